@@ -1,0 +1,52 @@
+#include "AppBundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace AppBundle {
+namespace {
+
+QString ExecutablePath()
+{
+    const QString fromLink = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return fromLink.isEmpty() ? QCoreApplication::applicationFilePath() : fromLink;
+}
+
+QString InstalledShare()
+{
+    // <prefix>/bin/<exe> -> <prefix>/share/<program>
+    const QDir bin = QFileInfo(ExecutablePath()).absoluteDir();
+    return bin.absoluteFilePath(QStringLiteral("../share/") + ProgramName().toLower());
+}
+
+QString ShareOrSource(const QString& sub)
+{
+    const QString installed = InstalledShare() + QLatin1Char('/') + sub;
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+#ifdef QM_SOURCE_DIR
+    return QDir::cleanPath(QStringLiteral(QM_SOURCE_DIR) + QStringLiteral("/resources/") + sub);
+#else
+    return QDir::cleanPath(installed);
+#endif
+}
+
+} // namespace
+
+QString ProgramName()
+{
+#ifdef QM_RECIPIENT_EDITION
+    return QStringLiteral("Parcelmate");
+#else
+    return QStringLiteral("Quillmate");
+#endif
+}
+
+FolderItemPtr ExecutableFile() { return FolderItem::FromPath(ExecutablePath()); }
+FolderItemPtr ExecutableFolder() { return FolderItem::FromPath(QFileInfo(ExecutablePath()).absolutePath()); }
+FolderItemPtr Resources() { return FolderItem::FromPath(ShareOrSource(QStringLiteral("Resources"))); }
+FolderItemPtr Frameworks() { return FolderItem::FromPath(ShareOrSource(QStringLiteral("Frameworks"))); }
+FolderItemPtr PlugIns() { return FolderItem::FromPath(ShareOrSource(QStringLiteral("PlugIns"))); }
+
+} // namespace AppBundle

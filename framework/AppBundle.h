@@ -1,0 +1,18 @@
+#pragma once
+
+#include "FolderItem.h"
+
+// The folders a program asks of its own installation. In the build tree they
+// are found beside the executable and in the source tree; in an installed tree
+// as bin/ and share/<program>/.
+namespace AppBundle {
+
+// "Quillmate" or "Parcelmate", by edition.
+QString ProgramName();
+FolderItemPtr ExecutableFile();
+FolderItemPtr ExecutableFolder();
+FolderItemPtr Resources();
+FolderItemPtr Frameworks();
+FolderItemPtr PlugIns();
+
+} // namespace AppBundle

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Object.h"
+#include "Variant.h"
+
+#include <QHash>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// Keyed values: text keys compare without letter case, iteration follows
+// insertion order. A reference-counted Object so it can travel in a Variant.
+class Dictionary : public Object
+{
+public:
+    Dictionary() = default;
+    Dictionary(std::initializer_list<std::pair<Variant, Variant>> entries);
+
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    bool HasKey(const Variant& key) const;
+    // The value under the key; nil when absent.
+    Variant Value(const Variant& key) const;
+    // The value under the key, or the fallback when absent.
+    Variant Lookup(const Variant& key, const Variant& fallback) const;
+    // Sets the value; a new key goes to the end, an existing one keeps its place
+    // (and its original spelling).
+    void SetValue(const Variant& key, const Variant& value);
+    bool Remove(const Variant& key);
+    void Clear();
+
+    // Zero-based positional access in insertion order.
+    Variant Key(int index) const;
+    Variant ValueAt(int index) const;
+    std::vector<Variant> Keys() const;
+    std::vector<Variant> Values() const;
+
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    void Reindex();
+
+    std::vector<std::pair<Variant, Variant>> m_entries;
+    QHash<QString, int> m_index;
+};
+
+using DictionaryPtr = std::shared_ptr<Dictionary>;

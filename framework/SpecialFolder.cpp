@@ -1,0 +1,66 @@
+#include "SpecialFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SpecialFolder {
+namespace {
+
+QString Env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? QString::fromLocal8Bit(v) : QString();
+}
+
+QString Home()
+{
+    const QString h = Env("HOME");
+    return h.isEmpty() ? QDir::homePath() : h;
+}
+
+FolderItemPtr XdgOr(const char* var, const QString& fallback)
+{
+    const QString v = Env(var);
+    return FolderItem::FromPath(v.isEmpty() ? Home() + fallback : v);
+}
+
+QString SharedRoot()
+{
+    const QString v = Env("QM_SHARED_DIR");
+    return v.isEmpty() ? QStringLiteral("/var/lib/quillmate") : v;
+}
+
+} // namespace
+
+FolderItemPtr UserHome() { return FolderItem::FromPath(Home()); }
+FolderItemPtr Preferences() { return XdgOr("XDG_CONFIG_HOME", QStringLiteral("/.config")); }
+FolderItemPtr ApplicationSupport() { return XdgOr("XDG_DATA_HOME", QStringLiteral("/.local/share")); }
+FolderItemPtr Logs() { return XdgOr("XDG_STATE_HOME", QStringLiteral("/.local/state")); }
+FolderItemPtr Caches() { return XdgOr("XDG_CACHE_HOME", QStringLiteral("/.cache")); }
+FolderItemPtr Desktop() { return FolderItem::FromPath(Home() + QStringLiteral("/Desktop")); }
+FolderItemPtr Documents() { return FolderItem::FromPath(Home() + QStringLiteral("/Documents")); }
+
+FolderItemPtr Applications()
+{
+    const QString v = Env("QM_APPLICATIONS_DIR");
+    return FolderItem::FromPath(v.isEmpty() ? Home() + QStringLiteral("/Applications") : v);
+}
+
+FolderItemPtr SharedPreferences() { return FolderItem::FromPath(SharedRoot() + QStringLiteral("/preferences")); }
+FolderItemPtr SharedApplicationSupport() { return FolderItem::FromPath(SharedRoot() + QStringLiteral("/data")); }
+
+FolderItemPtr Temporary()
+{
+    QString base = Env("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || ::access(base.toLocal8Bit().constData(), W_OK) != 0)
+        base = QDir::tempPath() + QStringLiteral("/quillmate-") + QString::number(::getuid());
+    QDir().mkpath(base);
+    ::chmod(base.toLocal8Bit().constData(), 0700);
+    return FolderItem::FromPath(base);
+}
+
+} // namespace SpecialFolder

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "FolderItem.h"
+
+// The Mac standard folders, mapped to their XDG counterparts. Tests point the
+// XDG variables (and HOME) at a temporary folder.
+namespace SpecialFolder {
+
+FolderItemPtr UserHome();
+FolderItemPtr Preferences();          // $XDG_CONFIG_HOME
+FolderItemPtr ApplicationSupport();   // $XDG_DATA_HOME
+FolderItemPtr Logs();                 // $XDG_STATE_HOME
+FolderItemPtr Caches();               // $XDG_CACHE_HOME
+FolderItemPtr Desktop();
+FolderItemPtr Documents();
+FolderItemPtr Applications();         // $QM_APPLICATIONS_DIR, else ~/Applications
+// Machine-wide folders; they may not be writable.
+FolderItemPtr SharedPreferences();    // $QM_SHARED_DIR/preferences, else /var/lib/<program>/preferences
+FolderItemPtr SharedApplicationSupport();
+// A folder private to the user (mode 0700), created when missing.
+FolderItemPtr Temporary();
+
+} // namespace SpecialFolder

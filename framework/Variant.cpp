@@ -1,0 +1,231 @@
+#include "Variant.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <cstdlib>
+#include <limits>
+
+Variant::Variant(ObjectPtr v)
+{
+    if (v)
+        m_value = std::move(v);
+}
+
+bool Variant::IsNumeric() const
+{
+    switch (GetType()) {
+    case Type::Int32:
+    case Type::Int64:
+    case Type::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Variant::ToBool() const
+{
+    switch (GetType()) {
+    case Type::Nil:
+        return false;
+    case Type::Boolean:
+        return std::get<bool>(m_value);
+    case Type::Int32:
+        return std::get<int32_t>(m_value) != 0;
+    case Type::Int64:
+        return std::get<int64_t>(m_value) != 0;
+    case Type::Double:
+        return std::get<double>(m_value) != 0.0;
+    case Type::Text: {
+        const QString t = std::get<QString>(m_value).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        return TextToDouble(t) != 0.0;
+    }
+    case Type::Object:
+        return true;
+    }
+    return false;
+}
+
+int64_t Variant::ToInt64() const
+{
+    switch (GetType()) {
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? 1 : 0;
+    case Type::Int32:
+        return std::get<int32_t>(m_value);
+    case Type::Int64:
+        return std::get<int64_t>(m_value);
+    case Type::Double: {
+        const double d = std::trunc(std::get<double>(m_value));
+        if (std::isnan(d))
+            return 0;
+        if (d >= 9.2233720368547758e18)
+            return std::numeric_limits<int64_t>::max();
+        if (d <= -9.2233720368547758e18)
+            return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(d);
+    }
+    case Type::Text:
+        return TextToInt64(std::get<QString>(m_value));
+    default:
+        return 0;
+    }
+}
+
+int32_t Variant::ToInt32() const
+{
+    if (GetType() == Type::Double)
+        return DoubleToInt32(std::get<double>(m_value));
+    if (GetType() == Type::Text)
+        return DoubleToInt32(TextToDouble(std::get<QString>(m_value)));
+    return static_cast<int32_t>(ToInt64());
+}
+
+double Variant::ToDouble() const
+{
+    switch (GetType()) {
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? 1.0 : 0.0;
+    case Type::Int32:
+        return std::get<int32_t>(m_value);
+    case Type::Int64:
+        return static_cast<double>(std::get<int64_t>(m_value));
+    case Type::Double:
+        return std::get<double>(m_value);
+    case Type::Text:
+        return TextToDouble(std::get<QString>(m_value));
+    default:
+        return 0.0;
+    }
+}
+
+QString Variant::ToText() const
+{
+    switch (GetType()) {
+    case Type::Nil:
+        return {};
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Int32:
+        return QString::number(std::get<int32_t>(m_value));
+    case Type::Int64:
+        return QString::number(std::get<int64_t>(m_value));
+    case Type::Double:
+        return NumberToText(std::get<double>(m_value));
+    case Type::Text:
+        return std::get<QString>(m_value);
+    case Type::Object:
+        return {};
+    }
+    return {};
+}
+
+ObjectPtr Variant::ToObject() const
+{
+    if (GetType() != Type::Object)
+        return {};
+    return std::get<ObjectPtr>(m_value);
+}
+
+bool Variant::Equals(const Variant& other) const
+{
+    const Type a = GetType();
+    const Type b = other.GetType();
+    if (a == Type::Nil || b == Type::Nil)
+        return a == b;
+    if (a == Type::Object || b == Type::Object)
+        return a == b && ToObject() == other.ToObject();
+    if (a == Type::Text || b == Type::Text) {
+        if (a == Type::Boolean || b == Type::Boolean)
+            return ToBool() == other.ToBool();
+        return ToText().compare(other.ToText(), Qt::CaseInsensitive) == 0;
+    }
+    if (a == Type::Boolean || b == Type::Boolean)
+        return ToBool() == other.ToBool();
+    if (a == Type::Double || b == Type::Double)
+        return ToDouble() == other.ToDouble();
+    return ToInt64() == other.ToInt64();
+}
+
+QString Variant::HashKey() const
+{
+    switch (GetType()) {
+    case Type::Nil:
+        return QStringLiteral("n:");
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? QStringLiteral("b:1") : QStringLiteral("b:0");
+    case Type::Int32:
+    case Type::Int64:
+        return QStringLiteral("#:") + QString::number(ToInt64());
+    case Type::Double: {
+        const double d = std::get<double>(m_value);
+        if (std::trunc(d) == d && std::fabs(d) < 9.0e15)
+            return QStringLiteral("#:") + QString::number(static_cast<int64_t>(d));
+        return QStringLiteral("#:") + NumberToText(d);
+    }
+    case Type::Text:
+        return QStringLiteral("s:") + std::get<QString>(m_value).toCaseFolded();
+    case Type::Object:
+        return QStringLiteral("o:") +
+               QString::number(reinterpret_cast<quintptr>(std::get<ObjectPtr>(m_value).get()), 16);
+    }
+    return {};
+}
+
+QString Variant::NumberToText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+double Variant::TextToDouble(const QString& text)
+{
+    // Reads the number the text begins with, in the C locale; 0 when none.
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return 0.0;
+    double d = 0.0;
+    const auto result = std::from_chars(p, end, d, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument || result.ptr == p)
+        return 0.0;
+    if (result.ec == std::errc::result_out_of_range)
+        d = std::strtod(std::string(p, result.ptr).c_str(), nullptr);
+    return negative ? -d : d;
+}
+
+int64_t Variant::TextToInt64(const QString& text)
+{
+    const double d = TextToDouble(text);
+    return Variant(d).ToInt64();
+}
+
+int32_t Variant::DoubleToInt32(double value)
+{
+    const double d = std::trunc(value);
+    if (std::isnan(d))
+        return 0;
+    if (d >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (d <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(d);
+}

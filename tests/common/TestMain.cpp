@@ -1,0 +1,41 @@
+// Test entry: every test process gets its own home folder, so no test touches
+// the real user's files, and an offscreen Qt application for widget tests.
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace qmtest {
+QString& HomeStorage();
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/qmtest-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    const QByteArray h = home.path().toUtf8();
+    qmtest::HomeStorage() = home.path();
+    for (const char* sub : {"config", "data", "state", "cache", "runtime", "work"})
+        QDir().mkpath(home.path() + QLatin1Char('/') + QLatin1String(sub));
+    setenv("HOME", h.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
+    setenv("XDG_STATE_HOME", (h + "/state").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (h + "/runtime").constData(), 1);
+    QDir(home.path() + QStringLiteral("/runtime")).removeRecursively();
+    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

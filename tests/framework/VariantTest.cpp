@@ -1,0 +1,70 @@
+#include "framework/Dictionary.h"
+#include "framework/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(Variant, NilDiffersFromEmptyText)
+{
+    EXPECT_TRUE(Variant().IsNil());
+    EXPECT_FALSE(Variant(QString()).IsNil());
+    EXPECT_FALSE(Variant().Equals(Variant(QString())));
+}
+
+TEST(Variant, TextToNumberReadsLeadingNumber)
+{
+    const struct {
+        const char* text;
+        double number;
+    } cases[] = {{"12", 12},   {"12.5px", 12.5}, {"  -3.25", -3.25}, {"abc", 0},   {"", 0},
+                 {".5", 0.5},  {"1e3x", 1000},   {"+7", 7},          {"inf", 0},   {"0x10", 0},
+                 {"--1", 0},   {"7.0.4.553", 7.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Variant(c.text).ToDouble(), c.number) << c.text;
+    EXPECT_EQ(Variant("42.9").ToInt32(), 42);
+    EXPECT_EQ(Variant("-42.9").ToInt32(), -42);
+}
+
+TEST(Variant, ConversionsToText)
+{
+    EXPECT_EQ(Variant(true).ToText(), "True");
+    EXPECT_EQ(Variant(false).ToText(), "False");
+    EXPECT_EQ(Variant(12).ToText(), "12");
+    EXPECT_EQ(Variant(2.5).ToText(), "2.5");
+    EXPECT_EQ(Variant(-0.0).ToText(), "0");
+    EXPECT_EQ(Variant(2.9).ToInt32(), 2);
+    EXPECT_EQ(Variant(-2.9).ToInt32(), -2);
+    EXPECT_EQ(Variant(1e300).ToInt32(), INT32_MAX);
+}
+
+TEST(Variant, DoublesRoundTripThroughText)
+{
+    for (double d : {0.1, 1.0 / 3.0, 123456789.123456789, 1e-12, -7.25e20, 595.2755905511812})
+        EXPECT_EQ(Variant(Variant(d).ToText()).ToDouble(), d);
+}
+
+TEST(Variant, TextComparesWithoutCase)
+{
+    EXPECT_TRUE(Variant("Abc").Equals(Variant("aBC")));
+    EXPECT_TRUE(Variant(3).Equals(Variant(3.0)));
+    EXPECT_TRUE(Variant("True").ToBool());
+    EXPECT_FALSE(Variant("false").ToBool());
+}
+
+TEST(Dictionary, CaseInsensitiveKeysInInsertionOrder)
+{
+    Dictionary d;
+    d.SetValue("Beta", 2);
+    d.SetValue("alpha", 1);
+    d.SetValue("BETA", 3);
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.Key(0).ToText(), "Beta");
+    EXPECT_EQ(d.Value("beta").ToInt32(), 3);
+    EXPECT_TRUE(d.HasKey("ALPHA"));
+    EXPECT_TRUE(d.Lookup("gamma", "none").ToText() == "none");
+    EXPECT_TRUE(d.Remove("Beta"));
+    EXPECT_EQ(d.Key(0).ToText(), "alpha");
+    EXPECT_EQ(d.Value("alpha").ToInt32(), 1);
+    EXPECT_TRUE(d.Value("beta").IsNil());
+}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures (once) and builds into ./build; extra arguments go to ninja.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QM_BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -- "$@"
