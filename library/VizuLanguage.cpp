@@ -1,0 +1,92 @@
+#include "library/VizuLanguage.h"
+
+#include "library/VizuLocalizationSymbols.h"
+#include "library/VizuModule_Log.h"
+
+namespace {
+const QString kSeparator = QStringLiteral(">>");
+}
+
+VizuLanguage::VizuLanguage() : p_Texts(std::make_shared<Dictionary>()) {}
+
+VizuLanguage::~VizuLanguage() = default;
+
+QString VizuLanguage::GetCode() const
+{
+    return {};
+}
+
+QString VizuLanguage::GetName() const
+{
+    return {};
+}
+
+QStringList VizuLanguage::GetKeys()
+{
+    const std::lock_guard lock(m_keysLock);
+    if (!p_Keys.isEmpty() || !p_Texts) return p_Keys;
+    for (const auto& [key, value] : *p_Texts) {
+        const QString text = key.ToText();
+        if (p_Keys.contains(text))
+            VizuModule_Log::LogWarning(QStringLiteral("VizuLanguage.GetKeys : Duplicate keys."));
+        p_Keys.append(text);
+    }
+    return p_Keys;
+}
+
+int VizuLanguage::GetSize() const
+{
+    return p_Texts ? p_Texts->Count() : 0;
+}
+
+QString VizuLanguage::FindText(const QString& key) const
+{
+    if (!p_Texts) return {};
+    QStringList segments = key.split(kSeparator);
+    while (segments.size() >= 2) {
+        const QString candidate = segments.join(kSeparator);
+        if (p_Texts->HasKey(candidate)) return p_Texts->Value(candidate).ToText();
+        segments.removeLast();
+    }
+    return {};
+}
+
+QString VizuLanguage::GetText(const QString& key, bool resolve) const
+{
+    const QString text = FindText(key);
+    if (text.isEmpty() || !resolve) return text;
+    return VizuLocalizationSymbols::ReplaceAllSymbols(text);
+}
+
+void VizuLanguage::SetText(const QString& key, const QString& text)
+{
+    // QString holds Unicode already; the stored form is its UTF-8 round trip.
+    const QString stored = QString::fromUtf8(text.toUtf8());
+    if (!p_Texts) p_Texts = std::make_shared<Dictionary>();
+    if (p_Texts->HasKey(key) && !p_Texts->Value(key).ToText().isEmpty())
+        VizuModule_Log::LogWarning(QStringLiteral("VizuLanguage.SetText : Already defined ") + key);
+    p_Texts->SetValue(key, stored);
+}
+
+QString VizuLanguage::GetTextAsStored(const QString& key) const
+{
+    if (!p_Texts) return {};
+    return p_Texts->Value(key).ToText();
+}
+
+void VizuLanguage::Clear()
+{
+    if (p_Texts)
+        p_Texts->Clear();
+    else
+        p_Texts = std::make_shared<Dictionary>();
+    const std::lock_guard lock(m_keysLock);
+    p_Keys.clear();
+}
+
+void VizuLanguage::Destructor()
+{
+    p_Texts.reset();
+    const std::lock_guard lock(m_keysLock);
+    p_Keys.clear();
+}

@@ -1,0 +1,85 @@
+#include "library/VizuLocalizationSymbols.h"
+
+#include <array>
+
+namespace VizuLocalizationSymbols {
+namespace {
+
+struct TermRow
+{
+    const char* placeholder;
+    const char* quillmate;
+    const char* parcelmate;
+    const char* german;
+};
+
+// Replaced in this order, one placeholder after the other.
+constexpr std::array<TermRow, 12> kTerms{{
+    {"%ASSIGNMENTS_LO%", "assignments", "documents", "zuordnungen"},
+    {"%ASSIGNMENT_LO%", "assignment", "document", "zuordnung"},
+    {"%ASSIGNMENTS%", "Assignments", "Documents", "Zuordnungen"},
+    {"%ASSIGNMENT%", "Assignment", "Document", "Zuordnung"},
+    {"%STORIES_LO%", "stories", "text", "artikels"},
+    {"%STORY_LO%", "story", "text", "artikel"},
+    {"%STORIES%", "Stories", "Text", "Artikels"},
+    {"%STORY%", "Story", "Text", "Artikel"},
+    {"%SPREADS_LO%", "spreads", "pages", "seiten"},
+    {"%SPREAD_LO%", "spread", "page", "seite"},
+    {"%SPREADS%", "Spreads", "Pages", "Seiten"},
+    {"%SPREAD%", "Spread", "Page", "Seite"},
+}};
+
+} // namespace
+
+QString ProgramTitle()
+{
+#ifdef QM_RECIPIENT_EDITION
+    return QStringLiteral("Parcelmate");
+#else
+    return QStringLiteral("Quillmate");
+#endif
+}
+
+QString Company()
+{
+    return QStringLiteral("Kelderan");
+}
+
+QString SupportEmail()
+{
+    return QStringLiteral("support@kelderan.com");
+}
+
+QString EndOfLine()
+{
+    return QStringLiteral("\n");
+}
+
+QString ReplaceAllSymbols(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("%PROGRAM_TITLE%"), ProgramTitle(), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%COMPANY%"), Company(), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%SUPPORT_EMAIL%"), SupportEmail(), Qt::CaseInsensitive);
+    result.replace(QStringLiteral("%EOL%"), EndOfLine(), Qt::CaseInsensitive);
+    return result;
+}
+
+QString ReplaceTermPlaceholders(const QString& text, const QString& languageCode)
+{
+    if (!text.contains(QLatin1Char('%'))) return text;
+    const bool german = languageCode.compare(QStringLiteral("de_DE"), Qt::CaseInsensitive) == 0;
+    QString result = text;
+    for (const auto& row : kTerms) {
+#ifdef QM_RECIPIENT_EDITION
+        const char* english = row.parcelmate;
+#else
+        const char* english = row.quillmate;
+#endif
+        result.replace(QLatin1String(row.placeholder), QString::fromUtf8(german ? row.german : english),
+                       Qt::CaseInsensitive);
+    }
+    return result;
+}
+
+} // namespace VizuLocalizationSymbols
