@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <QString>
+
+// Bounds on what one archive or volume from outside may unpack, kept in one
+// place. Generous for any real package; they stop an archive that claims
+// millions of entries or inflates until the disk is full.
+namespace ArchiveLimits {
+
+inline constexpr int64_t kMaxEntries = 100000;
+inline constexpr int64_t kMaxUnpackedBytes = int64_t{8} * 1024 * 1024 * 1024;
+
+// An entry name that stays below the folder it is unpacked into: not empty,
+// no NUL, no leading "/", and no part that is ".." once blanks at its ends are
+// removed.
+bool IsSafeEntryName(const QString& name);
+
+} // namespace ArchiveLimits
