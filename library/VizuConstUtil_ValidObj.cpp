@@ -11,8 +11,7 @@ bool CheckIsValid(const QString& method, const Variant& value, const QString& la
         VizuModule_Log::LogError(method + QStringLiteral(" : ") + label + QStringLiteral(" Is nil."));
         return false;
     }
-    if (!checkValidityToo)
-        return true;
+    if (!checkValidityToo) return true;
     if (const auto valid = value.ToObjectAs<VizuValidObj>(); valid && !valid->IsValid()) {
         VizuModule_Log::LogError(method + QStringLiteral(" : ") + label + QStringLiteral(" Is invalid."));
         return false;
