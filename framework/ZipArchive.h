@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class QIODevice;
+struct zip;
+struct zip_source;
+
+// Writes a new zip archive. Entries carry their name, the date given, zero
+// attributes and no extra fields; the archive is built in a temporary file
+// beside the target and takes the target's place only when Close succeeds,
+// so a failed or abandoned archive leaves no half-written file.
+class ZipWriter
+{
+public:
+    enum class Method { Deflate, Store };
+
+    explicit ZipWriter(const QString& archivePath);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    bool IsOpen() const { return m_zip != nullptr; }
+    // The last failure, for a log line.
+    QString ErrorText() const { return m_error; }
+
+    // Adds the file's data as an entry (deflate at level 9, or stored). The
+    // data is read when the archive is closed, in chunks.
+    bool AddFile(const QString& entryName, const QString& sourcePath, const QDateTime& date,
+                 Method method = Method::Deflate);
+    // Writes the archive; false when any entry could not be read or the
+    // archive could not be written, and then nothing is left behind.
+    bool Close();
+    // Drops the archive without writing anything.
+    void Discard();
+
+private:
+    bool Fail(const QString& what);
+
+    QString m_path;
+    zip* m_zip = nullptr;
+    int64_t m_entries = 0;
+    QString m_error;
+};
+
+// Reads a zip archive from a file or from bytes in memory.
+class ZipReader
+{
+public:
+    // Status codes: 0 while all is well; the others tell a bad argument, a file
+    // that is not a zip archive or is damaged, and an internal failure apart.
+    static constexpr int kOk = 0;
+    static constexpr int kParamError = -102;
+    static constexpr int kBadZipFile = -103;
+    static constexpr int kInternalError = -104;
+
+    struct Entry
+    {
+        QString name; // UTF-8; names without the UTF-8 flag are decoded as the archive says
+        QDateTime date;
+        int64_t size = 0;
+        bool isSymbolicLink = false;
+        bool isEncrypted = false;
+    };
+
+    static std::unique_ptr<ZipReader> OpenFile(const QString& archivePath);
+    static std::unique_ptr<ZipReader> OpenBytes(const QByteArray& bytes);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    int Status() const { return m_status; }
+    QString ErrorText() const { return m_error; }
+    int64_t Count() const;
+    // Index 0 to Count()-1; the result's name is empty when the entry cannot be read.
+    Entry EntryAt(int64_t index) const;
+    // Streams the entry's data into the device in chunks of at most 100000
+    // bytes. False on a read, CRC or write error, or when the data would go
+    // past maxBytes; the reason is in ErrorText.
+    bool Extract(int64_t index, QIODevice& out, int64_t maxBytes);
+
+private:
+    ZipReader() = default;
+    void OpenSource(zip_source* source);
+
+    zip* m_zip = nullptr;
+    QByteArray m_bytes;
+    int m_status = kOk;
+    QString m_error;
+};

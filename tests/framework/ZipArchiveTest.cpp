@@ -1,0 +1,101 @@
+#include "framework/ZipArchive.h"
+
+#include "common/TestHome.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+class ZipArchiveTest : public ::testing::Test
+{
+protected:
+    QString dir = qmtest::MakeTempFolder(QStringLiteral("ziparchive"));
+    QString archive = dir + QStringLiteral("/out.zip");
+};
+
+TEST_F(ZipArchiveTest, EntriesCarryNoAttributesNoExtraFieldsAndTheGivenDate)
+{
+    WriteFile(dir + QStringLiteral("/a.txt"), QByteArray(5000, 'a'));
+    const QDateTime date(QDate(2019, 6, 3), QTime(14, 25, 36));
+    ZipWriter writer(archive);
+    ASSERT_TRUE(writer.AddFile(QStringLiteral("mimetype"), dir + QStringLiteral("/a.txt"), date,
+                               ZipWriter::Method::Store));
+    ASSERT_TRUE(writer.AddFile(QStringLiteral("Sub/a.txt"), dir + QStringLiteral("/a.txt"), date));
+    ASSERT_TRUE(writer.Close());
+
+    const QString info = RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-v"), archive});
+    EXPECT_EQ(info.count(QStringLiteral("apparent file type:                             binary")), 2)
+        << info.toStdString();
+    EXPECT_EQ(info.count(QStringLiteral("non-MSDOS external file attributes:             000000 hex")), 2);
+    EXPECT_EQ(info.count(QStringLiteral("MS-DOS file attributes (00 hex):                none")), 2);
+    EXPECT_EQ(info.count(QStringLiteral("length of extra field:                          0 bytes")), 2);
+    EXPECT_TRUE(
+        info.contains(QStringLiteral("compression method:                             none (stored)")));
+    EXPECT_TRUE(info.contains(QStringLiteral("compression sub-type (deflation):               maximum")));
+    EXPECT_EQ(info.count(QStringLiteral("2019 Jun 3 14:25:36")), 2);
+
+    auto reader = ZipReader::OpenFile(archive);
+    ASSERT_EQ(reader->Status(), ZipReader::kOk);
+    ASSERT_EQ(reader->Count(), 2);
+    EXPECT_EQ(reader->EntryAt(0).name, QStringLiteral("mimetype"));
+    EXPECT_EQ(reader->EntryAt(1).date, date);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(reader->Extract(1, out, 1 << 20));
+    EXPECT_EQ(out.data(), QByteArray(5000, 'a'));
+}
+
+TEST_F(ZipArchiveTest, AFailedCloseLeavesTheOldArchiveAndNoTemporaryFile)
+{
+    WriteFile(archive, "old archive");
+    WriteFile(dir + QStringLiteral("/gone.txt"), "data");
+    ZipWriter writer(archive);
+    ASSERT_TRUE(writer.AddFile(QStringLiteral("gone.txt"), dir + QStringLiteral("/gone.txt"),
+                               QDateTime::currentDateTime()));
+    ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/gone.txt")));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(writer.ErrorText().isEmpty());
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old archive");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("out.zip")});
+}
+
+TEST_F(ZipArchiveTest, AnArchiveWithoutEntriesIsStillWritten)
+{
+    ZipWriter writer(archive);
+    ASSERT_TRUE(writer.Close());
+    auto reader = ZipReader::OpenFile(archive);
+    EXPECT_EQ(reader->Status(), ZipReader::kOk);
+    EXPECT_EQ(reader->Count(), 0);
+}
+
+TEST_F(ZipArchiveTest, OpeningToldApartByStatus)
+{
+    WriteFile(dir + QStringLiteral("/text.zip"), "this is not an archive at all, only some text");
+    EXPECT_EQ(ZipReader::OpenFile(dir + QStringLiteral("/text.zip"))->Status(), ZipReader::kBadZipFile);
+    EXPECT_EQ(ZipReader::OpenBytes("PK\3\4 short")->Status(), ZipReader::kBadZipFile);
+    EXPECT_EQ(ZipReader::OpenFile(dir + QStringLiteral("/missing.zip"))->Status(), ZipReader::kParamError);
+}
+
+} // namespace
