@@ -1,0 +1,229 @@
+#include "framework/XmlDocument.h"
+
+#include "framework/Exceptions.h"
+#include "framework/XmlStore.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments |
+                                 pugi::parse_cdata | pugi::parse_escapes | pugi::parse_doctype;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Line and column (both from 1) of a byte offset, for parse error messages.
+QString Position(const char* data, std::ptrdiff_t offset)
+{
+    int line = 1;
+    std::ptrdiff_t lineStart = 0;
+    for (std::ptrdiff_t i = 0; i < offset; ++i)
+        if (data[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return QStringLiteral("line %1, column %2").arg(line).arg(offset - lineStart + 1);
+}
+
+// Remembers the whitespace around the top-level nodes, so a rewritten
+// document keeps the layout it was loaded with.
+void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
+{
+    for (pugi::xml_node node = store.doc.first_child(); node; node = node.next_sibling()) {
+        std::ptrdiff_t pos = node.offset_debug();
+        if (pos < 0 || static_cast<std::size_t>(pos) > size) continue;
+        while (pos > 0 && data[pos] != '<')
+            --pos;
+        const std::ptrdiff_t end = pos;
+        while (pos > 0 && IsSpace(data[pos - 1]))
+            --pos;
+        store.gaps.emplace(node.internal_object(), std::string(data + pos, end - pos));
+    }
+    std::size_t tailStart = size;
+    while (tailStart > 0 && IsSpace(data[tailStart - 1]))
+        --tailStart;
+    store.tail.assign(data + tailStart, size - tailStart);
+}
+
+} // namespace
+
+XmlDocument::XmlDocument(Key) : m_store(std::make_shared<XmlStore>()) {}
+
+XmlDocument::~XmlDocument() = default;
+
+XmlDocumentPtr XmlDocument::Create()
+{
+    auto doc = std::make_shared<XmlDocument>(Key{});
+    doc->m_store->owner = doc;
+    return doc;
+}
+
+XmlDocumentPtr XmlDocument::Create(const QString& xml)
+{
+    XmlDocumentPtr doc = Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(xml);
+    return doc;
+}
+
+void XmlDocument::LoadXml(const QString& xml)
+{
+    QByteArray bytes = xml.toUtf8();
+    LoadXml(bytes);
+}
+
+void XmlDocument::LoadXml(const QByteArray& bytes)
+{
+    auto store = std::make_shared<XmlStore>();
+    store->owner = weak_from_this();
+    store->writeDefaultDeclaration = false;
+
+    // Everything is parsed as UTF-8; UTF-16 input is converted first.
+    QByteArray utf8 = bytes;
+    int bomLength = 0;
+    bool utf16 = false;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bomLength = 3;
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        utf16 = true;
+        auto decoder = QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        utf8 = text.toUtf8();
+    }
+    const char* data = utf8.constData() + bomLength;
+    const std::size_t size = static_cast<std::size_t>(utf8.size() - bomLength);
+
+    const unsigned flags = kParseFlags | (m_preserveWhitespace ? pugi::parse_ws_pcdata : 0);
+    const pugi::xml_parse_result result = store->doc.load_buffer(data, size, flags, pugi::encoding_utf8);
+    if (!result) {
+        auto empty = std::make_shared<XmlStore>();
+        empty->owner = weak_from_this();
+        m_store = std::move(empty);
+        throw XmlException(QStringLiteral("XML parse error at %1: %2")
+                               .arg(Position(data, result.offset), QString::fromUtf8(result.description())));
+    }
+    RecordTopLevelLayout(*store, data, size);
+    if (m_preserveWhitespace) {
+        store->source = bytes;
+        store->sourceBomLength = bomLength;
+        store->sourceIsUtf16 = utf16;
+        store->modified = false;
+    }
+    m_store = std::move(store);
+}
+
+QString XmlDocument::ToString() const
+{
+    const XmlStore& store = *m_store;
+    if (!store.modified) {
+        if (store.sourceIsUtf16)
+            return QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless)
+                .decode(store.source);
+        return QString::fromUtf8(store.source.constData() + store.sourceBomLength,
+                                 store.source.size() - store.sourceBomLength);
+    }
+    return QString::fromUtf8(ToBytes());
+}
+
+QByteArray XmlDocument::ToBytes() const
+{
+    const XmlStore& store = *m_store;
+    if (!store.modified) return store.source;
+    std::string out;
+    store.WriteDocument(out);
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+XmlNode XmlDocument::DocumentNode() const
+{
+    return XmlNode(m_store, m_store->doc);
+}
+
+XmlNode XmlDocument::DocumentElement() const
+{
+    for (XmlNode node = FirstChild(); node; node = node.NextSibling())
+        if (node.IsElement()) return node;
+    return {};
+}
+
+XmlNode XmlDocument::NewNode(pugi::xml_node_type type)
+{
+    // Creating a node does not change the document's text, only the tree's shape.
+    ++m_store->generation;
+    return XmlNode(m_store, m_store->Limbo().append_child(type));
+}
+
+namespace {
+
+bool IsValidElementName(const QString& name)
+{
+    if (name.isEmpty()) return false;
+    const QChar first = name.at(0);
+    if (first.isDigit() || first == u'-' || first == u'.') return false;
+    for (const QChar c : name)
+        if (c.unicode() <= 0x20 || QStringLiteral("<>&\"'=/?!#").contains(c)) return false;
+    return true;
+}
+
+} // namespace
+
+XmlNode XmlDocument::CreateElement(const QString& name)
+{
+    if (!IsValidElementName(name))
+        throw XmlDomException(QStringLiteral("XmlDocument.CreateElement : invalid name \"%1\"").arg(name));
+    XmlNode node = NewNode(pugi::node_element);
+    node.m_node.set_name(name.toStdString().c_str());
+    return node;
+}
+
+XmlNode XmlDocument::CreateTextNode(const QString& text)
+{
+    XmlNode node = NewNode(pugi::node_pcdata);
+    node.m_node.set_value(text.toStdString().c_str());
+    return node;
+}
+
+XmlNode XmlDocument::CreateComment(const QString& text)
+{
+    XmlNode node = NewNode(pugi::node_comment);
+    node.m_node.set_value(text.toStdString().c_str());
+    return node;
+}
+
+XmlNode XmlDocument::CreateCDATASection(const QString& text)
+{
+    XmlNode node = NewNode(pugi::node_cdata);
+    node.m_node.set_value(text.toStdString().c_str());
+    return node;
+}
+
+XmlNode XmlDocument::CreateProcessingInstruction(const QString& target, const QString& data)
+{
+    if (!IsValidElementName(target) || target.compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0)
+        throw XmlDomException(
+            QStringLiteral("XmlDocument.CreateProcessingInstruction : invalid target \"%1\"").arg(target));
+    XmlNode node = NewNode(pugi::node_pi);
+    node.m_node.set_name(target.toStdString().c_str());
+    node.m_node.set_value(data.toStdString().c_str());
+    return node;
+}
+
+XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep)
+{
+    if (node.IsNull()) throw NilObjectException(QStringLiteral("XmlDocument.ImportNode : nil node"));
+    if (node.IsAttributeNode() || node.m_node.type() == pugi::node_document)
+        throw XmlDomException(
+            QStringLiteral("XmlDocument.ImportNode : %1 cannot be imported").arg(node.Name()));
+    ++m_store->generation;
+    pugi::xml_node limbo = m_store->Limbo();
+    if (deep) return XmlNode(m_store, limbo.append_copy(node.m_node));
+    pugi::xml_node copy = limbo.append_child(node.m_node.type());
+    copy.set_name(node.m_node.name());
+    copy.set_value(node.m_node.value());
+    for (const pugi::xml_attribute attr : node.m_node.attributes())
+        copy.append_copy(attr);
+    return XmlNode(m_store, copy);
+}

@@ -1,0 +1,498 @@
+#include "framework/XmlNode.h"
+
+#include "framework/Exceptions.h"
+#include "framework/XmlDocument.h"
+#include "framework/XmlStore.h"
+
+namespace {
+
+// Walking children by index is made linear by remembering, per thread, the
+// last child reached and the last count taken.
+struct ChildCursor
+{
+    std::uint64_t serial = 0;
+    std::uint64_t generation = 0;
+    const void* parent = nullptr;
+    int index = -1;
+    pugi::xml_node node;
+    int count = -1;
+};
+
+// A few cursors, so nested loops over children and grandchildren stay linear.
+constexpr int kCursors = 8;
+thread_local ChildCursor t_cursors[kCursors];
+thread_local int t_nextCursor = 0;
+
+ChildCursor& CursorFor(const XmlStore& store, pugi::xml_node parent)
+{
+    for (ChildCursor& c : t_cursors) {
+        if (c.serial != store.serial || c.parent != parent.internal_object()) continue;
+        if (c.generation != store.generation) {
+            c = ChildCursor{};
+            c.serial = store.serial;
+            c.generation = store.generation;
+            c.parent = parent.internal_object();
+        }
+        return c;
+    }
+    ChildCursor& c = t_cursors[t_nextCursor];
+    t_nextCursor = (t_nextCursor + 1) % kCursors;
+    c = ChildCursor{};
+    c.serial = store.serial;
+    c.generation = store.generation;
+    c.parent = parent.internal_object();
+    return c;
+}
+
+bool IsContainer(pugi::xml_node node)
+{
+    return node.type() == pugi::node_element || node.type() == pugi::node_document;
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool IsWhitespaceOnly(const char* text)
+{
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    return true;
+}
+
+[[noreturn]] void ThrowDom(const QString& message)
+{
+    throw XmlDomException(message);
+}
+
+} // namespace
+
+XmlNode::XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node node)
+    : m_store(std::move(store)), m_node(node)
+{
+    if (!m_node) m_store.reset();
+}
+
+XmlNode::XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node owner, pugi::xml_attribute attr)
+    : m_store(std::move(store)), m_node(owner), m_attr(attr)
+{
+    if (!m_attr) {
+        m_store.reset();
+        m_node = {};
+    }
+}
+
+bool XmlNode::operator==(const XmlNode& other) const
+{
+    if (IsNull() || other.IsNull()) return IsNull() == other.IsNull();
+    return m_store == other.m_store && m_node == other.m_node && m_attr == other.m_attr;
+}
+
+pugi::xml_attribute XmlNode::LiveAttribute() const
+{
+    // A removed attribute's storage is gone: only trust it while its element still lists it.
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+        if (a == m_attr) return a;
+    return {};
+}
+
+XmlNodeType XmlNode::Type() const
+{
+    if (IsNull()) return XmlNodeType::Null;
+    if (IsAttributeNode()) return XmlNodeType::Attribute;
+    switch (m_node.type()) {
+    case pugi::node_document:
+        return XmlNodeType::Document;
+    case pugi::node_element:
+        return XmlNodeType::Element;
+    case pugi::node_pcdata:
+        return XmlNodeType::Text;
+    case pugi::node_cdata:
+        return XmlNodeType::CData;
+    case pugi::node_comment:
+        return XmlNodeType::Comment;
+    case pugi::node_pi:
+        return XmlNodeType::ProcessingInstruction;
+    default:
+        return XmlNodeType::Null;
+    }
+}
+
+QString XmlNode::Name() const
+{
+    if (IsNull()) return {};
+    if (IsAttributeNode()) {
+        const pugi::xml_attribute a = LiveAttribute();
+        return a ? QString::fromUtf8(a.name()) : QString();
+    }
+    switch (m_node.type()) {
+    case pugi::node_document:
+        return QStringLiteral("#document");
+    case pugi::node_pcdata:
+        return QStringLiteral("#text");
+    case pugi::node_cdata:
+        return QStringLiteral("#cdata-section");
+    case pugi::node_comment:
+        return QStringLiteral("#comment");
+    default:
+        return QString::fromUtf8(m_node.name());
+    }
+}
+
+QString XmlNode::Value() const
+{
+    if (IsNull()) return {};
+    if (IsAttributeNode()) {
+        const pugi::xml_attribute a = LiveAttribute();
+        return a ? QString::fromUtf8(a.value()) : QString();
+    }
+    if (IsContainer(m_node)) return {};
+    return QString::fromUtf8(m_node.value());
+}
+
+void XmlNode::SetValue(const QString& value)
+{
+    if (IsNull()) throw NilObjectException(QStringLiteral("XmlNode.SetValue : nil node"));
+    const std::string utf8 = Utf8(value);
+    if (IsAttributeNode()) {
+        pugi::xml_attribute a = LiveAttribute();
+        if (!a) ThrowDom(QStringLiteral("XmlNode.SetValue : the attribute was removed"));
+        a.set_value(utf8.c_str());
+    } else {
+        if (IsContainer(m_node)) ThrowDom(QStringLiteral("XmlNode.SetValue : %1 has no value").arg(Name()));
+        if (m_store->IsTopLevel(m_node) && m_node.type() == pugi::node_pcdata &&
+            !IsWhitespaceOnly(utf8.c_str()))
+            ThrowDom(QStringLiteral("XmlNode.SetValue : text at the top level must be whitespace"));
+        m_node.set_value(utf8.c_str());
+    }
+    m_store->modified = true;
+}
+
+QByteArray XmlNode::ToUtf8() const
+{
+    if (IsNull()) return {};
+    std::string out;
+    if (IsAttributeNode()) {
+        if (const pugi::xml_attribute a = LiveAttribute()) {
+            XmlWriter::WriteAttribute(out, a);
+            out.erase(0, 1); // no leading space for a lone attribute
+        }
+    } else if (m_node.type() == pugi::node_document) {
+        m_store->WriteDocument(out);
+    } else {
+        XmlWriter::WriteSubtree(out, m_node);
+    }
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+QString XmlNode::ToString() const
+{
+    return QString::fromUtf8(ToUtf8());
+}
+
+XmlDocumentPtr XmlNode::OwnerDocument() const
+{
+    if (IsNull()) return {};
+    if (XmlDocumentPtr doc = m_store->owner.lock()) return doc;
+    // The document object is gone but its tree lives on in this node: give it a new one.
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->m_store = m_store;
+    doc->m_preserveWhitespace = true;
+    m_store->owner = doc;
+    return doc;
+}
+
+XmlNode XmlNode::Parent() const
+{
+    if (IsNull()) return {};
+    if (IsAttributeNode()) return {};
+    const pugi::xml_node parent = m_node.parent();
+    if (!parent || m_store->IsLimbo(parent)) return {};
+    return XmlNode(m_store, parent);
+}
+
+XmlNode XmlNode::FirstChild() const
+{
+    if (IsNull() || IsAttributeNode()) return {};
+    pugi::xml_node child = m_node.first_child();
+    if (m_node.type() == pugi::node_document)
+        while (child && m_store->IsHiddenTopLevel(child))
+            child = child.next_sibling();
+    return XmlNode(m_store, child);
+}
+
+XmlNode XmlNode::LastChild() const
+{
+    if (IsNull() || IsAttributeNode()) return {};
+    pugi::xml_node child = m_node.last_child();
+    if (m_node.type() == pugi::node_document)
+        while (child && m_store->IsHiddenTopLevel(child))
+            child = child.previous_sibling();
+    return XmlNode(m_store, child);
+}
+
+XmlNode XmlNode::NextSibling() const
+{
+    if (IsNull() || IsAttributeNode() || !Parent()) return {};
+    pugi::xml_node next = m_node.next_sibling();
+    if (m_store->IsTopLevel(m_node))
+        while (next && m_store->IsHiddenTopLevel(next))
+            next = next.next_sibling();
+    return XmlNode(m_store, next);
+}
+
+XmlNode XmlNode::PreviousSibling() const
+{
+    if (IsNull() || IsAttributeNode() || !Parent()) return {};
+    pugi::xml_node previous = m_node.previous_sibling();
+    if (m_store->IsTopLevel(m_node))
+        while (previous && m_store->IsHiddenTopLevel(previous))
+            previous = previous.previous_sibling();
+    return XmlNode(m_store, previous);
+}
+
+int XmlNode::ChildCount() const
+{
+    if (IsNull() || IsAttributeNode()) return 0;
+    ChildCursor& cursor = CursorFor(*m_store, m_node);
+    if (cursor.count >= 0) return cursor.count;
+    int count = 0;
+    const bool top = m_node.type() == pugi::node_document;
+    for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling())
+        if (!top || !m_store->IsHiddenTopLevel(child)) ++count;
+    cursor.count = count;
+    return count;
+}
+
+XmlNode XmlNode::Child(int index) const
+{
+    if (IsNull()) throw NilObjectException(QStringLiteral("XmlNode.Child : nil node"));
+    if (index < 0) throw OutOfBoundsException(QStringLiteral("XmlNode.Child : index %1").arg(index));
+    ChildCursor& cursor = CursorFor(*m_store, m_node);
+    XmlNode step = cursor.index >= 0 && cursor.index <= index ? XmlNode(m_store, cursor.node) : FirstChild();
+    int at = cursor.index >= 0 && cursor.index <= index ? cursor.index : 0;
+    while (step && at < index) {
+        step = step.NextSibling();
+        ++at;
+    }
+    if (!step) throw OutOfBoundsException(QStringLiteral("XmlNode.Child : index %1").arg(index));
+    cursor.index = index;
+    cursor.node = step.m_node;
+    return step;
+}
+
+XmlNode XmlNode::FirstChildNamed(const QString& name) const
+{
+    const std::string wanted = Utf8(name);
+    for (XmlNode child = FirstChild(); child; child = child.NextSibling()) {
+        switch (child.m_node.type()) {
+        case pugi::node_element:
+        case pugi::node_pi:
+            if (XmlNameEquals(child.m_node.name(), wanted, name)) return child;
+            break;
+        default:
+            if (child.Name().compare(name, Qt::CaseInsensitive) == 0) return child;
+            break;
+        }
+    }
+    return {};
+}
+
+QList<XmlNode> XmlNode::Children() const
+{
+    QList<XmlNode> list;
+    for (XmlNode child = FirstChild(); child; child = child.NextSibling())
+        list.append(child);
+    return list;
+}
+
+void XmlNode::RequireContainer(const char* operation) const
+{
+    if (IsNull())
+        throw NilObjectException(QStringLiteral("XmlNode.%1 : nil node").arg(QLatin1String(operation)));
+    if (IsAttributeNode() || !IsContainer(m_node))
+        ThrowDom(
+            QStringLiteral("XmlNode.%1 : %2 cannot have children").arg(QLatin1String(operation), Name()));
+}
+
+void XmlNode::RequireElement(const char* operation) const
+{
+    if (IsNull())
+        throw NilObjectException(QStringLiteral("XmlNode.%1 : nil node").arg(QLatin1String(operation)));
+    if (IsAttributeNode() || m_node.type() != pugi::node_element)
+        ThrowDom(
+            QStringLiteral("XmlNode.%1 : %2 cannot have attributes").arg(QLatin1String(operation), Name()));
+}
+
+void XmlNode::CheckInsertable(const XmlNode& child) const
+{
+    if (child.IsNull()) throw NilObjectException(QStringLiteral("XmlNode.AppendChild : nil child"));
+    if (child.m_store != m_store)
+        ThrowDom(QStringLiteral("XmlNode.AppendChild : the node belongs to another document"));
+    if (child.IsAttributeNode() || child.m_node.type() == pugi::node_document)
+        ThrowDom(QStringLiteral("XmlNode.AppendChild : %1 cannot be a child").arg(child.Name()));
+    for (pugi::xml_node p = m_node; p; p = p.parent())
+        if (p == child.m_node)
+            ThrowDom(QStringLiteral("XmlNode.AppendChild : a node cannot go inside itself"));
+    if (m_node.type() != pugi::node_document) return;
+    switch (child.m_node.type()) {
+    case pugi::node_element:
+        for (pugi::xml_node n = m_node.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_element && !m_store->IsLimbo(n) && n != child.m_node)
+                ThrowDom(QStringLiteral("XmlNode.AppendChild : the document already has a root element"));
+        break;
+    case pugi::node_pcdata:
+        if (!IsWhitespaceOnly(child.m_node.value()))
+            ThrowDom(QStringLiteral("XmlNode.AppendChild : text at the top level must be whitespace"));
+        break;
+    case pugi::node_cdata:
+        ThrowDom(QStringLiteral("XmlNode.AppendChild : CDATA cannot stand at the top level"));
+    default:
+        break;
+    }
+}
+
+XmlNode XmlNode::AppendChild(const XmlNode& child)
+{
+    return InsertBefore(child, XmlNode());
+}
+
+XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
+{
+    RequireContainer("AppendChild");
+    CheckInsertable(child);
+    pugi::xml_node moved;
+    if (reference.IsNull()) {
+        moved = m_node.append_move(child.m_node);
+    } else {
+        if (reference.m_store != m_store || reference.IsAttributeNode() ||
+            reference.m_node.parent() != m_node)
+            ThrowDom(QStringLiteral("XmlNode.InsertBefore : the reference node is not a child"));
+        moved = m_node.insert_move_before(child.m_node, reference.m_node);
+    }
+    if (!moved) ThrowDom(QStringLiteral("XmlNode.AppendChild : refused"));
+    m_store->Touch();
+    return XmlNode(m_store, moved);
+}
+
+XmlNode XmlNode::RemoveChild(const XmlNode& child)
+{
+    RequireContainer("RemoveChild");
+    if (child.IsNull()) throw NilObjectException(QStringLiteral("XmlNode.RemoveChild : nil child"));
+    if (child.m_store != m_store || child.IsAttributeNode() || child.m_node.parent() != m_node ||
+        m_store->IsHiddenTopLevel(child.m_node))
+        ThrowDom(QStringLiteral("XmlNode.RemoveChild : not a child of this node"));
+    // Kept in the document, unattached, so every handle to it stays usable.
+    const pugi::xml_node moved = m_store->Limbo().append_move(child.m_node);
+    if (!moved) ThrowDom(QStringLiteral("XmlNode.RemoveChild : refused"));
+    m_store->Touch();
+    return XmlNode(m_store, moved);
+}
+
+int XmlNode::AttributeCount() const
+{
+    if (IsNull() || IsAttributeNode()) return 0;
+    int count = 0;
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+        ++count;
+    return count;
+}
+
+XmlNode XmlNode::GetAttributeNode(int index) const
+{
+    if (IsNull()) throw NilObjectException(QStringLiteral("XmlNode.GetAttributeNode : nil node"));
+    if (index >= 0 && !IsAttributeNode()) {
+        int at = 0;
+        for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute(), ++at)
+            if (at == index) return XmlNode(m_store, m_node, a);
+    }
+    throw OutOfBoundsException(QStringLiteral("XmlNode.GetAttributeNode : index %1").arg(index));
+}
+
+XmlNode XmlNode::GetAttributeNode(const QString& name) const
+{
+    if (IsNull() || IsAttributeNode()) return {};
+    const std::string wanted = Utf8(name);
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+        if (XmlNameEquals(a.name(), wanted, name)) return XmlNode(m_store, m_node, a);
+    return {};
+}
+
+bool XmlNode::HasAttribute(const QString& name) const
+{
+    return !GetAttributeNode(name).IsNull();
+}
+
+QString XmlNode::GetAttribute(const QString& name) const
+{
+    const XmlNode attr = GetAttributeNode(name);
+    return attr.IsNull() ? QString() : QString::fromUtf8(attr.m_attr.value());
+}
+
+namespace {
+
+bool IsValidName(const std::string& name)
+{
+    if (name.empty()) return false;
+    const auto first = static_cast<unsigned char>(name[0]);
+    if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
+            c == '?' || c == '!' || c == '#')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void XmlNode::SetAttribute(const QString& name, const QString& value)
+{
+    RequireElement("SetAttribute");
+    const std::string value8 = Utf8(value);
+    if (XmlNode existing = GetAttributeNode(name)) {
+        existing.m_attr.set_value(value8.c_str());
+    } else {
+        const std::string name8 = Utf8(name);
+        if (!IsValidName(name8))
+            ThrowDom(QStringLiteral("XmlNode.SetAttribute : invalid name \"%1\"").arg(name));
+        m_node.append_attribute(name8.c_str()).set_value(value8.c_str());
+    }
+    m_store->modified = true;
+}
+
+bool XmlNode::RemoveAttribute(const QString& name)
+{
+    RequireElement("RemoveAttribute");
+    const XmlNode attr = GetAttributeNode(name);
+    if (attr.IsNull()) return false;
+    m_node.remove_attribute(attr.m_attr);
+    m_store->modified = true;
+    return true;
+}
+
+void XmlNode::RemoveAttributeNode(const XmlNode& attribute)
+{
+    RequireElement("RemoveAttributeNode");
+    if (attribute.IsNull())
+        throw NilObjectException(QStringLiteral("XmlNode.RemoveAttributeNode : nil attribute"));
+    if (!attribute.IsAttributeNode() || attribute.m_store != m_store || attribute.m_node != m_node ||
+        !attribute.LiveAttribute())
+        ThrowDom(QStringLiteral("XmlNode.RemoveAttributeNode : not an attribute of this node"));
+    m_node.remove_attribute(attribute.m_attr);
+    m_store->modified = true;
+}
+
+Variant XmlNode::ToVariant() const
+{
+    if (IsNull()) return {};
+    return Variant(std::make_shared<XmlNodeObject>(*this));
+}
+
+XmlNode XmlNode::FromVariant(const Variant& value)
+{
+    const auto object = value.ToObjectAs<XmlNodeObject>();
+    return object ? object->Node() : XmlNode();
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "framework/Variant.h"
+
+#include <memory>
+#include <pugixml.hpp>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class XmlDocument;
+using XmlDocumentPtr = std::shared_ptr<XmlDocument>;
+struct XmlStore;
+
+enum class XmlNodeType {
+    Null,
+    Document,
+    Element,
+    Attribute,
+    Text,
+    CData,
+    Comment,
+    ProcessingInstruction,
+};
+
+// A reference to one node of an XmlDocument (element, text, comment, CDATA,
+// processing instruction, attribute or the document itself). Copies refer to
+// the same node; a default-constructed XmlNode is the nil node. A node keeps
+// its document's storage alive, so a node handed out stays usable after the
+// document object is gone or has loaded other XML.
+//
+// Names compare without regard to letter case. Text nodes are named "#text",
+// comments "#comment", CDATA sections "#cdata-section", the document
+// "#document"; a processing instruction is named by its target.
+//
+// Errors: NilObjectException for a nil argument, XmlDomException for a refused
+// tree operation (wrong document, a node into its own subtree, children or
+// attributes on a node that cannot hold them, an invalid name),
+// OutOfBoundsException for an index outside the children or attributes.
+class XmlNode
+{
+public:
+    XmlNode() = default;
+
+    bool IsNull() const { return !m_store || (!m_node && !m_attr); }
+    explicit operator bool() const { return !IsNull(); }
+    // The same node of the same document.
+    bool operator==(const XmlNode& other) const;
+    bool operator!=(const XmlNode& other) const { return !(*this == other); }
+
+    XmlNodeType Type() const;
+    bool IsElement() const { return Type() == XmlNodeType::Element; }
+    QString Name() const;
+    // The text of a text, CDATA, comment, processing instruction or attribute
+    // node; empty for elements and the document.
+    QString Value() const;
+    void SetValue(const QString& value);
+    // The node's XML text: an element with all its content, a text node escaped,
+    // an attribute as name="value".
+    QString ToString() const;
+    QByteArray ToUtf8() const;
+
+    // The document the node belongs to (nil for the nil node).
+    XmlDocumentPtr OwnerDocument() const;
+    // The parent node: the document node for a top-level node, nil for a node
+    // not attached to anything.
+    XmlNode Parent() const;
+    XmlNode FirstChild() const;
+    XmlNode LastChild() const;
+    XmlNode NextSibling() const;
+    XmlNode PreviousSibling() const;
+    int ChildCount() const;
+    // Zero-based; stepping through the children in order is linear overall.
+    XmlNode Child(int index) const;
+    // The first child (of any kind) with this name; nil when there is none.
+    XmlNode FirstChildNamed(const QString& name) const;
+    QList<XmlNode> Children() const;
+
+    // Moves the child (made by or imported into this node's document) to the
+    // end of this node's children; answers the child.
+    XmlNode AppendChild(const XmlNode& child);
+    // Moves the child before the reference child (at the end when reference is nil).
+    XmlNode InsertBefore(const XmlNode& child, const XmlNode& reference);
+    // Detaches the child; it stays usable and can be appended again.
+    XmlNode RemoveChild(const XmlNode& child);
+
+    int AttributeCount() const;
+    // Attribute node by zero-based index, in document order.
+    XmlNode GetAttributeNode(int index) const;
+    // Attribute node by name; nil when there is none.
+    XmlNode GetAttributeNode(const QString& name) const;
+    bool HasAttribute(const QString& name) const;
+    // The attribute's value; empty text when there is no such attribute.
+    QString GetAttribute(const QString& name) const;
+    // Sets an existing attribute (found without regard to case, its name kept)
+    // or appends a new one under the name as given.
+    void SetAttribute(const QString& name, const QString& value);
+    // Removes the first attribute with this name; False when there was none.
+    bool RemoveAttribute(const QString& name);
+    void RemoveAttributeNode(const XmlNode& attribute);
+
+    // Nodes travel in variants and dictionaries as objects; nil stays nil.
+    Variant ToVariant() const;
+    static XmlNode FromVariant(const Variant& value);
+
+private:
+    friend class XmlDocument;
+    friend struct XmlStore;
+    XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node node);
+    XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node owner, pugi::xml_attribute attr);
+
+    bool IsAttributeNode() const { return static_cast<bool>(m_attr); }
+    pugi::xml_attribute LiveAttribute() const;
+    void RequireContainer(const char* operation) const;
+    void RequireElement(const char* operation) const;
+    void CheckInsertable(const XmlNode& child) const;
+
+    std::shared_ptr<XmlStore> m_store;
+    pugi::xml_node m_node; // the node, or an attribute's element
+    pugi::xml_attribute m_attr;
+};
+
+// The framework calls elements XmlElement; here they are nodes of type Element.
+using XmlElement = XmlNode;
+
+// The object form of a node, for variants and dictionaries.
+class XmlNodeObject : public Object
+{
+public:
+    explicit XmlNodeObject(XmlNode node) : m_node(std::move(node)) {}
+    const XmlNode& Node() const { return m_node; }
+
+private:
+    XmlNode m_node;
+};
