@@ -1,9 +1,14 @@
 #include "FolderItem.h"
 
-#include <QFileInfo>
+#include "Exceptions.h"
 
 #include <algorithm>
+#include <grp.h>
+#include <pwd.h>
+#include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -13,15 +18,13 @@ FolderItem::FolderItem(fs::path path) : m_path(std::move(path)) {}
 
 FolderItemPtr FolderItem::FromPath(const QString& nativePath)
 {
-    if (nativePath.isEmpty())
-        return {};
+    if (nativePath.isEmpty()) return {};
     return std::make_shared<FolderItem>(fs::path(nativePath.toStdString()));
 }
 
 FolderItemPtr FolderItem::FromPath(const fs::path& path)
 {
-    if (path.empty())
-        return {};
+    if (path.empty()) return {};
     return std::make_shared<FolderItem>(path);
 }
 
@@ -33,8 +36,7 @@ QString FolderItem::NativePath() const
 QString FolderItem::Name() const
 {
     fs::path p = m_path;
-    if (!p.has_filename() && p.has_parent_path() && p != p.root_path())
-        p = p.parent_path();
+    if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
     return QString::fromStdString(p.filename().string());
 }
 
@@ -77,8 +79,7 @@ bool FolderItem::IsReadable() const
 
 bool FolderItem::IsWriteable() const
 {
-    if (Exists())
-        return ::access(m_path.c_str(), W_OK) == 0;
+    if (Exists()) return ::access(m_path.c_str(), W_OK) == 0;
     const fs::path parent = m_path.parent_path();
     return !parent.empty() && ::access(parent.c_str(), W_OK | X_OK) == 0;
 }
@@ -91,8 +92,7 @@ bool FolderItem::IsVisible() const
 int64_t FolderItem::Length() const
 {
     std::error_code ec;
-    if (IsFolder())
-        return 0;
+    if (IsFolder()) return 0;
     const auto size = fs::file_size(m_path, ec);
     return ec ? 0 : static_cast<int64_t>(size);
 }
@@ -120,26 +120,36 @@ bool FolderItem::SetModificationDate(const QDateTime& when) const
 
 int FolderItem::Permissions() const
 {
-    struct stat st {};
-    if (::stat(m_path.c_str(), &st) != 0)
-        return -1;
+    struct stat st
+    {
+    };
+    if (::stat(m_path.c_str(), &st) != 0) return -1;
     return static_cast<int>(st.st_mode & 07777);
 }
 
 bool FolderItem::SetPermissions(int mode) const
 {
-    if (IsSymbolicLink())
-        return false;
+    if (IsSymbolicLink()) return false;
     return ::chmod(m_path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
 }
+
+namespace {
+
+// The path without a trailing separator, so that "a/b/" and "a/b" compare equal.
+fs::path Trimmed(const fs::path& p)
+{
+    fs::path t = p.lexically_normal();
+    if (!t.has_filename() && t.has_parent_path() && t != t.root_path()) t = t.parent_path();
+    return t;
+}
+
+} // namespace
 
 FolderItemPtr FolderItem::Parent() const
 {
     fs::path p = m_path;
-    if (!p.has_filename() && p.has_parent_path())
-        p = p.parent_path();
-    if (!p.has_parent_path() || p.parent_path() == p)
-        return {};
+    if (!p.has_filename() && p.has_parent_path()) p = p.parent_path();
+    if (!p.has_parent_path() || p.parent_path() == p) return {};
     return std::make_shared<FolderItem>(p.parent_path());
 }
 
@@ -152,8 +162,7 @@ std::vector<FolderItemPtr> FolderItem::Children() const
 {
     std::vector<FolderItemPtr> items;
     std::error_code ec;
-    if (!IsFolder())
-        return items;
+    if (!IsFolder()) return items;
     for (fs::directory_iterator it(m_path, ec), end; !ec && it != end; it.increment(ec))
         items.push_back(std::make_shared<FolderItem>(it->path()));
     std::sort(items.begin(), items.end(),
@@ -169,16 +178,14 @@ int FolderItem::Count() const
 FolderItemPtr FolderItem::Item(int oneBasedIndex) const
 {
     const auto items = Children();
-    if (oneBasedIndex < 1 || oneBasedIndex > static_cast<int>(items.size()))
-        return {};
+    if (oneBasedIndex < 1 || oneBasedIndex > static_cast<int>(items.size())) return {};
     return items[static_cast<size_t>(oneBasedIndex - 1)];
 }
 
 bool FolderItem::CreateAsFolder() const
 {
     std::error_code ec;
-    if (IsFolder())
-        return true;
+    if (IsFolder()) return true;
     return fs::create_directory(m_path, ec) && !ec;
 }
 
@@ -186,4 +193,139 @@ bool FolderItem::Delete() const
 {
     std::error_code ec;
     return fs::remove(m_path, ec) && !ec;
+}
+
+bool FolderItem::IsOpenInOtherProcess() const
+{
+    struct stat st
+    {
+    };
+    if (::stat(m_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    const QString own = QString::number(::getpid());
+    const QString key = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                                          static_cast<unsigned long long>(st.st_ino));
+    // Lines look like "1: POSIX  ADVISORY  WRITE 1234 08:02:131074 0 EOF"; the
+    // device and inode field follows the holder's process id.
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 1; i < fields.size(); ++i) {
+            if (fields[i].compare(key, Qt::CaseInsensitive) == 0 && fields[i - 1] != own) return true;
+        }
+    }
+    return false;
+}
+
+bool FolderItem::IsOwnedByUser() const
+{
+    struct stat st
+    {
+    };
+    return ::lstat(m_path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+QString FolderItem::OwnerAndModeText() const
+{
+    struct stat st
+    {
+    };
+    if (::lstat(m_path.c_str(), &st) != 0) return {};
+    QString mode(10, QLatin1Char('-'));
+    if (S_ISDIR(st.st_mode))
+        mode[0] = QLatin1Char('d');
+    else if (S_ISLNK(st.st_mode))
+        mode[0] = QLatin1Char('l');
+    else if (S_ISCHR(st.st_mode))
+        mode[0] = QLatin1Char('c');
+    else if (S_ISBLK(st.st_mode))
+        mode[0] = QLatin1Char('b');
+    else if (S_ISFIFO(st.st_mode))
+        mode[0] = QLatin1Char('p');
+    else if (S_ISSOCK(st.st_mode))
+        mode[0] = QLatin1Char('s');
+    const char* letters = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i) {
+        if (st.st_mode & (0400 >> i)) mode[i + 1] = QLatin1Char(letters[i]);
+    }
+    const auto special = [&mode](int pos, bool set, char withExec, char without) {
+        if (set) mode[pos] = QLatin1Char(mode[pos] == QLatin1Char('x') ? withExec : without);
+    };
+    special(3, st.st_mode & S_ISUID, 's', 'S');
+    special(6, st.st_mode & S_ISGID, 's', 'S');
+    special(9, st.st_mode & S_ISVTX, 't', 'T');
+
+    char buffer[4096];
+    QString ownerName = QString::number(st.st_uid);
+    struct passwd pw
+    {
+    };
+    struct passwd* pwResult = nullptr;
+    if (::getpwuid_r(st.st_uid, &pw, buffer, sizeof buffer, &pwResult) == 0 && pwResult)
+        ownerName = QString::fromLocal8Bit(pw.pw_name);
+    QString groupName = QString::number(st.st_gid);
+    struct group gr
+    {
+    };
+    struct group* grResult = nullptr;
+    if (::getgrgid_r(st.st_gid, &gr, buffer, sizeof buffer, &grResult) == 0 && grResult)
+        groupName = QString::fromLocal8Bit(gr.gr_name);
+    return mode + QLatin1Char(' ') + ownerName + QLatin1Char(' ') + groupName;
+}
+
+void FolderItem::Rename(const QString& newName)
+{
+    const fs::path target = Trimmed(m_path).parent_path() / newName.toStdString();
+    if (target == Trimmed(m_path)) return;
+    std::error_code ec;
+    // rename() would silently replace an existing item of the new name.
+    if (fs::exists(fs::symlink_status(target, ec)))
+        throw IOException(QStringLiteral("Cannot rename, the name is taken: ") +
+                              QString::fromStdString(target.string()),
+                          EEXIST);
+    fs::rename(m_path, target, ec);
+    if (ec)
+        throw IOException(QString::fromStdString(ec.message()) + QStringLiteral(": ") + NativePath(),
+                          ec.value());
+    m_path = target;
+}
+
+void FolderItem::CopyFileTo(const FolderItemPtr& destination) const
+{
+    if (!destination) throw NilObjectException(QStringLiteral("No destination to copy to"));
+    const fs::path& to = destination->Path();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        throw IOException(QStringLiteral("Destination exists: ") + destination->NativePath(), EEXIST);
+    fs::copy_file(m_path, to, fs::copy_options::none, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(to, ignored);
+        throw IOException(QString::fromStdString(ec.message()) + QStringLiteral(": ") + NativePath(),
+                          ec.value());
+    }
+    const auto when = fs::last_write_time(m_path, ec);
+    if (!ec) fs::last_write_time(to, when, ec);
+}
+
+void FolderItem::CopyLinkTo(const FolderItemPtr& destination) const
+{
+    if (!destination) throw NilObjectException(QStringLiteral("No destination to copy to"));
+    std::error_code ec;
+    fs::copy_symlink(m_path, destination->Path(), ec);
+    if (ec)
+        throw IOException(QString::fromStdString(ec.message()) + QStringLiteral(": ") + NativePath(),
+                          ec.value());
+}
+
+bool FolderItem::IsSameOrInside(const FolderItem& other) const
+{
+    std::error_code ec;
+    const fs::path self = Trimmed(fs::weakly_canonical(fs::absolute(m_path, ec), ec));
+    const fs::path outer = Trimmed(fs::weakly_canonical(fs::absolute(other.m_path, ec), ec));
+    auto a = self.begin();
+    for (auto b = outer.begin(); b != outer.end(); ++b, ++a) {
+        if (a == self.end() || *a != *b) return false;
+    }
+    return true;
 }

@@ -2,12 +2,12 @@
 
 #include "Object.h"
 
-#include <QDateTime>
-#include <QString>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <QDateTime>
+#include <QString>
+#include <vector>
 
 class FolderItem;
 using FolderItemPtr = std::shared_ptr<FolderItem>;
@@ -28,7 +28,9 @@ public:
     QString BaseName() const;
     QString Extension() const;
 
+    // True for a dangling symbolic link as well: the link itself exists.
     bool Exists() const;
+    // Follows a symbolic link; walkers test IsSymbolicLink first.
     bool IsFolder() const;
     bool IsSymbolicLink() const;
     bool IsReadable() const;
@@ -36,7 +38,14 @@ public:
     bool IsWriteable() const;
     // Mac "locked" flag; always false here.
     bool IsLocked() const { return false; }
+    // Hidden by a leading dot; there is no separate visibility flag here.
     bool IsVisible() const;
+    // The visibility flag does not exist on this platform: succeeds and changes nothing.
+    bool SetVisible(bool) const { return true; }
+    // Whether another process holds a lock on the file (read from /proc/locks).
+    bool IsOpenInOtherProcess() const;
+    // Whether the item (not a link's target) belongs to the effective user.
+    bool IsOwnedByUser() const;
 
     int64_t Length() const;
     QDateTime CreationDate() const;
@@ -45,18 +54,36 @@ public:
 
     // Unix mode bits (lowest 12 bits); -1 when the item cannot be read.
     int Permissions() const;
+    // Refuses a symbolic link: permissions are never changed through one.
     bool SetPermissions(int mode) const;
+    // Mode string, owner and group of the item itself (not a link's target), in
+    // the form "drwxr-xr-x owner group"; empty when it cannot be read.
+    QString OwnerAndModeText() const;
 
     FolderItemPtr Parent() const;
     FolderItemPtr Child(const QString& name) const;
     // Entries of a folder, sorted by name; Item is one-based as in the framework.
     int Count() const;
     FolderItemPtr Item(int oneBasedIndex) const;
+    // The entry itself, a symbolic link not resolved (entries are never resolved here).
+    FolderItemPtr TrueItem(int oneBasedIndex) const { return Item(oneBasedIndex); }
     std::vector<FolderItemPtr> Children() const;
 
     bool CreateAsFolder() const;
-    // Deletes a file or an empty folder.
+    // Deletes a file, a symbolic link (never its target) or an empty folder.
     bool Delete() const;
+    // Renames the item inside its folder; the item then names the new path.
+    // Throws IOException when the rename fails.
+    void Rename(const QString& newName);
+    // Copies the file's data (a link's target) to a path that does not exist yet,
+    // keeping the modification date; a partial copy is removed. Throws IOException.
+    void CopyFileTo(const FolderItemPtr& destination) const;
+    // Makes a symbolic link at the destination with this link's own target text.
+    // Throws IOException.
+    void CopyLinkTo(const FolderItemPtr& destination) const;
+    // Whether this item is the other or lies below it (paths made absolute and
+    // normalised; links on the way are resolved where they exist).
+    bool IsSameOrInside(const FolderItem& other) const;
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 

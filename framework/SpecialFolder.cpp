@@ -1,9 +1,8 @@
 #include "SpecialFolder.h"
 
+#include <cstdlib>
 #include <QDir>
 #include <QStandardPaths>
-
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,15 +33,46 @@ QString SharedRoot()
     return v.isEmpty() ? QStringLiteral("/var/lib/quillmate") : v;
 }
 
+// A real folder (not a link) owned by the user; such a folder can be made private.
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.toLocal8Bit().constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
 } // namespace
 
-FolderItemPtr UserHome() { return FolderItem::FromPath(Home()); }
-FolderItemPtr Preferences() { return XdgOr("XDG_CONFIG_HOME", QStringLiteral("/.config")); }
-FolderItemPtr ApplicationSupport() { return XdgOr("XDG_DATA_HOME", QStringLiteral("/.local/share")); }
-FolderItemPtr Logs() { return XdgOr("XDG_STATE_HOME", QStringLiteral("/.local/state")); }
-FolderItemPtr Caches() { return XdgOr("XDG_CACHE_HOME", QStringLiteral("/.cache")); }
-FolderItemPtr Desktop() { return FolderItem::FromPath(Home() + QStringLiteral("/Desktop")); }
-FolderItemPtr Documents() { return FolderItem::FromPath(Home() + QStringLiteral("/Documents")); }
+FolderItemPtr UserHome()
+{
+    return FolderItem::FromPath(Home());
+}
+FolderItemPtr Preferences()
+{
+    return XdgOr("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+}
+FolderItemPtr ApplicationSupport()
+{
+    return XdgOr("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
+FolderItemPtr Logs()
+{
+    return XdgOr("XDG_STATE_HOME", QStringLiteral("/.local/state"));
+}
+FolderItemPtr Caches()
+{
+    return XdgOr("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+}
+FolderItemPtr Desktop()
+{
+    return FolderItem::FromPath(Home() + QStringLiteral("/Desktop"));
+}
+FolderItemPtr Documents()
+{
+    return FolderItem::FromPath(Home() + QStringLiteral("/Documents"));
+}
 
 FolderItemPtr Applications()
 {
@@ -50,15 +80,29 @@ FolderItemPtr Applications()
     return FolderItem::FromPath(v.isEmpty() ? Home() + QStringLiteral("/Applications") : v);
 }
 
-FolderItemPtr SharedPreferences() { return FolderItem::FromPath(SharedRoot() + QStringLiteral("/preferences")); }
-FolderItemPtr SharedApplicationSupport() { return FolderItem::FromPath(SharedRoot() + QStringLiteral("/data")); }
+FolderItemPtr SharedPreferences()
+{
+    return FolderItem::FromPath(SharedRoot() + QStringLiteral("/preferences"));
+}
+FolderItemPtr SharedApplicationSupport()
+{
+    return FolderItem::FromPath(SharedRoot() + QStringLiteral("/data"));
+}
 
 FolderItemPtr Temporary()
 {
     QString base = Env("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || ::access(base.toLocal8Bit().constData(), W_OK) != 0)
-        base = QDir::tempPath() + QStringLiteral("/quillmate-") + QString::number(::getuid());
-    QDir().mkpath(base);
+    if (base.isEmpty() || !IsPrivateFolder(base))
+        base = QDir::tempPath() + QStringLiteral("/quillmate-") + QString::number(::geteuid());
+    if (!IsPrivateFolder(base)) {
+        ::mkdir(base.toLocal8Bit().constData(), 0700);
+        // Someone else's folder or a link under the shared name: take a fresh one.
+        if (!IsPrivateFolder(base)) {
+            QByteArray pattern = (QDir::tempPath() + QStringLiteral("/quillmate-XXXXXX")).toLocal8Bit();
+            if (::mkdtemp(pattern.data()) == nullptr) return {};
+            base = QString::fromLocal8Bit(pattern);
+        }
+    }
     ::chmod(base.toLocal8Bit().constData(), 0700);
     return FolderItem::FromPath(base);
 }

@@ -7,15 +7,15 @@
 namespace SpecialFolder {
 
 FolderItemPtr UserHome();
-FolderItemPtr Preferences();          // $XDG_CONFIG_HOME
-FolderItemPtr ApplicationSupport();   // $XDG_DATA_HOME
-FolderItemPtr Logs();                 // $XDG_STATE_HOME
-FolderItemPtr Caches();               // $XDG_CACHE_HOME
+FolderItemPtr Preferences();        // $XDG_CONFIG_HOME
+FolderItemPtr ApplicationSupport(); // $XDG_DATA_HOME
+FolderItemPtr Logs();               // $XDG_STATE_HOME
+FolderItemPtr Caches();             // $XDG_CACHE_HOME
 FolderItemPtr Desktop();
 FolderItemPtr Documents();
-FolderItemPtr Applications();         // $QM_APPLICATIONS_DIR, else ~/Applications
+FolderItemPtr Applications(); // $QM_APPLICATIONS_DIR, else ~/Applications
 // Machine-wide folders; they may not be writable.
-FolderItemPtr SharedPreferences();    // $QM_SHARED_DIR/preferences, else /var/lib/<program>/preferences
+FolderItemPtr SharedPreferences(); // $QM_SHARED_DIR/preferences, else /var/lib/<program>/preferences
 FolderItemPtr SharedApplicationSupport();
 // A folder private to the user (mode 0700), created when missing.
 FolderItemPtr Temporary();

@@ -1,0 +1,62 @@
+#include "library/VizuModule_FolderItem_Support.h"
+
+#include "library/VizuModule_Log.h"
+
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+namespace VizuModule_FolderItem::detail {
+
+bool StartsWith(const QString& text, const QString& prefix)
+{
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+bool Contains(const QString& text, const QString& part)
+{
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+bool CheckString(const QString& method, const QString& text, const QString& label)
+{
+    if (!text.isEmpty()) return true;
+    VizuModule_Log::LogWarning(method + QStringLiteral(" : ") + label + QStringLiteral(" is empty."));
+    return false;
+}
+
+QString GetRandomString(int32_t length)
+{
+    static const QString chars =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString result;
+    result.reserve(length);
+    for (int32_t i = 0; i < length; ++i)
+        result += chars.at(static_cast<int>(QRandomGenerator::global()->bounded(chars.size())));
+    return result;
+}
+
+QString ApplyBOM(const QByteArray& bytes)
+{
+    struct Mark
+    {
+        QByteArray bytes;
+        QStringConverter::Encoding encoding;
+    };
+    // Longer marks first: FF FE 00 00 is UTF-32LE, not UTF-16LE.
+    static const Mark marks[] = {
+        {QByteArray("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
+        {QByteArray("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+        {QByteArray("\xEF\xBB\xBF", 3), QStringConverter::Utf8},
+        {QByteArray("\xFE\xFF", 2), QStringConverter::Utf16BE},
+        {QByteArray("\xFF\xFE", 2), QStringConverter::Utf16LE},
+    };
+    for (const Mark& mark : marks) {
+        if (bytes.startsWith(mark.bytes)) {
+            QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
+            return decoder(bytes.mid(mark.bytes.size()));
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace VizuModule_FolderItem::detail

@@ -1,0 +1,139 @@
+#pragma once
+
+// Shared by the file-function tests: log capture and small tree builders.
+
+#include "common/TestHome.h"
+#include "framework/FolderItem.h"
+#include "framework/SysLog.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fitest {
+
+// Collects system-log lines (the log writes there while no log file is set up).
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        SysLog::SetSink(
+            [this](SysLog::Level level, const QString& line) { m_lines.emplace_back(level, line); });
+    }
+    ~LogCapture() { SysLog::SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList Lines() const
+    {
+        QStringList out;
+        for (const auto& [level, line] : m_lines)
+            out << line;
+        return out;
+    }
+    // Lines at the level with the level word ("Error: ") taken off.
+    QStringList At(SysLog::Level level) const
+    {
+        QStringList out;
+        for (const auto& [l, line] : m_lines) {
+            if (l == level) out << line.mid(line.indexOf(QLatin1String(": ")) + 2);
+        }
+        return out;
+    }
+    QStringList Errors() const { return At(SysLog::Level::Error); }
+    QStringList Warnings() const { return At(SysLog::Level::Warning); }
+    QStringList Infos() const { return At(SysLog::Level::Info); }
+    bool Empty() const { return m_lines.empty(); }
+    void Clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::pair<SysLog::Level, QString>> m_lines;
+};
+
+inline bool RunningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+#define FITEST_SKIP_IF_ROOT()                                                                                \
+    if (fitest::RunningAsRoot())                                                                             \
+    GTEST_SKIP() << "running as root: access rights are not enforced, so this access test cannot fail"
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline FolderItemPtr Item(const QString& path)
+{
+    return FolderItem::FromPath(path);
+}
+
+// Folder-relative listing of a tree ("a/", "a/b.txt"), sorted; links marked "@".
+inline QStringList Listing(const QString& root)
+{
+    QStringList out;
+    QDir dir(root);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& info : entries) {
+        if (info.isSymLink()) {
+            out << info.fileName() + QStringLiteral("@");
+        } else if (info.isDir()) {
+            out << info.fileName() + QStringLiteral("/");
+            for (const QString& sub : Listing(info.filePath()))
+                out << info.fileName() + QStringLiteral("/") + sub;
+        } else {
+            out << info.fileName();
+        }
+    }
+    return out;
+}
+
+// Sets a mode for one test and puts the old one back, so the tree can be removed.
+class ModeGuard
+{
+public:
+    ModeGuard(QString path, int mode) : m_path(std::move(path))
+    {
+        struct stat st
+        {
+        };
+        ::stat(m_path.toLocal8Bit().constData(), &st);
+        m_old = static_cast<int>(st.st_mode & 07777);
+        ::chmod(m_path.toLocal8Bit().constData(), static_cast<mode_t>(mode));
+    }
+    ~ModeGuard() { ::chmod(m_path.toLocal8Bit().constData(), static_cast<mode_t>(m_old)); }
+    ModeGuard(const ModeGuard&) = delete;
+    ModeGuard& operator=(const ModeGuard&) = delete;
+
+private:
+    QString m_path;
+    int m_old = 0;
+};
+
+inline int ModeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.toLocal8Bit().constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+} // namespace fitest
