@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FolderItem.h"
+
+#include <cstdint>
+#include <QString>
+#include <vector>
+
+// Running processes (from /proc), the front-most one, and the system version.
+namespace ProcessInfo {
+
+struct Process
+{
+    int64_t id = 0;
+    // The executable; nil when it cannot be read (kernel threads, other users).
+    FolderItemPtr path;
+    bool front = false;
+};
+
+// Every process, in ascending identifier order.
+std::vector<Process> List();
+int64_t CurrentID();
+// There is no system-wide front application here: the front process is the
+// one last brought to the front while it runs, else this program while its
+// application is active, else none (0).
+int64_t FrontID();
+// Brings a process to the front; for this program its windows are raised and
+// activated (on the main thread).
+void SetFront(int64_t id);
+// Asks the desktop to draw attention to this program (the nearest thing to
+// flashing a dock icon).
+void RequestAttention();
+// The running system's version as major and minor number.
+void SystemVersion(int& major, int& minor);
+
+} // namespace ProcessInfo
