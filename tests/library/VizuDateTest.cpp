@@ -1,0 +1,111 @@
+#include "framework/Exceptions.h"
+#include "library/VizuModule_Date.h"
+#include "library/VizuModule_Log.h"
+#include "library/VizuModule_Strings.h"
+
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+
+using VizuModule_Log::e_Level;
+
+namespace {
+
+QDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+QDateTime TodayAtMidnight()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0, 0));
+}
+
+} // namespace
+
+TEST(VizuModuleDate, LogStamp)
+{
+    EXPECT_EQ(VizuModule_Date::GetDateLogString(At(2013, 1, 7, 9, 5, 3)),
+              QStringLiteral("13-01-07 09:05:03"));
+    EXPECT_EQ(VizuModule_Date::GetDateLogString(At(2009, 12, 31, 23, 59, 59)),
+              QStringLiteral("09-12-31 23:59:59"));
+    const QString now = VizuModule_Date::GetDateLogString();
+    EXPECT_EQ(now.size(), 17);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(now)
+                    .hasMatch())
+        << now.toStdString();
+}
+
+TEST(VizuModuleDate, DayTextsBothWays)
+{
+    struct Row
+    {
+        QDateTime date;
+        QString withoutTime, withTime;
+    };
+    const Row rows[] = {
+        {At(2012, 3, 5, 14, 7, 9), "05;03;2012", "05;03;2012;14;07;09"},
+        {At(987, 12, 31), "31;12;987", "31;12;987;00;00;00"},
+        {At(2024, 2, 29, 23, 0, 1), "29;02;2024", "29;02;2024;23;00;01"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(VizuModule_Date::ToString(row.date, false), row.withoutTime);
+        EXPECT_EQ(VizuModule_Date::ToString(row.date, true), row.withTime);
+        EXPECT_EQ(VizuModule_Strings::ToDate(row.withTime), row.date) << row.withTime.toStdString();
+        EXPECT_EQ(VizuModule_Strings::ToDate(row.withoutTime), QDateTime(row.date.date(), QTime(0, 0, 0)));
+    }
+    EXPECT_EQ(VizuModule_Date::ToString(At(2012, 3, 5, 14, 7, 9), true, true),
+              QStringLiteral("05_03_2012_14_07_09"));
+    EXPECT_EQ(VizuModule_Date::ToString(At(2012, 3, 5), false, true), QStringLiteral("05_03_2012"));
+}
+
+TEST(VizuModuleDate, NilDateGivesEmptyTextAndAnErrorLine)
+{
+    VizuModule_Log::TestCapture capture;
+    EXPECT_EQ(VizuModule_Date::ToString(QDateTime(), true), QString());
+    EXPECT_EQ(capture.Messages(e_Level::Error),
+              QStringList{QStringLiteral("VizuModule_Date.ToString : Date Is nil.")});
+}
+
+TEST(VizuModuleDate, ToDateOfOtherShapesGivesTodayAtMidnight)
+{
+    for (const QString text : {"", "05;03", "05;03;2012;14", "1;2;3;4;5;6;7"}) {
+        const QDateTime before = TodayAtMidnight();
+        const QDateTime result = VizuModule_Strings::ToDate(text);
+        // Around midnight the day may turn between the two readings.
+        EXPECT_TRUE(result == before || result == TodayAtMidnight()) << text.toStdString();
+    }
+}
+
+TEST(VizuModuleDate, ToDateReadsFieldsAsTheyStand)
+{
+    EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("31;01;2012")), At(2012, 1, 31));
+    // Day 0 is the last day of the month before.
+    EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("x;03;2012")), At(2012, 2, 29));
+    EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("5.9;3;2012;1;2;3")), At(2012, 3, 5, 1, 2, 3));
+    EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("1;13;2012")), At(2013, 1, 1));
+    EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("1;1;2012;25;0;0")), At(2012, 1, 2, 1, 0, 0));
+}
+
+TEST(VizuModuleDate, WholeDaysSince)
+{
+    struct Case
+    {
+        QDateTime date, other;
+        int days;
+    };
+    const Case cases[] = {
+        {At(2012, 3, 6, 1), At(2012, 3, 5, 23), 0},
+        {At(2012, 3, 5, 23), At(2012, 3, 6, 1), 0},
+        {At(2012, 3, 6, 23), At(2012, 3, 5, 23), 1},
+        {At(2012, 3, 5, 23), At(2012, 3, 6, 23), -1},
+        {At(2013, 3, 5), At(2012, 3, 5), 365},
+        // A daylight-saving change in between does not shorten the day.
+        {At(2012, 3, 26, 12), At(2012, 3, 24, 12), 2},
+        {At(2012, 10, 29, 12), At(2012, 10, 27, 12), 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VizuModule_Date::GetDaysSince(c.date, c.other), c.days)
+            << c.date.toString().toStdString() << " / " << c.other.toString().toStdString();
+    EXPECT_THROW(VizuModule_Date::GetDaysSince(At(2012, 1, 1), QDateTime()), NilObjectException);
+}
