@@ -1,0 +1,65 @@
+#include "library/VizuConstUtil_Language.h"
+
+#include "library/VizuLanguages.h"
+
+#include <QLocale>
+
+namespace VizuConstUtil_Language {
+
+namespace {
+
+QString KindText(const QString& kind, const QString& name, bool englishOnly)
+{
+    return GetText(kind + QStringLiteral(">>") + name, englishOnly);
+}
+
+} // namespace
+
+QString GetText(const QString& key, bool englishOnly)
+{
+    const QString fullKey = QStringLiteral("#Text>>") + key;
+    return englishOnly ? VizuLanguages::GetEnglishText(fullKey) : VizuLanguages::GetLanguageText(fullKey);
+}
+
+QString GetTextAction(const QString& name, bool englishOnly)
+{
+    return KindText(QStringLiteral("Action"), name, englishOnly);
+}
+
+QString GetTextCaption(const QString& name, bool englishOnly)
+{
+    return KindText(QStringLiteral("Caption"), name, englishOnly);
+}
+
+QString GetTextFileName(const QString& name, bool englishOnly)
+{
+    return KindText(QStringLiteral("FileName"), name, englishOnly);
+}
+
+QString GetTextHelpTag(const QString& name, bool englishOnly)
+{
+    return KindText(QStringLiteral("HelpTag"), name, englishOnly);
+}
+
+QString GetTextMessage(const QString& name, bool englishOnly)
+{
+    return KindText(QStringLiteral("Message"), name, englishOnly);
+}
+
+QString GetTextTitle(const QString& name, bool englishOnly)
+{
+    return KindText(QStringLiteral("Title"), name, englishOnly);
+}
+
+QString k_Language_System(const QString& language)
+{
+    const QString fallback = QStringLiteral("en_US");
+    const QLocale locale = language.isEmpty() ? QLocale::system() : QLocale(language);
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) return fallback;
+    const QString code = locale.name();
+    // Only a full "xx_YY" code is of use to the language readers.
+    if (code.size() < 5 || code[2] != QLatin1Char('_')) return fallback;
+    return code;
+}
+
+} // namespace VizuConstUtil_Language
