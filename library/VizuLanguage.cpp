@@ -1,7 +1,7 @@
 #include "library/VizuLanguage.h"
 
-#include "library/VizuLocalizationSymbols.h"
 #include "library/VizuModule_Log.h"
+#include "library/VizuModule_Strings.h"
 
 namespace {
 const QString kSeparator = QStringLiteral(">>");
@@ -55,7 +55,7 @@ QString VizuLanguage::GetText(const QString& key, bool resolve) const
 {
     const QString text = FindText(key);
     if (text.isEmpty() || !resolve) return text;
-    return VizuLocalizationSymbols::ReplaceAllSymbols(text);
+    return VizuModule_Strings::ReplaceAllSymbols(text);
 }
 
 void VizuLanguage::SetText(const QString& key, const QString& text)

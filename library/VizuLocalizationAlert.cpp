@@ -40,7 +40,7 @@ void Present(const QString& title, const QString& message)
 
 void AlertError(const QString& message)
 {
-    VizuModule_Log::LogError(message);
+    VizuModule_Log::LogAlertError(message);
     {
         const std::lock_guard lock(g_Lock);
         if (!g_Enabled) {

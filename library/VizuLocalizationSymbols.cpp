@@ -55,16 +55,6 @@ QString EndOfLine()
     return QStringLiteral("\n");
 }
 
-QString ReplaceAllSymbols(const QString& text)
-{
-    QString result = text;
-    result.replace(QStringLiteral("%PROGRAM_TITLE%"), ProgramTitle(), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%COMPANY%"), Company(), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%SUPPORT_EMAIL%"), SupportEmail(), Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%EOL%"), EndOfLine(), Qt::CaseInsensitive);
-    return result;
-}
-
 QString ReplaceTermPlaceholders(const QString& text, const QString& languageCode)
 {
     if (!text.contains(QLatin1Char('%'))) return text;

@@ -1,48 +1,29 @@
 #pragma once
 
-#include "framework/SysLog.h"
+#include "library/VizuModule_Log.h"
 
-#include <mutex>
 #include <QString>
 #include <QStringList>
 
 namespace qmtest {
 
-// Collects log lines for the lifetime of the object.
+// Collects log lines (every level) for the lifetime of the object.
 class LocalizationLogCapture
 {
 public:
-    LocalizationLogCapture()
-    {
-        SysLog::SetSink([this](SysLog::Level, const QString& line) {
-            const std::lock_guard lock(m_lock);
-            m_lines.append(line);
-        });
-    }
-    ~LocalizationLogCapture() { SysLog::SetSink({}); }
-
-    QStringList Lines() const
-    {
-        const std::lock_guard lock(m_lock);
-        return m_lines;
-    }
+    QStringList Lines() const { return m_capture.Messages(); }
+    // How many lines contain the text.
     int Count(const QString& text) const
     {
-        const std::lock_guard lock(m_lock);
         int n = 0;
-        for (const auto& line : m_lines)
+        for (const auto& line : m_capture.Messages())
             n += line.contains(text) ? 1 : 0;
         return n;
     }
-    void Reset()
-    {
-        const std::lock_guard lock(m_lock);
-        m_lines.clear();
-    }
+    void Reset() { m_capture.Clear(); }
 
 private:
-    mutable std::mutex m_lock;
-    QStringList m_lines;
+    VizuModule_Log::TestCapture m_capture;
 };
 
 } // namespace qmtest

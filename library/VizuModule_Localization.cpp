@@ -1,0 +1,280 @@
+#include "library/VizuModule_Localization.h"
+
+#include "framework/Dictionary.h"
+#include "library/VizuConstUtil_Dictionary.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuLocalizationAlert.h"
+#include "library/VizuLocalizationSymbols.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_Log.h"
+
+#include <mutex>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace VizuModule_Localization {
+namespace {
+
+const QString kEnglish = QStringLiteral("en_US");
+const QString kGerman = QStringLiteral("de_DE");
+
+// Written on the main thread at start-up and take-down; lookups also run on
+// task threads. The dictionaries are never changed once published: a change
+// replaces them, so a reader may use the one it took after the lock is gone.
+std::mutex g_Lock;
+DictionaryPtr p_LocalizationDataStore;
+DictionaryPtr p_LocalizationVariables;
+QString p_PreferredLanguageCodeAtStartup;
+QString p_PreferredLanguageCode;
+
+DictionaryPtr Stores()
+{
+    const std::lock_guard lock(g_Lock);
+    return p_LocalizationDataStore;
+}
+
+QString StartupCode()
+{
+    const std::lock_guard lock(g_Lock);
+    return p_PreferredLanguageCodeAtStartup;
+}
+
+bool CheckStore(const QString& method, const VizuLocalizationDataObjPtr& store, const QString& label)
+{
+    return VizuConstUtil_ValidObj::CheckIsValid(method, Variant(store), label, false);
+}
+
+QString FoldLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// The store for a lookup, logged under the lookup's own method when missing.
+VizuLocalizationDataObjPtr StoreForLookup(const QString& method, const QString& code)
+{
+    const QString language = code.isEmpty() ? StartupCode() : code;
+    auto store = GetLocalizationData(language);
+    if (!CheckStore(method, store, QStringLiteral("Localization Data: ") + language)) return nullptr;
+    return store;
+}
+
+// Interim stand-ins for file and language helpers that are not in the library yet.
+QString ReadPreferences(const FolderItemPtr& file, const QString& method, const QString& label)
+{
+    QFile in(file->NativePath());
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const QString content = QString::fromUtf8(in.readAll());
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Opened & read ") + label + QStringLiteral(" file."));
+    return content.trimmed();
+}
+
+bool SetFileContents(const FolderItemPtr& file, const QString& text)
+{
+    QSaveFile out(file->NativePath());
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+QString SystemLanguageCode()
+{
+    const QString name = QLocale::system().name();
+    return name.isEmpty() || name == QLatin1String("C") ? QStringLiteral("en_US") : name;
+}
+
+} // namespace
+
+void Setup()
+{
+    auto variables = std::make_shared<Dictionary>();
+    variables->SetValue(QStringLiteral("%PROGRAM_TITLE%"), VizuLocalizationSymbols::ProgramTitle());
+    variables->SetValue(QStringLiteral("%COMPANY%"), VizuLocalizationSymbols::Company());
+    variables->SetValue(QStringLiteral("%SUPPORT_EMAIL%"), VizuLocalizationSymbols::SupportEmail());
+    variables->SetValue(QStringLiteral("%EOL%"), VizuLocalizationSymbols::EndOfLine());
+    const std::lock_guard lock(g_Lock);
+    p_LocalizationDataStore = std::make_shared<Dictionary>();
+    p_LocalizationVariables = std::move(variables);
+}
+
+void Takedown()
+{
+    const std::lock_guard lock(g_Lock);
+    p_LocalizationDataStore.reset();
+    p_LocalizationVariables.reset();
+}
+
+void AddLocalizationData(const VizuLocalizationDataObjPtr& store)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.AddLocalizationData");
+    if (!CheckStore(method, store, QStringLiteral("Localization Data"))) return;
+    const QString code = store->GetLanguageCode();
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Adding localization data: ") + code);
+    {
+        const std::lock_guard lock(g_Lock);
+        if (p_LocalizationDataStore && !p_LocalizationDataStore->HasKey(code)) {
+            // Readers keep the dictionary they took; a new store goes into a copy.
+            auto stores = std::make_shared<Dictionary>(*p_LocalizationDataStore);
+            stores->SetValue(code, store);
+            p_LocalizationDataStore = std::move(stores);
+            return;
+        }
+    }
+    if (!Stores()) {
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("Localization Data Store"),
+                                             false);
+        return;
+    }
+    VizuModule_Log::LogWarning(method + QStringLiteral(" : Already added localization data: ") + code);
+}
+
+VizuLocalizationDataObjPtr GetLocalizationData(const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.GetLocalizationData");
+    const DictionaryPtr stores = Stores();
+    if (!stores) {
+        // Before Setup or after Takedown no store can be found.
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("Localization Data Store"),
+                                             false);
+        return nullptr;
+    }
+    if (!VizuConstUtil_Dictionary::CheckDictKey(method, *stores, code)) return nullptr;
+    // Only English and German texts are served; any other code held gets English.
+    const QString held = (code.compare(kGerman, Qt::CaseInsensitive) == 0) ? kGerman : kEnglish;
+    return stores->Value(held).ToObjectAs<VizuLocalizationDataObj>();
+}
+
+void SetPreferredLanguage(const QString& code)
+{
+    const auto store = GetLocalizationData(code);
+    if (!CheckStore(QStringLiteral("VizuModule_Localization.SetPreferredLanguage"), store,
+                    QStringLiteral("Preferred Localization Data: ") + code))
+        return;
+    const std::lock_guard lock(g_Lock);
+    if (p_PreferredLanguageCodeAtStartup.isEmpty()) p_PreferredLanguageCodeAtStartup = code;
+    p_PreferredLanguageCode = code;
+}
+
+QString GetPreferredLanguageCode()
+{
+    QString code;
+    {
+        const std::lock_guard lock(g_Lock);
+        code = p_PreferredLanguageCode;
+    }
+    const auto store = GetLocalizationData(code);
+    if (!CheckStore(QStringLiteral("VizuModule_Localization.GetPreferredLanguageCode"), store,
+                    QStringLiteral("Preferred Localization Data: ") + code))
+        return {};
+    return store->GetLanguageCode();
+}
+
+bool HasPreferredLanguage()
+{
+    const std::lock_guard lock(g_Lock);
+    return !p_PreferredLanguageCodeAtStartup.isEmpty() && !p_PreferredLanguageCode.isEmpty();
+}
+
+bool LoadPreferredLanguage(const FolderItemPtr& file)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.LoadPreferredLanguage");
+    if (VizuConstUtil_ValidObj::CheckIsValid(method, Variant(file), QStringLiteral("Language File"), true) &&
+        file->Exists()) {
+        const QString content = ReadPreferences(file, method, QStringLiteral("Language Preferences"));
+        if (!content.isEmpty()) SetPreferredLanguage(content);
+    }
+    if (!HasPreferredLanguage()) SetPreferredLanguage(SystemLanguageCode());
+    if (!HasPreferredLanguage()) SetPreferredLanguage(kEnglish);
+    if (!HasPreferredLanguage()) {
+        VizuLocalizationAlert::AlertError(QStringLiteral("Language not set."));
+        return false;
+    }
+    return true;
+}
+
+void SavePreferredLanguage(const FolderItemPtr& file)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.SavePreferredLanguage");
+    if (!HasPreferredLanguage()) return;
+    if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Language File"),
+                                          VizuModule_FolderItem::e_FolderItem_State::Writable))
+        return;
+    // Replaced as a whole, so a failed write leaves the previous file in place.
+    if (SetFileContents(file, GetPreferredLanguageCode()))
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Saved preferred lanuage preferences."));
+}
+
+QString GetLocalizedString(const QString& key, const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.GetLocalizedString");
+    const auto store = StoreForLookup(method, code);
+    if (!store) return {};
+    const QString text = store->GetString(key);
+    if (!text.isEmpty()) return ResolveLocalizationStringVariables(text);
+    if (code.compare(kEnglish, Qt::CaseInsensitive) == 0) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Default language doesn't have key: ") + key);
+        return {};
+    }
+    VizuModule_Log::LogWarning(method + QStringLiteral(" : Preferred language doesn't have key: ") + key);
+    const auto english = GetLocalizationData(kEnglish);
+    if (!CheckStore(method, english, QStringLiteral("Default Localization Data"))) return {};
+    const QString fallback = english->GetString(key);
+    if (!fallback.isEmpty()) return ResolveLocalizationStringVariables(fallback);
+    VizuModule_Log::LogError(
+        method + QStringLiteral(" : Preferred language and default language don't have key: ") + key);
+    return {};
+}
+
+QString ResolveLocalizationStringVariables(const QString& text)
+{
+    DictionaryPtr variables;
+    {
+        const std::lock_guard lock(g_Lock);
+        variables = p_LocalizationVariables;
+    }
+    if (!variables || !text.contains(QLatin1Char('%'))) return text;
+    QString result = text;
+    for (const auto& [placeholder, value] : *variables)
+        result.replace(placeholder.ToText(), value.ToText(), Qt::CaseInsensitive);
+    return result;
+}
+
+bool HasLocalizedString(const QString& key, const QString& code)
+{
+    const auto store = StoreForLookup(QStringLiteral("VizuModule_Localization.HasLocalizedString"), code);
+    return store && store->HasKey(key);
+}
+
+QString GetLocalizedCaption(const QString& key, const QString& code)
+{
+    const QString longKey = key + QStringLiteral(">>Caption>>Long");
+    const QString caption = HasLocalizedString(longKey, code)
+                                ? GetLocalizedString(longKey, code)
+                                : GetLocalizedString(key + QStringLiteral(">>Caption"), code);
+    return FoldLineEnds(caption);
+}
+
+QString GetLocalizedButtonCaption(const QString& key, bool keepLineEnds, const QString& code)
+{
+    const QString caption = GetLocalizedString(key + QStringLiteral(">>Caption"), code);
+    return keepLineEnds ? caption : FoldLineEnds(caption);
+}
+
+QString GetLocalizedKeyboardShortcut(const QString& key, const QString& code)
+{
+    const auto store =
+        StoreForLookup(QStringLiteral("VizuModule_Localization.GetLocalizedKeyboardShortcut"), code);
+    return store ? store->GetKeyboardShortcut(key) : QString();
+}
+
+void ResetPreferredLanguageForTests()
+{
+    const std::lock_guard lock(g_Lock);
+    p_PreferredLanguageCodeAtStartup.clear();
+    p_PreferredLanguageCode.clear();
+}
+
+} // namespace VizuModule_Localization

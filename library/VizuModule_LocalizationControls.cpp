@@ -1,0 +1,167 @@
+// The control localizers of VizuModule_Localization: labels, help tags, menu
+// titles and shortcuts of Qt widgets and actions from the localization stores.
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuKeyboardShortcut.h"
+#include "library/VizuModule_Localization.h"
+#include "library/VizuModule_Log.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace VizuModule_Localization {
+namespace {
+
+bool Differs(const QString& current, const QString& wanted)
+{
+    return current.compare(wanted, Qt::CaseInsensitive) != 0;
+}
+
+bool CheckControl(const QString& method, const QObject* control, const QString& label)
+{
+    // The library's check reports a missing control as nil.
+    return VizuConstUtil_ValidObj::CheckIsValid(method, control ? Variant(true) : Variant(), label, false);
+}
+
+// The library's canvas button; matched by class name so this layer needs no
+// include of the control library.
+bool IsVizuButton(const QObject* control)
+{
+    return control->inherits("VizuButton");
+}
+
+QString FoldLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+void SetHelpTag(QWidget* widget, const QString& helpTag)
+{
+    if (Differs(widget->toolTip(), helpTag)) widget->setToolTip(helpTag);
+}
+
+void SetCaption(QAbstractButton* button, const QString& caption)
+{
+    if (Differs(button->text(), caption)) button->setText(caption);
+}
+
+void ApplyToButton(QAbstractButton* button, const QString& caption, const QString& helpTag)
+{
+    SetCaption(button, caption);
+    SetHelpTag(button, helpTag);
+}
+
+} // namespace
+
+void LocalizeButton(const QString& key, QObject* control, bool keepLineEnds, const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.LocalizeButton");
+    if (!CheckControl(method, control, QStringLiteral("Localized Button"))) return;
+    QString caption = GetLocalizedString(key + QStringLiteral(">>Caption"), code);
+    const QString helpTag = GetLocalizedString(key + QStringLiteral(">>HelpTag"), code);
+    if (!keepLineEnds) caption = FoldLineEnds(caption);
+    if (IsVizuButton(control)) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Unsupported action on VizuButton, please use "
+                                                         "LocalizButton(Key, VizuButton, Label) instead"));
+        return;
+    }
+    if (auto* push = qobject_cast<QPushButton*>(control)) {
+        ApplyToButton(push, caption, helpTag);
+        return;
+    }
+    if (auto* bevel = qobject_cast<QToolButton*>(control)) {
+        ApplyToButton(bevel, caption, helpTag);
+        return;
+    }
+    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize button, unknown type"));
+}
+
+void LocalizeButton(const QString& key, QWidget* button, QLabel* label, bool keepLineEnds,
+                    const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.LocalizeButton");
+    if (!CheckControl(method, button, QStringLiteral("Localized Button"))) return;
+    QString caption = GetLocalizedString(key + QStringLiteral(">>Caption"), code);
+    const QString helpTag = GetLocalizedString(key + QStringLiteral(">>HelpTag"), code);
+    if (!keepLineEnds) caption = FoldLineEnds(caption);
+    SetHelpTag(button, helpTag);
+    if (!label) return;
+    if (Differs(label->text(), caption)) label->setText(caption);
+    SetHelpTag(label, helpTag);
+}
+
+void LocalizeOption(const QString& key, QObject* control, const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.LocalizeOption");
+    if (!CheckControl(method, control, QStringLiteral("Localized Option"))) return;
+    const QString longKey = key + QStringLiteral(">>Caption>>Long");
+    const QString caption = FoldLineEnds(HasLocalizedString(longKey, code)
+                                             ? GetLocalizedString(longKey, code)
+                                             : GetLocalizedString(key + QStringLiteral(">>Caption"), code));
+    const QString helpTag = GetLocalizedString(key + QStringLiteral(">>HelpTag"), code);
+
+    QString wrongKind;
+    if (IsVizuButton(control))
+        wrongKind = QStringLiteral("VizuButton");
+    else if (qobject_cast<QPushButton*>(control))
+        wrongKind = QStringLiteral("PushButton");
+    else if (qobject_cast<QToolButton*>(control))
+        wrongKind = QStringLiteral("BevelButton");
+    if (!wrongKind.isEmpty()) {
+        VizuModule_Log::LogWarning(
+            method + QStringLiteral(" : ") + wrongKind +
+            QStringLiteral(" should not be localized as an option, use LocalizeButton instead."));
+        LocalizeButton(key, control, false, code);
+        return;
+    }
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+        ApplyToButton(static_cast<QAbstractButton*>(control), caption, helpTag);
+        return;
+    }
+    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize option, unknown type"));
+}
+
+void LocalizeMenu(const QString& key, QObject* menu, const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.LocalizeMenu");
+    if (!CheckControl(method, menu, QStringLiteral("Localized Menu"))) return;
+    const QString title = GetLocalizedString(key + QStringLiteral(">>MenuTitle"), code);
+    auto* action = qobject_cast<QAction*>(menu);
+    auto* qmenu = qobject_cast<QMenu*>(menu);
+    if (!action && !qmenu) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize menu, unknown type"));
+        return;
+    }
+    if (Differs(menu->objectName(), key)) menu->setObjectName(key);
+    if (qmenu) {
+        if (Differs(qmenu->title(), title)) qmenu->setTitle(title);
+    } else if (Differs(action->text(), title)) {
+        action->setText(title);
+    }
+}
+
+void LocalizeMenuItem(const QString& key, QObject* item, const QString& code)
+{
+    const QString method = QStringLiteral("VizuModule_Localization.LocalizeMenuItem");
+    if (!CheckControl(method, item, QStringLiteral("Localized MenuItem"))) return;
+    const QString title = GetLocalizedString(key + QStringLiteral(">>MenuItemTitle"), code);
+    const QKeySequence shortcut =
+        VizuKeyboardShortcut::ToKeySequence(GetLocalizedKeyboardShortcut(key, code));
+    auto* action = qobject_cast<QAction*>(item);
+    if (!action) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize menu, unknown type"));
+        return;
+    }
+    if (Differs(action->objectName(), key)) action->setObjectName(key);
+    if (Differs(action->text(), title)) action->setText(title);
+    if (action->shortcut() != shortcut) action->setShortcut(shortcut);
+}
+
+} // namespace VizuModule_Localization

@@ -1,0 +1,205 @@
+#include "library/VizuLocalizationAlert.h"
+#include "library/VizuLocalizationStore.h"
+#include "library/VizuModule_Localization.h"
+#include "LocalizationTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+// Stands in for the library's canvas button, which the localizers know by class name.
+class VizuButton : public QWidget
+{
+    Q_OBJECT
+};
+
+namespace {
+
+class RowStore : public VizuLocalizationStore
+{
+public:
+    RowStore(const QString& code, std::initializer_list<std::pair<const char*, const char*>> rows)
+        : VizuLocalizationStore(QStringLiteral("RowStore"), code, code)
+    {
+        for (const auto& [key, text] : rows)
+            SetString(QString::fromUtf8(key), QString::fromUtf8(text));
+    }
+};
+
+class ControlLocalizerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VizuLocalizationAlert::SetAlertsEnabled(false);
+        VizuModule_Localization::Setup();
+        VizuModule_Localization::AddLocalizationData(std::make_shared<RowStore>(
+            "en_US", std::initializer_list<std::pair<const char*, const char*>>{
+                         {"LockStory>>Caption", "Lock%EOL%Story"},
+                         {"LockStory>>HelpTag", "Locks the story."},
+                         {"EnableLogging>>Caption", "Logging"},
+                         {"EnableLogging>>Caption>>Long", "Enable logging%EOL%now"},
+                         {"EnableLogging>>HelpTag", "Writes a log."},
+                         {"Mixed>>Caption", "OK"},
+                         {"File>>MenuTitle", "&File"},
+                         {"FileOpen>>MenuItemTitle", "&Open..."},
+                         {"FileOpen>>KeyboardShortcut", "Cmd+O"},
+                         {"FileClose>>MenuItemTitle", "Close"},
+                         {"FileClose>>KeyboardShortcut", ""},
+                     }));
+        VizuModule_Localization::AddLocalizationData(
+            std::make_shared<RowStore>("de_DE", std::initializer_list<std::pair<const char*, const char*>>{
+                                                    {"FileOpen>>MenuItemTitle", "Ö&ffnen..."},
+                                                    {"FileOpen>>KeyboardShortcut", ""},
+                                                }));
+    }
+    void TearDown() override
+    {
+        VizuModule_Localization::Takedown();
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuLocalizationAlert::SetAlertsEnabled(true);
+    }
+
+    qmtest::LocalizationLogCapture log;
+};
+
+TEST_F(ControlLocalizerTest, PushButtonFoldsOrKeepsLineEnds)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QPushButton push;
+    VizuModule_Localization::LocalizeButton("LockStory", &push, false, "");
+    EXPECT_EQ(push.text(), "Lock Story");
+    EXPECT_EQ(push.toolTip(), "Locks the story.");
+    QToolButton bevel;
+    VizuModule_Localization::LocalizeButton("LockStory", &bevel, true, "");
+    EXPECT_EQ(bevel.text(), "Lock\nStory");
+}
+
+TEST_F(ControlLocalizerTest, CaptionDifferingOnlyInCaseIsKept)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QPushButton push("ok");
+    VizuModule_Localization::LocalizeButton("Mixed", &push, false, "");
+    EXPECT_EQ(push.text(), "ok");
+}
+
+TEST_F(ControlLocalizerTest, OptionPrefersLongCaption)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QCheckBox check;
+    VizuModule_Localization::LocalizeOption("EnableLogging", &check, "");
+    EXPECT_EQ(check.text(), "Enable logging now");
+    EXPECT_EQ(check.toolTip(), "Writes a log.");
+    QRadioButton radio;
+    VizuModule_Localization::LocalizeOption("LockStory", &radio, "");
+    EXPECT_EQ(radio.text(), "Lock Story");
+}
+
+TEST_F(ControlLocalizerTest, KeyMissingEverywhereClearsTexts)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QPushButton push("Old");
+    push.setToolTip("Old tip");
+    VizuModule_Localization::LocalizeButton("Nothing", &push, false, "");
+    EXPECT_EQ(push.text(), "");
+    EXPECT_EQ(push.toolTip(), "");
+}
+
+TEST_F(ControlLocalizerTest, CanvasButtonGoesThroughItsLabel)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    VizuButton button;
+    QLabel label;
+    VizuModule_Localization::LocalizeButton("LockStory", &button, &label, false, "");
+    EXPECT_EQ(label.text(), "Lock Story");
+    EXPECT_EQ(label.toolTip(), "Locks the story.");
+    EXPECT_EQ(button.toolTip(), "Locks the story.");
+
+    VizuButton alone;
+    VizuModule_Localization::LocalizeButton("LockStory", static_cast<QObject*>(&alone), false, "");
+    EXPECT_EQ(alone.toolTip(), "");
+    EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeButton : Unsupported action on VizuButton"), 1);
+
+    VizuModule_Localization::LocalizeOption("LockStory", &alone, "");
+    EXPECT_EQ(
+        log.Count("VizuModule_Localization.LocalizeOption : VizuButton should not be localized as an option, "
+                  "use LocalizeButton instead."),
+        1);
+    EXPECT_EQ(log.Count("Unsupported action on VizuButton"), 2);
+}
+
+TEST_F(ControlLocalizerTest, ButtonsHandedToLocalizeOptionAreLocalizedAsButtons)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QPushButton push;
+    VizuModule_Localization::LocalizeOption("LockStory", &push, "");
+    EXPECT_EQ(push.text(), "Lock Story");
+    EXPECT_EQ(
+        log.Count("VizuModule_Localization.LocalizeOption : PushButton should not be localized as an option"),
+        1);
+    QToolButton bevel;
+    VizuModule_Localization::LocalizeOption("LockStory", &bevel, "");
+    EXPECT_EQ(
+        log.Count(
+            "VizuModule_Localization.LocalizeOption : BevelButton should not be localized as an option"),
+        1);
+}
+
+TEST_F(ControlLocalizerTest, UnknownControlsAndNilAreLogged)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QLineEdit field("keep");
+    VizuModule_Localization::LocalizeOption("Nothing", &field, "");
+    EXPECT_EQ(field.text(), "keep");
+    // The three lookups run (and log) before the type is refused.
+    EXPECT_EQ(log.Count("Preferred language doesn't have key: Nothing>>"), 2);
+    EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeOption : Failed to localize option, unknown type"),
+              1);
+    VizuModule_Localization::LocalizeButton("LockStory", &field, false, "");
+    EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeButton : Failed to localize button, unknown type"),
+              1);
+    VizuModule_Localization::LocalizeMenuItem("FileOpen", nullptr, "");
+    EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeMenuItem : Localized MenuItem Is nil."), 1);
+    VizuModule_Localization::LocalizeMenu("File", &field, "");
+    EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeMenu : Failed to localize menu, unknown type"), 1);
+}
+
+TEST_F(ControlLocalizerTest, MenusAndMenuItems)
+{
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    QMenu menu;
+    VizuModule_Localization::LocalizeMenu("File", &menu, "");
+    EXPECT_EQ(menu.title(), "&File");
+    EXPECT_EQ(menu.objectName(), "File");
+
+    QAction open;
+    VizuModule_Localization::LocalizeMenuItem("FileOpen", &open, "");
+    EXPECT_EQ(open.text(), "&Open...");
+    EXPECT_EQ(open.objectName(), "FileOpen");
+    EXPECT_EQ(open.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    QAction close;
+    close.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    VizuModule_Localization::LocalizeMenuItem("FileClose", &close, "");
+    EXPECT_TRUE(close.shortcut().isEmpty());
+}
+
+TEST_F(ControlLocalizerTest, GermanRowWithoutShortcutClearsIt)
+{
+    VizuModule_Localization::SetPreferredLanguage("de_DE");
+    QAction open;
+    open.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    VizuModule_Localization::LocalizeMenuItem("FileOpen", &open, "");
+    EXPECT_EQ(open.text(), QString::fromUtf8("Ö&ffnen..."));
+    EXPECT_TRUE(open.shortcut().isEmpty());
+}
+
+} // namespace
+
+#include "VizuControlLocalizerTest.moc"
