@@ -1,7 +1,7 @@
 #include "framework/Exceptions.h"
-#include "framework/SysLog.h"
 #include "library/VizuConstUtil_Busy.h"
 #include "library/VizuModule_App.h"
+#include "library/VizuModule_Log.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -14,16 +14,10 @@ namespace {
 class BusyTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SysLog::SetSink([this](SysLog::Level level, const QString& line) {
-            if (level == SysLog::Level::Error) m_errors << line;
-        });
-        VizuConstUtil_Busy::Setup();
-    }
-    void TearDown() override { SysLog::SetSink({}); }
+    void SetUp() override { VizuConstUtil_Busy::Setup(); }
+    QStringList Errors() const { return m_log.Messages(VizuModule_Log::e_Level::Error); }
 
-    QStringList m_errors;
+    VizuModule_Log::TestCapture m_log;
 };
 
 const QString kAlreadyBusy =
@@ -34,10 +28,10 @@ const QString kNeverBusy =
 TEST_F(BusyTest, SecondSetBusyIsRefusedAndKeyStaysBusy)
 {
     EXPECT_TRUE(VizuConstUtil_Busy::SetBusy(QStringLiteral("UserPreferences")));
-    EXPECT_TRUE(m_errors.isEmpty());
+    EXPECT_TRUE(Errors().isEmpty());
     EXPECT_FALSE(VizuConstUtil_Busy::SetBusy(QStringLiteral("UserPreferences")));
-    ASSERT_EQ(m_errors.size(), 1);
-    EXPECT_TRUE(m_errors[0].endsWith(kAlreadyBusy)) << m_errors[0].toStdString();
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_EQ(Errors()[0], kAlreadyBusy);
     EXPECT_TRUE(VizuConstUtil_Busy::IsBusy(QStringLiteral("UserPreferences")));
 }
 
@@ -48,9 +42,9 @@ TEST_F(BusyTest, SetFreeOfFreeKeyLogsEachTime)
     VizuConstUtil_Busy::SetFree(QStringLiteral("UserPreferences"));
     EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("UserPreferences")));
     VizuConstUtil_Busy::SetFree(QStringLiteral("UserPreferences"));
-    ASSERT_EQ(m_errors.size(), 2);
-    for (const QString& line : m_errors)
-        EXPECT_TRUE(line.endsWith(kNeverBusy)) << line.toStdString();
+    ASSERT_EQ(Errors().size(), 2);
+    for (const QString& line : Errors())
+        EXPECT_EQ(line, kNeverBusy);
 }
 
 TEST_F(BusyTest, ClearBusyStatesFreesEveryKey)
@@ -61,17 +55,17 @@ TEST_F(BusyTest, ClearBusyStatesFreesEveryKey)
     VizuConstUtil_Busy::ClearBusyStates();
     for (const QString& key : keys)
         EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(key));
-    EXPECT_TRUE(m_errors.isEmpty());
+    EXPECT_TRUE(Errors().isEmpty());
     VizuConstUtil_Busy::SetFree(QStringLiteral("SaveAssignment"));
-    ASSERT_EQ(m_errors.size(), 1);
-    EXPECT_TRUE(m_errors[0].endsWith(
-        QStringLiteral("VizuConstUtil_Busy.SetFree : SaveAssignment has never been marked as busy.")));
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_EQ(Errors()[0],
+              (QStringLiteral("VizuConstUtil_Busy.SetFree : SaveAssignment has never been marked as busy.")));
 }
 
 TEST_F(BusyTest, IsBusyOfUnknownKeyLogsNothing)
 {
     EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("PrefsVersion")));
-    EXPECT_TRUE(m_errors.isEmpty());
+    EXPECT_TRUE(Errors().isEmpty());
 }
 
 TEST_F(BusyTest, SetupDropsEarlierKeys)
@@ -101,7 +95,7 @@ TEST_F(BusyTest, OnlyOneOfManyThreadsGetsTheKey)
         ASSERT_EQ(winners.load(), 1) << "round " << round;
         VizuConstUtil_Busy::SetFree(QStringLiteral("InDesignTask"));
     }
-    EXPECT_EQ(m_errors.size(), kRounds * (kThreads - 1));
+    EXPECT_EQ(Errors().size(), kRounds * (kThreads - 1));
 }
 
 // Runs in a fresh child process, where Setup has not run yet.
@@ -133,12 +127,11 @@ class AppStateTest : public BusyTest
 TEST_F(AppStateTest, CheckAppIsInitialisedWithoutQuitLogsAndAnswersFalse)
 {
     EXPECT_FALSE(VizuModule_App::CheckAppIsInitialised(false));
-    ASSERT_EQ(m_errors.size(), 1);
-    EXPECT_TRUE(m_errors[0].endsWith(
-        QStringLiteral("VizuModule_App.CheckAppIsInitialised : App isn't initialised!")));
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_EQ(Errors()[0], (QStringLiteral("VizuModule_App.CheckAppIsInitialised : App isn't initialised!")));
     VizuModule_App::SetAppInitialised(true);
     EXPECT_TRUE(VizuModule_App::CheckAppIsInitialised(true));
-    EXPECT_EQ(m_errors.size(), 1);
+    EXPECT_EQ(Errors().size(), 1);
     VizuModule_App::SetAppInitialised(false);
 }
 
