@@ -1,0 +1,157 @@
+#include "VizuPList.h"
+
+#include "framework/BinaryPlist.h"
+#include "framework/Exceptions.h"
+#include "framework/SpecialFolder.h"
+#include "VizuConstUtil_System.h"
+#include "VizuConstUtil_ValidObj.h"
+#include "VizuModule_FolderItem.h"
+#include "VizuModule_Log.h"
+
+#include <filesystem>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+// Interim stand-ins for the temp folder and the copy functions of
+// VizuModule_FolderItem until they are in place.
+namespace FolderItems {
+
+FolderItemPtr TempFolder()
+{
+    const auto temp = SpecialFolder::Temporary();
+    return temp ? temp->Child(QStringLiteral("VizuTemp")) : nullptr;
+}
+
+FolderItemPtr NewChild(const QString& relativePath, const FolderItemPtr& parent)
+{
+    if (!parent) return nullptr;
+    std::error_code ec;
+    const std::filesystem::path target = parent->Path() / relativePath.toStdString();
+    std::filesystem::create_directories(target.parent_path(), ec);
+    return FolderItem::FromPath(target);
+}
+
+void CopyReplacing(const FolderItemPtr& source, const FolderItemPtr& destination)
+{
+    std::error_code ec;
+    std::filesystem::copy_file(source->Path(), destination->Path(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        VizuModule_Log::LogError(QStringLiteral("VizuModule_FolderItem.CopyVizu : Could not copy ") +
+                                 source->NativePath() + QStringLiteral(": ") +
+                                 QString::fromStdString(ec.message()));
+}
+
+} // namespace FolderItems
+
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::shared_ptr<VizuPList> VizuPList::Create(const FolderItemPtr& file)
+{
+    std::shared_ptr<VizuPList> list(new VizuPList(file));
+    list->Load();
+    return list;
+}
+
+VizuPList::VizuPList(const FolderItemPtr& file)
+    : p_PListDict(std::make_shared<VizuPListDict>()), p_PListFile(file)
+{
+}
+
+VizuPList::~VizuPList()
+{
+    Destructor();
+}
+
+VizuPListDictPtr VizuPList::GetDictionary() const
+{
+    return p_PListDict;
+}
+
+bool VizuPList::IsValid()
+{
+    return VizuModule_FolderItem::CheckFile(QStringLiteral("VizuPList.IsValid"), p_PListFile, QString(),
+                                            VizuModule_FolderItem::e_FolderItem_State::Readable) &&
+           VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuPList.IsValid"),
+                                                p_PListDict ? Variant(true) : Variant(),
+                                                QStringLiteral("PList Dictionary"), true);
+}
+
+void VizuPList::Destructor()
+{
+    ClearLoad();
+    p_PListFile.reset();
+    if (p_PListDict) {
+        p_PListDict->Destructor();
+        p_PListDict.reset();
+    }
+}
+
+void VizuPList::ClearLoad()
+{
+    p_Binary = false;
+    p_PListFileOriginal.reset();
+    p_PListPath.clear();
+}
+
+void VizuPList::ConvertBinary()
+{
+    p_Binary = true;
+    const FolderItemPtr copy =
+        FolderItems::NewChild(QStringLiteral("VizuPlist/") + p_PListFile->Name(), FolderItems::TempFolder());
+    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuPList.Load"), Variant(copy),
+                                              QStringLiteral("Temp File"), true))
+        return;
+    FolderItems::CopyReplacing(p_PListFile, copy);
+    p_PListFileOriginal = p_PListFile;
+    p_PListFile = copy;
+    if (!VizuModule_FolderItem::CheckFile(QStringLiteral("VizuPList.Load"), copy,
+                                          QStringLiteral("PList File"),
+                                          VizuModule_FolderItem::e_FolderItem_State::Readable))
+        return;
+    p_PListPath = VizuModule_FolderItem::GetPath(copy);
+    QString reason;
+    if (!BinaryPlist::ConvertFileToXml(p_PListPath, &reason))
+        VizuModule_Log::LogError(
+            QStringLiteral("VizuPList.Load : Could not convert the binary property list ") +
+            p_PListFileOriginal->NativePath() + QStringLiteral(": ") + reason);
+}
+
+void VizuPList::Load()
+{
+    try {
+        if (VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuPList.Load"),
+                                                 Variant(shared_from_this()), QStringLiteral("PList"),
+                                                 true)) {
+            ClearLoad();
+            QFile file(p_PListFile->NativePath());
+            if (!file.open(QIODevice::ReadOnly))
+                throw IOException(QStringLiteral("Could not open ") + file.fileName(), file.error());
+            const bool binary = Same(QString::fromLatin1(file.read(6)), QStringLiteral("bplist"));
+            file.close();
+            if (binary) ConvertBinary();
+
+            QFile text(p_PListFile->NativePath());
+            if (!text.open(QIODevice::ReadOnly))
+                throw IOException(QStringLiteral("Could not open ") + text.fileName(), text.error());
+            QTextStream stream(&text);
+            bool found = false;
+            while (!found && !stream.atEnd())
+                found = Same(stream.readLine(), QStringLiteral("<dict>"));
+            if (found) p_PListDict->Load(stream, QStringLiteral("root"), false, {}, weak_from_this(), true);
+        }
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, QStringLiteral("VizuPList.Load"));
+    }
+    if (error || !errorMessage.isEmpty())
+        VizuModule_Log::LogError(QStringLiteral("VizuPList.Load : PList Error Message: ") + errorMessage);
+}
