@@ -189,6 +189,11 @@ bool FolderItem::CreateAsFolder() const
     return fs::create_directory(m_path, ec) && !ec;
 }
 
+bool FolderItem::CreateAsPrivateFolder() const
+{
+    return ::mkdir(m_path.c_str(), 0700) == 0;
+}
+
 bool FolderItem::Delete() const
 {
     std::error_code ec;

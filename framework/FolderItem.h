@@ -70,6 +70,8 @@ public:
     std::vector<FolderItemPtr> Children() const;
 
     bool CreateAsFolder() const;
+    // Creates a new folder with mode 0700; false when anything stood at the path.
+    bool CreateAsPrivateFolder() const;
     // Deletes a file, a symbolic link (never its target) or an empty folder.
     bool Delete() const;
     // Renames the item inside its folder; the item then names the new path.

@@ -3,7 +3,13 @@
 #include "framework/FolderItem.h"
 
 #include <cstdint>
+#include <memory>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
+
+class VizuProgressObj;
 
 // Plain functions on files and folders. Every function that takes the item it
 // works on first can be read as an extension of FolderItem (item.GetPath()).
@@ -17,6 +23,22 @@ enum class e_FolderItem_State : int32_t { Exists = 0, Readable = 1, Writable = 2
 
 // Mode bits AddPermissions adds for owner, group and others alike.
 enum class e_FolderItem_Permissions : int32_t { All = 0, Read = 1, Write = 2, Execute = 3 };
+
+// The state SetupFolder must reach.
+enum class e_SetupFolder : int32_t { MustExist = 0, CreateNow = 1, CreateLater = 2 };
+
+// ---- The program's standard folders (filled by the library's set-up) ------------
+
+extern FolderItemPtr g_AppFile;
+extern FolderItemPtr g_AppParentFolder;
+extern FolderItemPtr g_AppResourcesFolder;
+extern FolderItemPtr g_CrashDetectFile;
+extern FolderItemPtr g_PrefsFolder;
+extern FolderItemPtr g_GlobalPrefsFolder;
+extern FolderItemPtr g_PersistentTempFolder;
+// The program's own temporary folder, private to the user; deleted at take-down.
+extern FolderItemPtr g_TempFolder;
+extern FolderItemPtr g_LogFolder;
 
 // ---- Checks ------------------------------------------------------------------
 // A failed check logs one line naming the method, the label (the item's own name
@@ -62,5 +84,76 @@ QString GetFolderItemPath(const FolderItemPtr& item);
 QString GetProperPath(const QString& path);
 QString GetPathSeparator();
 int32_t GetPathType();
+
+// ---- Items by path ------------------------------------------------------------------
+// Paths are split at "/", parts trimmed and empty parts dropped; ".." before the
+// last part climbs. Only the folders above the item are ever created.
+
+FolderItemPtr NewFolderItemVizu(const QString& path, bool createFolders);
+// A name, a relative path below the parent, or an absolute path (parent ignored);
+// resolved inside the parent's virtual volume when it lies in one.
+FolderItemPtr NewFolderItemChildVizu(const QString& path, const FolderItemPtr& parent, bool createFolders);
+FolderItemPtr NewVirtualVolumeFolderItemChildVizu(const FolderItemPtr& root, const QString& path,
+                                                  bool createFolders);
+// Creates the folder and waits 10 ms; reports nothing.
+void CreateAsFolderVizu(const FolderItemPtr& item);
+// The application bundle (a folder named *.app three levels above the
+// executable), else the executable itself.
+FolderItemPtr GetAppFile();
+QString GetAppPath();
+
+// ---- Folder set-up and temporary folders --------------------------------------------
+
+bool SetupFolder(const QString& method, const FolderItemPtr& folder, const QString& label,
+                 e_SetupFolder mode);
+// A new, empty folder private to the user, two levels below g_TempFolder: a base
+// folder named by the prefix, then prefix + "_" + ten random letters and digits.
+// The prefix is reduced to one plain name first; empty means "TempFolder".
+FolderItemPtr GetTempFolder(const QString& prefix);
+
+// ---- Copy, delete and backup sync ------------------------------------------------------
+// Report only through the log; callers test the items afterwards. Symbolic links
+// met inside a folder are copied or deleted as links, never followed.
+
+void CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
+              bool Overwrite, bool ForceDelete);
+void CopyFolderItemVizu(const FolderItemPtr& origin, const FolderItemPtr& destination,
+                        bool CopyFolderContents, bool Overwrite, bool ForceDelete);
+void DeleteVizu(const FolderItemPtr& item, bool ForceDelete);
+void DeleteFolderItemVizu(const FolderItemPtr& item, bool ForceDelete);
+// Throws NilObjectException for a nil item.
+void DeleteIfExists(const FolderItemPtr& item, bool ForceDelete);
+void DeleteFolderItemIfExists(const FolderItemPtr& item, bool ForceDelete);
+// Makes a file and its backup equal, the newer one winning (the item on a tie).
+void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup);
+
+// ---- Contents, digests and one-value files -------------------------------------------
+// Texts are written as UTF-8, exactly as passed. Read texts are decoded by their
+// byte-order mark (mark removed), as UTF-8 without one.
+
+QString GetContents(const FolderItemPtr& file);
+QString GetFileContents(const FolderItemPtr& file);
+// False when the file cannot be opened or any write fails. A replaced file is
+// written to a temporary file and renamed over the old one, so a failed write
+// leaves the old file as it was.
+bool SetContents(const FolderItemPtr& file, const QString& text, bool append);
+bool SetFileContents(const FolderItemPtr& file, const QString& text);
+bool AppendContents(const FolderItemPtr& file, const QString& text);
+bool AppendFileContents(const FolderItemPtr& file, const QString& text);
+// The MD5 digest as 64 ASCII characters, "00" and two upper-case hex digits per
+// byte; empty for an empty, missing or unreadable file. Read in pieces.
+QByteArray GetMD5(const FolderItemPtr& file);
+// The trimmed text of a file that holds one value.
+QString ReadPreferences(const FolderItemPtr& file, const QString& method, const QString& label,
+                        bool HandleInvalid, bool DeleteInvalid);
+
+// ---- Finding items -----------------------------------------------------------------------
+
+// Appends the items whose base name contains one of the name parts and whose
+// extension contains one of the extension parts (an empty list matches all),
+// searching sub-folders down to maxDepth levels. Links are not searched into.
+void FindFolderItem(const std::shared_ptr<VizuProgressObj>& progress, std::vector<FolderItemPtr>& results,
+                    const QStringList& nameParts, const QStringList& extensionParts,
+                    const FolderItemPtr& folder, int32_t maxDepth, int32_t depth);
 
 } // namespace VizuModule_FolderItem

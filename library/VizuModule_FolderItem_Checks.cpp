@@ -5,6 +5,7 @@
 #include "library/VizuModule_FolderItem.h"
 #include "library/VizuModule_FolderItem_Support.h"
 #include "library/VizuModule_Log.h"
+#include "library/VizuModule_Strings.h"
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -234,9 +235,9 @@ void SetInvisible(const FolderItemPtr& item, bool invisible, bool byLeadingDot)
     QString name = item->Name();
     const QString dot = QStringLiteral(".");
     if (invisible) {
-        if (!detail::StartsWith(name, dot)) name = dot + name;
+        if (!VizuModule_Strings::StartsWith(name, dot)) name = dot + name;
     } else {
-        while (detail::StartsWith(name, dot))
+        while (VizuModule_Strings::StartsWith(name, dot))
             name.remove(0, 1);
         if (name.isEmpty()) return; // a name of dots alone has nothing left to show
     }

@@ -1,39 +1,8 @@
 #include "library/VizuModule_FolderItem_Support.h"
 
-#include "library/VizuModule_Log.h"
-
-#include <QRandomGenerator>
 #include <QStringDecoder>
 
 namespace VizuModule_FolderItem::detail {
-
-bool StartsWith(const QString& text, const QString& prefix)
-{
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
-
-bool Contains(const QString& text, const QString& part)
-{
-    return text.contains(part, Qt::CaseInsensitive);
-}
-
-bool CheckString(const QString& method, const QString& text, const QString& label)
-{
-    if (!text.isEmpty()) return true;
-    VizuModule_Log::LogWarning(method + QStringLiteral(" : ") + label + QStringLiteral(" is empty."));
-    return false;
-}
-
-QString GetRandomString(int32_t length)
-{
-    static const QString chars =
-        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    QString result;
-    result.reserve(length);
-    for (int32_t i = 0; i < length; ++i)
-        result += chars.at(static_cast<int>(QRandomGenerator::global()->bounded(chars.size())));
-    return result;
-}
 
 QString ApplyBOM(const QByteArray& bytes)
 {

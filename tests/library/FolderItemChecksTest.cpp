@@ -29,6 +29,8 @@ protected:
     fitest::LogCapture log;
 };
 
+enum class Lv { Error, Warning };
+
 struct CheckCase
 {
     const char* name;
@@ -37,7 +39,7 @@ struct CheckCase
     int state;
     int type;
     bool result;
-    SysLog::Level level;
+    Lv level;
     const char* line; // expected line after the method name and " : "; "" means no line at all
 };
 
@@ -54,17 +56,17 @@ TEST_P(CheckTable, ResultAndLogLine)
     EXPECT_EQ(ok, c.result);
     const QString expected = QString::fromUtf8(c.line);
     if (expected.isEmpty()) {
-        EXPECT_TRUE(log.Empty()) << log.Lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.Empty()) << log.Dump();
         return;
     }
-    const QStringList lines = log.At(c.level);
-    ASSERT_EQ(lines.size(), 1) << log.Lines().join(QLatin1Char('\n')).toStdString();
+    const QStringList lines = c.level == Lv::Error ? log.Errors() : log.Warnings();
+    ASSERT_EQ(lines.size(), 1) << log.Dump();
     const QString full =
         expected.startsWith(QLatin1String("VizuModule_")) ? expected : M + QStringLiteral(" : ") + expected;
     EXPECT_EQ(lines.first(), full);
 }
 
-using L = SysLog::Level;
+using L = Lv;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckTable,
     ::testing::Values(
@@ -188,7 +190,7 @@ TEST_F(FolderItemChecks, CheckPathWalksFromTheRoot)
     // One part without a leading separator is a folder directly below the root.
     const QString first = root.section(QLatin1Char('/'), 1, 1);
     EXPECT_TRUE(CheckPath(M, first));
-    EXPECT_TRUE(log.Empty()) << log.Lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.Empty()) << log.Dump();
 }
 
 TEST_F(FolderItemChecks, CheckPathReportsTheFirstMissingPart)

@@ -4,7 +4,7 @@
 
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
-#include "framework/SysLog.h"
+#include "library/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -18,43 +18,20 @@
 
 namespace fitest {
 
-// Collects system-log lines (the log writes there while no log file is set up).
+// Collects log lines through the log's test capture.
 class LogCapture
 {
 public:
-    LogCapture()
-    {
-        SysLog::SetSink(
-            [this](SysLog::Level level, const QString& line) { m_lines.emplace_back(level, line); });
-    }
-    ~LogCapture() { SysLog::SetSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList Lines() const
-    {
-        QStringList out;
-        for (const auto& [level, line] : m_lines)
-            out << line;
-        return out;
-    }
-    // Lines at the level with the level word ("Error: ") taken off.
-    QStringList At(SysLog::Level level) const
-    {
-        QStringList out;
-        for (const auto& [l, line] : m_lines) {
-            if (l == level) out << line.mid(line.indexOf(QLatin1String(": ")) + 2);
-        }
-        return out;
-    }
-    QStringList Errors() const { return At(SysLog::Level::Error); }
-    QStringList Warnings() const { return At(SysLog::Level::Warning); }
-    QStringList Infos() const { return At(SysLog::Level::Info); }
-    bool Empty() const { return m_lines.empty(); }
-    void Clear() { m_lines.clear(); }
+    QStringList Lines() const { return m_capture.Messages(); }
+    QStringList Errors() const { return m_capture.Messages(VizuModule_Log::e_Level::Error); }
+    QStringList Warnings() const { return m_capture.Messages(VizuModule_Log::e_Level::Warning); }
+    QStringList Infos() const { return m_capture.Messages(VizuModule_Log::e_Level::Info); }
+    bool Empty() const { return m_capture.Lines().empty(); }
+    void Clear() { m_capture.Clear(); }
+    std::string Dump() const { return Lines().join(QLatin1Char('\n')).toStdString(); }
 
 private:
-    std::vector<std::pair<SysLog::Level, QString>> m_lines;
+    VizuModule_Log::TestCapture m_capture;
 };
 
 inline bool RunningAsRoot()

@@ -1,0 +1,191 @@
+#include "framework/Exceptions.h"
+#include "library/VizuConstUtil_System.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_FolderItem_Support.h"
+#include "library/VizuModule_Log.h"
+#include "library/VizuModule_Strings.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+
+namespace VizuModule_FolderItem {
+namespace {
+
+const QString kGetContents = QStringLiteral("VizuModule_FolderItem.GetContents");
+const QString kSetContents = QStringLiteral("VizuModule_FolderItem.SetContents");
+
+bool WriteFailed(int code)
+{
+    VizuModule_Log::LogError(kSetContents + QStringLiteral(" : Write failed with error: ") +
+                             QString::number(code));
+    return false;
+}
+
+bool NotCreated(const FolderItemPtr& file, const QString& path)
+{
+    VizuModule_Log::LogError(kSetContents + QStringLiteral(" : ") + path +
+                             QStringLiteral(" could not be created, permissions:") +
+                             GetPermissionsString(file));
+    return false;
+}
+
+bool Append(const FolderItemPtr& file, const QString& path, const QByteArray& bytes)
+{
+    QFile out(file->NativePath());
+    if (file->IsFolder() || !out.open(QIODevice::WriteOnly | QIODevice::Append))
+        return NotCreated(file, path);
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) return WriteFailed(out.error());
+    return true;
+}
+
+// Written beside the file and renamed over it only when every byte is on disk.
+bool Replace(const FolderItemPtr& file, const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(file->NativePath());
+    if (file->IsFolder() || !out.open(QIODevice::WriteOnly)) return NotCreated(file, path);
+    if (out.write(bytes) != bytes.size()) {
+        const int code = out.error();
+        out.cancelWriting(); // the temporary file goes, the old file stays
+        return WriteFailed(code);
+    }
+    if (!out.commit()) return WriteFailed(out.error());
+    return true;
+}
+
+} // namespace
+
+QString GetContents(const FolderItemPtr& file)
+{
+    DebugCheckFile(kGetContents, file, QString(), e_FolderItem_State::Readable);
+    const QString path = GetPath(file);
+    QFile in(file->NativePath());
+    bool opened = false;
+    QByteArray bytes;
+    try {
+        opened = !file->IsFolder() && in.open(QIODevice::ReadOnly);
+        if (opened) {
+            bytes = in.readAll();
+            opened = in.error() == QFileDevice::NoError;
+        }
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kGetContents);
+        opened = false;
+    }
+    if (!opened) {
+        VizuModule_Log::LogError(kGetContents + QStringLiteral(" : ") + path +
+                                 QStringLiteral(" could not be openend, permissions:") +
+                                 GetPermissionsString(file));
+        return {};
+    }
+    return bytes.isEmpty() ? QString() : detail::ApplyBOM(bytes);
+}
+
+QString GetFileContents(const FolderItemPtr& file)
+{
+    if (!CheckFile(QStringLiteral("VizuModule_FolderItem.GetFileContents"), file, QString(),
+                   e_FolderItem_State::Readable))
+        return {};
+    return GetContents(file);
+}
+
+bool SetContents(const FolderItemPtr& file, const QString& text, bool append)
+{
+    DebugCheckFile(kSetContents, file, QString(), e_FolderItem_State::Writable);
+    const QString path = GetPath(file);
+    try {
+        const QByteArray bytes = text.toUtf8();
+        return append ? Append(file, path, bytes) : Replace(file, path, bytes);
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kSetContents);
+    }
+    return NotCreated(file, path);
+}
+
+bool SetFileContents(const FolderItemPtr& file, const QString& text)
+{
+    return CheckFile(QStringLiteral("VizuModule_FolderItem.SetFileContents"), file, QString(),
+                     e_FolderItem_State::Writable) &&
+           SetContents(file, text, false);
+}
+
+bool AppendContents(const FolderItemPtr& file, const QString& text)
+{
+    return SetContents(file, text, true);
+}
+
+bool AppendFileContents(const FolderItemPtr& file, const QString& text)
+{
+    return CheckFile(QStringLiteral("VizuModule_FolderItem.AppendFileContents"), file, QString(),
+                     e_FolderItem_State::Writable) &&
+           AppendContents(file, text);
+}
+
+QByteArray GetMD5(const FolderItemPtr& file)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.GetMD5");
+    try {
+        if (!CheckFile(method, file, QString(), e_FolderItem_State::Readable)) return {};
+        QFile in(file->NativePath());
+        if (!in.open(QIODevice::ReadOnly)) return {};
+        // Read in pieces: a document may be far larger than memory allows.
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        QByteArray buffer(1 << 16, Qt::Uninitialized);
+        qint64 total = 0;
+        for (;;) {
+            const qint64 n = in.read(buffer.data(), buffer.size());
+            if (n < 0) return {};
+            if (n == 0) break;
+            hash.addData(QByteArrayView(buffer.constData(), n));
+            total += n;
+        }
+        if (total == 0) return {};
+        QByteArray result;
+        for (const char byte : hash.result())
+            result +=
+                "00" +
+                QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, '0');
+        return result;
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, method);
+    }
+    return {};
+}
+
+QString ReadPreferences(const FolderItemPtr& file, const QString& method, const QString& label,
+                        bool HandleInvalid, bool DeleteInvalid)
+{
+    const QString own = QStringLiteral("VizuModule_FolderItem.ReadPreferences");
+    if (!VizuConstUtil_ValidObj::CheckIsValid(own, file, label, true)) return {};
+    // Unreadable even after the user is given read and write: invalid. A folder
+    // in the file's place is never taken for an invalid file (nor deleted).
+    const bool invalid = !CheckFile(own, file, QString(), e_FolderItem_State::Readable) && file->Exists() &&
+                         !file->IsFolder() && GiveUserReadWrite(file) &&
+                         !CheckFile(own, file, QString(), e_FolderItem_State::Readable);
+    if (invalid) {
+        if (!HandleInvalid) return {};
+        if (DeleteInvalid) {
+            DeleteVizu(file, false);
+            if (file->Exists())
+                VizuModule_Log::LogError(method + QStringLiteral(" : ") + label +
+                                         QStringLiteral(" file couldn't be deleted."));
+        } else {
+            VizuModule_Log::LogError(method + QStringLiteral(" : Invalid ") + label +
+                                     QStringLiteral(" file."));
+        }
+        return {};
+    }
+    const QString text = GetContents(file);
+    if (!VizuModule_Strings::CheckString(method, text, label + QStringLiteral(" file"))) return {};
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Opened & read ") + label + QStringLiteral(" file."));
+    return text.trimmed();
+}
+
+} // namespace VizuModule_FolderItem

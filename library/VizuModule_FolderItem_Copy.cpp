@@ -1,0 +1,292 @@
+#include "framework/Exceptions.h"
+#include "framework/VirtualVolume.h"
+#include "library/VizuConstUtil_System.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_Log.h"
+
+#include <QUuid>
+
+namespace VizuModule_FolderItem {
+namespace {
+
+using VizuConstUtil_ValidObj::CheckIsValid;
+
+const QString kCopy = QStringLiteral("VizuModule_FolderItem.CopyVizu");
+
+void Warn(const QString& text, const FolderItemPtr& item)
+{
+    VizuModule_Log::LogWarning(kCopy + QStringLiteral(" : ") + text + GetPath(item));
+}
+
+// A fresh item for the same path; items inside a virtual volume stay as they are.
+FolderItemPtr Fresh(const FolderItemPtr& item)
+{
+    return VirtualVolume::Of(item) ? item : FolderItem::FromPath(item->Path());
+}
+
+// Replaces an existing file: the copy is made beside it first, so a failed copy
+// leaves the old file in place.
+void ReplaceFile(const FolderItemPtr& origin, const FolderItemPtr& destination, bool forceDelete)
+{
+    const FolderItemPtr folder = destination->Parent();
+    if (!folder || !folder->IsWriteable()) {
+        // Nothing can be staged there, and the old file cannot be deleted either.
+        DeleteVizu(destination, forceDelete);
+        if (destination->Exists())
+            Warn(QStringLiteral("Failed to delete file: "), destination);
+        else
+            origin->CopyFileTo(destination);
+        return;
+    }
+    const FolderItemPtr staged =
+        folder->Child(QStringLiteral(".") + destination->Name() + QStringLiteral(".copy-") +
+                      QUuid::createUuid().toString(QUuid::Id128).left(8));
+    origin->CopyFileTo(staged);
+    DeleteVizu(destination, forceDelete);
+    if (destination->Exists()) {
+        Warn(QStringLiteral("Failed to delete file: "), destination);
+        staged->Delete();
+        return;
+    }
+    staged->Rename(destination->Name());
+}
+
+// A link inside a copied folder is copied as a link, never followed.
+void CopyLink(const FolderItemPtr& link, const FolderItemPtr& destination, bool overwrite)
+{
+    try {
+        if (destination->Exists()) {
+            if (!overwrite)
+                return Warn(QStringLiteral("Cannot copy file since it already exists: "), destination);
+            DeleteVizu(destination, true);
+            if (destination->Exists()) return Warn(QStringLiteral("Failed to delete file: "), destination);
+        }
+        link->CopyLinkTo(destination);
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kCopy);
+    }
+}
+
+void CopyEntries(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite,
+                 bool checkValid)
+{
+    const QString originPath = GetPath(origin);
+    for (const FolderItemPtr& entry : origin->Children()) {
+        if (checkValid && !CheckIsValid(kCopy, entry, originPath + QStringLiteral(" child"), true)) continue;
+        const FolderItemPtr target = destination->Child(entry->Name());
+        if (entry->IsSymbolicLink()) {
+            CopyLink(entry, target, overwrite);
+            continue;
+        }
+        const QString label = checkValid ? GetPath(entry) : originPath + QStringLiteral(" child");
+        if (CheckFolderItem(kCopy, entry, label, e_FolderItem_State::Readable, e_FolderItem_Type::Any))
+            CopyVizu(entry, target, false, overwrite, true);
+    }
+}
+
+void CopyFolderIntoFolder(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite)
+{
+    Warn(QStringLiteral("Copying folder into destination folder since it already exists: "), destination);
+    const FolderItemPtr target = destination->Child(origin->Name());
+    if (!CheckFolder(kCopy, target, GetPath(target), e_FolderItem_State::Writable)) return;
+    if (target->Exists() && overwrite) {
+        // Deleting the obstruction would delete the origin itself.
+        if (origin->IsSameOrInside(*target)) {
+            VizuModule_Log::LogError(kCopy +
+                                     QStringLiteral(" : Cannot replace a folder that holds the origin: ") +
+                                     GetPath(target));
+            return;
+        }
+        Warn(QStringLiteral("Deleting obstructing destination folder: "), target);
+        DeleteVizu(target, false);
+        if (target->Exists())
+            return Warn(QStringLiteral("Failed to delete obstructing destination folder: "), target);
+    }
+    CopyVizu(origin, target, false, overwrite, true);
+}
+
+void Copy(const FolderItemPtr& origin, const FolderItemPtr& destination, bool copyFolderContents,
+          bool overwrite, bool forceDelete)
+{
+    if (!CheckIsValid(kCopy, origin, QStringLiteral("Origin Folder"), true) ||
+        !CheckIsValid(kCopy, destination, QStringLiteral("Destination Folder"), true))
+        return;
+    const FolderItemPtr from = Fresh(origin);
+    if (!CheckIsValid(kCopy, from, QStringLiteral("Cloned Origin Folder"), true) ||
+        !CheckFolderItem(kCopy, from, QStringLiteral("Origin Folder"), e_FolderItem_State::Readable,
+                         e_FolderItem_Type::Any))
+        return;
+    const FolderItemPtr to = Fresh(destination);
+    if (!CheckIsValid(kCopy, to, QStringLiteral("Cloned Destination Folder"), true)) return;
+    if (!to->Exists() && !CheckFolderItem(kCopy, to, QStringLiteral("Destination Folder"),
+                                          e_FolderItem_State::Writable, e_FolderItem_Type::Any))
+        return;
+
+    const bool originIsFolder = from->IsFolder();
+    if (copyFolderContents && !originIsFolder) {
+        VizuModule_Log::LogWarning(kCopy +
+                                   QStringLiteral(" : Incorrect argument, origin is not a directory so "
+                                                  "\"CopyFolderContents\" cannot be true."));
+        copyFolderContents = false;
+    }
+    // A folder copied into itself would find its own copy among its entries.
+    if (to->IsSameOrInside(*from)) {
+        VizuModule_Log::LogError(kCopy +
+                                 (originIsFolder ? QStringLiteral(" : Cannot copy a folder into itself: ")
+                                                 : QStringLiteral(" : Cannot copy a file onto itself: ")) +
+                                 GetPath(to));
+        return;
+    }
+
+    if (!to->Exists()) {
+        if (!originIsFolder) {
+            from->CopyFileTo(to);
+            return;
+        }
+        CreateAsFolderVizu(to);
+        CopyEntries(from, to, overwrite, false);
+        return;
+    }
+    const bool destinationIsFolder = to->IsFolder();
+    if (!originIsFolder && !destinationIsFolder) {
+        if (!overwrite) return Warn(QStringLiteral("Cannot copy file since it already exists: "), to);
+        ReplaceFile(from, to, forceDelete);
+        return;
+    }
+    if (!originIsFolder) {
+        CopyVizu(from, to->Child(from->Name()), false, overwrite, true);
+        return;
+    }
+    if (!destinationIsFolder)
+        return Warn(QStringLiteral("Cannot copy folder since file already exists: "), to);
+    if (copyFolderContents) {
+        CopyEntries(from, to, overwrite, true);
+        return;
+    }
+    CopyFolderIntoFolder(from, to, overwrite);
+}
+
+void MakeUsable(const FolderItemPtr& item)
+{
+    GiveUserReadWrite(item);
+    SetInvisible(item, false, false);
+}
+
+} // namespace
+
+void CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
+              bool Overwrite, bool ForceDelete)
+{
+    try {
+        Copy(origin, destination, CopyFolderContents, Overwrite, ForceDelete);
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kCopy);
+    }
+}
+
+void CopyFolderItemVizu(const FolderItemPtr& origin, const FolderItemPtr& destination,
+                        bool CopyFolderContents, bool Overwrite, bool ForceDelete)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.CopyFolderItemVizu");
+    if (!CheckFolderItem(method, origin, QString(), e_FolderItem_State::Readable, e_FolderItem_Type::Any) ||
+        !CheckIsValid(method, destination, QStringLiteral("Destination Folder"), true))
+        return;
+    if (!destination->Exists() && !CheckFolderItem(method, destination, QStringLiteral("Destination Folder"),
+                                                   e_FolderItem_State::Writable, e_FolderItem_Type::Any))
+        return;
+    CopyVizu(origin, destination, CopyFolderContents, Overwrite, ForceDelete);
+}
+
+void DeleteVizu(const FolderItemPtr& item, bool ForceDelete)
+{
+    DebugCheckFolderItem(QStringLiteral("VizuModule_FolderItem.DeleteVizu"), item, QString(),
+                         e_FolderItem_State::Exists);
+    if (!item) throw NilObjectException(QStringLiteral("VizuModule_FolderItem.DeleteVizu : no item"));
+    const bool isLink = item->IsSymbolicLink();
+    // Forced: the user gets read and write access first, so a read-only folder
+    // can be emptied. A link is removed as it is, its target untouched.
+    if (ForceDelete && !isLink) {
+        GiveUserReadWrite(item);
+        item->SetVisible(true);
+    }
+    if (!isLink && item->IsFolder()) {
+        const auto entries = item->Children();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (*it) DeleteFolderItemVizu(*it, ForceDelete);
+        }
+    }
+    item->Delete();
+    if (item->Exists()) item->Delete();
+    if (item->Exists() && ForceDelete) {
+        VizuConstUtil_System::SleepApp(1000);
+        item->Delete();
+    }
+    if (item->Exists())
+        VizuModule_Log::LogError(QStringLiteral("VizuModule_FolderItem.DeleteVizu : Could not delete: ") +
+                                 GetPath(item));
+}
+
+void DeleteFolderItemVizu(const FolderItemPtr& item, bool ForceDelete)
+{
+    if (CheckFolderItem(QStringLiteral("VizuModule_FolderItem.DeleteFolderItemVizu"), item,
+                        QStringLiteral("FolderItem to delete"), e_FolderItem_State::Exists,
+                        e_FolderItem_Type::Any))
+        DeleteVizu(item, ForceDelete);
+}
+
+void DeleteIfExists(const FolderItemPtr& item, bool ForceDelete)
+{
+    if (!item) throw NilObjectException(QStringLiteral("VizuModule_FolderItem.DeleteIfExists : no item"));
+    if (item->Exists()) DeleteVizu(item, ForceDelete);
+}
+
+void DeleteFolderItemIfExists(const FolderItemPtr& item, bool ForceDelete)
+{
+    if (CheckIsValid(QStringLiteral("VizuModule_FolderItem.DeleteFolderItemIfExists"), item,
+                     QStringLiteral("FolderItem to delete"), true))
+        DeleteIfExists(item, ForceDelete);
+}
+
+void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.SyncBackup");
+    if (!item || !backup) return;
+    if (!item->Exists() && !backup->Exists()) return;
+    const auto usable = [&method](const FolderItemPtr& it) {
+        return it->Exists() &&
+               CheckFolderItem(method, it, QString(), e_FolderItem_State::Readable, e_FolderItem_Type::Any);
+    };
+    const bool itemUsable = usable(item);
+    const bool backupUsable = usable(backup);
+    if (!itemUsable && !backupUsable) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Neither folderitem is valid, nothing to do."));
+        return;
+    }
+    bool itemWins = itemUsable;
+    if (itemUsable && backupUsable) {
+        const double seconds = backup->ModificationDate().msecsTo(item->ModificationDate()) / 1000.0;
+        itemWins = static_cast<int32_t>(seconds) >= 0;
+    }
+    const FolderItemPtr& from = itemWins ? item : backup;
+    const FolderItemPtr& to = itemWins ? backup : item;
+    if (CheckFolderItem(method, to, QString(), e_FolderItem_State::Writable, e_FolderItem_Type::Any)) {
+        CopyVizu(from, to, false, true, true);
+        VizuModule_Log::LogInfo(method +
+                                (itemWins ? QStringLiteral(" : Backed up file: ")
+                                          : QStringLiteral(" : Restored file from backup: ")) +
+                                GetPath(item));
+    } else {
+        VizuModule_Log::LogWarning(
+            method + (itemWins ? QStringLiteral(" : Don't have permissions to copy to the backup file.")
+                               : QStringLiteral(" : Don't have permissions to copy to the local file.")));
+    }
+    // Read and write for the user, not everything for everyone.
+    MakeUsable(to);
+}
+
+} // namespace VizuModule_FolderItem
