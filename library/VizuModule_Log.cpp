@@ -162,18 +162,22 @@ void Log(e_Level level, const QString& message)
     if (t_Writing) return;
     const WritingScope writing;
     State& s = TheState();
-    std::unique_lock lock(s.lock);
-    if (s.disableLogging) return;
-    NotifyHook(s, level, message);
     const LevelForm& form = FormOf(level);
-    if (!s.setup || !FileExistsLocked(s)) {
-        lock.unlock();
-        SysLog::Write(form.systemLevel, form.systemPrefix + message);
-        return;
+    {
+        std::unique_lock lock(s.lock);
+        if (s.disableLogging) return;
+        if (!s.setup || !FileExistsLocked(s)) {
+            lock.unlock();
+            SysLog::Write(form.systemLevel, form.systemPrefix + message);
+        } else {
+            const QString line = form.tag + s.logIDString + QLatin1Char(' ') +
+                                 VizuModule_Date::GetDateLogString() + QLatin1Char(' ') +
+                                 CleanUpLineEnds(message);
+            AppendEntryLocked(s, line);
+        }
     }
-    const QString line = form.tag + s.logIDString + QLatin1Char(' ') + VizuModule_Date::GetDateLogString() +
-                         QLatin1Char(' ') + CleanUpLineEnds(message);
-    AppendEntryLocked(s, line);
+    // Outside the log lock, so a hook may ask the log about its state.
+    NotifyHook(s, level, message);
 }
 
 void LogError(const QString& message)
