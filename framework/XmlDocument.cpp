@@ -3,7 +3,9 @@
 #include "framework/Exceptions.h"
 #include "framework/XmlStore.h"
 
+#include <algorithm>
 #include <QStringDecoder>
+#include <string_view>
 
 namespace {
 
@@ -46,6 +48,26 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
     while (tailStart > 0 && IsSpace(data[tailStart - 1]))
         --tailStart;
     store.tail.assign(data + tailStart, size - tailStart);
+}
+
+// pugixml takes several top-level elements; XML does not.
+std::ptrdiff_t SecondRootOffset(const pugi::xml_document& doc)
+{
+    bool seen = false;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        if (seen) return std::max<std::ptrdiff_t>(node.offset_debug(), 0);
+        seen = true;
+    }
+    return -1;
+}
+
+// Whether the text writes its first empty element as "<a />" (also when it has none).
+bool EmptyTagsHaveSpace(const char* data, std::size_t size)
+{
+    const std::string_view text(data, size);
+    const std::size_t at = text.find("/>");
+    return at == std::string_view::npos || at == 0 || data[at - 1] == ' ';
 }
 
 } // namespace
@@ -98,14 +120,21 @@ void XmlDocument::LoadXml(const QByteArray& bytes)
 
     const unsigned flags = kParseFlags | (m_preserveWhitespace ? pugi::parse_ws_pcdata : 0);
     const pugi::xml_parse_result result = store->doc.load_buffer(data, size, flags, pugi::encoding_utf8);
-    if (!result) {
+    QString error;
+    if (!result)
+        error = QStringLiteral("XML parse error at %1: %2")
+                    .arg(Position(data, result.offset), QString::fromUtf8(result.description()));
+    else if (const std::ptrdiff_t second = SecondRootOffset(store->doc); second >= 0)
+        error =
+            QStringLiteral("XML parse error at %1: more than one root element").arg(Position(data, second));
+    if (!error.isEmpty()) {
         auto empty = std::make_shared<XmlStore>();
         empty->owner = weak_from_this();
         m_store = std::move(empty);
-        throw XmlException(QStringLiteral("XML parse error at %1: %2")
-                               .arg(Position(data, result.offset), QString::fromUtf8(result.description())));
+        throw XmlException(error);
     }
     RecordTopLevelLayout(*store, data, size);
+    store->emptyTagSpace = EmptyTagsHaveSpace(data, size);
     if (m_preserveWhitespace) {
         store->source = bytes;
         store->sourceBomLength = bomLength;

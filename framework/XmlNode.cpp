@@ -181,7 +181,7 @@ QByteArray XmlNode::ToUtf8() const
     } else if (m_node.type() == pugi::node_document) {
         m_store->WriteDocument(out);
     } else {
-        XmlWriter::WriteSubtree(out, m_node);
+        XmlWriter::WriteSubtree(out, m_node, m_store->emptyTagSpace);
     }
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }

@@ -186,7 +186,7 @@ void XmlStore::WriteDocument(std::string& out) const
         else if (!first && !isText && !previousIsText)
             out += '\n';
         if (node.type() == pugi::node_element)
-            XmlWriter::WriteSubtree(out, node);
+            XmlWriter::WriteSubtree(out, node, emptyTagSpace);
         else if (isText)
             out += node.value(); // only whitespace may stand at the top level
         else
@@ -213,7 +213,7 @@ void WriteAttribute(std::string& out, pugi::xml_attribute attr)
     out += '"';
 }
 
-void WriteSubtree(std::string& out, pugi::xml_node root)
+void WriteSubtree(std::string& out, pugi::xml_node root, bool emptyTagSpace)
 {
     // Iterative, so a deeply nested document cannot exhaust the stack.
     pugi::xml_node node = root;
@@ -228,7 +228,7 @@ void WriteSubtree(std::string& out, pugi::xml_node root)
                 node = child;
                 continue;
             }
-            out += " />";
+            out += emptyTagSpace ? " />" : "/>";
         } else {
             WriteLeaf(out, node);
         }

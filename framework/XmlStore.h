@@ -38,6 +38,8 @@ struct XmlStore
     std::unordered_map<const void*, std::string> gaps;
     std::string tail = "\n";
     bool writeDefaultDeclaration = true;
+    // Empty elements as "<a />" or, when the loaded text wrote them so, "<a/>".
+    bool emptyTagSpace = true;
 
     void Touch()
     {
@@ -59,7 +61,7 @@ struct XmlStore
 
 namespace XmlWriter {
 
-void WriteSubtree(std::string& out, pugi::xml_node root);
+void WriteSubtree(std::string& out, pugi::xml_node root, bool emptyTagSpace = true);
 void WriteAttribute(std::string& out, pugi::xml_attribute attr);
 void WriteEscapedText(std::string& out, const char* text);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <zip.h>
 
 namespace {
@@ -45,6 +46,44 @@ QByteArray ReadZipEntry(const QString& zipPath, const char* entry)
     return bytes;
 }
 
+// The same tree: names, values, attributes in order, children in order.
+::testing::AssertionResult SameTree(const XmlNode& a, const XmlNode& b)
+{
+    if (a.Type() != b.Type() || a.Name() != b.Name() || a.Value() != b.Value())
+        return ::testing::AssertionFailure()
+               << "node " << qPrintable(a.Name()) << " / " << qPrintable(b.Name());
+    if (a.AttributeCount() != b.AttributeCount())
+        return ::testing::AssertionFailure() << "attributes of " << qPrintable(a.Name());
+    for (int i = 0; i < a.AttributeCount(); ++i) {
+        const XmlNode x = a.GetAttributeNode(i);
+        const XmlNode y = b.GetAttributeNode(i);
+        if (x.Name() != y.Name() || x.Value() != y.Value())
+            return ::testing::AssertionFailure()
+                   << "attribute " << qPrintable(x.Name()) << " of " << qPrintable(a.Name());
+    }
+    XmlNode x = a.FirstChild();
+    XmlNode y = b.FirstChild();
+    for (; x && y; x = x.NextSibling(), y = y.NextSibling())
+        if (auto same = SameTree(x, y); !same) return same;
+    if (x || y) return ::testing::AssertionFailure() << "children of " << qPrintable(a.Name());
+    return ::testing::AssertionSuccess();
+}
+
+QStringList ZipXmlEntries(const QString& zipPath)
+{
+    QStringList names;
+    int error = 0;
+    zip_t* archive = zip_open(zipPath.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    if (!archive) return names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive, static_cast<zip_uint64_t>(i), 0));
+        if (name.endsWith(QStringLiteral(".xml"))) names.append(name);
+    }
+    zip_close(archive);
+    return names;
+}
+
 } // namespace
 
 // Documents in the writer's own form come back byte for byte, through the
@@ -67,6 +106,7 @@ TEST(XmlDocument, RoundTripsByteForByte)
         TouchWithoutChange(doc);
         EXPECT_EQ(doc->ToString(), text) << "written: " << xml;
         EXPECT_EQ(Load(doc->ToString())->ToString(), text) << xml;
+        EXPECT_TRUE(SameTree(Load(text)->DocumentNode(), Load(doc->ToString())->DocumentNode())) << xml;
     }
 }
 
@@ -120,6 +160,33 @@ TEST(XmlDocument, BadXmlThrows)
     EXPECT_TRUE(doc->DocumentElement().IsNull());
 }
 
+// Every XML file of the real packages: unedited it comes back byte for byte;
+// rewritten, it loads back to the same tree.
+TEST(XmlDocument, IdmlPackagesRoundTrip)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
+    int files = 0;
+    for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
+        const QString path = samples.filePath(package);
+        for (const QString& entry : ZipXmlEntries(path)) {
+            const QByteArray bytes = ReadZipEntry(path, entry.toUtf8().constData());
+            XmlDocumentPtr doc = XmlDocument::Create();
+            doc->SetPreserveWhitespace(true);
+            doc->LoadXml(bytes);
+            EXPECT_EQ(doc->ToBytes(), bytes) << qPrintable(package + u'/' + entry);
+            TouchWithoutChange(doc);
+            XmlDocumentPtr again = XmlDocument::Create();
+            again->SetPreserveWhitespace(true);
+            again->LoadXml(doc->ToBytes());
+            EXPECT_TRUE(SameTree(doc->DocumentNode(), again->DocumentNode()))
+                << qPrintable(package + u'/' + entry);
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 20);
+}
+
 TEST(XmlDocument, IdmlStoryRoundTripsByteForByte)
 {
     const QString samples = QStringLiteral(QM_SAMPLES_DIR "/idml");
@@ -133,4 +200,179 @@ TEST(XmlDocument, IdmlStoryRoundTripsByteForByte)
     EXPECT_EQ(doc->ToBytes(), bytes);
     TouchWithoutChange(doc);
     EXPECT_EQ(doc->ToBytes(), bytes);
+}
+
+TEST(XmlDocument, WhitespaceOnlyTextFollowsPreserveWhitespace)
+{
+    const QString text = QStringLiteral("<r>\n\t<a> x </a>\n</r>");
+    XmlDocumentPtr dropped = XmlDocument::Create();
+    dropped->LoadXml(text);
+    EXPECT_EQ(dropped->DocumentElement().ChildCount(), 1);
+    EXPECT_EQ(dropped->DocumentElement().FirstChild().FirstChild().Value(), QStringLiteral(" x "));
+    EXPECT_EQ(Load(text)->DocumentElement().ChildCount(), 3);
+}
+
+TEST(XmlDocument, TopLevelNodes)
+{
+    XmlDocumentPtr doc = Load(
+        QStringLiteral("<?xml version=\"1.0\"?>\n<?aid style=\"50\" ?>\n<!--c-->\n<Document Self=\"d\"/>\n"));
+    // The declaration is not a child; processing instructions and comments are.
+    ASSERT_EQ(doc->ChildCount(), 3);
+    EXPECT_EQ(doc->FirstChild().Name(), QStringLiteral("aid"));
+    EXPECT_EQ(doc->FirstChild().Value(), QStringLiteral("style=\"50\" "));
+    EXPECT_EQ(doc->Child(1).Type(), XmlNodeType::Comment);
+    EXPECT_EQ(doc->DocumentElement().Name(), QStringLiteral("Document"));
+    EXPECT_EQ(doc->DocumentElement().Parent().Type(), XmlNodeType::Document);
+    EXPECT_EQ(doc->DocumentElement().PreviousSibling().Name(), QStringLiteral("#comment"));
+    // A second root element or text at the top level is refused.
+    EXPECT_THROW(doc->AppendChild(doc->CreateElement(QStringLiteral("Two"))), XmlDomException);
+    EXPECT_THROW(doc->AppendChild(doc->CreateTextNode(QStringLiteral("x"))), XmlDomException);
+    doc->AppendChild(doc->CreateComment(QStringLiteral("end")));
+    EXPECT_EQ(doc->ToString(), QStringLiteral("<?xml version=\"1.0\"?>\n<?aid style=\"50\" ?>\n<!--c-->\n"
+                                              "<Document Self=\"d\"/>\n<!--end-->\n"));
+}
+
+TEST(XmlDocument, TreeOperations)
+{
+    XmlDocumentPtr doc = XmlDocument::Create();
+    XmlNode root = doc->AppendChild(doc->CreateElement(QStringLiteral("root")));
+    XmlNode a = root.AppendChild(doc->CreateElement(QStringLiteral("a")));
+    XmlNode c = root.AppendChild(doc->CreateElement(QStringLiteral("c")));
+    root.InsertBefore(doc->CreateElement(QStringLiteral("b")), c);
+    EXPECT_EQ(root.ToString(), QStringLiteral("<root><a /><b /><c /></root>"));
+
+    const XmlNode removed = root.RemoveChild(a);
+    EXPECT_TRUE(removed.Parent().IsNull());
+    EXPECT_EQ(removed.Name(), QStringLiteral("a")); // still usable
+    c.AppendChild(removed);
+    EXPECT_EQ(root.ToString(), QStringLiteral("<root><b /><c><a /></c></root>"));
+
+    EXPECT_THROW(c.AppendChild(root), XmlDomException); // into its own subtree
+    EXPECT_THROW(c.AppendChild(c), XmlDomException);
+    EXPECT_THROW(root.AppendChild(XmlNode()), NilObjectException);
+    XmlNode text = doc->CreateTextNode(QStringLiteral("t"));
+    EXPECT_THROW(text.AppendChild(doc->CreateTextNode(QStringLiteral("u"))), XmlDomException);
+    EXPECT_THROW(text.SetAttribute(QStringLiteral("k"), QStringLiteral("v")), XmlDomException);
+    EXPECT_THROW(root.SetValue(QStringLiteral("v")), XmlDomException);
+    EXPECT_THROW(doc->CreateElement(QStringLiteral("a b")), XmlDomException);
+    EXPECT_THROW(doc->CreateElement(QString()), XmlDomException);
+    EXPECT_THROW(root.SetAttribute(QStringLiteral("1x"), QStringLiteral("v")), XmlDomException);
+    EXPECT_THROW(root.Child(-1), OutOfBoundsException);
+    EXPECT_THROW(root.GetAttributeNode(0), OutOfBoundsException);
+    XmlNode nil;
+    EXPECT_TRUE(nil.IsNull());
+    EXPECT_TRUE(nil.FirstChild().IsNull());
+    EXPECT_EQ(nil.ChildCount(), 0);
+    EXPECT_TRUE(XmlNode::FromVariant(nil.ToVariant()).IsNull());
+    EXPECT_EQ(XmlNode::FromVariant(root.ToVariant()), root);
+}
+
+TEST(XmlDocument, AttributesKeepTheirOrderAndCase)
+{
+    XmlDocumentPtr doc = Load(QStringLiteral("<e Z=\"1\" a=\"2\" M=\"3\"/>"));
+    XmlNode e = doc->DocumentElement();
+    e.SetAttribute(QStringLiteral("m"), QStringLiteral("changed"));
+    e.SetAttribute(QStringLiteral("New"), QStringLiteral("4"));
+    EXPECT_EQ(e.ToString(), QStringLiteral("<e Z=\"1\" a=\"2\" M=\"changed\" New=\"4\"/>"));
+    XmlNode attr = e.GetAttributeNode(1);
+    EXPECT_EQ(attr.Type(), XmlNodeType::Attribute);
+    EXPECT_EQ(attr.ToString(), QStringLiteral("a=\"2\""));
+    e.RemoveAttributeNode(attr);
+    EXPECT_EQ(e.AttributeCount(), 3);
+    EXPECT_EQ(attr.Name(), QString()); // a removed attribute reads as empty, never as freed memory
+    EXPECT_THROW(e.RemoveAttributeNode(attr), XmlDomException);
+}
+
+// Stepping through many children by index stays cheap, nested loops included.
+TEST(XmlDocument, ChildrenByIndexFollowChanges)
+{
+    XmlDocumentPtr doc = XmlDocument::Create();
+    XmlNode root = doc->AppendChild(doc->CreateElement(QStringLiteral("r")));
+    for (int i = 0; i < 2000; ++i) {
+        XmlNode item = root.AppendChild(doc->CreateElement(QStringLiteral("i")));
+        item.SetAttribute(QStringLiteral("n"), QString::number(i));
+        item.AppendChild(doc->CreateTextNode(QString::number(i)));
+    }
+    int sum = 0;
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        const XmlNode item = root.Child(i);
+        for (int j = 0; j < item.ChildCount(); ++j)
+            sum += item.Child(j).Value().toInt();
+    }
+    EXPECT_EQ(sum, 1999 * 2000 / 2);
+    EXPECT_EQ(root.Child(5).GetAttribute(QStringLiteral("n")), QStringLiteral("5"));
+    root.RemoveChild(root.Child(0));
+    EXPECT_EQ(root.ChildCount(), 1999);
+    EXPECT_EQ(root.Child(5).GetAttribute(QStringLiteral("n")), QStringLiteral("6"));
+}
+
+TEST(XmlDocument, NodesOutliveTheirDocumentObject)
+{
+    XmlNode root;
+    {
+        XmlDocumentPtr doc = Load(QStringLiteral("<r><a/></r>"));
+        root = doc->DocumentElement();
+        doc->LoadXml(QStringLiteral("<other/>")); // old nodes keep their own tree
+        EXPECT_EQ(root.FirstChild().Name(), QStringLiteral("a"));
+        EXPECT_THROW(doc->DocumentElement().AppendChild(root.FirstChild()), XmlDomException);
+    }
+    EXPECT_EQ(root.ToString(), QStringLiteral("<r><a/></r>"));
+    XmlDocumentPtr owner = root.OwnerDocument();
+    ASSERT_TRUE(owner);
+    root.AppendChild(owner->CreateElement(QStringLiteral("b")));
+    EXPECT_EQ(root.ToString(), QStringLiteral("<r><a/><b/></r>"));
+}
+
+TEST(XmlDocument, BytesInOtherForms)
+{
+    const QString text = QStringLiteral("<r>caf\u00E9</r>");
+    QByteArray utf16 = QByteArray("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    const QByteArray withBom = QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+    for (const QByteArray& bytes : {utf16, withBom}) {
+        XmlDocumentPtr doc = XmlDocument::Create();
+        doc->SetPreserveWhitespace(true);
+        doc->LoadXml(bytes);
+        EXPECT_EQ(doc->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"));
+        EXPECT_EQ(doc->ToBytes(), bytes);
+        EXPECT_EQ(doc->ToString(), text);
+    }
+}
+
+TEST(XmlDocument, ParseErrorsNameThePlace)
+{
+    const char* bad[] = {"", "<a>", "<a></b>", "<a b=\"1/>", "text", "<a/><b/>", "<!-- x"};
+    for (const char* xml : bad) {
+        XmlDocumentPtr doc = XmlDocument::Create();
+        try {
+            doc->LoadXml(QString::fromUtf8(xml));
+            ADD_FAILURE() << "accepted: " << xml;
+        } catch (const XmlException& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("line 1"))) << qPrintable(e.Message());
+        }
+        EXPECT_TRUE(doc->DocumentElement().IsNull());
+    }
+}
+
+TEST(XmlDocument, DeepNestingNeitherCrashesNorLoses)
+{
+    const int depth = 200000;
+    QByteArray xml;
+    xml.reserve(depth * 8);
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(xml);
+    EXPECT_EQ(doc->ToBytes(), xml);
+    TouchWithoutChange(doc);
+    const QByteArray innermost("<a></a>");
+    QByteArray expected = xml;
+    expected.replace(depth * 3 - 3, innermost.size(), "<a />");
+    EXPECT_EQ(doc->ToBytes(), expected);
 }

@@ -130,7 +130,7 @@ TEST(VizuConstUtil_XML, RemoveAttributeKeyRemovesEveryMatch)
     XmlNode parsed = Parse(QStringLiteral("<e Self=\"1\" keep=\"k\" SELF=\"2\"/>"))->DocumentElement();
     EXPECT_TRUE(X::HasAttribute(parsed, QStringLiteral("self")));
     X::RemoveAttributeKey(parsed, QStringLiteral("sElF"));
-    EXPECT_EQ(parsed.ToString(), QStringLiteral("<e keep=\"k\" />"));
+    EXPECT_EQ(parsed.ToString(), QStringLiteral("<e keep=\"k\"/>")); // the loaded form of empty tags
     EXPECT_FALSE(X::HasAttribute(parsed, QStringLiteral("self")));
     X::RemoveAttributeKey(e, QStringLiteral("A"));
     EXPECT_EQ(e.ToString(), QStringLiteral("<e Keep=\"2\" />"));
