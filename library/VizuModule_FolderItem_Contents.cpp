@@ -2,9 +2,9 @@
 #include "library/VizuConstUtil_System.h"
 #include "library/VizuConstUtil_ValidObj.h"
 #include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_FolderItem_Support.h"
 #include "library/VizuModule_Log.h"
 #include "library/VizuModule_Strings.h"
+#include "library/VizuModule_Strings_Escapes.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -83,7 +83,7 @@ QString GetContents(const FolderItemPtr& file)
                                  GetPermissionsString(file));
         return {};
     }
-    return bytes.isEmpty() ? QString() : detail::ApplyBOM(bytes);
+    return bytes.isEmpty() ? QString() : VizuModule_Strings::ApplyBOM(bytes);
 }
 
 QString GetFileContents(const FolderItemPtr& file)
