@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/TestHome.h"
+#include "library/VizuPList.h"
 #include "library/VizuPListDict.h"
 
 #include <memory>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -40,6 +43,23 @@ inline std::shared_ptr<VizuPListDict> Parse(const QStringList& lines)
     auto root = std::make_shared<VizuPListDict>();
     root->Load(stream, QStringLiteral("root"), false, {}, {}, true);
     return root;
+}
+
+// Writes the bytes to a new file in a fresh temporary folder.
+inline FolderItemPtr WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = qmtest::MakeTempFolder(QStringLiteral("plist")) + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return nullptr;
+    return FolderItem::FromPath(path);
+}
+
+// A file object read from an XML list whose top dictionary holds the lines.
+inline VizuPListPtr LoadList(const QStringList& bodyLines)
+{
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
+                            bodyLines.join(QLatin1Char('\n')).toUtf8() + "\n</dict>\n</plist>\n";
+    return VizuPList::Create(WriteFile(QStringLiteral("List.plist"), text));
 }
 
 } // namespace plisttest
