@@ -2,7 +2,9 @@
 
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
+#include "library/VizuConstUtil_ValidObj.h"
 #include "library/VizuModule_Log.h"
+#include "library/VizuModule_Strings.h"
 
 #include <mutex>
 
@@ -13,6 +15,14 @@ namespace {
 // Tasks run on real threads, so every use of the registry holds this lock.
 std::mutex g_Lock;
 DictionaryPtr p_Busy;
+
+// The debug-build checks of the registry and the key; any text is a valid key.
+bool DebugCheckKey(const QString& method, const QString& key)
+{
+    return VizuConstUtil_ValidObj::DebugCheckIsValid(method, p_Busy, QStringLiteral("Busy Dictionary"),
+                                                     true) &&
+           VizuModule_Strings::DebugCheckString(method, key, QStringLiteral("Busy Key"));
+}
 
 Dictionary& Registry()
 {
@@ -31,6 +41,7 @@ void Setup()
 bool IsBusy(const QString& key)
 {
     const std::lock_guard lock(g_Lock);
+    if (!DebugCheckKey(QStringLiteral("VizuConstUtil_Busy.IsBusy"), key)) return false;
     return Registry().HasKey(key);
 }
 
@@ -38,6 +49,7 @@ bool SetBusy(const QString& key)
 {
     {
         const std::lock_guard lock(g_Lock);
+        if (!DebugCheckKey(QStringLiteral("VizuConstUtil_Busy.SetBusy"), key)) return false;
         Dictionary& busy = Registry();
         if (!busy.HasKey(key)) {
             busy.SetValue(key, true);
@@ -53,6 +65,7 @@ void SetFree(const QString& key)
 {
     {
         const std::lock_guard lock(g_Lock);
+        if (!DebugCheckKey(QStringLiteral("VizuConstUtil_Busy.SetFree"), key)) return;
         if (Registry().Remove(key)) return;
     }
     VizuModule_Log::LogError(QStringLiteral("VizuConstUtil_Busy.SetFree : ") + key +

@@ -1,6 +1,8 @@
 #include "library/VizuConstUtil_Language.h"
 
+#include "library/VizuConstUtil_Encodings.h"
 #include "library/VizuLanguages.h"
+#include "library/VizuModule_Strings.h"
 
 #include <QLocale>
 
@@ -18,7 +20,15 @@ QString KindText(const QString& kind, const QString& name, bool englishOnly)
 QString GetText(const QString& key, bool englishOnly)
 {
     const QString fullKey = QStringLiteral("#Text>>") + key;
-    return englishOnly ? VizuLanguages::GetEnglishText(fullKey) : VizuLanguages::GetLanguageText(fullKey);
+    const QString text =
+        englishOnly ? VizuLanguages::GetEnglishText(fullKey) : VizuLanguages::GetLanguageText(fullKey);
+    // Debug-build checks of the result; they always pass here.
+    const QString method = QStringLiteral("VizuConstUtil_Language.GetText");
+    if (!VizuModule_Strings::DebugCheckString(method, text, QStringLiteral("Text")) ||
+        !VizuConstUtil_Encodings::DebugCheckEncoding(method, text,
+                                                     VizuConstUtil_Encodings::g_Encoding_Language_Value))
+        return {};
+    return text;
 }
 
 QString GetTextAction(const QString& name, bool englishOnly)
