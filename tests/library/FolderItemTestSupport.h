@@ -7,6 +7,7 @@
 #include "library/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -15,6 +16,16 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+// Readable test failure messages for texts.
+static inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+static inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
 
 namespace fitest {
 
@@ -80,6 +91,7 @@ inline QStringList Listing(const QString& root)
             out << info.fileName();
         }
     }
+    out.sort(Qt::CaseInsensitive);
     return out;
 }
 
