@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "library/VizuConstUtil_Dictionary.h"
+#include "library/VizuConstUtil_Language.h"
 #include "library/VizuConstUtil_ValidObj.h"
 #include "library/VizuLocalizationAlert.h"
 #include "library/VizuLocalizationSymbols.h"
@@ -9,10 +10,6 @@
 #include "library/VizuModule_Log.h"
 
 #include <mutex>
-#include <QFile>
-#include <QLocale>
-#include <QSaveFile>
-
 namespace VizuModule_Localization {
 namespace {
 
@@ -60,30 +57,6 @@ VizuLocalizationDataObjPtr StoreForLookup(const QString& method, const QString& 
     auto store = GetLocalizationData(language);
     if (!CheckStore(method, store, QStringLiteral("Localization Data: ") + language)) return nullptr;
     return store;
-}
-
-// Interim stand-ins for file and language helpers that are not in the library yet.
-QString ReadPreferences(const FolderItemPtr& file, const QString& method, const QString& label)
-{
-    QFile in(file->NativePath());
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    const QString content = QString::fromUtf8(in.readAll());
-    VizuModule_Log::LogInfo(method + QStringLiteral(" : Opened & read ") + label + QStringLiteral(" file."));
-    return content.trimmed();
-}
-
-bool SetFileContents(const FolderItemPtr& file, const QString& text)
-{
-    QSaveFile out(file->NativePath());
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(text.toUtf8());
-    return out.commit();
-}
-
-QString SystemLanguageCode()
-{
-    const QString name = QLocale::system().name();
-    return name.isEmpty() || name == QLatin1String("C") ? QStringLiteral("en_US") : name;
 }
 
 } // namespace
@@ -183,10 +156,11 @@ bool LoadPreferredLanguage(const FolderItemPtr& file)
     const QString method = QStringLiteral("VizuModule_Localization.LoadPreferredLanguage");
     if (VizuConstUtil_ValidObj::CheckIsValid(method, Variant(file), QStringLiteral("Language File"), true) &&
         file->Exists()) {
-        const QString content = ReadPreferences(file, method, QStringLiteral("Language Preferences"));
+        const QString content = VizuModule_FolderItem::ReadPreferences(
+            file, method, QStringLiteral("Language Preferences"), true, true);
         if (!content.isEmpty()) SetPreferredLanguage(content);
     }
-    if (!HasPreferredLanguage()) SetPreferredLanguage(SystemLanguageCode());
+    if (!HasPreferredLanguage()) SetPreferredLanguage(VizuConstUtil_Language::k_Language_System(QString()));
     if (!HasPreferredLanguage()) SetPreferredLanguage(kEnglish);
     if (!HasPreferredLanguage()) {
         VizuLocalizationAlert::AlertError(QStringLiteral("Language not set."));
@@ -202,8 +176,9 @@ void SavePreferredLanguage(const FolderItemPtr& file)
     if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Language File"),
                                           VizuModule_FolderItem::e_FolderItem_State::Writable))
         return;
-    // Replaced as a whole, so a failed write leaves the previous file in place.
-    if (SetFileContents(file, GetPreferredLanguageCode()))
+    // SetFileContents replaces the file as a whole, so it is not deleted first: a
+    // failed write leaves the previous choice in place.
+    if (VizuModule_FolderItem::SetFileContents(file, GetPreferredLanguageCode()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Saved preferred lanuage preferences."));
 }
 
