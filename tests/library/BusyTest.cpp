@@ -1,10 +1,13 @@
+#include "common/TestHome.h"
 #include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
 #include "library/VizuConstUtil_Busy.h"
 #include "library/VizuModule_App.h"
 #include "library/VizuModule_Log.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QStringList>
 #include <thread>
 #include <vector>
@@ -144,10 +147,25 @@ TEST_F(AppStateTest, QuittingFlagFollowsSetter)
     EXPECT_FALSE(VizuModule_App::IsAppQuitting());
 }
 
-TEST(AppStateDeathTest, CheckAppIsInitialisedWithQuitEndsWithCodeZero)
+TEST(AppStateDeathTest, CheckAppIsInitialisedWithQuitLogsThenEndsWithCodeZero)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(VizuModule_App::CheckAppIsInitialised(true), ::testing::ExitedWithCode(0), "");
+    // Forked, so the child writes the log file this test reads afterwards.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString logPath = qmtest::MakeTempFolder() + QStringLiteral("/Quillmate Log.xml");
+    EXPECT_EXIT(
+        {
+            VizuModule_Log::Setup(FolderItem::FromPath(logPath), 10);
+            VizuModule_Log::EnableLogging(true);
+            VizuModule_App::CheckAppIsInitialised(true);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[error  ] ")));
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("VizuModule_App.CheckAppIsInitialised : App isn't initialised!\n")))
+        << text.right(200).toStdString();
 }
 
 // Static destructors must not run: this one would print a marker if they did.
