@@ -114,6 +114,11 @@ struct EmptyCase
     QByteArray bytes;
 };
 
+void PrintTo(const EmptyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PListEmptyRoot : public ::testing::TestWithParam<EmptyCase>
 {
 protected:

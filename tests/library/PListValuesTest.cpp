@@ -30,6 +30,11 @@ struct TextCase
     QString text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PListSetterText : public ::testing::TestWithParam<TextCase>
 {
 };
