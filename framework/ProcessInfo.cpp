@@ -5,9 +5,11 @@
 #include <csignal>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 #include <QWidget>
@@ -94,6 +96,39 @@ void RequestAttention()
             if (window->isVisible()) QApplication::alert(window);
         }
     });
+}
+
+namespace {
+
+// The bundle's executable: the one its Info.plist names, else the only
+// executable file in Contents/MacOS.
+QString BundleExecutable(const QString& bundle)
+{
+    const QString macos = bundle + QStringLiteral("/Contents/MacOS/");
+    QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
+    if (plist.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression key(
+            QStringLiteral("<key>\\s*CFBundleExecutable\\s*</key>\\s*<string>([^<]*)</string>"));
+        const QString name = key.match(QString::fromUtf8(plist.readAll())).captured(1).trimmed();
+        const QFileInfo named(macos + name);
+        if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && named.isFile() && named.isExecutable())
+            return named.filePath();
+    }
+    const QFileInfoList files = QDir(macos).entryInfoList(QDir::Files | QDir::Executable);
+    return files.size() == 1 ? files.front().filePath() : QString();
+}
+
+} // namespace
+
+QStringList OpenCommand(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.isExecutable()) return {info.filePath()};
+    if (info.isDir() && QFileInfo::exists(path + QStringLiteral("/Contents/Info.plist"))) {
+        const QString executable = BundleExecutable(path);
+        if (!executable.isEmpty()) return {executable};
+    }
+    return {QStringLiteral("xdg-open"), path};
 }
 
 void SystemVersion(int& major, int& minor)

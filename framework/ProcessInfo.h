@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Running processes (from /proc), the front-most one, and the system version.
@@ -30,6 +31,11 @@ void SetFront(int64_t id);
 // Asks the desktop to draw attention to this program (the nearest thing to
 // flashing a dock icon).
 void RequestAttention();
+// The program and arguments that open an item as the system's "open" tool
+// would: an executable file is run; an application bundle (a folder with
+// Contents/Info.plist) runs its executable from Contents/MacOS; anything else
+// goes to the desktop's opener.
+QStringList OpenCommand(const QString& path);
 // The running system's version as major and minor number.
 void SystemVersion(int& major, int& minor);
 

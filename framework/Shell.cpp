@@ -40,6 +40,8 @@ void Shell::Launch(const QString& program, const QStringList& arguments)
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
         m_errorCode = kNotStarted;

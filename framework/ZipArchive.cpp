@@ -64,6 +64,7 @@ ZipWriter::ZipWriter(const QString& archivePath) : m_path(archivePath)
     if (!m_zip) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
+        m_failed = true;
         m_error = ZipErrorText(&error);
         zip_error_fini(&error);
     }
@@ -76,8 +77,14 @@ ZipWriter::~ZipWriter()
 
 bool ZipWriter::Fail(const QString& what)
 {
-    m_error = what + QStringLiteral(": ") + ArchiveErrorText(m_zip);
+    MarkFailed(what + QStringLiteral(": ") + ArchiveErrorText(m_zip));
     return false;
+}
+
+void ZipWriter::MarkFailed(const QString& reason)
+{
+    m_failed = true;
+    m_error = reason;
 }
 
 bool ZipWriter::AddFile(const QString& entryName, const QString& sourcePath, const QDateTime& date,
@@ -88,7 +95,7 @@ bool ZipWriter::AddFile(const QString& entryName, const QString& sourcePath, con
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(sourcePath.toLocal8Bit().constData(), 0, -1, &error);
     if (!source) {
-        m_error = sourcePath + QStringLiteral(": ") + ZipErrorText(&error);
+        MarkFailed(sourcePath + QStringLiteral(": ") + ZipErrorText(&error));
         zip_error_fini(&error);
         return false;
     }
@@ -111,11 +118,15 @@ bool ZipWriter::AddFile(const QString& entryName, const QString& sourcePath, con
 bool ZipWriter::Close()
 {
     if (!m_zip) return false;
+    if (m_failed) {
+        Discard();
+        return false;
+    }
     if (m_entries == 0) {
         zip_discard(m_zip);
         m_zip = nullptr;
         if (!WriteEmptyArchive(m_path)) {
-            m_error = m_path + QStringLiteral(": cannot be written");
+            MarkFailed(m_path + QStringLiteral(": cannot be written"));
             return false;
         }
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Object.h"
+
 #include <cstdint>
 #include <memory>
 #include <QByteArray>
@@ -14,13 +16,13 @@ struct zip_source;
 // attributes and no extra fields; the archive is built in a temporary file
 // beside the target and takes the target's place only when Close succeeds,
 // so a failed or abandoned archive leaves no half-written file.
-class ZipWriter
+class ZipWriter : public Object
 {
 public:
     enum class Method { Deflate, Store };
 
     explicit ZipWriter(const QString& archivePath);
-    ~ZipWriter();
+    ~ZipWriter() override;
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
@@ -32,8 +34,12 @@ public:
     // data is read when the archive is closed, in chunks.
     bool AddFile(const QString& entryName, const QString& sourcePath, const QDateTime& date,
                  Method method = Method::Deflate);
-    // Writes the archive; false when any entry could not be read or the
-    // archive could not be written, and then nothing is left behind.
+    // Records that something meant for the archive could not be added: the
+    // archive is then not written.
+    void MarkFailed(const QString& reason);
+    bool HasFailed() const { return m_failed; }
+    // Writes the archive; false when anything could not be added or read or
+    // the archive could not be written, and then nothing is left behind.
     bool Close();
     // Drops the archive without writing anything.
     void Discard();
@@ -44,8 +50,11 @@ private:
     QString m_path;
     zip* m_zip = nullptr;
     int64_t m_entries = 0;
+    bool m_failed = false;
     QString m_error;
 };
+
+using ZipWriterPtr = std::shared_ptr<ZipWriter>;
 
 // Reads a zip archive from a file or from bytes in memory.
 class ZipReader

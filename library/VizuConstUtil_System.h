@@ -3,6 +3,7 @@
 #include "framework/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <QString>
 
 // Processes, applications, shell command lines and administrator commands.
@@ -51,5 +52,13 @@ bool RunCommandAsAdmin(const QString& command, bool throughAppleScript);
 // The run's authorization object, or nil when none could be made.
 Variant GetAuthorization();
 bool IsAdminMode();
+
+// --- Test hooks ---
+namespace Testing {
+// Replaces the sleep between the polls of RunCommand (nil: SleepApp).
+void SetPollSleep(std::function<void(int32_t)> sleep);
+// Drops the kept authorization, so the next GetAuthorization asks again.
+void ForgetAuthorization();
+} // namespace Testing
 
 } // namespace VizuConstUtil_System

@@ -1,0 +1,386 @@
+#include "library/VizuModule_FolderItem_Zip.h"
+
+#include "framework/VirtualVolume.h"
+#include "framework/ZipArchive.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_Log.h"
+
+#include <filesystem>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace VizuModule_FolderItem {
+namespace {
+
+namespace fs = std::filesystem;
+using State = e_FolderItem_State;
+
+const QString kMimetype = QStringLiteral("mimetype");
+
+QString Quoted(const FolderItemPtr& item)
+{
+    return QLatin1Char('"') + GetFolderItemPath(item) + QLatin1Char('"');
+}
+
+// The entries of a folder, each a child that is zipped; childToSkip (the
+// archive itself, or an IDML package's "mimetype" already written) is left out.
+void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, const QString& prefix,
+                      const QString& nameToSkip, const FolderItemPtr& archive)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.ZipChildFolder");
+    for (const FolderItemPtr& entry : folder->Children()) {
+        if (!CheckFolderItem(method, entry, GetPath(folder) + QStringLiteral(" Folderitem"), State::Readable,
+                             e_FolderItem_Type::Any)) {
+            zip->MarkFailed(GetPath(entry) + QStringLiteral(" cannot be read"));
+            continue;
+        }
+        if (!nameToSkip.isEmpty() && entry->Name() == nameToSkip) continue;
+        if (archive && entry->Path() == archive->Path()) continue;
+        // Links are never stored: a link out of the tree would pack what lies outside it.
+        if (entry->IsSymbolicLink()) {
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : \"") + GetPath(entry) +
+                                       QStringLiteral("\" is a symbolic link and is left out."));
+            continue;
+        }
+        if (entry->IsFolder())
+            ZipChildFolder(Variant(zip), entry, prefix, true);
+        else
+            ZipChildFile(Variant(zip), entry, prefix);
+    }
+}
+
+// The parts of an entry name as the item lookup walks them.
+QStringList EntryParts(const QString& name)
+{
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('/'))) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty()) parts.append(trimmed);
+    }
+    return parts;
+}
+
+// Whether the way from the destination to the entry passes no symbolic link
+// among the parts that exist already (the rest is created fresh).
+bool PassesNoLink(const FolderItemPtr& destination, const QStringList& parts)
+{
+    fs::path path = destination->Path();
+    for (const QString& part : parts) {
+        path /= part.toStdString();
+        std::error_code ec;
+        const auto status = fs::symlink_status(path, ec);
+        if (ec || !fs::exists(status)) return true;
+        if (fs::is_symlink(status)) return false;
+    }
+    return true;
+}
+
+// Why an entry must not be unpacked; empty when it may.
+QString RefusalReason(const ZipReader::Entry& entry)
+{
+    if (entry.name.isEmpty()) return QStringLiteral("its name cannot be read");
+    if (!ArchiveLimits::IsSafeEntryName(entry.name))
+        return QStringLiteral("its name is absolute or leads out of the destination");
+    if (EntryParts(entry.name).isEmpty()) return QStringLiteral("its name is empty");
+    if (entry.isSymbolicLink) return QStringLiteral("it is a symbolic link");
+    if (entry.isEncrypted) return QStringLiteral("it is encrypted");
+    return {};
+}
+
+// Looks at every entry before anything is written: one refused entry refuses
+// the whole archive.
+bool CheckEntries(ZipReader& reader, const FolderItemPtr& destination, const UnzipLimits& limits)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.Unzip");
+    const int64_t count = reader.Count();
+    if (count > limits.maxEntries) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : The archive holds ") + QString::number(count) +
+                                 QStringLiteral(" entries, more than the ") +
+                                 QString::number(limits.maxEntries) + QStringLiteral(" allowed."));
+        return false;
+    }
+    int64_t total = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const ZipReader::Entry entry = reader.EntryAt(i);
+        QString reason = RefusalReason(entry);
+        if (reason.isEmpty() && !PassesNoLink(destination, EntryParts(entry.name)))
+            reason = QStringLiteral("it leads through a symbolic link");
+        if (reason.isEmpty()) {
+            total += entry.size;
+            if (entry.size < 0 || total > limits.maxUnpackedBytes)
+                reason = QStringLiteral("the archive unpacks to more than ") +
+                         QString::number(limits.maxUnpackedBytes) + QStringLiteral(" bytes");
+        }
+        if (!reason.isEmpty()) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : Refusing entry \"") + entry.name +
+                                     QStringLiteral("\" since ") + reason + QLatin1Char('.'));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes one file entry through a temporary file, so a failed entry leaves
+// neither a partial file nor a damaged old one.
+bool ExtractFile(ZipReader& reader, int64_t index, const ZipReader::Entry& entry, const FolderItemPtr& item,
+                 QString& error)
+{
+    if (item->IsFolder()) {
+        error = QStringLiteral("a folder of that name exists");
+        return false;
+    }
+    QSaveFile out(item->NativePath());
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    if (!reader.Extract(index, out, entry.size)) {
+        error = reader.ErrorText();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    // The creation date cannot be set here; the modification date carries the entry's date.
+    if (entry.date.isValid()) item->SetModificationDate(entry.date);
+    return true;
+}
+
+bool ExtractEntry(ZipReader& reader, int64_t index, const FolderItemPtr& destination)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.Unzip");
+    const ZipReader::Entry entry = reader.EntryAt(index);
+    const FolderItemPtr item = NewFolderItemChildVizu(entry.name, destination, true);
+    QString error;
+    if (!item) {
+        error = QStringLiteral("its item cannot be made");
+    } else if (!item->IsSameOrInside(*destination) || item->IsSymbolicLink()) {
+        error = QStringLiteral("it would land outside the destination");
+    } else if (!CheckFolderItem(method, item, QString(), State::Writable, e_FolderItem_Type::Any)) {
+        error = QStringLiteral("it cannot be written");
+    } else if (entry.name.endsWith(QLatin1Char('/'))) {
+        if (!item->CreateAsFolder()) error = QStringLiteral("its folder cannot be created");
+    } else {
+        ExtractFile(reader, index, entry, item, error);
+    }
+    if (error.isEmpty()) return true;
+    VizuModule_Log::LogError(method + QStringLiteral(" : Entry \"") + entry.name +
+                             QStringLiteral("\" could not be unpacked: ") + error);
+    return false;
+}
+
+void LogReaderStatus(int status)
+{
+    switch (status) {
+    case ZipReader::kInternalError:
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuModule_FolderItem.Unzip : ZipMBS encountered an Internal Error"));
+        break;
+    case ZipReader::kBadZipFile:
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuModule_FolderItem.Unzip : ZipMBS encountered a Bad Zip File Error"));
+        break;
+    case ZipReader::kParamError:
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuModule_FolderItem.Unzip : ZipMBS encountered a Parameter Error"));
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<ZipReader> OpenArchive(const FolderItemPtr& archive)
+{
+    // An archive inside a virtual volume is read whole first.
+    if (VirtualVolume::Of(archive)) {
+        QFile file(archive->NativePath());
+        if (!file.open(QIODevice::ReadOnly)) return ZipReader::OpenFile(archive->NativePath());
+        return ZipReader::OpenBytes(file.readAll());
+    }
+    return ZipReader::OpenFile(archive->NativePath());
+}
+
+bool UnzipEntries(const FolderItemPtr& archive, const FolderItemPtr& destination, const UnzipLimits& limits)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.Unzip");
+    if (!CheckFolder(method, destination, QStringLiteral("Zip Destination Folder"), State::Writable))
+        return false;
+    if (!archive) return false;
+    const auto reader = OpenArchive(archive);
+    if (reader->Status() != ZipReader::kOk) {
+        LogReaderStatus(reader->Status());
+        return false;
+    }
+    if (!CheckEntries(*reader, destination, limits)) return false;
+    for (int64_t i = 0; i < reader->Count(); ++i) {
+        if (!ExtractEntry(*reader, i, destination)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZipFile(const FolderItemPtr& archive, const FolderItemPtr& folder)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.ZipFile");
+    if (!CheckFile(method, archive, QStringLiteral("Zip File"), State::Writable) ||
+        !CheckFolder(method, folder, QString(), State::Readable))
+        return false;
+    return Zip(archive, folder);
+}
+
+bool Zip(const FolderItemPtr& archive, const FolderItemPtr& folder)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.Zip");
+    DebugCheckFile(method, archive, QStringLiteral("Zip File"), State::Writable);
+    const auto failed = [&](const QString& reason) {
+        if (!reason.isEmpty()) VizuModule_Log::LogError(method + QStringLiteral(" : ") + reason);
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(folder) +
+                                 QStringLiteral(" could not be zipped into ") + Quoted(archive) +
+                                 QLatin1Char('.'));
+        return false;
+    };
+    if (!CheckFolder(method, folder, QString(), State::Readable)) return failed({});
+    if (!archive) return failed({});
+
+    const auto zip = std::make_shared<ZipWriter>(archive->NativePath());
+    if (!zip->IsOpen()) return failed(zip->ErrorText());
+    // The IDML format wants "mimetype" as the first entry, uncompressed.
+    QString skip;
+    const FolderItemPtr mimetype = folder->Child(kMimetype);
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(mimetype->Path(), ec))) {
+        if (!CheckFile(method, mimetype, QString(), State::Readable))
+            zip->MarkFailed(GetPath(mimetype) + QStringLiteral(" cannot be read"));
+        else
+            zip->AddFile(kMimetype, mimetype->NativePath(), mimetype->ModificationDate(),
+                         ZipWriter::Method::Store);
+        skip = kMimetype;
+    }
+    if (!zip->HasFailed() && CheckFolder(QStringLiteral("VizuModule_FolderItem.ZipChildFolder"), folder,
+                                         QString(), State::Readable))
+        ZipFolderEntries(zip, folder, QString(), skip, archive);
+    // What could not be added has been logged already; a failed close has not.
+    const bool entriesFailed = zip->HasFailed();
+    if (!zip->Close()) return failed(entriesFailed ? QString() : zip->ErrorText());
+    return true;
+}
+
+void ZipChildFolder(const Variant& zip, const FolderItemPtr& folder, const QString& prefix, bool addName)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.ZipChildFolder");
+    VizuConstUtil_ValidObj::DebugCheckIsValid(method, zip, QStringLiteral("Zip Object"), true);
+    DebugCheckFolder(method, folder, QStringLiteral("Folder"), State::Readable);
+    const auto writer = zip.ToObjectAs<ZipWriter>();
+    if (!writer) return;
+    if (!CheckFolder(method, folder, QString(), State::Readable)) {
+        writer->MarkFailed(GetFolderItemPath(folder) + QStringLiteral(" cannot be read"));
+        return;
+    }
+    const QString folderPrefix = addName ? prefix + folder->Name() + QLatin1Char('/') : prefix;
+    ZipFolderEntries(writer, folder, folderPrefix, QString(), nullptr);
+}
+
+void ZipChildFile(const Variant& zip, const FolderItemPtr& file, const QString& prefix)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.ZipChildFile");
+    VizuConstUtil_ValidObj::DebugCheckIsValid(method, zip, QStringLiteral("Zip Object"), true);
+    DebugCheckFile(method, file, QStringLiteral("File"), State::Readable);
+    const auto writer = zip.ToObjectAs<ZipWriter>();
+    if (!writer) return;
+    if (!CheckFile(method, file, QString(), State::Readable)) {
+        writer->MarkFailed(GetFolderItemPath(file) + QStringLiteral(" cannot be read"));
+        return;
+    }
+    // A pipe or device would block the archive or fill it without end.
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file->Path(), ec))) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(file) +
+                                 QStringLiteral(" is not a regular file and cannot be added."));
+        writer->MarkFailed(GetPath(file) + QStringLiteral(" is not a regular file"));
+        return;
+    }
+    if (!writer->AddFile(prefix + file->Name(), file->NativePath(), file->ModificationDate()))
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(file) +
+                                 QStringLiteral(" could not be added: ") + writer->ErrorText());
+}
+
+bool UnzipFile(const FolderItemPtr& archive, const FolderItemPtr& destination)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.UnzipFile");
+    if (!CheckFile(method, archive, QString(), State::Readable) ||
+        !CheckFolder(method, destination, QStringLiteral("Zip Destination Folder"), State::Writable))
+        return false;
+    return Unzip(archive, destination);
+}
+
+bool Unzip(const FolderItemPtr& archive, const FolderItemPtr& destination)
+{
+    return Unzip(archive, destination, UnzipLimits());
+}
+
+bool Unzip(const FolderItemPtr& archive, const FolderItemPtr& destination, const UnzipLimits& limits)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.Unzip");
+    DebugCheckFile(method, archive, QString(), State::Readable);
+    if (UnzipEntries(archive, destination, limits)) return true;
+    VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(archive) +
+                             QStringLiteral(" could not be unzipped to ") + Quoted(destination) +
+                             QLatin1Char('.'));
+    return false;
+}
+
+bool SaveVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& folder)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.SaveVirtualVolume");
+    DebugCheckFile(method, volumeFile, QString(), State::Writable);
+    const auto failed = [&] {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(folder) +
+                                 QStringLiteral(" could not be packed into virtual volume ") +
+                                 Quoted(volumeFile) + QLatin1Char('.'));
+        return false;
+    };
+    if (!CheckFolder(method, folder, QString(), State::Readable) || !volumeFile) return failed();
+    const VirtualVolumePtr volume =
+        volumeFile->Exists() ? VirtualVolume::Open(volumeFile) : VirtualVolume::Create(volumeFile);
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(volume), QStringLiteral("Virtual Volume"),
+                                              true))
+        return failed();
+    const FolderItemPtr root = volume->Root();
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(root), QStringLiteral("Virtual Volume Root"),
+                                              true))
+        return failed();
+    CopyVizu(folder, root, true, true, true);
+    // A volume that could not be written has lost what was copied into it.
+    if (!volume->Flush()) return failed();
+    return true;
+}
+
+bool ExtractVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& destination)
+{
+    const QString method = QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume");
+    DebugCheckFile(method, volumeFile, QString(), State::Readable);
+    const auto failed = [&] {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(volumeFile) +
+                                 QStringLiteral(" virtual volume could not be unpacked to ") +
+                                 Quoted(destination) + QLatin1Char('.'));
+        return false;
+    };
+    if (!CheckFolder(method, destination, QString(), State::Writable)) return failed();
+    const VirtualVolumePtr volume = VirtualVolume::Open(volumeFile);
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(volume), QStringLiteral("Virtual Volume"),
+                                              true))
+        return failed();
+    const FolderItemPtr root = volume->Root();
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(root), QStringLiteral("Virtual Volume Root"),
+                                              true))
+        return failed();
+    CopyVizu(root, destination, true, true, true);
+    return true;
+}
+
+} // namespace VizuModule_FolderItem

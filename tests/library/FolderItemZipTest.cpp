@@ -1,0 +1,419 @@
+#include "common/TestHome.h"
+#include "framework/VirtualVolume.h"
+#include "framework/ZipArchive.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_FolderItem_Zip.h"
+#include "library/VizuModule_Log.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+using namespace VizuModule_FolderItem;
+using Level = VizuModule_Log::e_Level;
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+FolderItemPtr Item(const QString& path)
+{
+    return FolderItem::FromPath(path);
+}
+
+// Every file and folder below root, relative, sorted; folders end in "/".
+QStringList Tree(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString rel = QDir(root).relativeFilePath(it.filePath());
+        out << (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? rel + QLatin1Char('/') : rel);
+    }
+    out.sort();
+    return out;
+}
+
+QStringList EntryNames(const QString& archive)
+{
+    QStringList names;
+    auto reader = ZipReader::OpenFile(archive);
+    for (int64_t i = 0; i < reader->Count(); ++i)
+        names << reader->EntryAt(i).name;
+    return names;
+}
+
+struct ToolRun
+{
+    int status;
+    QString output;
+};
+
+ToolRun RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+// Archives made entry by entry with libzip, to hold what our writer never writes.
+struct RawEntry
+{
+    QByteArray name;
+    QByteArray data;
+    bool symlink = false;
+    bool store = false;
+};
+
+void WriteRawArchive(const QString& path, const std::vector<RawEntry>& entries)
+{
+    int error = 0;
+    zip_t* za = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const RawEntry& e : entries) {
+        // libzip keeps the buffer until the archive is closed: hand it a copy it frees.
+        void* copy = malloc(static_cast<size_t>(e.data.size()) + 1);
+        memcpy(copy, e.data.constData(), static_cast<size_t>(e.data.size()));
+        zip_source_t* src = zip_source_buffer(za, copy, static_cast<zip_uint64_t>(e.data.size()), 1);
+        const zip_int64_t idx = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(idx, 0) << e.name.constData();
+        if (e.symlink)
+            zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+        if (e.store) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// Dates at even seconds: the archive's date field holds two-second steps.
+const QDateTime kDate(QDate(2021, 3, 14), QTime(15, 9, 26));
+
+class FolderItemZipTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = qmtest::MakeTempFolder(QStringLiteral("zip"));
+        source = base + QStringLiteral("/Source");
+        archive = base + QStringLiteral("/out.zip");
+        dest = base + QStringLiteral("/Dest");
+    }
+
+    // a.txt, .hidden, an empty folder, Sub/b.txt and a large Sub/Deeper/c.bin, each with its own date.
+    void MakeTree()
+    {
+        WriteFile(source + QStringLiteral("/a.txt"), "alpha");
+        WriteFile(source + QStringLiteral("/.hidden"), "invisible");
+        QDir().mkpath(source + QStringLiteral("/Empty"));
+        WriteFile(source + QStringLiteral("/Sub/b ü.txt"), "beta");
+        QByteArray big(300000, '\0');
+        for (auto& c : big)
+            c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        bigData = big;
+        WriteFile(source + QStringLiteral("/Sub/Deeper/c.bin"), big);
+        int day = 0;
+        for (const QString& f : {QStringLiteral("a.txt"), QStringLiteral(".hidden"),
+                                 QStringLiteral("Sub/b ü.txt"), QStringLiteral("Sub/Deeper/c.bin")})
+            ASSERT_TRUE(Item(source + QLatin1Char('/') + f)->SetModificationDate(kDate.addDays(day++)));
+    }
+
+    QStringList LinesOf(Level level) const { return log.Messages(level); }
+
+    QString base, source, archive, dest;
+    QByteArray bigData;
+    VizuModule_Log::TestCapture log;
+};
+
+TEST_F(FolderItemZipTest, ZipThenUnzipRoundTripsNamesContentsAndDatesButNotEmptyFolders)
+{
+    MakeTree();
+    ASSERT_TRUE(Zip(Item(archive), Item(source))) << log.Messages().join('\n').toStdString();
+    // In the folder's own order, each sub-folder's files at its place.
+    EXPECT_EQ(EntryNames(archive), (QStringList{QStringLiteral(".hidden"), QStringLiteral("Sub/Deeper/c.bin"),
+                                                QStringLiteral("Sub/b ü.txt"), QStringLiteral("a.txt")}));
+
+    ASSERT_TRUE(Unzip(Item(archive), Item(dest))) << log.Messages().join('\n').toStdString();
+    EXPECT_EQ(Tree(dest), (QStringList{QStringLiteral(".hidden"), QStringLiteral("Sub/"),
+                                       QStringLiteral("Sub/Deeper/"), QStringLiteral("Sub/Deeper/c.bin"),
+                                       QStringLiteral("Sub/b ü.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "alpha");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/b ü.txt")), "beta");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
+    EXPECT_EQ(QFileInfo(dest + QStringLiteral("/a.txt")).lastModified(), kDate);
+    EXPECT_EQ(QFileInfo(dest + QStringLiteral("/.hidden")).lastModified(), kDate.addDays(1));
+    EXPECT_EQ(QFileInfo(dest + QStringLiteral("/Sub/Deeper/c.bin")).lastModified(), kDate.addDays(3));
+    EXPECT_TRUE(LinesOf(Level::Error).isEmpty()) << log.Messages().join('\n').toStdString();
+}
+
+TEST_F(FolderItemZipTest, ArchivesOpenWithTheStandardUnzipTool)
+{
+    MakeTree();
+    ASSERT_TRUE(Zip(Item(archive), Item(source)));
+    const ToolRun test = RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+    EXPECT_EQ(test.status, 0) << test.output.toStdString();
+    const ToolRun extract =
+        RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), dest});
+    ASSERT_EQ(extract.status, 0) << extract.output.toStdString();
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
+    EXPECT_EQ(QFileInfo(dest + QStringLiteral("/Sub/Deeper/c.bin")).lastModified(), kDate.addDays(3));
+
+    const ToolRun listing = RunTool(QStringLiteral("unzip"), {QStringLiteral("-v"), archive});
+    EXPECT_EQ(listing.output.count(QStringLiteral("Defl:X")), 4)
+        << "every entry deflated at the strongest level";
+}
+
+TEST_F(FolderItemZipTest, IdmlPackageGetsMimetypeFirstAndStored)
+{
+    WriteFile(source + QStringLiteral("/META-INF/container.xml"), "<container/>");
+    WriteFile(source + QStringLiteral("/designmap.xml"), QByteArray(2000, 'd'));
+    WriteFile(source + QStringLiteral("/mimetype"), "application/vnd.adobe.indesign-idml-package");
+    WriteFile(source + QStringLiteral("/Stories/mimetype"), QByteArray(500, 'm'));
+    ASSERT_TRUE(Zip(Item(archive), Item(source)));
+
+    const QStringList names = EntryNames(archive);
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names.front(), QStringLiteral("mimetype"));
+    EXPECT_EQ(names.count(QStringLiteral("mimetype")), 1);
+
+    const QStringList lines =
+        RunTool(QStringLiteral("unzip"), {QStringLiteral("-v"), archive}).output.split('\n');
+    const auto line = [&](const QString& name) {
+        for (const QString& l : lines)
+            if (l.trimmed().endsWith(QStringLiteral("  ") + name)) return l;
+        return QString();
+    };
+    EXPECT_TRUE(line(QStringLiteral("mimetype")).contains(QStringLiteral("Stored")));
+    EXPECT_TRUE(line(QStringLiteral("Stories/mimetype")).contains(QStringLiteral("Defl:X")))
+        << "only the top mimetype is stored";
+    EXPECT_TRUE(line(QStringLiteral("designmap.xml")).contains(QStringLiteral("Defl:X")));
+}
+
+TEST_F(FolderItemZipTest, RealIdmlSampleRoundTrips)
+{
+    const QString sample = QStringLiteral(QM_SAMPLES_DIR) + QStringLiteral("/idml/interview.idml");
+    if (!QFileInfo::exists(sample)) GTEST_SKIP() << "no IDML samples here";
+    ASSERT_TRUE(Unzip(Item(sample), Item(source)));
+    ASSERT_TRUE(Zip(Item(archive), Item(source)));
+    EXPECT_EQ(EntryNames(archive).front(), QStringLiteral("mimetype"));
+    EXPECT_EQ(EntryNames(archive).size(), EntryNames(sample).size());
+    ASSERT_TRUE(Unzip(Item(archive), Item(dest)));
+    EXPECT_EQ(Tree(dest), Tree(source));
+}
+
+TEST_F(FolderItemZipTest, HostileEntriesAreRefusedAndNothingIsWritten)
+{
+    QDir().mkpath(dest);
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/Outside"), dest + QStringLiteral("/link")));
+    QDir().mkpath(base + QStringLiteral("/Outside"));
+    const struct
+    {
+        const char* what;
+        RawEntry entry;
+    } cases[] = {
+        {"parent part", {"../escaped.txt", "x"}},
+        {"parent part deeper", {"a/../../escaped.txt", "x"}},
+        {"parent part with blanks", {"a/ .. / .. /escaped.txt", "x"}},
+        {"absolute name", {"/tmp/qm-escaped.txt", "x"}},
+        {"symbolic link entry", {"innocent", "/etc/passwd", true}},
+        {"through a link in the destination", {"link/escaped.txt", "x"}},
+    };
+    const QStringList before = Tree(base);
+    for (const auto& c : cases) {
+        const QString hostile = base + QStringLiteral("/hostile.zip");
+        // A harmless entry first: the refusal must come before anything is written.
+        WriteRawArchive(hostile, {{"first.txt", "harmless"}, c.entry});
+        log.Clear();
+        EXPECT_FALSE(Unzip(Item(hostile), Item(dest))) << c.what;
+        EXPECT_EQ(LinesOf(Level::Error).size(), 2)
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+        EXPECT_TRUE(LinesOf(Level::Error)
+                        .value(0)
+                        .startsWith(QStringLiteral("VizuModule_FolderItem.Unzip : Refusing entry \"")))
+            << c.what;
+        EXPECT_TRUE(
+            LinesOf(Level::Error)
+                .value(1)
+                .endsWith(QStringLiteral(" could not be unzipped to \"") + dest + QStringLiteral("\".")));
+        QFile::remove(hostile);
+        EXPECT_EQ(Tree(base), before) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/qm-escaped.txt")));
+}
+
+TEST_F(FolderItemZipTest, DamagedArchivesFail)
+{
+    WriteFile(source + QStringLiteral("/a.txt"), "hello hello hello checksum");
+    const QString good = base + QStringLiteral("/good.zip");
+    WriteRawArchive(good,
+                    {{"a.txt", "hello hello hello checksum", false, true}, {"b.txt", QByteArray(5000, 'b')}});
+    const QByteArray bytes = ReadFile(good);
+
+    QByteArray badCrc = bytes;
+    badCrc[badCrc.indexOf("checksum")] = 'C';
+    WriteFile(base + QStringLiteral("/badcrc.zip"), badCrc);
+    EXPECT_FALSE(Unzip(Item(base + QStringLiteral("/badcrc.zip")), Item(dest)));
+    EXPECT_TRUE(LinesOf(Level::Error)
+                    .value(0)
+                    .startsWith(QStringLiteral(
+                        "VizuModule_FolderItem.Unzip : Entry \"a.txt\" could not be unpacked: ")))
+        << log.Messages().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/a.txt"))) << "no partial file stays";
+
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } broken[] = {
+        {"truncated", bytes.left(bytes.size() - 30)},
+        {"cut in half", bytes.left(bytes.size() / 2)},
+        {"not an archive", "plain text, no archive at all"},
+    };
+    for (const auto& c : broken) {
+        WriteFile(base + QStringLiteral("/broken.zip"), c.bytes);
+        log.Clear();
+        EXPECT_FALSE(Unzip(Item(base + QStringLiteral("/broken.zip")), Item(dest))) << c.what;
+        EXPECT_EQ(LinesOf(Level::Warning),
+                  QStringList{QStringLiteral(
+                      "VizuModule_FolderItem.Unzip : ZipMBS encountered a Bad Zip File Error")})
+            << c.what;
+        EXPECT_EQ(LinesOf(Level::Error).size(), 1) << c.what;
+    }
+}
+
+TEST_F(FolderItemZipTest, LimitsOnEntriesAndSizeRefuseTheArchive)
+{
+    WriteRawArchive(archive, {{"1", "a"}, {"2", "b"}, {"3", QByteArray(1000, 'c')}});
+    UnzipLimits fewEntries;
+    fewEntries.maxEntries = 2;
+    EXPECT_FALSE(Unzip(Item(archive), Item(dest), fewEntries));
+    UnzipLimits fewBytes;
+    fewBytes.maxUnpackedBytes = 1001;
+    EXPECT_FALSE(Unzip(Item(archive), Item(dest), fewBytes));
+    EXPECT_FALSE(QFileInfo::exists(dest));
+    UnzipLimits enough;
+    enough.maxEntries = 3;
+    enough.maxUnpackedBytes = 1002;
+    EXPECT_TRUE(Unzip(Item(archive), Item(dest), enough));
+}
+
+TEST_F(FolderItemZipTest, UnzipCreatesFoldersAndReplacesExistingFiles)
+{
+    WriteRawArchive(archive, {{"Folder/", ""}, {"Deep/Er/file.txt", "new"}, {"old.txt", "replaced"}});
+    WriteFile(dest + QStringLiteral("/old.txt"), "the old contents, longer than the new");
+    ASSERT_TRUE(Unzip(Item(archive), Item(dest)));
+    EXPECT_TRUE(QFileInfo(dest + QStringLiteral("/Folder")).isDir());
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Deep/Er/file.txt")), "new");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/old.txt")), "replaced");
+
+    const QString fresh = base + QStringLiteral("/NotYet");
+    ASSERT_TRUE(Unzip(Item(archive), Item(fresh))) << "a missing destination is created";
+    EXPECT_EQ(ReadFile(fresh + QStringLiteral("/old.txt")), "replaced");
+}
+
+TEST_F(FolderItemZipTest, MissingFolderFailsWithItsLines)
+{
+    const FolderItemPtr missing = Item(base + QStringLiteral("/Missing"));
+    EXPECT_FALSE(Zip(Item(archive), missing));
+    EXPECT_EQ(LinesOf(Level::Warning).size(), 1);
+    EXPECT_EQ(LinesOf(Level::Error), QStringList{QStringLiteral("VizuModule_FolderItem.Zip : \"") + base +
+                                                 QStringLiteral("/Missing\" could not be zipped into \"") +
+                                                 archive + QStringLiteral("\".")});
+    log.Clear();
+    EXPECT_FALSE(ZipFile(Item(archive), missing));
+    EXPECT_EQ(LinesOf(Level::Warning).size(), 1);
+    EXPECT_TRUE(LinesOf(Level::Error).isEmpty()) << "ZipFile adds no line of its own";
+    EXPECT_FALSE(QFileInfo::exists(archive));
+}
+
+TEST_F(FolderItemZipTest, AFileThatCannotBeAddedFailsTheZipAndKeepsTheOldArchive)
+{
+    MakeTree();
+    WriteFile(archive, "the archive from before");
+    ASSERT_EQ(::mkfifo((source + QStringLiteral("/Sub/pipe")).toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(Zip(Item(archive), Item(source)));
+    EXPECT_EQ(ReadFile(archive), "the archive from before");
+    EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList{QStringLiteral("out.zip")})
+        << "no temporary file left";
+    EXPECT_EQ(LinesOf(Level::Error).size(), 2) << log.Messages().join('\n').toStdString();
+}
+
+TEST_F(FolderItemZipTest, LinksInTheZippedFolderAreNotFollowed)
+{
+    WriteFile(base + QStringLiteral("/secret.txt"), "outside");
+    WriteFile(source + QStringLiteral("/a.txt"), "alpha");
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/secret.txt"), source + QStringLiteral("/link.txt")));
+    ASSERT_TRUE(QFile::link(base, source + QStringLiteral("/linkdir")));
+    ASSERT_TRUE(Zip(Item(archive), Item(source)));
+    EXPECT_EQ(EntryNames(archive), QStringList{QStringLiteral("a.txt")});
+}
+
+TEST_F(FolderItemZipTest, ArchiveInsideAVirtualVolumeUnzips)
+{
+    WriteFile(source + QStringLiteral("/a.txt"), "alpha");
+    ASSERT_TRUE(Zip(Item(archive), Item(source)));
+    auto volume = VirtualVolume::Create(Item(base + QStringLiteral("/v.vol")));
+    ASSERT_TRUE(volume);
+    const QString inside = volume->Root()->NativePath() + QStringLiteral("/in.zip");
+    ASSERT_TRUE(QFile::copy(archive, inside));
+    ASSERT_TRUE(Unzip(Item(inside), Item(dest)));
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "alpha");
+}
+
+TEST_F(FolderItemZipTest, VirtualVolumesPackAndUnpackFolders)
+{
+    MakeTree();
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+    ASSERT_TRUE(ExtractVirtualVolume(volumeFile, Item(dest)));
+    EXPECT_EQ(Tree(dest), Tree(source));
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
+
+    // Saving again keeps what the volume holds and the folder does not, and replaces what both hold.
+    const QString other = base + QStringLiteral("/Other");
+    WriteFile(other + QStringLiteral("/a.txt"), "new alpha");
+    WriteFile(other + QStringLiteral("/extra.txt"), "extra");
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(other)));
+    const QString again = base + QStringLiteral("/Again");
+    ASSERT_TRUE(ExtractVirtualVolume(volumeFile, Item(again)));
+    EXPECT_EQ(ReadFile(again + QStringLiteral("/a.txt")), "new alpha");
+    EXPECT_EQ(ReadFile(again + QStringLiteral("/extra.txt")), "extra");
+    EXPECT_EQ(ReadFile(again + QStringLiteral("/Sub/b ü.txt")), "beta");
+}
+
+TEST_F(FolderItemZipTest, AFileThatIsNoVolumeIsNotExtracted)
+{
+    WriteFile(archive, "not a volume");
+    EXPECT_FALSE(ExtractVirtualVolume(Item(archive), Item(dest)));
+    EXPECT_EQ(
+        LinesOf(Level::Error),
+        (QStringList{QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume : Virtual Volume Is nil."),
+                     QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume : \"") + archive +
+                         QStringLiteral("\" virtual volume could not be unpacked to \"") + dest +
+                         QStringLiteral("\".")}));
+    EXPECT_FALSE(QFileInfo::exists(dest));
+}
+
+} // namespace
