@@ -2,49 +2,15 @@
 
 #include "framework/BinaryPlist.h"
 #include "framework/Exceptions.h"
-#include "framework/SpecialFolder.h"
 #include "VizuConstUtil_System.h"
 #include "VizuConstUtil_ValidObj.h"
 #include "VizuModule_FolderItem.h"
 #include "VizuModule_Log.h"
 
-#include <filesystem>
 #include <QFile>
 #include <QTextStream>
 
 namespace {
-
-// Interim stand-ins for the temp folder and the copy functions of
-// VizuModule_FolderItem until they are in place.
-namespace FolderItems {
-
-FolderItemPtr TempFolder()
-{
-    const auto temp = SpecialFolder::Temporary();
-    return temp ? temp->Child(QStringLiteral("VizuTemp")) : nullptr;
-}
-
-FolderItemPtr NewChild(const QString& relativePath, const FolderItemPtr& parent)
-{
-    if (!parent) return nullptr;
-    std::error_code ec;
-    const std::filesystem::path target = parent->Path() / relativePath.toStdString();
-    std::filesystem::create_directories(target.parent_path(), ec);
-    return FolderItem::FromPath(target);
-}
-
-void CopyReplacing(const FolderItemPtr& source, const FolderItemPtr& destination)
-{
-    std::error_code ec;
-    std::filesystem::copy_file(source->Path(), destination->Path(),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        VizuModule_Log::LogError(QStringLiteral("VizuModule_FolderItem.CopyVizu : Could not copy ") +
-                                 source->NativePath() + QStringLiteral(": ") +
-                                 QString::fromStdString(ec.message()));
-}
-
-} // namespace FolderItems
 
 bool Same(const QString& a, const QString& b)
 {
@@ -104,12 +70,13 @@ void VizuPList::ClearLoad()
 void VizuPList::ConvertBinary()
 {
     p_Binary = true;
-    const FolderItemPtr copy =
-        FolderItems::NewChild(QStringLiteral("VizuPlist/") + p_PListFile->Name(), FolderItems::TempFolder());
+    const FolderItemPtr copy = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("VizuPlist/") + p_PListFile->Name(), VizuModule_FolderItem::g_TempFolder, true);
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuPList.Load"), Variant(copy),
                                               QStringLiteral("Temp File"), true))
         return;
-    FolderItems::CopyReplacing(p_PListFile, copy);
+    VizuModule_FolderItem::DeleteIfExists(copy, false);
+    VizuModule_FolderItem::CopyVizu(p_PListFile, copy, false, true, true);
     p_PListFileOriginal = p_PListFile;
     p_PListFile = copy;
     if (!VizuModule_FolderItem::CheckFile(QStringLiteral("VizuPList.Load"), copy,

@@ -1,4 +1,4 @@
-#include "framework/SpecialFolder.h"
+#include "library/VizuModule_FolderItem.h"
 #include "library/VizuModule_Log.h"
 #include "library/VizuPList.h"
 #include "PListTestSupport.h"
@@ -42,15 +42,25 @@ QByteArray ToBinary(const QByteArray& xml)
 
 FolderItemPtr ConvertedCopy(const QString& name)
 {
-    return SpecialFolder::Temporary()
-        ->Child(QStringLiteral("VizuTemp"))
-        ->Child(QStringLiteral("VizuPlist"))
-        ->Child(name);
+    return VizuModule_FolderItem::g_TempFolder->Child(QStringLiteral("VizuPlist"))->Child(name);
 }
+
+// The library's temp folder, as the set-up makes it.
+class TempFolderScope
+{
+public:
+    TempFolderScope()
+    {
+        VizuModule_FolderItem::g_TempFolder =
+            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("temp")));
+    }
+    ~TempFolderScope() { VizuModule_FolderItem::g_TempFolder.reset(); }
+};
 
 class PListFileTest : public ::testing::Test
 {
 protected:
+    TempFolderScope m_temp;
     VizuModule_Log::TestCapture m_log;
 };
 
@@ -122,6 +132,7 @@ void PrintTo(const EmptyCase& c, std::ostream* os)
 class PListEmptyRoot : public ::testing::TestWithParam<EmptyCase>
 {
 protected:
+    TempFolderScope m_temp;
     VizuModule_Log::TestCapture m_log;
 };
 
@@ -180,6 +191,18 @@ TEST_F(PListFileTest, TruncatedOrDamagedBinaryListsLogAndGiveAnEmptyRoot)
         EXPECT_EQ(ReadAll(file->NativePath()), bytes);
         EXPECT_EQ(m_log.Messages(Level::Error).size(), 1) << m_log.Messages().join('\n').toStdString();
     }
+}
+
+TEST_F(PListFileTest, BinaryListWithoutTempFolderIsLoggedAndLeftUnread)
+{
+    VizuModule_FolderItem::g_TempFolder.reset();
+    const QByteArray binary = ToBinary(Fixture());
+    const auto file = WriteFile(QStringLiteral("Info.plist"), binary);
+    const auto list = VizuPList::Create(file);
+    EXPECT_EQ(list->GetDictionary()->count(), 0);
+    EXPECT_EQ(ReadAll(file->NativePath()), binary);
+    EXPECT_TRUE(m_log.Contains(Level::Error, QStringLiteral("VizuPList.Load : Temp File Is nil.")))
+        << m_log.Messages().join('\n').toStdString();
 }
 
 TEST_F(PListFileTest, TruncatedXmlKeepsWhatWasReadWithoutComplaint)
