@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
+#include "VizuConstUtil_Encodings.h"
 #include "VizuInterfaces.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class VizuStreamReader : public VizuValidObj
 public:
     // No value: no encoding named. Latin-1 stands for plain ASCII, as in the
     // library's shared encodings.
-    using TextEncoding = std::optional<QStringConverter::Encoding>;
+    using TextEncoding = VizuConstUtil_Encodings::Encoding;
 
     explicit VizuStreamReader(const FolderItemPtr& file);
     explicit VizuStreamReader(const QByteArray& block);
