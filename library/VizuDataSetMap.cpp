@@ -4,7 +4,15 @@
 
 QString VizuDataSetMap::KeyOf(const Variant& id)
 {
-    return id.ToText().toCaseFolded();
+    switch (id.GetType()) {
+    case Variant::Type::Int32:
+    case Variant::Type::Int64:
+        return QString::number(id.ToInt64());
+    case Variant::Type::Text:
+        return id.ToText().toCaseFolded();
+    default:
+        return id.ToText();
+    }
 }
 
 VizuDataObjPtr VizuDataSetMap::Find(const Variant& id, bool* found) const
