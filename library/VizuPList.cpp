@@ -112,7 +112,11 @@ void VizuPList::Load()
             bool found = false;
             while (!found && !stream.atEnd())
                 found = Same(stream.readLine(), QStringLiteral("<dict>"));
-            if (found) p_PListDict->Load(stream, QStringLiteral("root"), false, {}, weak_from_this(), true);
+            if (found &&
+                !p_PListDict->Load(stream, QStringLiteral("root"), false, {}, weak_from_this(), true))
+                VizuModule_Log::LogError(
+                    QStringLiteral("VizuPList.Load : The list ends inside its top dictionary: ") +
+                    VizuModule_FolderItem::GetPath(p_PListFileOriginal ? p_PListFileOriginal : p_PListFile));
         }
     } catch (const EndException&) {
         VizuConstUtil_System::EndException();

@@ -308,7 +308,7 @@ QString VizuPListDict::BracketsToCode(const QString& text)
     return out;
 }
 
-void VizuPListDict::Load(QTextStream& stream, const QString& nodeName, bool nodeIsArray,
+bool VizuPListDict::Load(QTextStream& stream, const QString& nodeName, bool nodeIsArray,
                          const std::weak_ptr<VizuPListDict>& nodeParent,
                          const std::weak_ptr<VizuPList>& nodeRootClass, bool read)
 {
@@ -320,7 +320,7 @@ void VizuPListDict::Load(QTextStream& stream, const QString& nodeName, bool node
     isArray = nodeIsArray;
     indexOf = -1;
     const QString closingTag = isArray ? QStringLiteral("</array>") : QStringLiteral("</dict>");
-    if (!read) return;
+    if (!read) return true;
     if (Depth() > kMaxDepth)
         throw UnsupportedFormatException(QStringLiteral("Property list containers nested too deeply"));
 
@@ -414,6 +414,7 @@ void VizuPListDict::Load(QTextStream& stream, const QString& nodeName, bool node
         }
         ended = Same(fields.last(), closingTag);
     }
+    return ended;
 }
 
 // ---- Typed values ----------------------------------------------------------------

@@ -51,7 +51,8 @@ public:
 
     // ---- Parser ----------------------------------------------------------------
     // Reads one container from the stream (positioned at its first content line).
-    void Load(QTextStream& stream, const QString& nodeName, bool nodeIsArray,
+    // False when the stream ended before the container's closing line.
+    bool Load(QTextStream& stream, const QString& nodeName, bool nodeIsArray,
               const std::weak_ptr<VizuPListDict>& nodeParent, const std::weak_ptr<VizuPList>& nodeRootClass,
               bool read);
     static QString BracketsToCode(const QString& text);

@@ -292,27 +292,38 @@ void VizuStreamReader::JumpBy(int32_t delta)
 
 // ---- Numbers -----------------------------------------------------------------------
 
+bool VizuStreamReader::CheckRemaining(const char* method, int32_t count)
+{
+    if (HasNext(count)) return true;
+    // A source too short for the value (a cut-off file): the caller gets 0.
+    if (p_Stream)
+        VizuModule_Log::LogError(QStringLiteral("VizuStreamReader.") + QLatin1String(method) +
+                                 QStringLiteral(" : Only %1 of %2 bytes left at position %3.")
+                                     .arg(GetLength() - GetPosition())
+                                     .arg(count)
+                                     .arg(GetPosition()));
+    return false;
+}
+
 uint8_t VizuStreamReader::NextByte()
 {
-    return HasNext() ? ReadByte() : 0;
+    return CheckRemaining("NextByte", 1) ? ReadByte() : 0;
 }
 
 uint8_t VizuStreamReader::NextUInt8()
 {
-    if (!HasNext() || !UpdateBuffer(1)) return 0;
-    const auto byte = static_cast<uint8_t>(p_Buffer.at(p_BufferPos));
-    UpdatePosition(1);
-    return byte;
+    return static_cast<uint8_t>(ReadUnsigned(1, false, "NextUInt8"));
 }
 
 int8_t VizuStreamReader::NextInt8()
 {
-    return static_cast<int8_t>(NextUInt8());
+    return static_cast<int8_t>(ReadUnsigned(1, false, "NextInt8"));
 }
 
-uint32_t VizuStreamReader::ReadUnsigned(int width, bool littleEndian)
+uint32_t VizuStreamReader::ReadUnsigned(int width, bool littleEndian, const char* method)
 {
-    if (!HasNext(width) || !UpdateBuffer(width) || p_Buffer.size() - p_BufferPos < width) return 0;
+    if (!CheckRemaining(method, width) || !UpdateBuffer(width) || p_Buffer.size() - p_BufferPos < width)
+        return 0;
     uint32_t value = 0;
     for (int i = 0; i < width; ++i) {
         const auto byte = static_cast<uint8_t>(p_Buffer.at(p_BufferPos + (littleEndian ? width - 1 - i : i)));
@@ -324,28 +335,28 @@ uint32_t VizuStreamReader::ReadUnsigned(int width, bool littleEndian)
 
 int16_t VizuStreamReader::NextInt16(bool littleEndian)
 {
-    return static_cast<int16_t>(ReadUnsigned(2, littleEndian));
+    return static_cast<int16_t>(ReadUnsigned(2, littleEndian, "NextInt16"));
 }
 
 uint16_t VizuStreamReader::NextUInt16(bool littleEndian)
 {
-    return static_cast<uint16_t>(ReadUnsigned(2, littleEndian));
+    return static_cast<uint16_t>(ReadUnsigned(2, littleEndian, "NextUInt16"));
 }
 
 int32_t VizuStreamReader::NextInt32(bool littleEndian)
 {
-    return static_cast<int32_t>(ReadUnsigned(4, littleEndian));
+    return static_cast<int32_t>(ReadUnsigned(4, littleEndian, "NextInt32"));
 }
 
 uint32_t VizuStreamReader::NextUInt32(bool littleEndian)
 {
-    return ReadUnsigned(4, littleEndian);
+    return ReadUnsigned(4, littleEndian, "NextUInt32");
 }
 
 std::optional<QByteArray> VizuStreamReader::NextBytes(int32_t count)
 {
     if (count == 0) return QByteArray();
-    if (count < 0 || !HasNext(count)) return std::nullopt;
+    if (count < 0 || !CheckRemaining("NextBytes", count)) return std::nullopt;
     auto bytes = ReadBytes(count);
     return bytes ? bytes : QByteArray();
 }

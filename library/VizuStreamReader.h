@@ -17,8 +17,8 @@
 // of at least 4096 bytes: bytes, 8-, 16- and 32-bit integers in either byte
 // order, and text after byte-order-mark and encoding detection. Positions are
 // 0-based byte offsets from the start of the source, a byte-order mark
-// included. A read that needs more bytes than remain gives 0 (or no block) and
-// does not move. The source is never written.
+// included. A read that needs more bytes than remain gives 0 (or no block),
+// does not move and is logged. The source is never written.
 class VizuStreamReader : public VizuValidObj
 {
 public:
@@ -79,7 +79,8 @@ private:
     void UpdatePosition(int32_t count);
     void RequireStream() const;
     int32_t StreamPosition() const;
-    uint32_t ReadUnsigned(int width, bool littleEndian);
+    uint32_t ReadUnsigned(int width, bool littleEndian, const char* method);
+    bool CheckRemaining(const char* method, int32_t count);
 
     void ReadBOM();
     void Encoding_Detect();

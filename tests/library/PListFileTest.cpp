@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PListFileTest, UpperCaseSignatureIsTakenForBinaryAndFailsToConvert)
 {
-    const auto file =
-        WriteFile(QStringLiteral("Upper.plist"), "BPLIST00\n<dict>\n<key>a</key>\n<string>b</string>\n");
+    const auto file = WriteFile(QStringLiteral("Upper.plist"),
+                                "BPLIST00\n<dict>\n<key>a</key>\n<string>b</string>\n</dict>\n");
     const auto list = VizuPList::Create(file);
     EXPECT_TRUE(ConvertedCopy(QStringLiteral("Upper.plist"))->Exists());
     // The copy could not be converted, but its text still has a "<dict>" line.
@@ -205,7 +205,7 @@ TEST_F(PListFileTest, BinaryListWithoutTempFolderIsLoggedAndLeftUnread)
         << m_log.Messages().join('\n').toStdString();
 }
 
-TEST_F(PListFileTest, TruncatedXmlKeepsWhatWasReadWithoutComplaint)
+TEST_F(PListFileTest, TruncatedXmlKeepsWhatWasReadAndIsLogged)
 {
     const QList<QByteArray> lines = Fixture().split('\n');
     // Cut inside the nested array of document types, after the first extension.
@@ -226,7 +226,12 @@ TEST_F(PListFileTest, TruncatedXmlKeepsWhatWasReadWithoutComplaint)
         WriteFile(QStringLiteral("Open.plist"), "<dict>\n<key>a</key>\n<string>first line\nsecond"));
     EXPECT_EQ(open->GetDictionary()->GetType(QStringLiteral("a")), QStringLiteral("string"));
     EXPECT_FALSE(open->GetDictionary()->values.HasKey(QStringLiteral("a")));
-    EXPECT_TRUE(m_log.Messages().isEmpty()) << m_log.Messages().join('\n').toStdString();
+    const QStringList errors = m_log.Messages(Level::Error);
+    ASSERT_EQ(errors.size(), 2) << m_log.Messages().join('\n').toStdString();
+    for (const QString& line : errors)
+        EXPECT_TRUE(
+            line.startsWith(QStringLiteral("VizuPList.Load : The list ends inside its top dictionary: ")));
+    EXPECT_TRUE(errors[1].endsWith(QStringLiteral("/Open.plist")));
 }
 
 TEST_F(PListFileTest, DeepNestingIsLoggedAndLeavesThePartRead)

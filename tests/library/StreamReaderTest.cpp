@@ -124,12 +124,16 @@ TEST_F(StreamReaderTest, TruncatedHeaderGivesZeroWithoutMoving)
     EXPECT_EQ(reader.GetPosition(), 29);
     EXPECT_EQ(reader.NextUInt16(false), 0u);
     EXPECT_EQ(reader.GetPosition(), 31);
+    EXPECT_EQ(
+        m_log.Messages(Level::Error),
+        QStringList{QStringLiteral("VizuStreamReader.NextInt32 : Only 2 of 4 bytes left at position 29.")});
 
     VizuStreamReader shorter(DocumentHeader(true, 7, 5).left(20));
     shorter.JumpTo(16);
     EXPECT_EQ(shorter.NextString(8, kAscii), QStringLiteral("DOCU"));
     EXPECT_EQ(shorter.NextByte(), 0);
     EXPECT_FALSE(shorter.NextBytes(4));
+    EXPECT_EQ(m_log.Messages(Level::Error).size(), 3);
 }
 
 // ---- Bytes and numbers ----------------------------------------------------------
