@@ -135,6 +135,7 @@ void XmlDocument::LoadXml(const QByteArray& bytes)
     }
     RecordTopLevelLayout(*store, data, size);
     store->emptyTagSpace = EmptyTagsHaveSpace(data, size);
+    store->loadedSize = static_cast<qsizetype>(size);
     if (m_preserveWhitespace) {
         store->source = bytes;
         store->sourceBomLength = bomLength;
@@ -146,24 +147,12 @@ void XmlDocument::LoadXml(const QByteArray& bytes)
 
 QString XmlDocument::ToString() const
 {
-    const XmlStore& store = *m_store;
-    if (!store.modified) {
-        if (store.sourceIsUtf16)
-            return QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless)
-                .decode(store.source);
-        return QString::fromUtf8(store.source.constData() + store.sourceBomLength,
-                                 store.source.size() - store.sourceBomLength);
-    }
-    return QString::fromUtf8(ToBytes());
+    return m_store->DocumentText();
 }
 
 QByteArray XmlDocument::ToBytes() const
 {
-    const XmlStore& store = *m_store;
-    if (!store.modified) return store.source;
-    std::string out;
-    store.WriteDocument(out);
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    return m_store->DocumentBytes();
 }
 
 XmlNode XmlDocument::DocumentNode() const

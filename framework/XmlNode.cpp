@@ -16,32 +16,37 @@ struct ChildCursor
     int index = -1;
     pugi::xml_node node;
     int count = -1;
+    std::uint64_t lastUse = 0;
 };
 
-// A few cursors, so nested loops over children and grandchildren stay linear.
+// A few cursors, least recently used replaced first, so nested loops over
+// children and grandchildren stay linear.
 constexpr int kCursors = 8;
 thread_local ChildCursor t_cursors[kCursors];
-thread_local int t_nextCursor = 0;
+thread_local std::uint64_t t_cursorClock = 0;
 
-ChildCursor& CursorFor(const XmlStore& store, pugi::xml_node parent)
+void ResetCursor(ChildCursor& c, const XmlStore& store, pugi::xml_node parent)
 {
-    for (ChildCursor& c : t_cursors) {
-        if (c.serial != store.serial || c.parent != parent.internal_object()) continue;
-        if (c.generation != store.generation) {
-            c = ChildCursor{};
-            c.serial = store.serial;
-            c.generation = store.generation;
-            c.parent = parent.internal_object();
-        }
-        return c;
-    }
-    ChildCursor& c = t_cursors[t_nextCursor];
-    t_nextCursor = (t_nextCursor + 1) % kCursors;
     c = ChildCursor{};
     c.serial = store.serial;
     c.generation = store.generation;
     c.parent = parent.internal_object();
-    return c;
+}
+
+ChildCursor& CursorFor(const XmlStore& store, pugi::xml_node parent)
+{
+    ChildCursor* oldest = &t_cursors[0];
+    for (ChildCursor& c : t_cursors) {
+        if (c.serial == store.serial && c.parent == parent.internal_object()) {
+            if (c.generation != store.generation) ResetCursor(c, store, parent);
+            c.lastUse = ++t_cursorClock;
+            return c;
+        }
+        if (c.lastUse < oldest->lastUse) oldest = &c;
+    }
+    ResetCursor(*oldest, store, parent);
+    oldest->lastUse = ++t_cursorClock;
+    return *oldest;
 }
 
 bool IsContainer(pugi::xml_node node)
@@ -172,18 +177,17 @@ void XmlNode::SetValue(const QString& value)
 QByteArray XmlNode::ToUtf8() const
 {
     if (IsNull()) return {};
-    std::string out;
-    if (IsAttributeNode()) {
-        if (const pugi::xml_attribute a = LiveAttribute()) {
-            XmlWriter::WriteAttribute(out, a);
-            out.erase(0, 1); // no leading space for a lone attribute
-        }
-    } else if (m_node.type() == pugi::node_document) {
-        m_store->WriteDocument(out);
-    } else {
-        XmlWriter::WriteSubtree(out, m_node, m_store->emptyTagSpace);
+    if (!IsAttributeNode() && m_node.type() == pugi::node_document) return m_store->DocumentBytes();
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        if (!IsAttributeNode())
+            XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace);
+        else if (const pugi::xml_attribute a = LiveAttribute())
+            XmlWriter::WriteAttribute(sink, a);
     }
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    if (IsAttributeNode() && !out.isEmpty()) out.remove(0, 1); // no leading space for a lone attribute
+    return out;
 }
 
 QString XmlNode::ToString() const

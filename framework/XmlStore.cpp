@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <QStringDecoder>
 
 namespace {
 
@@ -11,7 +12,7 @@ std::uint64_t NextSerial()
     return ++counter;
 }
 
-void AppendHex(std::string& out, unsigned value)
+void AppendHex(XmlSink& out, unsigned value)
 {
     static const char digits[] = "0123456789ABCDEF";
     char buffer[8];
@@ -26,46 +27,62 @@ void AppendHex(std::string& out, unsigned value)
     out += ';';
 }
 
-template <bool Attribute> void WriteEscaped(std::string& out, const char* text)
+// Which bytes need a reference: 1 in text, 2 in attribute values, 4 the end of the text.
+struct EscapeTable
 {
-    const char* run = text;
-    for (const char* p = text; *p; ++p) {
+    unsigned char flags[256] = {};
+    constexpr EscapeTable()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            flags[c] = 2 | ((c == '\t' || c == '\n' || c == '\r') ? 0 : 1);
+        flags[0] = 4;
+        flags[static_cast<unsigned char>('&')] = 3;
+        flags[static_cast<unsigned char>('<')] = 3;
+        flags[static_cast<unsigned char>('>')] = 3;
+        flags[static_cast<unsigned char>('"')] = 2;
+        flags[static_cast<unsigned char>('\'')] = 2;
+    }
+};
+constexpr EscapeTable kEscapes;
+
+// Attribute values keep tabs and line ends only as references; text keeps them raw.
+template <bool Attribute> void WriteEscaped(XmlSink& out, const char* text)
+{
+    constexpr unsigned char stop = (Attribute ? 2 : 1) | 4;
+    const char* p = text;
+    for (;;) {
+        const char* run = p;
+        while (!(kEscapes.flags[static_cast<unsigned char>(*p)] & stop))
+            ++p;
+        out.append(run, static_cast<std::size_t>(p - run));
         const auto c = static_cast<unsigned char>(*p);
-        const char* entity = nullptr;
+        if (c == 0) return;
         switch (c) {
         case '&':
-            entity = "&amp;";
+            out.append("&amp;", 5);
             break;
         case '<':
-            entity = "&lt;";
+            out.append("&lt;", 4);
             break;
         case '>':
-            entity = "&gt;";
+            out.append("&gt;", 4);
             break;
         case '"':
-            if (Attribute) entity = "&quot;";
+            out.append("&quot;", 6);
             break;
         case '\'':
-            if (Attribute) entity = "&apos;";
+            out.append("&apos;", 6);
             break;
         default:
+            AppendHex(out, c);
             break;
         }
-        // Attribute values keep tabs and line ends only as references; text keeps them raw.
-        const bool control = c < 0x20 && (Attribute || (c != '\t' && c != '\n' && c != '\r'));
-        if (!entity && !control) continue;
-        out.append(run, p - run);
-        if (entity)
-            out += entity;
-        else
-            AppendHex(out, c);
-        run = p + 1;
+        ++p;
     }
-    out += run;
 }
 
 // Comment text cannot hold "--" nor end in "-"; such pairs are split by a space.
-void WriteCommentText(std::string& out, const char* text)
+void WriteCommentText(XmlSink& out, const char* text)
 {
     for (const char* p = text; *p; ++p) {
         out += *p;
@@ -73,7 +90,7 @@ void WriteCommentText(std::string& out, const char* text)
     }
 }
 
-void WriteCData(std::string& out, const char* text)
+void WriteCData(XmlSink& out, const char* text)
 {
     out += "<![CDATA[";
     for (const char* p = text; *p; ++p) {
@@ -88,7 +105,7 @@ void WriteCData(std::string& out, const char* text)
     out += "]]>";
 }
 
-void WriteProcessingInstruction(std::string& out, pugi::xml_node node)
+void WriteProcessingInstruction(XmlSink& out, pugi::xml_node node)
 {
     out += "<?";
     out += node.name();
@@ -103,7 +120,7 @@ void WriteProcessingInstruction(std::string& out, pugi::xml_node node)
     out += "?>";
 }
 
-void WriteDeclaration(std::string& out, pugi::xml_node node)
+void WriteDeclaration(XmlSink& out, pugi::xml_node node)
 {
     out += "<?";
     out += node.name();
@@ -112,7 +129,7 @@ void WriteDeclaration(std::string& out, pugi::xml_node node)
     out += "?>";
 }
 
-void WriteLeaf(std::string& out, pugi::xml_node node)
+void WriteLeaf(XmlSink& out, pugi::xml_node node)
 {
     switch (node.type()) {
     case pugi::node_pcdata:
@@ -169,7 +186,7 @@ bool XmlStore::IsDetached(pugi::xml_node node) const
     return false;
 }
 
-void XmlStore::WriteDocument(std::string& out) const
+void XmlStore::WriteDocument(XmlSink& out) const
 {
     bool first = true;
     bool previousIsText = false;
@@ -197,14 +214,34 @@ void XmlStore::WriteDocument(std::string& out) const
     if (!first && !previousIsText) out += tail;
 }
 
+QByteArray XmlStore::DocumentBytes() const
+{
+    if (!modified) return source;
+    QByteArray out;
+    out.reserve(loadedSize + loadedSize / 8 + 256);
+    {
+        XmlSink sink(out);
+        WriteDocument(sink);
+    }
+    return out;
+}
+
+QString XmlStore::DocumentText() const
+{
+    if (modified) return QString::fromUtf8(DocumentBytes());
+    if (sourceIsUtf16)
+        return QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless).decode(source);
+    return QString::fromUtf8(source.constData() + sourceBomLength, source.size() - sourceBomLength);
+}
+
 namespace XmlWriter {
 
-void WriteEscapedText(std::string& out, const char* text)
+void WriteEscapedText(XmlSink& out, const char* text)
 {
     WriteEscaped<false>(out, text);
 }
 
-void WriteAttribute(std::string& out, pugi::xml_attribute attr)
+void WriteAttribute(XmlSink& out, pugi::xml_attribute attr)
 {
     out += ' ';
     out += attr.name();
@@ -213,7 +250,7 @@ void WriteAttribute(std::string& out, pugi::xml_attribute attr)
     out += '"';
 }
 
-void WriteSubtree(std::string& out, pugi::xml_node root, bool emptyTagSpace)
+void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace)
 {
     // Iterative, so a deeply nested document cannot exhaust the stack.
     pugi::xml_node node = root;

@@ -4,6 +4,7 @@
 // document, shared by every node handed out from it.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <pugixml.hpp>
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 
 class XmlDocument;
+class XmlSink;
 
 struct XmlStore
 {
@@ -32,6 +34,8 @@ struct XmlStore
     int sourceBomLength = 0;
     bool sourceIsUtf16 = false;
     bool modified = true;
+    // Size of the loaded text: what a rewrite of it will roughly need.
+    qsizetype loadedSize = 0;
 
     // Top-level layout: whitespace before each top-level node and after the
     // last one, as loaded; a new document writes a declaration of its own.
@@ -56,14 +60,66 @@ struct XmlStore
     bool IsTopLevel(pugi::xml_node node) const { return node.parent() == doc; }
     bool IsDetached(pugi::xml_node node) const;
 
-    void WriteDocument(std::string& out) const;
+    void WriteDocument(XmlSink& out) const;
+    // The loaded bytes while unchanged, else the written document (UTF-8).
+    QByteArray DocumentBytes() const;
+    QString DocumentText() const;
+};
+
+// Buffered output of the writer into a byte array (flushed when it ends).
+class XmlSink
+{
+public:
+    explicit XmlSink(QByteArray& target) : m_target(target) {}
+    ~XmlSink() { Flush(); }
+    XmlSink(const XmlSink&) = delete;
+    XmlSink& operator=(const XmlSink&) = delete;
+
+    void append(const char* data, std::size_t size)
+    {
+        if (m_used + size > sizeof(m_buffer)) {
+            Flush();
+            if (size > sizeof(m_buffer)) {
+                m_target.append(data, static_cast<qsizetype>(size));
+                return;
+            }
+        }
+        std::memcpy(m_buffer + m_used, data, size);
+        m_used += size;
+    }
+    XmlSink& operator+=(const char* text)
+    {
+        append(text, std::strlen(text));
+        return *this;
+    }
+    XmlSink& operator+=(char c)
+    {
+        if (m_used == sizeof(m_buffer)) Flush();
+        m_buffer[m_used++] = c;
+        return *this;
+    }
+    XmlSink& operator+=(const std::string& text)
+    {
+        append(text.data(), text.size());
+        return *this;
+    }
+    void Flush()
+    {
+        m_target.append(m_buffer, static_cast<qsizetype>(m_used));
+        m_used = 0;
+    }
+
+private:
+    QByteArray& m_target;
+    std::size_t m_used = 0;
+    char m_buffer[16384];
 };
 
 namespace XmlWriter {
 
-void WriteSubtree(std::string& out, pugi::xml_node root, bool emptyTagSpace = true);
-void WriteAttribute(std::string& out, pugi::xml_attribute attr);
-void WriteEscapedText(std::string& out, const char* text);
+void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace = true);
+void WriteAttribute(XmlSink& out, pugi::xml_attribute attr);
+void WriteEscapedText(XmlSink& out, const char* text);
 
 } // namespace XmlWriter
 
