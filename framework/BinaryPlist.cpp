@@ -1,6 +1,6 @@
-#include "BinaryPlist.h"
+#include "framework/BinaryPlist.h"
 
-#include "Variant.h"
+#include "framework/Variant.h"
 
 #include <cstdlib>
 #include <memory>

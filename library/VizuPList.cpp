@@ -1,11 +1,11 @@
-#include "VizuPList.h"
+#include "library/VizuPList.h"
 
 #include "framework/BinaryPlist.h"
 #include "framework/Exceptions.h"
-#include "VizuConstUtil_System.h"
-#include "VizuConstUtil_ValidObj.h"
-#include "VizuModule_FolderItem.h"
-#include "VizuModule_Log.h"
+#include "library/VizuConstUtil_System.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_Log.h"
 
 #include <QFile>
 #include <QTextStream>

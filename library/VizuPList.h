@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/FolderItem.h"
-#include "VizuInterfaces.h"
-#include "VizuPListDict.h"
+#include "library/VizuInterfaces.h"
+#include "library/VizuPListDict.h"
 
 #include <memory>
 #include <QString>

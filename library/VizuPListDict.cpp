@@ -1,7 +1,7 @@
-#include "VizuPListDict.h"
+#include "library/VizuPListDict.h"
 
 #include "framework/Exceptions.h"
-#include "VizuPList.h"
+#include "library/VizuPList.h"
 
 #include <cmath>
 

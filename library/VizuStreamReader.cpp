@@ -1,10 +1,10 @@
-#include "VizuStreamReader.h"
+#include "library/VizuStreamReader.h"
 
 #include "framework/Exceptions.h"
-#include "VizuConstUtil_Number.h"
-#include "VizuConstUtil_ValidObj.h"
-#include "VizuModule_FolderItem.h"
-#include "VizuModule_Log.h"
+#include "library/VizuConstUtil_Number.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_Log.h"
 
 #include <algorithm>
 #include <array>

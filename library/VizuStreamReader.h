@@ -2,8 +2,8 @@
 
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
-#include "VizuConstUtil_Encodings.h"
-#include "VizuInterfaces.h"
+#include "library/VizuConstUtil_Encodings.h"
+#include "library/VizuInterfaces.h"
 
 #include <cstdint>
 #include <memory>
