@@ -50,6 +50,29 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
     store.tail.assign(data + tailStart, size - tailStart);
 }
 
+// The encoding of bytes that are not UTF-8 (empty for UTF-8): from the
+// byte-order mark, the byte pattern of UTF-16 without one, or the declaration.
+QByteArray SourceEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return QByteArrayLiteral("UTF-16");
+    if (bytes.startsWith(QByteArray("<\0", 2))) return QByteArrayLiteral("UTF-16LE");
+    if (bytes.startsWith(QByteArray("\0<", 2))) return QByteArrayLiteral("UTF-16BE");
+    if (!bytes.startsWith("<?xml")) return {};
+    const QByteArray head = bytes.left(bytes.indexOf("?>"));
+    const qsizetype at = head.indexOf("encoding");
+    if (at < 0) return {};
+    qsizetype quote = at + 8;
+    while (quote < head.size() && (head[quote] == ' ' || head[quote] == '=' || head[quote] == '\t'))
+        ++quote;
+    if (quote >= head.size() || (head[quote] != '"' && head[quote] != '\'')) return {};
+    const qsizetype end = head.indexOf(head[quote], quote + 1);
+    if (end < 0) return {};
+    const QByteArray name = head.mid(quote + 1, end - quote - 1).trimmed();
+    const QByteArray lower = name.toLower();
+    if (lower == "utf-8" || lower == "utf8" || lower == "us-ascii" || lower == "ascii") return {};
+    return name;
+}
+
 // pugixml takes several top-level elements; XML does not.
 std::ptrdiff_t SecondRootOffset(const pugi::xml_document& doc)
 {
@@ -72,6 +95,13 @@ bool EmptyTagsHaveSpace(const char* data, std::size_t size)
 
 } // namespace
 
+std::shared_ptr<XmlStore> XmlDocument::EmptyStore()
+{
+    auto empty = std::make_shared<XmlStore>();
+    empty->owner = weak_from_this();
+    return empty;
+}
+
 XmlDocument::XmlDocument(Key) : m_store(std::make_shared<XmlStore>()) {}
 
 XmlDocument::~XmlDocument() = default;
@@ -93,27 +123,35 @@ XmlDocumentPtr XmlDocument::Create(const QString& xml)
 
 void XmlDocument::LoadXml(const QString& xml)
 {
-    QByteArray bytes = xml.toUtf8();
-    LoadXml(bytes);
+    // Text is already decoded: whatever encoding its declaration names no longer applies.
+    Load(xml.toUtf8(), true);
 }
 
 void XmlDocument::LoadXml(const QByteArray& bytes)
+{
+    Load(bytes, false);
+}
+
+void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
 {
     auto store = std::make_shared<XmlStore>();
     store->owner = weak_from_this();
     store->writeDefaultDeclaration = false;
 
-    // Everything is parsed as UTF-8; UTF-16 input is converted first.
+    // Everything is parsed as UTF-8; text in another encoding is converted first.
     QByteArray utf8 = bytes;
     int bomLength = 0;
-    bool utf16 = false;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bomLength = 3;
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        utf16 = true;
-        auto decoder = QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(bytes);
-        utf8 = text.toUtf8();
+    const QByteArray encoding = isUtf8 ? QByteArray() : SourceEncoding(bytes);
+    if (encoding.isEmpty()) {
+        if (bytes.startsWith("\xEF\xBB\xBF")) bomLength = 3;
+    } else {
+        QStringDecoder decoder(encoding.constData(), QStringDecoder::Flag::Stateless);
+        if (!decoder.isValid()) {
+            m_store = EmptyStore();
+            throw XmlException(QStringLiteral("XML parse error: unsupported encoding \"%1\"")
+                                   .arg(QString::fromLatin1(encoding)));
+        }
+        utf8 = QString(decoder.decode(bytes)).toUtf8();
     }
     const char* data = utf8.constData() + bomLength;
     const std::size_t size = static_cast<std::size_t>(utf8.size() - bomLength);
@@ -128,9 +166,7 @@ void XmlDocument::LoadXml(const QByteArray& bytes)
         error =
             QStringLiteral("XML parse error at %1: more than one root element").arg(Position(data, second));
     if (!error.isEmpty()) {
-        auto empty = std::make_shared<XmlStore>();
-        empty->owner = weak_from_this();
-        m_store = std::move(empty);
+        m_store = EmptyStore();
         throw XmlException(error);
     }
     RecordTopLevelLayout(*store, data, size);
@@ -139,7 +175,7 @@ void XmlDocument::LoadXml(const QByteArray& bytes)
     if (m_preserveWhitespace) {
         store->source = bytes;
         store->sourceBomLength = bomLength;
-        store->sourceIsUtf16 = utf16;
+        store->sourceEncoding = encoding;
         store->modified = false;
     }
     m_store = std::move(store);

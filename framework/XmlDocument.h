@@ -43,11 +43,12 @@ public:
     // Nodes of the old content stay usable but belong to no tree here.
     void LoadXml(const QString& xml);
     // The same from the bytes of a file: UTF-8 (with or without a byte-order
-    // mark) or UTF-16 with a byte-order mark.
+    // mark), UTF-16, or the encoding the XML declaration names.
     void LoadXml(const QByteArray& bytes);
 
     QString ToString() const;
-    // UTF-8 bytes; the loaded bytes themselves when nothing changed since the load.
+    // UTF-8 bytes (a declared encoding written as UTF-8); the loaded bytes
+    // themselves when nothing changed since the load.
     QByteArray ToBytes() const;
 
     XmlNode DocumentNode() const;
@@ -72,6 +73,8 @@ private:
     friend class XmlNode;
     friend struct XmlStore;
     XmlNode NewNode(pugi::xml_node_type type);
+    std::shared_ptr<XmlStore> EmptyStore();
+    void Load(const QByteArray& bytes, bool isUtf8);
 
     std::shared_ptr<XmlStore> m_store;
     bool m_preserveWhitespace = false;

@@ -1,8 +1,10 @@
 #include "framework/XmlStore.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <QStringDecoder>
+#include <string_view>
 
 namespace {
 
@@ -124,8 +126,18 @@ void WriteDeclaration(XmlSink& out, pugi::xml_node node)
 {
     out += "<?";
     out += node.name();
-    for (const pugi::xml_attribute attr : node.attributes())
+    for (const pugi::xml_attribute attr : node.attributes()) {
+        // The writer writes UTF-8 whatever the loaded text was in.
+        const std::string_view name = attr.name();
+        std::string value = attr.value();
+        for (char& c : value)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "encoding" && value != "utf-8" && value != "utf8") {
+            out += " encoding=\"UTF-8\"";
+            continue;
+        }
         XmlWriter::WriteAttribute(out, attr);
+    }
     out += "?>";
 }
 
@@ -229,8 +241,8 @@ QByteArray XmlStore::DocumentBytes() const
 QString XmlStore::DocumentText() const
 {
     if (modified) return QString::fromUtf8(DocumentBytes());
-    if (sourceIsUtf16)
-        return QStringDecoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless).decode(source);
+    if (!sourceEncoding.isEmpty())
+        return QStringDecoder(sourceEncoding.constData(), QStringDecoder::Flag::Stateless).decode(source);
     return QString::fromUtf8(source.constData() + sourceBomLength, source.size() - sourceBomLength);
 }
 

@@ -32,7 +32,7 @@ struct XmlStore
     // The loaded bytes, given back unchanged while nothing was modified.
     QByteArray source;
     int sourceBomLength = 0;
-    bool sourceIsUtf16 = false;
+    QByteArray sourceEncoding; // empty for UTF-8
     bool modified = true;
     // Size of the loaded text: what a rewrite of it will roughly need.
     qsizetype loadedSize = 0;

@@ -342,6 +342,29 @@ TEST(XmlDocument, BytesInOtherForms)
     }
 }
 
+TEST(XmlDocument, DeclaredEncodings)
+{
+    const QByteArray latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r a=\"\xE9\">caf\xE9</r>");
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(latin1);
+    EXPECT_EQ(doc->DocumentElement().GetAttribute(QStringLiteral("a")), QStringLiteral("\u00E9"));
+    EXPECT_EQ(doc->ToBytes(), latin1);
+    // Rewritten, the document is UTF-8 and says so.
+    TouchWithoutChange(doc);
+    EXPECT_EQ(doc->ToBytes(),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"\xC3\xA9\">caf\xC3\xA9</r>"));
+
+    // Text is already decoded: its declaration does not re-decode it.
+    XmlDocumentPtr fromText =
+        Load(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\u00E9</r>"));
+    EXPECT_EQ(fromText->DocumentElement().FirstChild().Value(), QStringLiteral("\u00E9"));
+
+    XmlDocumentPtr unknown = XmlDocument::Create();
+    EXPECT_THROW(unknown->LoadXml(QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such\"?><r/>")),
+                 XmlException);
+}
+
 TEST(XmlDocument, ParseErrorsNameThePlace)
 {
     const char* bad[] = {"", "<a>", "<a></b>", "<a b=\"1/>", "text", "<a/><b/>", "<!-- x"};

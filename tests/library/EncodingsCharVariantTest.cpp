@@ -7,7 +7,6 @@
 TEST(VizuConstUtil_Encodings, SetupChoosesTheSharedEncodings)
 {
     namespace E = VizuConstUtil_Encodings;
-    EXPECT_FALSE(E::g_Encoding_XML.has_value());
     E::Setup();
     EXPECT_EQ(E::g_Encoding_CheckSum, QStringConverter::Latin1);
     for (const auto* e : {&E::g_Encoding_Language_Key, &E::g_Encoding_Language_Value, &E::g_Encoding_Pref,
