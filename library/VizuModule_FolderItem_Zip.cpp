@@ -8,7 +8,7 @@
 
 #include <filesystem>
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
 namespace VizuModule_FolderItem {
@@ -122,8 +122,9 @@ bool CheckEntries(ZipReader& reader, const FolderItemPtr& destination, const Unz
     return true;
 }
 
-// Writes one file entry through a temporary file, so a failed entry leaves
-// neither a partial file nor a damaged old one.
+// Writes one file entry into a new file beside the item that then takes the
+// item's place, so a failed entry leaves neither a partial file nor a damaged
+// old one. (No flush to disk per entry: a package holds hundreds of them.)
 bool ExtractFile(ZipReader& reader, int64_t index, const ZipReader::Entry& entry, const FolderItemPtr& item,
                  QString& error)
 {
@@ -131,18 +132,33 @@ bool ExtractFile(ZipReader& reader, int64_t index, const ZipReader::Entry& entry
         error = QStringLiteral("a folder of that name exists");
         return false;
     }
-    QSaveFile out(item->NativePath());
-    if (!out.open(QIODevice::WriteOnly)) {
+    QFile out;
+    for (int attempt = 0; attempt < 100 && !out.isOpen(); ++attempt) {
+        out.setFileName(item->NativePath() + QStringLiteral(".unzip-") +
+                        QString::number(QRandomGenerator::global()->generate(), 36));
+        out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!out.isOpen()) {
         error = out.errorString();
         return false;
     }
-    if (!reader.Extract(index, out, entry.size)) {
-        error = reader.ErrorText();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
+    bool ok = reader.Extract(index, out, entry.size);
+    error = ok ? QString() : reader.ErrorText();
+    out.close();
+    if (ok && out.error() != QFileDevice::NoError) {
+        ok = false;
         error = out.errorString();
+    }
+    std::error_code ec;
+    if (ok) {
+        fs::rename(out.fileName().toStdString(), item->Path(), ec);
+        if (ec) {
+            ok = false;
+            error = QString::fromStdString(ec.message());
+        }
+    }
+    if (!ok) {
+        QFile::remove(out.fileName());
         return false;
     }
     // The creation date cannot be set here; the modification date carries the entry's date.
