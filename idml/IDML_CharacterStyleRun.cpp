@@ -1,0 +1,233 @@
+#include "idml/IDML_CharacterStyleRun.h"
+
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuConstUtil_XML.h"
+#include "library/VizuXMLExportOptions.h"
+
+namespace {
+
+bool NameIsOneOf(const QString& name, std::initializer_list<const char*> names)
+{
+    for (const char* wanted : names)
+        if (name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The formatting attributes the combined styles read by their plain names.
+const QStringList& PlainNamedAttributes()
+{
+    static const QStringList names{QStringLiteral("Capitalization"), QStringLiteral("Justification"),
+                                   QStringLiteral("Underline"),      QStringLiteral("Strikethru"),
+                                   QStringLiteral("FillColor"),      QStringLiteral("FillTint"),
+                                   QStringLiteral("PointSize"),      QStringLiteral("FontStyle")};
+    return names;
+}
+
+QString FirstText(const XmlNode& node)
+{
+    const XmlNode text = node.FirstChildNamed(QStringLiteral("#text"));
+    return text.IsNull() ? QString() : text.Value();
+}
+
+} // namespace
+
+std::shared_ptr<IDML_CharacterStyleRun> IDML_CharacterStyleRun::New(const QString& id,
+                                                                    const IDML_StylePtr& manualStyle,
+                                                                    const IDML_StyleRunPtr& parent)
+{
+    auto run = std::make_shared<IDML_CharacterStyleRun>();
+    run->Constructor(id, manualStyle, parent);
+    return run;
+}
+
+void IDML_CharacterStyleRun::Constructor(const QString& id, const IDML_StylePtr& manualStyle,
+                                         const IDML_StyleRunPtr& parent)
+{
+    Setup(id, parent);
+    SetManualStyle(manualStyle);
+}
+
+void IDML_CharacterStyleRun::Setup(const QString& id, const IDML_StyleRunPtr& parent)
+{
+    IDML_StyleRun::Setup(id, parent);
+    p_Contents = IDML_Contents::New(weak_from_this().lock());
+}
+
+void IDML_CharacterStyleRun::Destructor()
+{
+    IDML_StyleRun::Destructor();
+    p_Contents.reset();
+    p_ManualStyle.reset();
+}
+
+// ---- Loading ---------------------------------------------------------------------
+
+void IDML_CharacterStyleRun::Load(const XmlNode& node)
+{
+    if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_CharacterStyleRun.Load"), node, *this,
+                                           QStringLiteral("XML Character Style Run Object")))
+        return;
+    p_ID = node.GetAttribute(QStringLiteral("AppliedCharacterStyle"));
+    RecordAttributeOrder(node);
+    LoadContents(node);
+    LoadStyle(node);
+}
+
+void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
+{
+    if (p_Contents) p_Contents->Load(node);
+}
+
+void IDML_CharacterStyleRun::LoadStyle(const XmlNode& node)
+{
+    auto attributes = std::make_shared<Dictionary>();
+    const int count = node.AttributeCount();
+    for (int i = 0; i < count; ++i) {
+        const XmlNode attribute = node.GetAttributeNode(i);
+        const QString name = attribute.Name();
+        if (NameIsOneOf(name, {"xmlns:xml", "AppliedCharacterStyle", "ParagraphBreakType", "PageNumberType"}))
+            continue;
+        attributes->SetValue(QStringLiteral("XML_ATTRIBUTE:") + name, Variant(attribute.Value()));
+        for (const QString& plain : PlainNamedAttributes())
+            if (plain.compare(name, Qt::CaseInsensitive) == 0)
+                attributes->SetValue(plain, Variant(attribute.Value()));
+    }
+    const XmlNode properties = VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Properties"));
+    if (!properties.IsNull()) {
+        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+            const QString name = child.Name();
+            if (NameIsOneOf(name, {"#text", "#comment"})) continue;
+            attributes->SetValue(QStringLiteral("XML_PROPERTY:") + name, Variant(child.ToString()));
+            if (NameIsOneOf(name, {"AppliedFont"}))
+                attributes->SetValue(QStringLiteral("FontName"), Variant(FirstText(child)));
+        }
+    }
+    p_ManualStyle = attributes->Count() == 0 ? IDML_StylePtr() : IDML_Style::New(QString(), attributes);
+}
+
+// ---- Writing ---------------------------------------------------------------------
+
+QStringList IDML_CharacterStyleRun::GetXMLTags()
+{
+    return {QStringLiteral("CharacterStyleRange")};
+}
+
+QStringList IDML_CharacterStyleRun::GetXMLChildTags()
+{
+    return {};
+}
+
+XmlNode IDML_CharacterStyleRun::GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    return BuildProperties(p_ManualStyle, document, options);
+}
+
+XmlNode IDML_CharacterStyleRun::BuildElement(XmlDocument& document, VizuXMLExportOptions& options,
+                                             const IDML_Contents::Segment& segment, bool last, bool whole)
+{
+    XmlNode element = document.CreateElement(QStringLiteral("CharacterStyleRange"));
+    element.SetAttribute(QStringLiteral("AppliedCharacterStyle"), p_ID);
+    WriteKeptAttributes(p_ManualStyle, element);
+    options.IncrementLinePrefix();
+    const XmlNode properties = GetXMLProperties(document, options);
+    if (!properties.IsNull() && properties.ChildCount() > 0) {
+        VizuConstUtil_XML::AppendNewLine(element, document, options);
+        VizuConstUtil_XML::AppendNode(element, properties);
+    }
+    if (p_Contents && (!p_Contents->IsEmpty() || p_Contents->HasKeptNodes())) {
+        if (whole)
+            p_Contents->Save(element, document, options);
+        else
+            p_Contents->SaveSegment(element, document, options, segment, last);
+    }
+    options.DecrementLinePrefix();
+    if (element.ChildCount() > 0) VizuConstUtil_XML::AppendNewLine(element, document, options);
+    RestoreAttributeOrder(element);
+    return element;
+}
+
+XmlNode IDML_CharacterStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    return BuildElement(document, options, {0, GetContentsBound()}, true, true);
+}
+
+QList<XmlNode> IDML_CharacterStyleRun::GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    if (!p_Contents) return {GetXMLObject(document, options)};
+    const QList<IDML_Contents::Segment> segments = p_Contents->GetElementSegments();
+    QList<XmlNode> elements;
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        elements << BuildElement(document, options, segments.at(i), i + 1 == segments.size(), false);
+    return elements;
+}
+
+// ---- Contents and style -------------------------------------------------------
+
+void IDML_CharacterStyleRun::SetContents(const IDML_ContentsPtr& contents)
+{
+    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_CharacterStyleRun.SetContents"),
+                                              Variant(contents), QStringLiteral("Contents"), false))
+        return;
+    p_Contents = contents;
+    p_Contents->SetParent(weak_from_this().lock());
+}
+
+int32_t IDML_CharacterStyleRun::GetContentsBound()
+{
+    return p_Contents ? p_Contents->GetBound() : -1;
+}
+
+IDML_Global::e_IDML_ContentType IDML_CharacterStyleRun::GetContentType(int32_t index)
+{
+    return p_Contents ? p_Contents->GetContentType(index) : static_cast<IDML_Global::e_IDML_ContentType>(0);
+}
+
+Variant IDML_CharacterStyleRun::GetContentValue(int32_t index)
+{
+    return p_Contents ? p_Contents->GetContentValue(index) : Variant();
+}
+
+IDML_StylePtr IDML_CharacterStyleRun::GetManualStyle()
+{
+    return p_ManualStyle;
+}
+
+QString IDML_CharacterStyleRun::GetManualStyleID()
+{
+    return p_ManualStyle ? p_ManualStyle->cp_ID() : QString();
+}
+
+bool IDML_CharacterStyleRun::HasManualStyle()
+{
+    return static_cast<bool>(p_ManualStyle);
+}
+
+void IDML_CharacterStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
+{
+    p_ManualStyle = manualStyle;
+}
+
+QList<std::shared_ptr<IDML_CharacterStyleRun>> IDML_CharacterStyleRun::GetCharacterStyleRuns()
+{
+    return {std::static_pointer_cast<IDML_CharacterStyleRun>(shared_from_this())};
+}
+
+QStringList IDML_CharacterStyleRun::GetNestedPageItemXMLStrings()
+{
+    return p_Contents ? p_Contents->GetNestedPageItemXMLStrings() : QStringList();
+}
+
+QList<IDML_StoryObjPtr> IDML_CharacterStyleRun::GetNestedStoryObjects()
+{
+    return p_Contents ? p_Contents->GetNestedStoryObjects() : QList<IDML_StoryObjPtr>();
+}
+
+QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
+{
+    return p_Contents ? p_Contents->GetNestedTextVariableXMLStrings() : QStringList();
+}
+
+QString IDML_CharacterStyleRun::ToString()
+{
+    return p_Contents ? p_Contents->ToString() : QString();
+}

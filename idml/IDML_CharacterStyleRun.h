@@ -1,0 +1,62 @@
+#pragma once
+
+#include "idml/IDML_Contents.h"
+#include "idml/IDML_Style.h"
+#include "idml/IDML_StyleRun.h"
+
+#include <memory>
+
+// A "CharacterStyleRange": the leaf of a story's style-run tree. Its ID is the
+// applied character style; its manual style keeps every attribute and
+// "Properties" child it does not own; its content list holds the text.
+class IDML_CharacterStyleRun : public IDML_StyleRun
+{
+public:
+    using IDML_StyleRun::Constructor;
+
+    static std::shared_ptr<IDML_CharacterStyleRun> New(const QString& id, const IDML_StylePtr& manualStyle,
+                                                       const IDML_StyleRunPtr& parent);
+
+    // Setup, then SetManualStyle.
+    virtual void Constructor(const QString& id, const IDML_StylePtr& manualStyle,
+                             const IDML_StyleRunPtr& parent);
+    // The base tear-down, then lets go of the contents and the manual style.
+    void Destructor() override;
+    QList<std::shared_ptr<IDML_CharacterStyleRun>> GetCharacterStyleRuns() override;
+    virtual int32_t GetContentsBound();
+    virtual IDML_Global::e_IDML_ContentType GetContentType(int32_t index);
+    virtual Variant GetContentValue(int32_t index);
+    virtual IDML_StylePtr GetManualStyle();
+    virtual QString GetManualStyleID();
+    QStringList GetNestedPageItemXMLStrings() override;
+    QList<IDML_StoryObjPtr> GetNestedStoryObjects() override;
+    QStringList GetNestedTextVariableXMLStrings() override;
+    QStringList GetXMLChildTags() override;
+    // One element with every item (a second break or page-number kind that
+    // the element cannot state is refused, logged).
+    XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
+    // One element per run of items that a range element can carry, so that
+    // every break and page number reads back as it was.
+    QList<XmlNode> GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options) override;
+    QStringList GetXMLTags() override;
+    virtual bool HasManualStyle();
+    void Load(const XmlNode& node) override;
+    // Refused (logged) when nil; otherwise the run becomes the list's parent.
+    virtual void SetContents(const IDML_ContentsPtr& contents);
+    virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
+    QString ToString() override;
+
+protected:
+    // The base Setup, then a new empty content list under this run.
+    void Setup(const QString& id, const IDML_StyleRunPtr& parent) override;
+
+private:
+    XmlNode BuildElement(XmlDocument& document, VizuXMLExportOptions& options,
+                         const IDML_Contents::Segment& segment, bool last, bool whole);
+    XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);
+    void LoadContents(const XmlNode& node);
+    void LoadStyle(const XmlNode& node);
+
+    IDML_ContentsPtr p_Contents;
+    IDML_StylePtr p_ManualStyle;
+};

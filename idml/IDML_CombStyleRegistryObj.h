@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/Object.h"
+
+#include <cstdint>
+#include <QString>
+
+// What a story needs of the assignment's registry of combined styles: the
+// integer ID of the combined style for a paragraph style, paragraph manual
+// style, character style and character manual style (each an ID text, empty
+// for no manual style). The same four texts always give the same ID. The
+// registry of the style subsystem implements it.
+class IDML_CombStyleRegistryObj : public virtual Object
+{
+public:
+    virtual int32_t GetCombinedStyleID(const QString& paragraphStyleID, const QString& paragraphManualStyleID,
+                                       const QString& characterStyleID,
+                                       const QString& characterManualStyleID) = 0;
+};

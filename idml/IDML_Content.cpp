@@ -1,0 +1,285 @@
+#include "idml/IDML_Content.h"
+
+#include "idml/IDML_Contents.h"
+#include "idml/IDML_Hyperlink.h"
+#include "library/VizuModule_Log.h"
+
+#include <algorithm>
+
+namespace {
+
+using CT = IDML_Global::e_IDML_ContentType;
+
+constexpr char16_t kLineFeed = 0x000A;
+constexpr char16_t kCarriageReturn = 0x000D;
+constexpr char16_t kForcedLineBreak = 0x2028;
+constexpr char16_t kDiscretionaryHyphen = 0x00AD;
+constexpr char16_t kHyphen = 0x2010;
+constexpr char16_t kBreakMarker = 0x02C6;
+constexpr char16_t kPageItemMarker = 0x22A0;
+constexpr char16_t kTableMarker = 0x229E;
+constexpr char16_t kSpecialMarker = 0x22A1;
+
+bool IsSpecialSpace(char16_t c)
+{
+    switch (c) {
+    case 0x00A0:
+    case 0x202F:
+    case 0x200A:
+    case 0x2009:
+    case 0x2006:
+    case 0x2005:
+    case 0x2004:
+    case 0x2002:
+    case 0x2003:
+    case 0x2008:
+    case 0x2007:
+    case 0x2001:
+    case 0x200B:
+    case 0x200C:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Forced line breaks become line feeds, discretionary hyphens hyphens, and each
+// run of special spaces one plain space.
+QString NormalisedText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inSpaces = false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (IsSpecialSpace(c)) {
+            if (!inSpaces) out += QLatin1Char(' ');
+            inSpaces = true;
+            continue;
+        }
+        inSpaces = false;
+        if (c == kForcedLineBreak)
+            out += QChar(kLineFeed);
+        else if (c == kDiscretionaryHyphen)
+            out += QChar(kHyphen);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+} // namespace
+
+IDML_ContentPtr IDML_Content::New(e_Type type, const Variant& value)
+{
+    auto item = std::make_shared<IDML_Content>();
+    item->Constructor(type, value);
+    return item;
+}
+
+void IDML_Content::Constructor(e_Type type, const Variant& value)
+{
+    SetContent(type, value);
+}
+
+void IDML_Content::SetContent(e_Type type, const Variant& value)
+{
+    p_Type = type;
+    p_Value = value;
+}
+
+IDML_Content::e_Type IDML_Content::GetType()
+{
+    return p_Type;
+}
+
+Variant IDML_Content::GetValue()
+{
+    return p_Value;
+}
+
+void IDML_Content::AppendText(const QString& text)
+{
+    if (p_Type != CT::Text)
+        VizuModule_Log::LogError(QStringLiteral("IDML_Content.AppendText : Content type isn't TEXT"));
+    p_Value = Variant(p_Value.ToText() + text);
+}
+
+// ---- Holding lists -----------------------------------------------------------
+
+void IDML_Content::PruneParents()
+{
+    std::erase_if(p_Parents, [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
+}
+
+void IDML_Content::AddParent(const std::shared_ptr<IDML_Contents>& list)
+{
+    if (!list) return;
+    for (const auto& link : p_Parents)
+        if (link.lock() == list) return;
+    p_Parents.push_back(list);
+}
+
+void IDML_Content::RemoveParent(const IDML_Contents* list)
+{
+    const auto found = std::find_if(p_Parents.begin(), p_Parents.end(),
+                                    [list](const auto& link) { return list && link.lock().get() == list; });
+    if (found == p_Parents.end()) {
+        VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.RemoveParent : Could't remove parent."));
+        return;
+    }
+    p_Parents.erase(found);
+}
+
+bool IDML_Content::HasParent()
+{
+    PruneParents();
+    return !p_Parents.empty();
+}
+
+std::shared_ptr<IDML_Contents> IDML_Content::GetCurrentParent()
+{
+    PruneParents();
+    if (p_Parents.empty()) return {};
+    if (p_Parents.size() > 1)
+        VizuModule_Log::LogWarning(
+            QStringLiteral("IDML_Content.GetCurrentParent : Style run has more than one parent."));
+    return p_Parents.back().lock();
+}
+
+// ---- Hyperlinks --------------------------------------------------------------
+
+bool IDML_Content::IsHyperlink()
+{
+    return p_Type == CT::Hyperlink;
+}
+
+std::shared_ptr<IDML_Hyperlink> IDML_Content::GetHyperlink()
+{
+    if (p_Type != CT::Hyperlink) return {};
+    auto hyperlink = p_Value.ToObjectAs<IDML_Hyperlink>();
+    if (!hyperlink)
+        VizuModule_Log::LogError(
+            QStringLiteral("IDML_Content.GetHyperlink : p_Value isn't an IDML_Hyperlink."));
+    return hyperlink;
+}
+
+QString IDML_Content::GetHyperlinkID()
+{
+    if (p_Type != CT::Hyperlink) return {};
+    const auto hyperlink = GetHyperlink();
+    return hyperlink ? hyperlink->GetID().ToText() : QString();
+}
+
+DictionaryPtr IDML_Content::GetHyperlinkInfo()
+{
+    if (p_Type != CT::Hyperlink) return {};
+    const auto hyperlink = GetHyperlink();
+    return hyperlink ? hyperlink->GetInfo() : DictionaryPtr();
+}
+
+// ---- Kind groups -------------------------------------------------------------
+
+bool IDML_Content::IsPageNumber(bool withAutomaticNumber)
+{
+    switch (p_Type) {
+    case CT::NextPageNumber:
+    case CT::PrevPageNumber:
+    case CT::TextVariableNumber:
+    case CT::TextVariable:
+        return true;
+    case CT::AutoPageNumber:
+        return withAutomaticNumber;
+    default:
+        return false;
+    }
+}
+
+bool IDML_Content::IsParagraphBreak()
+{
+    return p_Type >= CT::NextColumnBreak && p_Type <= CT::NextEvenPageBreak;
+}
+
+bool IDML_Content::IsTextVariable()
+{
+    return p_Type == CT::TextVariable;
+}
+
+bool IDML_Content::IsValid()
+{
+    return static_cast<int32_t>(p_Type) >= static_cast<int32_t>(CT::Text);
+}
+
+// ---- Plain text ----------------------------------------------------------------
+
+QString IDML_Content::ToString()
+{
+    switch (p_Type) {
+    case CT::Text:
+    case CT::FootnoteText: {
+        const QString text = p_Value.ToText();
+        return text.isEmpty() ? text : NormalisedText(text);
+    }
+    case CT::ParagraphBreak:
+        return QString(QChar(kCarriageReturn));
+    case CT::NextColumnBreak:
+    case CT::NextFrameBreak:
+    case CT::NextPageBreak:
+    case CT::NextOddPageBreak:
+    case CT::NextEvenPageBreak:
+        return QString(QChar(kBreakMarker));
+    case CT::Hyperlink: {
+        if (const auto hyperlink = p_Value.ToObjectAs<IDML_Hyperlink>()) return hyperlink->ToString();
+        VizuModule_Log::LogError(
+            QStringLiteral("IDML_Content.ToString : Contents value isn't an IDML_Hyperlink."));
+        return {};
+    }
+    case CT::PageItem:
+    case CT::Footnote:
+        return QString(QChar(kPageItemMarker));
+    case CT::Table:
+        return QString(QChar(kTableMarker));
+    case CT::AutoPageNumber:
+    case CT::NextPageNumber:
+    case CT::PrevPageNumber:
+    case CT::TextVariableNumber:
+    case CT::SectionMarker:
+    case CT::RightIndentTab:
+    case CT::IndentHereTab:
+    case CT::EndNestedStyle:
+    case CT::TextVariable:
+        return QString(QChar(kSpecialMarker));
+    case CT::PageItemGenerated:
+    case CT::CData:
+    case CT::Comment:
+        return {};
+    }
+    VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.ToString : Unknown content type: ") +
+                               QString::number(static_cast<int32_t>(p_Type)));
+    return {};
+}
+
+QStringList IDML_Content::XMLTags()
+{
+    return {QStringLiteral("Content"),
+            QStringLiteral("HyperlinkTextSource"),
+            QStringLiteral("TextVariableInstance"),
+            QStringLiteral("Br"),
+            QStringLiteral("Textframe"),
+            QStringLiteral("GraphicLine"),
+            QStringLiteral("Polygon"),
+            QStringLiteral("Group"),
+            QStringLiteral("Rectangle"),
+            QStringLiteral("Oval"),
+            QStringLiteral("Table"),
+            QStringLiteral("Footnote")};
+}
+
+// ---- Tear-down ---------------------------------------------------------------
+
+void IDML_Content::Destructor()
+{
+    p_Value = Variant();
+    if (HasParent())
+        VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.Destructor : Still has a parent."));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "framework/Dictionary.h"
+#include "framework/Variant.h"
+#include "idml/IDML_Global.h"
+#include "library/VizuInterfaces.h"
+
+#include <memory>
+#include <QStringList>
+#include <vector>
+
+class IDML_Contents;
+class IDML_Hyperlink;
+class IDML_Content;
+using IDML_ContentPtr = std::shared_ptr<IDML_Content>;
+
+// One piece of a character range's content: a kind and a value whose form
+// depends on the kind (text, a line-ending value, the XML text of a page item
+// or text variable, a hyperlink, table or footnote object). An item may be
+// held by several content lists at once; it keeps back-links to the lists
+// that added it, so a list destroys it only when no other list holds it.
+class IDML_Content : public VizuPrintObj, public VizuValidObj, public VizuDestroyableObj
+{
+public:
+    using e_Type = IDML_Global::e_IDML_ContentType;
+
+    static IDML_ContentPtr New(e_Type type, const Variant& value);
+
+    // Records a holding list unless that very list is already recorded.
+    virtual void AddParent(const std::shared_ptr<IDML_Contents>& list);
+    // Appends to the value (an error line when the item is not text).
+    virtual void AppendText(const QString& text);
+    virtual void Constructor(e_Type type, const Variant& value);
+    // Drops the value (a warning while a list still records the item).
+    void Destructor() override;
+    // The list recorded last (a warning when there are several); nil when none.
+    virtual std::shared_ptr<IDML_Contents> GetCurrentParent();
+    // The hyperlink of a hyperlink item; nil for other kinds and, logged, for a
+    // hyperlink item holding something else.
+    virtual std::shared_ptr<IDML_Hyperlink> GetHyperlink();
+    // The hyperlink's ID; empty text when the item holds no hyperlink.
+    virtual QString GetHyperlinkID();
+    // A new copy of the hyperlink's attributes; nil when the item holds no hyperlink.
+    virtual DictionaryPtr GetHyperlinkInfo();
+    virtual e_Type GetType();
+    // The value itself; an object value is shared, not copied.
+    virtual Variant GetValue();
+    virtual bool HasParent();
+    virtual bool IsHyperlink();
+    // Next, previous and text-variable page numbers and text variables; the
+    // automatic page number only when asked for.
+    virtual bool IsPageNumber(bool withAutomaticNumber);
+    // The special breaks (column, frame, page, odd and even page); not the
+    // plain paragraph break.
+    virtual bool IsParagraphBreak();
+    virtual bool IsTextVariable();
+    bool IsValid() override;
+    // Forgets a holding list; a warning when it is not recorded.
+    virtual void RemoveParent(const IDML_Contents* list);
+    // Plain text: text normalised, every other item one marker character.
+    QString ToString() override;
+
+    // The element names read as items.
+    static QStringList XMLTags();
+
+    // Read from the start of a "Content" element: written back at the start of
+    // one, so unedited content keeps its elements.
+    bool StartsContentElement() const { return p_StartsContentElement; }
+    void SetStartsContentElement(bool starts) { p_StartsContentElement = starts; }
+
+protected:
+    virtual void SetContent(e_Type type, const Variant& value);
+
+    std::vector<std::weak_ptr<IDML_Contents>> p_Parents;
+
+private:
+    void PruneParents();
+
+    e_Type p_Type = static_cast<e_Type>(0);
+    Variant p_Value;
+    bool p_StartsContentElement = false;
+};

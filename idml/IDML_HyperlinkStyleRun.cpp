@@ -1,0 +1,102 @@
+#include "idml/IDML_HyperlinkStyleRun.h"
+
+#include "idml/IDML_CharacterStyleRun.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuConstUtil_XML.h"
+#include "library/VizuXMLExportOptions.h"
+
+std::shared_ptr<IDML_HyperlinkStyleRun> IDML_HyperlinkStyleRun::New(const DictionaryPtr& info,
+                                                                    const IDML_StyleRunPtr& parent)
+{
+    auto run = std::make_shared<IDML_HyperlinkStyleRun>();
+    run->Constructor(info, parent);
+    return run;
+}
+
+void IDML_HyperlinkStyleRun::Constructor(const DictionaryPtr& info, const IDML_StyleRunPtr& parent)
+{
+    Setup(info, parent);
+}
+
+void IDML_HyperlinkStyleRun::Setup(const DictionaryPtr& info, const IDML_StyleRunPtr& parent)
+{
+    IDML_StyleRun::Setup(QString(), parent);
+    if (info) SetInfo(info);
+}
+
+void IDML_HyperlinkStyleRun::Load(const XmlNode& node)
+{
+    if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_HyperlinkStyleRun.Load"), node, *this,
+                                           QStringLiteral("XML Hyperlink Style Run Object")))
+        return;
+    p_ID = node.GetAttribute(QStringLiteral("Self"));
+    LoadContents(node);
+    LoadStyle(node);
+}
+
+void IDML_HyperlinkStyleRun::LoadContents(const XmlNode& node)
+{
+    const IDML_StyleRunPtr self = shared_from_this();
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+        if (child.IsElement() &&
+            child.Name().compare(QLatin1String("CharacterStyleRange"), Qt::CaseInsensitive) == 0)
+            AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
+        else
+            KeepXMLNode(child);
+    }
+}
+
+void IDML_HyperlinkStyleRun::LoadStyle(const XmlNode& node)
+{
+    p_AttributesKeys << IDML_ConstUtil_XML::AttributeNames(node);
+    // Hyperlink names and IDs are IDML values: read as they stand, so they are written back unchanged.
+    for (const QString& name : p_AttributesKeys)
+        Attrib(name, Variant(node.GetAttribute(name)));
+}
+
+DictionaryPtr IDML_HyperlinkStyleRun::GetInfo()
+{
+    auto info = std::make_shared<Dictionary>();
+    for (const QString& name : p_AttributesKeys)
+        info->SetValue(name, Attrib(name));
+    return info;
+}
+
+void IDML_HyperlinkStyleRun::SetInfo(const DictionaryPtr& info)
+{
+    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_HyperlinkStyleRun.SetInfo"), Variant(info),
+                                              QStringLiteral("Hyperlink Information"), false))
+        return;
+    p_AttributesKeys.clear();
+    if (p_Attributes) p_Attributes->Clear();
+    for (const auto& [key, value] : *info) {
+        p_AttributesKeys << key.ToText();
+        Attrib(key.ToText(), value);
+    }
+    p_ID = Attrib(QStringLiteral("Self")).ToText();
+}
+
+QStringList IDML_HyperlinkStyleRun::GetXMLTags()
+{
+    return {QStringLiteral("HyperlinkTextSource")};
+}
+
+QStringList IDML_HyperlinkStyleRun::GetXMLChildTags()
+{
+    return {QStringLiteral("CharacterStyleRange")};
+}
+
+XmlNode IDML_HyperlinkStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    XmlNode element = document.CreateElement(QStringLiteral("HyperlinkTextSource"));
+    // Every attribute read comes back, an empty one included.
+    for (const QString& name : p_AttributesKeys)
+        element.SetAttribute(name, p_Attributes ? p_Attributes->Value(name).ToText() : QString());
+    options.IncrementLinePrefix();
+    AppendChildElements(element, document, options);
+    options.DecrementLinePrefix();
+    // An empty source stays an empty element, as it was read.
+    if (element.ChildCount() > 0) VizuConstUtil_XML::AppendNewLine(element, document, options);
+    return element;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "idml/IDML_Style.h"
+#include "idml/IDML_StyleRun.h"
+
+#include <memory>
+
+// A "ParagraphStyleRange" directly below a story: its ID is the applied
+// paragraph style, its manual style keeps the attributes and "Properties"
+// children it does not own, and its children are character ranges and
+// hyperlink text sources. Other children are kept as they stand.
+class IDML_ParagraphStyleRun : public IDML_StyleRun
+{
+public:
+    using IDML_StyleRun::Constructor;
+
+    static std::shared_ptr<IDML_ParagraphStyleRun> New(const QString& id, const IDML_StylePtr& manualStyle,
+                                                       const IDML_StyleRunPtr& parent);
+
+    // Setup, then SetManualStyle.
+    virtual void Constructor(const QString& id, const IDML_StylePtr& manualStyle,
+                             const IDML_StyleRunPtr& parent);
+    // The base tear-down, then lets go of the manual style.
+    void Destructor() override;
+    virtual IDML_StylePtr GetManualStyle();
+    virtual QString GetManualStyleID();
+    QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns() override;
+    QStringList GetXMLChildTags() override;
+    XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
+    QStringList GetXMLTags() override;
+    virtual bool HasManualStyle();
+    void Load(const XmlNode& node) override;
+    virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
+
+private:
+    XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);
+    void LoadContents(const XmlNode& node);
+    void LoadStyle(const XmlNode& node);
+
+    IDML_StylePtr p_ManualStyle;
+};

@@ -1,0 +1,359 @@
+#include "idml/IDML_Story.h"
+
+#include "framework/EndOfLine.h"
+#include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_NestedObjects.h"
+#include "idml/IDML_ParagraphStyleRun.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuConstUtil_XML.h"
+#include "library/VizuModule_Strings.h"
+#include "library/VizuXMLExportOptions.h"
+
+namespace {
+
+using ST = IDML_Global::e_IDML_StoryType;
+
+const QString kQuillmateLocked = QStringLiteral("QuillmateLocked");
+const QString kFrettled = QStringLiteral("Frettled");
+const QString kMasterStory = QStringLiteral("MasterStory");
+const QString kPasteboardStory = QStringLiteral("PasteboardStory");
+const QString kParagraphStyleRange = QStringLiteral("ParagraphStyleRange");
+const QString kParentPageItemParentStory = QStringLiteral("ParentPageItemParentStory");
+
+bool NameIs(const QString& name, const QString& wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Appends the texts not yet listed (letter case ignored); a repeat is logged.
+void AddOnce(QStringList& list, const QStringList& texts, const QString& warning)
+{
+    for (const QString& text : texts) {
+        if (list.contains(text, Qt::CaseInsensitive))
+            VizuModule_Log::LogWarning(warning + text);
+        else
+            list << text;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<IDML_Story> IDML_Story::New(const XmlNode& element)
+{
+    auto story = std::make_shared<IDML_Story>();
+    story->Constructor(element);
+    return story;
+}
+
+void IDML_Story::Constructor(const XmlNode& element)
+{
+    IDML_StyleRun::Constructor(element, IDML_StyleRunPtr());
+}
+
+void IDML_Story::Setup(const QString& id, const IDML_StyleRunPtr& parent)
+{
+    IDML_StyleRun::Setup(id, parent);
+    for (const QString& key : {kQuillmateLocked, kFrettled, kPasteboardStory, kMasterStory})
+        Attrib(key, Variant(false));
+}
+
+QStringList IDML_Story::AttribKeys()
+{
+    if (p_AttributesKeys.isEmpty())
+        p_AttributesKeys << kQuillmateLocked << kFrettled << kMasterStory << kPasteboardStory;
+    return p_AttributesKeys;
+}
+
+QStringList IDML_Story::GetXMLTags()
+{
+    return {QStringLiteral("Story"), QStringLiteral("Cell"), QStringLiteral("Footnote")};
+}
+
+QStringList IDML_Story::GetXMLChildTags()
+{
+    return {kParagraphStyleRange};
+}
+
+// ---- Loading ---------------------------------------------------------------------
+
+void IDML_Story::Load(const XmlNode& element)
+{
+    if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_Story.Load"), element, *this,
+                                           QStringLiteral("IDML XML Story Object")))
+        return;
+    IDML_NestedObjects::SetConsistentTableWidth(350.0);
+
+    const QString name = element.Name();
+    if (NameIs(name, QStringLiteral("Cell"))) {
+        p_Type = ST::Cell;
+        p_ParentStoryID = element.GetAttribute(kParentPageItemParentStory);
+    } else if (NameIs(name, QStringLiteral("Footnote"))) {
+        p_Type = ST::Footnote;
+        p_ParentStoryID = element.GetAttribute(kParentPageItemParentStory);
+    } else {
+        p_Type = ST::Story;
+    }
+    // IDs are IDML values, read as they stand.
+    p_ID = element.HasAttribute(QStringLiteral("SelfGenerated"))
+               ? element.GetAttribute(QStringLiteral("SelfGenerated"))
+               : element.GetAttribute(QStringLiteral("Self"));
+    p_XMLString = element.ToString();
+    p_PositionInTable = std::make_shared<VizuLocation>(0.0, 0.0);
+    for (const QString& key : AttribKeys())
+        Attrib(key, Variant(element.GetAttribute(key)));
+
+    const IDML_StyleRunPtr self = shared_from_this();
+    for (XmlNode child = element.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (!child.IsElement() || !NameIs(child.Name(), kParagraphStyleRange)) continue;
+        const auto range = NewFromXML<IDML_ParagraphStyleRun>(child, self);
+        AddStyleRun(range);
+        GatherNested(range);
+    }
+}
+
+void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
+{
+    QList<IDML_StoryObjPtr> stack;
+    for (const IDML_StoryObjPtr& object : range->GetNestedStoryObjects()) {
+        p_NestedStoryObjects << object;
+        stack << object;
+    }
+    for (const QString& text : range->GetNestedPageItemXMLStrings()) {
+        p_NestedPageItemXMLStrings << text;
+        p_AllNestedPageItemXMLStrings << text;
+    }
+    for (const QString& text : range->GetNestedTextVariableXMLStrings()) {
+        p_NestedTextVariableXMLStrings << text;
+        p_AllNestedTextVariableXMLStrings << text;
+    }
+
+    const auto tableKind = IDML_NestedObjects::TableKind();
+    const auto footnoteKind = IDML_NestedObjects::FootnoteKind();
+    const auto isKind = [](const std::optional<IDML_NestedObjects::Kind>& kind,
+                           const IDML_StoryObjPtr& object) { return kind && kind->Is && kind->Is(object); };
+    const auto storyIDs = [](const std::optional<IDML_NestedObjects::Kind>& kind,
+                             const IDML_StoryObjPtr& object) {
+        return kind->StoryIDs ? kind->StoryIDs(object) : QStringList();
+    };
+    while (!stack.isEmpty()) {
+        const IDML_StoryObjPtr object = stack.takeLast();
+        if (!object) continue;
+        p_AllNestedStoryObjects << object;
+        if (isKind(footnoteKind, object)) p_FootnoteIDs << storyIDs(footnoteKind, object);
+        if (isKind(tableKind, object)) p_CellIDs << storyIDs(tableKind, object);
+        AddOnce(p_AllNestedPageItemXMLStrings, object->GetNestedPageItemXMLStrings(false),
+                QStringLiteral("IDML_Story.Load : Nested Page Item XML String already added: "));
+        AddOnce(p_AllNestedTextVariableXMLStrings, object->GetNestedTextVariableXMLStrings(false),
+                QStringLiteral("IDML_Story.Load : Nested Text Variable String already added: "));
+        stack << object->GetNestedStoryObjects(false);
+    }
+}
+
+// ---- Queries -------------------------------------------------------------------
+
+bool IDML_Story::IsValid()
+{
+    const bool hasID = VizuModule_Strings::CheckString(QStringLiteral("IDML_Story.IsValid"), p_ID,
+                                                       QStringLiteral("Story ID"));
+    const bool hasPosition =
+        VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Story.IsValid"), Variant(p_PositionInTable),
+                                             QStringLiteral("Position in table"), true);
+    return hasID && hasPosition;
+}
+
+bool IDML_Story::ContainsTable()
+{
+    return !p_CellIDs.isEmpty();
+}
+
+QStringList IDML_Story::GetCellStoryIDs()
+{
+    return p_CellIDs;
+}
+
+QStringList IDML_Story::GetFootnoteStoryIDs()
+{
+    return p_FootnoteIDs;
+}
+
+QStringList IDML_Story::GetNestedPageItemXMLStrings(bool all)
+{
+    return all ? p_AllNestedPageItemXMLStrings : p_NestedPageItemXMLStrings;
+}
+
+QList<IDML_StoryObjPtr> IDML_Story::GetNestedStoryObjects(bool all)
+{
+    return all ? p_AllNestedStoryObjects : p_NestedStoryObjects;
+}
+
+QStringList IDML_Story::GetNestedTextVariableXMLStrings(bool all)
+{
+    return all ? p_AllNestedTextVariableXMLStrings : p_NestedTextVariableXMLStrings;
+}
+
+QString IDML_Story::GetNextNestedStoryObjectID()
+{
+    return QString::number(p_NextNestedStoryObjectID++);
+}
+
+QString IDML_Story::GetParentStoryID()
+{
+    return p_ParentStoryID;
+}
+
+void IDML_Story::SetParentStoryID(const QString& id)
+{
+    p_ParentStoryID = id;
+}
+
+std::shared_ptr<VizuLocation> IDML_Story::GetPositionInTable()
+{
+    return p_PositionInTable;
+}
+
+void IDML_Story::SetPositionInTable(const std::shared_ptr<VizuLocation>& location)
+{
+    p_PositionInTable = location;
+}
+
+QList<int32_t> IDML_Story::GetUsedCombinedStyleIDs()
+{
+    return p_UsedCombinedStyleIDs;
+}
+
+void IDML_Story::SetChanged(bool changed)
+{
+    p_Changed = changed;
+}
+
+// ---- Write-back ------------------------------------------------------------------
+
+XmlNode IDML_Story::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    static const QString method = QStringLiteral("IDML_Story.GetXMLObject");
+    XmlNode element;
+    try {
+        // As it was read: the library's import would lay it out afresh and
+        // drop whitespace-only text, which in a story is content.
+        element = IDML_ConstUtil_XML::ImportVerbatim(document, p_XMLString, method);
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, method);
+        element = XmlNode();
+    }
+    if (element.IsNull() || !element.IsElement())
+        throw NilObjectException(method + QStringLiteral(" : Story XML Object Is nil."));
+
+    for (const QString& key : AttribKeys()) {
+        const QString value = Attrib(key).ToText();
+        if (!value.isEmpty()) element.SetAttribute(key, value);
+    }
+    for (const char* name : {"xmlns:idPkg", "SelfGenerated", "ParentStory", "ParentPageItemParentStory",
+                             "MasterStory", "PasteboardStory"})
+        VizuConstUtil_XML::RemoveAttributeKey(element, QLatin1String(name));
+
+    // Each range read is replaced in its place, so the children around the
+    // ranges keep theirs; ranges beyond those read follow the last one.
+    const QList<XmlNode> ranges = VizuConstUtil_XML::GetChildXMLNodes(element, kParagraphStyleRange);
+    options.IncrementLinePrefix();
+    XmlNode after; // the node the next extra range goes before (nil: the end)
+    const int32_t runCount = GetStyleRunsUbound() + 1;
+    for (int32_t i = 0; i < ranges.size(); ++i) {
+        const XmlNode range = ranges.at(i);
+        if (i < runCount) {
+            const XmlNode written = GetStyleRun(i)->GetXMLObject(document, options);
+            if (!written.IsNull()) element.InsertBefore(written, range);
+            after = range.NextSibling();
+        } else {
+            const XmlNode before = range.PreviousSibling();
+            if (!before.IsNull() && IDML_ConstUtil_XML::IsLayoutWhitespace(before))
+                element.RemoveChild(before);
+        }
+        element.RemoveChild(range);
+    }
+    if (ranges.isEmpty()) {
+        // No range was read: new ones go before the closing layout.
+        const XmlNode last = element.LastChild();
+        if (IDML_ConstUtil_XML::IsLayoutWhitespace(last)) after = last;
+    }
+    const bool closingLayout = !after.IsNull();
+    for (int32_t i = static_cast<int32_t>(ranges.size()); i < runCount; ++i) {
+        const XmlNode written = GetStyleRun(i)->GetXMLObject(document, options);
+        if (written.IsNull()) continue;
+        IDML_ConstUtil_XML::InsertNewLine(element, after, document, options);
+        element.InsertBefore(written, after);
+    }
+    options.DecrementLinePrefix();
+    if (ranges.isEmpty() && runCount > 0 && !closingLayout)
+        VizuConstUtil_XML::AppendNewLine(element, document, options);
+    return element;
+}
+
+// ---- Styles ----------------------------------------------------------------------
+
+void IDML_Story::LoadStyles(const std::shared_ptr<IDML_StyleRegistryObj>& styles,
+                            const std::shared_ptr<IDML_CombStyleRegistryObj>& combinedStyles)
+{
+    static const QString method = QStringLiteral("IDML_Story.LoadStyles");
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(styles), QStringLiteral("Styles"), false) ||
+        !VizuConstUtil_ValidObj::CheckIsValid(method, Variant(combinedStyles),
+                                              QStringLiteral("Combined Styles"), false))
+        return;
+    // Names the manual style and registers it; false when its new ID is already held.
+    const auto registerStyle = [&](const IDML_StylePtr& manual, const QString& prefix, const QString& kind,
+                                   QString& registeredID) {
+        manual->cp_ID(prefix + QString::number(styles->GetDataBound() + 1));
+        if (styles->HasID(Variant(manual->cp_ID()))) {
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : ") + kind +
+                                       QStringLiteral(" Manual Style ID already added: ") + manual->cp_ID());
+            return IDML_StylePtr();
+        }
+        IDML_StylePtr held = styles->AddOrFindStyle(manual, false);
+        if (!held) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : ") + kind +
+                                     QStringLiteral(" Manual Style was not registered: ") + manual->cp_ID());
+            return IDML_StylePtr();
+        }
+        registeredID = held->cp_ID();
+        return held;
+    };
+
+    for (const auto& paragraph : GetParargaphStyleRuns()) {
+        QString paragraphManualID;
+        if (const IDML_StylePtr manual = paragraph->GetManualStyle()) {
+            const IDML_StylePtr held = registerStyle(manual, QStringLiteral("ParagraphManualStyle/"),
+                                                     QStringLiteral("Paragraph"), paragraphManualID);
+            if (!held) continue;
+            paragraph->SetManualStyle(held);
+        }
+        for (const auto& character : paragraph->GetCharacterStyleRuns()) {
+            QString characterManualID;
+            if (const IDML_StylePtr manual = character->GetManualStyle()) {
+                const IDML_StylePtr held = registerStyle(manual, QStringLiteral("CharacterManualStyle/"),
+                                                         QStringLiteral("Character"), characterManualID);
+                if (!held) continue;
+                character->SetManualStyle(held);
+            }
+            const int32_t combinedID = combinedStyles->GetCombinedStyleID(
+                paragraph->cp_ID(), paragraphManualID, character->cp_ID(), characterManualID);
+            if (!p_UsedCombinedStyleIDs.contains(combinedID)) p_UsedCombinedStyleIDs << combinedID;
+        }
+    }
+}
+
+// ---- Tear-down ---------------------------------------------------------------
+
+void IDML_Story::Destructor()
+{
+    for (const IDML_StoryObjPtr& object : std::exchange(p_AllNestedStoryObjects, {}))
+        if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(object))
+            destroyable->Destructor();
+    p_NestedStoryObjects.clear();
+    p_AllNestedPageItemXMLStrings.clear();
+    p_AllNestedTextVariableXMLStrings.clear();
+    p_CellIDs.clear();
+    p_FootnoteIDs.clear();
+    p_NestedPageItemXMLStrings.clear();
+    p_NestedTextVariableXMLStrings.clear();
+    p_UsedCombinedStyleIDs.clear();
+    p_PositionInTable.reset();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "idml/IDML_CombStyleRegistryObj.h"
+#include "idml/IDML_Global.h"
+#include "idml/IDML_StoryObj.h"
+#include "idml/IDML_StyleRegistryObj.h"
+#include "idml/IDML_StyleRun.h"
+#include "library/VizuLocation.h"
+
+#include <cstdint>
+#include <memory>
+#include <QList>
+#include <QStringList>
+
+// The root of the style-run tree of one story: a "Story" element, or the
+// story of a table "Cell" or of a "Footnote". It keeps the element's complete
+// XML text and writes it back with only its paragraph ranges made anew, so
+// every attribute and child it does not own passes through unchanged and in
+// its place.
+class IDML_Story : public IDML_StyleRun, public IDML_StoryObj
+{
+public:
+    using IDML_StyleRun::Constructor;
+    using IDML_StyleRun::GetNestedPageItemXMLStrings;
+    using IDML_StyleRun::GetNestedStoryObjects;
+    using IDML_StyleRun::GetNestedTextVariableXMLStrings;
+
+    static std::shared_ptr<IDML_Story> New(const XmlNode& element);
+
+    // Setup without a parent, then Load.
+    virtual void Constructor(const XmlNode& element);
+    // At least one table cell at any depth.
+    virtual bool ContainsTable();
+    // The nested objects first, then the story's own lists; the runs are not
+    // taken down here.
+    void Destructor() override;
+    virtual QStringList GetCellStoryIDs();
+    virtual QStringList GetFootnoteStoryIDs();
+    QStringList GetNestedPageItemXMLStrings(bool all) override;
+    QList<IDML_StoryObjPtr> GetNestedStoryObjects(bool all) override;
+    QStringList GetNestedTextVariableXMLStrings(bool all) override;
+    // "0", "1", ...: names the story's nested objects in load order.
+    virtual QString GetNextNestedStoryObjectID();
+    virtual QString GetParentStoryID();
+    virtual std::shared_ptr<VizuLocation> GetPositionInTable();
+    virtual QList<int32_t> GetUsedCombinedStyleIDs();
+    QStringList GetXMLChildTags() override;
+    // The element rebuilt from the text it was read from, each paragraph
+    // range replaced in its place by the current runs; nil never: a text that
+    // cannot be rebuilt raises NilObjectException after the logged error.
+    XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
+    QStringList GetXMLTags() override;
+    // A story ID and a position in a table.
+    bool IsValid() override;
+    // Names and registers the manual styles of the ranges and records the
+    // combined styles the character ranges use.
+    virtual void LoadStyles(const std::shared_ptr<IDML_StyleRegistryObj>& styles,
+                            const std::shared_ptr<IDML_CombStyleRegistryObj>& combinedStyles);
+    virtual void SetChanged(bool changed);
+    virtual void SetParentStoryID(const QString& id);
+    virtual void SetPositionInTable(const std::shared_ptr<VizuLocation>& location);
+
+    IDML_Global::e_IDML_StoryType cp_Type() const { return p_Type; }
+    // Only Load decides the type.
+    void cp_Type(IDML_Global::e_IDML_StoryType) {}
+
+protected:
+    // "QuillmateLocked", "Frettled", "MasterStory", "PasteboardStory".
+    QStringList AttribKeys() override;
+    void Load(const XmlNode& element) override;
+    // The base Setup, then the four program attributes False.
+    void Setup(const QString& id, const IDML_StyleRunPtr& parent) override;
+
+private:
+    void GatherNested(const IDML_StyleRunPtr& range);
+
+    QStringList p_AllNestedPageItemXMLStrings;
+    QList<IDML_StoryObjPtr> p_AllNestedStoryObjects;
+    QStringList p_AllNestedTextVariableXMLStrings;
+    QStringList p_CellIDs;
+    bool p_Changed = false;
+    QStringList p_FootnoteIDs;
+    QStringList p_NestedPageItemXMLStrings;
+    QList<IDML_StoryObjPtr> p_NestedStoryObjects;
+    QStringList p_NestedTextVariableXMLStrings;
+    int32_t p_NextNestedStoryObjectID = 0;
+    QString p_ParentStoryID;
+    std::shared_ptr<VizuLocation> p_PositionInTable;
+    IDML_Global::e_IDML_StoryType p_Type = IDML_Global::e_IDML_StoryType::Story;
+    QList<int32_t> p_UsedCombinedStyleIDs;
+    QString p_XMLString;
+};

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "framework/Dictionary.h"
+#include "framework/Exceptions.h"
+#include "idml/IDML_ConstUtil_XML.h"
+#include "idml/IDML_Data.h"
+#include "idml/IDML_Obj.h"
+#include "idml/IDML_StoryObj.h"
+#include "idml/IDML_Style.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuModule_Log.h"
+
+#include <cstdint>
+#include <memory>
+#include <QList>
+#include <QStringList>
+#include <vector>
+
+class IDML_CharacterStyleRun;
+class IDML_ParagraphStyleRun;
+class IDML_Story;
+class IDML_StyleRun;
+using IDML_StyleRunPtr = std::shared_ptr<IDML_StyleRun>;
+
+// A node of the in-memory model of one IDML story: the story, a paragraph
+// style range, a hyperlink text source or a character style range. A node owns
+// its children (one list, all kinds in document order); its links back to its
+// parents do not own and are cut by the parent (RemoveStyleRun, Destructor).
+//
+// Made in two phases, construct and then Constructor (New does both), so that
+// the kind's Setup and Load run on a complete object; while a child loads it
+// already reaches its story through its back-link, though the parent does not
+// list it until AddStyleRun.
+class IDML_StyleRun : public IDML_Data,
+                      public IDML_Obj,
+                      public VizuPrintObj,
+                      public VizuAttribObj,
+                      public VizuXMLObj,
+                      public VizuDestroyableObj,
+                      public std::enable_shared_from_this<IDML_StyleRun>
+{
+public:
+    // Made with an ID under a parent (or none).
+    template <typename T>
+    requires std::is_base_of_v<IDML_StyleRun, T>
+    static std::shared_ptr<T> New(const QString& id, const IDML_StyleRunPtr& parent)
+    {
+        auto run = std::make_shared<T>();
+        run->Constructor(id, parent);
+        return run;
+    }
+    // Made from its element under a parent (or none).
+    template <typename T>
+    requires std::is_base_of_v<IDML_StyleRun, T>
+    static std::shared_ptr<T> NewFromXML(const XmlNode& node, const IDML_StyleRunPtr& parent)
+    {
+        auto run = std::make_shared<T>();
+        run->Constructor(node, parent);
+        return run;
+    }
+
+    // Adds a back-link unless that very run is already one.
+    virtual void AddParent(const IDML_StyleRunPtr& parent);
+    // Lists the child and links it back to this run.
+    virtual void AddStyleRun(const IDML_StyleRunPtr& child);
+    // The stored value as text; an unknown key logs an error and gives empty text.
+    Variant Attrib(const QString& key) override;
+    // Stores only declared keys; others are ignored silently.
+    void Attrib(const QString& key, const Variant& value) override;
+    // Empties the child list; the children keep their back-links.
+    virtual void Clear();
+    // Setup.
+    virtual void Constructor(const QString& id, const IDML_StyleRunPtr& parent);
+    // Setup with an empty ID, then Load.
+    virtual void Constructor(const XmlNode& node, const IDML_StyleRunPtr& parent);
+    // Tears the subtree down: children left without a parent are torn down too.
+    void Destructor() override;
+    virtual QList<std::shared_ptr<IDML_CharacterStyleRun>> GetCharacterStyleRuns();
+    // The back-link added last (a warning when there are several); nil when none.
+    virtual IDML_StyleRunPtr GetCurrentParent();
+    // Characters of ToString.
+    virtual int32_t GetLength();
+    virtual QStringList GetNestedPageItemXMLStrings();
+    virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
+    virtual QStringList GetNestedTextVariableXMLStrings();
+    virtual QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns();
+    // The story above this run (this run when it is one); nil without a message.
+    virtual std::shared_ptr<IDML_Story> GetStory();
+    // The story's ID; empty text (logged by the check) without a valid story.
+    virtual QString GetStoryID();
+    // The child at the index; callers stay within 0 to GetStyleRunsUbound.
+    virtual IDML_StyleRunPtr GetStyleRun(int32_t index);
+    virtual QStringList GetStyleRunIDs();
+    virtual int32_t GetStyleRunsUbound();
+    QStringList GetXMLChildTags() override;
+    XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
+    // The elements the run writes: its one element, or for a character range
+    // several when its content needs more than one range element.
+    virtual QList<XmlNode> GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options);
+    QStringList GetXMLTags() override;
+    virtual bool HasParent();
+    virtual bool IsEmpty();
+    void Load(const XmlNode& node) override;
+    // Removes the back-link; a warning when it is not one.
+    virtual void RemoveParent(const IDML_StyleRun* parent);
+    // Unlists the child at the index and cuts its back-link; the child is not torn down.
+    virtual void RemoveStyleRun(int32_t index);
+    // The plain text of the subtree.
+    QString ToString() override;
+
+protected:
+    // The declared keys: the only keys the assigning Attrib stores.
+    QStringList AttribKeys() override;
+    // Sets the ID, a new empty store and the back-link to the parent (if any).
+    virtual void Setup(const QString& id, const IDML_StyleRunPtr& parent);
+
+    // Prepares an editor paragraph for this run: no space before or after, and
+    // character style 1 on its first item when that is a styled text run.
+    // Paragraph and styled-run types come from the editor kit.
+    template <typename StyleRun, typename Paragraph> void SetupParagraph(Paragraph* paragraph);
+
+    // Keeps a child node the model does not read, before the next child run.
+    void KeepXMLNode(const XmlNode& child);
+    // Appends each child run's element(s), each after a line break, with the
+    // kept nodes in their places. True when anything was appended.
+    bool AppendChildElements(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
+    // The manual style's "XML_ATTRIBUTE:" entries become this run's declared
+    // attributes and are set on the element, in the style's key order.
+    void WriteKeptAttributes(const IDML_StylePtr& manualStyle, const XmlNode& element);
+    // A "Properties" element of the manual style's "XML_PROPERTY:" entries,
+    // each one level deeper; nil without a manual style.
+    XmlNode BuildProperties(const IDML_StylePtr& manualStyle, XmlDocument& document,
+                            VizuXMLExportOptions& options);
+    // The attribute order of the element read, to write it back the same way.
+    void RecordAttributeOrder(const XmlNode& node);
+    void RestoreAttributeOrder(const XmlNode& element);
+
+    DictionaryPtr p_Attributes;
+    QStringList p_AttributesKeys;
+    std::vector<std::weak_ptr<IDML_StyleRun>> p_Parents;
+    QList<IDML_StyleRunPtr> p_StyleRuns;
+    QList<IDML_ConstUtil_XML::KeptNode> p_KeptNodes;
+    QStringList p_AttributeOrder;
+
+private:
+    void PruneParents();
+};
+
+template <typename StyleRun, typename Paragraph> void IDML_StyleRun::SetupParagraph(Paragraph* paragraph)
+{
+    static const QString method = QStringLiteral("IDML_StyleRun.SetupParagraph");
+    try {
+        if (!paragraph) {
+            VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("FTParagraph"), true);
+            return;
+        }
+        if (paragraph->getItemCount() > 1) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : Paragraph already contains style runs."));
+            return;
+        }
+        paragraph->setAfterSpace(0.0);
+        paragraph->setBeforeSpace(0.0);
+        const auto item = paragraph->getItem(0);
+        if (!item) {
+            VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("First paragraph object"),
+                                                 true);
+            return;
+        }
+        if (auto* run = dynamic_cast<StyleRun*>(&*item)) run->changeCharacterStyle(1);
+    } catch (const EndException&) {
+        throw;
+    } catch (const XmlException& e) {
+        VizuModule_Log::Print(e, method);
+    } catch (const XmlDomException& e) {
+        VizuModule_Log::Print(e, method);
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, method);
+    }
+}
