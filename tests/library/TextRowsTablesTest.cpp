@@ -1,0 +1,222 @@
+#include "library/QMLanguage_English.h"
+#include "library/QMLanguage_German.h"
+#include "library/VizuConstUtil_Language.h"
+#include "library/VizuLanguage_English.h"
+#include "library/VizuLanguage_German.h"
+#include "library/VizuLanguages.h"
+#include "library/VizuLocalizationAlert.h"
+#include "library/VizuTextRows.h"
+#include "LocalizationTestSupport.h"
+#include "TextRowsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using VizuTextRows::Language;
+
+namespace {
+
+struct TableGroup
+{
+    const char* name;
+    std::span<const VizuTextRow> (*rows)();
+    qsizetype count;
+};
+
+const TableGroup kLibraryGroups[] = {
+    {"LibraryTexts", VizuTextRows::LibraryTexts, 103},
+    {"LibraryDialogTexts", VizuTextRows::LibraryDialogTexts, 8},
+    {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
+};
+const TableGroup kProgramGroups[] = {
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 249},
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 143},
+    {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
+};
+
+// Every table row of the library and the program, as the tables store them.
+std::vector<std::span<const VizuTextRow>> AllTableGroups()
+{
+    std::vector<std::span<const VizuTextRow>> groups;
+    for (const auto& group : kLibraryGroups)
+        groups.push_back(group.rows());
+    for (const auto& group : kProgramGroups)
+        groups.push_back(group.rows());
+    return groups;
+}
+
+TEST(TextRowsTablesTest, EachGroupHasItsRowCountAndTheSameKeysInBothLanguages)
+{
+    for (const auto* groups : {&kLibraryGroups, &kProgramGroups}) {
+        for (const auto& group : *groups) {
+            SCOPED_TRACE(group.name);
+            const auto english = qmtest::RowKeys(group.rows(), Language::English);
+            const auto german = qmtest::RowKeys(group.rows(), Language::German);
+            EXPECT_EQ(english.size(), group.count);
+            EXPECT_EQ(german, english);
+            EXPECT_EQ(qmtest::Duplicates(english), QStringList());
+        }
+    }
+}
+
+TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
+{
+    QStringList all;
+    for (const auto& rows : AllTableGroups())
+        all += qmtest::RowKeys(rows, Language::English);
+    EXPECT_EQ(all.size(), 537);
+    EXPECT_EQ(qmtest::Duplicates(all), QStringList());
+    for (const auto& key : all)
+        EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
+}
+
+TEST(TextRowsTablesTest, PlaceholdersAreKnownAndScriptTextsAreSafeToQuote)
+{
+    for (const auto& rows : AllTableGroups()) {
+        for (const auto& row : rows) {
+            for (const auto language : {Language::English, Language::German}) {
+                const QString text = QString::fromUtf8(VizuTextRows::TextOf(row, language));
+                EXPECT_EQ(qmtest::UnknownPlaceholders(text), QStringList()) << row.key;
+            }
+        }
+    }
+    // Put between the quotes of generated menu scripts as it is.
+    for (const char* key : {"#Text>>Message>>Script>>ReinstallMenus"}) {
+        for (const auto language : {Language::English, Language::German}) {
+            const QString text = qmtest::RowText(VizuTextRows::ProgramTexts(), key, language);
+            ASSERT_FALSE(text.isEmpty());
+            EXPECT_FALSE(text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\\')) ||
+                         text.contains(QStringLiteral("%EOL%"), Qt::CaseInsensitive));
+        }
+    }
+}
+
+TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
+{
+    qmtest::LocalizationLogCapture log;
+    const VizuLanguage_English libraryEnglish;
+    const VizuLanguage_German libraryGerman;
+    QMLanguage_English english;
+    QMLanguage_German german;
+
+    EXPECT_EQ(libraryEnglish.GetSize(), 119);
+    EXPECT_EQ(libraryGerman.GetSize(), 119);
+    EXPECT_EQ(english.GetSize(), 537);
+    EXPECT_EQ(german.GetSize(), 537);
+    EXPECT_EQ(german.GetKeys(), english.GetKeys());
+    EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
+
+    EXPECT_EQ(english.GetCode(), "en_US");
+    EXPECT_EQ(english.GetName(), "English");
+    EXPECT_EQ(german.GetCode(), "de_DE");
+    EXPECT_EQ(german.GetName(), "Deutsch (Beta)");
+}
+
+TEST(TextRowsTablesTest, TermPlaceholdersAreReplacedWhetherOrNotLibraryPlaceholdersAre)
+{
+    const QMLanguage_English english;
+    const QString key = QStringLiteral("#Text>>Action>>AddAssignment");
+    EXPECT_EQ(english.GetTextAsStored(key), "Add%EOL%%ASSIGNMENT%");
+    EXPECT_EQ(english.GetText(key, false), "Add%EOL%Assignment");
+    EXPECT_EQ(english.GetText(key, true), "Add\nAssignment");
+    EXPECT_EQ(english.GetText(QStringLiteral("#Text>>Message>>NoSuchMessage"), true), "");
+    EXPECT_EQ(english.GetText(QStringLiteral("#Text>>NoSuchKind>>NoSuchName"), true), "");
+}
+
+struct TableLookup
+{
+    const char* language;
+    const char* key;
+    const char* expected;
+};
+
+// Quillmate's words; Parcelmate's are checked by the recipient tests.
+const TableLookup kLookups[] = {
+    {"en_US", "Action>>AddAssignment", "Add\nAssignment"},
+    {"en_US", "Action>>GoBack", "Go\nBack"},
+    {"en_US", "Action>>Open", "&Open"},
+    {"en_US", "Title>>Preferences", "Quillmate : Preferences"},
+    {"en_US", "Title>>Preferences>>Advanced", "Advanced"},
+    {"en_US", "Title>>Preferences>>NoSuchPane", "Quillmate : Preferences"},
+    {"en_US", "Message>>UpdateAuto_Explanation",
+     "To manually check, select \"Check for Updates...\" from the help menu."},
+    {"en_US", "Message>>GeneralError", "An error occurred, please contact support@kelderan.com.\n"},
+    {"en_US", "Caption>>SendLog", "Send Log to Kelderan"},
+    {"en_US", "Caption>>Stories", "Story Options:"},
+    {"en_US", "HelpTag>>ShowMasterStories", "Show stories on master spreads."},
+    {"en_US", "NewAssignment", "New Assignment"},
+    {"en_US", "FileName>>ReadMe", "Read me first"},
+    {"en_US", "Message>>NoAssignmentsForFrettleSet", "No Assignments for Frettle Set: "},
+    {"en_US", "Message>>RemoveAssignment_Multi", "Are you sure you want to remove the selected Assignments"},
+    {"en_US", "Message>>UsingInDesignVersionInstead",
+     "Quillmate cannot use your preferred InDesign %1% with this document so instead it will use InDesign "
+     "%2%."},
+    {"en_US", "Message>>InDesignMenusFirstTime_Explanation",
+     "Once the menus are installed you can save and load Quillmate Assignments from within InDesign.\n\nTo "
+     "create "
+     "an Assignment, open a document, then select \"Save as Quillmate Assignment\" from the \"File\" "
+     "menu.\n\nThis "
+     "will create an Assignment at the location of your choice, you can open && edit the Assignment with the "
+     "bundled Parcelmate application.\n\nThen to open the Assignment as an InDesign document again choose "
+     "\"Load "
+     "Quillmate Assignment\" from the \"File\" menu.\n\nDo you want to install the Quillmate menus?"},
+    {"en_US", "Message>>Script>>Warn_NoStories", "There are no stories in this document."},
+    {"en_US", "Message>>Script>>Err_General", "The Quillmate script encountered an error: "},
+    {"en_US", "Title>>Script>>NotesLayerName", "Quillmate Notes"},
+    {"de_DE", "Action>>AddAssignment", "Zuordnung\nHinzufügen"},
+    {"de_DE", "Action>>NextStory", "Nächste\nArtikel"},
+    {"de_DE", "Action>>GoBack", "Zurück\ngehen"},
+    {"de_DE", "Title>>Preferences", "Quillmate : Einstellungen"},
+    {"de_DE", "Message>>GeneralError",
+     "Ein Fehler ist aufgetreten, bitte kontaktieren Sie support@kelderan.com.\n"},
+    {"de_DE", "Caption>>Stories", "Artikels-Optionen:"},
+    {"de_DE", "FileName>>AssignmentPackage", "Assignment"},
+    {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originale Dokumenten"},
+    {"de_DE", "Title>>Script>>NotesLayerName", "Quillmate Notizen"},
+    {"de_DE", "Title>>Script>>NotesBackgroundColorName", "Quillmate merkt Hintergrundfarbe"},
+};
+
+class RegisteredTables : public ::testing::Test
+{
+protected:
+    void Register(const QString& language)
+    {
+        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+        VizuLanguages::Setup();
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
+        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+        VizuLanguages::SetLanguage(language);
+    }
+    void TearDown() override
+    {
+        VizuLanguages::Clear();
+        VizuLocalizationAlert::SetPresenter({});
+    }
+};
+
+TEST_F(RegisteredTables, EnglishTextCarriesEnglishTermsWhileGermanIsInEffect)
+{
+    Register(QStringLiteral("de_DE"));
+    EXPECT_EQ(VizuConstUtil_Language::GetTextAction(QStringLiteral("AddAssignment"), false),
+              "Zuordnung\nHinzufügen");
+    EXPECT_EQ(VizuConstUtil_Language::GetTextAction(QStringLiteral("AddAssignment"), true),
+              "Add\nAssignment");
+}
+
+class TextRowsTableLookupTest : public RegisteredTables, public ::testing::WithParamInterface<TableLookup>
+{
+};
+
+TEST_P(TextRowsTableLookupTest, AnswersWithTermsAndPlaceholdersResolved)
+{
+    Register(QString::fromUtf8(GetParam().language));
+    EXPECT_EQ(VizuConstUtil_Language::GetText(QString::fromUtf8(GetParam().key), false),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TextRowsTableLookupTest, ::testing::ValuesIn(kLookups),
+                         [](const ::testing::TestParamInfo<TableLookup>& info) {
+                             return qmtest::CaseName(info.index, info.param.language, info.param.key);
+                         });
+
+} // namespace
