@@ -185,6 +185,13 @@ TEST(TextRowsStoresTest, BuiltStoresHoldEveryRowWithoutRedefinitions)
     EXPECT_EQ(german.GetKeys().size(), 117 + 318);
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     EXPECT_EQ(log.Count(QStringLiteral("Duplicate key")), 0);
+    for (auto* store :
+         {static_cast<VizuLocalizationDataObj*>(&english), static_cast<VizuLocalizationDataObj*>(&german)}) {
+        for (const auto& key : store->GetKeys()) {
+            if (key.endsWith(QStringLiteral(">>KeyboardShortcut"))) continue;
+            EXPECT_FALSE(store->GetString(key).isEmpty()) << key.toStdString();
+        }
+    }
 
     EXPECT_EQ(english.GetLanguageCode(), "en_US");
     EXPECT_EQ(english.GetLanguageName(), "English (US)");

@@ -104,6 +104,13 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
     EXPECT_EQ(german.GetSize(), 537);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
+    for (const auto& rows : AllTableGroups()) {
+        for (const auto& row : rows) {
+            const QString key = QString::fromUtf8(row.key);
+            EXPECT_FALSE(english.GetText(key, true).isEmpty()) << row.key;
+            EXPECT_FALSE(german.GetText(key, true).isEmpty()) << row.key;
+        }
+    }
 
     EXPECT_EQ(english.GetCode(), "en_US");
     EXPECT_EQ(english.GetName(), "English");
