@@ -46,11 +46,18 @@ void AddLanguage(const VizuLanguagePtr& language)
     if (!language) return;
     const QString code = language->GetCode();
     const QString name = language->GetName();
-    const std::lock_guard lock(g_Lock);
-    if (!p_LanguagesByCode || !p_LanguagesByName) return;
-    p_LanguagesByCode->SetValue(code, language);
-    p_LanguagesByName->SetValue(name, language);
-    p_Names.clear();
+    {
+        const std::lock_guard lock(g_Lock);
+        if (p_LanguagesByCode && p_LanguagesByName) {
+            p_LanguagesByCode->SetValue(code, language);
+            p_LanguagesByName->SetValue(name, language);
+            p_Names.clear();
+            return;
+        }
+    }
+    // Before Setup (or after Clear) there is nothing to register with.
+    VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuLanguages.AddLanguage"), Variant(),
+                                         QStringLiteral("Languages"), false);
 }
 
 VizuLanguagePtr GetLanguage(const QString& key, bool byNameOnly)

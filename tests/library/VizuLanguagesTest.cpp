@@ -187,6 +187,8 @@ TEST_F(VizuLanguagesTest, ClearForgetsEverything)
     VizuLanguages::Clear();
     EXPECT_FALSE(VizuLanguages::HasLanguage());
     EXPECT_TRUE(VizuLanguages::GetNames().isEmpty());
+    VizuLanguages::AddLanguage(english);
+    EXPECT_EQ(log.Count("VizuLanguages.AddLanguage : Languages Is nil."), 1);
     VizuLanguages::Setup();
     RegisterBoth();
     VizuLanguages::SetLanguage("en_US");
