@@ -55,9 +55,10 @@ void AlertError(const QString& message)
         Present(title, message);
         return;
     }
-    // Widgets live on the main thread; the task waits until the user closed the alert.
+    // Widgets live on the main thread. The task does not wait for the alert: it
+    // asks nothing, and a main thread that waits for the task must not deadlock.
     QMetaObject::invokeMethod(
-        app, [title, message] { Present(title, message); }, Qt::BlockingQueuedConnection);
+        app, [title, message] { Present(title, message); }, Qt::QueuedConnection);
 }
 
 void SetAlertsEnabled(bool enabled)

@@ -5,7 +5,8 @@
 
 // The error alert the text systems raise when no language is set. (Interim
 // stand-in for the alert module: logs the message and shows a plain error box.)
-// A call from a task thread is shown on the main thread, never on the task's.
+// A call from a task thread is shown on the main thread, never on the task's;
+// the task goes on without waiting for it.
 namespace VizuLocalizationAlert {
 
 void AlertError(const QString& message);

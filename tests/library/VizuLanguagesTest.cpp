@@ -4,7 +4,6 @@
 #include "library/VizuLocalizationAlert.h"
 #include "LocalizationTestSupport.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QThread>
@@ -144,16 +143,13 @@ TEST_F(VizuLanguagesTest, NoEnglishTableRaisesAlert)
 TEST_F(VizuLanguagesTest, AlertFromTaskThreadIsShownOnMainThread)
 {
     RegisterBoth();
-    std::atomic<bool> done = false;
     QString result = "unset";
-    std::thread task([&] {
-        result = VizuLanguages::GetLanguageText("#Text>>Message>>Hello");
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The main thread is busy waiting for the task here, as at quit: the alert must not block it.
+    std::thread task([&] { result = VizuLanguages::GetLanguageText("#Text>>Message>>Hello"); });
     task.join();
     EXPECT_EQ(result, "");
+    EXPECT_TRUE(alertThreads.isEmpty());
+    QCoreApplication::processEvents();
     ASSERT_EQ(alertThreads.size(), 1);
     EXPECT_EQ(alertThreads.first(), QCoreApplication::instance()->thread());
 }
