@@ -1,0 +1,96 @@
+#include "layouthost/HostApp.h"
+
+#include <cmath>
+#include <QSysInfo>
+#include <utility>
+
+namespace layouthost {
+
+namespace {
+
+// Four-character codes, as the layout application's enumerations use.
+constexpr double FourCharCode(const char (&code)[5])
+{
+    return static_cast<double>((static_cast<unsigned>(code[0]) << 24) |
+                               (static_cast<unsigned>(code[1]) << 16) |
+                               (static_cast<unsigned>(code[2]) << 8) | static_cast<unsigned>(code[3]));
+}
+
+double LeadingNumber(const QString& text)
+{
+    QString digits;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+        else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            digits += c;
+        } else
+            break;
+    }
+    return digits.toDouble();
+}
+
+} // namespace
+
+HostApp::HostApp(Settings settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_interactionLevel(InteractWithAll()),
+      m_scriptVersion(LeadingNumber(m_settings.version))
+{
+}
+
+QString HostApp::Os() const
+{
+    return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
+}
+
+double HostApp::Nothing()
+{
+    return FourCharCode("nNth");
+}
+
+double HostApp::NeverInteract()
+{
+    return FourCharCode("uNvr");
+}
+
+double HostApp::InteractWithAlerts()
+{
+    return FourCharCode("uAlr");
+}
+
+double HostApp::InteractWithAll()
+{
+    return FourCharCode("uAll");
+}
+
+QStringList HostApp::TakeAlerts()
+{
+    return std::exchange(m_alerts, {});
+}
+
+bool HostApp::setUserInteractionLevel(const QJSValue& value)
+{
+    if (!value.isNumber()) return false;
+    const double level = value.toNumber();
+    if (level != NeverInteract() && level != InteractWithAlerts() && level != InteractWithAll()) return false;
+    m_interactionLevel = level;
+    return true;
+}
+
+bool HostApp::setScriptVersion(const QJSValue& value)
+{
+    const double version = value.isNumber() ? value.toNumber() : LeadingNumber(value.toString());
+    if (!std::isfinite(version) || version < 2.0 || version > LeadingNumber(m_settings.version)) return false;
+    m_scriptVersion = version;
+    return true;
+}
+
+void HostApp::alert(const QString& message)
+{
+    if (m_interactionLevel == NeverInteract()) return;
+    m_alerts.append(message);
+}
+
+} // namespace layouthost

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace layouthost {
+
+// The application side of the scripting model that every engine shares: the
+// application's name and version, its script preferences and the alerts that
+// scripts show. Scripts reach it through the "app" object and "alert".
+class HostApp : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString appName READ AppName CONSTANT)
+    Q_PROPERTY(QString appVersion READ AppVersion CONSTANT)
+    Q_PROPERTY(QString os READ Os CONSTANT)
+    Q_PROPERTY(double nothing READ Nothing CONSTANT)
+    Q_PROPERTY(double neverInteract READ NeverInteract CONSTANT)
+    Q_PROPERTY(double interactWithAlerts READ InteractWithAlerts CONSTANT)
+    Q_PROPERTY(double interactWithAll READ InteractWithAll CONSTANT)
+
+public:
+    struct Settings
+    {
+        QString name = QStringLiteral("Layouthost");
+        QString version = QStringLiteral("7.0.4.553");
+    };
+
+    explicit HostApp(Settings settings, QObject* parent = nullptr);
+
+    QString AppName() const { return m_settings.name; }
+    QString AppVersion() const { return m_settings.version; }
+    // The operating system as the "$" object tells it (never "Mac...").
+    QString Os() const;
+    // Enumeration values as scripts see them.
+    static double Nothing();
+    static double NeverInteract();
+    static double InteractWithAlerts();
+    static double InteractWithAll();
+
+    double UserInteractionLevel() const { return m_interactionLevel; }
+    double ScriptVersion() const { return m_scriptVersion; }
+    bool RedrawEnabled() const { return m_redraw; }
+
+    // Collected alerts of the run so far, cleared by the call.
+    QStringList TakeAlerts();
+
+    // Called by the script prelude; the setters answer false for a value the
+    // application refuses, and the prelude raises the error then.
+    Q_INVOKABLE double userInteractionLevel() const { return m_interactionLevel; }
+    Q_INVOKABLE bool setUserInteractionLevel(const QJSValue& value);
+    Q_INVOKABLE double scriptVersion() const { return m_scriptVersion; }
+    Q_INVOKABLE bool setScriptVersion(const QJSValue& value);
+    Q_INVOKABLE bool enableRedraw() const { return m_redraw; }
+    Q_INVOKABLE void setEnableRedraw(bool on) { m_redraw = on; }
+    // Shown unless the interaction level is "never interact".
+    Q_INVOKABLE void alert(const QString& message);
+
+private:
+    Settings m_settings;
+    double m_interactionLevel;
+    double m_scriptVersion;
+    bool m_redraw = true;
+    QStringList m_alerts;
+};
+
+} // namespace layouthost

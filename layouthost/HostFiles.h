@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <QObject>
+#include <QString>
+
+class QFile;
+
+namespace layouthost {
+
+// The file-system primitives behind the scripts' File and Folder objects.
+// Paths come in as scripts write them (platform paths or URI form with %XX
+// escapes, "~" for the home folder, relative to the working folder) and are
+// resolved to clean absolute paths. Open files are numbered handles; every
+// write goes to the file at once.
+class HostFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HostFiles(QObject* parent = nullptr);
+    ~HostFiles() override;
+
+    // A clean absolute path; empty for an empty text.
+    Q_INVOKABLE QString resolve(const QString& path) const;
+    // The path in URI form: every character outside letters, digits, "/" and
+    // - _ . ! ~ * ' ( ) as %XX of its UTF-8 bytes.
+    Q_INVOKABLE QString encode(const QString& path) const;
+    Q_INVOKABLE QString decode(const QString& text) const;
+    Q_INVOKABLE bool exists(const QString& path) const;
+    Q_INVOKABLE bool isFolder(const QString& path) const;
+    Q_INVOKABLE QString tempPath() const;
+    Q_INVOKABLE QString homePath() const;
+
+    // Modes "r" (existing file, read only), "w" (emptied or created), "e"
+    // (read and write, created when missing), "a" (writes go to the end).
+    // 0 when the file cannot be opened.
+    Q_INVOKABLE int open(const QString& path, const QString& mode);
+    // The rest of the file from the current position, decoded; line ends read
+    // as LF unless the encoding is "BINARY".
+    Q_INVOKABLE QString read(int handle, const QString& encoding);
+    // LF in the text is written as the line-feed kind ("Unix", "Windows", "Macintosh").
+    Q_INVOKABLE bool write(int handle, const QString& text, const QString& encoding, const QString& lineFeed);
+    // Modes 0 from the start, 1 from the current position, 2 from the end.
+    Q_INVOKABLE bool seek(int handle, double position, int mode);
+    Q_INVOKABLE double tell(int handle) const;
+    Q_INVOKABLE bool eof(int handle) const;
+    Q_INVOKABLE bool close(int handle);
+    // A file, a link or an empty folder.
+    Q_INVOKABLE bool remove(const QString& path);
+    // The folder and any missing folders above it.
+    Q_INVOKABLE bool createFolder(const QString& path);
+
+private:
+    QFile* File(int handle) const;
+
+    std::map<int, std::unique_ptr<QFile>> m_files;
+    int m_nextHandle = 1;
+};
+
+} // namespace layouthost

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace layouthost {
+
+// The compatibility pass: rewrites what the layout application's script
+// dialect accepts and a current engine refuses, outside strings, comments and
+// regular expressions:
+// - preprocessor lines ("#targetengine", "#target", ...) become empty lines;
+//   "#targetengine" names the persistent engine the script runs in;
+// - "const" declares like "var" (function-wide, also directly under an "if");
+// - eval("Name") of a plain name yields undefined while the name is not defined;
+// - ".@name" attribute access becomes ["@name"].
+// Line numbers stay as they were.
+class ScriptCompat
+{
+public:
+    struct Prepared
+    {
+        QString source;
+        // Empty when the script names no engine (it then runs in a fresh one).
+        QString engineName;
+    };
+
+    static Prepared Prepare(const QString& script);
+};
+
+} // namespace layouthost

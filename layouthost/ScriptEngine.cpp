@@ -1,0 +1,53 @@
+#include "layouthost/ScriptEngine.h"
+
+#include "layouthost/HostApp.h"
+#include "layouthost/ScriptPrelude.h"
+
+#include <QStringList>
+#include <utility>
+
+namespace layouthost {
+
+namespace {
+
+QJSValue Expose(QJSEngine& engine, QObject* object)
+{
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return engine.newQObject(object);
+}
+
+QString ErrorText(const QJSValue& error)
+{
+    QString text = error.toString();
+    if (error.isError()) {
+        const QJSValue line = error.property(QStringLiteral("lineNumber"));
+        if (line.isNumber()) text += QStringLiteral(" (line %1)").arg(line.toInt());
+    }
+    return text;
+}
+
+} // namespace
+
+ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
+{
+    const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
+    const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
+                                        Expose(m_engine, &m_xml), Expose(m_engine, &app)});
+    if (done.isError()) qWarning("layouthost: the script prelude failed: %s", qPrintable(ErrorText(done)));
+}
+
+ScriptResult ScriptEngine::Evaluate(const QString& source)
+{
+    ScriptResult result;
+    QStringList stack;
+    const QJSValue value = m_engine.evaluate(source, QStringLiteral("script"), 1, &stack);
+    if (!stack.isEmpty() || value.isError()) {
+        result.ok = false;
+        result.error = ErrorText(value);
+        return result;
+    }
+    if (!value.isUndefined()) result.result = value.toString();
+    return result;
+}
+
+} // namespace layouthost

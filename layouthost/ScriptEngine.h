@@ -1,0 +1,35 @@
+#pragma once
+
+#include "layouthost/HostFiles.h"
+#include "layouthost/HostXml.h"
+#include "layouthost/ScriptResult.h"
+
+#include <QJSEngine>
+#include <QString>
+
+namespace layouthost {
+
+class HostApp;
+
+// One script engine with the scripting model installed. Its global variables
+// and functions stay defined for the scripts run after the first.
+class ScriptEngine
+{
+public:
+    ScriptEngine(QString name, HostApp& app);
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    const QString& Name() const { return m_name; }
+    // Runs source that has been through the compatibility pass. The alerts of
+    // the result are left to the caller (the application collects them).
+    ScriptResult Evaluate(const QString& source);
+
+private:
+    QString m_name;
+    HostFiles m_files;
+    HostXml m_xml;
+    QJSEngine m_engine; // after the objects it exposes, so it goes first
+};
+
+} // namespace layouthost

@@ -1,0 +1,39 @@
+#include "layouthost/ScriptHost.h"
+
+#include "layouthost/ScriptCompat.h"
+#include "layouthost/ScriptEngine.h"
+
+#include <utility>
+
+namespace layouthost {
+
+ScriptHost::ScriptHost(HostApp::Settings settings) : m_app(std::make_unique<HostApp>(std::move(settings))) {}
+
+ScriptHost::~ScriptHost()
+{
+    m_engines.clear(); // engines hold the application object; drop them first
+}
+
+ScriptResult ScriptHost::Run(const QString& script)
+{
+    const ScriptCompat::Prepared prepared = ScriptCompat::Prepare(script);
+    m_app->TakeAlerts();
+    ScriptResult result;
+    if (prepared.engineName.isEmpty()) {
+        ScriptEngine engine(QStringLiteral("main"), *m_app);
+        result = engine.Evaluate(prepared.source);
+    } else {
+        auto& engine = m_engines[prepared.engineName];
+        if (!engine) engine = std::make_unique<ScriptEngine>(prepared.engineName, *m_app);
+        result = engine->Evaluate(prepared.source);
+    }
+    result.alerts = m_app->TakeAlerts();
+    return result;
+}
+
+bool ScriptHost::HasEngine(const QString& name) const
+{
+    return m_engines.count(name) > 0;
+}
+
+} // namespace layouthost

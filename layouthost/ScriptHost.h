@@ -1,0 +1,35 @@
+#pragma once
+
+#include "layouthost/HostApp.h"
+#include "layouthost/ScriptResult.h"
+
+#include <map>
+#include <memory>
+#include <QString>
+
+namespace layouthost {
+
+class ScriptEngine;
+
+// The in-process script runner of the stand-in layout application. A script
+// whose "#targetengine" line names an engine runs in that engine, made on
+// first use and kept; any other script runs in a fresh engine of its own.
+// Not thread-safe: one thread runs every script.
+class ScriptHost
+{
+public:
+    explicit ScriptHost(HostApp::Settings settings = {});
+    ~ScriptHost();
+    ScriptHost(const ScriptHost&) = delete;
+    ScriptHost& operator=(const ScriptHost&) = delete;
+
+    ScriptResult Run(const QString& script);
+    bool HasEngine(const QString& name) const;
+    HostApp& App() { return *m_app; }
+
+private:
+    std::unique_ptr<HostApp> m_app;
+    std::map<QString, std::unique_ptr<ScriptEngine>> m_engines;
+};
+
+} // namespace layouthost

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The JavaScript every engine runs before its first script: the "$" object,
+// "app" with its script preferences, "alert", the enumerations scripts compare
+// with, File and Folder, and the subset of ECMAScript-for-XML objects the
+// generated scripts use. It is a function expression called with the global
+// object, the file primitives, the XML reader and the application object.
+namespace layouthost::ScriptPrelude {
+
+QString Text();
+
+} // namespace layouthost::ScriptPrelude

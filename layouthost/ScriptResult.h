@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace layouthost {
+
+// What one script run gives back: the value of its last statement as text
+// (empty for undefined), or the text of an error that no catch took, and the
+// alerts the script showed.
+struct ScriptResult
+{
+    bool ok = true;
+    QString result;
+    QString error;
+    QStringList alerts;
+};
+
+} // namespace layouthost
