@@ -3,10 +3,13 @@
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -120,9 +123,7 @@ bool FolderItem::SetModificationDate(const QDateTime& when) const
 
 int FolderItem::Permissions() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(m_path.c_str(), &st) != 0) return -1;
     return static_cast<int>(st.st_mode & 07777);
 }
@@ -202,9 +203,7 @@ bool FolderItem::Delete() const
 
 bool FolderItem::IsOpenInOtherProcess() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(m_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
@@ -224,17 +223,13 @@ bool FolderItem::IsOpenInOtherProcess() const
 
 bool FolderItem::IsOwnedByUser() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(m_path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
 }
 
 QString FolderItem::OwnerAndModeText() const
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(m_path.c_str(), &st) != 0) return {};
     QString mode(10, QLatin1Char('-'));
     if (S_ISDIR(st.st_mode))
@@ -262,16 +257,12 @@ QString FolderItem::OwnerAndModeText() const
 
     char buffer[4096];
     QString ownerName = QString::number(st.st_uid);
-    struct passwd pw
-    {
-    };
+    struct passwd pw = {};
     struct passwd* pwResult = nullptr;
     if (::getpwuid_r(st.st_uid, &pw, buffer, sizeof buffer, &pwResult) == 0 && pwResult)
         ownerName = QString::fromLocal8Bit(pw.pw_name);
     QString groupName = QString::number(st.st_gid);
-    struct group gr
-    {
-    };
+    struct group gr = {};
     struct group* grResult = nullptr;
     if (::getgrgid_r(st.st_gid, &gr, buffer, sizeof buffer, &grResult) == 0 && grResult)
         groupName = QString::fromLocal8Bit(gr.gr_name);
@@ -333,4 +324,86 @@ bool FolderItem::IsSameOrInside(const FolderItem& other) const
         if (a == self.end() || *a != *b) return false;
     }
     return true;
+}
+
+namespace {
+
+// Writes every byte, retrying after interruptions and short writes; 0 or errno.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+} // namespace
+
+FolderItem::WriteResult FolderItem::ReplaceContents(const QByteArray& bytes) const
+{
+    WriteResult result;
+    std::error_code ec;
+    fs::path target = m_path;
+    if (fs::is_symlink(fs::symlink_status(m_path, ec))) {
+        target = fs::weakly_canonical(m_path, ec);
+        if (ec) {
+            result.error = ec.value();
+            return result;
+        }
+    }
+    if (fs::is_directory(target, ec)) {
+        result.error = EISDIR;
+        return result;
+    }
+    struct stat old = {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+
+    // Created with O_EXCL under a fresh name; 0666 lets the umask decide the
+    // mode of a new file, an existing file's own mode is put back below.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = (target.parent_path() /
+                ("." + target.filename().string() + "." +
+                 QString::number(QRandomGenerator::global()->generate(), 36).toStdString()))
+                   .string();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    result.opened = true;
+    if (existed) ::fchmod(fd, old.st_mode & 07777);
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    result.error = error;
+    return result;
+}
+
+FolderItem::WriteResult FolderItem::AppendContents(const QByteArray& bytes) const
+{
+    WriteResult result;
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    result.opened = true;
+    int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    result.error = error;
+    return result;
 }

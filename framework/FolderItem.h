@@ -83,6 +83,21 @@ public:
     // Makes a symbolic link at the destination with this link's own target text.
     // Throws IOException.
     void CopyLinkTo(const FolderItemPtr& destination) const;
+    // Outcome of a raw write: whether the file (or its temporary twin) could be
+    // opened, and the errno of the first failure (0 when all went well).
+    struct WriteResult
+    {
+        bool opened = false;
+        int error = 0;
+        bool Ok() const { return opened && error == 0; }
+    };
+    // Replaces the file's contents through a temporary file in the same folder
+    // that is renamed over it once every byte is written and synced; the old
+    // file stays as it was on any failure. Keeps the old file's mode; a link
+    // is written through to its target.
+    WriteResult ReplaceContents(const QByteArray& bytes) const;
+    // Adds the bytes at the end, creating the file when missing.
+    WriteResult AppendContents(const QByteArray& bytes) const;
     // Whether this item is the other or lies below it (paths made absolute and
     // normalised; links on the way are resolved where they exist).
     bool IsSameOrInside(const FolderItem& other) const;

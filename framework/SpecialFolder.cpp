@@ -36,9 +36,7 @@ QString SharedRoot()
 // A real folder (not a link) owned by the user; such a folder can be made private.
 bool IsPrivateFolder(const QString& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.toLocal8Bit().constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::geteuid();
 }

@@ -8,7 +8,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -31,29 +30,14 @@ bool NotCreated(const FolderItemPtr& file, const QString& path)
     return false;
 }
 
-bool Append(const FolderItemPtr& file, const QString& path, const QByteArray& bytes)
+bool Write(const FolderItemPtr& file, const QString& path, const QByteArray& bytes, bool append)
 {
-    QFile out(file->NativePath());
-    if (file->IsFolder() || !out.open(QIODevice::WriteOnly | QIODevice::Append))
-        return NotCreated(file, path);
-    const bool written = out.write(bytes) == bytes.size() && out.flush();
-    out.close();
-    if (!written || out.error() != QFileDevice::NoError) return WriteFailed(out.error());
-    return true;
-}
-
-// Written beside the file and renamed over it only when every byte is on disk.
-bool Replace(const FolderItemPtr& file, const QString& path, const QByteArray& bytes)
-{
-    QSaveFile out(file->NativePath());
-    if (file->IsFolder() || !out.open(QIODevice::WriteOnly)) return NotCreated(file, path);
-    if (out.write(bytes) != bytes.size()) {
-        const int code = out.error();
-        out.cancelWriting(); // the temporary file goes, the old file stays
-        return WriteFailed(code);
-    }
-    if (!out.commit()) return WriteFailed(out.error());
-    return true;
+    // A replaced file goes through a temporary file, so a failed write leaves
+    // the old one as it was.
+    const FolderItem::WriteResult result =
+        append ? file->AppendContents(bytes) : file->ReplaceContents(bytes);
+    if (!result.opened) return NotCreated(file, path);
+    return result.error == 0 || WriteFailed(result.error);
 }
 
 } // namespace
@@ -100,7 +84,7 @@ bool SetContents(const FolderItemPtr& file, const QString& text, bool append)
     const QString path = GetPath(file);
     try {
         const QByteArray bytes = text.toUtf8();
-        return append ? Append(file, path, bytes) : Replace(file, path, bytes);
+        return Write(file, path, bytes, append);
     } catch (const EndException&) {
         VizuConstUtil_System::EndException();
     } catch (const RuntimeException& e) {

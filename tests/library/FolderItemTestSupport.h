@@ -101,9 +101,7 @@ class ModeGuard
 public:
     ModeGuard(QString path, int mode) : m_path(std::move(path))
     {
-        struct stat st
-        {
-        };
+        struct stat st = {};
         ::stat(m_path.toLocal8Bit().constData(), &st);
         m_old = static_cast<int>(st.st_mode & 07777);
         ::chmod(m_path.toLocal8Bit().constData(), static_cast<mode_t>(mode));
@@ -119,9 +117,7 @@ private:
 
 inline int ModeOf(const QString& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.toLocal8Bit().constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
