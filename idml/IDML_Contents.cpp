@@ -770,13 +770,12 @@ void IDML_Contents::SaveSegment(const XmlNode& parent, XmlDocument& document, Vi
             node = writer->GetXMLObject(document, options);
             break;
         }
+        // Inside "Content", where the reader takes them from, so they read back as they were.
         case CT::CData:
-            content = XmlNode();
-            node = document.CreateCDATASection(value.ToText());
+            XmlNode(intoContent(item)).AppendChild(document.CreateCDATASection(value.ToText()));
             break;
         case CT::Comment:
-            content = XmlNode();
-            node = document.CreateComment(value.ToText());
+            XmlNode(intoContent(item)).AppendChild(document.CreateComment(value.ToText()));
             break;
         default:
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown content type: ") +

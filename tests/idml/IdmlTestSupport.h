@@ -1,0 +1,105 @@
+#pragma once
+
+#include "framework/XmlDocument.h"
+#include "idml/IDML_Story.h"
+#include "library/VizuXMLExportOptions.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QFile>
+#include <QString>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace idmltest {
+
+inline QString FixturePath(const QString& name)
+{
+    return QStringLiteral(QM_TEST_DATA_DIR "/idml/") + name;
+}
+
+inline QByteArray ReadFixture(const QString& name)
+{
+    QFile file(FixturePath(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// Loaded as the package reader loads story files: every whitespace kept.
+inline XmlDocumentPtr LoadXml(const QByteArray& bytes)
+{
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(bytes);
+    return doc;
+}
+
+inline XmlDocumentPtr LoadXml(const QString& text)
+{
+    return LoadXml(text.toUtf8());
+}
+
+// The first element of that name at any depth below the node.
+inline XmlNode FindElement(const XmlNode& node, const QString& name)
+{
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (!child.IsElement()) continue;
+        if (child.Name() == name) return child;
+        if (const XmlNode found = FindElement(child, name); !found.IsNull()) return found;
+    }
+    return {};
+}
+
+// The document's text as the writer makes it (not the bytes it was loaded from).
+inline QString Canonical(const XmlDocumentPtr& doc)
+{
+    XmlNode root = doc->DocumentElement();
+    root.SetAttribute(QStringLiteral("touch"), QString());
+    root.RemoveAttribute(QStringLiteral("touch"));
+    return doc->ToString();
+}
+
+inline QString Canonical(const QByteArray& bytes)
+{
+    return Canonical(LoadXml(bytes));
+}
+
+// Writes the story back in place of its element, as the assignment writes a
+// story file (the story one level below the package root), and answers the
+// document's text.
+inline QString WriteBackInPlace(const XmlDocumentPtr& doc, const std::shared_ptr<IDML_Story>& story,
+                                const XmlNode& element)
+{
+    VizuXMLExportOptions options(QStringLiteral("\t"));
+    options.IncrementLinePrefix();
+    const XmlNode written = story->GetXMLObject(*doc, options);
+    XmlNode parent = element.Parent();
+    parent.InsertBefore(written, element);
+    parent.RemoveChild(element);
+    return doc->ToString();
+}
+
+// A story file loaded, its story read and written back unedited.
+struct RoundTrip
+{
+    QString input;  // the file as the writer would give it unchanged
+    QString output; // the file with the story written back
+    std::shared_ptr<IDML_Story> story;
+};
+
+inline RoundTrip LoadAndWriteBack(const QByteArray& bytes, const QString& storyTag = QStringLiteral("Story"))
+{
+    RoundTrip trip;
+    trip.input = Canonical(bytes);
+    const XmlDocumentPtr doc = LoadXml(bytes);
+    const XmlNode element = FindElement(doc->DocumentNode(), storyTag);
+    trip.story = IDML_Story::New(element);
+    trip.output = WriteBackInPlace(doc, trip.story, element);
+    return trip;
+}
+
+} // namespace idmltest
