@@ -1,0 +1,207 @@
+#include "library/VizuModule_Tasks.h"
+
+#include "framework/Exceptions.h"
+#include "library/VizuConstUtil_System.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuInterfaces.h"
+#include "library/VizuModule_Log.h"
+#include "library/VizuTask.h"
+#include "library/VizuTaskTimer.h"
+
+#include <chrono>
+#include <mutex>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QThread>
+#include <thread>
+
+namespace VizuModule_Tasks {
+
+namespace {
+
+// SetCurrentTask and IsTaskRunning are called from task threads too.
+std::mutex g_Lock;
+std::shared_ptr<VizuGUISessionObj> p_Session;
+std::shared_ptr<VizuTaskObj> p_CurrentTask;
+std::function<void(int32_t)> g_Pump;
+
+constexpr int32_t kTimerPeriod = 200;
+constexpr int32_t kWaitSlice = 1000;
+
+std::shared_ptr<VizuGUISessionObj> Session()
+{
+    const std::lock_guard lock(g_Lock);
+    return p_Session;
+}
+
+std::function<void(int32_t)> Pump()
+{
+    const std::lock_guard lock(g_Lock);
+    return g_Pump;
+}
+
+// One slice of StartTask's wait: events flow for up to the slice, and the
+// wait ends early once the task no longer runs.
+void WaitSlice(const std::shared_ptr<VizuTaskObj>& task, int32_t milliseconds)
+{
+    if (const auto pump = Pump()) {
+        pump(milliseconds);
+        return;
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (task->IsRunning() && elapsed.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void StartOnThisThread(const Variant& key, const QString& name, const DictionaryPtr& data,
+                       const QString& message, bool noWait)
+{
+    const QString method = QStringLiteral("VizuModule_Tasks.StartTask");
+    const auto session = Session();
+    const auto factory = std::dynamic_pointer_cast<VizuTaskFactoryObj>(session);
+    if (!factory) throw NilObjectException(QStringLiteral("There is no task factory."));
+    const std::shared_ptr<VizuTaskObj> task = factory->NewTask(key, name, data, message);
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(task), QStringLiteral("Task"), true)) return;
+
+    // The timer is in place before the thread starts, so an early dialog
+    // request of the task finds it.
+    const auto timer = VizuTaskTimer::New(session, task);
+    timer->SetPeriod(kTimerPeriod);
+    timer->SetMode(VizuTaskTimer::e_Mode::Multiple);
+    timer->SetEnabled(true);
+    task->SetTimer(timer);
+    task->Start();
+    if (noWait) return;
+
+    if (!task->HasStarted()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuModule_Tasks.StartTask : Task hasn't started yet and is "
+                           "probably waiting, so cannot wait for it to finish."));
+        return;
+    }
+    while (task->IsRunning())
+        WaitSlice(task, kWaitSlice);
+}
+
+} // namespace
+
+bool IsMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void Setup(const std::shared_ptr<VizuGUISessionObj>& session)
+{
+    {
+        const std::lock_guard lock(g_Lock);
+        p_Session = session;
+    }
+    VizuTask::Setup(session);
+}
+
+void Takedown()
+{
+    VizuTask::Takedown();
+    const std::lock_guard lock(g_Lock);
+    p_CurrentTask.reset();
+    p_Session.reset();
+}
+
+void StartTask(const Variant& key, const QString& name, const DictionaryPtr& data, const QString& message,
+               bool noWait)
+{
+    try {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app != nullptr && !IsMainThread()) {
+            // The timer and the progress window belong to the main thread.
+            QMetaObject::invokeMethod(
+                app, [&] { StartOnThisThread(key, name, data, message, true); },
+                Qt::BlockingQueuedConnection);
+            return;
+        }
+        StartOnThisThread(key, name, data, message, noWait);
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StartTask"));
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StartTask"));
+    }
+}
+
+void StopCurrentTask()
+{
+    try {
+        const auto task = GetCurrentTask();
+        if (!task) return;
+        task->Stop();
+        const auto session = Session();
+        if (!session) throw NilObjectException(QStringLiteral("There is no session to notify."));
+        NotifyListeners(session, QStringLiteral("Stopped Task"));
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StopCurrentTask"));
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StopCurrentTask"));
+    }
+}
+
+void SetCurrentTask(const std::shared_ptr<VizuTaskObj>& task)
+{
+    const std::lock_guard lock(g_Lock);
+    p_CurrentTask = task;
+}
+
+void ClearCurrentTask(const VizuTaskObj* task)
+{
+    const std::lock_guard lock(g_Lock);
+    if (p_CurrentTask.get() == task) p_CurrentTask.reset();
+}
+
+bool IsTaskRunning()
+{
+    const auto task = GetCurrentTask();
+    return task && task->IsRunning();
+}
+
+std::shared_ptr<VizuTaskObj> GetCurrentTask()
+{
+    const std::lock_guard lock(g_Lock);
+    return p_CurrentTask;
+}
+
+void ProcessEvents(int32_t milliseconds)
+{
+    if (const auto pump = Pump()) {
+        pump(milliseconds);
+        return;
+    }
+    if (IsMainThread()) QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
+}
+
+void NotifyListeners(const std::shared_ptr<VizuGUISessionObj>& session, const QString& message)
+{
+    // Listeners are windows: a notification from any other thread is dropped.
+    if (!IsMainThread()) return;
+    if (const auto subject = std::dynamic_pointer_cast<VizuSubjectObj>(session))
+        subject->NotifyAllListeners(message);
+}
+
+namespace Testing {
+
+void SetEventPump(std::function<void(int32_t milliseconds)> pump)
+{
+    const std::lock_guard lock(g_Lock);
+    g_Pump = std::move(pump);
+}
+
+} // namespace Testing
+
+} // namespace VizuModule_Tasks

@@ -1,0 +1,62 @@
+#pragma once
+
+// Interim: the dialogs module's progress record, until that module is built.
+
+#include "framework/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <QString>
+
+class VizuProgressObj;
+
+// The progress a task publishes for its progress window. The task body writes
+// it on its own thread and the task timer reads it on the main thread, so
+// every field is read and written under the record's own lock.
+class VizuProgressDialogProperties : public Object
+{
+public:
+    struct Fields
+    {
+        bool ShowCancel = true;
+        bool ShowProgressBar = false;
+        bool ShowExplanation = false;
+        QString Title;
+        QString Message;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        double Progress = 0;
+        bool Visible = true;
+        std::shared_ptr<VizuProgressObj> ProgressObj;
+    };
+
+    Fields Snapshot() const;
+
+    bool ShowCancel() const;
+    void SetShowCancel(bool value);
+    bool ShowProgressBar() const;
+    void SetShowProgressBar(bool value);
+    bool ShowExplanation() const;
+    void SetShowExplanation(bool value);
+    QString Title() const;
+    void SetTitle(const QString& value);
+    QString Message() const;
+    void SetMessage(const QString& value);
+    int32_t Width() const;
+    void SetWidth(int32_t value);
+    int32_t Height() const;
+    void SetHeight(int32_t value);
+    double Progress() const;
+    void SetProgress(double value);
+    bool Visible() const;
+    void SetVisible(bool value);
+    std::shared_ptr<VizuProgressObj> ProgressObj() const;
+    void SetProgressObj(const std::shared_ptr<VizuProgressObj>& value);
+
+private:
+    mutable std::mutex m_Lock;
+    Fields m_Fields;
+};
+
+using VizuProgressDialogPropertiesPtr = std::shared_ptr<VizuProgressDialogProperties>;

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "framework/Dictionary.h"
+#include "framework/Object.h"
+#include "framework/Picture.h"
+#include "framework/Variant.h"
+#include "library/VizuConstUtil_Dialog.h"
+#include "library/VizuInterfaces.h"
+#include "library/VizuModule_Tasks.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <QString>
+#include <QStringList>
+#include <thread>
+#include <vector>
+
+class VizuGUISessionObj;
+class VizuMessageDialogProperties;
+class VizuProgressDialogProperties;
+class VizuTaskTimer;
+
+// A background task: one job, named by its key, on a thread of its own. One
+// main task runs at a time (the task lock); a sub-task started by a main task
+// runs under the sub-task lock beside it.
+//
+// Stopping is cooperative: Stop marks the task stopped, wakes its waits, ends
+// the child processes it registered and frees the locks it holds; the task's
+// thread leaves its body at its next wait (a ThreadEndException) and ends in
+// one place that always runs. No thread is ever killed and Stop never waits
+// for the thread.
+class VizuTask : public virtual VizuTaskObj,
+                 public virtual VizuDestroyableObj,
+                 public std::enable_shared_from_this<VizuTask>
+{
+public:
+    // A counting semaphore of count 1 that remembers its holder, so that only
+    // the hold of a task is ever released on that task's behalf.
+    class Lock : public Object
+    {
+    public:
+        // Waits until the lock is free and takes it for the holder; false when
+        // the wait was ended because the task was stopped.
+        bool Acquire(const VizuTask* holder, const std::function<bool()>& stopped);
+        // Releases the lock when the holder holds it; true when it did.
+        bool ReleaseIfHeldBy(const VizuTask* holder);
+        bool IsHeldBy(const VizuTask* holder) const;
+        bool IsFree() const;
+        // Lets waiters look at their stop flags again.
+        void Wake();
+
+    private:
+        mutable std::mutex m_Mutex;
+        std::condition_variable m_Changed;
+        const VizuTask* m_Holder = nullptr;
+    };
+
+    // While it lives, Stop of the calling thread's task ends the process group
+    // of the process (a command run by the task). Nothing on other threads.
+    class ChildProcess
+    {
+    public:
+        explicit ChildProcess(int64_t processID);
+        ~ChildProcess();
+        ChildProcess(const ChildProcess&) = delete;
+        ChildProcess& operator=(const ChildProcess&) = delete;
+
+    private:
+        std::shared_ptr<VizuTask> m_Task;
+        int64_t m_ProcessID = 0;
+    };
+
+    VizuTask(const Variant& key, const QString& name, const DictionaryPtr& data, const QString& message,
+             bool subTask);
+    ~VizuTask() override;
+    VizuTask(const VizuTask&) = delete;
+    VizuTask& operator=(const VizuTask&) = delete;
+
+    // ---- VizuTaskObj, VizuDestroyableObj ----
+    void Start() override;
+    void Stop() override;
+    bool IsRunning() override;
+    VizuModule_Tasks::e_TaskResult GetResult() override;
+    bool IsCanceled() override;
+    // Sleeps the task's thread for 10 ms.
+    void Pause() override;
+    // Marks the task cancelled; nothing else.
+    void Cancel() override;
+    bool HasStarted() override;
+    void SetTimer(const std::shared_ptr<VizuTaskTimer>& timer) override;
+    std::shared_ptr<VizuProgressDialogProperties> GetProgressDialogProperties() override;
+    std::shared_ptr<VizuMessageDialogProperties> GetMessageDialogProperties() override;
+    void Destructor() override;
+
+    // Runs the job of the key and records the task's own result.
+    bool RunTask(const Variant& key);
+
+    // Dialog requests, from the task's own thread: the timer shows them.
+    void ShowTaskDialog(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation);
+    VizuConstUtil_Dialog::e_DialogResult ShowTaskOptionalDialog(int32_t width, const PicturePtr& icon,
+                                                                const QString& textKey, bool showExplanation,
+                                                                const QString& okKey, const QString& altKey,
+                                                                const QString& cancelKey,
+                                                                const QString& neverShowKey);
+
+    // The thread's priority as the creator sets it (5 main tasks, 3 the script
+    // sub-task); Linux's normal scheduling gives every thread the same share.
+    void SetPriority(int32_t priority) { m_Priority = priority; }
+    int32_t GetPriority() const { return m_Priority; }
+    QString GetTaskName() const { return p_TaskName; }
+    bool IsSubTask() const { return p_SubTask; }
+    Variant GetKey() const;
+    QString GetMessage() const;
+
+    // Sleeps the calling thread; on the task's own thread the sleep ends early
+    // with a ThreadEndException when the task is stopped.
+    void Sleep(int32_t milliseconds);
+
+    // ---- Class-wide ----
+    static void Setup(const std::shared_ptr<VizuGUISessionObj>& session);
+    static void Takedown();
+    static Variant GetLastTaskKey();
+    static QString GetLastTaskMessage();
+    static VizuModule_Tasks::e_TaskResult GetLastTaskResult();
+    static void SetTaskMessage(const QString& message);
+    static bool GetTaskFailed(const Variant& key);
+
+    // For code that runs on a task thread: a ThreadEndException when the
+    // calling thread's task has been stopped; nothing on other threads.
+    static void CheckThreadStop();
+    // Sleeps the calling thread; on a task thread as Sleep of its task.
+    static void SleepCurrentThread(int32_t milliseconds);
+
+    // Test hook: replaces the wait of task sleeps (an empty function restores
+    // it). A stop is still noticed before and after each call.
+    static void SetTestSleep(std::function<void(int32_t milliseconds)> sleep);
+
+protected:
+    // The job of a key that is not reserved; false when the subclass has none.
+    virtual bool HandleEvent_RunTask(const Variant& key);
+    // Clean-up after a Stop, once the task's thread no longer runs its body.
+    virtual void HandleEvent_EndTask(const Variant& key);
+
+    // The thread body.
+    void Event_Run();
+
+    static std::shared_ptr<VizuGUISessionObj> GetSession();
+    static std::shared_ptr<Lock> GetTaskLock();
+    static std::shared_ptr<Lock> GetSubTaskLock();
+
+    static void GenDialogKeys(QStringList& output, const QStringList& keys);
+    static QString GetDialogKey(const QString& dialogKey);
+
+    // Read by the body on the task's own thread; Stop leaves it to the thread
+    // to empty the data once the body is done with it.
+    DictionaryPtr p_Data;
+    const QString p_TaskName;
+    const bool p_SubTask;
+    std::atomic<std::shared_ptr<VizuProgressDialogProperties>> p_ProgressDialogProperties;
+    std::atomic<std::shared_ptr<VizuMessageDialogProperties>> p_MessageDialogProperties;
+    std::atomic<std::shared_ptr<VizuTaskTimer>> p_TaskTimer;
+
+private:
+    struct StopState;
+
+    void RunThread();
+    bool TakeLock(const std::shared_ptr<Lock>& lock);
+    void FinishRun(const std::shared_ptr<Lock>& lock, bool bodyReturned, bool bodyFailed);
+    void RunAfterThread();
+    void EndTaskNow(const Variant& key);
+    bool StopRequested() const;
+    bool TimerIsOn() const;
+    std::shared_ptr<VizuMessageDialogProperties> NewRequest();
+    bool WaitUntilTaken(const std::shared_ptr<VizuMessageDialogProperties>& request, const QString& method);
+    void FileMessage(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation,
+                     const QString& okKey, const QString& method);
+    void ShowThankYou();
+    bool RunExtendscript();
+
+    mutable std::mutex m_Lock;
+    Variant p_Key;
+    QString p_Message;
+    std::atomic<bool> p_Canceled{false};
+    std::atomic<VizuModule_Tasks::e_TaskResult> p_TaskResult{VizuModule_Tasks::e_TaskResult::None};
+    std::atomic<bool> p_Running{false};
+    std::atomic<bool> p_HasStarted{false};
+    std::atomic<int32_t> m_Priority{0};
+
+    std::shared_ptr<StopState> m_Stop;
+    std::thread m_Thread;
+    // Between Start and the thread's last step (guarded by m_Lock).
+    bool m_ThreadActive = false;
+    bool m_ClearDataAfterThread = false;
+    std::vector<Variant> m_EndTaskAfterThread;
+    std::weak_ptr<VizuTask> m_Parent;
+    std::vector<std::weak_ptr<VizuTask>> m_SubTasks;
+};
+
+using VizuTaskPtr = std::shared_ptr<VizuTask>;

@@ -1,0 +1,233 @@
+#include "library/VizuTaskTimer.h"
+
+#include "framework/Exceptions.h"
+#include "library/VizuConstUtil_Number.h"
+#include "library/VizuConstUtil_System.h"
+#include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuGUIConstUtil_UI.h"
+#include "library/VizuInterfaces.h"
+#include "library/VizuMessageDialogProperties.h"
+#include "library/VizuModule_Log.h"
+#include "library/VizuModule_Tasks.h"
+#include "library/VizuProgressDialog.h"
+#include "library/VizuProgressDialogProperties.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+namespace {
+
+const QString kMethod = QStringLiteral("VizuTaskTimer.Action");
+
+// Qt objects must be deleted on the thread they live on.
+void DeleteOnMainThread(VizuTaskTimer* timer)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || VizuModule_Tasks::IsMainThread()) {
+        delete timer;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [timer] { delete timer; }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+std::shared_ptr<VizuTaskTimer> VizuTaskTimer::New(const std::shared_ptr<VizuGUISessionObj>& session,
+                                                  const std::shared_ptr<VizuTaskObj>& task)
+{
+    std::shared_ptr<VizuTaskTimer> timer(new VizuTaskTimer, DeleteOnMainThread);
+    timer->p_Session = session;
+    timer->p_Task = task;
+    timer->p_ProgressDialog = std::make_shared<VizuProgressDialog>(session);
+    timer->m_Timer = std::make_unique<QTimer>();
+    QObject::connect(timer->m_Timer.get(), &QTimer::timeout, [weak = std::weak_ptr<VizuTaskTimer>(timer)] {
+        if (const auto self = weak.lock()) self->Tick();
+    });
+    return timer;
+}
+
+VizuTaskTimer::~VizuTaskTimer() = default;
+
+void VizuTaskTimer::SetPeriod(int32_t milliseconds)
+{
+    m_Period = milliseconds;
+    ApplyState();
+}
+
+void VizuTaskTimer::SetMode(e_Mode mode)
+{
+    m_Mode = mode;
+    ApplyState();
+}
+
+void VizuTaskTimer::SetEnabled(bool enabled)
+{
+    m_Enabled = enabled;
+    ApplyState();
+}
+
+void VizuTaskTimer::ApplyState()
+{
+    if (!m_Timer) return;
+    if (m_Mode != e_Mode::Off && m_Enabled) {
+        if (!m_Timer->isActive() || m_Timer->interval() != m_Period) m_Timer->start(m_Period);
+    } else if (m_Timer->isActive()) {
+        m_Timer->stop();
+    }
+}
+
+void VizuTaskTimer::Tick()
+{
+    if (m_Mode == e_Mode::Single) SetMode(e_Mode::Off);
+    Event_Action();
+}
+
+void VizuTaskTimer::TurnOff()
+{
+    SetMode(e_Mode::Off);
+    SetEnabled(false);
+}
+
+void VizuTaskTimer::Destructor()
+{
+    if (!VizuModule_Tasks::IsMainThread() && QCoreApplication::instance() != nullptr) {
+        // The window lives on the main thread; the task may end elsewhere.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self = shared_from_this()] { self->Destructor(); },
+            Qt::QueuedConnection);
+        return;
+    }
+    try {
+        if (p_ProgressDialog) p_ProgressDialog.reset();
+        if (p_Session) p_Session.reset();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, QStringLiteral("VizuTaskTimer.Destructor"));
+    }
+}
+
+std::shared_ptr<VizuProgressDialog> VizuTaskTimer::GetProgressDialog() const
+{
+    return p_ProgressDialog;
+}
+
+std::shared_ptr<VizuTaskObj> VizuTaskTimer::GetTask() const
+{
+    return p_Task;
+}
+
+void VizuTaskTimer::PumpEvents(int32_t milliseconds)
+{
+    VizuModule_Tasks::ProcessEvents(milliseconds);
+}
+
+void VizuTaskTimer::Event_Action()
+{
+    // A tick may end the task, and with it the last other reference to this timer.
+    const auto keep = shared_from_this();
+    try {
+        if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_Session), QStringLiteral("Session"),
+                                                  true))
+            return;
+        if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_Task), QStringLiteral("Task"), true))
+            return;
+        if (!p_Task->HasStarted()) return;
+        if (!p_Task->IsRunning() || !RunningTick()) EndSteps();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kMethod);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, kMethod);
+    }
+    // A timer switched off for good lets go of its task, so the two do not
+    // keep each other alive.
+    if (m_Mode == e_Mode::Off) p_Task.reset();
+}
+
+// Steps of a tick while the task runs; false goes on with the end steps.
+bool VizuTaskTimer::RunningTick()
+{
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_ProgressDialog), QStringLiteral("Dialog"),
+                                              true))
+        return false;
+    if (!VizuConstUtil_Number::CheckPositiveNumber(kMethod, p_ProgressDialog->Width(),
+                                                   QStringLiteral("Progress Dialog Width"), 0, -1) ||
+        !VizuConstUtil_Number::CheckPositiveNumber(kMethod, p_ProgressDialog->Height(),
+                                                   QStringLiteral("Progress Dialog Height"), 0, -1)) {
+        p_ProgressDialog.reset();
+        return false;
+    }
+    if (p_ProgressDialog->IsCanceled()) {
+        p_Task->Stop();
+        return false;
+    }
+
+    const auto progress = p_Task->GetProgressDialogProperties();
+    if (progress && progress->Visible()) {
+        p_ProgressDialog->SetProperties(*progress);
+        if (!p_ProgressDialog->Visible()) p_ProgressDialog->Show();
+    } else if (p_ProgressDialog->Visible()) {
+        p_ProgressDialog->Hide();
+    }
+    PumpEvents(10);
+
+    ShowRequestedDialog();
+
+    if (!p_Session) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuTaskTimer.Action : Session has become nil, stopping timer."));
+        TurnOff();
+        return false;
+    }
+    VizuModule_Tasks::NotifyListeners(p_Session, QStringLiteral("Running Task"));
+    return true;
+}
+
+void VizuTaskTimer::ShowRequestedDialog()
+{
+    if (!p_Task) return;
+    const auto request = p_Task->GetMessageDialogProperties();
+    // Taking the request is one step, so a request its task has given up on is never shown.
+    if (!request || !request->TakeRequest()) return;
+    SetEnabled(false);
+    // A dialog that cannot be shown answers Cancel, so the task never waits for it in vain.
+    auto answer = VizuConstUtil_Dialog::e_DialogResult::Cancel;
+    try {
+        answer = VizuGUIConstUtil_UI::ShowDialog(*request);
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kMethod);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, kMethod);
+    }
+    request->SetAnswer(answer);
+    SetEnabled(true);
+    PumpEvents(10);
+}
+
+void VizuTaskTimer::EndSteps()
+{
+    if (!p_ProgressDialog) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuTaskTimer.Action : ProgressDialog has become nil, stopping timer."));
+        TurnOff();
+        return;
+    }
+    if (p_ProgressDialog->Visible()) p_ProgressDialog->Hide();
+    PumpEvents(10);
+    if (!p_Session) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuTaskTimer.Action : Session has become nil, stopping timer."));
+        TurnOff();
+        return;
+    }
+    VizuModule_Tasks::NotifyListeners(p_Session, QStringLiteral("Finished Task"));
+    SetMode(e_Mode::Off);
+    SetEnabled(false);
+    Destructor();
+}
