@@ -81,6 +81,8 @@ void IDML_Story::Load(const XmlNode& element)
     if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_Story.Load"), element, *this,
                                            QStringLiteral("IDML XML Story Object")))
         return;
+    // Only a story, cell or footnote element makes a story (the check above has logged any other).
+    if (!GetXMLTags().contains(element.Name(), Qt::CaseInsensitive)) return;
     IDML_NestedObjects::SetConsistentTableWidth(350.0);
 
     const QString name = element.Name();

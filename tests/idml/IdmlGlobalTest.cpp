@@ -1,4 +1,5 @@
 #include "idml/IDML_Global.h"
+#include "IdmlTestSupport.h"
 #include "library/VizuModule_Log.h"
 
 #include <gtest/gtest.h>

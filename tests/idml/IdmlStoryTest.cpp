@@ -1,15 +1,432 @@
 #include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_CombStyleRegistry.h"
+#include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
+#include "idml/IDML_StyleRegistry.h"
 #include "IdmlTestSupport.h"
 #include "library/VizuModule_Log.h"
 
 using namespace idmltest;
+using CT = IDML_Global::e_IDML_ContentType;
+using ST = IDML_Global::e_IDML_StoryType;
 using VizuModule_Log::e_Level;
+
+namespace {
+
+// What the model holds of a story, as text, to compare two loads.
+QStringList ModelOf(const std::shared_ptr<IDML_Story>& story)
+{
+    QStringList model{story->cp_ID(), story->ToString()};
+    for (const auto& paragraph : story->GetParargaphStyleRuns()) {
+        const auto style = paragraph->GetManualStyle();
+        model << QStringLiteral("P ") + paragraph->cp_ID() + QLatin1Char(' ') +
+                     QString::fromLatin1((style ? style->GetHashCode() : QByteArray()).toHex());
+        for (const auto& range : paragraph->GetCharacterStyleRuns()) {
+            const auto rangeStyle = range->GetManualStyle();
+            QString line =
+                QStringLiteral("C ") + range->cp_ID() + QLatin1Char(' ') +
+                QString::fromLatin1((rangeStyle ? rangeStyle->GetHashCode() : QByteArray()).toHex());
+            for (int32_t i = 0; i <= range->GetContentsBound(); ++i)
+                line += QStringLiteral(" [%1:%2]")
+                            .arg(static_cast<int>(range->GetContentType(i)))
+                            .arg(range->GetContentValue(i).ToText());
+            model << line;
+        }
+    }
+    return model;
+}
+
+std::shared_ptr<IDML_Story> StoryOf(const XmlDocumentPtr& doc)
+{
+    return IDML_Story::New(FindElement(doc->DocumentNode(), QStringLiteral("Story")));
+}
+
+// Written into a document that writes empty elements as "<a/>", as the inputs here do.
+QString WriteStory(const std::shared_ptr<IDML_Story>& story)
+{
+    const XmlDocumentPtr doc = XmlDocument::Create(QStringLiteral("<w/>"));
+    VizuXMLExportOptions options(QStringLiteral("\t"));
+    return story->GetXMLObject(*doc, options).ToString();
+}
+
+std::shared_ptr<IDML_ParagraphStyleRun> Paragraph(const QString& style, const QString& text)
+{
+    const auto paragraph = IDML_ParagraphStyleRun::New(style, nullptr, nullptr);
+    const auto range = IDML_CharacterStyleRun::New(QStringLiteral("C"), nullptr, nullptr);
+    const auto contents = IDML_Contents::New(nullptr);
+    contents->AddContent(IDML_Content::New(CT::Text, Variant(text)));
+    range->SetContents(contents);
+    paragraph->AddStyleRun(range);
+    return paragraph;
+}
+
+} // namespace
 
 TEST(IDML_Story, UneditedStoryWritesBackItsInput)
 {
     for (const char* name : {"Story_u1a2.xml", "Story_u3c0.xml"}) {
+        VizuModule_Log::TestCapture capture;
         const RoundTrip trip = LoadAndWriteBack(ReadFixture(QString::fromLatin1(name)));
         EXPECT_EQ(trip.output, trip.input) << name;
+        EXPECT_TRUE(capture.Messages().isEmpty()) << name;
     }
+}
+
+TEST(IDML_Story, ReadWriteReadGivesTheSameModel)
+{
+    for (const char* name : {"Story_u1a2.xml", "Story_u3c0.xml"}) {
+        const RoundTrip trip = LoadAndWriteBack(ReadFixture(QString::fromLatin1(name)));
+        const auto again = StoryOf(LoadXml(trip.output));
+        EXPECT_EQ(ModelOf(again), ModelOf(trip.story)) << name;
+    }
+}
+
+TEST(IDML_Story, ModelOfTheRichStory)
+{
+    const RoundTrip trip = LoadAndWriteBack(ReadFixture(QStringLiteral("Story_u1a2.xml")));
+    const auto& story = trip.story;
+    EXPECT_EQ(story->cp_ID(), QStringLiteral("u1a2"));
+    EXPECT_EQ(story->cp_Type(), ST::Story);
+    EXPECT_TRUE(story->IsValid());
+    const auto paragraphs = story->GetParargaphStyleRuns();
+    ASSERT_EQ(paragraphs.size(), 2);
+    EXPECT_EQ(paragraphs.at(0)->cp_ID(), QStringLiteral("ParagraphStyle/Body"));
+    EXPECT_FALSE(paragraphs.at(1)->HasManualStyle());
+    EXPECT_TRUE(paragraphs.at(1)->GetManualStyleID().isEmpty());
+
+    const auto manual = paragraphs.at(0)->GetManualStyle();
+    ASSERT_TRUE(manual);
+    EXPECT_EQ(manual->AttribKeys(), (QStringList{QStringLiteral("XML_ATTRIBUTE:Justification"),
+                                                 QStringLiteral("XML_PROPERTY:TabList")}));
+
+    const auto ranges = story->GetCharacterStyleRuns();
+    const auto first = ranges.at(0)->GetManualStyle();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Attrib(QStringLiteral("PointSize")).ToText(), QStringLiteral("11"));
+    EXPECT_EQ(first->Attrib(QStringLiteral("XML_ATTRIBUTE:PointSize")).ToText(), QStringLiteral("11"));
+    EXPECT_EQ(first->Attrib(QStringLiteral("FontName")).ToText(), QStringLiteral("Minion Pro"));
+    EXPECT_EQ(first->Attrib(QStringLiteral("XML_PROPERTY:AppliedFont")).ToText(),
+              QStringLiteral("<AppliedFont type=\"string\">Minion Pro</AppliedFont>"));
+    // Break and page-number types belong to the contents, not to the formatting.
+    ASSERT_EQ(ranges.size(), 7);
+    ASSERT_TRUE(ranges.at(3)->HasManualStyle());
+    EXPECT_EQ(ranges.at(3)->GetManualStyle()->AttribKeys(),
+              (QStringList{QStringLiteral("XML_ATTRIBUTE:FontStyle"), QStringLiteral("FontStyle")}));
+    EXPECT_FALSE(ranges.at(2)->HasManualStyle());
+    EXPECT_EQ(ranges.at(3)->GetContentType(1), CT::NextColumnBreak);
+    EXPECT_EQ(ranges.at(5)->GetContentType(1), CT::NextPageNumber);
+    EXPECT_EQ(ranges.at(6)->GetContentsBound(), -1);
+    EXPECT_EQ(story->GetNestedPageItemXMLStrings(false).size(), 1);
+    EXPECT_EQ(story->GetNestedPageItemXMLStrings(true).size(), 1);
+    EXPECT_EQ(story->GetNestedTextVariableXMLStrings(true).size(), 1);
+    EXPECT_FALSE(story->ContainsTable());
+}
+
+TEST(IDML_Story, EditedStoryChangesOnlyWhatWasEdited)
+{
+    const QByteArray bytes = ReadFixture(QStringLiteral("Story_u1a2.xml"));
+    const QString input = Canonical(bytes);
+    const XmlDocumentPtr doc = LoadXml(bytes);
+    const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
+    const auto story = IDML_Story::New(element);
+
+    // The heading gets new text; its column break stays.
+    const auto heading = story->GetCharacterStyleRuns().at(3);
+    const auto contents = IDML_Contents::New(nullptr);
+    contents->AddContent(IDML_Content::New(CT::Text, Variant(QStringLiteral("Title"))));
+    contents->AddContent(IDML_Content::New(CT::NextColumnBreak, Variant(102)));
+    heading->SetContents(contents);
+    story->Attrib(QStringLiteral("Frettled"), Variant(true));
+
+    QString expected = input;
+    expected.replace(QStringLiteral("<Content>Heading</Content>"),
+                     QStringLiteral("<Content>Title</Content>"));
+    expected.replace(
+        QStringLiteral(
+            "<Story Self=\"u1a2\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
+            "AppliedNamedGrid=\"n\">"),
+        QStringLiteral(
+            "<Story Self=\"u1a2\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
+            "AppliedNamedGrid=\"n\" Frettled=\"True\">"));
+    EXPECT_EQ(WriteBackInPlace(doc, story, element), expected);
+}
+
+TEST(IDML_Story, RebuiltRangesTakeThePlacesOfTheRangesRead)
+{
+    const QString text = QStringLiteral(
+        "<Story Self=\"u9\">\n\t<Pref/>\n\t<ParagraphStyleRange AppliedParagraphStyle=\"A\"/>\n"
+        "\t<Between/>\n\t<ParagraphStyleRange AppliedParagraphStyle=\"B\"/>\n\t<After/>\n</Story>");
+    const struct
+    {
+        int runs;
+        const char* expected;
+    } cases[] = {
+        {2, "<Story Self=\"u9\">\n\t<Pref/>\n\t<ParagraphStyleRange "
+            "AppliedParagraphStyle=\"N0\">\n\t\t<CharacterStyleRange "
+            "AppliedCharacterStyle=\"C\">\n\t\t\t<Content>0</Content>\n\t\t</CharacterStyleRange>\n\t</"
+            "ParagraphStyleRange>\n"
+            "\t<Between/>\n\t<ParagraphStyleRange AppliedParagraphStyle=\"N1\">\n\t\t<CharacterStyleRange "
+            "AppliedCharacterStyle=\"C\">\n\t\t\t<Content>1</Content>\n\t\t</CharacterStyleRange>\n\t</"
+            "ParagraphStyleRange>\n"
+            "\t<After/>\n</Story>"},
+        {1, "<Story Self=\"u9\">\n\t<Pref/>\n\t<ParagraphStyleRange "
+            "AppliedParagraphStyle=\"N0\">\n\t\t<CharacterStyleRange "
+            "AppliedCharacterStyle=\"C\">\n\t\t\t<Content>0</Content>\n\t\t</CharacterStyleRange>\n\t</"
+            "ParagraphStyleRange>\n"
+            "\t<Between/>\n\t<After/>\n</Story>"},
+        {0, "<Story Self=\"u9\">\n\t<Pref/>\n\t<Between/>\n\t<After/>\n</Story>"},
+    };
+    for (const auto& c : cases) {
+        const auto story = StoryOf(LoadXml(text));
+        story->Clear();
+        story->SetChanged(true);
+        for (int i = 0; i < c.runs; ++i)
+            story->AddStyleRun(Paragraph(QStringLiteral("N%1").arg(i), QString::number(i)));
+        EXPECT_EQ(WriteStory(story), QString::fromUtf8(c.expected)) << c.runs;
+    }
+
+    // Ranges beyond those read follow the last range read.
+    const auto story = StoryOf(LoadXml(text));
+    story->AddStyleRun(Paragraph(QStringLiteral("N2"), QStringLiteral("2")));
+    EXPECT_EQ(WriteStory(story),
+              QStringLiteral(
+                  "<Story Self=\"u9\">\n\t<Pref/>\n\t<ParagraphStyleRange AppliedParagraphStyle=\"A\"/>\n"
+                  "\t<Between/>\n\t<ParagraphStyleRange AppliedParagraphStyle=\"B\"/>\n"
+                  "\t<ParagraphStyleRange AppliedParagraphStyle=\"N2\">\n\t\t<CharacterStyleRange "
+                  "AppliedCharacterStyle=\"C\">\n\t\t\t<Content>2</Content>\n\t\t</CharacterStyleRange>"
+                  "\n\t</ParagraphStyleRange>\n\t<After/>\n</Story>"));
+}
+
+TEST(IDML_Story, RangesForAStoryThatHadNone)
+{
+    for (const char* text :
+         {"<Story Self=\"u9\">\n\t<Pref/>\n</Story>", "<Story Self=\"u9\"><Pref/></Story>"}) {
+        const auto story = StoryOf(LoadXml(QString::fromUtf8(text)));
+        EXPECT_EQ(WriteStory(story), QString::fromUtf8(text)); // unedited: as it was
+        story->AddStyleRun(IDML_ParagraphStyleRun::New(QStringLiteral("N"), nullptr, nullptr));
+        const QString expected =
+            QString::fromUtf8(text).startsWith(QLatin1String("<Story Self=\"u9\">\n"))
+                ? QStringLiteral("<Story Self=\"u9\">\n\t<Pref/>\n\t<ParagraphStyleRange "
+                                 "AppliedParagraphStyle=\"N\"/>\n</Story>")
+                : QStringLiteral("<Story Self=\"u9\"><Pref/>\n\t<ParagraphStyleRange "
+                                 "AppliedParagraphStyle=\"N\"/>\n</Story>");
+        EXPECT_EQ(WriteStory(story), expected) << text;
+    }
+}
+
+TEST(IDML_Story, WrappedRangesPassThroughUnchanged)
+{
+    const QString text = QStringLiteral(
+        "<Story Self=\"u9\"><XMLElement Self=\"di2\" MarkupTag=\"XMLTag/Story\"><ParagraphStyleRange "
+        "AppliedParagraphStyle=\"A\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"C\"><Content> </Content><Content>a<?ACE 7?>b</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange></XMLElement></Story>");
+    const auto story = StoryOf(LoadXml(text));
+    EXPECT_EQ(story->GetStyleRunsUbound(), -1);
+    EXPECT_EQ(WriteStory(story), text);
+}
+
+TEST(IDML_Story, IdentityTypeAndParentStoryFollowTheElement)
+{
+    const struct
+    {
+        const char* element;
+        ST type;
+        const char* id;
+        const char* parent;
+    } cases[] = {
+        {"<Story Self=\"u1\" ParentPageItemParentStory=\"u0\"/>", ST::Story, "u1", ""},
+        {"<Cell Self=\"u5i0i0\" Name=\"0:0\" ParentPageItemParentStory=\"u1\"/>", ST::Cell, "u5i0i0", "u1"},
+        {"<Footnote Self=\"u7\" SelfGenerated=\"u1_4\" ParentPageItemParentStory=\"u1\"/>", ST::Footnote,
+         "u1_4", "u1"},
+    };
+    for (const auto& c : cases) {
+        const auto story = IDML_Story::New(LoadXml(QString::fromUtf8(c.element))->DocumentElement());
+        EXPECT_EQ(story->cp_Type(), c.type) << c.element;
+        EXPECT_EQ(story->cp_ID(), QLatin1String(c.id)) << c.element;
+        EXPECT_EQ(story->GetParentStoryID(), QLatin1String(c.parent)) << c.element;
+        EXPECT_TRUE(story->IsValid()) << c.element;
+        story->cp_Type(ST::Footnote); // only Load decides
+        EXPECT_EQ(story->cp_Type(), c.type);
+    }
+}
+
+TEST(IDML_Story, ElementsThatAreNoStoryLeaveAnInvalidStory)
+{
+    VizuModule_Log::TestCapture capture;
+    const auto fromSpread = IDML_Story::New(
+        LoadXml(QStringLiteral("<Spread Self=\"u1\"><ParagraphStyleRange/></Spread>"))->DocumentElement());
+    EXPECT_TRUE(fromSpread->cp_ID().isEmpty());
+    EXPECT_EQ(fromSpread->GetStyleRunsUbound(), -1);
+    EXPECT_EQ(
+        capture.Messages(e_Level::Warning),
+        QStringList{QStringLiteral("IDML_Story.Load : Spread is not a valid tag [Story, Cell, Footnote]")});
+    capture.Clear();
+    EXPECT_FALSE(fromSpread->IsValid());
+    EXPECT_EQ(capture.Messages(e_Level::Warning),
+              QStringList{QStringLiteral("IDML_Story.IsValid : Story ID is empty.")});
+    EXPECT_EQ(capture.Messages(e_Level::Error),
+              QStringList{QStringLiteral("IDML_Story.IsValid : Position in table Is nil.")});
+
+    // Nothing to write back from: the caller is told by the missing-object error.
+    capture.Clear();
+    EXPECT_THROW(WriteStory(fromSpread), NilObjectException);
+    EXPECT_FALSE(capture.Messages(e_Level::Error).isEmpty());
+
+    const auto fromNothing = IDML_Story::New(XmlNode());
+    EXPECT_FALSE(fromNothing->GetPositionInTable());
+}
+
+TEST(IDML_Story, ProgramAttributesAndWorkingAttributesOnWriteBack)
+{
+    const auto story = StoryOf(LoadXml(
+        QStringLiteral("<Story xmlns:idPkg=\"ns\" Self=\"u1\" SelfGenerated=\"u1\" ParentStory=\"u0\" "
+                       "ParentPageItemParentStory=\"u0\" "
+                       "MasterStory=\"x\" PasteboardStory=\"y\" QuillmateLocked=\"True\" Keep=\"k\"/>")));
+    EXPECT_EQ(story->Attrib(QStringLiteral("QuillmateLocked")).ToText(), QStringLiteral("True"));
+    EXPECT_TRUE(story->Attrib(QStringLiteral("Frettled")).ToText().isEmpty());
+    story->Attrib(QStringLiteral("Frettled"), Variant(false));
+    story->Attrib(QStringLiteral("MasterStory"), Variant(true));
+    story->Attrib(QStringLiteral("Unknown"), Variant(true));
+    EXPECT_EQ(WriteStory(story),
+              QStringLiteral("<Story Self=\"u1\" QuillmateLocked=\"True\" Keep=\"k\" Frettled=\"False\"/>"));
+    EXPECT_TRUE(Variant(story->Attrib(QStringLiteral("MasterStory")).ToText()).ToBool());
+}
+
+TEST(IDML_Story, NestedObjectNumbersCountPerStory)
+{
+    const auto first = StoryOf(LoadXml(QStringLiteral("<Story Self=\"a\"/>")));
+    const auto second = StoryOf(LoadXml(QStringLiteral("<Story Self=\"b\"/>")));
+    EXPECT_EQ(first->GetNextNestedStoryObjectID(), QStringLiteral("0"));
+    EXPECT_EQ(first->GetNextNestedStoryObjectID(), QStringLiteral("1"));
+    EXPECT_EQ(second->GetNextNestedStoryObjectID(), QStringLiteral("0"));
+
+    // Every content element of the story draws one, in load order.
+    const auto loaded = StoryOf(LoadXml(QStringLiteral(
+        "<Story "
+        "Self=\"c\"><ParagraphStyleRange><CharacterStyleRange><Content>a</Content><Br/></CharacterStyleRange>"
+        "<HyperlinkTextSource><CharacterStyleRange><Content/></CharacterStyleRange></HyperlinkTextSource>"
+        "</ParagraphStyleRange></Story>")));
+    EXPECT_EQ(loaded->GetNextNestedStoryObjectID(), QStringLiteral("3"));
+}
+
+TEST(IDML_Story, PositionInTableAndTearDown)
+{
+    const auto story = StoryOf(LoadXml(QStringLiteral("<Story Self=\"a\"/>")));
+    ASSERT_TRUE(story->GetPositionInTable());
+    EXPECT_EQ(story->GetPositionInTable()->GetX(), 0.0);
+    const auto location = std::make_shared<VizuLocation>(2.0, 3.0);
+    story->SetPositionInTable(location);
+    EXPECT_EQ(story->GetPositionInTable(), location);
+    story->Destructor();
+    story->Destructor();
+    EXPECT_FALSE(story->GetPositionInTable());
+}
+
+// ---- Styles into combined styles -------------------------------------------------
+
+namespace {
+
+const char* const kStyledStory =
+    "<Story Self=\"u1\">"
+    "<ParagraphStyleRange AppliedParagraphStyle=\"P1\" Justification=\"CenterAlign\">"
+    "<CharacterStyleRange AppliedCharacterStyle=\"C1\" "
+    "PointSize=\"12\"><Content>a</Content></CharacterStyleRange>"
+    "<CharacterStyleRange AppliedCharacterStyle=\"C1\"><Content>b</Content></CharacterStyleRange>"
+    "<HyperlinkTextSource Self=\"h\"><CharacterStyleRange AppliedCharacterStyle=\"C1\" PointSize=\"12\">"
+    "<Content>c</Content></CharacterStyleRange></HyperlinkTextSource>"
+    "</ParagraphStyleRange>"
+    "<ParagraphStyleRange AppliedParagraphStyle=\"P2\">"
+    "<CharacterStyleRange AppliedCharacterStyle=\"C2\" PointSize=\"9\"/>"
+    "</ParagraphStyleRange></Story>";
+
+std::shared_ptr<IDML_StyleRegistry> RegistryOf(int count)
+{
+    const auto registry = VizuDataSet::Create<IDML_StyleRegistry>();
+    for (int i = 0; i < count; ++i) {
+        auto entries = std::make_shared<Dictionary>();
+        entries->SetValue(QStringLiteral("name"), Variant(QStringLiteral("Style %1").arg(i)));
+        registry->AddData(IDML_Style::New(QStringLiteral("ParagraphStyle/S%1").arg(i), entries), false);
+    }
+    return registry;
+}
+
+} // namespace
+
+TEST(IDML_Story, LoadStylesNamesAndSharesTheManualStyles)
+{
+    const auto story = StoryOf(LoadXml(QString::fromUtf8(kStyledStory)));
+    const auto styles = RegistryOf(57);
+    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    VizuModule_Log::TestCapture capture;
+    story->LoadStyles(styles, combined);
+    EXPECT_TRUE(capture.Messages().isEmpty());
+
+    const auto paragraphs = story->GetParargaphStyleRuns();
+    const auto ranges = story->GetCharacterStyleRuns();
+    EXPECT_EQ(paragraphs.at(0)->GetManualStyleID(), QStringLiteral("ParagraphManualStyle/57"));
+    EXPECT_EQ(ranges.at(0)->GetManualStyleID(), QStringLiteral("CharacterManualStyle/58"));
+    EXPECT_TRUE(ranges.at(1)->GetManualStyleID().isEmpty());
+    // The range inside the hyperlink source has the same formatting: the same style object.
+    EXPECT_EQ(ranges.at(2)->GetManualStyle(), ranges.at(0)->GetManualStyle());
+    // The dropped number is the next new style's.
+    EXPECT_EQ(ranges.at(3)->GetManualStyleID(), QStringLiteral("CharacterManualStyle/59"));
+    EXPECT_EQ(styles->GetDataBound(), 59);
+
+    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), (QList<int32_t>{0, 1, 2}));
+    EXPECT_EQ(combined->GetCombinedStyleID(QStringLiteral("P1"), QStringLiteral("ParagraphManualStyle/57"),
+                                           QStringLiteral("C1"), QStringLiteral("CharacterManualStyle/58")),
+              0);
+    EXPECT_EQ(combined->GetCombinedStyleID(QStringLiteral("P2"), QString(), QStringLiteral("C2"),
+                                           QStringLiteral("CharacterManualStyle/59")),
+              2);
+    EXPECT_EQ(combined->Count(), 3);
+
+    // The edited copy of the same story finds the styles registered for the first.
+    const auto copy = StoryOf(LoadXml(QString::fromUtf8(kStyledStory)));
+    copy->LoadStyles(styles, combined);
+    EXPECT_EQ(styles->GetDataBound(), 59);
+    EXPECT_EQ(copy->GetCharacterStyleRuns().at(0)->GetManualStyle(), ranges.at(0)->GetManualStyle());
+    EXPECT_EQ(copy->GetUsedCombinedStyleIDs(), story->GetUsedCombinedStyleIDs());
+}
+
+TEST(IDML_Story, LoadStylesWithoutLocalFormatting)
+{
+    const auto story = StoryOf(LoadXml(QStringLiteral(
+        "<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"C\"/><CharacterStyleRange AppliedCharacterStyle=\"C\"/>"
+        "</ParagraphStyleRange></Story>")));
+    const auto styles = RegistryOf(3);
+    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    story->LoadStyles(styles, combined);
+    EXPECT_EQ(styles->GetDataBound(), 2);
+    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), QList<int32_t>{0});
+    EXPECT_EQ(combined->GetCombinedStyleID(QStringLiteral("P"), QString(), QStringLiteral("C"), QString()),
+              0);
+}
+
+TEST(IDML_Story, LoadStylesSkipsARangeWhoseNewIDIsAlreadyHeld)
+{
+    const auto story = StoryOf(LoadXml(QString::fromUtf8(kStyledStory)));
+    // One entry that already carries the number the next manual style would get.
+    const auto styles = VizuDataSet::Create<IDML_StyleRegistry>();
+    styles->AddData(IDML_Style::New(QStringLiteral("ParagraphManualStyle/1"), std::make_shared<Dictionary>()),
+                    false);
+    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    VizuModule_Log::TestCapture capture;
+    story->LoadStyles(styles, combined);
+    EXPECT_EQ(capture.Messages(e_Level::Warning),
+              QStringList{QStringLiteral("IDML_Story.LoadStyles : Paragraph Manual Style ID already added: "
+                                         "ParagraphManualStyle/1")});
+    // The first paragraph range keeps its unregistered style; the second is handled as usual.
+    EXPECT_EQ(story->GetParargaphStyleRuns().at(0)->GetManualStyleID(),
+              QStringLiteral("ParagraphManualStyle/1"));
+    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), QList<int32_t>{0});
+    EXPECT_EQ(story->GetCharacterStyleRuns().at(3)->GetManualStyleID(),
+              QStringLiteral("CharacterManualStyle/1"));
+
+    capture.Clear();
+    story->LoadStyles(nullptr, combined);
+    EXPECT_EQ(capture.Messages(e_Level::Error),
+              QStringList{QStringLiteral("IDML_Story.LoadStyles : Styles Is nil.")});
 }

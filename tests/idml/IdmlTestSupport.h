@@ -8,11 +8,17 @@
 #include <ostream>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
-// Readable texts in failure messages.
+// Readable texts in failure messages (every test file of this folder includes
+// this header, so the printers are the same everywhere).
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << "[\"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\"]";
 }
 
 namespace idmltest {

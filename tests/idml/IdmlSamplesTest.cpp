@@ -1,0 +1,67 @@
+#include "framework/ZipArchive.h"
+#include "IdmlTestSupport.h"
+#include "library/VizuModule_Log.h"
+
+#include <QBuffer>
+#include <QDir>
+
+using namespace idmltest;
+using VizuModule_Log::e_Level;
+
+namespace {
+
+struct StoryFile
+{
+    QString name;
+    QByteArray bytes;
+};
+
+QList<StoryFile> StoryFiles(const QString& package)
+{
+    QList<StoryFile> files;
+    const auto reader = ZipReader::OpenFile(package);
+    if (!reader || reader->Status() != ZipReader::kOk) return files;
+    for (int64_t i = 0; i < reader->Count(); ++i) {
+        const ZipReader::Entry entry = reader->EntryAt(i);
+        if (!entry.name.startsWith(QLatin1String("Stories/")) || !entry.name.endsWith(QLatin1String(".xml")))
+            continue;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (reader->Extract(i, buffer, 64 * 1024 * 1024)) files.append({entry.name, bytes});
+    }
+    return files;
+}
+
+} // namespace
+
+// Every story of the real packages loads and, written back unedited, gives
+// back its input.
+TEST(IdmlSamples, EveryStoryWritesBackUnchanged)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
+    int stories = 0;
+    int withRanges = 0;
+    int byteForByte = 0;
+    for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
+        for (const StoryFile& file : StoryFiles(samples.filePath(package))) {
+            const QString where = package + u'/' + file.name;
+            VizuModule_Log::TestCapture capture;
+            const RoundTrip trip = LoadAndWriteBack(file.bytes);
+            ASSERT_TRUE(trip.story) << qPrintable(where);
+            EXPECT_TRUE(trip.story->IsValid()) << qPrintable(where);
+            EXPECT_EQ(QStringLiteral("Story_") + trip.story->cp_ID() + QStringLiteral(".xml"),
+                      file.name.mid(QStringLiteral("Stories/").size()))
+                << qPrintable(where);
+            EXPECT_EQ(trip.output, trip.input) << qPrintable(where);
+            EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << qPrintable(where);
+            if (trip.output.toUtf8() == file.bytes) ++byteForByte;
+            if (trip.story->GetStyleRunsUbound() >= 0) ++withRanges;
+            ++stories;
+        }
+    }
+    EXPECT_EQ(stories, 22);
+    EXPECT_GT(withRanges, 0);
+    EXPECT_GT(byteForByte, 0);
+}
