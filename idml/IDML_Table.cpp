@@ -93,6 +93,8 @@ void IDML_Table::Load(const XmlNode& node)
 {
     static const QString method = QStringLiteral("IDML_Table.Load");
     if (!VizuConstUtil_XML::CheckXMLObject(method, node, *this, QStringLiteral("XML Table Object"))) return;
+    // Taken before the cells load: their stories set the shared width anew.
+    const double sharedWidth = sp_ConsistentTableWidth();
     p_ID = VizuConstUtil_XML::GetAttributeValue(node, kSelfGenerated).ToText();
     p_XMLString = node.ToString();
     p_ParentStoryID = VizuConstUtil_XML::GetAttributeValue(node, kParentPageItemParentStory).ToText();
@@ -114,7 +116,6 @@ void IDML_Table::Load(const XmlNode& node)
 
     // Scaled so the table is as wide as the shared width.
     const int64_t width = Sum(columns, 0, columns.size());
-    const double sharedWidth = sp_ConsistentTableWidth();
     double zoom = 1.0;
     if (sharedWidth > 0) {
         if (width > 0)
