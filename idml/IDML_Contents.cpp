@@ -441,7 +441,6 @@ void IDML_Contents::Load(const XmlNode& node)
                 KeepNode(child);
             continue;
         }
-        const QString number = GetNextNestedStoryObjectID();
         if (NameIs(name, "Content")) {
             LoadContent(child, node);
         } else if (NameIs(name, "HyperlinkTextSource")) {
@@ -454,7 +453,12 @@ void IDML_Contents::Load(const XmlNode& node)
             XmlNode(child).SetAttribute(kParentPageItemParentStory, storyID);
             Append(CT::PageItem, Variant(child.ToString()));
         } else {
-            LoadNestedObject(child, node, NameIs(name, "Table"), storyID, number);
+            // Named after the element's own ID, or else by the count of tables and footnotes before it, so
+            // the name stays when the text around it is edited: the original and the edited story pair
+            // their nested stories by it.
+            const QString self = child.GetAttribute(QStringLiteral("Self"));
+            const QString number = GetNextNestedStoryObjectID();
+            LoadNestedObject(child, node, NameIs(name, "Table"), storyID, self.isEmpty() ? number : self);
         }
     }
 }

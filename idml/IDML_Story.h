@@ -39,7 +39,8 @@ public:
     QStringList GetNestedPageItemXMLStrings(bool all) override;
     QList<IDML_StoryObjPtr> GetNestedStoryObjects(bool all) override;
     QStringList GetNestedTextVariableXMLStrings(bool all) override;
-    // "0", "1", ...: names the story's nested objects in load order.
+    // "0", "1", ...: the count of tables and footnotes read in the story so far,
+    // which names those without an ID of their own.
     virtual QString GetNextNestedStoryObjectID();
     virtual QString GetParentStoryID();
     virtual std::shared_ptr<VizuLocation> GetPositionInTable();

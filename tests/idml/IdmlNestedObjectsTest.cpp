@@ -130,17 +130,16 @@ TEST_F(IDML_NestedObjectsTest, TablesAndFootnotesBecomeItemsOfTheirKind)
     EXPECT_EQ(ranges.at(0)->ToString(), QStringLiteral("A") + QChar(0x229E) + QStringLiteral("B"));
     EXPECT_EQ(ranges.at(0)->GetContentValue(2).ToObject(), std::static_pointer_cast<Object>(tables.at(0)));
 
-    // Named by the story's counter: the table is the second content element of the
-    // story, the footnote follows three elements of the second range.
+    // Named after the story and the element's own ID.
     const XmlNode table = FindElement(doc->DocumentElement(), QStringLiteral("Table"));
-    EXPECT_EQ(table.GetAttribute(QStringLiteral("SelfGenerated")), QStringLiteral("u1a2_1"));
-    EXPECT_EQ(table.GetAttribute(QStringLiteral("ParentStory")), QStringLiteral("u1a2_1"));
+    EXPECT_EQ(table.GetAttribute(QStringLiteral("SelfGenerated")), QStringLiteral("u1a2_ut"));
+    EXPECT_EQ(table.GetAttribute(QStringLiteral("ParentStory")), QStringLiteral("u1a2_ut"));
     EXPECT_EQ(table.GetAttribute(QStringLiteral("ParentPageItemParentStory")), QStringLiteral("u1a2"));
-    EXPECT_EQ(footnotes.at(0)->cp_ID(), QStringLiteral("u1a2_6"));
+    EXPECT_EQ(footnotes.at(0)->cp_ID(), QStringLiteral("u1a2_uf"));
     EXPECT_EQ(ranges.at(0)->GetContentValue(1).ToText(), tables.at(0)->m_xml);
 
     EXPECT_EQ(story->GetCellStoryIDs(), (QStringList{QStringLiteral("uti0i0"), QStringLiteral("uti1i0")}));
-    EXPECT_EQ(story->GetFootnoteStoryIDs(), QStringList{QStringLiteral("u1a2_6")});
+    EXPECT_EQ(story->GetFootnoteStoryIDs(), QStringList{QStringLiteral("u1a2_uf")});
     EXPECT_TRUE(story->ContainsTable());
     EXPECT_EQ(story->GetNestedStoryObjects(false).size(), 3);
     EXPECT_EQ(story->GetNestedPageItemXMLStrings(true).size(), 3);
@@ -178,7 +177,7 @@ TEST_F(IDML_NestedObjectsTest, NestedListsReachEveryDepth)
     const auto story = IDML_Story::New(FindElement(doc->DocumentNode(), QStringLiteral("Story")));
     EXPECT_EQ(story->GetNestedStoryObjects(false).size(), 3);
     EXPECT_EQ(story->GetNestedStoryObjects(true).size(), 4);
-    EXPECT_EQ(story->GetFootnoteStoryIDs(), (QStringList{QStringLiteral("u9_0"), QStringLiteral("u1a2_6")}));
+    EXPECT_EQ(story->GetFootnoteStoryIDs(), (QStringList{QStringLiteral("u9_0"), QStringLiteral("u1a2_uf")}));
     EXPECT_TRUE(story->GetNestedPageItemXMLStrings(true).contains(QStringLiteral("<Oval Self=\"deep\"/>")));
     EXPECT_FALSE(story->GetNestedPageItemXMLStrings(false).contains(QStringLiteral("<Oval Self=\"deep\"/>")));
     EXPECT_EQ(capture.Messages(e_Level::Warning),
@@ -203,10 +202,37 @@ TEST_F(IDML_NestedObjectsTest, WithoutAKindTheElementsPassThroughUnchanged)
     EXPECT_TRUE(story->GetNestedStoryObjects(true).isEmpty());
     EXPECT_FALSE(FindElement(doc->DocumentElement(), QStringLiteral("Table"))
                      .HasAttribute(QStringLiteral("SelfGenerated")));
-    // They still drew their numbers.
-    EXPECT_EQ(story->GetNextNestedStoryObjectID(), QStringLiteral("8"));
+    // They still count as tables and footnotes read.
+    EXPECT_EQ(story->GetNextNestedStoryObjectID(), QStringLiteral("3"));
     EXPECT_EQ(story->GetCharacterStyleRuns().at(0)->ToString(), QStringLiteral("AB"));
     EXPECT_EQ(WriteBackInPlace(doc, story, element), Canonical(bytes));
+}
+
+// The original and the edited copy of a story pair their nested stories by
+// name: editing the text before a table or footnote must not rename it.
+TEST_F(IDML_NestedObjectsTest, NamesStayWhenTheTextBeforeIsEdited)
+{
+    Register();
+    const auto load = [](const char* before) {
+        const XmlDocumentPtr doc =
+            LoadXml(QStringLiteral("<Story Self=\"u1\"><ParagraphStyleRange><CharacterStyleRange>") +
+                    QString::fromUtf8(before) +
+                    QStringLiteral("<Table/><Footnote Self=\"uf\"/><Table/>"
+                                   "</CharacterStyleRange></ParagraphStyleRange></Story>"));
+        QStringList names;
+        const auto story = IDML_Story::New(doc->DocumentElement());
+        for (const char* tag : {"Table", "Footnote"}) {
+            for (XmlNode n =
+                     FindElement(doc->DocumentElement(), QStringLiteral("CharacterStyleRange")).FirstChild();
+                 !n.IsNull(); n = n.NextSibling())
+                if (n.Name() == QLatin1String(tag)) names << n.GetAttribute(QStringLiteral("SelfGenerated"));
+        }
+        return names;
+    };
+    const QStringList names = load("<Content>a</Content>");
+    EXPECT_EQ(names, (QStringList{QStringLiteral("u1_0"), QStringLiteral("u1_2"), QStringLiteral("u1_uf")}));
+    EXPECT_EQ(load("<Content>a</Content><Br/><Content>new paragraph</Content><Br/><Content>b</Content>"),
+              names);
 }
 
 TEST_F(IDML_NestedObjectsTest, AnObjectThatCannotBeBuiltIsKept)

@@ -301,13 +301,15 @@ TEST(IDML_Story, NestedObjectNumbersCountPerStory)
     EXPECT_EQ(first->GetNextNestedStoryObjectID(), QStringLiteral("1"));
     EXPECT_EQ(second->GetNextNestedStoryObjectID(), QStringLiteral("0"));
 
-    // Every content element of the story draws one, in load order.
-    const auto loaded = StoryOf(LoadXml(QStringLiteral(
-        "<Story "
-        "Self=\"c\"><ParagraphStyleRange><CharacterStyleRange><Content>a</Content><Br/></CharacterStyleRange>"
-        "<HyperlinkTextSource><CharacterStyleRange><Content/></CharacterStyleRange></HyperlinkTextSource>"
-        "</ParagraphStyleRange></Story>")));
-    EXPECT_EQ(loaded->GetNextNestedStoryObjectID(), QStringLiteral("3"));
+    // Tables and footnotes read in the story have drawn theirs; other content draws none.
+    const auto loaded =
+        StoryOf(LoadXml(QStringLiteral("<Story "
+                                       "Self=\"c\"><ParagraphStyleRange><CharacterStyleRange><Content>a</"
+                                       "Content><Br/><Table/></CharacterStyleRange>"
+                                       "<HyperlinkTextSource><CharacterStyleRange><Content/><Footnote "
+                                       "Self=\"f\"/></CharacterStyleRange></HyperlinkTextSource>"
+                                       "</ParagraphStyleRange></Story>")));
+    EXPECT_EQ(loaded->GetNextNestedStoryObjectID(), QStringLiteral("2"));
 }
 
 TEST(IDML_Story, PositionInTableAndTearDown)
