@@ -1,0 +1,68 @@
+#include "framework/ZipArchive.h"
+#include "TableTestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+
+using namespace tabletest;
+using VizuModule_Log::e_Level;
+
+namespace {
+
+class TableSamplesTest : public NestedStoryTest
+{
+};
+
+struct StoryFile
+{
+    QString name;
+    QByteArray bytes;
+};
+
+QList<StoryFile> StoryFiles(const QString& package)
+{
+    QList<StoryFile> files;
+    const auto reader = ZipReader::OpenFile(package);
+    if (!reader || reader->Status() != ZipReader::kOk) return files;
+    for (int64_t i = 0; i < reader->Count(); ++i) {
+        const ZipReader::Entry entry = reader->EntryAt(i);
+        if (!entry.name.startsWith(QLatin1String("Stories/")) || !entry.name.endsWith(QLatin1String(".xml")))
+            continue;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (reader->Extract(i, buffer, 64 * 1024 * 1024)) files.append({entry.name, bytes});
+    }
+    return files;
+}
+
+} // namespace
+
+// With tables and footnotes read as objects of their own, every story of the
+// real packages still writes back unchanged, those that hold them included.
+TEST_F(TableSamplesTest, EveryStoryWritesBackUnchangedWithTablesAndFootnotesRead)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
+    int stories = 0;
+    int nested = 0;
+    for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
+        for (const StoryFile& file : StoryFiles(samples.filePath(package))) {
+            const QString where = package + u'/' + file.name;
+            VizuModule_Log::TestCapture capture;
+            const idmltest::RoundTrip trip = idmltest::LoadAndWriteBack(file.bytes);
+            ASSERT_TRUE(trip.story) << qPrintable(where);
+            EXPECT_EQ(trip.output, trip.input) << qPrintable(where);
+            EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << qPrintable(where);
+            const auto objects = trip.story->GetNestedStoryObjects(true);
+            nested += static_cast<int>(objects.size());
+            for (const IDML_StoryObjPtr& object : objects)
+                EXPECT_TRUE(std::dynamic_pointer_cast<VizuValidObj>(object)->IsValid()) << qPrintable(where);
+            trip.story->Destructor();
+            ++stories;
+        }
+    }
+    EXPECT_GT(stories, 0);
+    RecordProperty("stories", stories);
+    RecordProperty("tablesAndFootnotes", nested);
+}
