@@ -72,6 +72,14 @@ TEST(IDML_Story, UneditedStoryWritesBackItsInput)
     }
 }
 
+TEST(IDML_Story, WritingTwiceGivesTheSameElement)
+{
+    const XmlDocumentPtr doc = LoadXml(ReadFixture(QStringLiteral("Story_u1a2.xml")));
+    const auto story = StoryOf(doc);
+    const QString first = WriteStory(story);
+    EXPECT_EQ(WriteStory(story), first);
+}
+
 TEST(IDML_Story, ReadWriteReadGivesTheSameModel)
 {
     for (const char* name : {"Story_u1a2.xml", "Story_u3c0.xml"}) {
