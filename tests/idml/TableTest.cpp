@@ -1,4 +1,5 @@
 #include "framework/EndOfLine.h"
+#include "framework/Exceptions.h"
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_Content.h"
 #include "idml/IDML_Contents.h"
@@ -133,8 +134,10 @@ TEST_F(TableTest, UneditedStoryWithTablesWritesBackItsInput)
 {
     const QByteArray bytes = ReadTableFixture(QStringLiteral("Story_u1a2.xml"));
     ASSERT_FALSE(bytes.isEmpty());
+    VizuModule_Log::TestCapture capture;
     const idmltest::RoundTrip trip = idmltest::LoadAndWriteBack(bytes);
     EXPECT_EQ(trip.output, trip.input);
+    EXPECT_EQ(capture.Messages(), QStringList());
     EXPECT_FALSE(trip.output.contains(QStringLiteral("SelfGenerated")));
     EXPECT_FALSE(trip.output.contains(QStringLiteral("ParentPageItemParentStory")));
 }
@@ -422,4 +425,26 @@ TEST_F(TableTest, DestructorTwiceIsHarmless)
     // The story that held the table tears down what is left.
     loaded.story->Destructor();
     loaded.story->Destructor();
+}
+
+// A table or footnote that fails to build leaves its element as it was
+// before, so the reader can keep it as it stands.
+TEST_F(TableTest, FailedBuildRestoresTheElement)
+{
+    const XmlDocumentPtr doc = idmltest::LoadXml(
+        QStringLiteral("<Table Self=\"t\" SelfGenerated=\"u1_t\"><Cell Self=\"c\"/></Table>"));
+    XmlNode element = doc->DocumentElement();
+    const QString before = element.ToString();
+    VizuModule_Log::TestCapture capture;
+    const IDML_StoryObjPtr built = IDML_CellStory::BuildGuarded(
+        element, QStringLiteral("IDML_Table.Constructor"), [&]() -> IDML_StoryObjPtr {
+            idmltest::FindElement(element, QStringLiteral("Cell"))
+                .SetAttribute(QStringLiteral("ParentStory"), "c");
+            element.AppendChild(doc->CreateElement(QStringLiteral("Extra")));
+            throw NilObjectException(QStringLiteral("no story"));
+        });
+    EXPECT_FALSE(built);
+    EXPECT_EQ(element.ToString(), before);
+    EXPECT_TRUE(
+        capture.Messages(e_Level::Error).join(u'\n').contains(QStringLiteral("IDML_Table.Constructor")));
 }
