@@ -347,7 +347,8 @@ TEST_F(FolderItemChecks, HidingAReadOnlyFileDoesNothing)
     SetInvisible(Item(file), true, true);
     EXPECT_TRUE(QFile::exists(file));
     ASSERT_EQ(log.Warnings().size(), 1);
-    EXPECT_TRUE(log.Warnings().first().contains(QLatin1String("file is not writable, permissions:")));
+    EXPECT_TRUE(log.Warnings().first().contains(
+        QLatin1String("\"Notes.xml\" folderitem is not writable, permissions:")));
 }
 
 // ---- Path texts ------------------------------------------------------------------------
