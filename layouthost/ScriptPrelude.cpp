@@ -368,6 +368,14 @@ const char* const kPrelude = R"JS(
     return proxy;
   }
 
+  // The engine's instanceof does not look through proxies.
+  Object.defineProperty(XML, Symbol.hasInstance, {
+    value: function (value) { var held = inner.get(value); return !!(held && held.node); }
+  });
+  Object.defineProperty(XMLList, Symbol.hasInstance, {
+    value: function (value) { var held = inner.get(value); return !!(held && held.items); }
+  });
+
   global.XML = XML;
   global.XMLList = XMLList;
 })

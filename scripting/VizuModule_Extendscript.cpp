@@ -123,6 +123,19 @@ void ScanReferences(QStringList& names, const QString& text)
     }
 }
 
+// The name as it was registered (scripts are case-sensitive, lookups are not);
+// the name itself when it is not registered.
+QString RegisteredSpelling(const QString& name)
+{
+    const std::shared_lock lock(g_lock);
+    if (!p_Functions) return name;
+    for (const auto& entry : *p_Functions) {
+        const QString key = entry.first.ToText();
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return key;
+    }
+    return name;
+}
+
 } // namespace
 
 void Setup()
@@ -212,9 +225,11 @@ QString GetExtendscript(const QString& body)
         script += E + detail::Separator();
         script += E + GetExtendscriptFunction(name);
     }
+    // Every reference becomes the global name of the registered spelling, so a
+    // reference written in other letter case still calls the defined function.
     for (const QString& name : names)
-        script.replace(QLatin1Char('%') + name + QLatin1Char('%'), GetExtendscriptTitle(name),
-                       Qt::CaseInsensitive);
+        script.replace(QLatin1Char('%') + name + QLatin1Char('%'),
+                       GetExtendscriptTitle(RegisteredSpelling(name)), Qt::CaseInsensitive);
     return script;
 }
 

@@ -1,0 +1,5 @@
+
+function Kelderan_Quillmate_LogWarning(in_LogEntry)
+{
+  %Log%("[warning]", in_LogEntry);
+}

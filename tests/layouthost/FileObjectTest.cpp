@@ -1,0 +1,102 @@
+// File and Folder objects as the report, log and version scripts use them.
+#include "layouthost/ScriptHost.h"
+#include "tests/common/TestHome.h"
+#include "TextPrinters.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+using layouthost::ScriptHost;
+using layouthost::ScriptResult;
+
+namespace {
+
+class FileObjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_folder = qmtest::MakeTempFolder(); }
+
+    ScriptResult Run(const QString& script)
+    {
+        const ScriptResult result =
+            m_host.Run(QStringLiteral("var dir = \"") + m_folder + QStringLiteral("\";\n") + script);
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        return result;
+    }
+    QByteArray Bytes(const QString& name) const
+    {
+        QFile file(m_folder + QLatin1Char('/') + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QString m_folder;
+    ScriptHost m_host;
+};
+
+TEST_F(FileObjectTest, EditModeCreatesAndPrependsAsTheReportDoes)
+{
+    const QString prepend =
+        QStringLiteral("function prepend(f, text) {\n"
+                       "  f.open(\"e\"); f.encoding = \"UTF8\";\n"
+                       "  var contents = text + f.read();\n"
+                       "  f.seek(0, 0); f.lineFeed = \"UNIX\"; f.write(contents); f.close();\n"
+                       "}\n");
+    Run(prepend + QStringLiteral("var f = new File(dir + \"/r.rep\");\n"
+                                 "prepend(f, \"1;;first \\u00e4;;0\\n\");\n"
+                                 "prepend(f, \"1;;second;;10\\n\");\n"
+                                 "f.exists;"));
+    EXPECT_EQ(Bytes(QStringLiteral("r.rep")), QByteArray("1;;second;;10\n1;;first \xC3\xA4;;0\n"));
+}
+
+TEST_F(FileObjectTest, ModesAndLineFeeds)
+{
+    const ScriptResult result =
+        Run(QStringLiteral("var f = File(dir + \"/a.txt\");\n"
+                           "var r = [f.exists, f.open(\"r\")];\n"
+                           "f.open(\"a\"); f.encoding = \"UTF8\"; f.lineFeed = \"Windows\"; "
+                           "f.write(\"x\\ny\", \"\\n\"); f.close();\n"
+                           "f.open(\"a\"); f.lineFeed = \"Unix\"; f.writeln(\"z\"); f.close();\n"
+                           "r.push(f.exists, f.open(\"r\"), JSON.stringify(f.read()), f.close());\n"
+                           "f.open(\"w\"); f.write(\"new\"); f.close();\n"
+                           "r.push(f.remove(), f.exists, new Folder(dir).exists);\n"
+                           "r.join(\",\");"));
+    EXPECT_EQ(result.result, QStringLiteral("false,false,true,true,\"x\\ny\\nz\\n\",true,true,false,true"));
+}
+
+TEST_F(FileObjectTest, NamesPathsAndParents)
+{
+    const ScriptResult result = Run(QStringLiteral(
+        "var f = new File(dir + \"/Sub Folder/Plan 100%.txt\");\n"
+        "var again = new File(f.absoluteURI);\n"
+        "[f.fsName == dir + \"/Sub Folder/Plan 100%.txt\", f.displayName, f.name, f.parent.displayName,\n"
+        " f.parent instanceof Folder, f instanceof File, again.fsName == f.fsName,\n"
+        " new File(dir + \"/a%20b\").displayName, File(\"~/x\").fsName == Folder(\"~\").fsName + \"/x\",\n"
+        " Folder.temp.exists, File.fs].join(\"|\");"));
+    EXPECT_EQ(
+        result.result,
+        QStringLiteral("true|Plan 100%.txt|Plan%20100%25.txt|Sub Folder|true|true|true|a b|true|true|Unix"));
+    EXPECT_TRUE(QDir::home().exists());
+}
+
+TEST_F(FileObjectTest, FoldersAreCreatedAndRemoved)
+{
+    const ScriptResult result = Run(QStringLiteral("var d = new Folder(dir + \"/one/two\");\n"
+                                                   "var r = [d.exists, d.create(), d.exists, new Folder(dir "
+                                                   "+ \"/one\").remove(), d.remove(), d.exists];\n"
+                                                   "r.join(\",\");"));
+    EXPECT_EQ(result.result, QStringLiteral("false,true,true,false,true,false"));
+}
+
+TEST_F(FileObjectTest, UnopenedFilesAndMissingPaths)
+{
+    const ScriptResult result = Run(
+        QStringLiteral("var f = new File(dir + \"/never.txt\");\n"
+                       "var r = [f.write(\"x\"), f.read() === \"\", f.close(), new File(dir).open(\"w\")];\n"
+                       "try { new File(null); r.push(\"made\"); } catch (e) { r.push(\"refused\"); }\n"
+                       "r.join(\",\");"));
+    EXPECT_EQ(result.result, QStringLiteral("false,true,false,false,refused"));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/never.txt")));
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The subset of ECMAScript-for-XML objects the generated scripts use.
+#include "layouthost/ScriptHost.h"
+#include "TextPrinters.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using layouthost::ScriptHost;
+using layouthost::ScriptResult;
+
+namespace {
+
+class XmlObjectTest : public ::testing::Test
+{
+protected:
+    // The expression's value as text, after the set-up lines.
+    QString Value(const QString& setup, const QString& expression)
+    {
+        const ScriptResult result =
+            m_host.Run(setup + QStringLiteral("\nString(") + expression + QStringLiteral(");"));
+        EXPECT_TRUE(result.ok) << expression.toStdString() << ": " << result.error.toStdString();
+        return result.result;
+    }
+
+    ScriptHost m_host;
+};
+
+const QString kNotes = QStringLiteral("var notes = new XML('<Notes version=\"2\">\\n  <Note SpreadIdx=\"3\" "
+                                      "left=\"1.5\">First &amp; best</Note>\\n"
+                                      "  <Note SpreadIdx=\"4\">  Second  </Note>\\n  <Other/>\\n</Notes>');");
+
+struct ValueCase
+{
+    const char* expression;
+    const char* expected;
+};
+
+TEST_F(XmlObjectTest, DefaultSettingsDropWhitespaceAndPrettyPrint)
+{
+    const std::vector<ValueCase> cases{
+        {"notes.name()", "Notes"},
+        {"notes.name().toString()", "Notes"},
+        {"notes.Note.length()", "2"},
+        {"notes.Note[0].toString()", "First & best"},
+        {"notes.Note[1]", "  Second  "},
+        {"notes.Note[2]", "undefined"},
+        {"notes.Missing.length()", "0"},
+        {"notes.Missing.toString() === \"\"", "true"},
+        {"notes.note.length()", "0"},
+        {"notes.Note[0]['@SpreadIdx']", "3"},
+        {"notes.Note[0]['@' + 'left'].toString()", "1.5"},
+        {"notes.Note[0]['@top'].toString() === \"\"", "true"},
+        {"notes.Note[0]['@spreadidx'].length()", "0"},
+        {"notes['@version']", "2"},
+        {"notes.Note['@SpreadIdx'].length()", "2"},
+        {"notes.children().length()", "3"},
+        {"notes.Note[0].children()[0].name()", "null"},
+        {"notes.Note[0].name() != null", "true"},
+        {"notes.Other.name()", "Other"},
+        {"notes.Other[0].hasSimpleContent()", "true"},
+        {"notes.hasComplexContent()", "true"},
+        {"notes.Note[0] instanceof XML", "true"},
+        {"notes.Note instanceof XMLList", "true"},
+        {"notes.Note instanceof XML", "false"},
+        {"notes.Note[0] == null", "false"},
+        {"notes.Note[0] == NothingEnum.nothing", "false"},
+        {"typeof notes.Note[0].toString", "function"},
+        {"notes.Note[0].parent().name()", "Notes"},
+        {"\"\" + notes.Note[0]", "First & best"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(Value(kNotes, QString::fromUtf8(c.expression)), QString::fromUtf8(c.expected))
+            << c.expression;
+
+    EXPECT_EQ(Value(kNotes, QStringLiteral("notes.toString()")),
+              QStringLiteral("<Notes version=\"2\">\n"
+                             "  <Note SpreadIdx=\"3\" left=\"1.5\">First &amp; best</Note>\n"
+                             "  <Note SpreadIdx=\"4\">Second</Note>\n"
+                             "  <Other/>\n"
+                             "</Notes>"));
+}
+
+TEST_F(XmlObjectTest, SettingsForTheNotesFile)
+{
+    const QString setup =
+        QStringLiteral("XML.prettyPrinting = false;\nXML.ignoreWhitespace = false;\n") + kNotes;
+    EXPECT_EQ(Value(setup, QStringLiteral("notes.children().length()")), QStringLiteral("7"));
+    EXPECT_EQ(Value(setup, QStringLiteral("notes.Note.length()")), QStringLiteral("2"));
+    EXPECT_EQ(
+        Value(setup, QStringLiteral("notes.toString()")),
+        QStringLiteral("<Notes version=\"2\">\n  <Note SpreadIdx=\"3\" left=\"1.5\">First &amp; best</Note>\n"
+                       "  <Note SpreadIdx=\"4\">  Second  </Note>\n  <Other/>\n</Notes>"));
+    EXPECT_EQ(Value(setup, QStringLiteral("notes.Note.toString()")),
+              QStringLiteral("<Note SpreadIdx=\"3\" left=\"1.5\">First &amp; best</Note>"
+                             "<Note SpreadIdx=\"4\">  Second  </Note>"));
+}
+
+TEST_F(XmlObjectTest, OtherSources)
+{
+    EXPECT_EQ(Value(QString(),
+                    QStringLiteral("new XML('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n<a b=\"&lt;\"/>')"
+                                   "['@b']")),
+              QStringLiteral("<"));
+    EXPECT_EQ(Value(QString(), QStringLiteral("new XML('<a><![CDATA[x < y]]></a>')")),
+              QStringLiteral("x < y"));
+    EXPECT_EQ(Value(QString(), QStringLiteral("new XML('plain text').nodeKind()")), QStringLiteral("text"));
+    EXPECT_EQ(Value(QString(), QStringLiteral("XML('<a/>').name()")), QStringLiteral("a"));
+    EXPECT_EQ(Value(QString(), QStringLiteral("new XML(new XML('<a><b/></a>').b[0]).name()")),
+              QStringLiteral("b"));
+    EXPECT_EQ(Value(QString(), QStringLiteral("new XML('<x:a xmlns:x=\"u\"/>').name()")),
+              QStringLiteral("x:a"));
+}
+
+TEST_F(XmlObjectTest, BrokenTextRaisesASyntaxError)
+{
+    for (const char* text : {"<a><b></a>", "<a/><b/>", "<a", "<a>&undefined;</a>"}) {
+        const ScriptResult result = m_host.Run(QStringLiteral("try { new XML('") + QString::fromUtf8(text) +
+                                               QStringLiteral("'); \"parsed\"; } catch (e) { e.name; }"));
+        EXPECT_EQ(result.result, QStringLiteral("SyntaxError")) << text;
+    }
+}
+
+TEST_F(XmlObjectTest, XmlObjectsCannotBeChanged)
+{
+    const ScriptResult result =
+        m_host.Run(kNotes + QStringLiteral("\ntry { notes.Note = 1; \"changed\"; } catch (e) { e.name; }"));
+    EXPECT_EQ(result.result, QStringLiteral("TypeError"));
+}
+
+} // namespace

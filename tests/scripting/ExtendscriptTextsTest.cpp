@@ -1,0 +1,195 @@
+// The exact texts of the frame, the constants block and the library's report,
+// log, check, string and XML functions (golden files), and the common form
+// that every registered text keeps.
+#include "framework/EndOfLine.h"
+#include "library/VizuModule_Log.h"
+#include "scripting/VizuModule_Extendscript.h"
+#include "TextPrinters.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace VE = VizuModule_Extendscript;
+
+namespace {
+
+QString GoldenPath(const QString& name)
+{
+    return QStringLiteral(QM_TEST_DATA_DIR "/scripting/") + name;
+}
+
+// Set QM_UPDATE_GOLDEN=1 to write the files from the current texts.
+void ExpectGolden(const QString& name, const QString& text)
+{
+    QFile file(GoldenPath(name));
+    if (qEnvironmentVariableIsSet("QM_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_EQ(text, QString::fromUtf8(file.readAll())) << name.toStdString();
+}
+
+const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
+{
+    static const std::vector<std::pair<const char*, QString (*)()>> functions{
+        {"Report", VE::GetFunction_Report},
+        {"ReportMessage", VE::GetFunction_ReportMessage},
+        {"ReportCode", VE::GetFunction_ReportCode},
+        {"ReportProgress", VE::GetFunction_ReportProgress},
+        {"GetRoundedValue", VE::GetFunction_GetRoundedValue},
+        {"Log", VE::GetFunction_Log},
+        {"LogWarning", VE::GetFunction_LogWarning},
+        {"LogError", VE::GetFunction_LogError},
+        {"LogInfo", VE::GetFunction_LogInfo},
+        {"CheckIsValid", VE::GetFunction_CheckIsValid},
+        {"IsValid", VE::GetFunction_IsValid},
+        {"CollectionToArray", VE::GetFunction_CollectionToArray},
+        {"KeepValueInRange", VE::GetFunction_KeepValueInRange},
+        {"ForceAlert", VE::GetFunction_ForceAlert},
+        {"AppendString", VE::GetFunction_AppendString},
+        {"PadString", VE::GetFunction_PadString},
+        {"StringStartsWith", VE::GetFunction_StringStartsWith},
+        {"GetXMLNodeContent", VE::GetFunction_GetXMLNodeContent},
+        {"GetXMLNodeName", VE::GetFunction_GetXMLNodeName},
+        {"GetXMLNodeAttribute", VE::GetFunction_GetXMLNodeAttribute},
+    };
+    return functions;
+}
+
+// Every registered name of the library, in registration order.
+const QStringList kLibraryNames{
+    "AddMenu",
+    "AddMenuAction",
+    "AddMenuItem",
+    "AppendFileContents",
+    "AppendString",
+    "CheckInDesignVersion",
+    "CheckIsValid",
+    "CloseInvisibleDocuments",
+    "CollectionToArray",
+    "EnableRedraw",
+    "ForceAlert",
+    "GetDefaultCharacterStyle",
+    "GetDefaultParagraphStyle",
+    "GetDocumentExtension",
+    "GetDocumentTitle",
+    "GetFileContents",
+    "GetFilePath",
+    "GetMeasurementUnitsHorizontal",
+    "GetMeasurementUnitsVertical",
+    "GetMenu",
+    "GetMenuAction",
+    "GetMenuItem",
+    "GetRandomString",
+    "GetRandomTempFolder",
+    "GetRoundedValue",
+    "GetRulerOrigin",
+    "GetScriptVersion",
+    "GetTempFolder",
+    "GetUILevel",
+    "GetXMLNodeAttribute",
+    "GetXMLNodeContent",
+    "GetXMLNodeName",
+    "HasActiveDocument",
+    "IsRedrawEnabled",
+    "IsValid",
+    "IsValidDocument",
+    "KeepValueInRange",
+    "Log",
+    "LogError",
+    "LogInfo",
+    "LogWarning",
+    "NewFile",
+    "NewFolder",
+    "OpenDocument",
+    "OpenApp",
+    "PadString",
+    "RemoveFile",
+    "RemoveMenu",
+    "RemoveMenuAction",
+    "RemoveMenuItem",
+    "Report",
+    "ReportCode",
+    "ReportMessage",
+    "ReportProgress",
+    "RunScript",
+    "SaveDocumentCopy",
+    "SetFileContents",
+    "SetMeasurementUnits",
+    "SetRulerOrigin",
+    "SetScriptVersion",
+    "SetScriptVersionToAppVersion",
+    "SetUILevel",
+    "StringStartsWith",
+};
+
+class ExtendscriptTextsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { VE::Setup(); }
+    void TearDown() override { VE::Takedown(); }
+};
+
+TEST_F(ExtendscriptTextsTest, FrameOfABodyWithoutReferences)
+{
+    ExpectGolden(QStringLiteral("Frame.js"), VE::GetExtendscript(QStringLiteral("var x = 1;")));
+}
+
+TEST_F(ExtendscriptTextsTest, ConstantsBlock)
+{
+    const QString block = VE::GetScriptConstants();
+    ExpectGolden(QStringLiteral("Constants.js"), block);
+    EXPECT_TRUE(block.startsWith(QStringLiteral("// ******************************\n")));
+    EXPECT_TRUE(block.endsWith(QStringLiteral("\n// ******************************\n")));
+    EXPECT_EQ(block.count(QStringLiteral("\n  const Kelderan_Quillmate_")), 3);
+    EXPECT_EQ(block.count(QStringLiteral("\nvar Kelderan_Quillmate_")), 2);
+}
+
+TEST_F(ExtendscriptTextsTest, LibraryFunctionTexts)
+{
+    for (const auto& [name, generator] : OwnFunctions()) {
+        const QString text = generator();
+        ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), text);
+        EXPECT_EQ(VE::GetExtendscriptFunction(QString::fromLatin1(name)), text) << name;
+    }
+}
+
+TEST_F(ExtendscriptTextsTest, EveryRegisteredTextHasTheCommonFormAndKnownReferences)
+{
+    const QString E = EndOfLine();
+    static const QRegularExpression tab(QStringLiteral("\t"));
+    VizuModule_Log::TestCapture log;
+    for (const QString& name : kLibraryNames) {
+        const QString text = VE::GetExtendscriptFunction(name);
+        const QString header =
+            E + QStringLiteral("function ") + VE::GetExtendscriptTitle(name) + QLatin1Char('(');
+        EXPECT_TRUE(text.startsWith(header)) << name.toStdString();
+        const QStringList lines = text.split(E);
+        ASSERT_GE(lines.size(), 4) << name.toStdString();
+        EXPECT_EQ(lines[2], QStringLiteral("{")) << name.toStdString();
+        EXPECT_EQ(lines.last(), QStringLiteral("}")) << name.toStdString();
+        for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
+            const QString& line = lines[i];
+            const qsizetype indent =
+                line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size();
+            EXPECT_TRUE(indent >= 2 && indent % 2 == 0) << name.toStdString() << ": " << line.toStdString();
+            EXPECT_FALSE(line.contains(tab)) << name.toStdString();
+        }
+        // A percent sign stands only in references to registered functions.
+        QStringList names;
+        VE::GetRequiredFunctionNames(names, text);
+        for (const QString& referenced : names)
+            EXPECT_TRUE(kLibraryNames.contains(referenced))
+                << name.toStdString() << " -> " << referenced.toStdString();
+    }
+    EXPECT_EQ(kLibraryNames.size(), 63);
+    EXPECT_TRUE(log.Messages(VizuModule_Log::e_Level::Error).isEmpty());
+}
+
+} // namespace

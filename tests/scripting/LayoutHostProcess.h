@@ -1,0 +1,92 @@
+#pragma once
+
+// Runs assembled scripts in the stand-in layout application: starts the built
+// layouthost program on a private socket and talks its wire protocol (a 4-byte
+// big-endian length before each UTF-8 payload; the reply is a JSON object).
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QtEndian>
+#include <QUuid>
+
+namespace qmtest {
+
+struct HostReply
+{
+    bool ok = false;
+    QString result;
+    QString error;
+    QStringList alerts;
+};
+
+class LayoutHostProcess
+{
+public:
+    LayoutHostProcess()
+    {
+        m_name = QStringLiteral("qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
+        m_process.setProgram(QStringLiteral(QM_LAYOUTHOST_BIN));
+        m_process.setArguments({QStringLiteral("--socket"), m_name});
+        m_process.start();
+        if (!m_process.waitForStarted(10000)) return;
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        m_ready = m_process.readLine().startsWith("layouthost: listening");
+    }
+    ~LayoutHostProcess()
+    {
+        m_socket.abort();
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    LayoutHostProcess(const LayoutHostProcess&) = delete;
+    LayoutHostProcess& operator=(const LayoutHostProcess&) = delete;
+
+    bool IsReady() const { return m_ready; }
+
+    HostReply Run(const QString& script)
+    {
+        HostReply reply;
+        if (m_socket.state() != QLocalSocket::ConnectedState) {
+            m_socket.connectToServer(m_name);
+            if (!m_socket.waitForConnected(10000)) {
+                reply.error = QStringLiteral("cannot connect: ") + m_socket.errorString();
+                return reply;
+            }
+        }
+        const QByteArray payload = script.toUtf8();
+        QByteArray frame(4, '\0');
+        qToBigEndian(static_cast<quint32>(payload.size()), frame.data());
+        m_socket.write(frame + payload);
+        m_socket.waitForBytesWritten(10000);
+        QByteArray buffer;
+        while (buffer.size() < 4 || buffer.size() < 4 + qFromBigEndian<quint32>(buffer.constData())) {
+            if (!m_socket.waitForReadyRead(30000)) {
+                reply.error = QStringLiteral("no reply");
+                return reply;
+            }
+            buffer += m_socket.readAll();
+        }
+        const QJsonObject object = QJsonDocument::fromJson(buffer.mid(4)).object();
+        reply.ok = object.value(QStringLiteral("ok")).toBool();
+        reply.result = object.value(QStringLiteral("result")).toString();
+        reply.error = object.value(QStringLiteral("error")).toString();
+        for (const auto& alert : object.value(QStringLiteral("alerts")).toArray())
+            reply.alerts << alert.toString();
+        return reply;
+    }
+
+private:
+    QString m_name;
+    QProcess m_process;
+    QLocalSocket m_socket;
+    bool m_ready = false;
+};
+
+} // namespace qmtest

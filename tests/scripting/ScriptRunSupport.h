@@ -1,0 +1,91 @@
+#pragma once
+
+// A fixture that assembles script bodies with the library's registry and runs
+// them in a private layout host, with a report file and a log file of its own.
+
+#include "LayoutHostProcess.h"
+#include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/TestHome.h"
+#include "TextPrinters.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+#include <vector>
+
+namespace qmtest {
+
+class ScriptRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VizuModule_Extendscript::Setup();
+        const QString folder = MakeTempFolder();
+        m_reportPath = folder + QStringLiteral("/Test.rep");
+        m_logPath = folder + QStringLiteral("/Quillmate Log.xml");
+        ASSERT_TRUE(m_host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    }
+    void TearDown() override { VizuModule_Extendscript::Takedown(); }
+
+    HostReply RunBody(const QString& body)
+    {
+        return m_host.Run(VizuModule_Extendscript::GetExtendscript(body));
+    }
+
+    // The body after the declarations of g_reportFile, g_logFile and g_progress,
+    // as the program's main scripts make them.
+    HostReply RunWithFiles(const QString& lines)
+    {
+        return RunBody(
+            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), m_reportPath,
+                                                         false) +
+            QStringLiteral("\n") +
+            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_logFile"), m_logPath, false) +
+            QStringLiteral("\nvar g_progress = 0;\n") + lines);
+    }
+
+    // Each expression's value as String() gives it, in order.
+    QStringList Evaluate(const std::vector<QString>& expressions, bool withFiles = false)
+    {
+        QString body = QStringLiteral("var results = [];\n");
+        for (const QString& expression : expressions)
+            body += QStringLiteral("results.push(String(") + expression + QStringLiteral("));\n");
+        body += QStringLiteral("JSON.stringify(results);");
+        const HostReply reply = withFiles ? RunWithFiles(body) : RunBody(body);
+        EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+        EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
+        QStringList values;
+        for (const auto& value : QJsonDocument::fromJson(reply.result.toUtf8()).array())
+            values << value.toString();
+        return values;
+    }
+
+    static QString ReadAll(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll());
+    }
+    // Lines of the report file, newest first, without their line feeds.
+    QStringList ReportLines() const
+    {
+        QStringList lines = ReadAll(m_reportPath).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+    QStringList LogLines() const
+    {
+        QStringList lines = ReadAll(m_logPath).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    QString m_reportPath;
+    QString m_logPath;
+    LayoutHostProcess m_host;
+};
+
+} // namespace qmtest
