@@ -82,6 +82,11 @@ bool PostForm(const QUrl& url, const QByteArray& body)
         status > 0 ? QStringLiteral("the server answered ") + QString::number(status) : reply->errorString();
     LogError(kMethod + QStringLiteral(" : The log was not sent (") + reason +
              QStringLiteral("), it is kept."));
+    VizuModule_Alert::AlertWarning(
+        VizuModule_Strings::ReplaceAllSymbols(
+            QStringLiteral("%PROGRAM_TITLE% couldn't send the log to %COMPANY%.%EOL%%EOL%The log has "
+                           "been kept, please try again later.")),
+        true, QString(), QString());
     return false;
 }
 
@@ -126,9 +131,17 @@ bool SendLogToKelderan(const QString& note, bool runNow)
     if (!runNow) {
         auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("UserString"), note);
-        VizuModule_Tasks::StartTask(
-            kTaskSendLog, QStringLiteral("SendLog"), data,
-            VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingLog"), false), true);
+        const QString message =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingLog"), false);
+        Testing::TaskStarter starter;
+        {
+            const std::lock_guard lock(g_AddressLock);
+            starter = g_TaskStarter;
+        }
+        if (starter)
+            starter(kTaskSendLog, QStringLiteral("SendLog"), data, message, true);
+        else
+            VizuModule_Tasks::StartTask(kTaskSendLog, QStringLiteral("SendLog"), data, message, true);
         return true;
     }
     try {

@@ -1,0 +1,297 @@
+#include "framework/AppBundle.h"
+#include "library/QMLanguage_English.h"
+#include "library/VizuConstUtil_Language.h"
+#include "library/VizuGUIConstUtil_UI.h"
+#include "library/VizuLanguage.h"
+#include "library/VizuLanguages.h"
+#include "library/VizuModule_FolderItem.h"
+#include "library/VizuModule_Log.h"
+#include "library/VizuModule_Log_Upload.h"
+#include "library/VizuModule_Setup.h"
+#include "SetupTestSupport.h"
+
+#include <QFileInfo>
+
+namespace Setup = VizuModule_Setup;
+namespace FI = VizuModule_FolderItem;
+using sttest::e_DialogResult;
+using VizuModule_Log::e_Level;
+
+namespace {
+
+const QString kCrashDetected = QStringLiteral("VizuModule_Setup.CheckForCrash : Crash detected.");
+const QString kPrompt = QStringLiteral("Please give us some information about what you were doing...");
+
+struct SentTask
+{
+    Variant key;
+    QString name;
+    QString userString;
+    QString message;
+    bool noWait = false;
+};
+
+// A started library with the English texts; upload requests are recorded.
+class CrashMarker : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sttest::ResetLibrary();
+        VizuLanguages::Setup();
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        VizuModule_Log::Testing::SetTaskStarter([this](const Variant& key, const QString& name,
+                                                       const DictionaryPtr& data, const QString& message,
+                                                       bool noWait) {
+            sent.push_back({key, name, data->Value(QStringLiteral("UserString")).ToText(), message, noWait});
+        });
+        ASSERT_TRUE(Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true));
+        marker = FI::g_CrashDetectFile->NativePath();
+    }
+    void TearDown() override
+    {
+        VizuModule_Log::Testing::SetTaskStarter({});
+        sttest::ResetLibrary();
+        VizuLanguages::Clear();
+    }
+    // A run that ends without the library's take-down, then the next start.
+    void CrashAndRestart()
+    {
+        using namespace VizuModule_FolderItem;
+        VizuModule_Log::Takedown();
+        for (FolderItemPtr* global : {&g_PrefsFolder, &g_PersistentTempFolder, &g_GlobalPrefsFolder,
+                                      &g_TempFolder, &g_AppResourcesFolder, &g_CrashDetectFile})
+            global->reset();
+        ASSERT_TRUE(Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true));
+        log.Clear();
+    }
+
+    sttest::ScopedHome home;
+    sttest::DialogScript dialogs;
+    VizuModule_Log::TestCapture log;
+    std::vector<SentTask> sent;
+    QString marker;
+};
+
+TEST_F(CrashMarker, CleanStartWritesTheMarkerAndAsksNothing)
+{
+    Setup::CheckForCrash();
+    EXPECT_EQ(sttest::ReadText(marker), QStringLiteral("Running"));
+    EXPECT_TRUE(dialogs.Inputs().empty());
+    EXPECT_FALSE(log.Contains(e_Level::Warning, kCrashDetected));
+    // The marker is the user's own: it sits in the user's preferences folder.
+    EXPECT_TRUE(marker.startsWith(home.Path(QStringLiteral("data/"))));
+}
+
+TEST_F(CrashMarker, CrashIsReportedAndSendSendsTheTypedNote)
+{
+    Setup::CheckForCrash();
+    CrashAndRestart();
+    dialogs.Answer(e_DialogResult::OK);
+    dialogs.Type(QStringLiteral("I was exporting."));
+    Setup::CheckForCrash();
+
+    EXPECT_TRUE(log.Contains(e_Level::Warning, kCrashDetected));
+    ASSERT_EQ(dialogs.Inputs().size(), 1u);
+    const auto asked = dialogs.Inputs()[0];
+    EXPECT_EQ(asked.textKey, QStringLiteral("CrashDetected"));
+    EXPECT_EQ(asked.width, 600);
+    EXPECT_EQ(asked.height, 300);
+    EXPECT_EQ(asked.title, QStringLiteral("Crash Detected"));
+    EXPECT_EQ(asked.message, QStringLiteral("It seems ") + AppBundle::ProgramName() +
+                                 QStringLiteral(" crashed the last time you ran it."));
+    EXPECT_FALSE(asked.explanation.isEmpty());
+    EXPECT_EQ(asked.okCaption, QStringLiteral("Send..."));
+    EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(asked.alternateCaption.isEmpty());
+    EXPECT_EQ(asked.initialText, kPrompt);
+
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key.ToInt32(), 100001);
+    EXPECT_EQ(sent[0].name, QStringLiteral("SendLog"));
+    EXPECT_EQ(sent[0].userString, QStringLiteral("I was exporting."));
+    EXPECT_EQ(sent[0].message,
+              VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingLog"), false));
+    EXPECT_TRUE(sent[0].noWait);
+    EXPECT_EQ(sttest::ReadText(marker), QStringLiteral("Running"));
+}
+
+TEST_F(CrashMarker, UntouchedNoteIsSentAsPrompted)
+{
+    sttest::WriteText(marker, QStringLiteral("Running"));
+    dialogs.Answer(e_DialogResult::OK);
+    Setup::CheckForCrash();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].userString, kPrompt);
+}
+
+TEST_F(CrashMarker, CancelSendsNothingAndLeavesTheMarker)
+{
+    sttest::WriteText(marker, QStringLiteral("left by the last run"));
+    dialogs.Answer(e_DialogResult::Cancel);
+    Setup::CheckForCrash();
+    EXPECT_TRUE(log.Contains(e_Level::Warning, kCrashDetected));
+    EXPECT_EQ(dialogs.Inputs().size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(sttest::ReadText(marker), QStringLiteral("left by the last run"));
+
+    // A clean quit removes it, so the next start reports nothing.
+    Setup::TakedownVizu();
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+TEST_F(CrashMarker, WithoutALogFileNothingIsAskedAndTheMarkerIsRewritten)
+{
+    sttest::WriteText(marker, QStringLiteral("old"));
+    ASSERT_TRUE(QFile::remove(FI::g_LogFolder->NativePath() + QLatin1Char('/') + AppBundle::ProgramName() +
+                              QStringLiteral(" Log.xml")));
+    Setup::CheckForCrash();
+    EXPECT_TRUE(log.Contains(e_Level::Warning, kCrashDetected));
+    EXPECT_TRUE(dialogs.Inputs().empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(sttest::ReadText(marker), QStringLiteral("Running"));
+}
+
+TEST_F(CrashMarker, CleanQuitLeavesNothingToReport)
+{
+    Setup::CheckForCrash();
+    Setup::TakedownVizu();
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    ASSERT_TRUE(Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true));
+    log.Clear();
+    Setup::CheckForCrash();
+    EXPECT_FALSE(log.Contains(e_Level::Warning, kCrashDetected));
+    EXPECT_TRUE(dialogs.Inputs().empty());
+    EXPECT_EQ(sttest::ReadText(marker), QStringLiteral("Running"));
+}
+
+TEST_F(CrashMarker, WithoutAMarkerReferenceNothingHappens)
+{
+    FI::g_CrashDetectFile.reset();
+    Setup::CheckForCrash();
+    EXPECT_TRUE(log.Contains(e_Level::Error,
+                             QStringLiteral("VizuModule_Setup.CheckForCrash : Crash detect file Is nil.")));
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+TEST_F(CrashMarker, MarkerThatCannotBeWrittenIsLogged)
+{
+    // A folder in the marker's place cannot be replaced by the file.
+    QDir().mkpath(marker);
+    dialogs.Answer(e_DialogResult::OK);
+    Setup::CheckForCrash();
+    EXPECT_TRUE(
+        log.Contains(e_Level::Error,
+                     QStringLiteral("VizuModule_Setup.CheckForCrash : Failed to create crash detect file")));
+    QDir(marker).removeRecursively();
+}
+
+class Language : public VizuLanguage
+{
+public:
+    Language(QString code, QString name) : m_code(std::move(code)), m_name(std::move(name)) {}
+    QString GetCode() const override { return m_code; }
+    QString GetName() const override { return m_name; }
+
+private:
+    QString m_code;
+    QString m_name;
+};
+
+class LanguageFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VizuLanguages::Setup();
+        file = FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("lang")) +
+                                    QStringLiteral("/Quillmate.Language"));
+    }
+    void TearDown() override { VizuLanguages::Clear(); }
+    void Register(std::initializer_list<std::pair<const char*, const char*>> languages)
+    {
+        for (const auto& [code, name] : languages)
+            VizuLanguages::AddLanguage(
+                std::make_shared<Language>(QString::fromLatin1(code), QString::fromLatin1(name)));
+    }
+    QString SystemOrEnglish() const
+    {
+        const QString system = VizuConstUtil_Language::k_Language_System(QString());
+        return VizuLanguages::GetLanguage(system, false) ? system : QStringLiteral("en_US");
+    }
+
+    FolderItemPtr file;
+    sttest::DialogScript dialogs;
+    VizuModule_Log::TestCapture log;
+};
+
+TEST_F(LanguageFile, KeyWithBlanksSelectsItsLanguageAndIsSavedBare)
+{
+    Register({{"en_US", "English"}, {"de_DE", "Deutsch"}});
+    sttest::WriteText(file->NativePath(), QStringLiteral(" de_DE\n"));
+    ASSERT_TRUE(VizuModule_Setup::LoadLanguage(file));
+    EXPECT_EQ(VizuLanguages::GetLanguageCode(), QStringLiteral("de_DE"));
+    EXPECT_TRUE(
+        log.Contains(e_Level::Info, QStringLiteral("VizuModule_Setup.LoadLanguage : Set language: Deutsch")));
+
+    VizuModule_Setup::SaveLanguage(file);
+    EXPECT_EQ(sttest::ReadText(file->NativePath()), QStringLiteral("de_DE"));
+    EXPECT_TRUE(log.Contains(e_Level::Info,
+                             QStringLiteral("VizuModule_Setup.SaveLanguage : Saved lanuage preferences.")));
+}
+
+TEST_F(LanguageFile, LanguageNameIsAcceptedWhenRead)
+{
+    Register({{"en_US", "English"}, {"de_DE", "Deutsch"}});
+    sttest::WriteText(file->NativePath(), QStringLiteral("Deutsch"));
+    ASSERT_TRUE(VizuModule_Setup::LoadLanguage(file));
+    VizuModule_Setup::SaveLanguage(file);
+    EXPECT_EQ(sttest::ReadText(file->NativePath()), QStringLiteral("de_DE"));
+}
+
+TEST_F(LanguageFile, UnusableFileFallsBackAndIsOverwrittenWithTheSelection)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content; // nullptr: no file
+    };
+    const Case cases[] = {{"unknown key", "xx_XX"}, {"empty file", ""}, {"no file", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VizuLanguages::Clear();
+        VizuLanguages::Setup();
+        Register({{"en_US", "English"}, {"de_DE", "Deutsch"}});
+        QFile::remove(file->NativePath());
+        if (c.content) sttest::WriteText(file->NativePath(), QString::fromLatin1(c.content));
+
+        ASSERT_TRUE(VizuModule_Setup::LoadLanguage(file));
+        EXPECT_EQ(VizuLanguages::GetLanguageCode(), SystemOrEnglish());
+        VizuModule_Setup::SaveLanguage(file);
+        EXPECT_EQ(sttest::ReadText(file->NativePath()), SystemOrEnglish());
+    }
+}
+
+TEST_F(LanguageFile, NoUsableLanguageIsAnAlert)
+{
+    Register({{"xx_XX", "Nowhere"}});
+    EXPECT_FALSE(VizuModule_Setup::LoadLanguage(nullptr));
+    EXPECT_TRUE(log.Contains(e_Level::Error,
+                             QStringLiteral("VizuModule_Setup.LoadLanguage : Language File Is nil.")));
+    EXPECT_EQ(dialogs.AlertMessages(), QStringList{QStringLiteral("Language not set.")});
+    VizuModule_Setup::SaveLanguage(file);
+    EXPECT_FALSE(file->Exists());
+}
+
+TEST_F(LanguageFile, ChoiceForTheNextStartIsWhatIsSaved)
+{
+    Register({{"en_US", "English"}, {"de_DE", "Deutsch"}});
+    sttest::WriteText(file->NativePath(), QStringLiteral("en_US"));
+    ASSERT_TRUE(VizuModule_Setup::LoadLanguage(file));
+    VizuLanguages::SetLanguage(QStringLiteral("de_DE"));
+    VizuModule_Setup::SaveLanguage(file);
+    EXPECT_EQ(sttest::ReadText(file->NativePath()), QStringLiteral("de_DE"));
+}
+
+} // namespace
