@@ -32,20 +32,22 @@ PartType TypeOf(QChar c)
     return PartType::String;
 }
 
-// "1.10b2" -> 1 . 10 b 2; white space only separates.
+// "1.10b2" -> 1 . 10 b 2; white space only ends a part ("1.0 beta" -> 1 . 0 beta).
 std::vector<Part> SplitVersion(const QString& version)
 {
     std::vector<Part> parts;
+    bool joinable = false;
     for (const QChar c : version) {
         if (c.isSpace()) {
-            parts.push_back({PartType::Period, QStringLiteral(".")});
+            joinable = false;
             continue;
         }
         const PartType type = TypeOf(c);
-        if (!parts.empty() && parts.back().type == type && type != PartType::Period)
+        if (joinable && parts.back().type == type && type != PartType::Period)
             parts.back().text += c;
         else
             parts.push_back({type, QString(c)});
+        joinable = true;
     }
     return parts;
 }
