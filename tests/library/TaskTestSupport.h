@@ -1,0 +1,290 @@
+#pragma once
+
+// A session that makes scripted tasks and records its notifications, a task
+// whose body the test gives, and a fixture that sets the task module up with
+// fast task sleeps, a silent event pump and scripted dialog answers.
+
+#include "library/QMLanguage_English.h"
+#include "library/VizuConstUtil_Busy.h"
+#include "library/VizuGUIConstUtil_UI.h"
+#include "library/VizuInterfaces.h"
+#include "library/VizuLanguages.h"
+#include "library/VizuLocalizationAlert.h"
+#include "library/VizuMessageDialogProperties.h"
+#include "library/VizuModule_Log.h"
+#include "library/VizuModule_Tasks.h"
+#include "library/VizuProgressDialog.h"
+#include "library/VizuTask.h"
+#include "library/VizuTaskTimer.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <thread>
+#include <vector>
+
+static inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+static inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+namespace tasktest {
+
+class TestTask;
+using Body = std::function<bool(TestTask& task)>;
+
+// A task whose job is the test's body; it opens the protected parts to tests.
+class TestTask : public VizuTask
+{
+public:
+    TestTask(const Variant& key, const QString& name, const DictionaryPtr& data, const QString& message,
+             bool subTask, Body body)
+        : VizuTask(key, name, data, message, subTask), m_Body(std::move(body))
+    {
+    }
+
+    using VizuTask::GenDialogKeys;
+    using VizuTask::GetDialogKey;
+    using VizuTask::GetSubTaskLock;
+    using VizuTask::GetTaskLock;
+    using VizuTask::p_Data;
+    using VizuTask::p_ProgressDialogProperties;
+
+    std::shared_ptr<VizuTaskTimer> Timer() const { return p_TaskTimer.load(); }
+
+    std::vector<Variant> EndTaskKeys() const
+    {
+        const std::lock_guard lock(m_Mutex);
+        return m_EndTaskKeys;
+    }
+    bool EndTaskRanOnMainThread() const { return m_EndTaskOnMain; }
+    // True once the body has been entered.
+    bool Entered() const { return m_Entered; }
+    // Lets a body that waits at Gate go on.
+    void Open() { m_Open = true; }
+    // Sleeps in the task's own way until the test opens the gate.
+    void Gate()
+    {
+        while (!m_Open)
+            Sleep(1);
+    }
+
+protected:
+    bool HandleEvent_RunTask(const Variant&) override
+    {
+        m_Entered = true;
+        return m_Body ? m_Body(*this) : false;
+    }
+    void HandleEvent_EndTask(const Variant& key) override
+    {
+        const std::lock_guard lock(m_Mutex);
+        m_EndTaskKeys.push_back(key);
+        m_EndTaskOnMain = VizuModule_Tasks::IsMainThread();
+    }
+
+private:
+    Body m_Body;
+    mutable std::mutex m_Mutex;
+    std::vector<Variant> m_EndTaskKeys;
+    std::atomic<bool> m_EndTaskOnMain{false};
+    std::atomic<bool> m_Entered{false};
+    std::atomic<bool> m_Open{false};
+};
+
+using TestTaskPtr = std::shared_ptr<TestTask>;
+
+// The session: task factory (bodies by key) and subject.
+class FakeSession : public virtual VizuGUISessionObj,
+                    public virtual VizuTaskFactoryObj,
+                    public virtual VizuSubjectObj
+{
+public:
+    void ShowStartupScreen(bool) override {}
+    void SetStartupScreenText(const QString&, bool) override {}
+    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
+    void SetStartupScreenTitle(const QString&, bool) override {}
+
+    std::shared_ptr<VizuTask> NewTask(const Variant& key, const QString& name, const DictionaryPtr& data,
+                                      const QString& message) override
+    {
+        if (!setUp) return nullptr;
+        const std::lock_guard lock(m_Mutex);
+        const auto found = bodies.find(key.ToInt32());
+        auto task = std::make_shared<TestTask>(key, name, data, message, false,
+                                               found != bodies.end() ? found->second : Body());
+        task->SetPriority(5);
+        m_Tasks.push_back(task);
+        return task;
+    }
+
+    void AttachListener(VizuListenerObj*) override {}
+    void DetachListener(VizuListenerObj*) override {}
+    bool HasChangedFor(const Variant&) override { return false; }
+    void NotifyAllListeners(const QString& message) override
+    {
+        const std::lock_guard lock(m_Mutex);
+        if (!VizuModule_Tasks::IsMainThread()) ++m_OffThreadNotifications;
+        m_Notifications << message;
+    }
+    void SetChanged(const Variant&, bool) override {}
+
+    QStringList Notifications() const
+    {
+        const std::lock_guard lock(m_Mutex);
+        return m_Notifications;
+    }
+    int Count(const QString& message) const { return static_cast<int>(Notifications().count(message)); }
+    int OffThreadNotifications() const
+    {
+        const std::lock_guard lock(m_Mutex);
+        return m_OffThreadNotifications;
+    }
+    void ClearNotifications()
+    {
+        const std::lock_guard lock(m_Mutex);
+        m_Notifications.clear();
+    }
+    TestTaskPtr Task(size_t index) const
+    {
+        const std::lock_guard lock(m_Mutex);
+        return index < m_Tasks.size() ? m_Tasks[index] : nullptr;
+    }
+    size_t TaskCount() const
+    {
+        const std::lock_guard lock(m_Mutex);
+        return m_Tasks.size();
+    }
+
+    bool setUp = true;
+    std::map<int32_t, Body> bodies;
+
+private:
+    mutable std::mutex m_Mutex;
+    QStringList m_Notifications;
+    int m_OffThreadNotifications = 0;
+    std::vector<TestTaskPtr> m_Tasks;
+};
+
+using Level = VizuModule_Log::e_Level;
+using VizuConstUtil_Dialog::e_DialogResult;
+using VizuModule_Tasks::e_TaskResult;
+
+// Lets events flow until the condition holds (false when it never did).
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// Task module set up with a fake session. Task sleeps are counted and take a
+// fraction of a millisecond; the event pump of ticks and waits is silent, so
+// the timer ticks only when a test calls Event_Action; dialogs are answered by
+// the script the test gives.
+class TaskFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VizuConstUtil_Busy::Setup();
+        // Dialog texts come from the English tables; no alert window ever opens.
+        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+        VizuLanguages::Setup();
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        VizuTask::SetTestSleep([this](int32_t milliseconds) {
+            sleeps += 1;
+            sleptMilliseconds += milliseconds;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        });
+        VizuModule_Tasks::Testing::SetEventPump([this](int32_t milliseconds) {
+            pumps.push_back(milliseconds);
+            if (pumpAction) pumpAction(milliseconds);
+        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
+                shownDialogs.push_back(request);
+                return answer ? answer(request)
+                              : VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::OK, false, true};
+            });
+        VizuModule_Tasks::Setup(session);
+        VizuGUIConstUtil_UI::Setup(session);
+    }
+
+    void TearDown() override
+    {
+        // Every task this test made ends before the next test.
+        for (size_t i = 0; i < session->TaskCount(); ++i) {
+            const auto task = session->Task(i);
+            task->Open();
+            if (task->IsRunning()) task->Stop();
+        }
+        for (size_t i = 0; i < session->TaskCount(); ++i)
+            EXPECT_TRUE(WaitFor([&] { return !session->Task(i)->IsRunning(); }));
+        VizuModule_Tasks::Takedown();
+        VizuGUIConstUtil_UI::Takedown();
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        VizuModule_Tasks::Testing::SetEventPump({});
+        VizuTask::SetTestSleep({});
+        VizuLanguages::Clear();
+        VizuLocalizationAlert::SetPresenter({});
+        // Let deferred clean-ups and deletions on the main thread run.
+        QCoreApplication::processEvents();
+    }
+
+    TestTaskPtr Start(int32_t key, Body body, bool noWait = true, const QString& message = QString(),
+                      const DictionaryPtr& data = {})
+    {
+        session->bodies[key] = std::move(body);
+        const size_t before = session->TaskCount();
+        VizuModule_Tasks::StartTask(key, QStringLiteral("Task") + QString::number(key), data, message,
+                                    noWait);
+        return session->TaskCount() > before ? session->Task(before) : nullptr;
+    }
+
+    // A body that waits until the test opens its gate, then answers the outcome.
+    static Body Gated(bool outcome = true)
+    {
+        return [outcome](TestTask& task) {
+            task.Gate();
+            return outcome;
+        };
+    }
+
+    static void Tick(const TestTaskPtr& task)
+    {
+        const auto timer = task->Timer();
+        ASSERT_TRUE(timer);
+        timer->Event_Action();
+    }
+
+    QStringList Lines(Level level) const { return log.Messages(level); }
+
+    std::shared_ptr<FakeSession> session = std::make_shared<FakeSession>();
+    VizuModule_Log::TestCapture log;
+    std::atomic<int> sleeps{0};
+    std::atomic<int64_t> sleptMilliseconds{0};
+    std::vector<int32_t> pumps;
+    std::function<void(int32_t)> pumpAction;
+    std::vector<VizuGUIConstUtil_UI::DialogRequest> shownDialogs;
+    std::function<VizuGUIConstUtil_UI::DialogAnswer(const VizuGUIConstUtil_UI::DialogRequest&)> answer;
+};
+
+} // namespace tasktest
