@@ -17,39 +17,39 @@
 namespace Appcast {
 namespace {
 
-enum class PartType { Number, Period, String };
+enum class SegmentType { Number, Period, String };
 
-struct Part
+struct Segment
 {
-    PartType type;
+    SegmentType type;
     QString text;
 };
 
-PartType TypeOf(QChar c)
+SegmentType TypeOf(QChar c)
 {
-    if (c.isDigit()) return PartType::Number;
-    if (c == QLatin1Char('.')) return PartType::Period;
-    return PartType::String;
+    if (c.isDigit()) return SegmentType::Number;
+    if (c == QLatin1Char('.')) return SegmentType::Period;
+    return SegmentType::String;
 }
 
-// "1.10b2" -> 1 . 10 b 2; white space only ends a part ("1.0 beta" -> 1 . 0 beta).
-std::vector<Part> SplitVersion(const QString& version)
+// "1.10b2" -> 1 . 10 b 2; white space only ends a segment ("1.0 beta" -> 1 . 0 beta).
+std::vector<Segment> SplitVersion(const QString& version)
 {
-    std::vector<Part> parts;
+    std::vector<Segment> segments;
     bool joinable = false;
     for (const QChar c : version) {
         if (c.isSpace()) {
             joinable = false;
             continue;
         }
-        const PartType type = TypeOf(c);
-        if (joinable && parts.back().type == type && type != PartType::Period)
-            parts.back().text += c;
+        const SegmentType type = TypeOf(c);
+        if (joinable && segments.back().type == type && type != SegmentType::Period)
+            segments.back().text += c;
         else
-            parts.push_back({type, QString(c)});
+            segments.push_back({type, QString(c)});
         joinable = true;
     }
-    return parts;
+    return segments;
 }
 
 int CompareNumbers(QString a, QString b)
@@ -139,30 +139,30 @@ bool ParseFeed(const QByteArray& xml, AppcastFeed& feed, QString& error)
 
 int CompareVersions(const QString& a, const QString& b)
 {
-    const std::vector<Part> partsA = SplitVersion(a);
-    const std::vector<Part> partsB = SplitVersion(b);
-    const size_t common = std::min(partsA.size(), partsB.size());
+    const std::vector<Segment> segmentsA = SplitVersion(a);
+    const std::vector<Segment> segmentsB = SplitVersion(b);
+    const size_t common = std::min(segmentsA.size(), segmentsB.size());
     for (size_t i = 0; i < common; ++i) {
-        const Part& pa = partsA[i];
-        const Part& pb = partsB[i];
+        const Segment& pa = segmentsA[i];
+        const Segment& pb = segmentsB[i];
         if (pa.type == pb.type) {
             int order = 0;
-            if (pa.type == PartType::Number) order = CompareNumbers(pa.text, pb.text);
-            if (pa.type == PartType::String) order = pa.text.compare(pb.text);
+            if (pa.type == SegmentType::Number) order = CompareNumbers(pa.text, pb.text);
+            if (pa.type == SegmentType::String) order = pa.text.compare(pb.text);
             if (order != 0) return order < 0 ? -1 : 1;
             continue;
         }
-        // A text part is a pre-release mark: whatever is not text is newer.
-        if (pb.type == PartType::String) return 1;
-        if (pa.type == PartType::String) return -1;
-        return pa.type == PartType::Number ? 1 : -1;
+        // A text segment is a pre-release mark: whatever is not text is newer.
+        if (pb.type == SegmentType::String) return 1;
+        if (pa.type == SegmentType::String) return -1;
+        return pa.type == SegmentType::Number ? 1 : -1;
     }
-    if (partsA.size() == partsB.size()) return 0;
-    // Equal so far: a longer version is newer, unless it goes on with a text part.
-    const bool aLonger = partsA.size() > partsB.size();
-    const Part& next = aLonger ? partsA[common] : partsB[common];
+    if (segmentsA.size() == segmentsB.size()) return 0;
+    // Equal so far: a longer version is newer, unless it goes on with a text segment.
+    const bool aLonger = segmentsA.size() > segmentsB.size();
+    const Segment& next = aLonger ? segmentsA[common] : segmentsB[common];
     const int longerWins = aLonger ? 1 : -1;
-    return next.type == PartType::String ? -longerWins : longerWins;
+    return next.type == SegmentType::String ? -longerWins : longerWins;
 }
 
 const AppcastItem* FindNewerItem(const AppcastFeed& feed, const QString& currentVersion)
