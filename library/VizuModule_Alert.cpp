@@ -36,7 +36,7 @@ void Show(const QString& title, const PicturePtr& icon, const QString& message, 
     const auto match = emptyLine.match(message);
     request.message = match.hasMatch() ? message.left(match.capturedStart()) : message;
     request.explanation = match.hasMatch() ? message.mid(match.capturedEnd()).trimmed() : QString();
-    request.button1 = QStringLiteral("OK");
+    // No button key: the box gives its own OK, so an alert needs no text tables (it may come before them).
     request.linkAddress = linkAddress;
     request.linkCaption = linkCaption;
     request.modal = modal;
