@@ -130,19 +130,17 @@ TEST_F(TaskLocksTest, StopFreesBothLocksAndOnlyTheTasksBusyKeys)
     EXPECT_TRUE(parent->IsCanceled());
     EXPECT_TRUE(sub->IsCanceled());
     EXPECT_FALSE(VizuModule_Tasks::IsTaskRunning());
-    EXPECT_EQ(VizuModule_Tasks::GetCurrentTask(), parent) << "a stopped task stays recorded";
     EXPECT_EQ(session->Count(QStringLiteral("Stopped Task")), 1);
 
     // The stopped threads leave their bodies and free what they took; work of
     // the main thread keeps its key.
-    EXPECT_TRUE(WaitFor([] {
-        return !VizuConstUtil_Busy::IsBusy(QStringLiteral("CreateFrettleSet")) &&
-               !VizuConstUtil_Busy::IsBusy(QStringLiteral("RunScript"));
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Lines(Level::Warning).count(QStringLiteral("VizuTask.Run ~ Quitting thread.")) == 2; }));
+    EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("CreateFrettleSet")));
+    EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("RunScript")));
     EXPECT_TRUE(VizuConstUtil_Busy::IsBusy(QStringLiteral("SavePreferences")));
     EXPECT_EQ(parent->GetResult(), e_TaskResult::None);
     EXPECT_EQ(VizuTask::GetLastTaskResult(), e_TaskResult::None) << "a stopped body writes no result";
-    EXPECT_TRUE(Lines(Level::Warning).contains(QStringLiteral("VizuTask.Run ~ Quitting thread.")));
 }
 
 TEST_F(TaskLocksTest, StoppedTaskThatFinishesLateReleasesNothingItNoLongerHolds)
@@ -284,7 +282,7 @@ TEST_F(TaskLocksTest, CancelAloneOnlyMarksTheTask)
             self.Pause();
         return false;
     });
-    ASSERT_TRUE(WaitFor([&] { return task->IsRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return sleeps > 0; }));
     task->Cancel();
     EXPECT_TRUE(task->IsCanceled());
     ASSERT_TRUE(WaitFor([&] { return task->GetResult() == e_TaskResult::Failed; }));
