@@ -78,6 +78,9 @@ void StartOnThisThread(const Variant& key, const QString& name, const Dictionary
     task->Start();
     if (noWait) return;
 
+    // A thread just started has not reached its lock yet; "not started" must
+    // mean that it waits behind another task.
+    if (const auto ownTask = std::dynamic_pointer_cast<VizuTask>(task)) ownTask->WaitUntilSettled();
     if (!task->HasStarted()) {
         VizuModule_Log::LogWarning(
             QStringLiteral("VizuModule_Tasks.StartTask : Task hasn't started yet and is "

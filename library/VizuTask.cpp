@@ -115,9 +115,16 @@ struct VizuTask::StopState
 
 // ---- Lock ----------------------------------------------------------------------------------------
 
-bool VizuTask::Lock::Acquire(const VizuTask* holder, const std::function<bool()>& stopped)
+bool VizuTask::Lock::Acquire(const VizuTask* holder, const std::function<bool()>& stopped,
+                             const std::function<void()>& waiting)
 {
     std::unique_lock guard(m_Mutex);
+    if (m_Holder != nullptr && waiting) {
+        // Told outside this mutex: the callee may take its task's own lock.
+        guard.unlock();
+        waiting();
+        guard.lock();
+    }
     // The stop flag is looked at under this lock's mutex too, so a Wake after
     // a stop can never be missed.
     m_Changed.wait(guard, [&] { return m_Holder == nullptr || stopped(); });
@@ -337,6 +344,20 @@ QString VizuTask::GetMessage() const
     return p_Message;
 }
 
+void VizuTask::MarkSettled()
+{
+    const std::lock_guard guard(m_Lock);
+    m_Settled = true;
+    m_SettledChanged.notify_all();
+}
+
+void VizuTask::WaitUntilSettled()
+{
+    std::unique_lock guard(m_Lock);
+    if (!m_ThreadActive) return;
+    m_SettledChanged.wait(guard, [this] { return m_Settled; });
+}
+
 bool VizuTask::StopRequested() const
 {
     return m_Stop->Requested();
@@ -441,8 +462,12 @@ void VizuTask::Event_Run()
 // Waits for the lock and publishes the start; false when the task was stopped first.
 bool VizuTask::TakeLock(const std::shared_ptr<Lock>& lock)
 {
-    if (!lock->Acquire(this, [this] { return StopRequested(); })) return false;
+    if (!lock->Acquire(
+            this, [this] { return StopRequested(); }, [this] { MarkSettled(); }))
+        return false;
     const std::lock_guard guard(m_Lock);
+    m_Settled = true;
+    m_SettledChanged.notify_all();
     if (StopRequested()) {
         lock->ReleaseIfHeldBy(this);
         return false;
@@ -484,6 +509,8 @@ void VizuTask::RunAfterThread()
     {
         const std::lock_guard guard(m_Lock);
         m_ThreadActive = false;
+        m_Settled = true;
+        m_SettledChanged.notify_all();
         if (m_ClearDataAfterThread) data.swap(p_Data);
         endKeys.swap(m_EndTaskAfterThread);
     }

@@ -44,8 +44,10 @@ public:
     {
     public:
         // Waits until the lock is free and takes it for the holder; false when
-        // the wait was ended because the task was stopped.
-        bool Acquire(const VizuTask* holder, const std::function<bool()>& stopped);
+        // the wait was ended because the task was stopped. Calls waiting once
+        // when it finds the lock held.
+        bool Acquire(const VizuTask* holder, const std::function<bool()>& stopped,
+                     const std::function<void()>& waiting = {});
         // Releases the lock when the holder holds it; true when it did.
         bool ReleaseIfHeldBy(const VizuTask* holder);
         bool IsHeldBy(const VizuTask* holder) const;
@@ -116,6 +118,11 @@ public:
     Variant GetKey() const;
     QString GetMessage() const;
 
+    // Returns once the started thread has taken its lock, is waiting behind
+    // another task for it, or has ended (a thread just started has none of
+    // these yet).
+    void WaitUntilSettled();
+
     // Sleeps the calling thread; on the task's own thread the sleep ends early
     // with a ThreadEndException when the task is stopped.
     void Sleep(int32_t milliseconds);
@@ -172,6 +179,7 @@ private:
     void FinishRun(const std::shared_ptr<Lock>& lock, bool bodyReturned, bool bodyFailed);
     void RunAfterThread();
     void EndTaskNow(const Variant& key);
+    void MarkSettled();
     bool StopRequested() const;
     bool TimerIsOn() const;
     std::shared_ptr<VizuMessageDialogProperties> NewRequest();
@@ -194,6 +202,9 @@ private:
     std::thread m_Thread;
     // Between Start and the thread's last step (guarded by m_Lock).
     bool m_ThreadActive = false;
+    // Set once the thread has taken its lock, waits for it, or has ended.
+    bool m_Settled = false;
+    std::condition_variable m_SettledChanged;
     bool m_ClearDataAfterThread = false;
     std::vector<Variant> m_EndTaskAfterThread;
     std::weak_ptr<VizuTask> m_Parent;
