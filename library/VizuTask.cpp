@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "library/VizuConstUtil_System.h"
 #include "library/VizuConstUtil_ValidObj.h"
+#include "library/VizuInDesignExecutable.h"
 #include "library/VizuMessageDialogProperties.h"
 #include "library/VizuModule_Log.h"
 #include "library/VizuModule_Log_Upload.h"
@@ -647,7 +648,13 @@ std::shared_ptr<VizuTask::Lock> VizuTask::GetSubTaskLock()
 
 bool VizuTask::RunExtendscript()
 {
-    const Variant executable = p_Data ? p_Data->Value(QStringLiteral("InDesignExecutable")) : Variant();
-    if (executable.IsNil()) throw NilObjectException(QStringLiteral("InDesignExecutable is nil."));
-    throw UnsupportedFormatException(QStringLiteral("Scripts cannot be run in InDesign yet."));
+    const Variant value = p_Data ? p_Data->Value(QStringLiteral("InDesignExecutable")) : Variant();
+    const auto executable = value.ToObjectAs<VizuInDesignExecutable>();
+    if (!executable)
+        throw TypeMismatchException(
+            QStringLiteral("The task data \"InDesignExecutable\" holds no InDesign installation."));
+    // Installations cannot run scripts in this build: the run fails with its reason logged.
+    VizuModule_Log::LogError(
+        QStringLiteral("VizuTask.RunTask : Running scripts in InDesign is not available."));
+    return false;
 }

@@ -2,6 +2,7 @@
 // cooperative stop and the one place where every run ends.
 #include "framework/Exceptions.h"
 #include "framework/Shell.h"
+#include "library/VizuInDesignExecutable.h"
 #include "TaskTestSupport.h"
 
 #include <stdexcept>
@@ -375,6 +376,19 @@ TEST_F(TaskLocksTest, ReservedKeysFailCleanly)
     ASSERT_TRUE(WaitFor([&] { return script->GetResult() == e_TaskResult::Failed; }));
     EXPECT_TRUE(WaitFor([] { return TaskLockFree(); }));
     EXPECT_FALSE(script->Entered());
+    EXPECT_TRUE(Lines(Level::Error)
+                    .contains(QStringLiteral("VizuTask.Run ~ RunTimeException [#0, The task data "
+                                             "\"InDesignExecutable\" holds no InDesign installation.].")));
+
+    // With an installation the run fails with its reason: scripts cannot be run here.
+    const auto installation = std::make_shared<Dictionary>(Dictionary{
+        {QStringLiteral("InDesignExecutable"), Variant(std::make_shared<VizuInDesignExecutable>())},
+        {QStringLiteral("InDesignScript"), QStringLiteral("app.version")}});
+    const auto unavailable = Start(100002, {}, true, QString(), installation);
+    ASSERT_TRUE(WaitFor([&] { return unavailable->GetResult() == e_TaskResult::Failed; }));
+    EXPECT_TRUE(
+        Lines(Level::Error)
+            .contains(QStringLiteral("VizuTask.RunTask : Running scripts in InDesign is not available.")));
 }
 
 } // namespace
