@@ -225,13 +225,18 @@ void VizuTask::Start()
     if (m_Thread.joinable() || m_ThreadActive) return;
     if (t_Task != nullptr && t_Task != this) {
         // Started from a task's thread: a stop of that task stops this one too.
-        m_Parent = t_Task->weak_from_this();
+        if (t_Task->StopRequested()) m_Stop->Request();
         const std::lock_guard parentGuard(t_Task->m_Lock);
         std::erase_if(t_Task->m_SubTasks, [](const std::weak_ptr<VizuTask>& sub) { return sub.expired(); });
         t_Task->m_SubTasks.push_back(weak_from_this());
     }
     m_ThreadActive = true;
-    m_Thread = std::thread([self = shared_from_this()] { self->RunThread(); });
+    try {
+        m_Thread = std::thread([self = shared_from_this()] { self->RunThread(); });
+    } catch (...) {
+        m_ThreadActive = false;
+        throw;
+    }
 }
 
 void VizuTask::Stop()

@@ -207,7 +207,6 @@ private:
     std::condition_variable m_SettledChanged;
     bool m_ClearDataAfterThread = false;
     std::vector<Variant> m_EndTaskAfterThread;
-    std::weak_ptr<VizuTask> m_Parent;
     std::vector<std::weak_ptr<VizuTask>> m_SubTasks;
 };
 
