@@ -1,24 +1,59 @@
-// Program entry of both editions.
+// Program entry of both editions: sets up the in-house library, the languages
+// and the IDML model, and takes them down again in reverse order.
 #include "framework/AppBundle.h"
-#include "framework/SpecialFolder.h"
+#include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
+#include "idml/IDML_Table.h"
+#include "library/QMLanguage_English.h"
+#include "library/QMLanguage_German.h"
+#include "library/QMLocalization_English.h"
+#include "library/QMLocalization_German.h"
+#include "library/VizuLanguages.h"
+#include "library/VizuModule_Localization.h"
 #include "library/VizuModule_Log.h"
+#include "library/VizuModule_Setup.h"
 
 #include <QApplication>
-#include <QDir>
+
+namespace {
+
+void SetupLanguages()
+{
+    // Stores come after the library set-up, which empties them.
+    VizuLanguages::Setup();
+    VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+    VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
+    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
+    VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+    const FolderItemPtr languageFile = VizuModule_Setup::GetLanguageFile();
+    VizuModule_Setup::LoadLanguage(languageFile);
+    VizuModule_Setup::SaveLanguage(languageFile);
+}
+
+void Takedown()
+{
+    VizuModule_Setup::SaveLanguage(VizuModule_Setup::GetLanguageFile());
+    IDML_Global::Takedown();
+    VizuModule_Setup::TakedownVizu();
+    VizuModule_Log::Takedown();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString program = AppBundle::ProgramName();
-    QApplication::setApplicationName(program);
+    QApplication::setApplicationName(AppBundle::ProgramName());
 
-    const QString logFolder = SpecialFolder::Logs()->NativePath() + QStringLiteral("/Kelderan/") + program;
-    QDir().mkpath(logFolder);
-    VizuModule_Log::Setup(FolderItem::FromPath(logFolder + QLatin1Char('/') + program + QStringLiteral(" Log.xml")),
-                          10);
-    VizuModule_Log::EnableLogging(true);
-    VizuModule_Log::LogInfo(QStringLiteral("main : ") + program + QStringLiteral(" started."));
-    VizuModule_Log::LogInfo(QStringLiteral("main : ") + program + QStringLiteral(" quitting."));
-    VizuModule_Log::Takedown();
+    if (!VizuModule_Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true)) return 1;
+    SetupLanguages();
+    IDML_Global::Setup();
+    IDML_Table::Register();
+    IDML_Footnote::Register();
+
+    VizuModule_Log::LogInfo(QStringLiteral("main : ") + AppBundle::ProgramName() +
+                            QStringLiteral(" started."));
+    Takedown();
     return 0;
 }
