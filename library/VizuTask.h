@@ -167,9 +167,35 @@ protected:
     DictionaryPtr p_Data;
     const QString p_TaskName;
     const bool p_SubTask;
-    std::atomic<std::shared_ptr<VizuProgressDialogProperties>> p_ProgressDialogProperties;
-    std::atomic<std::shared_ptr<VizuMessageDialogProperties>> p_MessageDialogProperties;
-    std::atomic<std::shared_ptr<VizuTaskTimer>> p_TaskTimer;
+    // A reference that the task's thread and the main thread both read and replace.
+    template <typename T> class SharedSlot
+    {
+    public:
+        std::shared_ptr<T> load() const
+        {
+            const std::lock_guard guard(m_Mutex);
+            return m_Value;
+        }
+        void store(std::shared_ptr<T> value)
+        {
+            const std::lock_guard guard(m_Mutex);
+            m_Value.swap(value);
+        }
+        std::shared_ptr<T> exchange(std::shared_ptr<T> value)
+        {
+            const std::lock_guard guard(m_Mutex);
+            m_Value.swap(value);
+            return value;
+        }
+
+    private:
+        mutable std::mutex m_Mutex;
+        std::shared_ptr<T> m_Value;
+    };
+
+    SharedSlot<VizuProgressDialogProperties> p_ProgressDialogProperties;
+    SharedSlot<VizuMessageDialogProperties> p_MessageDialogProperties;
+    SharedSlot<VizuTaskTimer> p_TaskTimer;
 
 private:
     struct StopState;

@@ -175,17 +175,20 @@ TEST_F(TaskDialogTest, RequestsWithoutARunningTimerGiveUpAtOnce)
     ASSERT_TRUE(WaitFor([&] { return !lone->IsRunning(); }));
 
     // A timer switched off counts as none.
-    const auto gated = Start(2, [this](TestTask& self) {
+    std::atomic<int> sleepsOfRequest{-1};
+    const auto gated = Start(2, [&](TestTask& self) {
         self.Gate();
+        const int before = sleeps;
         answerOfTask = static_cast<int>(self.ShowTaskOptionalDialog(
             500, nullptr, kAddAssignment, false, QStringLiteral("Yes"), QString(), QString(), QString()));
+        sleepsOfRequest = sleeps - before;
         return true;
     });
     gated->Timer()->TurnOff();
     gated->Open();
-    ASSERT_TRUE(WaitFor([&] { return answerOfTask >= 0; }));
+    ASSERT_TRUE(WaitFor([&] { return sleepsOfRequest >= 0; }));
     EXPECT_EQ(answerOfTask, 2);
-    EXPECT_EQ(sleeps, 0);
+    EXPECT_EQ(sleepsOfRequest, 0);
 }
 
 TEST_F(TaskDialogTest, RequestNotTakenInTimeIsGivenUpAfterTheLastSleepAndNeverShown)
