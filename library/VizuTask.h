@@ -29,7 +29,9 @@ class VizuTaskTimer;
 // runs under the sub-task lock beside it.
 //
 // Stopping is cooperative: Stop marks the task stopped, wakes its waits, ends
-// the child processes it registered and frees the locks it holds; the task's
+// the child processes it registered, stops the sub-tasks it started and frees
+// the locks it holds (busy keys are freed by the code that took them as the
+// thread leaves its body); the task's
 // thread leaves its body at its next wait (a ThreadEndException) and ends in
 // one place that always runs. No thread is ever killed and Stop never waits
 // for the thread.
