@@ -31,10 +31,9 @@ class VizuTaskTimer;
 // Stopping is cooperative: Stop marks the task stopped, wakes its waits, ends
 // the child processes it registered, stops the sub-tasks it started and frees
 // the locks it holds (busy keys are freed by the code that took them as the
-// thread leaves its body); the task's
-// thread leaves its body at its next wait (a ThreadEndException) and ends in
-// one place that always runs. No thread is ever killed and Stop never waits
-// for the thread.
+// thread leaves its body); the task's thread leaves its body at its next wait
+// (a ThreadEndException) and ends in one place that always runs. No thread is ever killed and Stop never
+// waits for the thread.
 class VizuTask : public virtual VizuTaskObj,
                  public virtual VizuDestroyableObj,
                  public std::enable_shared_from_this<VizuTask>
