@@ -23,8 +23,7 @@ QString InstalledShare()
 QString ShareOrSource(const QString& sub)
 {
     const QString installed = InstalledShare() + QLatin1Char('/') + sub;
-    if (QFileInfo(installed).isDir())
-        return QDir::cleanPath(installed);
+    if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
 #ifdef QM_SOURCE_DIR
     return QDir::cleanPath(QStringLiteral(QM_SOURCE_DIR) + QStringLiteral("/resources/") + sub);
 #else
@@ -43,10 +42,25 @@ QString ProgramName()
 #endif
 }
 
-FolderItemPtr ExecutableFile() { return FolderItem::FromPath(ExecutablePath()); }
-FolderItemPtr ExecutableFolder() { return FolderItem::FromPath(QFileInfo(ExecutablePath()).absolutePath()); }
-FolderItemPtr Resources() { return FolderItem::FromPath(ShareOrSource(QStringLiteral("Resources"))); }
-FolderItemPtr Frameworks() { return FolderItem::FromPath(ShareOrSource(QStringLiteral("Frameworks"))); }
-FolderItemPtr PlugIns() { return FolderItem::FromPath(ShareOrSource(QStringLiteral("PlugIns"))); }
+FolderItemPtr ExecutableFile()
+{
+    return FolderItem::FromPath(ExecutablePath());
+}
+FolderItemPtr ExecutableFolder()
+{
+    return FolderItem::FromPath(QFileInfo(ExecutablePath()).absolutePath());
+}
+FolderItemPtr Resources()
+{
+    return FolderItem::FromPath(ShareOrSource(QStringLiteral("Resources")));
+}
+FolderItemPtr Frameworks()
+{
+    return FolderItem::FromPath(ShareOrSource(QStringLiteral("Frameworks")));
+}
+FolderItemPtr PlugIns()
+{
+    return FolderItem::FromPath(ShareOrSource(QStringLiteral("PlugIns")));
+}
 
 } // namespace AppBundle

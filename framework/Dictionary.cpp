@@ -16,16 +16,14 @@ bool Dictionary::HasKey(const Variant& key) const
 Variant Dictionary::Value(const Variant& key) const
 {
     const auto it = m_index.constFind(key.HashKey());
-    if (it == m_index.constEnd())
-        return {};
+    if (it == m_index.constEnd()) return {};
     return m_entries[static_cast<size_t>(*it)].second;
 }
 
 Variant Dictionary::Lookup(const Variant& key, const Variant& fallback) const
 {
     const auto it = m_index.constFind(key.HashKey());
-    if (it == m_index.constEnd())
-        return fallback;
+    if (it == m_index.constEnd()) return fallback;
     return m_entries[static_cast<size_t>(*it)].second;
 }
 
@@ -44,8 +42,7 @@ void Dictionary::SetValue(const Variant& key, const Variant& value)
 bool Dictionary::Remove(const Variant& key)
 {
     const auto it = m_index.constFind(key.HashKey());
-    if (it == m_index.constEnd())
-        return false;
+    if (it == m_index.constEnd()) return false;
     m_entries.erase(m_entries.begin() + *it);
     Reindex();
     return true;

@@ -1,12 +1,10 @@
 #include "Exceptions.h"
 
-#include <QStringList>
-
+#include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
-
-#include <cstdlib>
 #include <memory>
+#include <QStringList>
 
 namespace {
 
@@ -20,10 +18,9 @@ QString Demangle(const char* frame)
         return QString::fromLocal8Bit(frame);
     const std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                 std::free);
-    if (status != 0 || !name)
-        return QString::fromStdString(mangled);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    if (status != 0 || !name) return QString::fromStdString(mangled);
     return QString::fromUtf8(name.get());
 }
 
@@ -33,8 +30,7 @@ QStringList CaptureStack()
     const int count = backtrace(frames, 24);
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
     QStringList stack;
-    if (!symbols)
-        return stack;
+    if (!symbols) return stack;
     // Skip this helper and the exception constructor.
     for (int i = 2; i < count; ++i)
         stack << Demangle(symbols.get()[i]);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <QString>
 #include <QStringList>
-
-#include <exception>
 #include <string>
 
 // Run-time exceptions raised where the framework would raise them.
@@ -26,12 +25,12 @@ private:
     std::string m_what;
 };
 
-#define QM_DECLARE_EXCEPTION(Name, Base)                                                              \
-    class Name : public Base                                                                         \
-    {                                                                                                \
-    public:                                                                                          \
-        using Base::Base;                                                                            \
-        QString TypeName() const override { return QStringLiteral(#Name); }                          \
+#define QM_DECLARE_EXCEPTION(Name, Base)                                                                     \
+    class Name : public Base                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
+        QString TypeName() const override { return QStringLiteral(#Name); }                                  \
     };
 
 QM_DECLARE_EXCEPTION(NilObjectException, RuntimeException)

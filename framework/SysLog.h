@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <functional>
+#include <QString>
 
 // The system log: where messages go while no log file is set up.
 namespace SysLog {

@@ -1,17 +1,15 @@
 #include "Variant.h"
 
-#include <QLocale>
-
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <cstdlib>
 #include <limits>
+#include <QLocale>
+#include <string>
 
 Variant::Variant(ObjectPtr v)
 {
-    if (v)
-        m_value = std::move(v);
+    if (v) m_value = std::move(v);
 }
 
 bool Variant::IsNumeric() const
@@ -41,10 +39,8 @@ bool Variant::ToBool() const
         return std::get<double>(m_value) != 0.0;
     case Type::Text: {
         const QString t = std::get<QString>(m_value).trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
         return TextToDouble(t) != 0.0;
     }
     case Type::Object:
@@ -64,12 +60,9 @@ int64_t Variant::ToInt64() const
         return std::get<int64_t>(m_value);
     case Type::Double: {
         const double d = std::trunc(std::get<double>(m_value));
-        if (std::isnan(d))
-            return 0;
-        if (d >= 9.2233720368547758e18)
-            return std::numeric_limits<int64_t>::max();
-        if (d <= -9.2233720368547758e18)
-            return std::numeric_limits<int64_t>::min();
+        if (std::isnan(d)) return 0;
+        if (d >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+        if (d <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
         return static_cast<int64_t>(d);
     }
     case Type::Text:
@@ -81,10 +74,8 @@ int64_t Variant::ToInt64() const
 
 int32_t Variant::ToInt32() const
 {
-    if (GetType() == Type::Double)
-        return DoubleToInt32(std::get<double>(m_value));
-    if (GetType() == Type::Text)
-        return DoubleToInt32(TextToDouble(std::get<QString>(m_value)));
+    if (GetType() == Type::Double) return DoubleToInt32(std::get<double>(m_value));
+    if (GetType() == Type::Text) return DoubleToInt32(TextToDouble(std::get<QString>(m_value)));
     return static_cast<int32_t>(ToInt64());
 }
 
@@ -129,8 +120,7 @@ QString Variant::ToText() const
 
 ObjectPtr Variant::ToObject() const
 {
-    if (GetType() != Type::Object)
-        return {};
+    if (GetType() != Type::Object) return {};
     return std::get<ObjectPtr>(m_value);
 }
 
@@ -138,19 +128,14 @@ bool Variant::Equals(const Variant& other) const
 {
     const Type a = GetType();
     const Type b = other.GetType();
-    if (a == Type::Nil || b == Type::Nil)
-        return a == b;
-    if (a == Type::Object || b == Type::Object)
-        return a == b && ToObject() == other.ToObject();
+    if (a == Type::Nil || b == Type::Nil) return a == b;
+    if (a == Type::Object || b == Type::Object) return a == b && ToObject() == other.ToObject();
     if (a == Type::Text || b == Type::Text) {
-        if (a == Type::Boolean || b == Type::Boolean)
-            return ToBool() == other.ToBool();
+        if (a == Type::Boolean || b == Type::Boolean) return ToBool() == other.ToBool();
         return ToText().compare(other.ToText(), Qt::CaseInsensitive) == 0;
     }
-    if (a == Type::Boolean || b == Type::Boolean)
-        return ToBool() == other.ToBool();
-    if (a == Type::Double || b == Type::Double)
-        return ToDouble() == other.ToDouble();
+    if (a == Type::Boolean || b == Type::Boolean) return ToBool() == other.ToBool();
+    if (a == Type::Double || b == Type::Double) return ToDouble() == other.ToDouble();
     return ToInt64() == other.ToInt64();
 }
 
@@ -181,12 +166,9 @@ QString Variant::HashKey() const
 
 QString Variant::NumberToText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0.0)
-        return QStringLiteral("0");
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0) return QStringLiteral("0");
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -201,12 +183,10 @@ double Variant::TextToDouble(const QString& text)
         negative = *p == '-';
         ++p;
     }
-    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
-        return 0.0;
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) return 0.0;
     double d = 0.0;
     const auto result = std::from_chars(p, end, d, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument || result.ptr == p)
-        return 0.0;
+    if (result.ec == std::errc::invalid_argument || result.ptr == p) return 0.0;
     if (result.ec == std::errc::result_out_of_range)
         d = std::strtod(std::string(p, result.ptr).c_str(), nullptr);
     return negative ? -d : d;
@@ -221,11 +201,8 @@ int64_t Variant::TextToInt64(const QString& text)
 int32_t Variant::DoubleToInt32(double value)
 {
     const double d = std::trunc(value);
-    if (std::isnan(d))
-        return 0;
-    if (d >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (d <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
+    if (std::isnan(d)) return 0;
+    if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(d);
 }

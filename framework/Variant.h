@@ -2,10 +2,9 @@
 
 #include "Object.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <memory>
+#include <QString>
 #include <variant>
 
 // A dynamically typed value with the framework's conversions:
@@ -31,8 +30,8 @@ public:
     Variant(const QLatin1String& v) : m_value(QString(v)) {}
     Variant(ObjectPtr v);
     template <typename T>
-        requires std::is_base_of_v<Object, T>
-    Variant(std::shared_ptr<T> v) : Variant(std::static_pointer_cast<Object>(std::move(v)))
+    requires std::is_base_of_v<Object, T> Variant(std::shared_ptr<T> v)
+        : Variant(std::static_pointer_cast<Object>(std::move(v)))
     {
     }
 
@@ -48,8 +47,7 @@ public:
     double ToDouble() const;
     QString ToText() const;
     ObjectPtr ToObject() const;
-    template <typename T>
-    std::shared_ptr<T> ToObjectAs() const
+    template <typename T> std::shared_ptr<T> ToObjectAs() const
     {
         return std::dynamic_pointer_cast<T>(ToObject());
     }

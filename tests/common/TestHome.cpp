@@ -11,7 +11,10 @@ QString& HomeStorage()
     return home;
 }
 
-QString TestHomePath() { return HomeStorage(); }
+QString TestHomePath()
+{
+    return HomeStorage();
+}
 
 QString MakeTempFolder(const QString& hint)
 {

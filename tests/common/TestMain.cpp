@@ -2,12 +2,11 @@
 // the real user's files, and an offscreen Qt application for widget tests.
 #include "TestHome.h"
 
+#include <cstdlib>
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace qmtest {
 QString& HomeStorage();
@@ -16,8 +15,7 @@ QString& HomeStorage();
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/qmtest-XXXXXX"));
-    if (!home.isValid())
-        return 2;
+    if (!home.isValid()) return 2;
     const QByteArray h = home.path().toUtf8();
     qmtest::HomeStorage() = home.path();
     for (const char* sub : {"config", "data", "state", "cache", "runtime", "work"})
@@ -32,8 +30,7 @@ int main(int argc, char** argv)
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,9 +1,9 @@
-#include "framework/Dictionary.h"
 #include "framework/Variant.h"
 
-#include <gtest/gtest.h>
+#include "framework/Dictionary.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 TEST(Variant, NilDiffersFromEmptyText)
 {
@@ -14,12 +14,13 @@ TEST(Variant, NilDiffersFromEmptyText)
 
 TEST(Variant, TextToNumberReadsLeadingNumber)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         double number;
-    } cases[] = {{"12", 12},   {"12.5px", 12.5}, {"  -3.25", -3.25}, {"abc", 0},   {"", 0},
-                 {".5", 0.5},  {"1e3x", 1000},   {"+7", 7},          {"inf", 0},   {"0x10", 0},
-                 {"--1", 0},   {"7.0.4.553", 7.0}};
+    } cases[] = {{"12", 12}, {"12.5px", 12.5}, {"  -3.25", -3.25}, {"abc", 0},
+                 {"", 0},    {".5", 0.5},      {"1e3x", 1000},     {"+7", 7},
+                 {"inf", 0}, {"0x10", 0},      {"--1", 0},         {"7.0.4.553", 7.0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Variant(c.text).ToDouble(), c.number) << c.text;
     EXPECT_EQ(Variant("42.9").ToInt32(), 42);
