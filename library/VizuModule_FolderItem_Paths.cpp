@@ -142,7 +142,13 @@ FolderItemPtr AppFileOf(const FolderItemPtr& executable)
         if (!CheckFolder(method, folder, QString(), e_FolderItem_State::Readable)) return executable;
     }
     if (folder->Extension().toLower() == QLatin1String("app")) return folder;
-    VizuModule_Log::LogError(method + QStringLiteral(" : Unexpected application structure."));
+    // Installed and build trees keep the executable on its own: that is the program.
+    const FolderItemPtr macOS = executable->Parent();
+    const bool bundleShaped =
+        macOS->Name().compare(QLatin1String("MacOS"), Qt::CaseInsensitive) == 0 &&
+        macOS->Parent()->Name().compare(QLatin1String("Contents"), Qt::CaseInsensitive) == 0;
+    if (bundleShaped)
+        VizuModule_Log::LogError(method + QStringLiteral(" : Unexpected application structure."));
     return executable;
 }
 

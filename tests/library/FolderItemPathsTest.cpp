@@ -154,9 +154,16 @@ TEST_F(FolderItemPaths, AppFileIsTheBundleThreeLevelsUp)
     EXPECT_EQ(GetPath(bundle), root + QStringLiteral("/Apps/My Tool.APP"));
     EXPECT_TRUE(log.Empty()) << log.Dump();
 
+    // An installed executable on its own is the program, without complaint.
     const QString plain = root + QStringLiteral("/prefix/x/bin/mytool");
     fitest::WriteFile(plain, "#!");
     EXPECT_EQ(GetPath(detail::AppFileOf(Item(plain))), plain);
+    EXPECT_TRUE(log.Empty()) << log.Dump();
+
+    // A bundle-shaped path whose top is not a bundle is reported.
+    const QString odd = root + QStringLiteral("/Apps/Tool/Contents/MacOS/tool");
+    fitest::WriteFile(odd, "#!");
+    EXPECT_EQ(GetPath(detail::AppFileOf(Item(odd))), odd);
     EXPECT_EQ(log.Errors(), QStringList(QStringLiteral(
                                 "VizuModule_FolderItem.GetAppFile : Unexpected application structure.")));
     EXPECT_EQ(GetAppPath(), GetPath(GetAppFile()));

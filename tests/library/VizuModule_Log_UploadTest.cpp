@@ -98,7 +98,9 @@ TEST_F(LogUpload, RefusedOrUnansweredUploadKeepsTheLogAndTellsTheUser)
         const qsizetype alertsBefore = dialogs.AlertMessages().size();
 
         EXPECT_FALSE(VizuModule_Log::SendLogToKelderan(QStringLiteral("note"), true));
-        if (server) EXPECT_EQ(server->Requests().size(), 1u);
+        if (server) {
+            EXPECT_EQ(server->Requests().size(), 1u);
+        }
         const QString kept = sttest::ReadText(logPath);
         EXPECT_TRUE(kept.contains(marker));
         EXPECT_TRUE(kept.contains(kSending));
