@@ -11,6 +11,7 @@
 #include "library/VizuModule_FolderItem.h"
 #include "library/VizuModule_Log.h"
 #include "library/VizuModule_Strings.h"
+#include "library/VizuTask.h"
 
 #include <chrono>
 #include <mutex>
@@ -40,7 +41,7 @@ void SleepBetweenPolls(int32_t milliseconds)
     if (const auto& sleep = PollSleep())
         sleep(milliseconds);
     else
-        SleepApp(milliseconds);
+        VizuTask::SleepCurrentThread(milliseconds); // a stopped task leaves here; the shell ends its command
 }
 
 constexpr int32_t kDefaultTimeOut = 60000;
@@ -287,6 +288,8 @@ bool RunCommand(const QString& commandLine, bool synchronous, int32_t timeOut)
     if (timeOut < 0) timeOut = kDefaultTimeOut;
     shell.SetTimeOut(timeOut);
     shell.Execute(commandLine);
+    // Stopping the task that runs this ends the command too.
+    const VizuTask::ChildProcess child(shell.ProcessID());
     return FinishPolled(shell, timeOut);
 }
 
