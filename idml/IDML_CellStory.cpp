@@ -1,6 +1,7 @@
 #include "idml/IDML_CellStory.h"
 
 #include "framework/Exceptions.h"
+#include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Story.h"
 #include "library/VizuConstUtil_ValidObj.h"
 #include "library/VizuConstUtil_XML.h"
@@ -62,28 +63,10 @@ bool IDML_CellStory::LoadStory(const XmlNode& node)
     p_ID = p_Story->cp_ID();
     p_ParentStoryID = p_Story->GetParentStoryID();
 
-    QList<IDML_StoryObjPtr> stack;
-    for (const IDML_StoryObjPtr& object : p_Story->GetNestedStoryObjects(false)) {
-        p_NestedStoryObjects << object;
-        stack << object;
-    }
-    for (const QString& text : p_Story->GetNestedPageItemXMLStrings(false)) {
-        p_NestedPageItemXMLStrings << text;
-        p_AllNestedPageItemXMLStrings << text;
-    }
-    for (const QString& text : p_Story->GetNestedTextVariableXMLStrings(false)) {
-        p_NestedTextVariableXMLStrings << text;
-        p_AllNestedTextVariableXMLStrings << text;
-    }
-    // Depth first, later siblings first; duplicates stay.
-    while (!stack.isEmpty()) {
-        const IDML_StoryObjPtr object = stack.takeLast();
-        if (!object) continue;
-        p_AllNestedStoryObjects << object;
-        p_AllNestedPageItemXMLStrings << object->GetNestedPageItemXMLStrings(false);
-        p_AllNestedTextVariableXMLStrings << object->GetNestedTextVariableXMLStrings(false);
-        stack << object->GetNestedStoryObjects(false);
-    }
+    IDML_NestedObjects::GatherNested(*p_Story,
+                                     {p_NestedStoryObjects, p_NestedPageItemXMLStrings,
+                                      p_NestedTextVariableXMLStrings, p_AllNestedStoryObjects,
+                                      p_AllNestedPageItemXMLStrings, p_AllNestedTextVariableXMLStrings});
     return true;
 }
 

@@ -72,4 +72,29 @@ double GetConsistentTableWidth()
     return r.tableWidth;
 }
 
+void GatherNested(IDML_StoryObj& source, const NestedLists& lists)
+{
+    QList<IDML_StoryObjPtr> stack;
+    for (const IDML_StoryObjPtr& object : source.GetNestedStoryObjects(false)) {
+        lists.storyObjects << object;
+        stack << object;
+    }
+    for (const QString& text : source.GetNestedPageItemXMLStrings(false)) {
+        lists.pageItemXMLStrings << text;
+        lists.allPageItemXMLStrings << text;
+    }
+    for (const QString& text : source.GetNestedTextVariableXMLStrings(false)) {
+        lists.textVariableXMLStrings << text;
+        lists.allTextVariableXMLStrings << text;
+    }
+    while (!stack.isEmpty()) {
+        const IDML_StoryObjPtr object = stack.takeLast();
+        if (!object) continue;
+        lists.allStoryObjects << object;
+        lists.allPageItemXMLStrings << object->GetNestedPageItemXMLStrings(false);
+        lists.allTextVariableXMLStrings << object->GetNestedTextVariableXMLStrings(false);
+        stack << object->GetNestedStoryObjects(false);
+    }
+}
+
 } // namespace IDML_NestedObjects

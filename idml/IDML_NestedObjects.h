@@ -41,6 +41,21 @@ void ResetKinds();
 std::optional<Kind> TableKind();
 std::optional<Kind> FootnoteKind();
 
+// The lists of nested content a table, cell or footnote keeps: its own
+// (direct) ones and the ones gathered from everything below it.
+struct NestedLists
+{
+    QList<IDML_StoryObjPtr>& storyObjects;
+    QStringList& pageItemXMLStrings;
+    QStringList& textVariableXMLStrings;
+    QList<IDML_StoryObjPtr>& allStoryObjects;
+    QStringList& allPageItemXMLStrings;
+    QStringList& allTextVariableXMLStrings;
+};
+// Adds what the source holds directly to both kinds of lists, then gathers
+// the nested objects below it depth first, later siblings first; duplicates stay.
+void GatherNested(IDML_StoryObj& source, const NestedLists& lists);
+
 // The one width every table loaded afterwards is scaled to (shared by all
 // tables of the process; set by every story load).
 void SetConsistentTableWidth(double width);

@@ -154,28 +154,9 @@ void IDML_Table::LoadCell(const XmlNode& element)
     p_NestedPageItemXMLStrings << xml;
     p_AllNestedPageItemXMLStrings << xml;
 
-    QList<IDML_StoryObjPtr> stack;
-    for (const IDML_StoryObjPtr& object : cell->GetNestedStoryObjects(false)) {
-        p_NestedStoryObjects << object;
-        stack << object;
-    }
-    for (const QString& text : cell->GetNestedPageItemXMLStrings(false)) {
-        p_NestedPageItemXMLStrings << text;
-        p_AllNestedPageItemXMLStrings << text;
-    }
-    for (const QString& text : cell->GetNestedTextVariableXMLStrings(false)) {
-        p_NestedTextVariableXMLStrings << text;
-        p_AllNestedTextVariableXMLStrings << text;
-    }
-    // Depth first, later siblings first; duplicates stay.
-    while (!stack.isEmpty()) {
-        const IDML_StoryObjPtr object = stack.takeLast();
-        if (!object) continue;
-        p_AllNestedStoryObjects << object;
-        p_AllNestedPageItemXMLStrings << object->GetNestedPageItemXMLStrings(false);
-        p_AllNestedTextVariableXMLStrings << object->GetNestedTextVariableXMLStrings(false);
-        stack << object->GetNestedStoryObjects(false);
-    }
+    IDML_NestedObjects::GatherNested(
+        *cell, {p_NestedStoryObjects, p_NestedPageItemXMLStrings, p_NestedTextVariableXMLStrings,
+                p_AllNestedStoryObjects, p_AllNestedPageItemXMLStrings, p_AllNestedTextVariableXMLStrings});
 }
 
 // ---- Cell grid ---------------------------------------------------------------
