@@ -1,39 +1,10 @@
-#include "framework/ZipArchive.h"
 #include "IdmlTestSupport.h"
 #include "library/VizuModule_Log.h"
 
-#include <QBuffer>
 #include <QDir>
 
 using namespace idmltest;
 using VizuModule_Log::e_Level;
-
-namespace {
-
-struct StoryFile
-{
-    QString name;
-    QByteArray bytes;
-};
-
-QList<StoryFile> StoryFiles(const QString& package)
-{
-    QList<StoryFile> files;
-    const auto reader = ZipReader::OpenFile(package);
-    if (!reader || reader->Status() != ZipReader::kOk) return files;
-    for (int64_t i = 0; i < reader->Count(); ++i) {
-        const ZipReader::Entry entry = reader->EntryAt(i);
-        if (!entry.name.startsWith(QLatin1String("Stories/")) || !entry.name.endsWith(QLatin1String(".xml")))
-            continue;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (reader->Extract(i, buffer, 64 * 1024 * 1024)) files.append({entry.name, bytes});
-    }
-    return files;
-}
-
-} // namespace
 
 // Every story of the real packages loads and, written back unedited, gives
 // back its input.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/XmlDocument.h"
+#include "framework/ZipArchive.h"
 #include "idml/IDML_Story.h"
 #include "library/VizuXMLExportOptions.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <QBuffer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,30 @@ inline RoundTrip LoadAndWriteBack(const QByteArray& bytes, const QString& storyT
     trip.story = IDML_Story::New(element);
     trip.output = WriteBackInPlace(doc, trip.story, element);
     return trip;
+}
+
+struct StoryFile
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// The story files of an IDML package, in the order the package holds them.
+inline QList<StoryFile> StoryFiles(const QString& package)
+{
+    QList<StoryFile> files;
+    const auto reader = ZipReader::OpenFile(package);
+    if (!reader || reader->Status() != ZipReader::kOk) return files;
+    for (int64_t i = 0; i < reader->Count(); ++i) {
+        const ZipReader::Entry entry = reader->EntryAt(i);
+        if (!entry.name.startsWith(QLatin1String("Stories/")) || !entry.name.endsWith(QLatin1String(".xml")))
+            continue;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (reader->Extract(i, buffer, 64 * 1024 * 1024)) files.append({entry.name, bytes});
+    }
+    return files;
 }
 
 } // namespace idmltest

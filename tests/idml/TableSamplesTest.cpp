@@ -9,32 +9,12 @@ using VizuModule_Log::e_Level;
 
 namespace {
 
+using idmltest::StoryFile;
+using idmltest::StoryFiles;
+
 class TableSamplesTest : public NestedStoryTest
 {
 };
-
-struct StoryFile
-{
-    QString name;
-    QByteArray bytes;
-};
-
-QList<StoryFile> StoryFiles(const QString& package)
-{
-    QList<StoryFile> files;
-    const auto reader = ZipReader::OpenFile(package);
-    if (!reader || reader->Status() != ZipReader::kOk) return files;
-    for (int64_t i = 0; i < reader->Count(); ++i) {
-        const ZipReader::Entry entry = reader->EntryAt(i);
-        if (!entry.name.startsWith(QLatin1String("Stories/")) || !entry.name.endsWith(QLatin1String(".xml")))
-            continue;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (reader->Extract(i, buffer, 64 * 1024 * 1024)) files.append({entry.name, bytes});
-    }
-    return files;
-}
 
 } // namespace
 
