@@ -8,6 +8,7 @@
 #include "TextRowsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <QRegularExpression>
 
 using VizuTextRows::Language;
@@ -213,6 +214,12 @@ struct StoreLookup
     const char* expected;
 };
 
+// Names the case in test output instead of dumping its bytes.
+inline void PrintTo(const StoreLookup& c, std::ostream* os)
+{
+    *os << c.language << ' ' << c.key;
+}
+
 // Quillmate's words; Parcelmate's are checked by the recipient tests. German
 // dialogs, script texts and the few library rows German lacks come from English.
 const StoreLookup kLookups[] = {
@@ -273,6 +280,12 @@ struct ShortcutLookup
     const char* name;
     const char* expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+inline void PrintTo(const ShortcutLookup& c, std::ostream* os)
+{
+    *os << c.language << ' ' << c.name;
+}
 
 const ShortcutLookup kShortcuts[] = {
     {"en_US", "FileOpen", "Cmd+O"},

@@ -10,6 +10,7 @@
 #include "TextRowsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using VizuTextRows::Language;
 
@@ -135,6 +136,12 @@ struct TableLookup
     const char* key;
     const char* expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+inline void PrintTo(const TableLookup& c, std::ostream* os)
+{
+    *os << c.language << ' ' << c.key;
+}
 
 // Quillmate's words; Parcelmate's are checked by the recipient tests.
 const TableLookup kLookups[] = {

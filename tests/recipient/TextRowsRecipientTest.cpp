@@ -10,6 +10,7 @@
 #include "library/VizuModule_Localization.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -19,6 +20,12 @@ struct Lookup
     const char* key;
     const char* expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+inline void PrintTo(const Lookup& c, std::ostream* os)
+{
+    *os << c.language << ' ' << c.key;
+}
 
 std::string CaseName(size_t index, const Lookup& lookup)
 {
