@@ -94,10 +94,15 @@ void WriteRawArchive(const QString& path, const std::vector<RawEntry>& entries)
     zip_t* za = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(za, nullptr);
     for (const RawEntry& e : entries) {
-        // libzip keeps the buffer until the archive is closed: hand it a copy it frees.
-        void* copy = malloc(static_cast<size_t>(e.data.size()) + 1);
-        memcpy(copy, e.data.constData(), static_cast<size_t>(e.data.size()));
-        zip_source_t* src = zip_source_buffer(za, copy, static_cast<zip_uint64_t>(e.data.size()), 1);
+        // libzip keeps the buffer until the archive is closed: hand it a copy it frees
+        // (it frees nothing of an empty buffer, so an empty entry gets none).
+        void* copy = nullptr;
+        if (!e.data.isEmpty()) {
+            copy = malloc(static_cast<size_t>(e.data.size()));
+            memcpy(copy, e.data.constData(), static_cast<size_t>(e.data.size()));
+        }
+        zip_source_t* src =
+            zip_source_buffer(za, copy, static_cast<zip_uint64_t>(e.data.size()), copy != nullptr ? 1 : 0);
         const zip_int64_t idx = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_RAW);
         ASSERT_GE(idx, 0) << e.name.constData();
         if (e.symlink)
