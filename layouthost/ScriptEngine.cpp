@@ -3,7 +3,10 @@
 #include "layouthost/HostApp.h"
 #include "layouthost/ScriptPrelude.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <QStringList>
+#include <thread>
 #include <utility>
 
 namespace layouthost {
@@ -36,11 +39,35 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
     if (done.isError()) qWarning("layouthost: the script prelude failed: %s", qPrintable(ErrorText(done)));
 }
 
-ScriptResult ScriptEngine::Evaluate(const QString& source)
+ScriptResult ScriptEngine::Evaluate(const QString& source, std::chrono::milliseconds limit)
 {
     ScriptResult result;
     QStringList stack;
+    // An endless script must not block the host for good: a watchdog interrupts it.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, limit, [&] { return done; })) return;
+        timedOut = true;
+        m_engine.setInterrupted(true);
+    });
     const QJSValue value = m_engine.evaluate(source, QStringLiteral("script"), 1, &stack);
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    if (timedOut) {
+        m_engine.setInterrupted(false);
+        result.ok = false;
+        result.error = QStringLiteral("The script ran past its time limit of %1 ms and was stopped.")
+                           .arg(static_cast<qint64>(limit.count()));
+        return result;
+    }
     if (!stack.isEmpty() || value.isError()) {
         result.ok = false;
         result.error = ErrorText(value);

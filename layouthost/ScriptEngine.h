@@ -4,6 +4,7 @@
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptResult.h"
 
+#include <chrono>
 #include <QJSEngine>
 #include <QString>
 
@@ -23,7 +24,8 @@ public:
     const QString& Name() const { return m_name; }
     // Runs source that has been through the compatibility pass. The alerts of
     // the result are left to the caller (the application collects them).
-    ScriptResult Evaluate(const QString& source);
+    // A script still running after the limit is interrupted and fails.
+    ScriptResult Evaluate(const QString& source, std::chrono::milliseconds limit);
 
 private:
     QString m_name;

@@ -21,11 +21,11 @@ ScriptResult ScriptHost::Run(const QString& script)
     ScriptResult result;
     if (prepared.engineName.isEmpty()) {
         ScriptEngine engine(QStringLiteral("main"), *m_app);
-        result = engine.Evaluate(prepared.source);
+        result = engine.Evaluate(prepared.source, m_timeLimit);
     } else {
         auto& engine = m_engines[prepared.engineName];
         if (!engine) engine = std::make_unique<ScriptEngine>(prepared.engineName, *m_app);
-        result = engine->Evaluate(prepared.source);
+        result = engine->Evaluate(prepared.source, m_timeLimit);
     }
     result.alerts = m_app->TakeAlerts();
     return result;

@@ -3,6 +3,7 @@
 #include "layouthost/HostApp.h"
 #include "layouthost/ScriptResult.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <QString>
@@ -24,12 +25,15 @@ public:
     ScriptHost& operator=(const ScriptHost&) = delete;
 
     ScriptResult Run(const QString& script);
+    // How long one script may run before it is stopped (ten minutes unless set).
+    void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     bool HasEngine(const QString& name) const;
     HostApp& App() { return *m_app; }
 
 private:
     std::unique_ptr<HostApp> m_app;
     std::map<QString, std::unique_ptr<ScriptEngine>> m_engines;
+    std::chrono::milliseconds m_timeLimit = std::chrono::minutes(10);
 };
 
 } // namespace layouthost

@@ -27,6 +27,19 @@ TEST(ScriptHostTest, ANamedEngineKeepsItsGlobalsAndTheMainEngineDoesNot)
     EXPECT_EQ(host.Run(kEngine + QStringLiteral("kept;")).result, QStringLiteral("42"));
 }
 
+TEST(ScriptHostTest, AnEndlessScriptIsStoppedAtTheTimeLimitAndItsEngineGoesOn)
+{
+    ScriptHost host;
+    host.SetTimeLimit(std::chrono::milliseconds(200));
+    const ScriptResult stuck = host.Run(kEngine + QStringLiteral("var before = 7; while (true) {}"));
+    EXPECT_FALSE(stuck.ok);
+    EXPECT_TRUE(stuck.error.contains(QStringLiteral("time limit"))) << stuck.error.toStdString();
+    // The named engine keeps what ran before the stop and takes the next script.
+    const ScriptResult next = host.Run(kEngine + QStringLiteral("before + 1;"));
+    EXPECT_TRUE(next.ok) << next.error.toStdString();
+    EXPECT_EQ(next.result, QStringLiteral("8"));
+}
+
 TEST(ScriptHostTest, GuardedConstantsAreDeclaredOnceAcrossScripts)
 {
     ScriptHost host;
