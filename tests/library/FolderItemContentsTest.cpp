@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "FolderItemTestSupport.h"
 #include "library/VizuModule_FolderItem.h"
 
@@ -10,32 +11,9 @@ using fitest::Item;
 using fitest::ReadFile;
 using fitest::WriteFile;
 
+using qmtest::FileSizeLimit;
+
 namespace {
-
-// Writes past the limit fail (EFBIG) while it lives, like a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 class FolderItemContents : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "FolderItemTestSupport.h"
 #include "framework/Exceptions.h"
 #include "library/VizuModule_FolderItem.h"
@@ -12,35 +13,11 @@ using fitest::Listing;
 using fitest::ReadFile;
 using fitest::WriteFile;
 
+using qmtest::FileSizeLimit;
+
 namespace {
 
 const QString kCopy = QStringLiteral("VizuModule_FolderItem.CopyVizu : ");
-
-// Files may grow no larger than the limit while it lives (writes past it fail
-// with EFBIG instead of killing the process).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 class FolderItemCopy : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "library/VizuModule_Preferences.h"
 
+#include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
 #include "library/VizuConstUtil_Busy.h"
 #include "library/VizuModule_FolderItem.h"
@@ -16,6 +17,8 @@
 
 namespace Prefs = VizuModule_Preferences;
 using Level = VizuModule_Log::e_Level;
+
+using qmtest::FileSizeLimit;
 
 namespace {
 
@@ -309,31 +312,6 @@ TEST_F(PrefsFileTest, SaveWithoutItsFolderFails)
         Prefs::SavePrefs(prefs, QStringLiteral("Test"), QStringLiteral("user"), nullptr, true, QString()));
     EXPECT_TRUE(log.Contains(Level::Error, QStringLiteral("Test : user preferences file Is nil.")));
 }
-
-// Keeps writes above a size from succeeding for the life of the object.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileAndBackupAsTheyWere)
 {
