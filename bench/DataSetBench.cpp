@@ -1,8 +1,8 @@
 // Adding, looking up by ID and saving a data set of 100,000 members.
 
 #include "framework/XmlDocument.h"
-#include "library/VizuDataSet.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuDataSet.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Story.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

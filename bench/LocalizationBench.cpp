@@ -1,12 +1,12 @@
 // Text lookups as windows and script generators make them: through the
 // registry's tables and the localization module's stores, term words put in.
-#include "library/QMLanguage_English.h"
-#include "library/QMLanguage_German.h"
-#include "library/QMLocalization_English.h"
-#include "library/QMLocalization_German.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuModule_Localization.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/QMLanguage_German.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/localization/VizuModule_Localization.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "framework/FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

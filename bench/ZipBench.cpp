@@ -2,7 +2,7 @@
 // the zip -9 and unzip command-line tools on the same folder.
 
 #include "framework/FolderItem.h"
-#include "library/VizuModule_FolderItem_Zip.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

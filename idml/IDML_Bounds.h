@@ -1,7 +1,7 @@
 #pragma once
 
 #include "idml/IDML_Obj.h"
-#include "library/VizuBounds.h"
+#include "library/geometry/VizuBounds.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "idml/IDML_Cell.h"
 
 #include "idml/IDML_Story.h"
-#include "library/VizuBounds.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuLocation.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/geometry/VizuBounds.h"
+#include "library/geometry/VizuLocation.h"
 
 IDML_CellPtr IDML_Cell::New(const XmlNode& node)
 {

@@ -3,9 +3,9 @@
 #include "framework/Exceptions.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Story.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <utility>
 

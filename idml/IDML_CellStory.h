@@ -4,7 +4,7 @@
 #include "idml/IDML_Data.h"
 #include "idml/IDML_Obj.h"
 #include "idml/IDML_StoryObj.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <functional>
 #include <memory>

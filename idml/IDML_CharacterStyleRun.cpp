@@ -1,8 +1,8 @@
 #include "idml/IDML_CharacterStyleRun.h"
 
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 namespace {
 

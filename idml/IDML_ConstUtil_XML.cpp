@@ -2,8 +2,8 @@
 
 #include "framework/EndOfLine.h"
 #include "framework/Exceptions.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <utility>
 #include <vector>

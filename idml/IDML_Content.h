@@ -3,7 +3,7 @@
 #include "framework/Dictionary.h"
 #include "framework/Variant.h"
 #include "idml/IDML_Global.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <memory>
 #include <QStringList>

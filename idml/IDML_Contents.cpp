@@ -4,11 +4,11 @@
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Story.h"
 #include "idml/IDML_StyleRun.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
 
 namespace {
 

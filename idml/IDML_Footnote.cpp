@@ -2,7 +2,7 @@
 
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Story.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuModule_Strings.h"
 
 IDML_FootnotePtr IDML_Footnote::New(const XmlNode& node)
 {

@@ -1,7 +1,7 @@
 #include "idml/IDML_Global.h"
 
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "idml/IDML_Hyperlink.h"
 
 #include "idml/IDML_StyleRun.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
 
 namespace {
 

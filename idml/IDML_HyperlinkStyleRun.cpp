@@ -1,9 +1,9 @@
 #include "idml/IDML_HyperlinkStyleRun.h"
 
 #include "idml/IDML_CharacterStyleRun.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 std::shared_ptr<IDML_HyperlinkStyleRun> IDML_HyperlinkStyleRun::New(const DictionaryPtr& info,
                                                                     const IDML_StyleRunPtr& parent)

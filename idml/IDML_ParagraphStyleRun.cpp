@@ -2,8 +2,8 @@
 
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_HyperlinkStyleRun.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 namespace {
 

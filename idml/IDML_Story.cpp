@@ -4,10 +4,10 @@
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_ParagraphStyleRun.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 namespace {
 

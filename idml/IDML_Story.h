@@ -5,7 +5,7 @@
 #include "idml/IDML_StoryObj.h"
 #include "idml/IDML_StyleRegistryObj.h"
 #include "idml/IDML_StyleRun.h"
-#include "library/VizuLocation.h"
+#include "library/geometry/VizuLocation.h"
 
 #include <cstdint>
 #include <memory>

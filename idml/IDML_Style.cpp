@@ -1,8 +1,8 @@
 #include "idml/IDML_Style.h"
 
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
 
 #include <algorithm>
 #include <QCryptographicHash>

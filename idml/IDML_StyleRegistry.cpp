@@ -1,6 +1,6 @@
 #include "idml/IDML_StyleRegistry.h"
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 int32_t IDML_StyleRegistry::GetDataBound()
 {

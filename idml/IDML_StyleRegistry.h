@@ -1,7 +1,7 @@
 #pragma once
 
 #include "idml/IDML_StyleRegistryObj.h"
-#include "library/VizuDataSet.h"
+#include "library/data/VizuDataSet.h"
 
 #include <QByteArray>
 #include <QHash>

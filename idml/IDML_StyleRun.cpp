@@ -1,9 +1,9 @@
 #include "idml/IDML_StyleRun.h"
 
 #include "idml/IDML_Story.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "idml/IDML_Obj.h"
 #include "idml/IDML_StoryObj.h"
 #include "idml/IDML_Style.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,12 +6,12 @@
 #include "idml/IDML_CellStory.h"
 #include "idml/IDML_ConstUtil_XML.h"
 #include "idml/IDML_NestedObjects.h"
-#include "library/VizuBounds.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuLocation.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/geometry/VizuBounds.h"
+#include "library/geometry/VizuLocation.h"
 
 #include <algorithm>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "idml/IDML_TransformMatrix.h"
 
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
 
 namespace {
 

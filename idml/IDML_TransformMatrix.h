@@ -3,7 +3,7 @@
 #include "framework/Dictionary.h"
 #include "framework/XmlNode.h"
 #include "idml/IDML_Obj.h"
-#include "library/VizuMatrix.h"
+#include "library/geometry/VizuMatrix.h"
 
 #include <memory>
 #include <QStringList>

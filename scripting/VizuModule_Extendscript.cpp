@@ -2,9 +2,9 @@
 
 #include "framework/Dictionary.h"
 #include "framework/EndOfLine.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Script constants, declaration lines and the library's two complete scripts.
 #include "framework/EndOfLine.h"
 #include "framework/VirtualVolume.h"
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
 

@@ -1,7 +1,7 @@
 #include "scripting/VizuModule_Extendscript_Support.h"
 
 #include "framework/EndOfLine.h"
-#include "library/VizuScriptText.h"
+#include "library/localization/VizuScriptText.h"
 #include "scripting/VizuModule_Extendscript.h"
 
 namespace VizuModule_Extendscript::detail {

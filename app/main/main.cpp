@@ -4,14 +4,14 @@
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_Table.h"
-#include "library/QMLanguage_English.h"
-#include "library/QMLanguage_German.h"
-#include "library/QMLocalization_English.h"
-#include "library/QMLocalization_German.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuModule_Localization.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Setup.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Setup.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/QMLanguage_German.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/localization/VizuModule_Localization.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "library/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Busy.h"
 
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <mutex>
 

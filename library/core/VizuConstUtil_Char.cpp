@@ -1,4 +1,4 @@
-#include "library/VizuConstUtil_Char.h"
+#include "library/core/VizuConstUtil_Char.h"
 
 namespace VizuConstUtil_Char {
 

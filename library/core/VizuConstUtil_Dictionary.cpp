@@ -1,8 +1,8 @@
 #include "VizuConstUtil_Dictionary.h"
 
 #include "framework/Exceptions.h"
+#include "library/files/VizuModule_Log.h"
 #include "VizuConstUtil_ValidObj.h"
-#include "VizuModule_Log.h"
 
 namespace VizuConstUtil_Dictionary {
 

@@ -1,4 +1,4 @@
-#include "library/VizuConstUtil_Encodings.h"
+#include "library/core/VizuConstUtil_Encodings.h"
 
 namespace VizuConstUtil_Encodings {
 

@@ -1,8 +1,8 @@
-#include "library/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_Language.h"
 
-#include "library/VizuConstUtil_Encodings.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_Encodings.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/localization/VizuLanguages.h"
 
 #include <QLocale>
 

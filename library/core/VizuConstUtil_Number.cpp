@@ -1,7 +1,7 @@
 #include "VizuConstUtil_Number.h"
 
 #include "framework/Variant.h"
-#include "VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
 

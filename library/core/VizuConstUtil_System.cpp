@@ -1,4 +1,4 @@
-#include "library/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_System.h"
 
 #include "framework/AppBundle.h"
 #include "framework/Authorization.h"
@@ -6,12 +6,12 @@
 #include "framework/Exceptions.h"
 #include "framework/ProcessInfo.h"
 #include "framework/Shell.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_App.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuTask.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_App.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuTask.h"
 
 #include <chrono>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "VizuConstUtil_ValidObj.h"
 
+#include "library/files/VizuModule_Log.h"
 #include "VizuInterfaces.h"
-#include "VizuModule_Log.h"
 
 namespace VizuConstUtil_ValidObj {
 

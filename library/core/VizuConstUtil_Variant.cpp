@@ -1,6 +1,6 @@
-#include "library/VizuConstUtil_Variant.h"
+#include "library/core/VizuConstUtil_Variant.h"
 
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuModule_Strings.h"
 
 namespace VizuConstUtil_Variant {
 

@@ -1,6 +1,6 @@
-#include "library/VizuModule_App.h"
+#include "library/core/VizuModule_App.h"
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <atomic>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/Variant.h"
-#include "VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
 #include <QRandomGenerator>

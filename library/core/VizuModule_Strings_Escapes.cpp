@@ -1,9 +1,9 @@
-#include "library/VizuModule_Strings_Escapes.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
 
 #include "framework/EndOfLine.h"
-#include "library/VizuConstUtil_Char.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Char.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <mutex>
 #include <QHash>

@@ -1,12 +1,12 @@
-#include "library/VizuConstUtil_XML.h"
+#include "library/data/VizuConstUtil_XML.h"
 
 #include "framework/EndOfLine.h"
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings_Escapes.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "library/VizuDataSet.h"
+#include "library/data/VizuDataSet.h"
 
 #include "framework/EndOfLine.h"
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
-#include "library/VizuDataSetMap.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/data/VizuDataSetMap.h"
 
 #include <atomic>
 #include <cstdint>

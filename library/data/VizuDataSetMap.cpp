@@ -1,4 +1,4 @@
-#include "library/VizuDataSetMap.h"
+#include "library/data/VizuDataSetMap.h"
 
 #include <utility>
 

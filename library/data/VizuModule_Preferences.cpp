@@ -1,15 +1,15 @@
-#include "library/VizuModule_Preferences.h"
+#include "library/data/VizuModule_Preferences.h"
 
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
 #include <cerrno>

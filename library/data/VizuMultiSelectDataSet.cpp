@@ -1,4 +1,4 @@
-#include "library/VizuMultiSelectDataSet.h"
+#include "library/data/VizuMultiSelectDataSet.h"
 
 void VizuMultiSelectDataSet::Constructor()
 {

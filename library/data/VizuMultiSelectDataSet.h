@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuDataSet.h"
+#include "library/data/VizuDataSet.h"
 
 #include <vector>
 

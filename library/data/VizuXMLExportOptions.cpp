@@ -1,4 +1,4 @@
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 VizuXMLExportOptions::VizuXMLExportOptions(const QString& indent) : p_Indent(indent) {}
 

@@ -1,6 +1,6 @@
-#include "library/VizuGlintUpdater.h"
+#include "library/files/VizuGlintUpdater.h"
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 void VizuGlintUpdater::Event_didFindValidUpdate(const AppcastItem& item)
 {

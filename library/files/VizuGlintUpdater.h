@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/AppcastUpdater.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <memory>
 

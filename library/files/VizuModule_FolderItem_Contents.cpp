@@ -1,10 +1,10 @@
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuModule_Strings_Escapes.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QThread>
 

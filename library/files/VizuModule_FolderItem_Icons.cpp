@@ -1,12 +1,12 @@
-#include "library/VizuModule_FolderItem_Icons.h"
+#include "library/files/VizuModule_FolderItem_Icons.h"
 
 #include "framework/CustomIcon.h"
 #include "framework/Exceptions.h"
 #include "framework/VirtualVolume.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Graphics_Icons.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Graphics_Icons.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_FolderItem_Support.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Support.h"
+#include "library/files/VizuModule_Log.h"
 
 namespace VizuModule_FolderItem {
 namespace {

@@ -1,10 +1,10 @@
-#include "library/VizuModule_FolderItem_Zip.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
 
 #include "framework/VirtualVolume.h"
 #include "framework/ZipArchive.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <filesystem>
 #include <QFile>

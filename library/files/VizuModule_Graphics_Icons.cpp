@@ -1,4 +1,4 @@
-#include "library/VizuModule_Graphics_Icons.h"
+#include "library/files/VizuModule_Graphics_Icons.h"
 
 #include "framework/Picture.h"
 

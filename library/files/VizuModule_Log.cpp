@@ -3,8 +3,8 @@
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "framework/SysLog.h"
-#include "VizuModule_Date.h"
-#include "VizuModule_Strings.h"
+#include "library/core/VizuModule_Date.h"
+#include "library/core/VizuModule_Strings.h"
 
 #include <QDir>
 #include <QFile>

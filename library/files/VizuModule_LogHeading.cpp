@@ -1,11 +1,11 @@
-#include "library/VizuModule_LogHeading.h"
+#include "library/files/VizuModule_LogHeading.h"
 
 #include "framework/AppBundle.h"
 #include "framework/AppVersion.h"
 #include "framework/Shell.h"
-#include "library/VizuConstUtil_Variant.h"
-#include "library/VizuModule_Date.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Variant.h"
+#include "library/core/VizuModule_Date.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <cmath>
 #include <grp.h>

@@ -1,16 +1,16 @@
-#include "library/VizuModule_Log_Upload.h"
+#include "library/files/VizuModule_Log_Upload.h"
 
 #include "framework/AppBundle.h"
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuModule_Alert.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Setup.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuModule_Tasks.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Setup.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuModule_Alert.h"
 
 #include <memory>
 #include <mutex>

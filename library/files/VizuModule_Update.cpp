@@ -1,17 +1,17 @@
-#include "library/VizuModule_Update.h"
+#include "library/files/VizuModule_Update.h"
 
 #ifndef QM_RECIPIENT_EDITION
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "framework/ProcessInfo.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuGlintUpdater.h"
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuModule_Alert.h"
-#include "library/VizuModule_Date.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Preferences.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Date.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuGlintUpdater.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_Alert.h"
 #endif
 
 namespace VizuModule_Update {

@@ -1,11 +1,11 @@
-#include "library/VizuBounds.h"
+#include "library/geometry/VizuBounds.h"
 
 #include "framework/Exceptions.h"
 #include "framework/XmlDocument.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/XmlNode.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <memory>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "library/VizuComparator.h"
+#include "library/geometry/VizuComparator.h"
 
 int32_t VizuComparator::Compare(const std::shared_ptr<VizuComparableObj>& a,
                                 const std::shared_ptr<VizuComparableObj>& b)

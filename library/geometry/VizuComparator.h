@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "library/VizuLocation.h"
+#include "library/geometry/VizuLocation.h"
 
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
-#include "library/VizuBounds.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/geometry/VizuBounds.h"
 
 #include <cmath>
 

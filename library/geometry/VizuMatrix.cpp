@@ -1,11 +1,11 @@
-#include "library/VizuMatrix.h"
+#include "library/geometry/VizuMatrix.h"
 
 #include "framework/Exceptions.h"
 #include "framework/Variant.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QStringList>
 

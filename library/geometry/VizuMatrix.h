@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Dictionary.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "library/VizuSortLibrary.h"
+#include "library/geometry/VizuSortLibrary.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuSortLibraryException.h"
+#include "library/geometry/VizuSortLibraryException.h"
 
 #include <cmath>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 
 #include "framework/Object.h"
 #include "framework/Variant.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <cstdint>
 #include <memory>

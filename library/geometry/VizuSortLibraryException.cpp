@@ -1,4 +1,4 @@
-#include "library/VizuSortLibraryException.h"
+#include "library/geometry/VizuSortLibraryException.h"
 
 namespace {
 

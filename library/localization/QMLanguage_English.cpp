@@ -1,7 +1,7 @@
-#include "library/QMLanguage_English.h"
+#include "library/localization/QMLanguage_English.h"
 
-#include "library/VizuLocalizationSymbols.h"
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuLocalizationSymbols.h"
+#include "library/localization/VizuTextRows.h"
 
 namespace {
 constexpr auto kLanguage = VizuTextRows::Language::English;

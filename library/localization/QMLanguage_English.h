@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLanguage_English.h"
+#include "library/localization/VizuLanguage_English.h"
 
 // The English text table the program registers: the library's rows and the
 // program's, with the term placeholders put in on every lookup.

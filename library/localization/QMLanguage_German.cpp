@@ -1,7 +1,7 @@
-#include "library/QMLanguage_German.h"
+#include "library/localization/QMLanguage_German.h"
 
-#include "library/VizuLocalizationSymbols.h"
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuLocalizationSymbols.h"
+#include "library/localization/VizuTextRows.h"
 
 namespace {
 constexpr auto kLanguage = VizuTextRows::Language::German;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLanguage_German.h"
+#include "library/localization/VizuLanguage_German.h"
 
 // The German text table the program registers: the library's rows and the
 // program's, with the term placeholders put in on every lookup.

@@ -1,7 +1,7 @@
-#include "library/QMLocalization_German.h"
+#include "library/localization/QMLocalization_German.h"
 
-#include "library/VizuLocalizationSymbols.h"
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuLocalizationSymbols.h"
+#include "library/localization/VizuTextRows.h"
 
 namespace {
 constexpr auto kLanguage = VizuTextRows::Language::German;

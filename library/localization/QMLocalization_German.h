@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLocalization_German.h"
+#include "library/localization/VizuLocalization_German.h"
 
 // The German localization store the program registers: the library's rows
 // and the program's, with the term placeholders put in on every read.

@@ -1,7 +1,7 @@
-#include "library/VizuLanguage.h"
+#include "library/localization/VizuLanguage.h"
 
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_Log.h"
 
 namespace {
 const QString kSeparator = QStringLiteral(">>");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLanguage.h"
+#include "library/localization/VizuLanguage.h"
 
 // The English text table with the library's rows.
 class VizuLanguage_English : public VizuLanguage

@@ -1,6 +1,6 @@
-#include "library/VizuLanguage_German.h"
+#include "library/localization/VizuLanguage_German.h"
 
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 namespace {
 constexpr auto kLanguage = VizuTextRows::Language::German;

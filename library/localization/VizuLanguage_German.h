@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLanguage.h"
+#include "library/localization/VizuLanguage.h"
 
 // The German text table with the library's rows.
 class VizuLanguage_German : public VizuLanguage

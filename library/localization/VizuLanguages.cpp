@@ -1,9 +1,9 @@
-#include "library/VizuLanguages.h"
+#include "library/localization/VizuLanguages.h"
 
 #include "framework/Dictionary.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLanguage.h"
+#include "library/localization/VizuLanguage.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "library/VizuLocalizationStore.h"
+#include "library/localization/VizuLocalizationStore.h"
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 VizuLocalizationStore::VizuLocalizationStore(QString className, QString code, QString name)
     : m_className(std::move(className)), m_code(std::move(code)), m_name(std::move(name)),

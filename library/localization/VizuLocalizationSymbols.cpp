@@ -1,4 +1,4 @@
-#include "library/VizuLocalizationSymbols.h"
+#include "library/localization/VizuLocalizationSymbols.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "library/VizuLocalization_English.h"
+#include "library/localization/VizuLocalization_English.h"
 
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 namespace {
 constexpr auto kLanguage = VizuTextRows::Language::English;

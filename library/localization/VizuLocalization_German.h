@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuLocalizationStore.h"
+#include "library/localization/VizuLocalizationStore.h"
 
 // The German localization store with the library's rows.
 class VizuLocalization_German : public VizuLocalizationStore

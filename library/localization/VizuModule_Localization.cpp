@@ -1,13 +1,13 @@
-#include "library/VizuModule_Localization.h"
+#include "library/localization/VizuModule_Localization.h"
 
 #include "framework/Dictionary.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuLocalizationSymbols.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuLocalizationSymbols.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
 #include <mutex>
 namespace VizuModule_Localization {

@@ -1,9 +1,9 @@
 // The control localizers of VizuModule_Localization: labels, help tags, menu
 // titles and shortcuts of Qt widgets and actions from the localization stores.
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuKeyboardShortcut.h"
-#include "library/VizuModule_Localization.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuKeyboardShortcut.h"
+#include "library/localization/VizuModule_Localization.h"
 
 #include <QAction>
 #include <QCheckBox>

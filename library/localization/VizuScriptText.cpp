@@ -1,4 +1,4 @@
-#include "library/VizuScriptText.h"
+#include "library/localization/VizuScriptText.h"
 
 namespace VizuScriptText {
 namespace {

@@ -1,6 +1,6 @@
-#include "library/VizuInterfaces.h"
-#include "library/VizuLanguage.h"
-#include "library/VizuTextRows.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/localization/VizuLanguage.h"
+#include "library/localization/VizuTextRows.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 // The library's localization-store rows: controls, dialogs, menus, messages and windows.
 

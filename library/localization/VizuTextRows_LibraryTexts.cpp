@@ -1,4 +1,4 @@
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 // The library's text-table rows in English and German.
 

@@ -1,4 +1,4 @@
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 // The program's localization-store rows for its buttons, options, menus and windows; term placeholders stay
 // in.

@@ -1,4 +1,4 @@
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 // The program's own text-table rows in English and German; term placeholders stay in.
 

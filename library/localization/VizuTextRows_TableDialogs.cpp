@@ -1,4 +1,4 @@
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 // The program's dialog and script rows of the text tables.
 

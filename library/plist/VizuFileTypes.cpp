@@ -1,4 +1,4 @@
-#include "library/VizuFileTypes.h"
+#include "library/plist/VizuFileTypes.h"
 
 #include <mutex>
 

@@ -1,11 +1,11 @@
-#include "library/VizuPList.h"
+#include "library/plist/VizuPList.h"
 
 #include "framework/BinaryPlist.h"
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QFile>
 #include <QTextStream>

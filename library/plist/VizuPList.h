@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/FolderItem.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuPListDict.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/plist/VizuPListDict.h"
 
 #include <memory>
 #include <QString>

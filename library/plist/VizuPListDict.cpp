@@ -1,7 +1,7 @@
-#include "library/VizuPListDict.h"
+#include "library/plist/VizuPListDict.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuPList.h"
+#include "library/plist/VizuPList.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "library/VizuStreamReader.h"
+#include "library/plist/VizuStreamReader.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
-#include "library/VizuConstUtil_Encodings.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuConstUtil_Encodings.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,16 +1,16 @@
-#include "library/VizuExecutable.h"
+#include "library/tasks/VizuExecutable.h"
 
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
-#include "library/VizuConstUtil_Char.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuPList.h"
-#include "library/VizuPListDict.h"
+#include "library/core/VizuConstUtil_Char.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/plist/VizuPList.h"
+#include "library/plist/VizuPListDict.h"
 
 #include <vector>
 

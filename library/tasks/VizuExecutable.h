@@ -4,7 +4,7 @@
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 #include <memory>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "library/VizuInDesignExecutable.h"
+#include "library/tasks/VizuInDesignExecutable.h"
 
 #include "framework/FolderItem.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 namespace {
 

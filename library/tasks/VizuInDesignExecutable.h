@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Dictionary.h"
-#include "library/VizuExecutable.h"
+#include "library/tasks/VizuExecutable.h"
 
 #include <memory>
 #include <QString>

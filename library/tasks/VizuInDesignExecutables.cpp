@@ -1,16 +1,16 @@
-#include "library/VizuInDesignExecutables.h"
+#include "library/tasks/VizuInDesignExecutables.h"
 
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "framework/SpecialFolder.h"
 #include "framework/XmlDocument.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Preferences.h"
-#include "library/VizuModule_Strings.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QDateTime>
 #include <QFile>

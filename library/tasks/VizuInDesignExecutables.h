@@ -4,10 +4,10 @@
 #include "framework/FolderItem.h"
 #include "framework/Variant.h"
 #include "framework/XmlNode.h"
-#include "library/VizuDataSet.h"
-#include "library/VizuExecutable.h"
-#include "library/VizuInDesignExecutable.h"
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/data/VizuDataSet.h"
+#include "library/tasks/VizuExecutable.h"
+#include "library/tasks/VizuInDesignExecutable.h"
 
 #include <cstdint>
 #include <memory>

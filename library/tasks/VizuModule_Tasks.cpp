@@ -1,12 +1,12 @@
-#include "library/VizuModule_Tasks.h"
+#include "library/tasks/VizuModule_Tasks.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuTask.h"
-#include "library/VizuTaskTimer.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuTask.h"
+#include "library/tasks/VizuTaskTimer.h"
 
 #include <chrono>
 #include <mutex>

@@ -1,5 +1,5 @@
 // Interim process mutex table: the tasks subsystem replaces it.
-#include "library/VizuProcessMutex.h"
+#include "library/tasks/VizuProcessMutex.h"
 
 #include "framework/Dictionary.h"
 

@@ -1,14 +1,14 @@
-#include "library/VizuTask.h"
+#include "library/tasks/VizuTask.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuInDesignExecutable.h"
-#include "library/VizuMessageDialogProperties.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Log_Upload.h"
-#include "library/VizuProgressDialogProperties.h"
-#include "library/VizuTaskTimer.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Upload.h"
+#include "library/tasks/VizuInDesignExecutable.h"
+#include "library/tasks/VizuTaskTimer.h"
+#include "library/ui/VizuMessageDialogProperties.h"
+#include "library/ui/VizuProgressDialogProperties.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -4,9 +4,9 @@
 #include "framework/Object.h"
 #include "framework/Picture.h"
 #include "framework/Variant.h"
-#include "library/VizuConstUtil_Dialog.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuModule_Tasks.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuConstUtil_Dialog.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,16 +1,16 @@
-#include "library/VizuTaskTimer.h"
+#include "library/tasks/VizuTaskTimer.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuMessageDialogProperties.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Tasks.h"
-#include "library/VizuProgressDialog.h"
-#include "library/VizuProgressDialogProperties.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuMessageDialogProperties.h"
+#include "library/ui/VizuProgressDialog.h"
+#include "library/ui/VizuProgressDialogProperties.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,13 +1,13 @@
 // The task side of dialog requests: a task files a request in its record and
 // its timer shows it on the main thread.
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuMessageDialogProperties.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuTask.h"
-#include "library/VizuTaskTimer.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuTask.h"
+#include "library/tasks/VizuTaskTimer.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuMessageDialogProperties.h"
 
 using VizuConstUtil_Dialog::e_DialogResult;
 

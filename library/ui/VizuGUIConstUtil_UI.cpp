@@ -1,13 +1,13 @@
 // Interim: plain Qt message boxes in place of the dialogs module's own windows.
-#include "library/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuMessageDialogProperties.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Preferences.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuMessageDialogProperties.h"
 
 #include <algorithm>
 #include <mutex>

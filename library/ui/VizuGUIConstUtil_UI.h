@@ -4,7 +4,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"
-#include "library/VizuConstUtil_Dialog.h"
+#include "library/ui/VizuConstUtil_Dialog.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // Interim input dialog: the dialogs module replaces it.
-#include "library/VizuGUIConstUtil_UI_Input.h"
+#include "library/ui/VizuGUIConstUtil_UI_Input.h"
 
-#include "library/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_Language.h"
 
 #include <mutex>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "library/VizuLocalizationAlert.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <mutex>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "library/VizuMessageDialogProperties.h"
+#include "library/ui/VizuMessageDialogProperties.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/Object.h"
 #include "framework/Picture.h"
-#include "library/VizuConstUtil_Dialog.h"
+#include "library/ui/VizuConstUtil_Dialog.h"
 
 #include <cstdint>
 #include <mutex>

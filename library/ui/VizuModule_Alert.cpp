@@ -1,8 +1,8 @@
 // Interim alerts: the dialogs subsystem replaces them.
-#include "library/VizuModule_Alert.h"
+#include "library/ui/VizuModule_Alert.h"
 
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 
 #include <algorithm>
 #include <mutex>

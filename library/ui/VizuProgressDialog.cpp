@@ -1,9 +1,9 @@
 // Interim: a plain Qt window; the dialogs module replaces it.
-#include "library/VizuProgressDialog.h"
+#include "library/ui/VizuProgressDialog.h"
 
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuProgressDialogProperties.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/ui/VizuProgressDialogProperties.h"
 
 #include <algorithm>
 #include <QDialog>

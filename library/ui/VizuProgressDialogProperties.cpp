@@ -1,6 +1,6 @@
-#include "library/VizuProgressDialogProperties.h"
+#include "library/ui/VizuProgressDialogProperties.h"
 
-#include "library/VizuInterfaces.h"
+#include "library/core/VizuInterfaces.h"
 
 namespace {
 

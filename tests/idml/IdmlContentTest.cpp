@@ -2,7 +2,7 @@
 #include "idml/IDML_Contents.h"
 #include "idml/IDML_Hyperlink.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 

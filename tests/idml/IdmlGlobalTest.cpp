@@ -1,6 +1,6 @@
 #include "idml/IDML_Global.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_HyperlinkStyleRun.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 using namespace idmltest;
 using VizuModule_Log::e_Level;

@@ -1,8 +1,8 @@
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_NestedObjects.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_Log.h"
 
 using namespace idmltest;
 using CT = IDML_Global::e_IDML_ContentType;

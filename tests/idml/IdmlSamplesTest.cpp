@@ -1,5 +1,5 @@
 #include "IdmlTestSupport.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QDir>
 

@@ -4,7 +4,7 @@
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_StyleRegistry.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 using namespace idmltest;
 using CT = IDML_Global::e_IDML_ContentType;

@@ -2,7 +2,7 @@
 #include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "idml/IDML_Style.h"
 #include "idml/IDML_StyleRegistry.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuModule_Log.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QCryptographicHash>
 

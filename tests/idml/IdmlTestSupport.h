@@ -3,7 +3,7 @@
 #include "framework/XmlDocument.h"
 #include "framework/ZipArchive.h"
 #include "idml/IDML_Story.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

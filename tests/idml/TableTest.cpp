@@ -3,7 +3,7 @@
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_Content.h"
 #include "idml/IDML_Contents.h"
-#include "library/VizuLocation.h"
+#include "library/geometry/VizuLocation.h"
 #include "TableTestSupport.h"
 
 using namespace tabletest;

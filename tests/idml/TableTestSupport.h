@@ -7,8 +7,8 @@
 #include "idml/IDML_Story.h"
 #include "idml/IDML_Table.h"
 #include "IdmlTestSupport.h"
-#include "library/VizuBounds.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/geometry/VizuBounds.h"
 
 #include <gtest/gtest.h>
 #include <memory>

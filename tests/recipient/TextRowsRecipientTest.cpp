@@ -1,13 +1,13 @@
 // Parcelmate builds the same rows; its English speaks of documents, text and
 // pages, its German uses the same words as Quillmate.
-#include "library/QMLanguage_English.h"
-#include "library/QMLanguage_German.h"
-#include "library/QMLocalization_English.h"
-#include "library/QMLocalization_German.h"
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuModule_Localization.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/QMLanguage_German.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

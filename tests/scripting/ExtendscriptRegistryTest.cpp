@@ -1,6 +1,6 @@
 // Registry, reference scan and assembly of layout-application scripts.
 #include "framework/EndOfLine.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "TextPrinters.h"
 

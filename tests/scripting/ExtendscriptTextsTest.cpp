@@ -2,7 +2,7 @@
 // log, check, string and XML functions (golden files), and the common form
 // that every registered text keeps.
 #include "framework/EndOfLine.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "TextPrinters.h"
 

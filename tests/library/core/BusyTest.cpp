@@ -1,9 +1,9 @@
 #include "common/TestHome.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuModule_App.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuModule_App.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "library/VizuConstUtil_Char.h"
-#include "library/VizuConstUtil_Encodings.h"
-#include "library/VizuConstUtil_Variant.h"
+#include "library/core/VizuConstUtil_Char.h"
+#include "library/core/VizuConstUtil_Encodings.h"
+#include "library/core/VizuConstUtil_Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings_Escapes.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,9 +1,9 @@
 #include "framework/Exceptions.h"
-#include "library/VizuConstUtil_Dictionary.h"
-#include "library/VizuConstUtil_Number.h"
-#include "library/VizuConstUtil_ValidObj.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Dictionary.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 

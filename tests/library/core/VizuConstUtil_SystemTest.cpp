@@ -1,12 +1,12 @@
-#include "library/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_System.h"
 
 #include "common/TestHome.h"
 #include "framework/Exceptions.h"
 #include "framework/ProcessInfo.h"
 #include "framework/Shell.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings_Escapes.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "framework/Exceptions.h"
-#include "library/VizuModule_Date.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Strings.h"
+#include "library/core/VizuModule_Date.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>

@@ -4,9 +4,9 @@
 // scripted values, a small held object, and a log catcher for the tests of
 // the data sets.
 
-#include "library/VizuDataSet.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuMultiSelectDataSet.h"
+#include "library/data/VizuDataSet.h"
+#include "library/data/VizuMultiSelectDataSet.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <functional>
 #include <memory>

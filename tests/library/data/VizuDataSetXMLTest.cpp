@@ -1,6 +1,6 @@
 #include "DataSetTestSupport.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
 
 #include <gtest/gtest.h>
 

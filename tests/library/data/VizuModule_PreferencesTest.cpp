@@ -1,10 +1,10 @@
-#include "library/VizuModule_Preferences.h"
+#include "library/data/VizuModule_Preferences.h"
 
 #include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "framework/XmlDocument.h"
-#include "library/VizuConstUtil_XML.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <functional>
 #include <gtest/gtest.h>

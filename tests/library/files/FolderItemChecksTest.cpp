@@ -1,7 +1,7 @@
 #include "FolderItemTestSupport.h"
 #include "framework/Exceptions.h"
 #include "framework/VirtualVolume.h"
-#include "library/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem.h"
 
 #include <QProcess>
 #include <sys/file.h>

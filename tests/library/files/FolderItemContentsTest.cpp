@@ -1,6 +1,6 @@
 #include "common/FileSizeLimit.h"
 #include "FolderItemTestSupport.h"
-#include "library/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem.h"
 
 #include <csignal>
 #include <QCryptographicHash>

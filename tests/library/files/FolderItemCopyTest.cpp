@@ -1,7 +1,7 @@
 #include "common/FileSizeLimit.h"
 #include "FolderItemTestSupport.h"
 #include "framework/Exceptions.h"
-#include "library/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem.h"
 
 #include <csignal>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "FolderItemTestSupport.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuModule_FolderItem.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
 using namespace VizuModule_FolderItem;
 using fitest::Item;

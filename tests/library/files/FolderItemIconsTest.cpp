@@ -2,9 +2,9 @@
 #include "framework/CustomIcon.h"
 #include "framework/Picture.h"
 #include "framework/VirtualVolume.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_FolderItem_Icons.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Icons.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>

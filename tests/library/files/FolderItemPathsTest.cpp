@@ -1,7 +1,7 @@
 #include "FolderItemTestSupport.h"
 #include "framework/VirtualVolume.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_FolderItem_Support.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Support.h"
 
 #include <QRegularExpression>
 

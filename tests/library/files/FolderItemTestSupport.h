@@ -4,7 +4,7 @@
 
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

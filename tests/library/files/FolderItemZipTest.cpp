@@ -1,9 +1,9 @@
 #include "common/TestHome.h"
 #include "framework/VirtualVolume.h"
 #include "framework/ZipArchive.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_FolderItem_Zip.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>

@@ -5,11 +5,11 @@
 
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuGUIConstUtil_UI_Input.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Setup.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Setup.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuGUIConstUtil_UI_Input.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

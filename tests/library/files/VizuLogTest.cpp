@@ -1,8 +1,8 @@
 #include "common/TestHome.h"
 #include "framework/Exceptions.h"
 #include "framework/SysLog.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuNotifyLog.h"
+#include "library/core/VizuNotifyLog.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "library/VizuModule_LogHeading.h"
+#include "library/files/VizuModule_LogHeading.h"
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 #include "SetupTestSupport.h"
 
 #include <QProcess>

@@ -1,12 +1,12 @@
-#include "library/VizuModule_Log_Upload.h"
+#include "library/files/VizuModule_Log_Upload.h"
 
 #include "framework/AppBundle.h"
-#include "library/QMLanguage_English.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Setup.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Setup.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/VizuLanguages.h"
 #include "SetupTestSupport.h"
 
 #include <QFileInfo>

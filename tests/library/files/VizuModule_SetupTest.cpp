@@ -1,11 +1,11 @@
-#include "library/VizuModule_Setup.h"
+#include "library/files/VizuModule_Setup.h"
 
 #include "framework/AppBundle.h"
 #include "framework/Picture.h"
-#include "library/VizuConstUtil_System.h"
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "SetupTestSupport.h"
 
 #include <functional>

@@ -1,14 +1,14 @@
 #ifndef QM_RECIPIENT_EDITION
 
-#include "library/VizuModule_Update.h"
+#include "library/files/VizuModule_Update.h"
 
 #include "framework/AppBundle.h"
 #include "framework/AppcastUpdater.h"
-#include "library/QMLanguage_English.h"
-#include "library/VizuGlintUpdater.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Preferences.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuGlintUpdater.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/VizuLanguages.h"
 #include "SetupTestSupport.h"
 
 #include <QTest>

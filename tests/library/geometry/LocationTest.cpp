@@ -1,8 +1,8 @@
 #include "framework/XmlDocument.h"
-#include "library/VizuBounds.h"
-#include "library/VizuLocation.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/geometry/VizuBounds.h"
+#include "library/geometry/VizuLocation.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "framework/Exceptions.h"
-#include "library/VizuMatrix.h"
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/geometry/VizuMatrix.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "library/VizuComparator.h"
-#include "library/VizuSortLibrary.h"
-#include "library/VizuSortLibraryException.h"
+#include "library/geometry/VizuComparator.h"
+#include "library/geometry/VizuSortLibrary.h"
+#include "library/geometry/VizuSortLibraryException.h"
 
 #include <functional>
 #include <gtest/gtest.h>

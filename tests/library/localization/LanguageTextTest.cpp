@@ -1,7 +1,7 @@
-#include "library/VizuConstUtil_Language.h"
-#include "library/VizuLanguage.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuLocalizationAlert.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/localization/VizuLanguage.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuModule_Log.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <QString>
 #include <QStringList>

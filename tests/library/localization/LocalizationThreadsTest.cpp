@@ -1,11 +1,11 @@
 // Lookups run on task threads while the main thread looks texts up too; the
 // lazily built key and name lists must come out whole for every caller.
-#include "library/QMLanguage_English.h"
-#include "library/QMLanguage_German.h"
-#include "library/QMLocalization_English.h"
-#include "library/QMLocalization_German.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuModule_Localization.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/QMLanguage_German.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "LocalizationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/VizuTextRows.h"
+#include "library/localization/VizuTextRows.h"
 
 #include <QRegularExpression>
 #include <QSet>

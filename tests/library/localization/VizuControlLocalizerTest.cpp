@@ -1,6 +1,6 @@
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuLocalizationStore.h"
-#include "library/VizuModule_Localization.h"
+#include "library/localization/VizuLocalizationStore.h"
+#include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuLocalizationAlert.h"
 #include "LocalizationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "library/VizuKeyboardShortcut.h"
+#include "library/localization/VizuKeyboardShortcut.h"
 
 #include <gtest/gtest.h>
 

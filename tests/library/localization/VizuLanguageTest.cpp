@@ -1,4 +1,4 @@
-#include "library/VizuLanguage.h"
+#include "library/localization/VizuLanguage.h"
 
 #include "LocalizationTestSupport.h"
 

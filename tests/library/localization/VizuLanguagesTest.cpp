@@ -1,7 +1,7 @@
-#include "library/VizuLanguages.h"
+#include "library/localization/VizuLanguages.h"
 
-#include "library/VizuLanguage.h"
-#include "library/VizuLocalizationAlert.h"
+#include "library/localization/VizuLanguage.h"
+#include "library/ui/VizuLocalizationAlert.h"
 #include "LocalizationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "library/VizuLocalizationStore.h"
+#include "library/localization/VizuLocalizationStore.h"
 
 #include "LocalizationTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "library/VizuModule_Localization.h"
+#include "library/localization/VizuModule_Localization.h"
 
 #include "common/TestHome.h"
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuLocalizationStore.h"
+#include "library/localization/VizuLocalizationStore.h"
+#include "library/ui/VizuLocalizationAlert.h"
 #include "LocalizationTestSupport.h"
 
 #include <gtest/gtest.h>

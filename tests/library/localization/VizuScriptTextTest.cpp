@@ -1,4 +1,4 @@
-#include "library/VizuScriptText.h"
+#include "library/localization/VizuScriptText.h"
 
 #include <gtest/gtest.h>
 #include <QJsonArray>

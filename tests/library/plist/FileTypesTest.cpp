@@ -1,5 +1,5 @@
-#include "library/VizuConstUtil_Dialog.h"
-#include "library/VizuFileTypes.h"
+#include "library/plist/VizuFileTypes.h"
+#include "library/ui/VizuConstUtil_Dialog.h"
 
 #include <gtest/gtest.h>
 

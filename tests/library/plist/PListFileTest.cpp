@@ -1,6 +1,6 @@
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuPList.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/plist/VizuPList.h"
 #include "PListTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "framework/Exceptions.h"
-#include "library/VizuPListDict.h"
+#include "library/plist/VizuPListDict.h"
 #include "PListTestSupport.h"
 
 #include <gtest/gtest.h>

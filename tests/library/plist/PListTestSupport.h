@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/TestHome.h"
-#include "library/VizuPList.h"
-#include "library/VizuPListDict.h"
+#include "library/plist/VizuPList.h"
+#include "library/plist/VizuPListDict.h"
 
 #include <memory>
 #include <QFile>

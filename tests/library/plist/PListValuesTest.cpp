@@ -1,4 +1,4 @@
-#include "library/VizuPListDict.h"
+#include "library/plist/VizuPListDict.h"
 #include "PListTestSupport.h"
 
 #include <functional>

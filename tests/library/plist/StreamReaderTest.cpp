@@ -1,7 +1,7 @@
 #include "common/TestHome.h"
 #include "framework/Exceptions.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuStreamReader.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/plist/VizuStreamReader.h"
 
 #include <gtest/gtest.h>
 #include <optional>

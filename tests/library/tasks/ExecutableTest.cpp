@@ -1,7 +1,7 @@
 #include "framework/XmlDocument.h"
 #include "InstallationsTestSupport.h"
-#include "library/VizuExecutable.h"
-#include "library/VizuXMLExportOptions.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/tasks/VizuExecutable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "InstallationsTestSupport.h"
-#include "library/VizuInDesignExecutable.h"
+#include "library/tasks/VizuInDesignExecutable.h"
 
 #include <gtest/gtest.h>
 

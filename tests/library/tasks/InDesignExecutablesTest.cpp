@@ -1,5 +1,5 @@
 #include "InstallationsTestSupport.h"
-#include "library/VizuInDesignExecutables.h"
+#include "library/tasks/VizuInDesignExecutables.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>

@@ -5,10 +5,10 @@
 
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Preferences.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,5 +1,5 @@
 // A shell command run by a task ends when the task is stopped.
-#include "library/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_System.h"
 #include "TaskTestSupport.h"
 
 #include <QDir>

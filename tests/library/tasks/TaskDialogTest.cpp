@@ -2,8 +2,8 @@
 // the main thread, remembered answers, giving up, and never-show keys.
 #include "common/TestHome.h"
 #include "framework/Exceptions.h"
-#include "library/VizuModule_FolderItem.h"
-#include "library/VizuModule_Preferences.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
 #include "TaskTestSupport.h"
 
 using namespace tasktest;

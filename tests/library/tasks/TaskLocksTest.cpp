@@ -2,7 +2,7 @@
 // cooperative stop and the one place where every run ends.
 #include "framework/Exceptions.h"
 #include "framework/Shell.h"
-#include "library/VizuInDesignExecutable.h"
+#include "library/tasks/VizuInDesignExecutable.h"
 #include "TaskTestSupport.h"
 
 #include <stdexcept>

@@ -4,18 +4,18 @@
 // whose body the test gives, and a fixture that sets the task module up with
 // fast task sleeps, a silent event pump and scripted dialog answers.
 
-#include "library/QMLanguage_English.h"
-#include "library/VizuConstUtil_Busy.h"
-#include "library/VizuGUIConstUtil_UI.h"
-#include "library/VizuInterfaces.h"
-#include "library/VizuLanguages.h"
-#include "library/VizuLocalizationAlert.h"
-#include "library/VizuMessageDialogProperties.h"
-#include "library/VizuModule_Log.h"
-#include "library/VizuModule_Tasks.h"
-#include "library/VizuProgressDialog.h"
-#include "library/VizuTask.h"
-#include "library/VizuTaskTimer.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/tasks/VizuTask.h"
+#include "library/tasks/VizuTaskTimer.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuLocalizationAlert.h"
+#include "library/ui/VizuMessageDialogProperties.h"
+#include "library/ui/VizuProgressDialog.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 // Task control and the task timer: start, wait, stop, the progress window
 // and the notifications of the session's listeners.
-#include "library/VizuProgressDialogProperties.h"
+#include "library/ui/VizuProgressDialogProperties.h"
 #include "TaskTestSupport.h"
 
 using namespace tasktest;
