@@ -1,0 +1,202 @@
+#include "FTUtilities.h"
+
+#include "framework/Variant.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStyleHints>
+
+namespace FTUtilities {
+
+namespace {
+
+constexpr int32_t kLargestID = std::numeric_limits<int32_t>::max();
+constexpr int kFallbackDoubleClickMs = 500;
+const QString kBuiltInDefaultFont = QStringLiteral("sans-serif");
+
+std::atomic<int32_t> g_nextID{0};
+
+// The measurer and the default typeface are set rarely and read on every
+// measurement, possibly from task threads.
+std::mutex g_mutex;
+std::shared_ptr<const FTTextMeasurer> g_measurer;
+QString g_defaultFontName = kBuiltInDefaultFont;
+
+int ColourComponent(const QString& field)
+{
+    return std::clamp(Variant::DoubleToInt32(Variant::TextToDouble(field)), 0, 255);
+}
+
+QChar CharacterAt(const QString& text, int32_t oneBasedPosition)
+{
+    return text.at(oneBasedPosition - 1);
+}
+
+} // namespace
+
+QString booleanToString(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool stringToBoolean(const QString& text)
+{
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString colorToString(FTColor colour)
+{
+    return QStringLiteral("%1 %2 %3").arg((colour >> 16) & 255).arg((colour >> 8) & 255).arg(colour & 255);
+}
+
+FTColor stringToColor(const QString& text, FTColor defaultColour)
+{
+    const QStringList fields = text.split(QLatin1Char(' '));
+    if (fields.value(0).isEmpty()) return defaultColour;
+    const auto red = static_cast<FTColor>(ColourComponent(fields.value(0)));
+    const auto green = static_cast<FTColor>(ColourComponent(fields.value(1)));
+    const auto blue = static_cast<FTColor>(ColourComponent(fields.value(2)));
+    return (red << 16) | (green << 8) | blue;
+}
+
+int32_t getNewID()
+{
+    int32_t current = g_nextID.load();
+    int32_t next = 0;
+    do {
+        next = current == kLargestID ? 1 : current + 1;
+    } while (!g_nextID.compare_exchange_weak(current, next));
+    return next;
+}
+
+void setNextIDForTesting(int32_t value)
+{
+    g_nextID.store(value);
+}
+
+double getScaledLength(double length, double scale, double resolution)
+{
+    return length * resolution * scale;
+}
+
+int32_t getDoubleClickTime()
+{
+    const int milliseconds = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                 ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
+                                 : kFallbackDoubleClickMs;
+    return static_cast<int32_t>(std::lround(milliseconds * 60.0 / 1000.0));
+}
+
+void initialize()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_measurer) g_measurer = std::make_shared<FTQtTextMeasurer>();
+}
+
+std::shared_ptr<const FTTextMeasurer> getMeasurer()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_measurer) g_measurer = std::make_shared<FTQtTextMeasurer>();
+    return g_measurer;
+}
+
+std::shared_ptr<const FTTextMeasurer> setMeasurer(std::shared_ptr<const FTTextMeasurer> measurer)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(g_measurer, measurer);
+    return measurer;
+}
+
+QString getDefaultFontName()
+{
+    std::lock_guard lock(g_mutex);
+    return g_defaultFontName;
+}
+
+void setDefaultFontName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    std::lock_guard lock(g_mutex);
+    g_defaultFontName = trimmed.isEmpty() ? kBuiltInDefaultFont : trimmed;
+}
+
+int32_t getStringAscent(const QString& fontName, int32_t fontSize, double scale)
+{
+    const FTFontSpec font{fontName, static_cast<int>(std::lround(fontSize * scale)), false, false};
+    return getMeasurer()->textAscent(font);
+}
+
+int32_t getStringHeight(const QString& fontName, int32_t fontSize, double scale)
+{
+    const FTFontSpec font{fontName, fontSize, false, false};
+    return Variant::DoubleToInt32(getMeasurer()->textHeight(font) * scale);
+}
+
+bool isWordDivider(const QString& character)
+{
+    if (character.isEmpty()) return false;
+    const char16_t code = character.at(0).unicode();
+    if (code == u'\'' || code > 127) return false;
+    return code <= 47 || (code >= 58 && code <= 64) || (code >= 91 && code <= 96) || code >= 123;
+}
+
+int32_t findEndOfWord(const QString& text, int32_t position, bool forward)
+{
+    const auto length = static_cast<int32_t>(text.size());
+    const int32_t step = forward ? 1 : -1;
+    const int32_t bound = forward ? length : 1;
+    for (int32_t at = position; forward ? at <= bound : at >= bound; at += step) {
+        const bool inText = at >= 1 && at <= length;
+        if (inText && isWordDivider(QString(CharacterAt(text, at)))) return at - step;
+    }
+    return bound;
+}
+
+QString getSuffix(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+QString prepareText(const QString& text)
+{
+    static const QRegularExpression controlCharacters(QStringLiteral("[\\x00-\\x08\\x0B-\\x0C\\x0E-\\x1F]+"));
+    QString prepared = text;
+    prepared.remove(controlCharacters);
+    return prepared;
+}
+
+bool readTextFile(const FolderItemPtr& file, QString& text)
+{
+    if (!file || file->IsFolder()) return false;
+    QFile input(file->NativePath());
+    if (!input.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError) return false;
+
+    const auto marked = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(marked.value_or(QStringConverter::Utf8));
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        QStringDecoder fallback("windows-1252");
+        decoded = fallback.isValid() ? fallback.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    text = decoded;
+    return true;
+}
+
+int32_t flipScriptLevel(int32_t scriptLevel, bool subscript)
+{
+    if (subscript) return scriptLevel < 0 ? 0 : -1;
+    return scriptLevel > 0 ? 0 : 1;
+}
+
+} // namespace FTUtilities

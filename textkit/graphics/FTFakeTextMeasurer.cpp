@@ -1,0 +1,40 @@
+#include "FTFakeTextMeasurer.h"
+
+#include <cmath>
+#include <QMutexLocker>
+
+int FTFakeTextMeasurer::textAscent(const FTFontSpec& font) const
+{
+    note(font);
+    return static_cast<int>(std::lround(font.size * m_settings.ascentPerPoint));
+}
+
+int FTFakeTextMeasurer::textHeight(const FTFontSpec& font) const
+{
+    note(font);
+    return static_cast<int>(std::lround(font.size * m_settings.heightPerPoint));
+}
+
+double FTFakeTextMeasurer::stringWidth(const FTFontSpec& font, const QString& text) const
+{
+    note(font);
+    qsizetype characters = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate()) ++characters;
+    const double perCharacter =
+        font.size * m_settings.advancePerPoint + (font.bold ? m_settings.boldExtra : 0.0);
+    return static_cast<double>(characters) * perCharacter;
+}
+
+FTFontSpec FTFakeTextMeasurer::lastFont() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_last;
+}
+
+void FTFakeTextMeasurer::note(const FTFontSpec& font) const
+{
+    ++m_count;
+    QMutexLocker lock(&m_mutex);
+    m_last = font;
+}
