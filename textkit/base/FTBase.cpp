@@ -1,0 +1,70 @@
+#include "FTBase.h"
+
+#include "framework/XmlNode.h"
+#include "textkit/base/FTException.h"
+#include "textkit/control/FormattedText.h"
+
+namespace {
+
+FormattedText& RequireControlArgument(FormattedText* control)
+{
+    return FTRequire(control, QStringLiteral("FTBase: the control"));
+}
+
+} // namespace
+
+FTBase::FTBase(FormattedText* control)
+{
+    bindToControlAndItsDocument(control);
+}
+
+FTBase::FTBase(FormattedText* control, const FTDocumentPtr& document) : m_doc(document)
+{
+    bindControl(control);
+}
+
+FTBase::~FTBase() = default;
+
+void FTBase::copy(FTBase& target) const
+{
+    target.m_tag = m_tag;
+}
+
+void FTBase::getXMLTagData(XmlNode& element)
+{
+    const QString text = requireControl().callXmlEncodeTag(*this);
+    if (text.isEmpty()) return;
+    element.SetAttribute(QStringLiteral("tg"), QString::fromLatin1(text.toUtf8().toBase64()));
+}
+
+void FTBase::setParent(FormattedText* control)
+{
+    bindToControlAndItsDocument(control);
+}
+
+FormattedText* FTBase::parentControl() const
+{
+    return m_parentControl.lock().get();
+}
+
+FTDocument& FTBase::requireDoc() const
+{
+    return FTRequire(doc(), QStringLiteral("FTBase: the document"));
+}
+
+FormattedText& FTBase::requireControl() const
+{
+    return FTRequire(parentControl(), QStringLiteral("FTBase: the control"));
+}
+
+void FTBase::bindToControlAndItsDocument(FormattedText* control)
+{
+    FormattedText& bound = RequireControlArgument(control);
+    bindControl(&bound);
+    m_doc = bound.getDoc();
+}
+
+void FTBase::bindControl(FormattedText* control)
+{
+    m_parentControl = control ? control->selfLink() : std::weak_ptr<FormattedText>();
+}

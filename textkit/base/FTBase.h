@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/Variant.h"
+#include "textkit/base/FTForward.h"
+
+#include <memory>
+
+class XmlNode;
+
+// Root of every kit model object: the document, paragraphs, tab stops, lines,
+// pages, page slices, the caret, paragraph items, styles and undo records.
+//
+// An object knows the control and the document it belongs to; both links are
+// non-owning (the control owns the document, the document its objects) and
+// answer nothing once their target is gone, so a copy that outlives its
+// control never reaches a destroyed one. The host's `tag` is kept alive by the
+// object and shared, not copied, by `copy`.
+class FTBase
+{
+public:
+    // Binds to the control and to the document the control holds now (none
+    // while it holds none). FTException without a control.
+    explicit FTBase(FormattedText* control);
+    // Binds to the given control and document, either of which may be missing:
+    // for objects made before the control holds their document (the caret).
+    FTBase(FormattedText* control, const FTDocumentPtr& document);
+    virtual ~FTBase();
+
+    FTBase(const FTBase&) = delete;
+    FTBase& operator=(const FTBase&) = delete;
+
+    // Diagnostic consistency walk; changes and reports nothing here.
+    virtual void audit() {}
+    // A new object of the same kind with the same content; none here. Kinds
+    // that copy themselves override it (cloneAs gives the typed result).
+    virtual FTBasePtr clone() const { return nullptr; }
+    template <typename T> std::shared_ptr<T> cloneAs() const { return std::dynamic_pointer_cast<T>(clone()); }
+    // Gives the target this object's tag (the same value, an object by
+    // reference); nothing else is copied.
+    virtual void copy(FTBase& target) const;
+    // Writes the host's tag text, Base64 on one line, as the element's "tg"
+    // attribute when the host gives one. FTException without a control.
+    virtual void getXMLTagData(XmlNode& element);
+    // Moves the object to the control and to the document it holds now.
+    // FTException without a control.
+    virtual void setParent(FormattedText* control);
+
+    // The document; none when unbound or when it is gone.
+    FTDocumentPtr doc() const { return m_doc.lock(); }
+    // The control; none when unbound or when it is gone.
+    FormattedText* parentControl() const;
+    // The same, for callers that need the object: FTException when it is missing.
+    FTDocument& requireDoc() const;
+    FormattedText& requireControl() const;
+
+    const Variant& tag() const { return m_tag; }
+    void setTag(const Variant& value) { m_tag = value; }
+
+protected:
+    // The document's own rebinding (it replaces its control, keeps its document).
+    void bindDocument(const FTDocumentPtr& document) { m_doc = document; }
+    void bindControl(FormattedText* control);
+
+private:
+    void bindToControlAndItsDocument(FormattedText* control);
+
+    std::weak_ptr<FTDocument> m_doc;
+    std::weak_ptr<FormattedText> m_parentControl;
+    Variant m_tag;
+};

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "textkit/base/FTForward.h"
+#include "textkit/control/FTSpellCheckWord.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class XmlNode;
+
+// The text editor control as the kit meets it: its settings, its zoom and
+// view mode, and the bridges (call...) through which the document and its
+// objects reach the host. It has no widget: the window control derives from
+// it and supplies the display, focus and scrolling; FTHeadlessControl answers
+// them with settable values for tests.
+//
+// Kit objects link back to the control without owning it (selfLink); once the
+// control is gone those links answer nothing.
+class FormattedText
+{
+public:
+    enum class ViewMode : int32_t { Page = 0, Normal = 1, Edit = 2, Single = 3 };
+
+    // The host's handlers, one per event. A handler left empty means that the
+    // host does not handle the event: raising it does nothing and answers the
+    // empty value (nil, False, empty text, no words).
+    struct HostEvents
+    {
+        std::function<void()> Close;
+        std::function<FTParagraphStylePtr()> DefaultParagraphStyle;
+        std::function<bool(const FTPicturePtr& picture)> InsertImage;
+        std::function<void(const FTInsertionOffsetPtr& previous, const FTInsertionOffsetPtr& current)>
+            InsertionPointChanged;
+        std::function<FTDocumentPtr()> NewDocument;
+        std::function<FTPagePtr()> NewPage;
+        std::function<void(FTGraphics& g, const FTPagePtr& page, bool printing, double scale)> PostPageDraw;
+        std::function<void(FTGraphics& g, const FTPagePtr& page, bool printing, double scale)> PrePageDraw;
+        std::function<void()> SelectionChanged;
+        std::function<std::vector<FTSpellCheckWord>(const QString& text)> SpellCheckParagraph;
+        std::function<bool(const QString& word)> SpellCheckWord;
+        std::function<void(const XmlNode& element)> UnrecognizedXmlObject;
+        std::function<void(const QString& tagText, FTBase& object)> XmlDecodeTag;
+        std::function<QString(FTBase& object)> XmlEncodeTag;
+        std::function<FTObjectPtr(const XmlNode& element)> XmlObjectCreate;
+    };
+
+    FormattedText();
+    virtual ~FormattedText();
+    FormattedText(const FormattedText&) = delete;
+    FormattedText& operator=(const FormattedText&) = delete;
+
+    // A non-owning link to this control that expires when the control goes.
+    std::weak_ptr<FormattedText> selfLink() const { return m_self; }
+
+    HostEvents& hostEvents() { return m_hostEvents; }
+
+    // ---- Settings the host places ---------------------------------------------
+
+    FTColor BackgroundColor = 0xA0ADCD; // around the pages; the base of the page border shades
+    FTColor BorderColor = 0xA0A0A0;
+    FTColor CaretColor = 0x000000;
+    FTColor DefaultTextColor = 0x000000;
+    FTColor InvisiblesColor = 0x526AFF;
+    FTColor MarginGuideColor = 0xCACACA;
+    bool AllowBackgroundUpdates = true;
+    bool AllowPictures = false;
+    bool DragAndDrop = true;
+    bool InhibitSelections = false;
+    bool ReadOnly = false;
+    bool ShowInvisibles = false;
+    bool ShowMarginGuides = false;
+    bool ShowPilcrows = false;
+    bool SpellCheckWhileTyping = false;
+    bool updateFlag = false;
+    double EditViewPrintMargin = 0.0; // inches
+    int32_t Mode = 0;                 // a ViewMode value
+    int32_t UndoLimit = 128;          // read once, when the undo manager is made
+
+    // Stored through checkFontName.
+    QString DefaultFont() const { return m_defaultFont; }
+    void setDefaultFont(const QString& name);
+    // 12 for a size of 0 or less.
+    int32_t DefaultFontSize() const { return m_defaultFontSize; }
+    void setDefaultFontSize(int32_t size);
+    // Interval of the default tab stops, inches; 0.5 for 0 or less.
+    double DefaultTabStop() const { return m_defaultTabStop; }
+    void setDefaultTabStop(double interval);
+
+    // The name trimmed; an empty name, "System" and "SmallSystem" (any case)
+    // become the kit's default typeface.
+    QString checkFontName(const QString& name) const;
+
+    // ---- Document, state and view --------------------------------------------------
+
+    FTDocumentPtr getDoc() const { return m_doc; }
+    FTCharacterStylePtr getCurrentStyleBinding() const { return m_styleBinding; }
+    bool isInitialized() const { return m_initialized; }
+    // Stores whether updates are suppressed; answers the previous setting.
+    bool setInhibitUpdates(bool inhibit);
+    bool isUpdateInhibited() const { return m_inhibitUpdates; }
+
+    ViewMode getViewMode() const { return static_cast<ViewMode>(Mode); }
+    bool isPageViewMode() const { return Mode == 0; }
+    bool isNormalViewMode() const { return Mode == 1; }
+    bool isEditViewMode() const { return Mode == 2; }
+    bool isSingleViewMode() const { return Mode == 3; }
+
+    // The zoom (1.0 is 100 per cent) and the scale content is drawn at: the
+    // zoom, but never below 1.0.
+    double getScale() const { return m_scale; }
+    double getDisplayScale() const { return m_displayScale; }
+    // Nothing for a scale of 0 or less, or in edit or single view; otherwise
+    // stores the zoom and the display scale, and with notify recomposes and
+    // redraws.
+    virtual void setScale(double scale, bool notify);
+
+    // Pen 1 × 2 in light red, from one point to the other.
+    void drawMisspelledIndicator(FTGraphics& g, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+
+    // ---- What the display supplies ---------------------------------------------
+
+    // The graphics of the off-screen display picture; nil while there is none.
+    virtual FTGraphics* getDisplay() = 0;
+    virtual int32_t getDisplayWidth() const = 0;
+    virtual int32_t getDisplayHeight() const = 0;
+    virtual bool getFocusState() const = 0;
+    // Drawing origins: 0 or negative, the distance scrolled.
+    virtual int32_t getXDisplayPosition() const = 0;
+    virtual int32_t getYDisplayPosition() const = 0;
+    // Whether the visible area moved since the last draw.
+    virtual bool displayMoved() const = 0;
+    virtual void invalidateBackground() = 0;
+    // Composes (with compose) and draws (with draw), then invalidates the
+    // control; nothing while updates are inhibited or before the control is set up.
+    virtual void update(bool compose, bool draw, int32_t hint) = 0;
+    // Recomposes and redraws everything.
+    void Refresh() { update(true, true, 0); }
+
+    // ---- Bridges to the host ---------------------------------------------------------
+
+    FTParagraphStylePtr callDefaultParagraphStyle();
+    FTPagePtr callNewPage();
+    void callSelectionChangedEvent();
+    // Raised only once the control is set up.
+    void callInsertionPointChangedEvent(const FTInsertionOffsetPtr& previous,
+                                        const FTInsertionOffsetPtr& current);
+    // The host's tag text for the object; empty when the host gives none.
+    QString callXmlEncodeTag(FTBase& object);
+    // For a non-empty "tg" text and a host that handles it: raises
+    // XmlDecodeTag with the Base64-decoded text. Text that is not Base64 is
+    // logged and raises nothing.
+    void callXmlDecodeTag(const QString& text, FTBase& object);
+    FTObjectPtr callXmlObjectCreate(const XmlNode& element);
+    void callUnrecognizedXmlObject(const XmlNode& element);
+    // The host's misspelled words; none when the host gives none.
+    std::vector<FTSpellCheckWord> callSpellCheckParagraphEvent(const QString& text);
+    void callPrePageDraw(FTGraphics& g, const FTPagePtr& page, bool printing, double scale);
+    void callPostPageDraw(FTGraphics& g, const FTPagePtr& page, bool printing, double scale);
+    // Whether the host dealt with the picture itself (InsertImage).
+    bool checkPicture(const FTPicturePtr& picture);
+
+protected:
+    // Every event the control raises passes here first, whether the host
+    // handles it or not, with its name and its plain arguments as text;
+    // subclasses may trace it.
+    virtual void eventRaised(const QString& name, const QStringList& arguments);
+
+    void setDoc(const FTDocumentPtr& document) { m_doc = document; }
+    void setInitialized(bool initialized) { m_initialized = initialized; }
+    void setStyleBinding(const FTCharacterStylePtr& style) { m_styleBinding = style; }
+
+private:
+    std::shared_ptr<FormattedText> m_self;
+    HostEvents m_hostEvents;
+    FTDocumentPtr m_doc;
+    FTCharacterStylePtr m_styleBinding;
+    QString m_defaultFont;
+    int32_t m_defaultFontSize = 0;
+    double m_defaultTabStop = 0.5;
+    double m_scale = 1.0;
+    double m_displayScale = 1.0;
+    bool m_initialized = false;
+    bool m_inhibitUpdates = false;
+};
