@@ -25,7 +25,7 @@ QString MeasureSamples()
     QStringList figures;
     for (const int size : {9, 12, 24})
         for (const bool bold : {false, true}) {
-            const FTFontSpec font{QString(), size, bold, false};
+            const FTFont font{QString(), size, bold, false};
             figures << QString::number(measurer.textAscent(font))
                     << QString::number(measurer.textHeight(font))
                     << QString::number(measurer.stringWidth(font, kSample), 'f', 4);
@@ -40,7 +40,7 @@ TEST(FTQtTextMeasurerTest, GrowsWithSizeAndBold)
     int lastHeight = 0;
     double lastWidth = 0.0;
     for (const int size : {6, 9, 12, 18, 24, 48}) {
-        const FTFontSpec plain{QString(), size, false, false};
+        const FTFont plain{QString(), size, false, false};
         EXPECT_GT(measurer.textAscent(plain), lastAscent) << size;
         EXPECT_GT(measurer.textHeight(plain), lastHeight) << size;
         EXPECT_GE(measurer.textHeight(plain), measurer.textAscent(plain)) << size;
@@ -60,7 +60,7 @@ TEST(FTQtTextMeasurerTest, GrowsWithSizeAndBold)
 TEST(FTQtTextMeasurerTest, EachMeasurementStandsAlone)
 {
     const FTQtTextMeasurer fresh;
-    const FTFontSpec plain{QString(), 14, false, false};
+    const FTFont plain{QString(), 14, false, false};
     const int ascent = fresh.textAscent(plain);
     const int height = fresh.textHeight(plain);
     const double width = fresh.stringWidth(plain, kSample);
@@ -68,7 +68,7 @@ TEST(FTQtTextMeasurerTest, EachMeasurementStandsAlone)
     const FTQtTextMeasurer used;
     for (const bool bold : {true, false})
         for (const bool italic : {true, false}) {
-            const FTFontSpec other{QStringLiteral("DejaVu Serif"), 30, bold, italic};
+            const FTFont other{QStringLiteral("DejaVu Serif"), 30, bold, italic};
             used.textAscent(other);
             used.textHeight(other);
             used.stringWidth(other, kSample);

@@ -217,10 +217,10 @@ TEST(FTUtilitiesTest, FontNameMeasurementsAreAlwaysPlain)
     kittest::FakeMeasurerScope scope;
     getMeasurer()->stringWidth({QStringLiteral("Serif"), 12, true, true}, QStringLiteral("bold"));
     getStringHeight(QStringLiteral("Serif"), 12, 1.0);
-    EXPECT_EQ(scope.fake().lastFont(), (FTFontSpec{QStringLiteral("Serif"), 12, false, false}));
+    EXPECT_EQ(scope.fake().lastFont(), (FTFont{QStringLiteral("Serif"), 12, false, false}));
     getMeasurer()->stringWidth({QStringLiteral("Serif"), 12, true, true}, QStringLiteral("bold"));
     getStringAscent(QStringLiteral("Serif"), 12, 1.0);
-    EXPECT_EQ(scope.fake().lastFont(), (FTFontSpec{QStringLiteral("Serif"), 12, false, false}));
+    EXPECT_EQ(scope.fake().lastFont(), (FTFont{QStringLiteral("Serif"), 12, false, false}));
 }
 
 TEST(FTUtilitiesTest, InitializeKeepsAMeasurerAlreadySet)

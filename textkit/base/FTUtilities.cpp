@@ -130,13 +130,13 @@ void setDefaultFontName(const QString& name)
 
 int32_t getStringAscent(const QString& fontName, int32_t fontSize, double scale)
 {
-    const FTFontSpec font{fontName, static_cast<int>(std::lround(fontSize * scale)), false, false};
+    const FTFont font{fontName, static_cast<int>(std::lround(fontSize * scale)), false, false};
     return getMeasurer()->textAscent(font);
 }
 
 int32_t getStringHeight(const QString& fontName, int32_t fontSize, double scale)
 {
-    const FTFontSpec font{fontName, fontSize, false, false};
+    const FTFont font{fontName, fontSize, false, false};
     return Variant::DoubleToInt32(getMeasurer()->textHeight(font) * scale);
 }
 

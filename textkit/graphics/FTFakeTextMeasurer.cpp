@@ -3,19 +3,19 @@
 #include <cmath>
 #include <QMutexLocker>
 
-int FTFakeTextMeasurer::textAscent(const FTFontSpec& font) const
+int FTFakeTextMeasurer::textAscent(const FTFont& font) const
 {
     note(font);
     return static_cast<int>(std::lround(font.size * m_settings.ascentPerPoint));
 }
 
-int FTFakeTextMeasurer::textHeight(const FTFontSpec& font) const
+int FTFakeTextMeasurer::textHeight(const FTFont& font) const
 {
     note(font);
     return static_cast<int>(std::lround(font.size * m_settings.heightPerPoint));
 }
 
-double FTFakeTextMeasurer::stringWidth(const FTFontSpec& font, const QString& text) const
+double FTFakeTextMeasurer::stringWidth(const FTFont& font, const QString& text) const
 {
     note(font);
     qsizetype characters = 0;
@@ -26,13 +26,13 @@ double FTFakeTextMeasurer::stringWidth(const FTFontSpec& font, const QString& te
     return static_cast<double>(characters) * perCharacter;
 }
 
-FTFontSpec FTFakeTextMeasurer::lastFont() const
+FTFont FTFakeTextMeasurer::lastFont() const
 {
     QMutexLocker lock(&m_mutex);
     return m_last;
 }
 
-void FTFakeTextMeasurer::note(const FTFontSpec& font) const
+void FTFakeTextMeasurer::note(const FTFont& font) const
 {
     ++m_count;
     QMutexLocker lock(&m_mutex);

@@ -23,20 +23,20 @@ public:
     FTFakeTextMeasurer() = default;
     explicit FTFakeTextMeasurer(const Settings& settings) : m_settings(settings) {}
 
-    int textAscent(const FTFontSpec& font) const override;
-    int textHeight(const FTFontSpec& font) const override;
+    int textAscent(const FTFont& font) const override;
+    int textHeight(const FTFont& font) const override;
     // Characters are code points: a surrogate pair advances once.
-    double stringWidth(const FTFontSpec& font, const QString& text) const override;
+    double stringWidth(const FTFont& font, const QString& text) const override;
 
     const Settings& settings() const { return m_settings; }
     int measureCount() const { return m_count.load(); }
-    FTFontSpec lastFont() const;
+    FTFont lastFont() const;
 
 private:
-    void note(const FTFontSpec& font) const;
+    void note(const FTFont& font) const;
 
     Settings m_settings;
     mutable std::atomic<int> m_count{0};
     mutable QMutex m_mutex;
-    mutable FTFontSpec m_last;
+    mutable FTFont m_last;
 };

@@ -52,9 +52,9 @@ QColor FTGraphics::foreQColor() const
     return QColor((m_foreColor >> 16) & 255, (m_foreColor >> 8) & 255, m_foreColor & 255);
 }
 
-FTFontSpec FTGraphics::drawingFont() const
+FTFont FTGraphics::drawingFont() const
 {
-    FTFontSpec font = m_font;
+    FTFont font = m_font;
     if (font.size <= 0) font.size = kDefaultTextSize;
     return font;
 }

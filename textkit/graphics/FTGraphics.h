@@ -76,7 +76,7 @@ public:
                      int sourceWidth, int sourceHeight);
 
 private:
-    FTFontSpec drawingFont() const;
+    FTFont drawingFont() const;
     QColor foreQColor() const;
     void fillPenAt(int x, int y, int width, int height);
 
@@ -85,6 +85,6 @@ private:
     double m_transparency = 0.0;
     int m_penWidth = 1;
     int m_penHeight = 1;
-    FTFontSpec m_font{QString(), 12, false, false};
+    FTFont m_font{QString(), 12, false, false};
     bool m_underline = false;
 };

@@ -18,7 +18,7 @@ QString CacheKey(const QFont& font)
 
 } // namespace
 
-QFont FTQtTextMeasurer::makeFont(const FTFontSpec& font)
+QFont FTQtTextMeasurer::makeFont(const FTFont& font)
 {
     QFont result;
     const QString name = font.name.trimmed();
@@ -30,7 +30,7 @@ QFont FTQtTextMeasurer::makeFont(const FTFontSpec& font)
     return result;
 }
 
-FTQtTextMeasurer::VerticalMetrics FTQtTextMeasurer::verticalMetrics(const FTFontSpec& font) const
+FTQtTextMeasurer::VerticalMetrics FTQtTextMeasurer::verticalMetrics(const FTFont& font) const
 {
     const QFont qfont = makeFont(font);
     const QString key = CacheKey(qfont);
@@ -49,17 +49,17 @@ FTQtTextMeasurer::VerticalMetrics FTQtTextMeasurer::verticalMetrics(const FTFont
     return measured;
 }
 
-int FTQtTextMeasurer::textAscent(const FTFontSpec& font) const
+int FTQtTextMeasurer::textAscent(const FTFont& font) const
 {
     return verticalMetrics(font).ascent;
 }
 
-int FTQtTextMeasurer::textHeight(const FTFontSpec& font) const
+int FTQtTextMeasurer::textHeight(const FTFont& font) const
 {
     return verticalMetrics(font).height;
 }
 
-double FTQtTextMeasurer::stringWidth(const FTFontSpec& font, const QString& text) const
+double FTQtTextMeasurer::stringWidth(const FTFont& font, const QString& text) const
 {
     if (text.isEmpty()) return 0.0;
     return QFontMetricsF(makeFont(font)).horizontalAdvance(text);

@@ -11,14 +11,14 @@
 class FTQtTextMeasurer final : public FTTextMeasurer
 {
 public:
-    int textAscent(const FTFontSpec& font) const override;
-    int textHeight(const FTFontSpec& font) const override;
-    double stringWidth(const FTFontSpec& font, const QString& text) const override;
+    int textAscent(const FTFont& font) const override;
+    int textHeight(const FTFont& font) const override;
+    double stringWidth(const FTFont& font, const QString& text) const override;
 
-    // The font the kit draws and measures with: the spec's family (the kit's
+    // The font the kit draws and measures with: the font's family (the kit's
     // default typeface for an empty name), pixel size, bold and italic, and no
     // hinting, so widths scale with the size.
-    static QFont makeFont(const FTFontSpec& font);
+    static QFont makeFont(const FTFont& font);
 
 private:
     struct VerticalMetrics
@@ -26,7 +26,7 @@ private:
         int ascent = 0;
         int height = 0;
     };
-    VerticalMetrics verticalMetrics(const FTFontSpec& font) const;
+    VerticalMetrics verticalMetrics(const FTFont& font) const;
 
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
