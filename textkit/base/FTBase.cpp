@@ -30,11 +30,12 @@ void FTBase::copy(FTBase& target) const
     target.m_tag = m_tag;
 }
 
-void FTBase::getXMLTagData(XmlNode& element)
+void FTBase::getXMLTagData(const XmlNode& element)
 {
     const QString text = requireControl().callXmlEncodeTag(*this);
     if (text.isEmpty()) return;
-    element.SetAttribute(QStringLiteral("tg"), QString::fromLatin1(text.toUtf8().toBase64()));
+    XmlNode target = element; // the same node: XmlNode is a handle
+    target.SetAttribute(QStringLiteral("tg"), QString::fromLatin1(text.toUtf8().toBase64()));
 }
 
 void FTBase::setParent(FormattedText* control)

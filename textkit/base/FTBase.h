@@ -40,7 +40,7 @@ public:
     virtual void copy(FTBase& target) const;
     // Writes the host's tag text, Base64 on one line, as the element's "tg"
     // attribute when the host gives one. FTException without a control.
-    virtual void getXMLTagData(XmlNode& element);
+    virtual void getXMLTagData(const XmlNode& element);
     // Moves the object to the control and to the document it holds now.
     // FTException without a control.
     virtual void setParent(FormattedText* control);
