@@ -72,6 +72,7 @@ const char* const kPrelude = R"JS(
     if (!(this instanceof File)) return new File(path);
     this._path = resolved === undefined ? pathOf(path) : resolved;
     this._handle = 0;
+    // The program writes its notes and command files in UTF-8.
     this.encoding = "UTF-8";
     this.lineFeed = "Unix";
     this.error = "";
@@ -110,9 +111,9 @@ const char* const kPrelude = R"JS(
   };
   File.prototype.close = function () {
     if (!this._handle) return false;
-    files.close(this._handle);
+    var closed = files.close(this._handle);
     this._handle = 0;
-    return true;
+    return closed;
   };
   File.prototype.read = function () {
     return this._handle ? files.read(this._handle, String(this.encoding)) : "";
@@ -140,7 +141,13 @@ const char* const kPrelude = R"JS(
 
   Folder.prototype.create = function () { return files.createFolder(this._path); };
   Folder.prototype.remove = function () { return files.remove(this._path); };
-  accessor(Folder, "temp", function () { return entry(Folder, files.tempPath()); });
+  // A folder private to the user; a script gets an error rather than a folder
+  // that others could read or plant files in.
+  accessor(Folder, "temp", function () {
+    var temp = files.temp();
+    if (temp.error) throw new Error(temp.error);
+    return entry(Folder, temp.path);
+  });
 
   global.File = File;
   global.Folder = Folder;
