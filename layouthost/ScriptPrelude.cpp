@@ -17,6 +17,7 @@ const char* const kPrelude = R"JS(
     INTERACT_WITH_ALERTS: host.interactWithAlerts,
     INTERACT_WITH_ALL: host.interactWithAll
   };
+  global.ScriptLanguage = { APPLESCRIPT_LANGUAGE: host.appleScriptLanguage };
   global.alert = function (message) { host.alert(String(message)); };
 
   function accessor(object, name, get, set) {
@@ -44,6 +45,12 @@ const char* const kPrelude = R"JS(
   accessor(application, "name", function () { return host.appName; });
   accessor(application, "version", function () { return host.appVersion; });
   accessor(application, "scriptPreferences", function () { return scriptPreferences; });
+  // Only the AppleScript program that opens a file with an application runs;
+  // anything else raises, as a failing shell command does.
+  application.doScript = function (script, language) {
+    var problem = host.doScript(String(script), Number(language));
+    if (problem) throw new Error(problem);
+  };
   global.app = application;
 
   // ---- File and Folder ------------------------------------------------------------
