@@ -32,21 +32,23 @@ protected:
     }
     void TearDown() override { VizuModule_Extendscript::Takedown(); }
 
-    HostReply RunBody(const QString& body)
+    HostReply RunBody(const QString& body) { return RunBody(m_host, body); }
+    static HostReply RunBody(LayoutHostProcess& host, const QString& body)
     {
-        return m_host.Run(VizuModule_Extendscript::GetExtendscript(body));
+        return host.Run(VizuModule_Extendscript::GetExtendscript(body));
     }
 
     // The body after the declarations of g_reportFile, g_logFile and g_progress,
     // as the program's main scripts make them.
-    HostReply RunWithFiles(const QString& lines)
+    HostReply RunWithFiles(const QString& lines) { return RunWithFiles(m_host, lines); }
+    HostReply RunWithFiles(LayoutHostProcess& host, const QString& lines)
     {
-        return RunBody(
-            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), m_reportPath,
-                                                         false) +
-            QStringLiteral("\n") +
-            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_logFile"), m_logPath, false) +
-            QStringLiteral("\nvar g_progress = 0;\n") + lines);
+        return RunBody(host, VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"),
+                                                                          m_reportPath, false) +
+                                 QStringLiteral("\n") +
+                                 VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_logFile"),
+                                                                              m_logPath, false) +
+                                 QStringLiteral("\nvar g_progress = 0;\n") + lines);
     }
 
     // Each expression's value as String() gives it, in order.
