@@ -1,6 +1,5 @@
 // The file functions run in the layout host against temporary folders: file
 // contents, paths, removal, script files and File and Folder objects.
-#include "library/localization/VizuScriptText.h"
 #include "ScriptRunSupport.h"
 
 #include <atomic>
@@ -13,20 +12,8 @@
 namespace {
 
 using qmtest::HostReply;
-
-QString Literal(const QString& text)
-{
-    return QLatin1Char('"') + VizuScriptText::EscapeForStringLiteral(text) + QLatin1Char('"');
-}
-
-// Report lines of warnings with the default code, as ReportMessage writes them.
-QStringList Warnings(std::initializer_list<const char*> messages)
-{
-    QStringList lines;
-    for (const char* message : messages)
-        lines << QStringLiteral("-10000;;") + QString::fromUtf8(message) + QStringLiteral(";;0");
-    return lines;
-}
+using qmtest::ScriptLiteral;
+using qmtest::WarningLines;
 
 class FileScriptRunTest : public qmtest::ScriptRunTest
 {
@@ -43,7 +30,7 @@ protected:
     {
         QFile::remove(m_reportPath);
         const HostReply reply =
-            RunWithFiles(QStringLiteral("var dir = ") + Literal(m_dir) + QStringLiteral(";\n") + lines);
+            RunWithFiles(QStringLiteral("var dir = ") + ScriptLiteral(m_dir) + QStringLiteral(";\n") + lines);
         EXPECT_TRUE(reply.ok) << reply.error.toStdString();
         EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
         return reply.result;
@@ -76,26 +63,26 @@ TEST_F(FileScriptRunTest, FailedChecksReportTheFirstFailureAndTouchNothing)
         QStringList reports;
     };
     const Case cases[] = {
-        {"%GetFileContents%(null)", "\"\"", Warnings({"GetFileContents : The file is null."})},
-        {"%GetFileContents%()", "\"\"", Warnings({"GetFileContents : The file is null."})},
+        {"%GetFileContents%(null)", "\"\"", WarningLines({"GetFileContents : The file is null."})},
+        {"%GetFileContents%()", "\"\"", WarningLines({"GetFileContents : The file is null."})},
         {"%GetFileContents%(%NewFile%(dir + \"/missing.txt\"))", "\"\"",
-         Warnings({"GetFileContents : The file does not exist."})},
+         WarningLines({"GetFileContents : The file does not exist."})},
         {"%GetFileContents%(%NewFile%(dir + \"/empty.txt\"))", "\"\"",
-         Warnings({"GetFileContents : The file is empty."})},
-        {"%SetFileContents%(null, null)", "undefined", Warnings({"SetFileContents : The file is null."})},
+         WarningLines({"GetFileContents : The file is empty."})},
+        {"%SetFileContents%(null, null)", "undefined", WarningLines({"SetFileContents : The file is null."})},
         {"%SetFileContents%(%NewFile%(dir + \"/missing.txt\"), null)", "undefined",
-         Warnings({"SetFileContents : The contents are null."})},
+         WarningLines({"SetFileContents : The contents are null."})},
         {"%AppendFileContents%(null, null, true)", "undefined",
-         Warnings({"AppendFileContents : The file is null."})},
+         WarningLines({"AppendFileContents : The file is null."})},
         {"%AppendFileContents%(%NewFile%(dir + \"/missing.txt\"))", "undefined",
-         Warnings({"AppendFileContents : The contents are null."})},
+         WarningLines({"AppendFileContents : The contents are null."})},
         {"%AppendFileContents%(%NewFile%(dir + \"/missing.txt\"), undefined, true)", "undefined",
-         Warnings({"AppendFileContents : The contents are null."})},
-        {"%GetFilePath%(null)", "\"\"", Warnings({"GetFilePath : The file is null."})},
-        {"%GetFilePath%()", "\"\"", Warnings({"GetFilePath : The file is null."})},
-        {"%RemoveFile%()", "undefined", Warnings({"RemoveFile : The file is null."})},
+         WarningLines({"AppendFileContents : The contents are null."})},
+        {"%GetFilePath%(null)", "\"\"", WarningLines({"GetFilePath : The file is null."})},
+        {"%GetFilePath%()", "\"\"", WarningLines({"GetFilePath : The file is null."})},
+        {"%RemoveFile%()", "undefined", WarningLines({"RemoveFile : The file is null."})},
         {"%RemoveFile%(%NewFile%(dir + \"/missing.txt\"))", "undefined",
-         Warnings({"RemoveFile : The file does not exist."})},
+         WarningLines({"RemoveFile : The file does not exist."})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -147,18 +134,19 @@ TEST_F(FileScriptRunTest, WrittenTextsLandWhereAskedAndReadBackUnchanged)
         EXPECT_EQ(Bytes(QStringLiteral("t.txt")), c.after);
         EXPECT_EQ(readBack, QString::fromUtf8(c.after));
         EXPECT_EQ(ReportLines(),
-                  c.after.isEmpty() ? Warnings({"GetFileContents : The file is empty."}) : QStringList());
+                  c.after.isEmpty() ? WarningLines({"GetFileContents : The file is empty."}) : QStringList());
     }
 }
 
 TEST_F(FileScriptRunTest, FilePathsAreThePlatformPathsWhetherTheItemExistsOrNot)
 {
     const QStringList paths = Evaluate(
-        {QStringLiteral("%GetFilePath%(%NewFile%(") + Literal(PathOf(QStringLiteral("missing.txt"))) +
+        {QStringLiteral("%GetFilePath%(%NewFile%(") + ScriptLiteral(PathOf(QStringLiteral("missing.txt"))) +
              QStringLiteral("))"),
-         QStringLiteral("%GetFilePath%(%NewFolder%(") + Literal(m_dir) + QStringLiteral(")) + \"/Doc.indd\""),
+         QStringLiteral("%GetFilePath%(%NewFolder%(") + ScriptLiteral(m_dir) +
+             QStringLiteral(")) + \"/Doc.indd\""),
          QStringLiteral("%GetFilePath%(%NewFile%(") +
-             Literal(PathOf(QStringLiteral("A b/Gr\u00fc\u00dfe 100%.txt"))) + QStringLiteral("))")},
+             ScriptLiteral(PathOf(QStringLiteral("A b/Gr\u00fc\u00dfe 100%.txt"))) + QStringLiteral("))")},
         true);
     EXPECT_EQ(paths, (QStringList{PathOf(QStringLiteral("missing.txt")), PathOf(QStringLiteral("Doc.indd")),
                                   PathOf(QStringLiteral("A b/Gr\u00fc\u00dfe 100%.txt"))}));
@@ -172,7 +160,7 @@ TEST_F(FileScriptRunTest, RemoveFileDeletesOnceAndReportsWhatItCannotDo)
     EXPECT_EQ(ReportLines(), QStringList());
     EXPECT_FALSE(Bytes(QStringLiteral("gone.txt")).has_value());
     Run(QStringLiteral("%RemoveFile%(%NewFile%(dir + \"/gone.txt\"));"));
-    EXPECT_EQ(ReportLines(), Warnings({"RemoveFile : The file does not exist."}));
+    EXPECT_EQ(ReportLines(), WarningLines({"RemoveFile : The file does not exist."}));
 
     if (::geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
     QDir().mkpath(PathOf(QStringLiteral("locked")));
@@ -181,7 +169,7 @@ TEST_F(FileScriptRunTest, RemoveFileDeletesOnceAndReportsWhatItCannotDo)
     ::chmod(locked.constData(), 0555);
     Run(QStringLiteral("%RemoveFile%(%NewFile%(dir + \"/locked/stays.txt\"));"));
     ::chmod(locked.constData(), 0755);
-    EXPECT_EQ(ReportLines(), Warnings({"RemoveFile : The file could not be removed."}));
+    EXPECT_EQ(ReportLines(), WarningLines({"RemoveFile : The file could not be removed."}));
     EXPECT_EQ(Bytes(QStringLiteral("locked/stays.txt")), QByteArray("x"));
 }
 
@@ -199,12 +187,12 @@ TEST_F(FileScriptRunTest, RunScriptEvaluatesTheFileAndReportsItsErrorOnce)
         {"runs", "reached = \"end\";", "dir + \"/s.jsx\"", "end", {}},
         {"given as a File", "reached = \"end\";", "new File(dir + \"/s.jsx\")", "end", {}},
         {"throws", "reached = \"before\";\nthrow new Error(\"boom\");\nreached = \"after\";",
-         "dir + \"/s.jsx\"", "before", Warnings({"RunScript : Script encountered an error."})},
+         "dir + \"/s.jsx\"", "before", WarningLines({"RunScript : Script encountered an error."})},
         {"syntax error", "reached = \"start\";\nthis is no script", "dir + \"/s.jsx\"", "nothing",
-         Warnings({"RunScript : Script encountered an error."})},
+         WarningLines({"RunScript : Script encountered an error."})},
         {"missing", std::nullopt, "dir + \"/s.jsx\"", "nothing",
-         Warnings({"GetFileContents : The file does not exist."})},
-        {"empty", "", "dir + \"/s.jsx\"", "nothing", Warnings({"GetFileContents : The file is empty."})},
+         WarningLines({"GetFileContents : The file does not exist."})},
+        {"empty", "", "dir + \"/s.jsx\"", "nothing", WarningLines({"GetFileContents : The file is empty."})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,17 +217,17 @@ TEST_F(FileScriptRunTest, NewFileAndNewFolderMakeNewObjectsForPathsFilesFoldersA
         QString result;
     };
     const Case cases[] = {
-        {"a path to a file", Literal(odd), "NewFile", QStringLiteral("File|") + odd},
-        {"a File to a file", QStringLiteral("new File(") + Literal(odd) + QLatin1Char(')'), "NewFile",
+        {"a path to a file", ScriptLiteral(odd), "NewFile", QStringLiteral("File|") + odd},
+        {"a File to a file", QStringLiteral("new File(") + ScriptLiteral(odd) + QLatin1Char(')'), "NewFile",
          QStringLiteral("File|") + odd},
         {"a Folder to a file", QStringLiteral("new Folder(dir)"), "NewFile", QStringLiteral("File|") + m_dir},
         {"home to a file", QStringLiteral("\"~/x.txt\""), "NewFile",
          QStringLiteral("File|") + home + "/x.txt"},
-        {"a path to a folder", Literal(odd), "NewFolder", QStringLiteral("Folder|") + odd},
+        {"a path to a folder", ScriptLiteral(odd), "NewFolder", QStringLiteral("Folder|") + odd},
         {"a File to a folder", QStringLiteral("new File(dir)"), "NewFolder",
          QStringLiteral("Folder|") + m_dir},
-        {"a Folder to a folder", QStringLiteral("new Folder(") + Literal(odd) + QLatin1Char(')'), "NewFolder",
-         QStringLiteral("Folder|") + odd},
+        {"a Folder to a folder", QStringLiteral("new Folder(") + ScriptLiteral(odd) + QLatin1Char(')'),
+         "NewFolder", QStringLiteral("Folder|") + odd},
         {"home to a folder", QStringLiteral("\"~\""), "NewFolder", QStringLiteral("Folder|") + home},
         {"null to a file", QStringLiteral("null"), "NewFile", QStringLiteral("undefined")},
         {"nothing to a folder", QStringLiteral("undefined"), "NewFolder", QStringLiteral("undefined")},

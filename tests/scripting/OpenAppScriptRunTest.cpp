@@ -1,6 +1,5 @@
 // OpenApp runs in the layout host: the application is started with the file
 // as its only argument, whatever the two paths hold.
-#include "library/localization/VizuScriptText.h"
 #include "ScriptRunSupport.h"
 
 #include <QElapsedTimer>
@@ -9,11 +8,7 @@
 namespace {
 
 using qmtest::HostReply;
-
-QString Literal(const QString& text)
-{
-    return QLatin1Char('"') + VizuScriptText::EscapeForStringLiteral(text) + QLatin1Char('"');
-}
+using qmtest::ScriptLiteral;
 
 // A stand-in application that writes its argument count and arguments, one a
 // line, beside itself ("<program>.args").
@@ -49,7 +44,7 @@ protected:
     QString Run(const QString& lines)
     {
         const HostReply reply =
-            RunWithFiles(QStringLiteral("var dir = ") + Literal(m_dir) + QStringLiteral(";\n") + lines);
+            RunWithFiles(QStringLiteral("var dir = ") + ScriptLiteral(m_dir) + QStringLiteral(";\n") + lines);
         EXPECT_TRUE(reply.ok) << reply.error.toStdString();
         EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
         return reply.result;
@@ -79,8 +74,8 @@ TEST_F(OpenAppScriptRunTest, BothPathsArriveExactly)
         const QString program = m_dir + QLatin1Char('/') + c.application;
         const QString file = m_dir + QLatin1Char('/') + c.file;
         MakeStandIn(program);
-        Run(QStringLiteral("%OpenApp%(") + Literal(program) + QStringLiteral(", ") + Literal(file) +
-            QStringLiteral(");"));
+        Run(QStringLiteral("%OpenApp%(") + ScriptLiteral(program) + QStringLiteral(", ") +
+            ScriptLiteral(file) + QStringLiteral(");"));
         EXPECT_EQ(RecordedArguments(program), QStringLiteral("1\n") + file + QLatin1Char('\n'));
     }
     EXPECT_FALSE(QFileInfo::exists(m_dir + QStringLiteral("/pwned")));
@@ -98,7 +93,7 @@ TEST_F(OpenAppScriptRunTest, ABundleStartsItsExecutable)
                 "<key>CFBundleExecutable</key><string>stand in</string></dict></plist>\n");
     plist.close();
     const QString file = m_dir + QStringLiteral("/Command File.qmc");
-    Run(QStringLiteral("%OpenApp%(") + Literal(bundle) + QStringLiteral(", ") + Literal(file) +
+    Run(QStringLiteral("%OpenApp%(") + ScriptLiteral(bundle) + QStringLiteral(", ") + ScriptLiteral(file) +
         QStringLiteral(");"));
     EXPECT_EQ(RecordedArguments(executable), QStringLiteral("1\n") + file + QLatin1Char('\n'));
 }

@@ -4,11 +4,13 @@
 // them in a private layout host, with a report file and a log file of its own.
 
 #include "LayoutHostProcess.h"
+#include "library/localization/VizuScriptText.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,21 @@
 #include <vector>
 
 namespace qmtest {
+
+// The text as a script string literal.
+inline QString ScriptLiteral(const QString& text)
+{
+    return QLatin1Char('"') + VizuScriptText::EscapeForStringLiteral(text) + QLatin1Char('"');
+}
+
+// Report lines of warnings with the default code, as ReportMessage writes them.
+inline QStringList WarningLines(std::initializer_list<const char*> messages)
+{
+    QStringList lines;
+    for (const char* message : messages)
+        lines << QStringLiteral("-10000;;") + QString::fromUtf8(message) + QStringLiteral(";;0");
+    return lines;
+}
 
 class ScriptRunTest : public ::testing::Test
 {

@@ -13,14 +13,7 @@ namespace {
 
 using qmtest::HostReply;
 using qmtest::LayoutHostProcess;
-
-QStringList Warnings(std::initializer_list<const char*> messages)
-{
-    QStringList lines;
-    for (const char* message : messages)
-        lines << QStringLiteral("-10000;;") + QString::fromUtf8(message) + QStringLiteral(";;0");
-    return lines;
-}
+using qmtest::WarningLines;
 
 mode_t Mode(const QString& path)
 {
@@ -147,8 +140,8 @@ TEST_F(TempFolderScriptRunTest, WithoutTheScriptTempFolderTheSystemOneServes)
         Values(QStringLiteral("var made = %GetTempFolder%(); var random = %GetRandomTempFolder%();"),
                QStringLiteral("made.fsName, random.parent.fsName, random.exists"));
     EXPECT_EQ(values, (QStringList{m_privateTemp, m_privateTemp, "true"}));
-    EXPECT_EQ(ReportLines(), Warnings({"GetTempFolder : The temp folder couldn't be created.",
-                                       "GetTempFolder : The temp folder couldn't be created."}));
+    EXPECT_EQ(ReportLines(), WarningLines({"GetTempFolder : The temp folder couldn't be created.",
+                                           "GetTempFolder : The temp folder couldn't be created."}));
 }
 
 TEST_F(TempFolderScriptRunTest, ARandomFolderThatCannotBeMadeGivesTheSystemTempFolder)
@@ -160,7 +153,8 @@ TEST_F(TempFolderScriptRunTest, ARandomFolderThatCannotBeMadeGivesTheSystemTempF
     const QStringList values = Values(QString(), QStringLiteral("%GetRandomTempFolder%().fsName"));
     ::chmod(QFile::encodeName(m_scriptTemp).constData(), 0700);
     EXPECT_EQ(values, QStringList{m_privateTemp});
-    EXPECT_EQ(ReportLines(), Warnings({"GetRandomTempFolder : The random temp folder couldn't be created."}));
+    EXPECT_EQ(ReportLines(),
+              WarningLines({"GetRandomTempFolder : The random temp folder couldn't be created."}));
     EXPECT_TRUE(QDir(m_scriptTemp).isEmpty());
 }
 
