@@ -20,6 +20,7 @@ class HostApp : public QObject
     Q_PROPERTY(double neverInteract READ NeverInteract CONSTANT)
     Q_PROPERTY(double interactWithAlerts READ InteractWithAlerts CONSTANT)
     Q_PROPERTY(double interactWithAll READ InteractWithAll CONSTANT)
+    Q_PROPERTY(double appleScriptLanguage READ AppleScriptLanguage CONSTANT)
 
 public:
     struct Settings
@@ -39,6 +40,7 @@ public:
     static double NeverInteract();
     static double InteractWithAlerts();
     static double InteractWithAll();
+    static double AppleScriptLanguage();
 
     double UserInteractionLevel() const { return m_interactionLevel; }
     double ScriptVersion() const { return m_scriptVersion; }
@@ -57,6 +59,10 @@ public:
     Q_INVOKABLE void setEnableRedraw(bool on) { m_redraw = on; }
     // Shown unless the interaction level is "never interact".
     Q_INVOKABLE void alert(const QString& message);
+    // Runs the AppleScript program that opens a file with an application
+    // (OpenWithApplication). Empty, or the error the prelude raises: for any
+    // other language or program, and for an application that cannot start.
+    Q_INVOKABLE QString doScript(const QString& script, double language);
 
 private:
     Settings m_settings;

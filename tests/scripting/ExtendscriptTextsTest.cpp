@@ -1,6 +1,6 @@
 // The exact texts of the frame, the constants block and the library's report,
-// log, check, string and XML functions (golden files), and the common form
-// that every registered text keeps.
+// log, check, string, XML, file and folder functions (golden files), and the
+// common form that every registered text keeps.
 #include "framework/EndOfLine.h"
 #include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
@@ -58,6 +58,18 @@ const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
         {"GetXMLNodeContent", VE::GetFunction_GetXMLNodeContent},
         {"GetXMLNodeName", VE::GetFunction_GetXMLNodeName},
         {"GetXMLNodeAttribute", VE::GetFunction_GetXMLNodeAttribute},
+        {"GetFileContents", VE::GetFunction_GetFileContents},
+        {"SetFileContents", VE::GetFunction_SetFileContents},
+        {"AppendFileContents", VE::GetFunction_AppendFileContents},
+        {"GetFilePath", VE::GetFunction_GetFilePath},
+        {"RemoveFile", VE::GetFunction_RemoveFile},
+        {"RunScript", VE::GetFunction_RunScript},
+        {"OpenApp", VE::GetFunction_OpenApp},
+        {"NewFile", VE::GetFunction_NewFile},
+        {"NewFolder", VE::GetFunction_NewFolder},
+        {"GetTempFolder", VE::GetFunction_GetTempFolder},
+        {"GetRandomTempFolder", VE::GetFunction_GetRandomTempFolder},
+        {"GetRandomString", VE::GetFunction_GetRandomString},
     };
     return functions;
 }
