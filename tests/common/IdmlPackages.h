@@ -10,8 +10,10 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 #include <utility>
 #include <vector>
 
@@ -115,6 +117,25 @@ inline QByteArray PackageEntryBytes(const QString& path, const QString& name)
 {
     for (PackageEntry& entry : ReadPackage(path))
         if (entry.name == name) return std::move(entry.bytes);
+    return {};
+}
+
+// What readers that sniff a package look for: the first local header names
+// "mimetype", stored and without an extra field, so that its text stands at
+// byte 38. Empty when so, else what is wrong.
+inline QString MimetypeHeaderProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("cannot be read");
+    const QByteArray head = file.read(38 + 43);
+    if (head.size() < 38 + 43 || !head.startsWith("PK\3\4")) return QStringLiteral("no local header first");
+    if (head.mid(30, 8) != "mimetype") return QStringLiteral("the first entry is not \"mimetype\"");
+    if (qFromLittleEndian<quint16>(head.constData() + 8) != 0)
+        return QStringLiteral("\"mimetype\" is compressed");
+    if (qFromLittleEndian<quint16>(head.constData() + 28) != 0)
+        return QStringLiteral("\"mimetype\" has an extra field");
+    if (head.mid(38) != "application/vnd.adobe.indesign-idml-package")
+        return QStringLiteral("another mimetype");
     return {};
 }
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 using layouthost::HostPackage;
 using qmtest::PackageEntry;
@@ -30,20 +29,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// What readers that sniff a package look for: the first local header names
-// "mimetype", stored, without an extra field, so its text starts at byte 38.
-void ExpectMimetypeFirstAndStored(const QString& path)
-{
-    const QByteArray bytes = Bytes(path);
-    ASSERT_GT(bytes.size(), 38 + 43) << path.toStdString();
-    EXPECT_EQ(bytes.left(4), QByteArray("PK\3\4"));
-    EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 8), 0) << "compression method";
-    EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 26), 8) << "name length";
-    EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 28), 0) << "extra field length";
-    EXPECT_EQ(bytes.mid(30, 8), QByteArray("mimetype"));
-    EXPECT_EQ(bytes.mid(38, 43), QByteArray(HostPackage::kMimetype));
 }
 
 void ExpectSameEntries(const std::vector<PackageEntry>& expected, const std::vector<PackageEntry>& actual,
@@ -80,7 +65,7 @@ TEST_F(HostPackageTest, SamplesAndTheSmallPackageComeBackEntryForEntry)
         const QString saved = m_folder + QStringLiteral("/saved.idml");
         ASSERT_TRUE(package->Save(saved, &error)) << error.toStdString();
         ExpectSameEntries(qmtest::ReadPackage(path), qmtest::ReadPackage(saved), path);
-        ExpectMimetypeFirstAndStored(saved);
+        EXPECT_EQ(qmtest::MimetypeHeaderProblem(saved), QString());
     }
 }
 
@@ -96,7 +81,7 @@ TEST_F(HostPackageTest, AMimetypeFoundLaterIsWrittenFirstAndStored)
     const QString saved = m_folder + QStringLiteral("/early.indd");
     ASSERT_TRUE(package->Save(saved, &error)) << error.toStdString();
     ExpectSameEntries(qmtest::SmallPackageEntries(), qmtest::ReadPackage(saved), saved);
-    ExpectMimetypeFirstAndStored(saved);
+    EXPECT_EQ(qmtest::MimetypeHeaderProblem(saved), QString());
 }
 
 TEST_F(HostPackageTest, AChangedEntryIsWrittenFromItsDocumentAndNothingElseChanges)
