@@ -186,24 +186,39 @@ TEST_F(DocumentObjectTest, ViewPreferencesAreReadAndChangedInThePackage)
               QStringLiteral("true"));
 }
 
-TEST_F(DocumentObjectTest, SaveWritesThePackageAndBindsTheDocumentToTheNewFile)
+TEST_F(DocumentObjectTest, SavingBindsTheDocumentToTheNewFileAndACopyDoesNot)
 {
     const QByteArray original = Preferences(QStringLiteral("a.indd"));
-    EXPECT_EQ(Run(QStringLiteral(
-                  "var a = app.open(File(dir + \"a.indd\"), false);\n"
-                  "a.viewPreferences.rulerOrigin = RulerOrigin.SPINE_ORIGIN;\n"
-                  "var saved = a.save(File(dir + \"new.indd\"));\n"
-                  "[saved === a, a.name, a.fullName.fsName == dir + \"new.indd\", a.saved, a.modified,\n"
-                  " a.visible].join(\"|\");")),
-              QStringLiteral("true|new.indd|true|true|false|false"));
-    EXPECT_EQ(Preferences(QStringLiteral("a.indd")), original);
-    EXPECT_TRUE(Preferences(QStringLiteral("new.indd")).contains("RulerOrigin=\"SpineOrigin\""));
+    struct Case
+    {
+        const char* call;
+        const char* target;
+        const char* after; // name|saved|modified|visible, and whether the call gave the document back
+    };
+    const std::vector<Case> cases{
+        {"save", "new.indd", "new.indd|true|false|false|true"},
+        {"saveACopy", "copy.indd", "a.indd|true|true|false|false"},
+    };
+    for (const Case& c : cases) {
+        Run(QStringLiteral("while (app.documents.length > 0) app.documents[0].close(SaveOptions.NO);"));
+        EXPECT_EQ(Run(QStringLiteral("var a = app.open(File(dir + \"a.indd\"), false);\n"
+                                     "a.viewPreferences.rulerOrigin = RulerOrigin.SPINE_ORIGIN;\n"
+                                     "var given = a.%1(File(dir + \"%2\"));\n"
+                                     "[a.name, a.saved, a.modified, a.visible, given === a].join(\"|\");")
+                          .arg(QString::fromLatin1(c.call), QString::fromLatin1(c.target))),
+                  QString::fromLatin1(c.after))
+            << c.call;
+        EXPECT_EQ(Preferences(QStringLiteral("a.indd")), original) << c.call;
+        EXPECT_TRUE(Preferences(QString::fromLatin1(c.target)).contains("RulerOrigin=\"SpineOrigin\""))
+            << c.call;
+    }
 
     // An untitled document becomes a document of its file.
-    EXPECT_EQ(Run(QStringLiteral("var u = app.open(File(dir + \"small.idml\"));\n"
-                                 "u.save(File(dir + \"from idml.indd\"));\n"
-                                 "[u.name, u.saved].join(\"|\");")),
-              QStringLiteral("from idml.indd|true"));
+    EXPECT_EQ(
+        Run(QStringLiteral("var u = app.open(File(dir + \"small.idml\"));\n"
+                           "u.save(File(dir + \"from idml.indd\"));\n"
+                           "[u.name, u.saved, u.fullName.fsName == dir + \"from idml.indd\"].join(\"|\");")),
+        QStringLiteral("from idml.indd|true|true"));
 }
 
 TEST_F(DocumentObjectTest, ARefusedOrFailedSaveLeavesTheDocumentAsItWas)
@@ -211,31 +226,22 @@ TEST_F(DocumentObjectTest, ARefusedOrFailedSaveLeavesTheDocumentAsItWas)
     Run(QStringLiteral("var a = app.open(File(dir + \"a.indd\"));\n"
                        "app.open(File(dir + \"b.indd\"));\n"
                        "a.viewPreferences.rulerOrigin = RulerOrigin.SPINE_ORIGIN;"));
+    const QByteArray aPreferences = Preferences(QStringLiteral("a.indd"));
     const QByteArray bPreferences = Preferences(QStringLiteral("b.indd"));
     EXPECT_TRUE(Fail(QStringLiteral("a.save(File(dir + \"b.indd\"));"))
                     .contains(QStringLiteral("open as the document \"b.indd\"")));
+    // A copy never replaces the file of an open document, its own included.
+    EXPECT_TRUE(
+        Fail(QStringLiteral("a.saveACopy(File(dir + \"a.indd\"));")).contains(QStringLiteral("is open")));
+    EXPECT_TRUE(
+        Fail(QStringLiteral("a.saveACopy(File(dir + \"b.indd\"));")).contains(QStringLiteral("is open")));
     EXPECT_TRUE(Fail(QStringLiteral("a.save(File(dir + \"missing/a.indd\"));"))
                     .contains(QStringLiteral("Cannot save")));
     EXPECT_TRUE(Fail(QStringLiteral("app.open(File(dir + \"small.idml\")).save();"))
                     .contains(QStringLiteral("has no file yet")));
     EXPECT_EQ(Run(QStringLiteral("[a.name, a.modified].join(\"|\");")), QStringLiteral("a.indd|true"));
+    EXPECT_EQ(Preferences(QStringLiteral("a.indd")), aPreferences);
     EXPECT_EQ(Preferences(QStringLiteral("b.indd")), bPreferences);
-}
-
-TEST_F(DocumentObjectTest, ACopyLeavesTheDocumentOnItsOwnFileWithItsChanges)
-{
-    const QByteArray original = Preferences(QStringLiteral("a.indd"));
-    EXPECT_EQ(Run(QStringLiteral("var a = app.open(File(dir + \"a.indd\"), false);\n"
-                                 "a.viewPreferences.rulerOrigin = RulerOrigin.SPINE_ORIGIN;\n"
-                                 "a.saveACopy(File(dir + \"copy.indd\"));\n"
-                                 "[a.name, a.modified, a.visible].join(\"|\");")),
-              QStringLiteral("a.indd|true|false"));
-    EXPECT_EQ(Preferences(QStringLiteral("a.indd")), original);
-    EXPECT_TRUE(Preferences(QStringLiteral("copy.indd")).contains("RulerOrigin=\"SpineOrigin\""));
-    // A copy never replaces the file of an open document, its own included.
-    EXPECT_TRUE(
-        Fail(QStringLiteral("a.saveACopy(File(dir + \"a.indd\"));")).contains(QStringLiteral("is open")));
-    EXPECT_EQ(Preferences(QStringLiteral("a.indd")), original);
 }
 
 TEST_F(DocumentObjectTest, ClosingSavesDiscardsOrRefusesAsTold)
