@@ -1,7 +1,8 @@
 // Interim: short forms of the program's menu, menu action, export and notes
 // script functions, each under its registered name with its parameters, so
 // every main script assembles and runs. Each reports that it is not available
-// yet (a warning) and gives null where callers expect a result. Whoever builds
+// yet as an error, so no run passes for done, and gives null where callers
+// expect a result. Whoever builds
 // one of them moves its generator out of this file into the file of its group;
 // the registration list in QMModule_Extendscript.cpp stays as it is.
 #include "scripting/QMModule_Extendscript.h"
@@ -16,7 +17,7 @@ namespace {
 QString NotYetAvailable(const QString& name, const QString& parameters, bool returnsNull = false)
 {
     QStringList body{QStringLiteral("  %ReportMessage%(\"") + name +
-                     QStringLiteral(" : Not available yet.\");")};
+                     QStringLiteral(" : Not available yet.\", -1);")};
     if (returnsNull) body << QStringLiteral("  return null;");
     return VizuModule_Extendscript::detail::FunctionTextFromLines(name, parameters, body);
 }

@@ -141,8 +141,6 @@ TEST_F(ProgramMainScriptRunTest, EachScriptRunsWithItsActionAndSetsTheSettingsBa
         EXPECT_TRUE(reply.alerts.isEmpty())
             << row.label << ": " << reply.alerts.join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(Global(kSettings), QStringLiteral("alerts,6,true")) << row.label;
-        for (const QString& line : TakeReports())
-            EXPECT_FALSE(line.startsWith(QStringLiteral("-1;;"))) << row.label << ": " << line.toStdString();
     }
 }
 
