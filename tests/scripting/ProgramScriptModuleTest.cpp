@@ -232,9 +232,13 @@ TEST_F(ProgramScriptModuleTest, MainScriptFrames)
              QStringLiteral("Brochure"), Item(QStringLiteral("Frettled.idml")),
              Item(QStringLiteral("Notes.xml")), Item(QStringLiteral("New.indd")), report, false, 100)},
     };
+    // The constants block, indented with the body, has its own golden text.
+    const QString constants = QM::GetScriptConstants().replace(QLatin1Char('\n'), QStringLiteral("\n  "));
     for (const auto& [golden, script] : scripts) {
-        const QString frame = qmtest::FramePart(script);
+        QString frame = qmtest::FramePart(script);
         ASSERT_FALSE(frame.isEmpty()) << golden;
+        ASSERT_EQ(frame.count(constants), 1) << golden;
+        frame.replace(constants, QStringLiteral("\n  $CONSTANTS\n  "));
         qmtest::ExpectGolden(QString::fromLatin1(golden), Portable(frame));
         // Nothing is left between percent signs.
         EXPECT_FALSE(script.contains(QLatin1Char('%'))) << golden;
