@@ -66,9 +66,9 @@ public:
     virtual void setStrikeThrough();
     virtual void setSubscript(int32_t size);
     virtual void setSuperscript(int32_t size);
-    // Replaces the text, escaped for RTF: "\\", "{" and "}" behind a
-    // backslash; ASCII as it is; U+00A0-U+00FF as "\\'" escapes; everything
-    // else as "\\u" words, a character above U+FFFF as two.
+    // Replaces the text, escaped for RTF (RTFWords::escapedText): a
+    // backslash before "\", "{" and "}"; ASCII as it is; U+00A0-U+00FF as
+    // "\'" escapes; everything else as "\u" words.
     virtual void setText(const QString& text);
     virtual void setUnderline();
 
