@@ -3,6 +3,7 @@
 // the server starts for itself.
 #include "framework/ScriptSocket.h"
 #include "layouthost/EngineLoop.h"
+#include "layouthost/HostBundle.h"
 #include "layouthost/ScriptHost.h"
 #include "layouthost/ScriptServer.h"
 
@@ -17,14 +18,15 @@ constexpr uint64_t kMiB = 1024 * 1024;
 // The memory a script may bring the engine to unless the command line says otherwise.
 constexpr uint64_t kDefaultMemoryLimitMiB = 1024;
 
-int RunEngine(uint64_t memoryLimit)
+int RunEngine(uint64_t memoryLimit, const QString& bundle)
 {
     const int replies = layouthost::EngineLoop::PrepareProcess(memoryLimit);
     if (replies < 0) {
         std::fprintf(stderr, "layouthost: the script engine cannot set itself up\n");
         return 1;
     }
-    layouthost::ScriptHost host;
+    // "app.version" is the installation's own, as its Info.plist says.
+    layouthost::ScriptHost host(layouthost::HostBundle::Settings(bundle));
     return layouthost::EngineLoop::Run(host, 0, replies, memoryLimit);
 }
 
@@ -35,13 +37,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("layouthost"));
 
+    // Installed as a bundle, the host listens on the socket of its installation.
+    const QString bundle = layouthost::HostBundle::Path();
+    const QString defaultSocket =
+        bundle.isEmpty() ? ScriptSocket::DefaultName() : ScriptSocket::NameForBundle(bundle);
+
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption socketOption(
         QStringLiteral("socket"),
         QStringLiteral("Local socket to listen on: a name in the user's private socket folder, or a path in "
                        "another folder private to the user."),
-        QStringLiteral("name"), ScriptSocket::DefaultName());
+        QStringLiteral("name"), defaultSocket);
     const QCommandLineOption memoryOption(
         QStringLiteral("memory-limit"),
         QStringLiteral("Memory in MiB the script engine may use (default %1).").arg(kDefaultMemoryLimitMiB),
@@ -57,7 +64,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "layouthost: the memory limit must be a number of MiB from 1 to 1048576\n");
         return 1;
     }
-    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB);
+    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB, bundle);
 
     layouthost::ScriptServer server(
         QCoreApplication::applicationFilePath(),
