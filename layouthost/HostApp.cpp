@@ -1,5 +1,7 @@
 #include "layouthost/HostApp.h"
 
+#include "layouthost/OpenWithApplication.h"
+
 #include <cmath>
 #include <QSysInfo>
 #include <utility>
@@ -65,6 +67,11 @@ double HostApp::InteractWithAll()
     return FourCharCode("uAll");
 }
 
+double HostApp::AppleScriptLanguage()
+{
+    return FourCharCode("lgAS");
+}
+
 QStringList HostApp::TakeAlerts()
 {
     return std::exchange(m_alerts, {});
@@ -91,6 +98,18 @@ void HostApp::alert(const QString& message)
 {
     if (m_interactionLevel == NeverInteract()) return;
     m_alerts.append(message);
+}
+
+QString HostApp::doScript(const QString& script, double language)
+{
+    if (language != AppleScriptLanguage()) return QStringLiteral("app.doScript: only AppleScript runs here.");
+    const auto request = OpenWithApplication::Parse(script);
+    if (!request)
+        return QStringLiteral(
+            "app.doScript: the AppleScript program was refused; only the program that opens a "
+            "file with an application runs here.");
+    const QString problem = OpenWithApplication::Start(*request);
+    return problem.isEmpty() ? QString() : QStringLiteral("app.doScript: ") + problem;
 }
 
 } // namespace layouthost

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouthost/HostDocuments.h"
+
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -8,8 +10,9 @@
 namespace layouthost {
 
 // The application side of the scripting model that every engine shares: the
-// application's name and version, its script preferences and the alerts that
-// scripts show. Scripts reach it through the "app" object and "alert".
+// application's name and version, its script preferences, its open documents
+// and the alerts that scripts show. Scripts reach it through the "app" object
+// and "alert".
 class HostApp : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ class HostApp : public QObject
     Q_PROPERTY(double neverInteract READ NeverInteract CONSTANT)
     Q_PROPERTY(double interactWithAlerts READ InteractWithAlerts CONSTANT)
     Q_PROPERTY(double interactWithAll READ InteractWithAll CONSTANT)
+    Q_PROPERTY(double appleScriptLanguage READ AppleScriptLanguage CONSTANT)
 
 public:
     struct Settings
@@ -39,10 +43,13 @@ public:
     static double NeverInteract();
     static double InteractWithAlerts();
     static double InteractWithAll();
+    static double AppleScriptLanguage();
 
     double UserInteractionLevel() const { return m_interactionLevel; }
     double ScriptVersion() const { return m_scriptVersion; }
     bool RedrawEnabled() const { return m_redraw; }
+
+    HostDocuments& Documents() { return m_documents; }
 
     // Collected alerts of the run so far, cleared by the call.
     QStringList TakeAlerts();
@@ -57,6 +64,10 @@ public:
     Q_INVOKABLE void setEnableRedraw(bool on) { m_redraw = on; }
     // Shown unless the interaction level is "never interact".
     Q_INVOKABLE void alert(const QString& message);
+    // Runs the AppleScript program that opens a file with an application
+    // (OpenWithApplication). Empty, or the error the prelude raises: for any
+    // other language or program, and for an application that cannot start.
+    Q_INVOKABLE QString doScript(const QString& script, double language);
 
 private:
     Settings m_settings;
@@ -64,6 +75,7 @@ private:
     double m_scriptVersion;
     bool m_redraw = true;
     QStringList m_alerts;
+    HostDocuments m_documents;
 };
 
 } // namespace layouthost

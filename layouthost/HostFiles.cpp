@@ -1,9 +1,16 @@
 #include "layouthost/HostFiles.h"
 
+#include "framework/FolderItem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringConverter>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace layouthost {
 
@@ -52,11 +59,83 @@ int HexValue(QChar c)
     return -1;
 }
 
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Makes the folder (mode 0700) when nothing stands at the path; then tells
+// why it is not private to the user, or nothing.
+QString MakePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st = {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT) return QStringLiteral("it cannot be read: ") + SystemError(errno);
+        if (::mkdir(native.constData(), 0700) == 0)
+            ::chmod(native.constData(), 0700); // a narrow umask must not leave it unusable
+        else if (errno != EEXIST)
+            return QStringLiteral("it cannot be created: ") + SystemError(errno);
+    }
+    return HostFiles::PrivateFolderProblem(path, ::geteuid());
+}
+
 } // namespace
+
+// One open file. While the file is being rewritten from its start, reads and
+// writes go to a copy in memory that replaces the file on close.
+struct HostFiles::OpenFile
+{
+    OpenFile(const QString& path, QChar mode) : path(path), mode(mode), file(path) {}
+
+    bool Rewriting() const { return rewrite.isOpen(); }
+    QIODevice& Device() { return Rewriting() ? static_cast<QIODevice&>(rewrite) : file; }
+    const QIODevice& Device() const { return Rewriting() ? static_cast<const QIODevice&>(rewrite) : file; }
+
+    void BeginRewrite(const QByteArray& bytes)
+    {
+        rewrite.setData(bytes);
+        rewrite.open(QIODevice::ReadWrite);
+    }
+    // The file's present bytes become the copy; false (the file stays in use)
+    // when they cannot all be read.
+    bool BeginRewriteFromFile()
+    {
+        const qint64 size = file.size();
+        if (!file.seek(0)) return false;
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != size) {
+            file.seek(0);
+            return false;
+        }
+        file.close();
+        BeginRewrite(bytes);
+        return true;
+    }
+    bool Close()
+    {
+        if (!Rewriting()) {
+            file.close();
+            return true;
+        }
+        const QByteArray bytes = rewrite.data();
+        rewrite.close();
+        return FolderItem::FromPath(path)->ReplaceContents(bytes).Ok();
+    }
+
+    const QString path;
+    const QChar mode;
+    QFile file;
+    QBuffer rewrite;
+};
 
 HostFiles::HostFiles(QObject* parent) : QObject(parent) {}
 
-HostFiles::~HostFiles() = default;
+HostFiles::~HostFiles()
+{
+    for (auto& [handle, file] : m_files)
+        file->Close();
+}
 
 QString HostFiles::decode(const QString& text) const
 {
@@ -110,9 +189,34 @@ bool HostFiles::isFolder(const QString& path) const
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QString HostFiles::tempPath() const
+QString HostFiles::PrivateTempPath()
 {
-    return QDir::cleanPath(QDir::tempPath());
+    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/layouthost-") + QString::number(::geteuid());
+}
+
+QString HostFiles::PrivateFolderProblem(const QString& path, uid_t owner)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("it cannot be read: ") + SystemError(errno);
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("it is not a folder");
+    if (st.st_uid != owner) return QStringLiteral("it belongs to another user");
+    const unsigned mode = st.st_mode & 0777;
+    if (mode != 0700) return QStringLiteral("its mode is %1, not 0700").arg(mode, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
+QVariantMap HostFiles::temp() const
+{
+    const QString path = PrivateTempPath();
+    QString error = MakePrivateFolder(path);
+    if (!error.isEmpty()) {
+        error = QStringLiteral("The temporary folder \"") + path + QStringLiteral("\" is refused: ") + error +
+                QLatin1Char('.');
+        qWarning("layouthost: %s", qPrintable(error));
+    }
+    return {{QStringLiteral("path"), path}, {QStringLiteral("error"), error}};
 }
 
 QString HostFiles::homePath() const
@@ -123,27 +227,30 @@ QString HostFiles::homePath() const
 int HostFiles::open(const QString& path, const QString& mode)
 {
     if (path.isEmpty() || QFileInfo(path).isDir()) return 0;
-    QIODevice::OpenMode flags;
-    const QString m = mode.left(1).toLower();
-    if (m == QLatin1String("r"))
-        flags = QIODevice::ReadOnly;
-    else if (m == QLatin1String("w"))
-        flags = QIODevice::ReadWrite | QIODevice::Truncate;
-    else if (m == QLatin1String("e"))
-        flags = QIODevice::ReadWrite;
-    else if (m == QLatin1String("a"))
-        flags = QIODevice::ReadWrite | QIODevice::Append;
-    else
+    const QChar m = mode.isEmpty() ? QChar() : mode.at(0).toLower();
+    auto entry = std::make_unique<OpenFile>(path, m);
+    if (m == QLatin1Char('r')) {
+        if (!entry->file.exists() || !entry->file.open(QIODevice::ReadOnly)) return 0;
+    } else if (m == QLatin1Char('w')) {
+        // The file is there (created when missing) and writable from now on;
+        // its new text replaces it on close.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return 0;
+        ::close(fd);
+        entry->BeginRewrite({});
+    } else if (m == QLatin1Char('e')) {
+        if (!entry->file.open(QIODevice::ReadWrite)) return 0;
+    } else if (m == QLatin1Char('a')) {
+        if (!entry->file.open(QIODevice::ReadWrite | QIODevice::Append)) return 0;
+    } else {
         return 0;
-    auto file = std::make_unique<QFile>(path);
-    if (m == QLatin1String("r") && !file->exists()) return 0;
-    if (!file->open(flags)) return 0;
+    }
     const int handle = m_nextHandle++;
-    m_files.emplace(handle, std::move(file));
+    m_files.emplace(handle, std::move(entry));
     return handle;
 }
 
-QFile* HostFiles::File(int handle) const
+HostFiles::OpenFile* HostFiles::Find(int handle) const
 {
     const auto found = m_files.find(handle);
     return found == m_files.end() ? nullptr : found->second.get();
@@ -151,9 +258,9 @@ QFile* HostFiles::File(int handle) const
 
 QString HostFiles::read(int handle, const QString& encoding)
 {
-    QFile* file = File(handle);
+    OpenFile* file = Find(handle);
     if (!file) return {};
-    QString text = Decode(file->readAll(), encoding);
+    QString text = Decode(file->Device().readAll(), encoding);
     if (!IsBinary(encoding)) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -163,47 +270,54 @@ QString HostFiles::read(int handle, const QString& encoding)
 
 bool HostFiles::write(int handle, const QString& text, const QString& encoding, const QString& lineFeed)
 {
-    QFile* file = File(handle);
-    if (!file || !file->isWritable()) return false;
+    OpenFile* file = Find(handle);
+    if (!file) return false;
+    // Writing at the start in mode "e" rewrites the file (the report file's
+    // newest line goes in front so).
+    if (file->mode == QLatin1Char('e') && !file->Rewriting() && file->file.pos() == 0)
+        file->BeginRewriteFromFile();
+    QIODevice& device = file->Device();
+    if (!device.isWritable()) return false;
     QString converted = text;
     if (!IsBinary(encoding)) converted.replace(QLatin1Char('\n'), LineEnd(lineFeed));
     const QByteArray bytes = Encode(converted, encoding);
-    if (file->write(bytes) != bytes.size()) return false;
-    return file->flush();
+    if (device.write(bytes) != bytes.size()) return false;
+    return file->Rewriting() || file->file.flush();
 }
 
 bool HostFiles::seek(int handle, double position, int mode)
 {
-    QFile* file = File(handle);
+    OpenFile* file = Find(handle);
     if (!file) return false;
+    QIODevice& device = file->Device();
     qint64 target = static_cast<qint64>(position);
     if (mode == 1)
-        target += file->pos();
+        target += device.pos();
     else if (mode == 2)
-        target += file->size();
+        target += device.size();
     if (target < 0) return false;
-    return file->seek(target);
+    return device.seek(target);
 }
 
 double HostFiles::tell(int handle) const
 {
-    const QFile* file = File(handle);
-    return file ? static_cast<double>(file->pos()) : 0.0;
+    const OpenFile* file = Find(handle);
+    return file ? static_cast<double>(file->Device().pos()) : 0.0;
 }
 
 bool HostFiles::eof(int handle) const
 {
-    const QFile* file = File(handle);
-    return !file || file->atEnd();
+    const OpenFile* file = Find(handle);
+    return !file || file->Device().atEnd();
 }
 
 bool HostFiles::close(int handle)
 {
     const auto found = m_files.find(handle);
     if (found == m_files.end()) return false;
-    found->second->close();
+    const bool closed = found->second->Close();
     m_files.erase(found);
-    return true;
+    return closed;
 }
 
 bool HostFiles::remove(const QString& path)

@@ -4,16 +4,20 @@
 #include <memory>
 #include <QObject>
 #include <QString>
-
-class QFile;
+#include <QVariantMap>
+#include <sys/types.h>
 
 namespace layouthost {
 
 // The file-system primitives behind the scripts' File and Folder objects.
 // Paths come in as scripts write them (platform paths or URI form with %XX
 // escapes, "~" for the home folder, relative to the working folder) and are
-// resolved to clean absolute paths. Open files are numbered handles; every
-// write goes to the file at once.
+// resolved to clean absolute paths. Open files are numbered handles.
+//
+// A file rewritten from its start (mode "w", or a write at the start in mode
+// "e") is collected and replaced in one step on close, so a program polling it
+// never reads half of it; one left open is written when the engine ends.
+// Other writes go to the file at once.
 class HostFiles : public QObject
 {
     Q_OBJECT
@@ -30,15 +34,17 @@ public:
     Q_INVOKABLE QString decode(const QString& text) const;
     Q_INVOKABLE bool exists(const QString& path) const;
     Q_INVOKABLE bool isFolder(const QString& path) const;
-    Q_INVOKABLE QString tempPath() const;
+    // The scripts' temporary folder (PrivateTempPath), made when missing:
+    // {"path": ..., "error": ""}, or the reason it is refused in "error".
+    Q_INVOKABLE QVariantMap temp() const;
     Q_INVOKABLE QString homePath() const;
 
     // Modes "r" (existing file, read only), "w" (emptied or created), "e"
     // (read and write, created when missing), "a" (writes go to the end).
     // 0 when the file cannot be opened.
     Q_INVOKABLE int open(const QString& path, const QString& mode);
-    // The rest of the file from the current position, decoded; line ends read
-    // as LF unless the encoding is "BINARY".
+    // The rest of the file from the current position, decoded (UTF-8 unless the
+    // encoding is a one-byte one); line ends read as LF unless it is "BINARY".
     Q_INVOKABLE QString read(int handle, const QString& encoding);
     // LF in the text is written as the line-feed kind ("Unix", "Windows", "Macintosh").
     Q_INVOKABLE bool write(int handle, const QString& text, const QString& encoding, const QString& lineFeed);
@@ -46,16 +52,24 @@ public:
     Q_INVOKABLE bool seek(int handle, double position, int mode);
     Q_INVOKABLE double tell(int handle) const;
     Q_INVOKABLE bool eof(int handle) const;
+    // False when a rewritten file could not be put in place (the old one stays).
     Q_INVOKABLE bool close(int handle);
-    // A file, a link or an empty folder.
+    // A file, a link or an empty folder; false when the system refuses.
     Q_INVOKABLE bool remove(const QString& path);
     // The folder and any missing folders above it.
     Q_INVOKABLE bool createFolder(const QString& path);
 
-private:
-    QFile* File(int handle) const;
+    // "layouthost-<user id>" in the system's temporary folder ($TMPDIR).
+    static QString PrivateTempPath();
+    // Why the folder is not private to the owner (a real folder of that owner,
+    // mode 0700); empty when it is.
+    static QString PrivateFolderProblem(const QString& path, uid_t owner);
 
-    std::map<int, std::unique_ptr<QFile>> m_files;
+private:
+    struct OpenFile;
+    OpenFile* Find(int handle) const;
+
+    std::map<int, std::unique_ptr<OpenFile>> m_files;
     int m_nextHandle = 1;
 };
 

@@ -17,6 +17,7 @@ const char* const kPrelude = R"JS(
     INTERACT_WITH_ALERTS: host.interactWithAlerts,
     INTERACT_WITH_ALL: host.interactWithAll
   };
+  global.ScriptLanguage = { APPLESCRIPT_LANGUAGE: host.appleScriptLanguage };
   global.alert = function (message) { host.alert(String(message)); };
 
   function accessor(object, name, get, set) {
@@ -44,6 +45,12 @@ const char* const kPrelude = R"JS(
   accessor(application, "name", function () { return host.appName; });
   accessor(application, "version", function () { return host.appVersion; });
   accessor(application, "scriptPreferences", function () { return scriptPreferences; });
+  // Only the AppleScript program that opens a file with an application runs;
+  // anything else raises, as a failing shell command does.
+  application.doScript = function (script, language) {
+    var problem = host.doScript(String(script), Number(language));
+    if (problem) throw new Error(problem);
+  };
   global.app = application;
 
   // ---- File and Folder ------------------------------------------------------------
@@ -72,6 +79,7 @@ const char* const kPrelude = R"JS(
     if (!(this instanceof File)) return new File(path);
     this._path = resolved === undefined ? pathOf(path) : resolved;
     this._handle = 0;
+    // The program writes its notes and command files in UTF-8.
     this.encoding = "UTF-8";
     this.lineFeed = "Unix";
     this.error = "";
@@ -110,9 +118,9 @@ const char* const kPrelude = R"JS(
   };
   File.prototype.close = function () {
     if (!this._handle) return false;
-    files.close(this._handle);
+    var closed = files.close(this._handle);
     this._handle = 0;
-    return true;
+    return closed;
   };
   File.prototype.read = function () {
     return this._handle ? files.read(this._handle, String(this.encoding)) : "";
@@ -140,7 +148,13 @@ const char* const kPrelude = R"JS(
 
   Folder.prototype.create = function () { return files.createFolder(this._path); };
   Folder.prototype.remove = function () { return files.remove(this._path); };
-  accessor(Folder, "temp", function () { return entry(Folder, files.tempPath()); });
+  // A folder private to the user; a script gets an error rather than a folder
+  // that others could read or plant files in.
+  accessor(Folder, "temp", function () {
+    var temp = files.temp();
+    if (temp.error) throw new Error(temp.error);
+    return entry(Folder, temp.path);
+  });
 
   global.File = File;
   global.Folder = Folder;

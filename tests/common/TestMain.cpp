@@ -1,5 +1,6 @@
-// Test entry: every test process gets its own home folder, so no test touches
-// the real user's files, and an offscreen Qt application for widget tests.
+// Test entry: every test process gets its own home and temporary folders, so
+// no test touches the real user's files, and an offscreen Qt application for
+// widget tests.
 #include "TestHome.h"
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     if (!home.isValid()) return 2;
     const QByteArray h = home.path().toUtf8();
     qmtest::HomeStorage() = home.path();
-    for (const char* sub : {"config", "data", "state", "cache", "runtime", "work"})
+    for (const char* sub : {"config", "data", "state", "cache", "runtime", "work", "tmp"})
         QDir().mkpath(home.path() + QLatin1Char('/') + QLatin1String(sub));
     setenv("HOME", h.constData(), 1);
     setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     setenv("XDG_STATE_HOME", (h + "/state").constData(), 1);
     setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (h + "/runtime").constData(), 1);
+    // Temporary files of the tests and of the programs they start stay inside too.
+    setenv("TMPDIR", (h + "/tmp").constData(), 1);
     QDir(home.path() + QStringLiteral("/runtime")).removeRecursively();
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 using layouthost::ScriptHost;
 using layouthost::ScriptResult;
@@ -97,6 +99,78 @@ TEST_F(FileObjectTest, UnopenedFilesAndMissingPaths)
                        "r.join(\",\");"));
     EXPECT_EQ(result.result, QStringLiteral("false,true,false,false,refused"));
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/never.txt")));
+}
+
+// A file rewritten from its start is replaced in one step on close: until then
+// a reader sees the old text whole. Other writes reach the file at once.
+TEST_F(FileObjectTest, RewrittenFilesAreReplacedOnClose)
+{
+    struct Case
+    {
+        const char* name;
+        const char* statements;
+        const char* seenBeforeClose;
+        const char* afterClose;
+    };
+    const Case cases[] = {
+        {"write mode", "f.open(\"w\"); f.write(\"new text\");", "old", "new text"},
+        {"edit mode, a seek to the start",
+         "f.open(\"e\"); var t = f.read(); f.seek(0, 0); f.write(\"new \" + t);", "old", "new old"},
+        {"edit mode, written at the start at once", "f.open(\"e\"); f.write(\"new text\");", "old",
+         "new text"},
+        {"edit mode, written inside the text", "f.open(\"e\"); f.seek(2, 0); f.write(\"X\");", "olX", "olX"},
+        {"append mode", "f.open(\"a\"); f.write(\" new\");", "old new", "old new"},
+    };
+    const QString real = m_folder + QStringLiteral("/real.txt");
+    const QString link = m_folder + QStringLiteral("/link.txt");
+    for (const Case& c : cases) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (throughLink ? ", through a link" : ""));
+            QFile::remove(real);
+            QFile::remove(link);
+            QFile file(real);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+            file.close();
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+            if (throughLink) {
+                ASSERT_TRUE(QFile::link(real, link));
+            }
+            const QString name = throughLink ? QStringLiteral("link.txt") : QStringLiteral("real.txt");
+            const ScriptResult result =
+                Run(QStringLiteral("function readBack() {\n"
+                                   "  var g = new File(dir + \"/") +
+                    name +
+                    QStringLiteral("\"); g.open(\"r\"); var t = g.read(); g.close(); return t;\n"
+                                   "}\n"
+                                   "var f = new File(dir + \"/") +
+                    name + QStringLiteral("\");\n") + QString::fromUtf8(c.statements) +
+                    QStringLiteral("\nvar seen = readBack();\n"
+                                   "[seen, f.close(), readBack()].join(\"|\");"));
+            EXPECT_EQ(result.result, QString::fromUtf8(c.seenBeforeClose) + QStringLiteral("|true|") +
+                                         QString::fromUtf8(c.afterClose));
+            EXPECT_EQ(QFileInfo(link).isSymLink(), throughLink);
+            struct stat st = {};
+            ASSERT_EQ(::lstat(QFile::encodeName(real).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its mode";
+        }
+    }
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+}
+
+TEST_F(FileObjectTest, ARewriteIsWrittenWhenItsEngineEndsAndFailsWhenItCannotBePutInPlace)
+{
+    // A script without a named engine runs in an engine of its own, which ends with it.
+    Run(QStringLiteral("var f = new File(dir + \"/open.txt\"); f.open(\"w\"); f.write(\"left open\");"));
+    EXPECT_EQ(Bytes(QStringLiteral("open.txt")), QByteArray("left open"));
+
+    QDir().mkpath(m_folder + QStringLiteral("/gone"));
+    const ScriptResult result =
+        Run(QStringLiteral("var f = new File(dir + \"/gone/x.txt\");\n"
+                           "var r = [f.open(\"w\"), f.exists, f.write(\"x\")];\n"
+                           "new File(dir + \"/gone/x.txt\").remove(); new Folder(dir + \"/gone\").remove();\n"
+                           "r.push(f.close(), f.exists); r.join(\",\");"));
+    EXPECT_EQ(result.result, QStringLiteral("true,true,true,false,false"));
 }
 
 } // namespace

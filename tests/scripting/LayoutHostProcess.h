@@ -5,11 +5,13 @@
 // big-endian length before each UTF-8 payload; the reply is a JSON object).
 
 #include <QByteArray>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
@@ -28,9 +30,13 @@ struct HostReply
 class LayoutHostProcess
 {
 public:
-    LayoutHostProcess()
+    // The host may get an environment of its own (its own temporary folder);
+    // the socket is named by its full path, so the two sides find it all the same.
+    explicit LayoutHostProcess(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        m_name = QStringLiteral("qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
+        m_name = QDir::tempPath() + QStringLiteral("/qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(QM_LAYOUTHOST_BIN));
         m_process.setArguments({QStringLiteral("--socket"), m_name});
         m_process.start();

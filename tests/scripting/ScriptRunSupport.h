@@ -4,11 +4,13 @@
 // them in a private layout host, with a report file and a log file of its own.
 
 #include "LayoutHostProcess.h"
+#include "library/localization/VizuScriptText.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,21 @@
 #include <vector>
 
 namespace qmtest {
+
+// The text as a script string literal.
+inline QString ScriptLiteral(const QString& text)
+{
+    return QLatin1Char('"') + VizuScriptText::EscapeForStringLiteral(text) + QLatin1Char('"');
+}
+
+// Report lines of warnings with the default code, as ReportMessage writes them.
+inline QStringList WarningLines(std::initializer_list<const char*> messages)
+{
+    QStringList lines;
+    for (const char* message : messages)
+        lines << QStringLiteral("-10000;;") + QString::fromUtf8(message) + QStringLiteral(";;0");
+    return lines;
+}
 
 class ScriptRunTest : public ::testing::Test
 {
@@ -32,21 +49,23 @@ protected:
     }
     void TearDown() override { VizuModule_Extendscript::Takedown(); }
 
-    HostReply RunBody(const QString& body)
+    HostReply RunBody(const QString& body) { return RunBody(m_host, body); }
+    static HostReply RunBody(LayoutHostProcess& host, const QString& body)
     {
-        return m_host.Run(VizuModule_Extendscript::GetExtendscript(body));
+        return host.Run(VizuModule_Extendscript::GetExtendscript(body));
     }
 
     // The body after the declarations of g_reportFile, g_logFile and g_progress,
     // as the program's main scripts make them.
-    HostReply RunWithFiles(const QString& lines)
+    HostReply RunWithFiles(const QString& lines) { return RunWithFiles(m_host, lines); }
+    HostReply RunWithFiles(LayoutHostProcess& host, const QString& lines)
     {
-        return RunBody(
-            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), m_reportPath,
-                                                         false) +
-            QStringLiteral("\n") +
-            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_logFile"), m_logPath, false) +
-            QStringLiteral("\nvar g_progress = 0;\n") + lines);
+        return RunBody(host, VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"),
+                                                                          m_reportPath, false) +
+                                 QStringLiteral("\n") +
+                                 VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_logFile"),
+                                                                              m_logPath, false) +
+                                 QStringLiteral("\nvar g_progress = 0;\n") + lines);
     }
 
     // Each expression's value as String() gives it, in order.
