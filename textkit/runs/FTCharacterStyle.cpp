@@ -2,6 +2,8 @@
 
 #include "framework/Variant.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/rtf/RTFParagraphStyle.h"
+#include "textkit/rtf/RTFWriter.h"
 #include "textkit/runs/FTStyleRun.h"
 
 namespace {
@@ -50,6 +52,30 @@ FTCharacterStyle::FTCharacterStyle(FormattedText* control, const FTStyleRun& run
     textColorDefined = true;
     underline = run.underline;
     underlineDefined = true;
+}
+
+FTCharacterStyle::FTCharacterStyle(FormattedText* control, const RTFCharacterStyle& style)
+    : FTBase(control), id(style.getStyleNumber()), styleName(style.getStyleName())
+{
+    backgroundColor = style.getBackgroundColor();
+    backgroundColorDefined = style.isBackgroundColorDefined();
+    bold = style.getBold();
+    boldDefined = style.isBoldDefined();
+    fontName = style.getFontName();
+    fontNameDefined = style.isFontNameDefined();
+    fontSize = style.getFontSize();
+    fontSizeDefined = style.isFontSizeDefined();
+    italic = style.getItalic();
+    italicDefined = style.isItalicDefined();
+    scriptLevel = style.getScriptLevel();
+    scriptLevelDefined = style.isScriptLevelDefined();
+    textColor = style.getTextColor();
+    textColorDefined = style.isTextColorDefined();
+    underline = style.getUnderline();
+    underlineDefined = style.isUnderlineDefined();
+    strikeThrough = style.getStrikeThrough();
+    strikeThroughDefined = true;
+    markColorDefined = false;
 }
 
 FTCharacterStyle::FTCharacterStyle(FormattedText* control, const QString& name)
@@ -122,6 +148,22 @@ void FTCharacterStyle::copyInto(FTCharacterStyle& target) const
     target.textColorDefined = textColorDefined;
     target.underline = underline;
     target.underlineDefined = underlineDefined;
+}
+
+void FTCharacterStyle::getRTF(RTFWriter& writer,
+                              const std::shared_ptr<RTFParagraphStyle>& paragraphStyle) const
+{
+    const RTFCharacterStylePtr target =
+        paragraphStyle ? paragraphStyle : std::make_shared<RTFCharacterStyle>(styleName);
+    target->setBold(bold);
+    target->setFontName(fontName);
+    target->setFontSize(fontSize);
+    target->setItalic(italic);
+    target->setStrikeThrough(strikeThrough);
+    target->setUnderline(underline);
+    if (backgroundColorDefined) target->setBackgroundColor(backgroundColor);
+    if (textColorDefined) target->setTextColor(textColor);
+    if (!paragraphStyle) writer.addCharacterStyle(target);
 }
 
 void FTCharacterStyle::getXML(const XmlNode& element) const

@@ -7,6 +7,9 @@
 #include <QString>
 
 class FTStyleRun;
+class RTFCharacterStyle;
+class RTFParagraphStyle;
+class RTFWriter;
 
 // A named character style of the kit: background colour, bold, font name,
 // font size, italic, mark, script level, strikethrough, text colour and
@@ -21,6 +24,9 @@ public:
     // the background (defined when the run uses one) and the mark (defined,
     // and on, when the run is marked). Id 0, no name.
     FTCharacterStyle(FormattedText* control, const FTStyleRun& run);
+    // An RTF style: its number as id, its name, and each character attribute
+    // with its flag; strikethrough is always defined, the mark never.
+    FTCharacterStyle(FormattedText* control, const RTFCharacterStyle& style);
     // Named, with a new id from the kit's counter; nothing defined.
     FTCharacterStyle(FormattedText* control, const QString& name);
     // From a kit XML "FTCharacterStyle" element; a missing attribute reads as
@@ -30,6 +36,12 @@ public:
     // A new style with the same name (and so a new id), every value and flag;
     // not the host tag.
     FTBasePtr clone() const override;
+
+    // Fills the paragraph style given with the character attributes (bold,
+    // font, size, italic, strikethrough and underline always; the colours
+    // when defined); without one, a new RTF character style of this name,
+    // added to the writer.
+    void getRTF(RTFWriter& writer, const std::shared_ptr<RTFParagraphStyle>& paragraphStyle) const;
 
     // Writes the element's attributes: the value attributes in their fixed
     // order, then the Defined flags of bold, font name, font size, italic,

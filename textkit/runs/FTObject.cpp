@@ -5,6 +5,7 @@
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/rtf/RTFWriter.h"
 #include "textkit/runs/FTCharacterStyle.h"
 
 #include <algorithm>
@@ -498,6 +499,11 @@ void FTObject::getBaseXML(XmlDocument&, const XmlNode& element)
 }
 
 void FTObject::getXML(XmlDocument&, const XmlNode&) {}
+
+void FTObject::getRTF(RTFWriter& writer)
+{
+    if (useBackgroundColor()) writer.setBackgroundColor(backgroundColor);
+}
 
 QString FTObject::getRTF(int32_t, int32_t) const
 {

@@ -156,6 +156,9 @@ public:
     void getBaseXML(XmlDocument& document, const XmlNode& element);
     // Appends the item's element to the parent; nothing in the base.
     virtual void getXML(XmlDocument& document, const XmlNode& parent);
+    // The background colour when in force; runs and tabs write their own
+    // group around it.
+    virtual void getRTF(RTFWriter& writer);
     virtual QString getRTF(int32_t from, int32_t to) const;
     virtual void dump(QStringList& lines) const;
 

@@ -1,6 +1,8 @@
 #include "FTParagraphStyle.h"
 
 #include "framework/Variant.h"
+#include "textkit/rtf/RTFParagraphStyle.h"
+#include "textkit/rtf/RTFWriter.h"
 
 namespace {
 
@@ -14,6 +16,30 @@ double NumberAttribute(const XmlNode& element, const QString& name)
 FTParagraphStyle::FTParagraphStyle(FormattedText* control, const QString& name)
     : FTCharacterStyle(control, name)
 {
+}
+
+FTParagraphStyle::FTParagraphStyle(FormattedText* control, const RTFCharacterStyle& style)
+    : FTCharacterStyle(control, style)
+{
+}
+
+FTParagraphStyle::FTParagraphStyle(FormattedText* control, const RTFParagraphStyle& style)
+    : FTCharacterStyle(control, style)
+{
+    afterSpace = style.getAfterSpace();
+    afterSpaceDefined = style.isAfterSpaceDefined();
+    alignment = style.getAlignment();
+    alignmentDefined = style.isAlignmentDefined();
+    beforeSpace = style.getBeforeSpace();
+    beforeSpaceDefined = style.isBeforeSpaceDefined();
+    firstIndent = style.getFirstIndent();
+    firstIndentDefined = style.isFirstIndentDefined();
+    leftMargin = style.getLeftMargin();
+    leftMarginDefined = style.isLeftMarginDefined();
+    lineSpacing = style.getLineSpacing();
+    lineSpacingDefined = style.isLineSpacingDefined();
+    rightMargin = style.getRightMargin();
+    rightMarginDefined = style.isRightMarginDefined();
 }
 
 FTParagraphStyle::FTParagraphStyle(FormattedText* control, const XmlNode& element)
@@ -75,6 +101,20 @@ void FTParagraphStyle::getXML(const XmlNode& element) const
     set("ad", booleanToString(alignmentDefined));
     set("bsd", booleanToString(beforeSpaceDefined));
     set("lsd", booleanToString(lineSpacingDefined));
+}
+
+void FTParagraphStyle::getRTF(RTFWriter& writer) const
+{
+    auto style = std::make_shared<RTFParagraphStyle>(getStyleName());
+    getRTF(writer, style);
+    style->setAfterSpace(afterSpace);
+    style->setAlignment(alignment);
+    style->setBeforeSpace(beforeSpace);
+    if (firstIndentDefined) style->setFirstIndent(firstIndent);
+    if (leftMarginDefined) style->setLeftMargin(leftMargin);
+    if (rightMarginDefined) style->setRightMargin(rightMargin);
+    style->setLineSpacing(lineSpacing);
+    writer.addParagraphStyle(style);
 }
 
 void FTParagraphStyle::setAfterSpace(double value)

@@ -15,6 +15,12 @@ class FTParagraphStyle : public FTCharacterStyle
 public:
     // Named, with a new id; nothing defined (the document's default style).
     FTParagraphStyle(FormattedText* control, const QString& name);
+    // An RTF character style's name, number and character attributes; the
+    // paragraph attributes stay undefined.
+    FTParagraphStyle(FormattedText* control, const RTFCharacterStyle& style);
+    // An RTF paragraph style: the character part, then each paragraph value
+    // with its flag; not its paragraph background colour.
+    FTParagraphStyle(FormattedText* control, const RTFParagraphStyle& style);
     // From a kit XML "FTParagraphStyle" element: the character attributes,
     // then the paragraph ones; a missing attribute reads as undefined.
     FTParagraphStyle(FormattedText* control, const XmlNode& element);
@@ -27,6 +33,12 @@ public:
     // "bs", "fi", "fid", "lm", "lmd", "rm", "rmd", "ls", then the Defined flags
     // of space after, alignment, space before and line spacing.
     void getXML(const XmlNode& element) const override;
+
+    // Adds the style to the writer's paragraph styles: its character
+    // attributes, space after and before, alignment and line spacing, and
+    // the indents it defines.
+    void getRTF(RTFWriter& writer) const;
+    using FTCharacterStyle::getRTF;
 
     double getAfterSpace() const { return afterSpace; }
     int32_t getAlignment() const { return alignment; }

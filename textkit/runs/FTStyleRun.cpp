@@ -9,6 +9,8 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/rtf/RTFStyleAttributes.h"
+#include "textkit/rtf/RTFWriter.h"
 #include "textkit/runs/FTCharacterStyle.h"
 #include "textkit/runs/FTTab.h"
 
@@ -530,6 +532,23 @@ void FTStyleRun::copyStyleData(FTStyleRun& other) const
     other.reset();
 }
 
+void FTStyleRun::copyStyleData(const RTFStyleAttributes& attributes)
+{
+    bold = attributes.bold;
+    characterStyle = attributes.characterStyle;
+    setFont(attributes.font.font);
+    italic = attributes.italic;
+    setFontSize(attributes.fontSize);
+    originalFontSize = attributes.fontSize;
+    strikeThrough = attributes.strikeThrough;
+    underline = attributes.underline;
+    if (attributes.useForegroundColor) changeColor(attributes.textColor);
+    if (attributes.useBackgroundColor) changeBackgroundColor(attributes.backgroundColor);
+    scriptLevel = attributes.scriptLevel;
+    if (scriptLevel != 0) setFontSize(Truncated(originalFontSize * kScriptSizeFactor));
+    reset();
+}
+
 bool FTStyleRun::isSameStyle(FTStyleRun& other)
 {
     const int32_t mine = characterStyle;
@@ -601,6 +620,30 @@ void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
     element.SetAttribute(QStringLiteral("te"), yes);
     element.SetAttribute(QStringLiteral("t"), QString::fromLatin1(text.toUtf8().toBase64()));
     XmlNode(parent).AppendChild(element);
+}
+
+void FTStyleRun::getRTF(RTFWriter& writer)
+{
+    writer.startGroup();
+    if (characterStyle != 0) {
+        // A style the document does not hold is not named.
+        if (const FTCharacterStylePtr style = requireDoc().getCharacterStyle(characterStyle))
+            writer.setCharacterStyle(style->getStyleName());
+    }
+    writer.setFont(font());
+    writer.setFontSize(fontSize());
+    if (bold) writer.setBold();
+    if (italic) writer.setItalic();
+    if (underline) writer.setUnderline();
+    if (strikeThrough) writer.setStrikeThrough();
+    if (textColor != 0) writer.setForegroundColor(textColor);
+    if (scriptLevel < 0)
+        writer.setSubscript(Truncated(originalFontSize));
+    else if (scriptLevel > 0)
+        writer.setSuperscript(Truncated(originalFontSize));
+    FTObject::getRTF(writer);
+    writer.setText(text);
+    writer.endGroup();
 }
 
 void FTStyleRun::dump(QStringList& lines) const

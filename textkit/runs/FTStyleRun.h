@@ -16,6 +16,8 @@
 // Substrings are cut to the text, never past it. The font and size resolve
 // on first read (the kit's default typeface, the control's default size) and
 // stay as read.
+class RTFStyleAttributes;
+
 class FTStyleRun : public FTObject
 {
 public:
@@ -94,6 +96,8 @@ public:
     void copyStyleData(FTCharacterStyle& style) const;
     // The run's look into the other run.
     void copyStyleData(FTStyleRun& other) const;
+    // The RTF reader's attributes into the run, its character style among them.
+    void copyStyleData(const RTFStyleAttributes& attributes);
     int32_t getCharacterStyle() const { return characterStyle; }
     bool isSaved() const { return saveRun; }
     void setSaveState(bool keep) { saveRun = keep; }
@@ -111,6 +115,10 @@ public:
     // ---- Output ------------------------------------------------------------------
 
     void getXML(XmlDocument& document, const XmlNode& parent) override;
+    // One group: the character style's name (when the document has it), the
+    // run's attributes and its text.
+    void getRTF(RTFWriter& writer) override;
+    using FTObject::getRTF;
     void dump(QStringList& lines) const override;
 
     // Public: the kit reads and sets these directly.

@@ -8,6 +8,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/rtf/RTFWriter.h"
 
 #include <cmath>
 
@@ -61,6 +62,14 @@ void FTTab::getXML(XmlDocument& document, const XmlNode& parent)
     getBaseXML(document, element);
     element.SetAttribute(QStringLiteral("style"), QString::number(QMModule_FTC::GetStyleID(*this)));
     XmlNode(parent).AppendChild(element);
+}
+
+void FTTab::getRTF(RTFWriter& writer)
+{
+    writer.startGroup();
+    FTObject::getRTF(writer);
+    writer.setText(tabCharacter());
+    writer.endGroup();
 }
 
 double FTTab::Event_Width(double scale, double xOffset)

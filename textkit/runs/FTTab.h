@@ -34,6 +34,9 @@ public:
     using FTObject::getText;
 
     void getXML(XmlDocument& document, const XmlNode& parent) override;
+    // One group: the base attributes and the tab character.
+    void getRTF(RTFWriter& writer) override;
+    using FTObject::getRTF;
 
 protected:
     double Event_Ascent(double scale) override;
