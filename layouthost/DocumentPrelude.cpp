@@ -107,6 +107,9 @@ const char* const kPrelude = R"JS(
     var show = showingWindow === undefined ? true : !!showingWindow;
     return documentFor(call(documents.open(pathOf(file), show)));
   };
+
+  // For the preludes that give documents more objects.
+  return { documentPrototype: proto };
 })
 )JS";
 // clang-format on

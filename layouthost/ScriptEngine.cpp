@@ -2,6 +2,7 @@
 
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
+#include "layouthost/LayoutObjectsPrelude.h"
 #include "layouthost/ScriptPrelude.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ QString ErrorText(const QJSValue& error)
 
 } // namespace
 
-ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
+ScriptEngine::ScriptEngine(QString name, HostApp& app)
+    : m_name(std::move(name)), m_layoutObjects(app.Documents())
 {
     const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
     const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
@@ -51,6 +53,13 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
         {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
     if (documentsDone.isError())
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
+    const QJSValue installLayoutObjects =
+        m_engine.evaluate(LayoutObjectsPrelude::Text(), QStringLiteral("layout objects prelude"));
+    const QJSValue layoutObjectsDone = installLayoutObjects.call(
+        {m_engine.globalObject(), Expose(m_engine, &m_layoutObjects), documentsDone});
+    if (layoutObjectsDone.isError())
+        qWarning("layouthost: the layout objects prelude failed: %s",
+                 qPrintable(ErrorText(layoutObjectsDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

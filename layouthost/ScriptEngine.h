@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouthost/HostFiles.h"
+#include "layouthost/HostLayoutObjects.h"
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptResult.h"
 
@@ -47,6 +48,7 @@ private:
     bool m_outOfMemory = false;
     HostFiles m_files;
     HostXml m_xml;
+    HostLayoutObjects m_layoutObjects;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };
 
