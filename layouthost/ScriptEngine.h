@@ -5,6 +5,7 @@
 #include "layouthost/ScriptResult.h"
 
 #include <chrono>
+#include <cstdint>
 #include <QJSEngine>
 #include <QString>
 
@@ -22,6 +23,8 @@ public:
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
     const QString& Name() const { return m_name; }
+    // Unique among the engines of the process, never used twice.
+    uint64_t Serial() const { return m_serial; }
     // Runs source that has been through the compatibility pass. The alerts of
     // the result are left to the caller (the application collects them).
     // A script still running after the limit is interrupted and fails.
@@ -29,6 +32,7 @@ public:
 
 private:
     QString m_name;
+    uint64_t m_serial;
     HostFiles m_files;
     HostXml m_xml;
     QJSEngine m_engine; // after the objects it exposes, so it goes first

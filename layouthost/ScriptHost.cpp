@@ -31,6 +31,16 @@ ScriptResult ScriptHost::Run(const QString& script)
     return result;
 }
 
+ScriptResult ScriptHost::RunInEngine(uint64_t serial, const QString& source)
+{
+    for (const auto& [name, engine] : m_engines)
+        if (engine->Serial() == serial) return engine->Evaluate(source, m_timeLimit);
+    ScriptResult result;
+    result.ok = false;
+    result.error = QStringLiteral("The script engine that bound the listener has ended.");
+    return result;
+}
+
 bool ScriptHost::HasEngine(const QString& name) const
 {
     return m_engines.count(name) > 0;

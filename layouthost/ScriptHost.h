@@ -4,6 +4,7 @@
 #include "layouthost/ScriptResult.h"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <QString>
@@ -25,6 +26,10 @@ public:
     ScriptHost& operator=(const ScriptHost&) = delete;
 
     ScriptResult Run(const QString& script);
+    // Runs source in the engine of that serial (ScriptEngine::Serial), as the
+    // host does when it calls a handler that a script left there. An error
+    // when that engine has ended. The alerts are left to the caller.
+    ScriptResult RunInEngine(uint64_t serial, const QString& source);
     // How long one script may run before it is stopped (ten minutes unless set).
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     bool HasEngine(const QString& name) const;

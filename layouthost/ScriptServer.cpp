@@ -1,5 +1,6 @@
 #include "layouthost/ScriptServer.h"
 
+#include "layouthost/HostTestRequest.h"
 #include "layouthost/ScriptHost.h"
 #include "layouthost/ScriptProtocol.h"
 
@@ -54,7 +55,9 @@ void ScriptServer::OnReadyRead(QLocalSocket* socket)
             socket->disconnectFromServer();
             return;
         }
-        const ScriptResult result = m_host.Run(QString::fromUtf8(payload));
+        const ScriptResult result = HostTestRequest::IsTestRequest(payload)
+                                        ? HostTestRequest::Handle(m_host, payload)
+                                        : m_host.Run(QString::fromUtf8(payload));
         socket->write(ScriptProtocol::Frame(ScriptProtocol::EncodeReply(result)));
         socket->flush();
     }

@@ -32,13 +32,15 @@ class LayoutHostProcess
 public:
     // The host may get an environment of its own (its own temporary folder);
     // the socket is named by its full path, so the two sides find it all the same.
+    // Arguments go before the socket's; the program may be a copy of the host.
     explicit LayoutHostProcess(
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QStringList& arguments = {}, const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN))
     {
         m_name = QDir::tempPath() + QStringLiteral("/qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
         m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QStringLiteral(QM_LAYOUTHOST_BIN));
-        m_process.setArguments({QStringLiteral("--socket"), m_name});
+        m_process.setProgram(program);
+        m_process.setArguments(arguments + QStringList{QStringLiteral("--socket"), m_name});
         m_process.start();
         if (!m_process.waitForStarted(10000)) return;
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
@@ -56,7 +58,13 @@ public:
 
     bool IsReady() const { return m_ready; }
 
-    HostReply Run(const QString& script)
+    HostReply Run(const QString& script) { return Send(script.toUtf8()); }
+    // A test request (a JSON object with a "test" member).
+    HostReply Test(const QJsonObject& request) { return Send(QJsonDocument(request).toJson()); }
+    // What the host wrote to its standard error so far.
+    QString ErrorOutput() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+    HostReply Send(const QByteArray& payload)
     {
         HostReply reply;
         if (m_socket.state() != QLocalSocket::ConnectedState) {
@@ -66,7 +74,6 @@ public:
                 return reply;
             }
         }
-        const QByteArray payload = script.toUtf8();
         QByteArray frame(4, '\0');
         qToBigEndian(static_cast<quint32>(payload.size()), frame.data());
         m_socket.write(frame + payload);
