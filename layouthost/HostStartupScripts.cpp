@@ -25,17 +25,10 @@ ScriptResult Failure(const QString& error)
 
 } // namespace
 
-QString FolderFor(const QString& executable)
+QString FolderFor(const QString& bundle, const QString& executable)
 {
-    // Only the path's shape counts: "<folder>/<name>.app/Contents/MacOS/<program>".
-    const QStringList parts =
-        QDir::cleanPath(QFileInfo(executable).absoluteFilePath()).split(QLatin1Char('/'));
-    const qsizetype n = parts.size();
-    const bool inBundle = n >= 5 && parts[n - 2] == QLatin1String("MacOS") &&
-                          parts[n - 3] == QLatin1String("Contents") &&
-                          parts[n - 4].endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
-    const QStringList folder = parts.mid(0, inBundle ? n - 4 : n - 1);
-    return folder.join(QLatin1Char('/')) + QStringLiteral("/Scripts/Startup Scripts");
+    const QFileInfo beside(bundle.isEmpty() ? executable : bundle);
+    return beside.absolutePath() + QStringLiteral("/Scripts/Startup Scripts");
 }
 
 std::vector<Outcome> Run(ScriptHost& host, const QString& folder)

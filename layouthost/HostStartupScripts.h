@@ -19,9 +19,9 @@ struct Outcome
     ScriptResult result;
 };
 
-// Beside the bundle the executable lies in ("<bundle>.app/Contents/MacOS/<program>"),
-// else beside the executable.
-QString FolderFor(const QString& executable);
+// Beside the application bundle; outside a bundle (an empty bundle path),
+// beside the executable.
+QString FolderFor(const QString& bundle, const QString& executable);
 
 // Runs the scripts below the folder in the order of their paths; hidden files
 // and folders and links are left out. Each text is read whole before it runs,

@@ -25,13 +25,7 @@ QString JsonText(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QJsonObject Parse(const QByteArray& payload)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(payload);
-    return document.isObject() ? document.object() : QJsonObject();
-}
-
-ScriptResult Choose(ScriptHost& host, const QJsonObject& request)
+ScriptResult Choose(ScriptHost& host, const QJsonObject& request, std::chrono::milliseconds limit)
 {
     QStringList path;
     for (const QJsonValue& name : request.value(QStringLiteral("menu")).toArray()) {
@@ -47,14 +41,19 @@ ScriptResult Choose(ScriptHost& host, const QJsonObject& request)
 
     host.App().TakeAlerts();
     ScriptResult result;
+    // All handlers of the choice share the time limit.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     // Each handler runs in its own engine; the first one that fails ends the choice.
     const auto dispatch = [&](const QString& eventType) {
         for (const HostMenus::Listener& listener : menus.ListenersOf(action, eventType)) {
-            const ScriptResult run =
-                host.RunInEngine(listener.engine, QStringLiteral("__layouthostDispatch(%1, %2, \"%3\");")
-                                                      .arg(listener.id)
-                                                      .arg(action)
-                                                      .arg(eventType));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            const ScriptResult run = host.RunInEngine(listener.engine,
+                                                      QStringLiteral("__layouthostDispatch(%1, %2, \"%3\");")
+                                                          .arg(listener.id)
+                                                          .arg(action)
+                                                          .arg(eventType),
+                                                      std::max(left, std::chrono::milliseconds(1)));
             if (!run.ok) {
                 result.ok = false;
                 result.error = eventType + QStringLiteral(": ") + run.error;
@@ -92,26 +91,15 @@ ScriptResult Dialogs(ScriptHost& host, const QJsonObject& request)
 
 } // namespace
 
-bool IsTestRequest(const QByteArray& payload)
+ScriptResult Handle(ScriptHost& host, const QJsonObject& request, std::chrono::milliseconds limit)
 {
-    // Scripts can be large: look at the first character before parsing.
-    const auto first = std::find_if_not(payload.begin(), payload.end(), [](char c) {
-        return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-    });
-    if (first == payload.end() || *first != '{') return false;
-    return Parse(payload).value(QStringLiteral("test")).isString();
-}
-
-ScriptResult Handle(ScriptHost& host, const QByteArray& payload)
-{
-    const QJsonObject request = Parse(payload);
     const QString test = request.value(QStringLiteral("test")).toString();
     if (test == QLatin1String("menus")) {
         ScriptResult result;
         result.result = JsonText(host.App().Menus().Describe());
         return result;
     }
-    if (test == QLatin1String("choose")) return Choose(host, request);
+    if (test == QLatin1String("choose")) return Choose(host, request, limit);
     if (test == QLatin1String("dialogs")) return Dialogs(host, request);
     return Failure(QStringLiteral("Unknown test request: ") + test);
 }

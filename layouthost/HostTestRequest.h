@@ -2,16 +2,17 @@
 
 #include "layouthost/ScriptResult.h"
 
-#include <QByteArray>
+#include <chrono>
+#include <QJsonObject>
 
 namespace layouthost {
 
 class ScriptHost;
 
 // Requests of the socket protocol for tests, which stand in for a user at the
-// host's menus and dialogs. A test request is a JSON object with a "test"
-// member (a text that no script can be: it does not parse as one); it is
-// answered with the reply of a script run, whose result is a JSON text:
+// host's menus and dialogs: a JSON object with a "test" text in place of a
+// script (ScriptProtocol::Request::test). Each is answered with the reply of a
+// script run, whose result is a JSON text:
 // - {"test": "menus"}: the menus with their entries, and the script menu
 //   actions with the event types of their listeners.
 // - {"test": "choose", "menu": [names from the main menu bar down], "item":
@@ -24,8 +25,8 @@ class ScriptHost;
 //   shown since the last such request and how many answers wait.
 namespace HostTestRequest {
 
-bool IsTestRequest(const QByteArray& payload);
-ScriptResult Handle(ScriptHost& host, const QByteArray& payload);
+// Handlers that a choice runs may each take the time limit.
+ScriptResult Handle(ScriptHost& host, const QJsonObject& request, std::chrono::milliseconds limit);
 
 } // namespace HostTestRequest
 

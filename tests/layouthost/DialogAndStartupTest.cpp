@@ -23,7 +23,7 @@ QJsonObject Dialogs(ScriptHost& host, const QJsonArray& answers)
 {
     const QJsonObject request{{QStringLiteral("test"), QStringLiteral("dialogs")},
                               {QStringLiteral("answers"), answers}};
-    const ScriptResult result = layouthost::HostTestRequest::Handle(host, QJsonDocument(request).toJson());
+    const ScriptResult result = layouthost::HostTestRequest::Handle(host, request, std::chrono::seconds(10));
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     return QJsonDocument::fromJson(result.result.toUtf8()).object();
 }
@@ -84,21 +84,6 @@ bool Write(const QString& path, const QByteArray& text)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-TEST(HostStartupScriptsTest, TheFolderLiesBesideTheBundleOrBesideAProgramOutsideOne)
-{
-    const std::vector<std::pair<const char*, const char*>> cases{
-        {"/apps/Host/Layout.app/Contents/MacOS/layouthost", "/apps/Host/Scripts/Startup Scripts"},
-        {"/apps/Host/LAYOUT.APP/Contents/MacOS/layouthost", "/apps/Host/Scripts/Startup Scripts"},
-        {"/build/layouthost", "/build/Scripts/Startup Scripts"},
-        {"/apps/Layout/Contents/MacOS/layouthost", "/apps/Layout/Contents/MacOS/Scripts/Startup Scripts"},
-        {"/apps/Layout.app/MacOS/layouthost", "/apps/Layout.app/MacOS/Scripts/Startup Scripts"},
-    };
-    for (const auto& [executable, folder] : cases)
-        EXPECT_EQ(layouthost::HostStartupScripts::FolderFor(QString::fromUtf8(executable)),
-                  QString::fromUtf8(folder))
-            << executable;
-}
-
 TEST(HostStartupScriptsTest, EveryScriptBelowTheFolderRunsInPathOrder)
 {
     const QString folder =
@@ -138,9 +123,8 @@ TEST(HostStartupScriptsTest, EveryScriptBelowTheFolderRunsInPathOrder)
 TEST(HostStartupScriptsTest, AMissingFolderRunsNothing)
 {
     ScriptHost host;
-    EXPECT_TRUE(
-        layouthost::HostStartupScripts::Run(host, qmtest::TestHomePath() + QStringLiteral("/no/such"))
-            .empty());
+    EXPECT_TRUE(layouthost::HostStartupScripts::Run(host, qmtest::TestHomePath() + QStringLiteral("/no/such"))
+                    .empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Menus, menu items, script menu actions and their listeners as scripts see
 // them in the host, and the test requests that list the menus and choose an
 // item.
+#include "framework/ScriptProtocol.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/HostTestRequest.h"
 #include "layouthost/ScriptHost.h"
@@ -44,7 +45,7 @@ protected:
     ScriptResult Request(const QJsonObject& request) { return Request(m_host, request); }
     static ScriptResult Request(ScriptHost& host, const QJsonObject& request)
     {
-        return layouthost::HostTestRequest::Handle(host, QJsonDocument(request).toJson());
+        return layouthost::HostTestRequest::Handle(host, request, std::chrono::seconds(10));
     }
     ScriptResult Choose(const QStringList& menu, const QString& item)
     {
@@ -293,20 +294,24 @@ TEST_F(ChooseTest, AlertsOfHandlersComeBackAsTheInteractionLevelAllows)
 
 // ---- The requests themselves ---------------------------------------------------------------
 
-TEST(HostTestRequestTest, OnlyAJsonObjectWithATestMemberIsATestRequest)
+TEST(HostTestRequestTest, ATestRequestTravelsInPlaceOfAScript)
 {
-    const std::vector<std::pair<const char*, bool>> cases{
-        {"{\"test\": \"menus\"}", true},
-        {" \n\t{\"test\":\"choose\",\"item\":\"x\"}", true},
-        {"{}", false},
-        {"{ x: 1 }", false},
-        {"{\"script\": \"1\"}", false},
-        {"{\"test\": 3}", false},
-        {"#targetengine \"x\"\n{\"test\": \"menus\"}", false},
-        {"", false},
-    };
-    for (const auto& [payload, isTest] : cases)
-        EXPECT_EQ(layouthost::HostTestRequest::IsTestRequest(QByteArray(payload)), isTest) << payload;
+    namespace SP = ScriptProtocol;
+    SP::Request sent;
+    sent.test = {{"test", "choose"}, {"menu", QJsonArray{"File"}}, {"item", "Act"}};
+    sent.timeLimitMs = 2500;
+    SP::Request received;
+    received.script = QStringLiteral("left over");
+    ASSERT_TRUE(SP::DecodeRequest(SP::EncodeRequest(sent), received));
+    EXPECT_EQ(received.test, sent.test);
+    EXPECT_EQ(received.script, QString());
+    EXPECT_EQ(received.timeLimitMs, 2500);
+    ASSERT_TRUE(SP::DecodeRequest(SP::EncodeRequest({QStringLiteral("1;"), 10}), received));
+    EXPECT_TRUE(received.test.isEmpty());
+
+    for (const char* payload : {"{\"test\": 3, \"timeLimit\": 10}", "{\"test\": \"menus\"}",
+                                "{\"timeLimit\": 10}", "{\"test\": \"menus\", \"timeLimit\": 0}"})
+        EXPECT_FALSE(SP::DecodeRequest(QByteArray(payload), received)) << payload;
 }
 
 TEST(HostTestRequestTest, MalformedRequestsAreRefused)
@@ -319,13 +324,14 @@ TEST(HostTestRequestTest, MalformedRequestsAreRefused)
              "{\"test\": \"dialogs\", \"answers\": [\"relative/path\"]}",
              "{\"test\": \"dialogs\", \"answers\": [42]}",
          }) {
-        const ScriptResult result = layouthost::HostTestRequest::Handle(host, QByteArray(payload));
+        const ScriptResult result = layouthost::HostTestRequest::Handle(
+            host, QJsonDocument::fromJson(QByteArray(payload)).object(), std::chrono::seconds(10));
         EXPECT_FALSE(result.ok) << payload;
         EXPECT_FALSE(result.error.isEmpty()) << payload;
     }
     // A refused list of answers queues none of them.
-    const ScriptResult dialogs =
-        layouthost::HostTestRequest::Handle(host, QByteArray("{\"test\": \"dialogs\", \"answers\": []}"));
+    const ScriptResult dialogs = layouthost::HostTestRequest::Handle(
+        host, {{"test", "dialogs"}, {"answers", QJsonArray()}}, std::chrono::seconds(10));
     EXPECT_EQ(Json(dialogs.result), (QJsonObject{{"shown", QJsonArray()}, {"queued", 0}}));
 }
 
