@@ -41,6 +41,8 @@ QM_DECLARE_EXCEPTION(TypeMismatchException, RuntimeException)
 QM_DECLARE_EXCEPTION(XmlException, RuntimeException)
 QM_DECLARE_EXCEPTION(XmlDomException, RuntimeException)
 QM_DECLARE_EXCEPTION(InvalidArgumentException, RuntimeException)
+// Raised by a lookup of a key that a table does not hold.
+QM_DECLARE_EXCEPTION(KeyNotFoundException, RuntimeException)
 // Raised to end the application; always passes through handlers that log.
 QM_DECLARE_EXCEPTION(EndException, RuntimeException)
 // Raised inside a task thread to end that thread quietly.
