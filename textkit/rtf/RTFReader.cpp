@@ -215,32 +215,30 @@ void RTFReader::parseDocument()
 
 std::vector<QByteArray> RTFReader::findGroups(const QByteArray& text) const
 {
+    // The text before each top-level group is everything since the previous
+    // group closed, stray braces included, so no byte is lost or doubled.
     std::vector<QByteArray> result;
     qsizetype depth = 0;
     qsizetype groupStart = 0;
     qsizetype rest = 0;
-    QByteArray pending;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
         if (c == '{' && !isEscaped(text, i)) {
             if (depth == 0) {
-                if (!pending.isEmpty()) result.push_back(pending);
-                pending.clear();
+                if (i > rest) result.push_back(text.mid(rest, i - rest));
                 groupStart = i;
             }
             ++depth;
         } else if (c == '}' && !isEscaped(text, i)) {
-            --depth;
-            if (depth == 0) {
+            if (--depth == 0) {
                 QByteArray group = text.mid(groupStart, i - groupStart + 1);
                 if (!group.startsWith("{\\*\\")) result.push_back(std::move(group));
                 rest = i + 1;
             }
-        } else if (depth == 0) {
-            pending.append(c);
         }
     }
-    result.push_back(text.mid(rest));
+    // An unterminated last group is the last piece, from its brace on.
+    result.push_back(text.mid(depth > 0 ? groupStart : rest));
     return result;
 }
 
@@ -297,7 +295,6 @@ int32_t RTFReader::processToken(const QByteArray& word, const QByteArray& parame
 {
     int32_t result = 0;
     const QByteArray key = asciiLower(word);
-    if (key != "\\u") flushPendingSurrogate();
     if (const auto handler = commandDictionary.constFind(key); handler != commandDictionary.cend()) {
         (this->*handler.value())(word, parameter);
     } else if (key == "\\u") {
@@ -312,6 +309,7 @@ int32_t RTFReader::processToken(const QByteArray& word, const QByteArray& parame
         skipGroup = word + parameter;
         skipLevel = stackLevel;
     } else if (!processCommand(word, parameter)) {
+        flushPendingSurrogate();
         Event_CommandSegment(word, parameter);
     }
     lastToken = word;
@@ -342,6 +340,7 @@ void RTFReader::addToSkipText(const QByteArray& text)
 
 void RTFReader::processGroupStart()
 {
+    flushPendingSurrogate();
     if (stackLevel >= maxGroupDepth) {
         report(Problem::GroupDepth, QStringLiteral("RTFReader.processGroupStart : Groups nest deeper than %1 "
                                                    "levels; the text is not read.")
@@ -356,6 +355,7 @@ void RTFReader::processGroupStart()
 
 void RTFReader::processGroupEnd()
 {
+    flushPendingSurrogate();
     if (stackLevel <= 0) {
         report(Problem::StrayBrace,
                QStringLiteral("RTFReader.processGroupEnd : A closing brace without its group is ignored."));

@@ -271,7 +271,8 @@ private:
     std::vector<std::pair<QByteArray, QByteArray>> styles;
     QHash<QByteArray, qsizetype> styleIndex;
 
-    // A high surrogate from "\u" waiting for its low half; 0 when none.
+    // A high surrogate from "\u" waiting for its low half, which may follow
+    // after words that raise no event ("\uc0"); 0 when none.
     char16_t pendingHighSurrogate = 0;
     // Set while a style definition is replayed; "\s" inside it does nothing.
     bool replayingStyle = false;

@@ -133,31 +133,37 @@ void RTFReader::command_close_brace(const QByteArray&, const QByteArray&)
 
 void RTFReader::command_esc_backslash(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_EscapedCharacter(QStringLiteral("\\"));
 }
 
 void RTFReader::command_esc_Openbrace(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_EscapedCharacter(QStringLiteral("{"));
 }
 
 void RTFReader::command_esc_close_brace(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_EscapedCharacter(QStringLiteral("}"));
 }
 
 void RTFReader::command_esc_tidle(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_NonbreakingSpace();
 }
 
 void RTFReader::command_esc_underscore(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_NonbreakingHyphen();
 }
 
 void RTFReader::command_esc_dash(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_HyphenationPoint();
 }
 
@@ -165,31 +171,37 @@ void RTFReader::command_esc_dash(const QByteArray&, const QByteArray&)
 
 void RTFReader::command_tab(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_TextSegment(QStringLiteral("\t"));
 }
 
 void RTFReader::command_lquote(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_TextSegment(QStringLiteral("'"));
 }
 
 void RTFReader::command_rquote(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_TextSegment(QStringLiteral("'"));
 }
 
 void RTFReader::command_ldblquote(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_TextSegment(QStringLiteral("\""));
 }
 
 void RTFReader::command_rdblquote(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_TextSegment(QStringLiteral("\""));
 }
 
 void RTFReader::command_par(const QByteArray&, const QByteArray&)
 {
+    flushPendingSurrogate();
     Event_NewParagraph();
     currentParagraphAttributes.pageBreak = false;
 }

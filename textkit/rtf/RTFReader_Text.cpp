@@ -164,6 +164,7 @@ void RTFReader::flushPendingSurrogate()
 
 void RTFReader::processEscapedCharacter(int32_t code)
 {
+    flushPendingSurrogate();
     const RTFFont& font = getCurrentStyle().font;
     const int32_t characterSet =
         font.hasCharSet() ? font.characterSet : fallbackCharacterSet(codePage, encoding);

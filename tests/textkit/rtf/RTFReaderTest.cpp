@@ -74,6 +74,7 @@ const Snippet snippets[] = {
     {"UnicodeWithoutFallback", R"(\uc0\u233 x)", "é[uc0] | x[uc0]"},
     {"UnicodeFallbackWordIsCutShort", R"(\u8226\par x)", "• | ar x"},
     {"SurrogatePairIsJoined", R"(\u-10179?\u-8704?)", "😀"},
+    {"SurrogatePairAcrossSilentWords", R"(\uc0\u-10179 \uc0\u-8704 x)", "😀[uc0] | x[uc0]"},
     {"LoneHighSurrogate", R"(\u-10179?a)", "\uFFFD | a"},
     {"LoneLowSurrogate", R"(\u-8704?)", "\uFFFD"},
     {"NoCharacter", R"(\u99999999?\u-70000?x)", "\uFFFD | \uFFFD | x"},

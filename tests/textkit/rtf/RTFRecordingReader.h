@@ -63,7 +63,7 @@ inline QString Describe(const RTFParagraphAttributes& p)
         parts << QStringLiteral("qnone");
     }
     const auto length = [&](const char* word, double value) {
-        if (value != 0.0) parts << QLatin1String(word) + QString::number(value);
+        if (value != 0.0) parts << QLatin1String(word) + QString::number(value, 'g', 15);
     };
     length("li", p.leftMargin);
     length("ri", p.rightMargin);
