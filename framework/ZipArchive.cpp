@@ -100,6 +100,31 @@ bool ZipWriter::AddFile(const QString& entryName, const QString& sourcePath, con
         return false;
     }
     zip_error_fini(&error);
+    return AddSource(entryName, source, date, method);
+}
+
+bool ZipWriter::AddData(const QString& entryName, const QByteArray& data, const QDateTime& date,
+                        Method method)
+{
+    if (!m_zip) return false;
+    const QByteArray& held = m_data.emplace_back(data);
+    zip_error_t error;
+    zip_error_init(&error);
+    // Never handed to libzip to free: the deque owns the bytes.
+    zip_source_t* source = zip_source_buffer_create(held.isEmpty() ? nullptr : held.constData(),
+                                                    static_cast<zip_uint64_t>(held.size()), 0, &error);
+    if (!source) {
+        MarkFailed(entryName + QStringLiteral(": ") + ZipErrorText(&error));
+        zip_error_fini(&error);
+        return false;
+    }
+    zip_error_fini(&error);
+    return AddSource(entryName, source, date, method);
+}
+
+bool ZipWriter::AddSource(const QString& entryName, zip_source_t* source, const QDateTime& date,
+                          Method method)
+{
     const zip_int64_t index = zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);

@@ -3,6 +3,7 @@
 #include "Object.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <QByteArray>
 #include <QDateTime>
@@ -34,6 +35,10 @@ public:
     // data is read when the archive is closed, in chunks.
     bool AddFile(const QString& entryName, const QString& sourcePath, const QDateTime& date,
                  Method method = Method::Deflate);
+    // The same for data held in memory; the writer keeps its own reference
+    // to the data until the archive is closed.
+    bool AddData(const QString& entryName, const QByteArray& data, const QDateTime& date,
+                 Method method = Method::Deflate);
     // Records that something meant for the archive could not be added: the
     // archive is then not written.
     void MarkFailed(const QString& reason);
@@ -46,8 +51,10 @@ public:
 
 private:
     bool Fail(const QString& what);
+    bool AddSource(const QString& entryName, zip_source* source, const QDateTime& date, Method method);
 
     QString m_path;
+    std::deque<QByteArray> m_data; // read by libzip only when the archive is closed
     zip* m_zip = nullptr;
     int64_t m_entries = 0;
     bool m_failed = false;

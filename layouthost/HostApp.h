@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouthost/HostDocuments.h"
+
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -8,8 +10,9 @@
 namespace layouthost {
 
 // The application side of the scripting model that every engine shares: the
-// application's name and version, its script preferences and the alerts that
-// scripts show. Scripts reach it through the "app" object and "alert".
+// application's name and version, its script preferences, its open documents
+// and the alerts that scripts show. Scripts reach it through the "app" object
+// and "alert".
 class HostApp : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,8 @@ public:
     double ScriptVersion() const { return m_scriptVersion; }
     bool RedrawEnabled() const { return m_redraw; }
 
+    HostDocuments& Documents() { return m_documents; }
+
     // Collected alerts of the run so far, cleared by the call.
     QStringList TakeAlerts();
 
@@ -70,6 +75,7 @@ private:
     double m_scriptVersion;
     bool m_redraw = true;
     QStringList m_alerts;
+    HostDocuments m_documents;
 };
 
 } // namespace layouthost

@@ -1,5 +1,6 @@
 #include "layouthost/ScriptEngine.h"
 
+#include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/ScriptPrelude.h"
 
@@ -37,6 +38,12 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
     const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
                                         Expose(m_engine, &m_xml), Expose(m_engine, &app)});
     if (done.isError()) qWarning("layouthost: the script prelude failed: %s", qPrintable(ErrorText(done)));
+    const QJSValue installDocuments =
+        m_engine.evaluate(DocumentPrelude::Text(), QStringLiteral("document prelude"));
+    const QJSValue documentsDone = installDocuments.call(
+        {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
+    if (documentsDone.isError())
+        qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, std::chrono::milliseconds limit)

@@ -65,6 +65,31 @@ TEST_F(ZipArchiveTest, EntriesCarryNoAttributesNoExtraFieldsAndTheGivenDate)
     EXPECT_EQ(out.data(), QByteArray(5000, 'a'));
 }
 
+TEST_F(ZipArchiveTest, DataFromMemoryIsWrittenAsGivenAfterTheCallersCopyChanged)
+{
+    QByteArray text("first text");
+    const QDateTime date(QDate(2020, 2, 29), QTime(8, 0, 0));
+    ZipWriter writer(archive);
+    ASSERT_TRUE(
+        writer.AddData(QStringLiteral("mimetype"), QByteArray("plain"), date, ZipWriter::Method::Store));
+    ASSERT_TRUE(writer.AddData(QStringLiteral("empty"), QByteArray(), date));
+    ASSERT_TRUE(writer.AddData(QStringLiteral("Sub/text"), text, date));
+    text.fill('x'); // the writer reads its own copy when it closes
+    ASSERT_TRUE(writer.Close());
+
+    auto reader = ZipReader::OpenFile(archive);
+    ASSERT_EQ(reader->Status(), ZipReader::kOk);
+    ASSERT_EQ(reader->Count(), 3);
+    const QList<QByteArray> expected{"plain", "", "first text"};
+    for (int i = 0; i < 3; ++i) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(reader->Extract(i, out, 1 << 20)) << i;
+        EXPECT_EQ(out.data(), expected[i]) << i;
+        EXPECT_EQ(reader->EntryAt(i).date, date) << i;
+    }
+}
+
 TEST_F(ZipArchiveTest, AFailedCloseLeavesTheOldArchiveAndNoTemporaryFile)
 {
     WriteFile(archive, "old archive");

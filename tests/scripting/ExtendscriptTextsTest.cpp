@@ -1,6 +1,6 @@
 // The exact texts of the frame, the constants block and the library's report,
-// log, check, string, XML, file and folder functions (golden files), and the
-// common form that every registered text keeps.
+// log, check, string, XML, file, folder, document and settings functions
+// (golden files), and the common form that every registered text keeps.
 #include "framework/EndOfLine.h"
 #include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
@@ -52,6 +52,28 @@ const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
         {"CollectionToArray", VE::GetFunction_CollectionToArray},
         {"KeepValueInRange", VE::GetFunction_KeepValueInRange},
         {"ForceAlert", VE::GetFunction_ForceAlert},
+        {"GetDocumentTitle", VE::GetFunction_GetDocumentTitle},
+        {"HasActiveDocument", VE::GetFunction_HasActiveDocument},
+        {"OpenDocument", VE::GetFunction_OpenDocument},
+        {"CloseInvisibleDocuments", VE::GetFunction_CloseInvisibleDocuments},
+        {"GetUILevel", VE::GetFunction_GetUILevel},
+        {"SetUILevel", VE::GetFunction_SetUILevel},
+        {"SaveDocumentCopy", VE::GetFunction_SaveDocumentCopy},
+        {"GetDocumentExtension", VE::GetFunction_GetDocumentExtension},
+        {"IsValidDocument", VE::GetFunction_IsValidDocument},
+        {"CheckInDesignVersion", VE::GetFunction_CheckInDesignVersion},
+        {"GetDefaultCharacterStyle", VE::GetFunction_GetDefaultCharacterStyle},
+        {"GetDefaultParagraphStyle", VE::GetFunction_GetDefaultParagraphStyle},
+        {"GetMeasurementUnitsHorizontal", VE::GetFunction_GetMeasurementUnitsHorizontal},
+        {"GetMeasurementUnitsVertical", VE::GetFunction_GetMeasurementUnitsVertical},
+        {"SetMeasurementUnits", VE::GetFunction_SetMeasurementUnits},
+        {"GetRulerOrigin", VE::GetFunction_GetRulerOrigin},
+        {"SetRulerOrigin", VE::GetFunction_SetRulerOrigin},
+        {"GetScriptVersion", VE::GetFunction_GetScriptVersion},
+        {"SetScriptVersion", VE::GetFunction_SetScriptVersion},
+        {"SetScriptVersionToAppVersion", VE::GetFunction_SetScriptVersionToAppVersion},
+        {"IsRedrawEnabled", VE::GetFunction_IsRedrawEnabled},
+        {"EnableRedraw", VE::GetFunction_EnableRedraw},
         {"AppendString", VE::GetFunction_AppendString},
         {"PadString", VE::GetFunction_PadString},
         {"StringStartsWith", VE::GetFunction_StringStartsWith},

@@ -9,7 +9,6 @@
 #include <limits>
 #include <map>
 #include <QStringDecoder>
-#include <QStringList>
 
 namespace RTFUtilities {
 
@@ -164,6 +163,7 @@ template <typename View> int leadingHexValue(View text, qsizetype from)
     }
     return value;
 }
+
 } // namespace
 
 const TextEncoding& characterSetToEncoding(int32_t characterSet)
@@ -186,16 +186,17 @@ QString convertEscapedCharacters(const QString& text, int32_t characterSet)
     qsizetype found = text.indexOf(escape);
     if (found < 0) return text;
 
-    QStringList pieces;
+    QString converted;
+    converted.reserve(text.size());
     qsizetype start = 0;
     while (found >= 0) {
-        pieces << text.mid(start, found - start);
-        pieces << convertEncoding(leadingHexValue(QStringView(text), found + 2), characterSet);
+        converted += QStringView(text).sliced(start, found - start);
+        converted += convertEncoding(leadingHexValue(QStringView(text), found + 2), characterSet);
         start = std::min(found + 4, text.size());
         found = text.indexOf(escape, start);
     }
-    pieces << text.mid(start);
-    return pieces.join(QString());
+    converted += QStringView(text).sliced(start);
+    return converted;
 }
 
 int32_t convertSymbolToUTFPointCode(int32_t code)

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <QString>
 
-// Parameterised RTF words that the writer's contexts and the paragraph style
-// both write, so the two cannot drift apart.
+// RTF words and text that the writer, its contexts and the paragraph style
+// share, so they cannot drift apart.
 namespace RTFWords {
 
 // The word, the length in whole twips and a blank.
@@ -22,5 +22,11 @@ inline QString lineSpacing(double factor)
     return QStringLiteral("\\sl") + QString::number(std::llround(factor * 240.0)) +
            QStringLiteral(" \\slmult1 ");
 }
+
+// The text as RTF text. Backslash and braces get a backslash; ASCII stays;
+// U+00A0-U+00FF become "\'" escapes; the rest "\u" words of one UTF-16 unit
+// each, so a character above U+FFFF becomes a surrogate pair of words. In a
+// font or style name ";" ends the entry, so there it is escaped too.
+QString escapedText(const QString& text, bool inName = false);
 
 } // namespace RTFWords

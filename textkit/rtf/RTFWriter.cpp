@@ -1,24 +1,13 @@
 #include "textkit/rtf/RTFWriter.h"
 
 #include "framework/Exceptions.h"
+#include "textkit/rtf/RTFWords.h"
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString twoHexDigits(char16_t unit)
-{
-    return QString::number(unit, 16).toUpper().rightJustified(2, u'0');
-}
-
-// A "\u" word takes a signed 16-bit number; units above 32768 go negative.
-QString unicodeWord(char16_t unit)
-{
-    const int value = unit > 32768 ? unit - 65536 : unit;
-    return u"\\uc0\\u"_s + QString::number(value) + u' ';
-}
 
 template <typename Style>
 Style* findStyle(const std::vector<std::shared_ptr<Style>>& styles, const QString& name)
@@ -205,34 +194,12 @@ void RTFWriter::setSuperscript(int32_t size)
 
 void RTFWriter::setText(const QString& text)
 {
-    getContext().text = escapeText(text);
+    getContext().text = RTFWords::escapedText(text);
 }
 
 void RTFWriter::setUnderline()
 {
     getContext().underline = true;
-}
-
-QString RTFWriter::escapeText(const QString& text, bool inName)
-{
-    QStringList pieces;
-    pieces.reserve(text.size());
-    for (const QChar character : text) {
-        const char16_t unit = character.unicode();
-        if (unit == u'\\' || unit == u'{' || unit == u'}')
-            pieces << u'\\' + QString(character);
-        else if (inName && unit == u';')
-            pieces << u"\\'3B"_s;
-        else if (unit < 0x80)
-            pieces << QString(character);
-        else if (unit >= 0xA0 && unit <= 0xFF)
-            // U+0080-U+009F stay "\u" words: readers take "\'80"-"\'9F" for
-            // code page 1252 characters. A surrogate pair becomes two words.
-            pieces << u"\\'"_s + twoHexDigits(unit);
-        else
-            pieces << unicodeWord(unit);
-    }
-    return pieces.join(QString());
 }
 
 // ---- Lookups -------------------------------------------------------------------
@@ -328,13 +295,14 @@ void RTFWriter::writeFontTable()
     // The gathered names, taken before font 0 joins the table as "\f0".
     const std::vector<Variant> names = fontList.Keys();
     if (!defaultContext->font.isEmpty()) {
-        rtfData << u"{\\f0\\fnil "_s + escapeText(defaultContext->font, true) + u";}"_s;
+        rtfData << u"{\\f0\\fnil "_s + RTFWords::escapedText(defaultContext->font, true) + u";}"_s;
         fontList.SetValue(defaultContext->font, u"\\f0"_s);
         number = 1;
     }
     for (const Variant& key : names) {
         const QString name = key.ToText();
-        rtfData << u"{\\f"_s + QString::number(number) + u"\\fnil "_s + escapeText(name, true) + u";}"_s;
+        rtfData << u"{\\f"_s + QString::number(number) + u"\\fnil "_s + RTFWords::escapedText(name, true) +
+                       u";}"_s;
         fontList.SetValue(name, u"\\f"_s + QString::number(number));
         ++number;
     }
@@ -371,14 +339,14 @@ void RTFWriter::writeParagraphStyle(RTFParagraphStyle& style, int32_t number)
 {
     style.setStyleNumber(number);
     rtfData << u"{\\s"_s + QString::number(number) + u' ' + style.getAttributes(*this) +
-                   escapeText(style.getStyleName(), true) + u";}"_s;
+                   RTFWords::escapedText(style.getStyleName(), true) + u";}"_s;
 }
 
 void RTFWriter::writeCharacterStyle(RTFCharacterStyle& style, int32_t number)
 {
     style.setStyleNumber(number);
     rtfData << u"{\\*\\cs"_s + QString::number(number) + u" \\additive "_s + style.getAttributes(*this) +
-                   escapeText(style.getStyleName(), true) + u";}"_s;
+                   RTFWords::escapedText(style.getStyleName(), true) + u";}"_s;
 }
 
 void RTFWriter::writeInfogroup()

@@ -66,7 +66,9 @@ public:
     virtual void setStrikeThrough();
     virtual void setSubscript(int32_t size);
     virtual void setSuperscript(int32_t size);
-    // Replaces the text, escaped for RTF.
+    // Replaces the text, escaped for RTF (RTFWords::escapedText): a
+    // backslash before "\", "{" and "}"; ASCII as it is; U+00A0-U+00FF as
+    // "\'" escapes; everything else as "\u" words.
     virtual void setText(const QString& text);
     virtual void setUnderline();
 
@@ -85,11 +87,6 @@ public:
 
     // The whole RTF text.
     virtual QString getRTF();
-
-    // The text as RTF text: "\", "{" and "}" escaped; ASCII as it is; U+00A0
-    // to U+00FF as "\'" escapes; everything else as "\u" words, characters
-    // above U+FFFF as two. In a font or style name ";" is escaped as well.
-    static QString escapeText(const QString& text, bool inName = false);
 
 private:
     void findColors();

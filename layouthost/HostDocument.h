@@ -1,0 +1,64 @@
+#pragma once
+
+#include "layouthost/HostPackage.h"
+
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+namespace layouthost {
+
+// One open document of the stand-in layout application: an IDML package held
+// in memory, the file it is bound to (none while it was never saved) and its
+// window state. What scripts change goes into the package's own entries, so a
+// save writes it and an unchanged entry keeps its bytes.
+class HostDocument
+{
+public:
+    enum class StyleKind { Character, Paragraph };
+
+    HostDocument(int id, std::unique_ptr<HostPackage> package, QString filePath, QString untitledName,
+                 bool visible);
+
+    int Id() const { return m_id; }
+    // The file's name, or the untitled name while there is no file.
+    QString Name() const;
+    // Empty while the document has no file of its own.
+    const QString& FilePath() const { return m_filePath; }
+    bool Saved() const { return !m_filePath.isEmpty(); }
+    bool Modified() const { return m_modified; }
+    bool Visible() const { return m_visible; }
+    // Higher for the document whose window came to the front later.
+    quint64 FrontOrder() const { return m_frontOrder; }
+    void SetFrontOrder(quint64 order) { m_frontOrder = order; }
+
+    // An attribute of the package's view preferences; empty when not set.
+    QString ViewPreference(const char* attribute) const;
+    // False when the package has no preferences entry to keep it in. Setting
+    // the value it already has changes nothing.
+    bool SetViewPreference(const char* attribute, const QString& value);
+
+    // The names of the top-level styles of that kind in the package's order,
+    // without the "$ID/" of the built-in ones.
+    QStringList StyleNames(StyleKind kind) const;
+
+    // Writes the package to the file and binds the document to it; its
+    // changes count as saved. On failure the document stays as it was.
+    bool Save(const QString& path, QString* error);
+    // Writes the package to the file; the document stays bound to its own
+    // file with its changes unsaved.
+    bool SaveACopy(const QString& path, QString* error) const;
+
+private:
+    pugi::xml_node ViewPreferenceElement() const;
+
+    int m_id;
+    std::unique_ptr<HostPackage> m_package;
+    QString m_filePath;
+    QString m_untitledName;
+    bool m_visible;
+    bool m_modified = false;
+    quint64 m_frontOrder = 0;
+};
+
+} // namespace layouthost

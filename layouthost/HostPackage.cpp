@@ -1,0 +1,189 @@
+#include "layouthost/HostPackage.h"
+
+#include "framework/ArchiveLimits.h"
+#include "framework/ZipArchive.h"
+
+#include <QBuffer>
+#include <QSet>
+
+namespace layouthost {
+
+namespace {
+
+// Everything the entries hold comes back when a changed entry is written:
+// comments, processing instructions, the declaration, whitespace and line ends.
+constexpr unsigned kParseFlags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
+
+constexpr const char* kDesignMap = "designmap.xml";
+
+class ByteWriter : public pugi::xml_writer
+{
+public:
+    explicit ByteWriter(QByteArray& out) : m_out(out) {}
+    void write(const void* data, size_t size) override
+    {
+        m_out.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+
+private:
+    QByteArray& m_out;
+};
+
+bool IsXmlName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+}
+
+QString LocalName(const char* name)
+{
+    const QString full = QString::fromUtf8(name);
+    return full.mid(full.indexOf(QLatin1Char(':')) + 1);
+}
+
+} // namespace
+
+std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* error)
+{
+    const auto fail = [error](const QString& why) -> std::unique_ptr<HostPackage> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    const auto reader = ZipReader::OpenFile(path);
+    if (reader->Status() != ZipReader::kOk)
+        return fail(QStringLiteral("it is not a zip archive (%1)").arg(reader->ErrorText()));
+    const int64_t count = reader->Count();
+    if (count > ArchiveLimits::kMaxEntries)
+        return fail(QStringLiteral("it holds more than %1 entries").arg(ArchiveLimits::kMaxEntries));
+
+    std::unique_ptr<HostPackage> package(new HostPackage());
+    qint64 budget = kMaxBytes;
+    QSet<QString> names;
+    for (int64_t i = 0; i < count; ++i) {
+        const ZipReader::Entry info = reader->EntryAt(i);
+        if (info.name.isEmpty()) return fail(QStringLiteral("entry %1 cannot be read").arg(i));
+        if (info.isEncrypted) return fail(QStringLiteral("the entry \"%1\" is encrypted").arg(info.name));
+        if (names.contains(info.name))
+            return fail(QStringLiteral("two entries are named \"%1\"").arg(info.name));
+        names.insert(info.name);
+
+        Entry entry;
+        entry.name = info.name;
+        entry.date = info.date;
+        QBuffer buffer(&entry.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!reader->Extract(i, buffer, budget))
+            return fail(
+                QStringLiteral("the entry \"%1\" cannot be read: %2").arg(info.name, reader->ErrorText()));
+        buffer.close();
+        budget -= entry.bytes.size();
+        if (IsXmlName(entry.name)) {
+            entry.xml = std::make_unique<pugi::xml_document>();
+            const pugi::xml_parse_result parsed = entry.xml->load_buffer(
+                entry.bytes.constData(), static_cast<size_t>(entry.bytes.size()), kParseFlags);
+            if (!parsed)
+                return fail(QStringLiteral("the entry \"%1\" is not well-formed XML: %2 at byte %3")
+                                .arg(entry.name, QString::fromUtf8(parsed.description()))
+                                .arg(parsed.offset));
+            entry.hasBom = entry.bytes.startsWith("\xEF\xBB\xBF");
+        }
+        package->m_entries.push_back(std::move(entry));
+    }
+
+    const Entry* mimetype = package->Find(QStringLiteral("mimetype"));
+    if (!mimetype || mimetype->bytes.trimmed() != kMimetype)
+        return fail(QStringLiteral("it has no \"mimetype\" entry of an IDML package"));
+    if (QString::fromUtf8(package->Root(QString::fromLatin1(kDesignMap)).name()) != QLatin1String("Document"))
+        return fail(QStringLiteral("it has no \"designmap.xml\" with a \"Document\" element"));
+    return package;
+}
+
+bool HostPackage::Save(const QString& path, QString* error) const
+{
+    ZipWriter writer(path);
+    if (!writer.IsOpen()) {
+        if (error) *error = writer.ErrorText();
+        return false;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto dateOf = [&now](const Entry& entry) {
+        return entry.changed || !entry.date.isValid() ? now : entry.date;
+    };
+    // Readers recognise a package by a stored "mimetype" at its very start.
+    const Entry* mimetype = Find(QStringLiteral("mimetype"));
+    writer.AddData(mimetype->name, mimetype->bytes, dateOf(*mimetype), ZipWriter::Method::Store);
+    for (const Entry& entry : m_entries) {
+        if (&entry == mimetype) continue;
+        writer.AddData(entry.name, entry.changed ? Serialize(entry) : entry.bytes, dateOf(entry));
+    }
+    if (writer.Close()) return true;
+    if (error) *error = writer.ErrorText();
+    return false;
+}
+
+QStringList HostPackage::EntryNames() const
+{
+    QStringList names;
+    for (const Entry& entry : m_entries)
+        names << entry.name;
+    return names;
+}
+
+pugi::xml_node HostPackage::Root(const QString& entryName) const
+{
+    const Entry* entry = Find(entryName);
+    return entry && entry->xml ? entry->xml->document_element() : pugi::xml_node();
+}
+
+void HostPackage::MarkChanged(const QString& entryName)
+{
+    Entry* entry = Find(entryName);
+    if (entry && entry->xml) entry->changed = true;
+}
+
+QString HostPackage::PartEntry(const char* part) const
+{
+    const QString wanted = QString::fromLatin1(part);
+    for (const pugi::xml_node child : Root(QString::fromLatin1(kDesignMap)).children()) {
+        if (child.type() != pugi::node_element || LocalName(child.name()) != wanted) continue;
+        const pugi::xml_attribute src = child.attribute("src");
+        if (src) return QString::fromUtf8(src.value());
+    }
+    return {};
+}
+
+const HostPackage::Entry* HostPackage::Find(const QString& name) const
+{
+    for (const Entry& entry : m_entries)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+HostPackage::Entry* HostPackage::Find(const QString& name)
+{
+    return const_cast<Entry*>(std::as_const(*this).Find(name));
+}
+
+QByteArray HostPackage::Serialize(const Entry& entry)
+{
+    QByteArray bytes;
+    ByteWriter writer(bytes);
+    const pugi::xml_node root = entry.xml->document_element();
+    const auto at = static_cast<qsizetype>(root.offset_debug());
+    const QByteArray name(root.name());
+    const bool prologFound = at > 0 && at < entry.bytes.size() && entry.bytes[at - 1] == '<' &&
+                             entry.bytes.mid(at, name.size()) == name;
+    if (!prologFound) {
+        unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+        if (entry.hasBom) flags |= pugi::format_write_bom;
+        entry.xml->save(writer, "", flags, pugi::encoding_utf8);
+        return bytes;
+    }
+    // What stands before the root element (declaration, blanks, comments) is
+    // nothing an edit reaches: it keeps its bytes.
+    bytes = entry.bytes.left(at - 1);
+    for (pugi::xml_node node = root; node; node = node.next_sibling())
+        node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return bytes;
+}
+
+} // namespace layouthost

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <pugixml.hpp>
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace layouthost {
+
+// An IDML package held in memory: the bytes of every entry as they were read,
+// and each XML entry also as a pugixml document. Saving writes the package
+// entry by entry: "mimetype" first and stored, every entry nobody changed
+// with its own bytes, a changed XML entry from its document. The archive is
+// built in a temporary file that takes the target's place only when it is
+// complete, so a failed save leaves the target as it was.
+class HostPackage
+{
+public:
+    static constexpr const char* kMimetype = "application/vnd.adobe.indesign-idml-package";
+    // More than any real package needs; a document is held in memory whole.
+    static constexpr qint64 kMaxBytes = qint64{512} * 1024 * 1024;
+
+    // Nullptr, with the reason in *error, for anything that is not an IDML
+    // package: no zip archive, no or another "mimetype", no "designmap.xml"
+    // with a "Document" root, an XML entry that does not parse, an encrypted
+    // or duplicate entry, or more than the limits allow.
+    static std::unique_ptr<HostPackage> Load(const QString& path, QString* error);
+
+    HostPackage(const HostPackage&) = delete;
+    HostPackage& operator=(const HostPackage&) = delete;
+
+    bool Save(const QString& path, QString* error) const;
+
+    QStringList EntryNames() const;
+    // The root element of an XML entry; null when there is no such entry.
+    pugi::xml_node Root(const QString& entryName) const;
+    // Marks an XML entry whose document was edited; it is written from the
+    // document from now on.
+    void MarkChanged(const QString& entryName);
+    // The entry that designmap.xml names for a part ("Preferences",
+    // "Styles"); empty when it names none.
+    QString PartEntry(const char* part) const;
+
+private:
+    struct Entry
+    {
+        QString name;
+        QByteArray bytes;
+        QDateTime date;
+        std::unique_ptr<pugi::xml_document> xml; // XML entries only
+        bool hasBom = false;
+        bool changed = false;
+    };
+
+    HostPackage() = default;
+    const Entry* Find(const QString& name) const;
+    Entry* Find(const QString& name);
+    static QByteArray Serialize(const Entry& entry);
+
+    std::vector<Entry> m_entries;
+};
+
+} // namespace layouthost

@@ -1,0 +1,7 @@
+
+function Kelderan_Quillmate_GetMeasurementUnitsHorizontal(in_Document)
+{
+  
+  return in_Document.viewPreferences.horizontalMeasurementUnits;
+  
+}

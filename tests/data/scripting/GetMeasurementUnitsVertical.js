@@ -1,0 +1,7 @@
+
+function Kelderan_Quillmate_GetMeasurementUnitsVertical(in_Document)
+{
+  
+  return in_Document.viewPreferences.verticalMeasurementUnits;
+  
+}

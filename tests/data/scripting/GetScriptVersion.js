@@ -1,0 +1,7 @@
+
+function Kelderan_Quillmate_GetScriptVersion()
+{
+  
+  return app.scriptPreferences.version;
+  
+}

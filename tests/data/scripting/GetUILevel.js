@@ -1,0 +1,7 @@
+
+function Kelderan_Quillmate_GetUILevel()
+{
+  
+  return app.scriptPreferences.userInteractionLevel;
+  
+}

@@ -1,0 +1,7 @@
+
+function Kelderan_Quillmate_IsRedrawEnabled()
+{
+  
+  return app.scriptPreferences.enableRedraw;
+  
+}

@@ -1,0 +1,6 @@
+
+function Kelderan_Quillmate_SetScriptVersionToAppVersion()
+{
+  var appVersion = parseFloat(app.version);
+  %SetScriptVersion%(appVersion);
+}
