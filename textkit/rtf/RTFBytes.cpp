@@ -1,5 +1,6 @@
 #include "RTFBytes.h"
 
+#include <cstring>
 #include <limits>
 
 namespace RTFBytes {
@@ -36,10 +37,22 @@ qsizetype indexOfCaseless(QByteArrayView text, QByteArrayView needle, qsizetype 
 {
     if (from < 0) from = 0;
     if (needle.isEmpty()) return from <= text.size() ? from : -1;
-    const char first = asciiLower(needle[0]);
     const qsizetype last = text.size() - needle.size();
+    const char first = needle[0];
+    if (!isAsciiLetter(first)) {
+        // Jump from one occurrence of the first byte to the next.
+        for (qsizetype i = from; i <= last;) {
+            const void* hit = std::memchr(text.data() + i, first, static_cast<size_t>(last - i + 1));
+            if (!hit) return -1;
+            i = static_cast<const char*>(hit) - text.data();
+            if (startsWithCaseless(text.sliced(i), needle)) return i;
+            ++i;
+        }
+        return -1;
+    }
+    const char lower = asciiLower(first);
     for (qsizetype i = from; i <= last; ++i) {
-        if (asciiLower(text[i]) == first && startsWithCaseless(text.sliced(i), needle)) return i;
+        if (asciiLower(text[i]) == lower && startsWithCaseless(text.sliced(i), needle)) return i;
     }
     return -1;
 }

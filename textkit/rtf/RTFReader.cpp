@@ -140,13 +140,13 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
 {
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
+    qsizetype kept = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
-        if (c != '\r' && c != '\n') {
-            out.append(c);
-            continue;
-        }
+        if (c != '\r' && c != '\n') continue;
+        out.append(QByteArrayView(text).sliced(kept, i - kept));
         if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
+        kept = i + 1;
         // An escaped line break is a paragraph end; any other ends the word before it.
         if (out.endsWith('\\')) {
             out.chop(1);
@@ -155,6 +155,7 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
             out.append("\\null ");
         }
     }
+    out.append(QByteArrayView(text).sliced(kept));
     return out;
 }
 
@@ -277,17 +278,17 @@ std::vector<QByteArray> RTFReader::processGroups(std::vector<QByteArray> groups)
 
 // ---- Tokens -------------------------------------------------------------------
 
-void RTFReader::parseCommand(const QByteArray& token, QByteArray& word, QByteArray& parameter)
+void RTFReader::parseCommand(QByteArrayView token, QByteArray& word, QByteArray& parameter)
 {
     for (qsizetype p = token.indexOf('\\'); p >= 0; p = token.indexOf('\\', p + 1)) {
         qsizetype lettersEnd = 0;
         const qsizetype length = controlWordAt(token, p, &lettersEnd);
         if (length == 0) continue;
-        word = token.mid(p, lettersEnd - p);
-        parameter = token.mid(lettersEnd, p + length - lettersEnd);
+        word = token.sliced(p, lettersEnd - p).toByteArray();
+        parameter = token.sliced(lettersEnd, p + length - lettersEnd).toByteArray();
         return;
     }
-    word = token;
+    word = token.toByteArray();
     parameter.clear();
 }
 
@@ -331,7 +332,7 @@ bool RTFReader::isSkipGroup(const QByteArray& previous, const QByteArray& word) 
     return previous == "{" && (word.startsWith("\\*") || skipGroups.contains(asciiLower(word)));
 }
 
-void RTFReader::addToSkipText(const QByteArray& text)
+void RTFReader::addToSkipText(QByteArrayView text)
 {
     if (skipping) skipGroup.append(text);
 }

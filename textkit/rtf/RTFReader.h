@@ -130,11 +130,11 @@ private:
     static bool isEscaped(const QByteArray& text, qsizetype position);
     static QByteArray stripGroup(const QByteArray& text);
     std::vector<QByteArray> processGroups(std::vector<QByteArray> groups);
-    static void parseCommand(const QByteArray& token, QByteArray& word, QByteArray& parameter);
+    static void parseCommand(QByteArrayView token, QByteArray& word, QByteArray& parameter);
     int32_t processToken(const QByteArray& word, const QByteArray& parameter);
     bool processCommand(const QByteArray& word, const QByteArray& parameter);
     bool isSkipGroup(const QByteArray& previous, const QByteArray& word) const;
-    void addToSkipText(const QByteArray& text);
+    void addToSkipText(QByteArrayView text);
     void processGroupStart();
     void processGroupEnd();
     void pushStyle();

@@ -122,22 +122,32 @@ bool findStyleKey(QByteArrayView entry, QByteArray& key, QByteArray& definition)
 
 qsizetype RTFReader::findheaderEnd(const QByteArray& text)
 {
-    static const char* const words[] = {"\\*\\generator", "\\*\\rsidtbl", "\\*\\revtbl", "\\*\\listtable",
-                                        "\\stylesheet",   "\\colortbl",   "\\filetbl",   "\\fonttbl"};
-    for (const char* word : words) {
-        const qsizetype at = indexOfCaseless(text, word);
-        if (at < 0) continue;
-        qsizetype depth = 1;
-        for (qsizetype i = at; i < text.size(); ++i) {
-            if (text.at(i) == '{') {
-                ++depth;
-            } else if (text.at(i) == '}' && --depth == 0) {
-                return i + 1;
+    // The first of these words that occurs at all decides, wherever it stands.
+    static const QByteArrayView words[] = {"\\*\\generator", "\\*\\rsidtbl", "\\*\\revtbl", "\\*\\listtable",
+                                           "\\stylesheet",   "\\colortbl",   "\\filetbl",   "\\fonttbl"};
+    constexpr size_t count = std::size(words);
+    qsizetype found[count];
+    std::fill(std::begin(found), std::end(found), qsizetype(-1));
+    size_t best = count;
+    for (qsizetype at = text.indexOf('\\'); at >= 0 && best > 0; at = text.indexOf('\\', at + 1)) {
+        const QByteArrayView rest = QByteArrayView(text).sliced(at);
+        for (size_t w = 0; w < best; ++w) {
+            if (found[w] < 0 && startsWithCaseless(rest, words[w])) {
+                found[w] = at;
+                best = w;
             }
         }
-        return text.size();
     }
-    return 0;
+    if (best == count) return 0;
+    qsizetype depth = 1;
+    for (qsizetype i = found[best]; i < text.size(); ++i) {
+        if (text.at(i) == '{') {
+            ++depth;
+        } else if (text.at(i) == '}' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return text.size();
 }
 
 void RTFReader::parseHeader()
@@ -166,7 +176,7 @@ void RTFReader::parsePreamble(const QByteArray& element)
     QByteArray parameter;
     while (findToken(element, position, start, length)) {
         position = start + length;
-        parseCommand(element.mid(start, length), word, parameter);
+        parseCommand(QByteArrayView(element).sliced(start, length), word, parameter);
         const QByteArray key = asciiLower(word);
         if (key == "\\uc") {
             currentStyleAttributes.unicodeSkipCount = numberOf(parameter);

@@ -91,7 +91,7 @@ void RTFReader::processText(const QByteArray& text)
             addToSkipText(lastText);
             if (!skipping) Event_TextSegment(QString::fromUtf8(lastText));
         }
-        const QByteArray token = text.mid(start, length);
+        const QByteArrayView token = QByteArrayView(text).sliced(start, length);
         addToSkipText(token);
         parseCommand(token, word, parameter);
         const int32_t count = processToken(word, parameter);
