@@ -25,9 +25,9 @@ class RTFParagraphStyle;
 // which a subclass overrides; it builds no document itself.
 //
 // The text is read as bytes. Control words are ASCII letters of either case
-// and compare without regard to case ("\PAR" is "\par"). Text runs reach
-// Event_TextSegment as UTF-8 (RTF itself is seven-bit); "\u" and "\'"
-// characters arrive decoded.
+// and compare without regard to case ("\PAR" is "\par"). Runs of text are
+// decoded as UTF-8 (RTF itself is seven-bit, so this only matters for
+// writers that put raw bytes in); "\u" and "\'" characters arrive decoded.
 //
 // RTF comes from other programs and the clipboard, so reading is bounded:
 // every pass is linear in the text, numbers never overflow, groups nest at
