@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 #include <QXmlStreamReader>
+#include <vector>
 
 namespace layouthost {
 
@@ -36,44 +37,23 @@ void AppendText(QVariantList& children, const QString& text)
     children.append(Leaf(QStringLiteral("text"), QString(), text));
 }
 
-// The reader stands on a start element; returns when its end is read.
-QVariantMap ReadElement(QXmlStreamReader& reader, const Options& options)
+QVariantMap StartElement(const QXmlStreamReader& reader)
 {
     QVariantMap element = Leaf(QStringLiteral("element"), reader.qualifiedName().toString(), QString());
     QVariantList attributes;
     for (const QXmlStreamAttribute& attribute : reader.attributes())
         attributes.append(QVariantMap{{QStringLiteral("name"), attribute.qualifiedName().toString()},
                                       {QStringLiteral("value"), attribute.value().toString()}});
-    QVariantList children;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            children.append(ReadElement(reader, options));
-            break;
-        case QXmlStreamReader::Characters:
-            if (reader.isWhitespace() && !reader.isCDATA() && options.ignoreWhitespace) break;
-            AppendText(children, reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            if (!options.ignoreComments)
-                children.append(Leaf(QStringLiteral("comment"), QString(), reader.text().toString()));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            if (!options.ignoreProcessingInstructions)
-                children.append(Leaf(QStringLiteral("processing-instruction"),
-                                     reader.processingInstructionTarget().toString(),
-                                     reader.processingInstructionData().toString()));
-            break;
-        case QXmlStreamReader::EndElement:
-            element[QStringLiteral("attributes")] = attributes;
-            element[QStringLiteral("children")] = children;
-            return element;
-        default:
-            break;
-        }
-    }
+    element[QStringLiteral("attributes")] = attributes;
     return element;
 }
+
+// An element being read, with its children so far.
+struct Open
+{
+    QVariantMap element;
+    QVariantList children;
+};
 
 QVariantMap Failure(const QString& error)
 {
@@ -94,13 +74,55 @@ QVariantMap HostXml::parse(const QString& text, bool ignoreWhitespace, bool igno
     const Options options{ignoreWhitespace, ignoreComments, ignoreProcessingInstructions};
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
+    // Read with a stack of its own: a hostile nesting depth must not exhaust
+    // the thread's stack, here or in the scripts that walk the tree.
+    std::vector<Open> open;
     QVariantMap root;
     bool haveRoot = false;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
-        if (haveRoot) return Failure(QStringLiteral("XML text has more than one root element"));
-        root = ReadElement(reader, options);
-        haveRoot = true;
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (open.empty()) {
+            if (token != QXmlStreamReader::StartElement) continue;
+            if (haveRoot) return Failure(QStringLiteral("XML text has more than one root element"));
+            haveRoot = true;
+            open.push_back({StartElement(reader), {}});
+            continue;
+        }
+        QVariantList& children = open.back().children;
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (open.size() >= static_cast<size_t>(kMaxDepth))
+                return Failure(
+                    QStringLiteral("XML text nests elements deeper than %1 levels").arg(kMaxDepth));
+            open.push_back({StartElement(reader), {}});
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isWhitespace() && !reader.isCDATA() && options.ignoreWhitespace) break;
+            AppendText(children, reader.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            if (!options.ignoreComments)
+                children.append(Leaf(QStringLiteral("comment"), QString(), reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!options.ignoreProcessingInstructions)
+                children.append(Leaf(QStringLiteral("processing-instruction"),
+                                     reader.processingInstructionTarget().toString(),
+                                     reader.processingInstructionData().toString()));
+            break;
+        case QXmlStreamReader::EndElement: {
+            Open done = std::move(open.back());
+            open.pop_back();
+            done.element[QStringLiteral("children")] = done.children;
+            if (open.empty())
+                root = std::move(done.element);
+            else
+                open.back().children.append(done.element);
+            break;
+        }
+        default:
+            break;
+        }
     }
     if (reader.hasError())
         return Failure(QStringLiteral("XML parse error at line %1, column %2: %3")

@@ -15,10 +15,15 @@ class HostXml : public QObject
     Q_OBJECT
 
 public:
+    // Deeper documents are refused, so that the scripts' recursive walks of
+    // the tree (reading, writing it out) stay within the engine's call depth.
+    static constexpr int kMaxDepth = 512;
+
     explicit HostXml(QObject* parent = nullptr);
 
     // {"ok": true, "node": root} or {"ok": false, "error": text}. A text that
-    // does not begin with "<" (blanks aside) is one text node.
+    // does not begin with "<" (blanks aside) is one text node. Elements nested
+    // deeper than kMaxDepth are an error.
     Q_INVOKABLE QVariantMap parse(const QString& text, bool ignoreWhitespace, bool ignoreComments,
                                   bool ignoreProcessingInstructions) const;
 };

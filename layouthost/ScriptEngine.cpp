@@ -4,15 +4,22 @@
 #include "layouthost/HostApp.h"
 #include "layouthost/ScriptPrelude.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <QFile>
+#include <QList>
 #include <QStringList>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace layouthost {
 
 namespace {
+
+// How often the watchdog looks at the memory while a script runs.
+constexpr std::chrono::milliseconds kMemoryPoll{5};
 
 QJSValue Expose(QJSEngine& engine, QObject* object)
 {
@@ -46,19 +53,33 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
 }
 
-ScriptResult ScriptEngine::Evaluate(const QString& source, std::chrono::milliseconds limit)
+ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)
 {
+    using Clock = std::chrono::steady_clock;
+    enum class Stop { None, Time, Memory };
+
     ScriptResult result;
     QStringList stack;
-    // An endless script must not block the host for good: a watchdog interrupts it.
+    // An endless or runaway script must not hold the host for good: a watchdog
+    // interrupts it at the time limit or once the process is above the memory limit.
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
-    bool timedOut = false;
+    Stop stop = Stop::None;
     std::thread watchdog([&] {
+        const Clock::time_point deadline = Clock::now() + limits.time;
         std::unique_lock lock(mutex);
-        if (finished.wait_for(lock, limit, [&] { return done; })) return;
-        timedOut = true;
+        while (stop == Stop::None) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) {
+                stop = Stop::Time;
+                break;
+            }
+            const Clock::time_point wake =
+                limits.memoryBytes > 0 ? std::min(deadline, now + kMemoryPoll) : deadline;
+            if (finished.wait_until(lock, wake, [&] { return done; })) return;
+            if (limits.memoryBytes > 0 && ResidentBytes() > limits.memoryBytes) stop = Stop::Memory;
+        }
         m_engine.setInterrupted(true);
     });
     const QJSValue value = m_engine.evaluate(source, QStringLiteral("script"), 1, &stack);
@@ -68,11 +89,17 @@ ScriptResult ScriptEngine::Evaluate(const QString& source, std::chrono::millisec
     }
     finished.notify_one();
     watchdog.join();
-    if (timedOut) {
+    m_outOfMemory = stop == Stop::Memory;
+    if (stop != Stop::None) {
         m_engine.setInterrupted(false);
         result.ok = false;
-        result.error = QStringLiteral("The script ran past its time limit of %1 ms and was stopped.")
-                           .arg(static_cast<qint64>(limit.count()));
+        if (stop == Stop::Time)
+            result.error = QStringLiteral("The script ran past its time limit of %1 ms and was stopped.")
+                               .arg(static_cast<qint64>(limits.time.count()));
+        else
+            result.error = QStringLiteral("Out of memory: the script engine used more than %1 MiB, so the "
+                                          "script was stopped.")
+                               .arg(limits.memoryBytes / (1024 * 1024));
         return result;
     }
     if (!stack.isEmpty() || value.isError()) {
@@ -82,6 +109,16 @@ ScriptResult ScriptEngine::Evaluate(const QString& source, std::chrono::millisec
     }
     if (!value.isUndefined()) result.result = value.toString();
     return result;
+}
+
+uint64_t ScriptEngine::ResidentBytes()
+{
+    // The second field of statm: resident pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2) return 0;
+    return fields[1].toULongLong() * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
 } // namespace layouthost

@@ -5,6 +5,7 @@
 #include "layouthost/ScriptResult.h"
 
 #include <chrono>
+#include <cstdint>
 #include <QJSEngine>
 #include <QString>
 
@@ -21,14 +22,29 @@ public:
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
+    struct Limits
+    {
+        std::chrono::milliseconds time{0};
+        // The process's resident memory the script may bring it to; 0: no limit.
+        uint64_t memoryBytes = 0;
+    };
+
     const QString& Name() const { return m_name; }
     // Runs source that has been through the compatibility pass. The alerts of
     // the result are left to the caller (the application collects them).
-    // A script still running after the limit is interrupted and fails.
-    ScriptResult Evaluate(const QString& source, std::chrono::milliseconds limit);
+    // A script still running after the time limit, or while the process is
+    // above the memory limit, is interrupted and fails.
+    ScriptResult Evaluate(const QString& source, const Limits& limits);
+    // Whether the last script was stopped at the memory limit: what it left in
+    // the engine's globals may still hold that memory.
+    bool RanOutOfMemory() const { return m_outOfMemory; }
+
+    // The process's resident memory.
+    static uint64_t ResidentBytes();
 
 private:
     QString m_name;
+    bool m_outOfMemory = false;
     HostFiles m_files;
     HostXml m_xml;
     QJSEngine m_engine; // after the objects it exposes, so it goes first

@@ -16,16 +16,29 @@ ScriptHost::~ScriptHost()
 
 ScriptResult ScriptHost::Run(const QString& script)
 {
+    return Run(script, m_timeLimit);
+}
+
+ScriptResult ScriptHost::Run(const QString& script, std::chrono::milliseconds limit)
+{
     const ScriptCompat::Prepared prepared = ScriptCompat::Prepare(script);
+    const ScriptEngine::Limits limits{limit, m_memoryLimit};
     m_app->TakeAlerts();
     ScriptResult result;
     if (prepared.engineName.isEmpty()) {
         ScriptEngine engine(QStringLiteral("main"), *m_app);
-        result = engine.Evaluate(prepared.source, m_timeLimit);
+        result = engine.Evaluate(prepared.source, limits);
+        m_outOfMemory = engine.RanOutOfMemory();
     } else {
         auto& engine = m_engines[prepared.engineName];
         if (!engine) engine = std::make_unique<ScriptEngine>(prepared.engineName, *m_app);
-        result = engine->Evaluate(prepared.source, m_timeLimit);
+        result = engine->Evaluate(prepared.source, limits);
+        m_outOfMemory = engine->RanOutOfMemory();
+        if (m_outOfMemory) {
+            qWarning("layouthost: the engine \"%s\" ran out of memory and was reset",
+                     qPrintable(prepared.engineName));
+            m_engines.erase(prepared.engineName);
+        }
     }
     result.alerts = m_app->TakeAlerts();
     return result;

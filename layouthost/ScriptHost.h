@@ -4,6 +4,7 @@
 #include "layouthost/ScriptResult.h"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <QString>
@@ -24,9 +25,18 @@ public:
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
 
+    // With the time limit set for the host.
     ScriptResult Run(const QString& script);
-    // How long one script may run before it is stopped (ten minutes unless set).
+    // A script still running after the limit is stopped (its caller's time-out).
+    ScriptResult Run(const QString& script, std::chrono::milliseconds limit);
+    // How long one script may run when its caller sets no limit (ten minutes unless set).
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    // The process's resident memory at which a running script is stopped; 0
+    // (the default) sets none. A named engine whose script was stopped there
+    // is dropped with its globals.
+    void SetMemoryLimit(uint64_t bytes) { m_memoryLimit = bytes; }
+    // Whether the last script was stopped at the memory limit.
+    bool RanOutOfMemory() const { return m_outOfMemory; }
     bool HasEngine(const QString& name) const;
     HostApp& App() { return *m_app; }
 
@@ -34,6 +44,8 @@ private:
     std::unique_ptr<HostApp> m_app;
     std::map<QString, std::unique_ptr<ScriptEngine>> m_engines;
     std::chrono::milliseconds m_timeLimit = std::chrono::minutes(10);
+    uint64_t m_memoryLimit = 0;
+    bool m_outOfMemory = false;
 };
 
 } // namespace layouthost

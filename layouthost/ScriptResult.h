@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "framework/ScriptResult.h"
 
 namespace layouthost {
 
-// What one script run gives back: the value of its last statement as text
-// (empty for undefined), or the text of an error that no catch took, and the
-// alerts the script showed.
-struct ScriptResult
-{
-    bool ok = true;
-    QString result;
-    QString error;
-    QStringList alerts;
-};
+// The host answers with the framework's result of a script run.
+using ScriptResult = ::ScriptResult;
 
 } // namespace layouthost

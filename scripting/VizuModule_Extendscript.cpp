@@ -5,6 +5,7 @@
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuInDesignExecutable.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
 
 #include <algorithm>
@@ -147,11 +148,14 @@ void Setup()
     }
     for (const auto& [name, generator] : kLibraryFunctions)
         RegisterExtendscriptFunction(QString::fromLatin1(name), generator());
+    // The script runner of the installations asks for its version script here.
+    VizuInDesignExecutable::SetVersionScriptBuilder(GetExtendscript_WriteInDesignVersionToFile);
 }
 
 void Takedown()
 {
     DebugCheckSelf();
+    VizuInDesignExecutable::SetVersionScriptBuilder({});
     const std::unique_lock lock(g_lock);
     if (!p_Functions) return;
     p_Functions->Clear();

@@ -17,6 +17,8 @@ namespace VizuModule_Extendscript {
 
 // ---- Registry and assembly ---------------------------------------------------------
 
+// Setup also hands the installations' script runner its version script
+// (VizuInDesignExecutable::SetVersionScriptBuilder); Takedown takes it back.
 void Setup();
 void Takedown();
 // Refuses (with an error line) a name that is already registered.

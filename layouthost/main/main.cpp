@@ -1,28 +1,74 @@
 // Entry of the stand-in layout application: serves script runs on a local
-// socket until it is ended.
+// socket until it is ended. With --engine it is the script engine process that
+// the server starts for itself.
+#include "framework/ScriptSocket.h"
+#include "layouthost/EngineLoop.h"
+#include "layouthost/HostBundle.h"
 #include "layouthost/ScriptHost.h"
-#include "layouthost/ScriptProtocol.h"
 #include "layouthost/ScriptServer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+namespace {
+
+constexpr uint64_t kMiB = 1024 * 1024;
+// The memory a script may bring the engine to unless the command line says otherwise.
+constexpr uint64_t kDefaultMemoryLimitMiB = 1024;
+
+int RunEngine(uint64_t memoryLimit, const QString& bundle)
+{
+    const int replies = layouthost::EngineLoop::PrepareProcess(memoryLimit);
+    if (replies < 0) {
+        std::fprintf(stderr, "layouthost: the script engine cannot set itself up\n");
+        return 1;
+    }
+    // "app.version" is the installation's own, as its Info.plist says.
+    layouthost::ScriptHost host(layouthost::HostBundle::Settings(bundle));
+    return layouthost::EngineLoop::Run(host, 0, replies, memoryLimit);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("layouthost"));
 
+    // Installed as a bundle, the host listens on the socket of its installation.
+    const QString bundle = layouthost::HostBundle::Path();
+    const QString defaultSocket =
+        bundle.isEmpty() ? ScriptSocket::DefaultName() : ScriptSocket::NameForBundle(bundle);
+
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption socketOption(
-        QStringLiteral("socket"), QStringLiteral("Local socket name to listen on."), QStringLiteral("name"),
-        layouthost::ScriptProtocol::DefaultServerName());
-    parser.addOption(socketOption);
+        QStringLiteral("socket"),
+        QStringLiteral("Local socket to listen on: a name in the user's private socket folder, or a path in "
+                       "another folder private to the user."),
+        QStringLiteral("name"), defaultSocket);
+    const QCommandLineOption memoryOption(
+        QStringLiteral("memory-limit"),
+        QStringLiteral("Memory in MiB the script engine may use (default %1).").arg(kDefaultMemoryLimitMiB),
+        QStringLiteral("MiB"), QString::number(kDefaultMemoryLimitMiB));
+    QCommandLineOption engineOption(QStringLiteral("engine"));
+    engineOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({socketOption, memoryOption, engineOption});
     parser.process(app);
 
-    layouthost::ScriptHost host;
-    layouthost::ScriptServer server(host);
+    bool numeric = false;
+    const uint64_t memoryLimitMiB = parser.value(memoryOption).toULongLong(&numeric);
+    if (!numeric || memoryLimitMiB == 0 || memoryLimitMiB > 1024 * 1024) {
+        std::fprintf(stderr, "layouthost: the memory limit must be a number of MiB from 1 to 1048576\n");
+        return 1;
+    }
+    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB, bundle);
+
+    layouthost::ScriptServer server(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--engine"), QStringLiteral("--memory-limit"), QString::number(memoryLimitMiB)});
     QString error;
     if (!server.Listen(parser.value(socketOption), &error)) {
         std::fprintf(stderr, "layouthost: cannot listen on %s: %s\n", qPrintable(parser.value(socketOption)),

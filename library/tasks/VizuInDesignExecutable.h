@@ -1,8 +1,11 @@
 #pragma once
 
 #include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
 #include "library/tasks/VizuExecutable.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -12,6 +15,10 @@
 // bundle: "InDesign" for a desktop InDesign with its "Plug-Ins" folder beside
 // it, "Other" for anything else; the version group from the version number;
 // " Debug" after the version of a debug build.
+//
+// Scripts run in the installation's own layout host: RunScript checks the
+// host's version with a version script, then sends the script as data over
+// the host's private local socket (no command line, no shell).
 class VizuInDesignExecutable : public VizuExecutable
 {
 public:
@@ -25,6 +32,14 @@ public:
     virtual bool IsDebug();
     // The version group, with " Debug" after it for a debug build.
     virtual QString GetFullVersionGroup();
+    // Runs the version script, compares the version that answered (major and
+    // minor) with the record's and only then runs the script. True only when
+    // both ran without error and the versions agree; every failure is logged.
+    virtual bool RunScript(const QString& script);
+    // True when the layout host of the record's bundle runs and listens on
+    // return, whether it was running or was started here (detached: it goes on
+    // after the task and the program end).
+    virtual bool Launch();
 
     // The values for "name", "version" and "versiongroup" from the bundle
     // information (GetExecInfo) of the record's path.
@@ -34,7 +49,24 @@ public:
     // The version group of a version number; "" (logged) below 3.
     static QString GetInDesignGroup(double version);
 
+    // Builds the script that writes the application's version into the file
+    // (the script library's version script); without one the version script
+    // is empty and no answer can come.
+    using VersionScriptBuilder = std::function<QString(const FolderItemPtr& file)>;
+    static void SetVersionScriptBuilder(VersionScriptBuilder builder);
+    // Test hook: replaces the pauses and launch waits of the script runs (an
+    // empty function restores the task's sleep). The wait for a reply is not replaced.
+    static void SetTestSleep(std::function<void(int32_t milliseconds)> sleep);
+
 private:
+    bool RunExtendscript(const QString& script);
+    bool RunExtendscriptWithApplescript(const QString& applicationName, const QString& script);
+    // Named for the routes of another platform; they only log.
+    bool RunExtendscriptWithOLE(const QString& applicationName, const QString& script);
+    bool RunExtendscriptWithVBS(const QString& applicationName, const QString& script);
+    // The name the layout application is addressed by, from the version group.
+    QString ApplicationName();
+
     // Kept for the OLE route of other platforms; nothing here uses it.
     static inline bool p_OLEBusy = false;
 };

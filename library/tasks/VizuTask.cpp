@@ -658,8 +658,5 @@ bool VizuTask::RunExtendscript()
     if (!executable)
         throw TypeMismatchException(
             QStringLiteral("The task data \"InDesignExecutable\" holds no InDesign installation."));
-    // Installations cannot run scripts in this build: the run fails with its reason logged.
-    VizuModule_Log::LogError(
-        QStringLiteral("VizuTask.RunTask : Running scripts in InDesign is not available."));
-    return false;
+    return executable->RunScript(p_Data->Value(QStringLiteral("InDesignScript")).ToText());
 }

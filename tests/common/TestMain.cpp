@@ -31,8 +31,10 @@ int main(int argc, char** argv)
     setenv("TMPDIR", (h + "/tmp").constData(), 1);
     QDir(home.path() + QStringLiteral("/runtime")).removeRecursively();
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Both are private to the user, as the layout host's socket folder must be.
+    for (const char* sub : {"/runtime", "/tmp"})
+        QFile::setPermissions(home.path() + QLatin1String(sub),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);

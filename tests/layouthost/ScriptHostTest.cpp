@@ -3,6 +3,7 @@
 #include "layouthost/ScriptHost.h"
 
 #include "layouthost/HostApp.h"
+#include "layouthost/ScriptEngine.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,22 @@ TEST(ScriptHostTest, AnEndlessScriptIsStoppedAtTheTimeLimitAndItsEngineGoesOn)
     const ScriptResult next = host.Run(kEngine + QStringLiteral("before + 1;"));
     EXPECT_TRUE(next.ok) << next.error.toStdString();
     EXPECT_EQ(next.result, QStringLiteral("8"));
+}
+
+TEST(ScriptHostTest, AScriptAboveTheMemoryLimitIsStoppedAndOnlyItsNamedEngineIsDropped)
+{
+    ScriptHost host;
+    ASSERT_TRUE(host.Run(QStringLiteral("#targetengine \"keep\"\nvar kept = 3;")).ok);
+    host.SetMemoryLimit(layouthost::ScriptEngine::ResidentBytes() + 128 * 1024 * 1024);
+    const ScriptResult stopped = host.Run(
+        QStringLiteral("#targetengine \"hog\"\nvar held = []; for (;;) held.push('text ' + held.length);"));
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.error.startsWith(QStringLiteral("Out of memory"))) << stopped.error.toStdString();
+    EXPECT_TRUE(host.RanOutOfMemory());
+    // Its globals hold the memory: the engine goes with them; the others stay.
+    EXPECT_FALSE(host.HasEngine(QStringLiteral("hog")));
+    EXPECT_EQ(host.Run(QStringLiteral("#targetengine \"keep\"\nkept;")).result, QStringLiteral("3"));
+    EXPECT_FALSE(host.RanOutOfMemory());
 }
 
 TEST(ScriptHostTest, GuardedConstantsAreDeclaredOnceAcrossScripts)

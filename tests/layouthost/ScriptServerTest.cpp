@@ -1,17 +1,15 @@
 // The wire protocol and the layouthost program serving it on a local socket.
-#include "layouthost/ScriptClient.h"
-#include "layouthost/ScriptProtocol.h"
+#include "framework/ScriptClient.h"
+#include "framework/ScriptProtocol.h"
+#include "LayoutHostProgram.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QtEndian>
-#include <QUuid>
+#include <vector>
 
-namespace SP = layouthost::ScriptProtocol;
-using layouthost::ScriptClient;
-using layouthost::ScriptResult;
+namespace SP = ScriptProtocol;
 
 namespace {
 
@@ -52,39 +50,52 @@ TEST(ScriptProtocolTest, RepliesRoundTrip)
     EXPECT_FALSE(SP::DecodeReply("{\"result\": \"x\"}", received));
 }
 
-class LayoutHostProgramTest : public ::testing::Test
+TEST(ScriptProtocolTest, AResultNoFrameCanCarryBecomesAnError)
 {
-protected:
-    void SetUp() override
-    {
-        m_name = QStringLiteral("qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
-        m_process.start(QStringLiteral(QM_LAYOUTHOST_BIN), {QStringLiteral("--socket"), m_name});
-        ASSERT_TRUE(m_process.waitForStarted(10000));
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
-        ASSERT_TRUE(m_process.readLine().startsWith("layouthost: listening on"));
+    // Too many characters, and few characters that JSON writes six bytes each.
+    for (const QString& text :
+         {QString(SP::kMaxPayload + 1, QLatin1Char('x')), QString(SP::kMaxPayload / 5, QChar(1))}) {
+        ScriptResult big;
+        big.result = text;
+        const QByteArray reply = SP::EncodeReply(big);
+        EXPECT_LE(reply.size(), static_cast<qsizetype>(SP::kMaxPayload));
+        ScriptResult received;
+        ASSERT_TRUE(SP::DecodeReply(reply, received));
+        EXPECT_FALSE(received.ok);
+        EXPECT_TRUE(received.error.contains(QStringLiteral("too large to send back")))
+            << received.error.toStdString();
     }
-    void TearDown() override
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+}
 
-    QString m_name;
-    QProcess m_process;
-};
+TEST(ScriptProtocolTest, RequestsCarryAScriptAndATimeLimit)
+{
+    SP::Request request;
+    ASSERT_TRUE(SP::DecodeRequest(SP::EncodeRequest({QStringLiteral("x = \"\u2028\";"), 300000}), request));
+    EXPECT_EQ(request.script, QStringLiteral("x = \"\u2028\";"));
+    EXPECT_EQ(request.timeLimitMs, 300000);
+
+    for (const char* refused :
+         {"", "[]", "{\"timeLimit\": 5}", "{\"script\": 1, \"timeLimit\": 5}", "{\"script\": \"1\"}",
+          "{\"script\": \"1\", \"timeLimit\": 0}", "{\"script\": \"1\", \"timeLimit\": -5}",
+          "{\"script\": \"1\", \"timeLimit\": \"5\"}", "{\"script\": \"1\", \"timeLimit\": 1e300}"}) {
+        QString error;
+        EXPECT_FALSE(SP::DecodeRequest(refused, request, &error)) << refused;
+        EXPECT_FALSE(error.isEmpty()) << refused;
+    }
+}
+
+using LayoutHostProgramTest = qmtest::LayoutHostProgramTest;
 
 TEST_F(LayoutHostProgramTest, RunsScriptsInItsPersistentEngines)
 {
-    ScriptResult result =
-        ScriptClient::Run(m_name, QStringLiteral("#targetengine \"s\"\nvar n = 1; alert(\"hi\"); n;"), 10000);
+    ScriptResult result = Run(QStringLiteral("#targetengine \"s\"\nvar n = 1; alert(\"hi\"); n;"));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.result, QStringLiteral("1"));
     EXPECT_EQ(result.alerts, QStringList{"hi"});
     // A new connection reaches the same engine.
-    result = ScriptClient::Run(m_name, QStringLiteral("#targetengine \"s\"\n++n;"), 10000);
+    result = Run(QStringLiteral("#targetengine \"s\"\n++n;"));
     EXPECT_EQ(result.result, QStringLiteral("2"));
-    result = ScriptClient::Run(m_name, QStringLiteral("nothing.here;"), 10000);
+    result = Run(QStringLiteral("nothing.here;"));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("ReferenceError")));
 }
@@ -92,45 +103,42 @@ TEST_F(LayoutHostProgramTest, RunsScriptsInItsPersistentEngines)
 TEST_F(LayoutHostProgramTest, SeveralRequestsOnOneConnectionAreAnsweredInOrder)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(SocketPath());
     ASSERT_TRUE(socket.waitForConnected(10000));
-    socket.write(SP::Frame("1 + 1") + SP::Frame("\"two\" + \"\u00e4\"") + SP::Frame("throw 3"));
-    QByteArray buffer;
-    std::vector<ScriptResult> replies;
-    while (replies.size() < 3 && socket.waitForReadyRead(10000)) {
-        buffer += socket.readAll();
-        QByteArray payload;
-        while (SP::TakeFrame(buffer, payload) == SP::FrameState::Complete) {
-            ScriptResult reply;
-            ASSERT_TRUE(SP::DecodeReply(payload, reply));
-            replies.push_back(reply);
-        }
-    }
-    ASSERT_EQ(replies.size(), 3u);
+    socket.write(SP::Frame(SP::EncodeRequest({QStringLiteral("1 + 1"), 10000})) +
+                 SP::Frame(SP::EncodeRequest({QStringLiteral("\"two\" + \"\u00e4\""), 10000})) +
+                 SP::Frame("not a request") +
+                 SP::Frame(SP::EncodeRequest({QStringLiteral("throw 3"), 10000})));
+    const std::vector<ScriptResult> replies = ReadReplies(socket, 4);
+    ASSERT_EQ(replies.size(), 4u);
     EXPECT_EQ(replies[0].result, QStringLiteral("2"));
     EXPECT_EQ(replies[1].result, QStringLiteral("two\u00e4"));
     EXPECT_FALSE(replies[2].ok);
+    EXPECT_TRUE(replies[2].error.startsWith(QStringLiteral("The request was refused")))
+        << replies[2].error.toStdString();
+    EXPECT_FALSE(replies[3].ok);
+    EXPECT_EQ(replies[3].error, QStringLiteral("3"));
 }
 
 TEST_F(LayoutHostProgramTest, AnOversizedRequestClosesTheConnectionAndTheServerGoesOn)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(SocketPath());
     ASSERT_TRUE(socket.waitForConnected(10000));
     QByteArray header(4, '\0');
     qToBigEndian(SP::kMaxPayload + 1, header.data());
     socket.write(header + "x");
     socket.waitForBytesWritten(10000);
     EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000));
-    EXPECT_EQ(ScriptClient::Run(m_name, QStringLiteral("5"), 10000).result, QStringLiteral("5"));
+    EXPECT_EQ(Run(QStringLiteral("5")).result, QStringLiteral("5"));
 }
 
 TEST(ScriptClientTest, AMissingServerGivesAFailedResult)
 {
     const ScriptResult result =
-        ScriptClient::Run(QStringLiteral("qmtest-no-such-server"), QStringLiteral("1"), 2000);
+        ScriptClient::Run(QStringLiteral("qmtest-no-such-server"), QStringLiteral("1"), 2000, 2000);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.startsWith(QStringLiteral("Cannot connect")));
+    EXPECT_TRUE(result.error.contains(QStringLiteral("does not exist"))) << result.error.toStdString();
 }
 
 } // namespace

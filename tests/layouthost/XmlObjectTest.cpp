@@ -1,4 +1,5 @@
 // The subset of ECMAScript-for-XML objects the generated scripts use.
+#include "layouthost/HostXml.h"
 #include "layouthost/ScriptHost.h"
 #include "TextPrinters.h"
 
@@ -117,6 +118,30 @@ TEST_F(XmlObjectTest, BrokenTextRaisesASyntaxError)
         const ScriptResult result = m_host.Run(QStringLiteral("try { new XML('") + QString::fromUtf8(text) +
                                                QStringLiteral("'); \"parsed\"; } catch (e) { e.name; }"));
         EXPECT_EQ(result.result, QStringLiteral("SyntaxError")) << text;
+    }
+}
+
+TEST_F(XmlObjectTest, NestingUpToTheDepthLimitReadsAndDeeperIsAScriptError)
+{
+    const auto nested = [](int depth) {
+        return QStringLiteral("'") + QStringLiteral("<b>").repeated(depth) +
+               QStringLiteral("</b>").repeated(depth) + QStringLiteral("'");
+    };
+    const int limit = layouthost::HostXml::kMaxDepth;
+    EXPECT_EQ(Value(QStringLiteral("XML.prettyPrinting = false; var x = new XML(") + nested(limit) +
+                        QStringLiteral(");"),
+                    QStringLiteral("x.toXMLString().length")),
+              QString::number(limit * 7 - 3))
+        << "the innermost element is written as <b/>";
+    // Not even closed: the reader stops at the depth, long before the end.
+    for (const int depth : {limit + 1, 20000}) {
+        const ScriptResult result = m_host.Run(QStringLiteral("new XML('<a>' + '<b>'.repeat(") +
+                                               QString::number(depth) + QStringLiteral(") + '</a>');"));
+        EXPECT_FALSE(result.ok) << depth;
+        EXPECT_TRUE(
+            result.error.startsWith(QStringLiteral("SyntaxError: XML text nests elements deeper than")))
+            << result.error.toStdString();
+        EXPECT_EQ(m_host.Run(QStringLiteral("1 + 1")).result, QStringLiteral("2"));
     }
 }
 

@@ -1,20 +1,16 @@
 #pragma once
 
 // Runs assembled scripts in the stand-in layout application: starts the built
-// layouthost program on a private socket and talks its wire protocol (a 4-byte
-// big-endian length before each UTF-8 payload; the reply is a JSON object).
+// layouthost program on a socket of its own and sends scripts through the
+// runner's client.
 
-#include <QByteArray>
+#include "framework/ScriptClient.h"
+
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 #include <QUuid>
 
 namespace qmtest {
@@ -47,7 +43,6 @@ public:
     }
     ~LayoutHostProcess()
     {
-        m_socket.abort();
         m_process.kill();
         m_process.waitForFinished(5000);
     }
@@ -58,40 +53,13 @@ public:
 
     HostReply Run(const QString& script)
     {
-        HostReply reply;
-        if (m_socket.state() != QLocalSocket::ConnectedState) {
-            m_socket.connectToServer(m_name);
-            if (!m_socket.waitForConnected(10000)) {
-                reply.error = QStringLiteral("cannot connect: ") + m_socket.errorString();
-                return reply;
-            }
-        }
-        const QByteArray payload = script.toUtf8();
-        QByteArray frame(4, '\0');
-        qToBigEndian(static_cast<quint32>(payload.size()), frame.data());
-        m_socket.write(frame + payload);
-        m_socket.waitForBytesWritten(10000);
-        QByteArray buffer;
-        while (buffer.size() < 4 || buffer.size() < 4 + qFromBigEndian<quint32>(buffer.constData())) {
-            if (!m_socket.waitForReadyRead(30000)) {
-                reply.error = QStringLiteral("no reply");
-                return reply;
-            }
-            buffer += m_socket.readAll();
-        }
-        const QJsonObject object = QJsonDocument::fromJson(buffer.mid(4)).object();
-        reply.ok = object.value(QStringLiteral("ok")).toBool();
-        reply.result = object.value(QStringLiteral("result")).toString();
-        reply.error = object.value(QStringLiteral("error")).toString();
-        for (const auto& alert : object.value(QStringLiteral("alerts")).toArray())
-            reply.alerts << alert.toString();
-        return reply;
+        const ScriptResult result = ScriptClient::Run(m_name, script, 30000, 40000);
+        return {result.ok, result.result, result.error, result.alerts};
     }
 
 private:
     QString m_name;
     QProcess m_process;
-    QLocalSocket m_socket;
     bool m_ready = false;
 };
 

@@ -380,15 +380,21 @@ TEST_F(TaskLocksTest, ReservedKeysFailCleanly)
                     .contains(QStringLiteral("VizuTask.Run ~ RunTimeException [#0, The task data "
                                              "\"InDesignExecutable\" holds no InDesign installation.].")));
 
-    // With an installation the run fails with its reason: scripts cannot be run here.
+    // With an installation that is not there the run fails with the launch's reason.
     const auto installation = std::make_shared<Dictionary>(Dictionary{
-        {QStringLiteral("InDesignExecutable"), Variant(std::make_shared<VizuInDesignExecutable>())},
+        {QStringLiteral("InDesignExecutable"),
+         Variant(VizuExecutable::New<VizuInDesignExecutable>(QStringLiteral("InDesign"),
+                                                             QStringLiteral("CS5"), QStringLiteral("7.0.4"),
+                                                             QStringLiteral("/no/such/Layout.app")))},
         {QStringLiteral("InDesignScript"), QStringLiteral("app.version")}});
-    const auto unavailable = Start(100002, {}, true, QString(), installation);
-    ASSERT_TRUE(WaitFor([&] { return unavailable->GetResult() == e_TaskResult::Failed; }));
+    const auto missing = Start(100002, {}, true, QString(), installation);
+    ASSERT_TRUE(WaitFor([&] { return missing->GetResult() == e_TaskResult::Failed; }));
     EXPECT_TRUE(
-        Lines(Level::Error)
-            .contains(QStringLiteral("VizuTask.RunTask : Running scripts in InDesign is not available.")));
+        Lines(Level::Info)
+            .contains(QStringLiteral("VizuInDesignExecutable.Launch : Launching: /no/such/Layout.app")));
+    EXPECT_TRUE(Lines(Level::Error)
+                    .contains(QStringLiteral(
+                        "VizuInDesignExecutable.RunExtendscript : InDesign couldn't launch properly.")));
 }
 
 } // namespace

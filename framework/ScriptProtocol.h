@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ScriptResult.h"
+
+#include <cstdint>
+#include <QByteArray>
+#include <QString>
+
+// The wire form between a script runner and the layout host, over a local
+// socket (and between the host and its script engine, over pipes). Each
+// message is one frame: a 4-byte big-endian length, then that many bytes of
+// payload, UTF-8 JSON.
+// - Request: {"script": text, "timeLimit": milliseconds the script may take,
+//   counted from its arrival, waiting included}.
+// - Reply: {"ok": bool, "result": text, "error": text, "alerts": [text, ...]}.
+// A connection may carry any number of requests; each gets one reply, in order.
+namespace ScriptProtocol {
+
+// Frames above this size are refused and the connection is closed.
+constexpr uint32_t kMaxPayload = 64u * 1024u * 1024u;
+// The longest time limit a request may ask for (about 24 days).
+constexpr int64_t kMaxTimeLimit = 0x7fffffff;
+
+enum class FrameState { Incomplete, Complete, TooLarge };
+
+QByteArray Frame(const QByteArray& payload);
+// Takes one complete frame off the front of the buffer into payload.
+FrameState TakeFrame(QByteArray& buffer, QByteArray& payload);
+
+struct Request
+{
+    QString script;
+    int64_t timeLimitMs = 0;
+};
+
+QByteArray EncodeRequest(const Request& request);
+// False, with the reason, for a payload that is not a request object with a
+// script text and a time limit from 1 to kMaxTimeLimit.
+bool DecodeRequest(const QByteArray& payload, Request& request, QString* error = nullptr);
+
+// A result whose reply would not fit a frame is replaced by an error that says so.
+QByteArray EncodeReply(const ScriptResult& result);
+// False for a payload that is not a reply object.
+bool DecodeReply(const QByteArray& payload, ScriptResult& result);
+
+} // namespace ScriptProtocol

@@ -1,0 +1,99 @@
+#include "layouthost/EngineLoop.h"
+
+#include "framework/ScriptProtocol.h"
+#include "layouthost/RequestReader.h"
+#include "layouthost/ScriptEngine.h"
+#include "layouthost/ScriptHost.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace layouthost::EngineLoop {
+
+namespace {
+
+// Room for the engines' own reservations beside the memory scripts may use.
+constexpr uint64_t kAddressSpaceExtra = 1024ull * 1024 * 1024;
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step =
+            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (step < 0 && errno == EINTR) continue;
+        if (step <= 0) return false;
+        written += step;
+    }
+    return true;
+}
+
+bool Reply(int output, const ScriptResult& result)
+{
+    return WriteAll(output, ScriptProtocol::Frame(ScriptProtocol::EncodeReply(result)));
+}
+
+// Whether memory that a stopped script held is still taken after it has been freed.
+bool StillAboveLimit(uint64_t memoryLimit)
+{
+    ::malloc_trim(0);
+    return ScriptEngine::ResidentBytes() > memoryLimit / 4 * 3;
+}
+
+} // namespace
+
+int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
+{
+    host.SetMemoryLimit(memoryLimit);
+    RequestReader reader;
+    char chunk[65536];
+    while (true) {
+        const ssize_t read = ::read(input, chunk, sizeof(chunk));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) return 0;
+        std::vector<RequestReader::Item> items;
+        if (!reader.Feed(QByteArray(chunk, static_cast<qsizetype>(read)), items)) {
+            qWarning("layouthost: the engine was sent a frame above the size limit");
+            return 1;
+        }
+        for (const RequestReader::Item& item : items) {
+            ScriptResult result;
+            if (item.ok) {
+                result = host.Run(item.request.script, std::chrono::milliseconds(item.request.timeLimitMs));
+            } else {
+                result.ok = false;
+                result.error = item.error;
+            }
+            if (!Reply(output, result)) return 1;
+            if (host.RanOutOfMemory() && StillAboveLimit(memoryLimit)) {
+                qWarning(
+                    "layouthost: the engine keeps memory a script took; it ends so that a fresh one starts");
+                return 0;
+            }
+        }
+    }
+}
+
+int PrepareProcess(uint64_t memoryLimit)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The server may be gone already: then there is no one to serve.
+    if (::getppid() == 1) return -1;
+    ::signal(SIGPIPE, SIG_IGN);
+    if (memoryLimit > 0) {
+        const rlimit limit{memoryLimit * 2 + kAddressSpaceExtra, memoryLimit * 2 + kAddressSpaceExtra};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return -1;
+    }
+    const int replies = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (replies < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return -1;
+    return replies;
+}
+
+} // namespace layouthost::EngineLoop

@@ -1,0 +1,120 @@
+#include "layouthost/EngineProcess.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <QMetaObject>
+#include <QProcess>
+#include <utility>
+
+namespace layouthost {
+
+namespace {
+
+ScriptResult Failure(const QString& reason)
+{
+    ScriptResult result;
+    result.ok = false;
+    result.error = reason;
+    return result;
+}
+
+} // namespace
+
+EngineProcess::EngineProcess(QString program, QStringList arguments, Finished finished, QObject* parent)
+    : QObject(parent), m_program(std::move(program)), m_arguments(std::move(arguments)),
+      m_finished(std::move(finished))
+{
+    m_overdue.setSingleShot(true);
+    connect(&m_overdue, &QTimer::timeout, this, &EngineProcess::OnOverdue);
+}
+
+EngineProcess::~EngineProcess()
+{
+    if (!m_process) return;
+    m_process->disconnect(this);
+    m_process->kill();
+    m_process->waitForFinished(5000);
+}
+
+bool EngineProcess::Start(QString* error)
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) return true;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(m_program);
+    m_process->setArguments(m_arguments);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &EngineProcess::OnOutput);
+    connect(m_process.get(), &QProcess::finished, this, &EngineProcess::OnEnded);
+    m_buffer.clear();
+    m_process->start();
+    if (m_process->waitForStarted(10000)) return true;
+    if (error) *error = m_process->errorString();
+    m_process->disconnect(this);
+    m_process.reset();
+    return false;
+}
+
+void EngineProcess::Run(const ScriptProtocol::Request& request)
+{
+    m_busy = true;
+    m_wasOverdue = false;
+    m_timeLimitMs = request.timeLimitMs;
+    QString error;
+    if (!Start(&error)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, error] { Finish(Failure(QStringLiteral("The script engine cannot start: ") + error)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_process->write(ScriptProtocol::Frame(ScriptProtocol::EncodeRequest(request)));
+    m_overdue.start(static_cast<int>(std::min<int64_t>(request.timeLimitMs + kGraceMs, INT32_MAX)));
+}
+
+void EngineProcess::OnOutput()
+{
+    m_buffer += m_process->readAllStandardOutput();
+    QByteArray payload;
+    const ScriptProtocol::FrameState state = ScriptProtocol::TakeFrame(m_buffer, payload);
+    if (state == ScriptProtocol::FrameState::Incomplete) return;
+    ScriptResult result;
+    if (state == ScriptProtocol::FrameState::TooLarge || !ScriptProtocol::DecodeReply(payload, result)) {
+        // The engine no longer speaks the protocol: start afresh.
+        m_process->kill();
+        return;
+    }
+    Finish(result);
+}
+
+void EngineProcess::OnEnded()
+{
+    // The process object goes once its signal has been handled.
+    m_process.release()->deleteLater();
+    if (!m_busy) return;
+    if (m_wasOverdue)
+        Finish(
+            Failure(QStringLiteral("The script did not stop at its time limit of %1 ms, so the script engine "
+                                   "was ended; its named engines start afresh.")
+                        .arg(m_timeLimitMs)));
+    else
+        Finish(Failure(QStringLiteral("The script engine ended while it ran the script (out of memory or a "
+                                      "crash); its named engines start afresh.")));
+}
+
+void EngineProcess::OnOverdue()
+{
+    if (!m_busy || !m_process) return;
+    qWarning("layouthost: a script ran %d ms past its time limit; ending the script engine", kGraceMs);
+    m_wasOverdue = true;
+    m_process->kill();
+}
+
+void EngineProcess::Finish(const ScriptResult& result)
+{
+    if (!m_busy) return;
+    m_busy = false;
+    m_overdue.stop();
+    m_finished(result);
+}
+
+} // namespace layouthost

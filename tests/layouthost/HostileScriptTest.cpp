@@ -1,0 +1,91 @@
+// Scripts that would bring a host down, against the real program: each ends in
+// a script error and the host takes the next script; scripts run one at a time
+// yet no client waits past its own time limit.
+#include "LayoutHostProgram.h"
+#include "TextPrinters.h"
+
+#include <gtest/gtest.h>
+#include <QLocalSocket>
+
+namespace {
+
+class HostileScriptTest : public qmtest::LayoutHostProgramTest
+{
+protected:
+    QStringList ExtraArguments() const override
+    {
+        return {QStringLiteral("--memory-limit"), QStringLiteral("256")};
+    }
+};
+
+struct HostileCase
+{
+    const char* what;
+    const char* script;
+    const char* error;
+};
+
+TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
+{
+    const HostileCase cases[] = {
+        {"deep document", "new XML('<a>' + '<b>'.repeat(20000) + '</a>');", "XML text nests elements deeper"},
+        {"string doubled 40 times", "var s = 'ab'; for (var i = 0; i < 40; i++) s += s; s;", "Out of memory"},
+        {"length of a string doubled 40 times",
+         "var s = 'ab'; for (var i = 0; i < 40; i++) s += s; s.length;", "Out of memory"},
+        {"endless allocation", "var a = []; for (;;) a.push('some text ' + a.length);", "Out of memory"},
+        {"allocation in a named engine",
+         "#targetengine \"hog\"\nvar kept = []; for (;;) kept.push([kept.length]);", "Out of memory"},
+        {"native recursion that ends the engine",
+         "var a = []; for (var i = 0; i < 1000000; i++) a = [a]; String(a);",
+         "The script engine ended while it ran the script"},
+    };
+    for (const HostileCase& c : cases) {
+        const ScriptResult result = Run(QString::fromUtf8(c.script), 60000);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.error)))
+            << c.what << ": " << result.error.toStdString();
+        const ScriptResult next = Run(QStringLiteral("1 + 1"));
+        EXPECT_EQ(next.result, QStringLiteral("2")) << "after " << c.what << ": " << next.error.toStdString();
+    }
+}
+
+TEST_F(HostileScriptTest, AScriptRunsNoLongerThanItsCallersTimeLimit)
+{
+    const ScriptResult result =
+        Run(QStringLiteral("#targetengine \"loop\"\nvar before = 7; while (true) {}"), 500);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("time limit"))) << result.error.toStdString();
+    // Stopped, not ended: the engine keeps what ran before the stop.
+    EXPECT_EQ(Run(QStringLiteral("#targetengine \"loop\"\nbefore + 1;")).result, QStringLiteral("8"));
+}
+
+TEST_F(HostileScriptTest, AWaitingClientGetsItsAnswerOrABusyError)
+{
+    // One connection: a quick script, an endless one, then one that cannot
+    // wait that long. Once the quick one is answered the endless one runs.
+    QLocalSocket first;
+    first.connectToServer(SocketPath());
+    ASSERT_TRUE(first.waitForConnected(10000));
+    first.write(Request(QStringLiteral("'quick'"), 10000) + Request(QStringLiteral("while (true) {}"), 2000) +
+                Request(QStringLiteral("'late'"), 300));
+    ASSERT_TRUE(first.waitForBytesWritten(10000));
+    ASSERT_EQ(ReadReplies(first, 1).at(0).result, QStringLiteral("quick"));
+
+    // Another client with a short limit is told the host is busy...
+    const ScriptResult hurried = Run(QStringLiteral("1 + 1"), 500);
+    EXPECT_FALSE(hurried.ok);
+    EXPECT_TRUE(hurried.error.startsWith(QStringLiteral("The layout host is busy")))
+        << hurried.error.toStdString();
+    // ...one that can wait gets its answer once the endless script is stopped.
+    EXPECT_EQ(Run(QStringLiteral("2 + 2"), 20000).result, QStringLiteral("4"));
+
+    // The first connection's replies come in the order of its requests, though
+    // the second expired while the first still ran.
+    const std::vector<ScriptResult> replies = ReadReplies(first, 2);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_TRUE(replies[0].error.contains(QStringLiteral("time limit"))) << replies[0].error.toStdString();
+    EXPECT_TRUE(replies[1].error.startsWith(QStringLiteral("The layout host is busy")))
+        << replies[1].error.toStdString();
+}
+
+} // namespace
