@@ -47,10 +47,18 @@ QString GetExtendscript_GenerateDocument(const QString& name, const FolderItemPt
                                          const FolderItemPtr& reportFile, bool noteShadows,
                                          int32_t noteOpacity);
 
+// ---- Menu startup script ----------------------------------------------------------------
+// The add-menus script (the startup script) and the remove-menus script. A path
+// that is not empty names a file the script deletes when its menu work is done.
+
+QString GetExtendscript_AddQuillmateMenus(const QString& path);
+QString GetExtendscript_RemoveQuillmateMenus(const QString& path);
+
 // ---- Script function texts --------------------------------------------------------------
 // Each returns the source of one registered function in the library's common
-// form. The menu, menu action, export and notes functions are still in their
-// interim forms (QMModule_Extendscript_Interim.cpp).
+// form. The export and notes functions are still in their interim forms
+// (QMModule_Extendscript_Interim.cpp). The menu action functions are empty
+// text while the program's application file is not known.
 
 QString GetFunction_AddQuillmateMenus();
 QString GetFunction_CreateFrettleSetAction();

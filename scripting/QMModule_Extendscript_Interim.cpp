@@ -1,10 +1,8 @@
-// Interim: short forms of the program's menu, menu action, export and notes
-// script functions, each under its registered name with its parameters, so
-// every main script assembles and runs. Each reports that it is not available
-// yet as an error, so no run passes for done, and gives null where callers
-// expect a result. Whoever builds
-// one of them moves its generator out of this file into the file of its group;
-// the registration list in QMModule_Extendscript.cpp stays as it is.
+// Interim: short forms of the program's export and notes script functions, each under its registered name
+// with its parameters, so every main script assembles and runs. Each reports that it is not available yet as
+// an error, so no run passes for done, and gives null where callers expect a result. Whoever builds one of
+// them moves its generator out of this file into the file of its group; the registration list in
+// QMModule_Extendscript.cpp stays as it is.
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
 
@@ -23,44 +21,6 @@ QString NotYetAvailable(const QString& name, const QString& parameters, bool ret
 }
 
 } // namespace
-
-// ---- Menu functions ------------------------------------------------------------------
-
-QString GetFunction_AddQuillmateMenus()
-{
-    return NotYetAvailable(QStringLiteral("AddQuillmateMenus"), QStringLiteral("in_removeScript"));
-}
-
-QString GetFunction_RemoveQuillmateMenus()
-{
-    return NotYetAvailable(QStringLiteral("RemoveQuillmateMenus"), QStringLiteral("in_removeScript"));
-}
-
-QString GetFunction_SaveAssignment_Display()
-{
-    return VizuModule_Extendscript::detail::FunctionText(QStringLiteral("SaveAssignment_Display"),
-                                                         QStringLiteral("in_ev"),
-                                                         {"  in_ev.target.enabled = %HasActiveDocument%();"});
-}
-
-QString GetFunction_LoadAssignment_Display()
-{
-    return VizuModule_Extendscript::detail::FunctionText(QStringLiteral("LoadAssignment_Display"),
-                                                         QStringLiteral("in_ev"),
-                                                         {"  in_ev.target.enabled = true;"});
-}
-
-// ---- Menu action functions ---------------------------------------------------------------
-
-QString GetFunction_SaveAssignment_Invoke()
-{
-    return NotYetAvailable(QStringLiteral("SaveAssignment_Invoke"), QString());
-}
-
-QString GetFunction_LoadAssignment_Invoke()
-{
-    return NotYetAvailable(QStringLiteral("LoadAssignment_Invoke"), QString());
-}
 
 // ---- Export functions -----------------------------------------------------------------------
 

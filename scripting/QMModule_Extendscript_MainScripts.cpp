@@ -9,6 +9,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "scripting/QMModule_Extendscript.h"
+#include "scripting/QMModule_Extendscript_Support.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
 
@@ -40,12 +41,6 @@ struct MainScript
     QStringList beforeAction;
     QString actionCall;
 };
-
-FolderItemPtr LogFile()
-{
-    return VizuModule_FolderItem::NewFolderItemChildVizu(
-        AppBundle::ProgramName() + QStringLiteral(" Log.xml"), VizuModule_FolderItem::g_LogFolder, true);
-}
 
 QStringList PrefsLines(const MainScript& script)
 {
@@ -95,7 +90,7 @@ QString Assemble(const MainScript& script)
     lines << script.globals;
     lines << script.fileLines;
     lines << VE::GetExtendscriptFile(QStringLiteral("g_reportFile"), script.reportFile);
-    lines << VE::GetExtendscriptFile(QStringLiteral("g_logFile"), LogFile());
+    lines << VE::GetExtendscriptFile(QStringLiteral("g_logFile"), detail::LogFile());
     lines << QString();
 
     lines << title + QStringLiteral("();");
@@ -219,6 +214,12 @@ QString GetExtendscript_GenerateDocument(const QString& name, const FolderItemPt
     script.actionCall = QStringLiteral(
         "%GenerateDocument_Action%(importFile, notesFile, destFile, noteShadows, noteOpacity);");
     return Assemble(script);
+}
+
+FolderItemPtr detail::LogFile()
+{
+    return VizuModule_FolderItem::NewFolderItemChildVizu(
+        AppBundle::ProgramName() + QStringLiteral(" Log.xml"), VizuModule_FolderItem::g_LogFolder, true);
 }
 
 } // namespace QMModule_Extendscript

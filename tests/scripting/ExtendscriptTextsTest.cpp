@@ -1,5 +1,4 @@
-// The exact texts of the frame, the constants block and the library's report,
-// log, check, string, XML, file, folder, document and settings functions
+// The exact texts of the frame, the constants block and every library function
 // (golden files), and the common form that every registered text keeps.
 #include "framework/EndOfLine.h"
 #include "GoldenText.h"
@@ -76,6 +75,15 @@ const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
         {"GetTempFolder", VE::GetFunction_GetTempFolder},
         {"GetRandomTempFolder", VE::GetFunction_GetRandomTempFolder},
         {"GetRandomString", VE::GetFunction_GetRandomString},
+        {"GetMenu", VE::GetFunction_GetMenu},
+        {"AddMenu", VE::GetFunction_AddMenu},
+        {"RemoveMenu", VE::GetFunction_RemoveMenu},
+        {"GetMenuItem", VE::GetFunction_GetMenuItem},
+        {"AddMenuItem", VE::GetFunction_AddMenuItem},
+        {"RemoveMenuItem", VE::GetFunction_RemoveMenuItem},
+        {"AddMenuAction", VE::GetFunction_AddMenuAction},
+        {"GetMenuAction", VE::GetFunction_GetMenuAction},
+        {"RemoveMenuAction", VE::GetFunction_RemoveMenuAction},
     };
     return functions;
 }

@@ -128,6 +128,7 @@ protected:
     }
 
     FolderItemPtr m_logFolder;
+    qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
 };
 
 TEST_F(ProgramMainScriptRunTest, EachScriptRunsWithItsActionAndSetsTheSettingsBack)

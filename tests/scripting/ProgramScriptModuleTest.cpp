@@ -66,6 +66,7 @@ protected:
 
     QString m_folder = qmtest::MakeTempFolder(QStringLiteral("programscripts"));
     FolderItemPtr m_logFolder;
+    qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
     VizuModule_Log::TestCapture log;
 };
 

@@ -3,9 +3,13 @@
 // The program's own text tables as the current language, the signals as the
 // program's scripts know them, and the frame part of an assembled script.
 
+#include "library/files/VizuModule_FolderItem.h"
 #include "library/localization/QMLanguage_English.h"
 #include "library/localization/QMLanguage_German.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuLanguages.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuLocalizationAlert.h"
 
 #include <memory>
@@ -63,9 +67,16 @@ inline const std::vector<SignalRow>& ProgramSignals()
     return rows;
 }
 
-// English and German registered, English the base; the given one current.
+// English and German registered, English the base; the given one current,
+// in the text tables and as the preferred language of the localization stores.
 inline void UseProgramLanguages(bool german)
 {
+    VizuModule_Localization::Takedown();
+    VizuModule_Localization::ResetPreferredLanguageForTests();
+    VizuModule_Localization::Setup();
+    VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+    VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
+    VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE") : QStringLiteral("en_US"));
     VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
     VizuLanguages::Clear();
     VizuLanguages::Setup();
@@ -80,8 +91,27 @@ inline void UseProgramLanguages(bool german)
 inline void DropProgramLanguages()
 {
     VizuLanguages::Clear();
+    VizuModule_Localization::Takedown();
+    VizuModule_Localization::ResetPreferredLanguageForTests();
     VizuLocalizationAlert::SetPresenter({});
 }
+
+// The program's application file while the object lasts; the menu action
+// texts carry its path.
+class AppFileScope
+{
+public:
+    explicit AppFileScope(const FolderItemPtr& file) : m_saved(VizuModule_FolderItem::g_AppFile)
+    {
+        VizuModule_FolderItem::g_AppFile = file;
+    }
+    ~AppFileScope() { VizuModule_FolderItem::g_AppFile = m_saved; }
+    AppFileScope(const AppFileScope&) = delete;
+    AppFileScope& operator=(const AppFileScope&) = delete;
+
+private:
+    FolderItemPtr m_saved;
+};
 
 // The assembled script up to the end of the frame's error handler: the frame
 // with the body, without the function texts appended after it.
