@@ -242,23 +242,23 @@ TEST_F(FTParagraphListTest, CombiningParagraphs)
     EXPECT_THROW(document->combineParagraphs(-1), FTException);
 }
 
-TEST_F(FTParagraphListTest, AFirstParagraphThatStartsAPageGetsAnEmptyOneAhead)
+TEST_F(FTParagraphListTest, CompositionPutsAnEmptyParagraphAheadOfAFirstOneThatStartsAPage)
 {
     document->clearParagraphs();
-    document->checkFirstParagraph();
+    document->compose(0);
     EXPECT_EQ(document->getParagraphCount(), 0);
 
     Build(QStringLiteral("a\nb"));
     const FTParagraphPtr former = document->getParagraph(0);
     former->setPageBreak(true);
-    document->checkFirstParagraph();
+    document->compose(0);
     EXPECT_EQ(Describe(), QStringLiteral("\na\nb"));
     EXPECT_EQ(document->getParagraph(1), former);
     EXPECT_FALSE(document->getParagraph(0)->getPageBreak());
     EXPECT_EQ(document->getDirtyIndexes(), (std::vector<int32_t>{0, 1, 2}));
 
     document->clearDirtyParagraphs();
-    document->checkFirstParagraph();
+    document->compose(0);
     EXPECT_EQ(document->getParagraphCount(), 3);
     EXPECT_FALSE(document->hasDirtyParagraphs());
 }

@@ -341,10 +341,8 @@ void FTDocument::setDefaultParagraphStyle(const FTParagraphStylePtr& style)
 void FTDocument::addDefaultTabStop(int32_t type, double position)
 {
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, true);
-    const auto place =
-        std::upper_bound(defaultTabStops.begin(), defaultTabStops.end(), position,
-                         [](double value, const FTTabStopPtr& each) { return value < each->getTabStop(); });
-    defaultTabStops.insert(place, std::move(stop));
+    const size_t place = FTTabStop::insertionPlace(defaultTabStops, position);
+    defaultTabStops.insert(defaultTabStops.begin() + static_cast<std::ptrdiff_t>(place), std::move(stop));
 }
 
 void FTDocument::addDefaultTabStops(int32_t type, double spacing)
@@ -624,6 +622,16 @@ void FTDocument::clearPages()
     for (const FTPagePtr& page : pages)
         page->clear();
     pages.clear();
+}
+
+FTPagePtr FTDocument::addNewPage(int32_t, bool)
+{
+    FormattedText& control = requireControl();
+    FTPagePtr page = control.callNewPage();
+    if (!page) page = std::make_shared<FTPage>(&control);
+    page->setAbsolutePage(getNumberOfPages());
+    pages.push_back(page);
+    return page;
 }
 
 void FTDocument::restartUpdateData()

@@ -102,9 +102,6 @@ public:
     void combineParagraphs(int32_t index);
     // Clears and drops every paragraph.
     void clearParagraphs();
-    // Puts an empty paragraph ahead of a first paragraph that starts a new
-    // page and marks every paragraph dirty.
-    void checkFirstParagraph();
     // Gives every paragraph from the start index on its place as index.
     void updateParagraphIndexes(int32_t start);
     void optimizeAllParagraphs();
@@ -264,6 +261,10 @@ public:
     // caret without a paragraph goes to the start of the first one.
     void compose(int32_t hint);
     void clearPages();
+    // Appends a page (the host's NewPage answer, else a new one) numbered
+    // with its place. How composition uses the number and the flag comes
+    // with page layout.
+    FTPagePtr addNewPage(int32_t pageNumber, bool reuse);
 
     // The data and spell-check timers (25 ms and 1 ms, made stopped).
     FTUpdateDataTimer* getUpdateDataTimer() const { return updateDataTimer.get(); }
@@ -293,7 +294,11 @@ protected:
     // The seven shades of the colour, (i + 1) eighths of each component.
     void computeBorderColors(FTColor backgroundColor);
     void startThreads();
+    // Composes the dirty paragraphs; so far it only sees to the first one.
     void composeParagraphs();
+    // Puts an empty paragraph ahead of a first paragraph that starts a new
+    // page and marks every paragraph dirty.
+    void checkFirstParagraph();
     // Stores copies of the ends (start not after end) with their biases set
     // to the ends of their paragraphs, or clears both; SelectionChanged.
     void setSelectionRange();

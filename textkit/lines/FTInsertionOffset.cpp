@@ -102,7 +102,7 @@ int32_t FTInsertionOffset::compare(const FTInsertionOffset* other) const
     return 0;
 }
 
-int32_t FTInsertionOffset::distance(const FTInsertionOffset& other) const
+int32_t FTInsertionOffset::findDistance(const FTInsertionOffset& other) const
 {
     if (paragraph == other.paragraph) return offset - other.offset;
     const bool thisIsLater = paragraph > other.paragraph;
@@ -117,7 +117,7 @@ int32_t FTInsertionOffset::distance(const FTInsertionOffset& other) const
     return thisIsLater ? characters : -characters;
 }
 
-FTInsertionOffsetPtr FTInsertionOffset::moved(int32_t count) const
+FTInsertionOffsetPtr FTInsertionOffset::addToInsertionOffset(int32_t count) const
 {
     const FTParagraphPtr start = getParagraph();
     if (!start) return nullptr;

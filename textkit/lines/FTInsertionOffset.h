@@ -61,25 +61,27 @@ public:
 
     // -1, 0 or 1; -1 when either side is missing or unset.
     int32_t compare(const FTInsertionOffset* other) const;
-    // This position minus the other in characters: the difference of the
-    // offsets within one paragraph index; across paragraphs a boundary counts
-    // nothing and an empty paragraph between or at the start counts one.
-    // FTException when a paragraph on the way is missing.
-    int32_t distance(const FTInsertionOffset& other) const;
-    // A new position count characters further (back for a negative count): a
-    // paragraph boundary passed counts one character, and the move stops at
-    // the start of the first and the end of the last paragraph. A move never
-    // stops inside a surrogate pair: it goes on over the pair's second half.
-    // The result's bias is True exactly when its offset is 0. None when this
-    // position's paragraph does not exist.
-    FTInsertionOffsetPtr moved(int32_t count) const;
-
-    FTInsertionOffsetPtr operator+(int32_t count) const { return moved(count); }
-    FTInsertionOffsetPtr operator-(int32_t count) const { return moved(-count); }
-    int32_t operator-(const FTInsertionOffset& other) const { return distance(other); }
+    // Arithmetic. A position minus another is the distance in characters:
+    // the difference of the offsets within one paragraph index; across
+    // paragraphs a boundary counts nothing and an empty paragraph on the way
+    // counts one (FTException when a paragraph on the way is missing).
+    // A position plus or minus a count is a new position that many characters
+    // further or back: a paragraph boundary passed counts one character, the
+    // move stops at the start of the first and the end of the last paragraph,
+    // and it never stops inside a surrogate pair (it goes on over the pair).
+    // The result's bias is True exactly when its offset is 0; none when this
+    // position's paragraph does not exist. A count before the position
+    // (count + position, count - position) moves it the same way as after it.
+    FTInsertionOffsetPtr operator+(int32_t count) const { return addToInsertionOffset(count); }
+    FTInsertionOffsetPtr operator-(int32_t count) const { return addToInsertionOffset(-count); }
+    int32_t operator-(const FTInsertionOffset& other) const { return findDistance(other); }
     friend FTInsertionOffsetPtr operator+(int32_t count, const FTInsertionOffset& position)
     {
-        return position.moved(count);
+        return position.addToInsertionOffset(count);
+    }
+    friend FTInsertionOffsetPtr operator-(int32_t count, const FTInsertionOffset& position)
+    {
+        return position.addToInsertionOffset(-count);
     }
     bool operator==(const FTInsertionOffset& other) const { return compare(&other) == 0; }
     bool operator!=(const FTInsertionOffset& other) const { return compare(&other) != 0; }
@@ -129,6 +131,8 @@ public:
     int32_t paragraph = 0;
 
 private:
+    FTInsertionOffsetPtr addToInsertionOffset(int32_t count) const;
+    int32_t findDistance(const FTInsertionOffset& other) const;
     // The length of the document's paragraph at the index; FTException when
     // it is missing.
     int32_t lengthOf(int32_t paragraphIndex) const;

@@ -264,11 +264,8 @@ void FTParagraph::addTabStop(int32_t type, double position)
     dropMergedDefaultTabStops();
     addDefaultTabStops = true;
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, false);
-    // After the last stop at or before the position.
-    const auto place =
-        std::upper_bound(tabStops.begin(), tabStops.end(), position,
-                         [](double value, const FTTabStopPtr& s) { return value < s->getTabStop(); });
-    tabStops.insert(place, std::move(stop));
+    const size_t place = FTTabStop::insertionPlace(tabStops, position);
+    tabStops.insert(tabStops.begin() + static_cast<std::ptrdiff_t>(place), std::move(stop));
 }
 
 void FTParagraph::clearTabStops()
