@@ -84,6 +84,10 @@ TEST_F(FTParagraphListTest, AddingAndInsertingKeepIndexesEqualToPlaces)
     EXPECT_EQ(Indexes(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(document->getNextAbsoluteIndex(), 5);
 
+    const FTParagraphPtr stray = std::make_shared<FTParagraph>(&control, 7, 0);
+    EXPECT_THROW(document->addNewParagraph(stray.get()), FTException) << "an index past the list";
+    EXPECT_EQ(document->getParagraphCount(), 5);
+
     document->setDefaultParagraphStyle(nullptr);
     EXPECT_THROW(document->addNewParagraph(nullptr), FTException);
     EXPECT_THROW(document->insertNewParagraph(), FTException);

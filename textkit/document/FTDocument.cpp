@@ -169,6 +169,9 @@ FTParagraphPtr FTDocument::addNewParagraph(FTParagraph* after)
     FTParagraphPtr paragraph;
     if (after) {
         const int32_t index = after->getAbsoluteIndex() + 1;
+        if (index < 0 || index > getParagraphCount())
+            throw FTException(
+                QStringLiteral("FTDocument.addNewParagraph: index %1 is outside the list.").arg(index));
         paragraph = std::make_shared<FTParagraph>(parentControl(), index, *after);
         insertParagraphAt(index, paragraph);
     } else {

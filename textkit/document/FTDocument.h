@@ -78,7 +78,8 @@ public:
 
     // A new paragraph right after the given one, made from it (style,
     // attributes, tab stops, line-ending type), or at the end in the default
-    // paragraph style; in the list and dirty.
+    // paragraph style; in the list and dirty. FTException, before anything
+    // changes, when the given one's index lies past the list.
     FTParagraphPtr addNewParagraph(FTParagraph* after);
     // A new empty paragraph in the default paragraph style at the top.
     FTParagraphPtr insertNewParagraph();
