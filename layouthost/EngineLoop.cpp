@@ -1,6 +1,7 @@
 #include "layouthost/EngineLoop.h"
 
 #include "framework/ScriptProtocol.h"
+#include "layouthost/HostTestRequest.h"
 #include "layouthost/RequestReader.h"
 #include "layouthost/ScriptEngine.h"
 #include "layouthost/ScriptHost.h"
@@ -66,7 +67,10 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
         for (const RequestReader::Item& item : items) {
             ScriptResult result;
             if (item.ok) {
-                result = host.Run(item.request.script, std::chrono::milliseconds(item.request.timeLimitMs));
+                const std::chrono::milliseconds limit(item.request.timeLimitMs);
+                result = item.request.test.isEmpty()
+                             ? host.Run(item.request.script, limit)
+                             : HostTestRequest::Handle(host, item.request.test, limit);
             } else {
                 result.ok = false;
                 result.error = item.error;

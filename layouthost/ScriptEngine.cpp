@@ -2,9 +2,11 @@
 
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
+#include "layouthost/MenuPrelude.h"
 #include "layouthost/ScriptPrelude.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <QFile>
@@ -41,6 +43,8 @@ QString ErrorText(const QJSValue& error)
 
 ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
 {
+    static std::atomic<uint64_t> s_serials{0};
+    m_serial = ++s_serials;
     const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
     const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
                                         Expose(m_engine, &m_xml), Expose(m_engine, &app)});
@@ -51,6 +55,11 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
         {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
     if (documentsDone.isError())
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
+    const QJSValue menusDone = m_engine.evaluate(MenuPrelude::Text(), QStringLiteral("menu prelude"))
+                                   .call({m_engine.globalObject(), Expose(m_engine, &app.Menus()),
+                                          Expose(m_engine, &app.Dialogs()), static_cast<double>(m_serial)});
+    if (menusDone.isError())
+        qWarning("layouthost: the menu prelude failed: %s", qPrintable(ErrorText(menusDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

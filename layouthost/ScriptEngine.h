@@ -30,6 +30,8 @@ public:
     };
 
     const QString& Name() const { return m_name; }
+    // Unique among the engines of the process, never used twice.
+    uint64_t Serial() const { return m_serial; }
     // Runs source that has been through the compatibility pass. The alerts of
     // the result are left to the caller (the application collects them).
     // A script still running after the time limit, or while the process is
@@ -44,6 +46,7 @@ public:
 
 private:
     QString m_name;
+    uint64_t m_serial;
     bool m_outOfMemory = false;
     HostFiles m_files;
     HostXml m_xml;
