@@ -1,5 +1,6 @@
 #include "layouthost/ScriptEngine.h"
 
+#include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/ScriptPrelude.h"
@@ -39,7 +40,7 @@ QString ErrorText(const QJSValue& error)
 
 } // namespace
 
-ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
+ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name)), m_contents(app.Documents())
 {
     const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
     const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
@@ -51,6 +52,11 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
         {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
     if (documentsDone.isError())
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
+    const QJSValue contentsDone =
+        m_engine.evaluate(ContentsPrelude::Text(), QStringLiteral("contents prelude"))
+            .call({m_engine.globalObject(), Expose(m_engine, &m_contents), documentsDone});
+    if (contentsDone.isError())
+        qWarning("layouthost: the contents prelude failed: %s", qPrintable(ErrorText(contentsDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)
