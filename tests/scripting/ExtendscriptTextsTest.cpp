@@ -2,12 +2,12 @@
 // log, check, string, XML, file, folder, document and settings functions
 // (golden files), and the common form that every registered text keeps.
 #include "framework/EndOfLine.h"
+#include "GoldenText.h"
 #include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <utility>
@@ -17,23 +17,7 @@ namespace VE = VizuModule_Extendscript;
 
 namespace {
 
-QString GoldenPath(const QString& name)
-{
-    return QStringLiteral(QM_TEST_DATA_DIR "/scripting/") + name;
-}
-
-// Set QM_UPDATE_GOLDEN=1 to write the files from the current texts.
-void ExpectGolden(const QString& name, const QString& text)
-{
-    QFile file(GoldenPath(name));
-    if (qEnvironmentVariableIsSet("QM_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    EXPECT_EQ(text, QString::fromUtf8(file.readAll())) << name.toStdString();
-}
+using qmtest::ExpectGolden;
 
 const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
 {
