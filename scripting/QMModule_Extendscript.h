@@ -49,8 +49,10 @@ QString GetExtendscript_GenerateDocument(const QString& name, const FolderItemPt
 
 // ---- Script function texts --------------------------------------------------------------
 // Each returns the source of one registered function in the library's common
-// form. The menu, menu action, export and notes functions are still in their
-// interim forms (QMModule_Extendscript_Interim.cpp).
+// form. The export files and the two export actions are in
+// QMModule_Extendscript_Export.cpp; the menu, menu action, PDF, preview and
+// notes functions are still in their interim forms
+// (QMModule_Extendscript_Interim.cpp).
 
 QString GetFunction_AddQuillmateMenus();
 QString GetFunction_CreateFrettleSetAction();

@@ -62,22 +62,7 @@ QString GetFunction_LoadAssignment_Invoke()
     return NotYetAvailable(QStringLiteral("LoadAssignment_Invoke"), QString());
 }
 
-// ---- Export functions -----------------------------------------------------------------------
-
-QString GetFunction_CreateFrettleSetAction()
-{
-    return NotYetAvailable(QStringLiteral("CreateFrettleSetAction"), QStringLiteral("in_folder, in_prefs"));
-}
-
-QString GetFunction_SaveAssignment_Action()
-{
-    return NotYetAvailable(QStringLiteral("SaveAssignment_Action"), QStringLiteral("in_folder, in_prefs"));
-}
-
-QString GetFunction_SaveExportFiles()
-{
-    return NotYetAvailable(QStringLiteral("SaveExportFiles"), QStringLiteral("in_exportFolder, in_prefs"));
-}
+// ---- PDF and preview export functions ----------------------------------------------------
 
 QString GetFunction_SavePDF()
 {
