@@ -14,6 +14,16 @@ using qmtest::PackageEntryBytes;
 
 const QString kTitle = QStringLiteral("Brochure");
 
+// An editable colour whose value cannot be converted: its copy fails half way.
+std::vector<qmtest::PackageEntry> WithBrokenColour(std::vector<qmtest::PackageEntry> entries)
+{
+    qmtest::FindEntry(entries, QStringLiteral("Resources/Graphic.xml"))
+        ->bytes.replace("\t<Ink ", "\t<Color Self=\"Color/Broken\" Model=\"Process\" Space=\"CMYK\" "
+                                   "ColorValue=\"10 x 20 0\" ColorOverride=\"Normal\" Name=\"Broken\" "
+                                   "ColorEditable=\"true\" ColorRemovable=\"true\"/>\n\t<Ink ");
+    return entries;
+}
+
 class CreateFrettleSetScriptRunTest : public qmtest::ExportRunTest
 {
 protected:
@@ -21,8 +31,8 @@ protected:
     {
         ExportRunTest::SetUp();
         Write(QStringLiteral("Brochure.indd"),
-              qmtest::WithDocumentLabel(qmtest::SwatchPackageEntries(), qmtest::DocumentLabelKey(kTitle),
-                                        "IMPORTED"));
+              qmtest::WithDocumentLabel(WithBrokenColour(qmtest::SwatchPackageEntries()),
+                                        qmtest::DocumentLabelKey(kTitle), "IMPORTED"));
         Write(QStringLiteral("Fresh.idml"), qmtest::SwatchPackageEntries());
     }
 
@@ -66,10 +76,12 @@ TEST_F(CreateFrettleSetScriptRunTest, BaseHoldsTheCopyAndTheLabelledIdmlPackage)
     const QString key = QString::fromUtf8(qmtest::DocumentLabelKey(kTitle));
     EXPECT_EQ(qmtest::ReadDocumentLabel(original, key), QStringLiteral("RE-EXPORTED"));
     EXPECT_EQ(qmtest::ReadDocumentLabel(copy, key), QStringLiteral("IMPORTED"));
+    // The colour that cannot be converted gets no label, and no copy of it is left behind.
     EXPECT_EQ(Labels(original), QStringList({"Black=", "Ocean=0 128 128", "Paper=", "Leaf=0 128 0",
-                                             "Registration=", "Sand=222 194 161", "None="}));
-    EXPECT_EQ(Labels(copy),
-              QStringList({"Black=", "Ocean=", "Paper=", "Leaf=", "Registration=", "Sand=", "None="}));
+                                             "Registration=", "Sand=222 194 161", "Broken=", "None="}));
+    EXPECT_EQ(
+        Labels(copy),
+        QStringList({"Black=", "Ocean=", "Paper=", "Leaf=", "Registration=", "Sand=", "Broken=", "None="}));
 
     // The chosen file, the open documents and the script temp folder are as before.
     EXPECT_EQ(
@@ -126,15 +138,17 @@ TEST_F(CreateFrettleSetScriptRunTest, ReportLinesInTheirOrderWithTheirProgress)
     {
         const char* document;
         std::vector<std::pair<const char*, const char*>> extraPrefs;
-        const char* warning; // the line between 1030 and 1025, if any
+        bool copyExists;
+        std::vector<const char*> warnings; // between 1030 and 1025, oldest first
     };
     // The one story holds 11 characters.
     const std::vector<Case> cases{
-        {"Brochure.indd", {}, nullptr},
-        {"Empty.indd", {}, "-11006;;;;0"},
-        {"Brochure.indd", {{"MinStoryLength", "20"}}, "-11007;;;;0"},
-        {"Brochure.indd", {{"MinStoryLength", "11"}}, nullptr},
-        {"Brochure.indd", {{"MinStoryLength", "20"}, {"IncludeShortStories", "true"}}, nullptr},
+        {"Brochure.indd", {}, false, {}},
+        {"Empty.indd", {}, false, {"-11006;;;;0"}},
+        {"Brochure.indd", {{"MinStoryLength", "20"}}, false, {"-11007;;;;0"}},
+        {"Brochure.indd", {{"MinStoryLength", "11"}}, false, {}},
+        {"Brochure.indd", {{"MinStoryLength", "20"}, {"IncludeShortStories", "true"}}, false, {}},
+        {"Empty.indd", {}, true, {"-11006;;;;0", "-10000;;Document at export location already exists.;;0"}},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -143,12 +157,22 @@ TEST_F(CreateFrettleSetScriptRunTest, ReportLinesInTheirOrderWithTheirProgress)
         for (const auto& [key, value] : c.extraPrefs)
             prefs->SetValue(QString::fromUtf8(key), QString::fromUtf8(value));
         const QString set = QStringLiteral("Case%1.qmts").arg(++round);
+        const QString script = WithRecordingExports(CreateScript(QString::fromUtf8(c.document), set, prefs));
+        const QString copy = InBase(set, title + QStringLiteral(".indd"));
+        if (c.copyExists) {
+            QFile old(copy);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an older copy");
+        }
         TakeReports();
-        RunScript(WithRecordingExports(CreateScript(QString::fromUtf8(c.document), set, prefs)));
+        RunScript(script);
 
         QStringList expected{"1027;;;;71", "1026;;;;51", "1028;;;;31", "1025;;;;1"};
-        if (c.warning) expected << QString::fromUtf8(c.warning);
+        for (auto warning = c.warnings.rbegin(); warning != c.warnings.rend(); ++warning)
+            expected << QString::fromUtf8(*warning);
         expected << QStringLiteral("1030;;;;0");
+        // An existing copy is replaced all the same.
+        EXPECT_EQ(qmtest::MimetypeHeaderProblem(copy), QString()) << round;
         EXPECT_EQ(TakeReports(), expected) << c.document << " " << round;
         EXPECT_EQ(Global(QStringLiteral("t_pdf")),
                   QStringLiteral("true|true|%1|%2|true")
@@ -159,6 +183,19 @@ TEST_F(CreateFrettleSetScriptRunTest, ReportLinesInTheirOrderWithTheirProgress)
             << round;
         EXPECT_TRUE(QFileInfo::exists(InBase(set, QStringLiteral("Original.idml")))) << round;
     }
+}
+
+TEST_F(CreateFrettleSetScriptRunTest, InCopyWritesNeitherPdfNorPreviews)
+{
+    // The constants block keeps a constant that the engine holds already.
+    Value(VizuModule_Extendscript::GetExtendscriptTitle(QStringLiteral("k_isInCopy")) +
+          QStringLiteral(" = true; 1"));
+    TakeReports();
+    RunScript(WithRecordingExports(Create()));
+    EXPECT_EQ(TakeReports(), QStringList({"1028;;;;31", "1025;;;;1", "1030;;;;0"}));
+    EXPECT_EQ(Global(QStringLiteral("typeof t_pdf + typeof t_previews")),
+              QStringLiteral("undefinedundefined"));
+    EXPECT_TRUE(QFileInfo::exists(InBase(QStringLiteral("Brochure.qmts"), QStringLiteral("Original.idml"))));
 }
 
 TEST_F(CreateFrettleSetScriptRunTest, ADocumentNeverSavedIsExportedThroughATemporaryCopy)
