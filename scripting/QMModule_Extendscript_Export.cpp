@@ -69,6 +69,19 @@ QStringList CleanUp(const QString& name)
     };
 }
 
+// What the clean-up reads: the documents open before the action, the one it
+// opened itself, and its temporary copy.
+QStringList ActionLocals()
+{
+    return Lines({
+        "  var userDocuments = [];",
+        "  var ownDocument = null;",
+        "  var tempDoc = null;",
+        "  var tempCreated = false;",
+        "  ",
+    });
+}
+
 // The documents open before the action, so that it never closes one of them.
 QStringList RememberUserDocuments(const char* indent)
 {
@@ -230,12 +243,8 @@ QString GetFunction_SaveExportFiles()
 QString GetFunction_CreateFrettleSetAction()
 {
     const QString name = QStringLiteral("CreateFrettleSetAction");
-    QStringList body = Lines({
-        "  var userDocuments = [];",
-        "  var ownDocument = null;",
-        "  var tempDoc = null;",
-        "  var tempCreated = false;",
-        "  ",
+    QStringList body = ActionLocals();
+    body << Lines({
         "  do",
         "  {",
         "    try",
@@ -311,12 +320,8 @@ QString GetFunction_CreateFrettleSetAction()
 QString GetFunction_SaveAssignment_Action()
 {
     const QString name = QStringLiteral("SaveAssignment_Action");
-    QStringList body = Lines({
-        "  var userDocuments = [];",
-        "  var ownDocument = null;",
-        "  var tempDoc = null;",
-        "  var tempCreated = false;",
-        "  ",
+    QStringList body = ActionLocals();
+    body << Lines({
         "  try",
         "  {",
         "    do",
