@@ -189,22 +189,28 @@ TEST_F(DocumentContentsTest, AFirstLabelMakesItsPropertiesFirstAndKeepsTheRest)
     without.replace("<Properties><Label><KeyValuePair Key=\"k\" Value=\"v\"/></Label></Properties>", "");
     EXPECT_EQ(without, before) << after.toStdString();
 
-    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
-    if (!samples.exists(QStringLiteral("interview.idml"))) return;
+    // A package that has labels already keeps them beside the new one.
+    const QString sample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+    if (!QFile::exists(sample)) return;
+    const auto keysOf = [](const QByteArray& designmapBytes) {
+        pugi::xml_document designmap;
+        QStringList keys;
+        for (const pugi::xml_node pair :
+             Parsed(designmap, designmapBytes).child("Properties").child("Label").children("KeyValuePair"))
+            keys << QString::fromUtf8(pair.attribute("Key").value()) + QLatin1Char('=') +
+                        QString::fromUtf8(pair.attribute("Value").value());
+        return keys;
+    };
+    const QStringList held = keysOf(qmtest::PackageEntryBytes(sample, kDesignMap));
+    ASSERT_EQ(held.size(), 1);
+    const QString key = held[0].section(QLatin1Char('='), 0, 0);
     EXPECT_EQ(Run(QStringLiteral("var s = app.open(File(\"%1\"), false);\n"
-                                 "var held = s.extractLabel(\"kAdobeDPS_Version\");\n"
+                                 "var held = s.extractLabel(\"%2\");\n"
                                  "s.insertLabel(\"k\", \"v\"); s.save(File(dir + \"interview.indd\"));\n"
                                  "held;")
-                      .arg(samples.filePath(QStringLiteral("interview.idml")))),
-              QStringLiteral("2"));
-    pugi::xml_document interview;
-    QStringList keys;
-    for (const pugi::xml_node pair : Parsed(interview, Entry(QStringLiteral("interview.indd"), kDesignMap))
-                                         .child("Properties")
-                                         .child("Label")
-                                         .children("KeyValuePair"))
-        keys << QString::fromUtf8(pair.attribute("Key").value());
-    EXPECT_EQ(keys, QStringList({"kAdobeDPS_Version", "k"}));
+                      .arg(sample, key)),
+              held[0].section(QLatin1Char('='), 1));
+    EXPECT_EQ(keysOf(Entry(QStringLiteral("interview.indd"), kDesignMap)), held + QStringList{"k=v"});
 }
 
 TEST_F(DocumentContentsTest, RefusedLabelsChangeNothing)
