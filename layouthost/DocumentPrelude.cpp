@@ -107,6 +107,9 @@ const char* const kPrelude = R"JS(
     var show = showingWindow === undefined ? true : !!showingWindow;
     return documentFor(call(documents.open(pathOf(file), show)));
   };
+
+  // What the preludes installed after this one build on.
+  return { documentPrototype: proto, collection: collection, call: call, pathOf: pathOf };
 })
 )JS";
 // clang-format on

@@ -42,6 +42,14 @@ public:
     // without the "$ID/" of the built-in ones.
     QStringList StyleNames(StyleKind kind) const;
 
+    // The package, for the parts of the scripting model that keep their own
+    // files (stories, swatches, labels).
+    const HostPackage& Package() const { return *m_package; }
+    HostPackage& Package() { return *m_package; }
+    // An XML entry that a script edited: it is written from its document from
+    // now on and the document has unsaved changes.
+    void EntryChanged(const QString& entry);
+
     // Writes the package to the file and binds the document to it; its
     // changes count as saved. On failure the document stays as it was.
     bool Save(const QString& path, QString* error);

@@ -1,5 +1,6 @@
 #include "layouthost/ScriptEngine.h"
 
+#include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/MenuPrelude.h"
@@ -41,7 +42,7 @@ QString ErrorText(const QJSValue& error)
 
 } // namespace
 
-ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
+ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name)), m_contents(app.Documents())
 {
     static std::atomic<uint64_t> s_serials{0};
     m_serial = ++s_serials;
@@ -60,6 +61,11 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
                                           Expose(m_engine, &app.Dialogs()), static_cast<double>(m_serial)});
     if (menusDone.isError())
         qWarning("layouthost: the menu prelude failed: %s", qPrintable(ErrorText(menusDone)));
+    const QJSValue contentsDone =
+        m_engine.evaluate(ContentsPrelude::Text(), QStringLiteral("contents prelude"))
+            .call({m_engine.globalObject(), Expose(m_engine, &m_contents), documentsDone});
+    if (contentsDone.isError())
+        qWarning("layouthost: the contents prelude failed: %s", qPrintable(ErrorText(contentsDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouthost/HostDocumentContents.h"
 #include "layouthost/HostFiles.h"
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptResult.h"
@@ -50,6 +51,7 @@ private:
     bool m_outOfMemory = false;
     HostFiles m_files;
     HostXml m_xml;
+    HostDocumentContents m_contents;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };
 
