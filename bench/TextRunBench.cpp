@@ -54,7 +54,7 @@ struct RunSetting
         EnsureGuiApplication();
         FTUtilities::initialize();
         control.setDefaultFontSize(12);
-        document = std::make_shared<FTDocument>(&control);
+        document = FTDocument::create(&control, control.BackgroundColor);
         control.setDoc(document);
         run = std::make_shared<FTStyleRun>(&control, RunText(), true, -1);
         run->setPosition(1);

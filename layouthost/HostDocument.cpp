@@ -64,9 +64,9 @@ QStringList HostDocument::StyleNames(StyleKind kind) const
     return names;
 }
 
-void HostDocument::MarkChanged(const QString& entryName)
+void HostDocument::EntryChanged(const QString& entry)
 {
-    m_package->MarkChanged(entryName);
+    m_package->MarkChanged(entry);
     m_modified = true;
 }
 

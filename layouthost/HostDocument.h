@@ -42,12 +42,13 @@ public:
     // without the "$ID/" of the built-in ones.
     QStringList StyleNames(StyleKind kind) const;
 
-    // The package, for the parts of the scripting model that keep their
-    // objects in it (layers, style groups); they edit its XML entries and
-    // report each edited entry with MarkChanged, so the document counts as
-    // modified and a save writes the entry.
+    // The package, for the parts of the scripting model that keep their own
+    // files (stories, swatches, labels).
     const HostPackage& Package() const { return *m_package; }
-    void MarkChanged(const QString& entryName);
+    HostPackage& Package() { return *m_package; }
+    // An XML entry that a script edited: it is written from its document from
+    // now on and the document has unsaved changes.
+    void EntryChanged(const QString& entry);
 
     // Writes the package to the file and binds the document to it; its
     // changes count as saved. On failure the document stays as it was.

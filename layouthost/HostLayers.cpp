@@ -131,7 +131,7 @@ QString Add(HostDocument& document)
     for (const auto& [name, value] : kNewLayerAttributes)
         layer.append_attribute(name).set_value(value);
     SetAttribute(root, "ActiveLayer", self);
-    document.MarkChanged(kDesignMap);
+    document.EntryChanged(kDesignMap);
     return self;
 }
 
@@ -171,7 +171,7 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
                 QStringLiteral("The name \"%1\" is already in use by another layer.").arg(value.toString());
             return false;
         }
-        if (SetAttribute(layer, "Name", value.toString())) document.MarkChanged(kDesignMap);
+        if (SetAttribute(layer, "Name", value.toString())) document.EntryChanged(kDesignMap);
     } else if (const Flag* flag = FindFlag(name)) {
         if (!value.isBool()) {
             *error = QStringLiteral("Invalid value for set property '%1': %2 is not a boolean.")
@@ -179,7 +179,7 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
             return false;
         }
         const QString text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        if (SetAttribute(layer, flag->attribute, text)) document.MarkChanged(kDesignMap);
+        if (SetAttribute(layer, flag->attribute, text)) document.EntryChanged(kDesignMap);
     } else {
         *error = QStringLiteral("A layer has no property \"%1\".").arg(name);
         return false;
@@ -202,7 +202,7 @@ bool SetActiveLayer(HostDocument& document, const QString& self, QString* error)
         *error = NoLayer();
         return false;
     }
-    if (SetAttribute(Root(document), "ActiveLayer", self)) document.MarkChanged(kDesignMap);
+    if (SetAttribute(Root(document), "ActiveLayer", self)) document.EntryChanged(kDesignMap);
     return true;
 }
 

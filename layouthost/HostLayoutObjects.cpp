@@ -46,19 +46,6 @@ std::optional<Kind> StyleKind(const QString& kind, bool* isGroup)
     return std::nullopt;
 }
 
-// The name of a swatch of the package's Graphic.xml; empty when there is none.
-QString SwatchName(const HostDocument& document, const QString& self)
-{
-    const HostPackage& package = document.Package();
-    const QByteArray wanted = self.toUtf8();
-    for (const pugi::xml_node swatch : package.Root(package.PartEntry("Graphic")).children())
-        if (wanted == swatch.attribute("Self").value()) {
-            QString name = QString::fromUtf8(swatch.attribute("Name").value());
-            return name.startsWith(QLatin1String("$ID/")) ? name.mid(4) : name;
-        }
-    return {};
-}
-
 QVariantMap FromResult(const QVariant& value, const QString& error)
 {
     return error.isEmpty() ? Answer(value) : Failure(error);
@@ -118,11 +105,6 @@ QVariantMap HostLayoutObjects::get(int document, const QString& kind, const QStr
     const HostDocument* held = m_documents.Find(document);
     if (!held) return NoDocument();
     QString error;
-    if (kind == QLatin1String("swatch") && property == QLatin1String("name")) {
-        const QString name = SwatchName(*held, self);
-        if (name.isEmpty()) return Failure(QStringLiteral("Invalid object: the swatch no longer exists."));
-        return Answer(name);
-    }
     if (IsLayer(kind)) {
         const QVariant value = HostLayers::Property(*held, self, property, &error);
         return FromResult(value, error);

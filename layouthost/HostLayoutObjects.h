@@ -12,11 +12,12 @@ namespace layouthost {
 // The layers, object and paragraph style groups and styles of the open
 // documents as the layout objects prelude reaches them. An object is named by
 // its document's id, its kind ("layer", "objectStyleGroup", "objectStyle",
-// "paragraphStyleGroup", "paragraphStyle", "swatch") and its "Self"; a
+// "paragraphStyleGroup", "paragraphStyle") and its "Self"; a
 // collection by the kind of its objects and the "Self" of the object it
 // belongs to (empty for the document's own). Every call answers
 // {"value": ...} or {"error": text}; a value that refers to another object
-// also names its kind as "reference".
+// also names its kind as "reference" ("paragraphStyle", or "swatch" for a
+// colour of the document's colours).
 class HostLayoutObjects : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "layouthost/HostStyleGroups.h"
 
+#include "layouthost/HostColors.h"
 #include "layouthost/HostSelfIds.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ bool SetName(HostDocument& document, pugi::xml_node element, const Names& names,
         return false;
     }
     Rename(element, names, own);
-    document.MarkChanged(StylesEntry(document));
+    document.EntryChanged(StylesEntry(document));
     return true;
 }
 
@@ -443,12 +444,13 @@ bool SetParagraphStyleProperty(HostDocument& document, pugi::xml_node style, con
         return SetAttribute(style, "PointSize", Number(*size));
     }
     if (property == QLatin1String("fillColor")) {
-        const pugi::xml_node swatches = document.Package().Root(document.Package().PartEntry("Graphic"));
-        const QString self =
-            Referenced(value, QStringLiteral("swatch"), swatches, [](const pugi::xml_node& node) {
-                return node.type() == pugi::node_element && node.attribute("Self") && node.attribute("Name");
-            });
-        if (self.isEmpty()) {
+        HostColors colors(document);
+        QString self;
+        if (value.isString())
+            self = colors.IdByName(value.toString());
+        else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == document.Id())
+            self = value.property(QStringLiteral("_self")).toString();
+        if (!colors.Find(self)) {
             *error = InvalidValue(property, value, QStringLiteral("a swatch of the document or its name"));
             return false;
         }
@@ -506,7 +508,7 @@ QString AddGroup(HostDocument& document, Kind kind, QString* error)
     pugi::xml_node group = root.append_child(names.group);
     group.append_attribute("Self").set_value(self.toUtf8().constData());
     group.append_attribute("Name").set_value(name.toUtf8().constData());
-    document.MarkChanged(StylesEntry(document));
+    document.EntryChanged(StylesEntry(document));
     return self;
 }
 
@@ -578,7 +580,7 @@ QString AddStyle(HostDocument& document, Kind kind, const QString& group, QStrin
         style.append_attribute("Imported").set_value("false");
         basedOn.text().set("$ID/[No paragraph style]");
     }
-    document.MarkChanged(StylesEntry(document));
+    document.EntryChanged(StylesEntry(document));
     return self;
 }
 
@@ -603,7 +605,7 @@ bool SetStyleProperty(HostDocument& document, Kind kind, const QString& self, co
     const bool changed = kind == Kind::Object
                              ? SetObjectStyleProperty(document, style, property, value, error)
                              : SetParagraphStyleProperty(document, style, property, value, error);
-    if (changed) document.MarkChanged(StylesEntry(document));
+    if (changed) document.EntryChanged(StylesEntry(document));
     return error->isEmpty();
 }
 

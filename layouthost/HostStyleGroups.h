@@ -40,8 +40,8 @@ bool SetGroupProperty(HostDocument& document, Kind kind, const QString& self, co
                       const QJSValue& value, QString* error);
 
 // What a style's property holds. A reference to another object is its
-// "Self" with the kind of object it is ("paragraphStyle", "swatch"); null
-// when the property refers to nothing.
+// "Self" with the kind of object it is ("paragraphStyle", or "swatch" for a
+// colour of the document's colours); null when the property refers to nothing.
 struct Value
 {
     QVariant value;
@@ -56,8 +56,8 @@ struct Value
 // found by its "Self", in a group or not.
 std::optional<Value> StyleProperty(const HostDocument& document, Kind kind, const QString& self,
                                    const QString& property, QString* error);
-// A reference is given as a script object with "_self" and "_kind", or by
-// the name of the object it refers to.
+// A reference is given as the script object of what it refers to, or by its
+// name.
 bool SetStyleProperty(HostDocument& document, Kind kind, const QString& self, const QString& property,
                       const QJSValue& value, QString* error);
 

@@ -6,7 +6,7 @@ namespace {
 
 // clang-format off
 const char* const kPrelude = R"JS(
-(function (global, objects, documentModel) {
+(function (global, objects, documentModel, contentsModel) {
 
   function call(reply) {
     if (reply.error !== undefined) throw new Error(reply.error);
@@ -38,6 +38,7 @@ const char* const kPrelude = R"JS(
   function value(object, reply) {
     var held = call(reply);
     if (reply.reference === undefined || held === null) return held;
+    if (reply.reference === "swatch") return contentsModel.colorFor(object._doc, held);
     return item(object._doc, reply.reference, held);
   }
   // A property of the object, reached through the path of its settings.
@@ -67,7 +68,6 @@ const char* const kPrelude = R"JS(
   }
 
   kind("layer", "Layer", ["name", "visible", "locked", "printable"]);
-  kind("swatch", "Swatch", ["name"]);
   var paragraphStyle = kind("paragraphStyle", "ParagraphStyle", ["name", "appliedFont", "pointSize", "fillColor"]);
   var objectStyle = kind("objectStyle", "ObjectStyle",
                          ["name", "appliedParagraphStyle", "enableTextFrameGeneralOptions"]);

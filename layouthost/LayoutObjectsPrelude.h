@@ -7,8 +7,8 @@
 // "activeLayer", "objectStyleGroups" with their "objectStyles",
 // "paragraphStyleGroups" with their "paragraphStyles", and the enumeration
 // "ShadowMode". It is a function expression called with the global object,
-// the layout objects and what the document prelude returned (the document
-// prototype).
+// the layout objects and what the document and contents preludes returned
+// (the document prototype, the colour objects).
 namespace layouthost::LayoutObjectsPrelude {
 
 QString Text();

@@ -1,5 +1,6 @@
 #include "layouthost/ScriptEngine.h"
 
+#include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/LayoutObjectsPrelude.h"
@@ -43,7 +44,7 @@ QString ErrorText(const QJSValue& error)
 } // namespace
 
 ScriptEngine::ScriptEngine(QString name, HostApp& app)
-    : m_name(std::move(name)), m_layoutObjects(app.Documents())
+    : m_name(std::move(name)), m_contents(app.Documents()), m_layoutObjects(app.Documents())
 {
     static std::atomic<uint64_t> s_serials{0};
     m_serial = ++s_serials;
@@ -57,18 +58,23 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
         {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
     if (documentsDone.isError())
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
-    const QJSValue installLayoutObjects =
-        m_engine.evaluate(LayoutObjectsPrelude::Text(), QStringLiteral("layout objects prelude"));
-    const QJSValue layoutObjectsDone = installLayoutObjects.call(
-        {m_engine.globalObject(), Expose(m_engine, &m_layoutObjects), documentsDone});
-    if (layoutObjectsDone.isError())
-        qWarning("layouthost: the layout objects prelude failed: %s",
-                 qPrintable(ErrorText(layoutObjectsDone)));
     const QJSValue menusDone = m_engine.evaluate(MenuPrelude::Text(), QStringLiteral("menu prelude"))
                                    .call({m_engine.globalObject(), Expose(m_engine, &app.Menus()),
                                           Expose(m_engine, &app.Dialogs()), static_cast<double>(m_serial)});
     if (menusDone.isError())
         qWarning("layouthost: the menu prelude failed: %s", qPrintable(ErrorText(menusDone)));
+    const QJSValue contentsDone =
+        m_engine.evaluate(ContentsPrelude::Text(), QStringLiteral("contents prelude"))
+            .call({m_engine.globalObject(), Expose(m_engine, &m_contents), documentsDone});
+    if (contentsDone.isError())
+        qWarning("layouthost: the contents prelude failed: %s", qPrintable(ErrorText(contentsDone)));
+    const QJSValue installLayoutObjects =
+        m_engine.evaluate(LayoutObjectsPrelude::Text(), QStringLiteral("layout objects prelude"));
+    const QJSValue layoutObjectsDone = installLayoutObjects.call(
+        {m_engine.globalObject(), Expose(m_engine, &m_layoutObjects), documentsDone, contentsDone});
+    if (layoutObjectsDone.isError())
+        qWarning("layouthost: the layout objects prelude failed: %s",
+                 qPrintable(ErrorText(layoutObjectsDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouthost/HostDocumentContents.h"
 #include "layouthost/HostFiles.h"
 #include "layouthost/HostLayoutObjects.h"
 #include "layouthost/HostXml.h"
@@ -51,6 +52,7 @@ private:
     bool m_outOfMemory = false;
     HostFiles m_files;
     HostXml m_xml;
+    HostDocumentContents m_contents;
     HostLayoutObjects m_layoutObjects;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };

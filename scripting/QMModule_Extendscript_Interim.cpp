@@ -1,7 +1,7 @@
-// Interim: short forms of the program's export and notes script functions, each under its registered name
-// with its parameters, so every main script assembles and runs. Each reports that it is not available yet as
-// an error, so no run passes for done, and gives null where callers expect a result. Whoever builds one of
-// them moves its generator out of this file into the file of its group; the registration list in
+// Interim: short forms of the program's PDF, preview and notes script functions, each under its registered
+// name with its parameters, so every main script assembles and runs. Each reports that it is not available
+// yet as an error, so no run passes for done, and gives null where callers expect a result. Whoever builds
+// one of them moves its generator out of this file into the file of its group; the registration list in
 // QMModule_Extendscript.cpp stays as it is.
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
@@ -22,22 +22,7 @@ QString NotYetAvailable(const QString& name, const QString& parameters, bool ret
 
 } // namespace
 
-// ---- Export functions -----------------------------------------------------------------------
-
-QString GetFunction_CreateFrettleSetAction()
-{
-    return NotYetAvailable(QStringLiteral("CreateFrettleSetAction"), QStringLiteral("in_folder, in_prefs"));
-}
-
-QString GetFunction_SaveAssignment_Action()
-{
-    return NotYetAvailable(QStringLiteral("SaveAssignment_Action"), QStringLiteral("in_folder, in_prefs"));
-}
-
-QString GetFunction_SaveExportFiles()
-{
-    return NotYetAvailable(QStringLiteral("SaveExportFiles"), QStringLiteral("in_exportFolder, in_prefs"));
-}
+// ---- PDF and preview export functions ----------------------------------------------------
 
 QString GetFunction_SavePDF()
 {

@@ -218,7 +218,7 @@ TEST_F(LayoutObjectsTest, AParagraphStyleMadeInANewGroupComesBackAfterSaving)
         Run(QStringLiteral("var s = d.paragraphStyleGroups.itemByName(\"Notes\").paragraphStyles[0];\n"
                            "[s.name, s.appliedFont, s.pointSize, s.fillColor.name, String(s.fillColor),\n"
                            " d.paragraphStyleGroups[1].name].join(\"|\");")),
-        QStringLiteral("Note Text|Nowhere Sans Pro|14|Orange|[object Swatch]|Notes"));
+        QStringLiteral("Note Text|Nowhere Sans Pro|14|Orange|[object Color]|Notes"));
     const QByteArray styles = Entry(QStringLiteral("saved.indd"), QStringLiteral("Resources/Styles.xml"));
     EXPECT_TRUE(styles.contains("Name=\"Notes:Note Text\"")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("FillColor=\"Color/u90\""));

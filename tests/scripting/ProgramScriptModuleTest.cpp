@@ -264,9 +264,9 @@ TEST_F(ProgramScriptModuleTest, ValuesAreWrittenAsCompleteLiterals)
 {
     QM::Setup();
     const QString value =
-        QStringLiteral("say \"hi\" \\ 50% off\r\n") + QChar(0x2028) + QStringLiteral("%SavePDF%");
+        QStringLiteral("say \"hi\" \\ 50% off\r\n") + QChar(0x2028) + QStringLiteral("%AddQuillmateMenus%");
     const QString literal =
-        QStringLiteral("\"say \\\"hi\\\" \\\\ 50\\u0025 off\\r\\n\\u2028\\u0025SavePDF\\u0025\"");
+        QStringLiteral("\"say \\\"hi\\\" \\\\ 50\\u0025 off\\r\\n\\u2028\\u0025AddQuillmateMenus\\u0025\"");
     const auto prefs = std::make_shared<Dictionary>(Dictionary{{"Name", value}});
     const QString create = QM::GetExtendscript_CreateFrettleSet(
         Item(QStringLiteral("a.indd")), Item(QStringLiteral("a.qmts")), prefs, Item(QStringLiteral("r.rep")));
@@ -275,9 +275,10 @@ TEST_F(ProgramScriptModuleTest, ValuesAreWrittenAsCompleteLiterals)
     const QString load = QM::GetExtendscript_LoadAssignment(value, Item(QStringLiteral("F.idml")),
                                                             Item(QStringLiteral("N.xml")), nullptr, true, 50);
     EXPECT_TRUE(load.contains(QStringLiteral("\n  var g_name = ") + literal + QStringLiteral(";\n")));
-    // A reference inside a value never pulls a function in.
+    // A reference inside a value never pulls a function in (neither script names the menus).
     for (const QString& script : {create, load})
-        EXPECT_FALSE(script.contains(QStringLiteral("function ") + kPrefix + QStringLiteral("SavePDF(")));
+        EXPECT_FALSE(
+            script.contains(QStringLiteral("function ") + kPrefix + QStringLiteral("AddQuillmateMenus(")));
 }
 
 TEST_F(ProgramScriptModuleTest, NoteOpacityAndShadowsLines)

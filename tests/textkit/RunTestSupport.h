@@ -29,7 +29,7 @@ protected:
     {
         control.setDefaultFontSize(12);
         control.setDefaultFont(QStringLiteral("Body Sans"));
-        document = std::make_shared<FTDocument>(&control);
+        document = FTDocument::create(&control, control.BackgroundColor);
         control.setDoc(document);
     }
 

@@ -1,6 +1,7 @@
 #include "FTParagraphStyle.h"
 
 #include "framework/Variant.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "textkit/rtf/RTFParagraphStyle.h"
 #include "textkit/rtf/RTFWriter.h"
 
@@ -58,6 +59,11 @@ FTParagraphStyle::FTParagraphStyle(const FTUtilities::ParagraphAttributes& attri
     lineSpacing = attributes.lineSpacing;
     rightMargin = attributes.rightMargin;
     setBackgroundColor(attributes.backgroundColor);
+}
+
+FTParagraphStyle::FTParagraphStyle(const FTParagraph& paragraph)
+    : FTParagraphStyle(paragraph.getParagraphAttributes())
+{
 }
 
 void FTParagraphStyle::readParagraphXML(const XmlNode& element)

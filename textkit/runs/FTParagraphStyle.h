@@ -28,6 +28,8 @@ public:
     // background colour as a defined background; bound to no control, no
     // name, id 0. (The paragraph's record: getParagraphAttributes.)
     explicit FTParagraphStyle(const FTUtilities::ParagraphAttributes& attributes);
+    // The same from the paragraph's attribute record.
+    explicit FTParagraphStyle(const FTParagraph& paragraph);
 
     // Character attributes as FTCharacterStyle writes them, then "as", "a",
     // "bs", "fi", "fid", "lm", "lmd", "rm", "rmd", "ls", then the Defined flags
