@@ -84,6 +84,12 @@ TEST_F(NotesObjectsScriptRunTest, AFirstCallMakesTheObjectAndASecondFindsItAsThe
         "o.enableTextFrameGeneralOptions,\n"
         " o.transparencySettings.dropShadowSettings.mode == ShadowMode.DROP,\n"
         " o.fillTransparencySettings.blendingSettings.opacity].join(\"|\")";
+    const char* const paragraphStyle =
+        "[o.name, o.appliedFont, o.pointSize,\n"
+        " o.fillColor === doc.colors.itemByName(\"Quillmate Notes Text Color [0,0,0]\"),\n"
+        " o.fillColor.colorValue.join(\" \"),\n"
+        " doc.paragraphStyleGroups.itemByName(\"Quillmate Notes\").paragraphStyles[0] === o,\n"
+        " doc.paragraphStyleGroups.length, doc.colors.length].join(\"|\")";
     const std::vector<Row> rows{
         {"layer", "%GetOrCreateNotesLayer%(doc)", layer,
          "Quillmate Notes - Chapter 3|false|false|Text|3|true",
@@ -111,6 +117,15 @@ TEST_F(NotesObjectsScriptRunTest, AFirstCallMakesTheObjectAndASecondFindsItAsThe
          "o.transparencySettings.dropShadowSettings.mode = ShadowMode.DROP;",
          "%GetOrCreateNotesObjectStyle%(doc, false, 100)",
          "true|Quillmate Notes Object Style|2|true||5,5,5,5|true|true|100"},
+        {"colour", "%GetOrCreateColor%(doc, \"Highlight\", [255, 128, 0])",
+         "[o.name, o.space == ColorSpace.RGB, o.colorValue.join(\" \"), doc.colors.length].join(\"|\")",
+         "Highlight [255,128,0]|true|255 128 0|5", "o.colorValue = [1, 2, 3];",
+         "%GetOrCreateColor%(doc, \"Highlight\", [255, 128, 0])", "true|Highlight [255,128,0]|true|1 2 3|5"},
+        {"paragraph style", "%GetOrCreateNotesParagraphStyle%(doc)", paragraphStyle,
+         "Quillmate Notes Paragraph Style|Courier New|12|true|0 0 0|true|2|5",
+         "o.pointSize = 9; o.appliedFont = \"Mono Nowhere\"; o.fillColor = \"Orange\";",
+         "%GetOrCreateNotesParagraphStyle%(doc)",
+         "true|Quillmate Notes Paragraph Style|Mono Nowhere|9|false|255 128 0|true|2|5"},
         {"paragraph style group", "%GetOrCreateNotesParagraphStyleGroup%(doc)",
          "[o.name, doc.paragraphStyleGroups.length, o.paragraphStyles.length].join(\"|\")",
          "Quillmate Notes|2|0", "o.paragraphStyles.add().name = \"Mine\";",
@@ -156,6 +171,53 @@ TEST_F(NotesObjectsScriptRunTest, ShadowAndOpacityOfANewObjectStyleInTheGroupTha
                            .arg(QString::fromUtf8(row.arguments))),
             QStringLiteral("true|2|") + QString::fromUtf8(row.made))
             << row.arguments;
+    }
+}
+
+TEST_F(NotesObjectsScriptRunTest, SwatchNamesShowTheComponentsAndAColourOfThatNameIsTakenAsItIs)
+{
+    FreshDocument();
+    OnDocument(QStringLiteral("doc.colors.add().name = \"Sky [0,0,255]\"; 1;"));
+    struct Row
+    {
+        const char* arguments; // base name, components
+        const char* made;      // name, space (with the values when not RGB), colours held afterwards
+    };
+    const std::vector<Row> rows{
+        {"\"Highlight\", [255, 128, 0]", "Highlight [255,128,0]|RGB|6"},
+        {"\"Highlight\", [0, 0, 0]", "Highlight [0,0,0]|RGB|7"},
+        {"\"Highlight\", [12.5, 0, 100]", "Highlight [12.5,0,100]|RGB|8"},
+        {"\"\", [0, 0, 0]", " [0,0,0]|RGB|9"},
+        {"\"Highlight\", [255, 128, 0]", "Highlight [255,128,0]|RGB|9"},
+        // The colour of that name is there already, in another space and with other values.
+        {"\"Sky\", [0, 0, 255]", "Sky [0,0,255]|CMYK 0 0 0 0|9"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(OnDocument(QStringLiteral("var o = %GetOrCreateColor%(doc, %1);\n"
+                                            "[o.name, o.space == ColorSpace.RGB ? \"RGB\" : \"CMYK \" + "
+                                            "o.colorValue.join(\" \"),\n"
+                                            " doc.colors.length].join(\"|\");")
+                                 .arg(QString::fromUtf8(row.arguments))),
+                  QString::fromUtf8(row.made))
+            << row.arguments;
+    }
+    EXPECT_EQ(TakeReports(), QStringList());
+}
+
+TEST_F(NotesObjectsScriptRunTest, AColourArrayOfAnotherLengthIsAWarningAndMakesNothing)
+{
+    FreshDocument();
+    for (const auto& [values, length] : {std::pair{"[1, 2]", "2"}, {"[1, 2, 3, 4]", "4"}, {"[]", "0"}}) {
+        EXPECT_EQ(OnDocument(QStringLiteral("[%GetOrCreateColor%(doc, \"Base\", %1), doc.colors.length, "
+                                            "doc.modified].join(\"|\");")
+                                 .arg(QString::fromUtf8(values))),
+                  QStringLiteral("|4|false"))
+            << values;
+        EXPECT_EQ(
+            TakeReports(),
+            QStringList{QStringLiteral("-10000;;GetOrCreateColor : Incorrect number of color values: ") +
+                        QString::fromUtf8(length) + QStringLiteral(";;0")})
+            << values;
     }
 }
 
@@ -236,6 +298,12 @@ TEST_F(NotesObjectsScriptRunTest, AnAddThatGivesNothingIsSignalledWithTheObjects
                                       QString::fromUtf8(row.call))),
                   QStringLiteral("|Text"))
             << row.collection;
+        // Whatever was made before the refusal stays.
+        if (QString::fromUtf8(row.call).contains(QLatin1String("ParagraphStyle%"))) {
+            EXPECT_EQ(OnDocument(QStringLiteral(
+                          "doc.colors.itemByName(\"Quillmate Notes Text Color [0,0,0]\").name;")),
+                      QStringLiteral("Quillmate Notes Text Color [0,0,0]"));
+        }
         QStringList reports;
         for (const char* report : row.reports)
             reports << QString::fromUtf8(report);
@@ -266,6 +334,40 @@ TEST_F(NotesObjectsScriptRunTest, NamesOfTheOtherLanguageMakeASecondSetBesideThe
     EXPECT_EQ(OnDocument(makeAll + names), both);
     StartInLanguage(false);
     EXPECT_EQ(OnDocument(makeAll + names), both);
+    EXPECT_EQ(TakeReports(), QStringList());
+}
+
+TEST_F(NotesObjectsScriptRunTest, ASavedDocumentOpensWithEverythingMadeAndNothingIsMadeTwice)
+{
+    FreshDocument();
+    const QString makeAll =
+        QStringLiteral("var made = [%GetOrCreateNotesLayer%(doc, true),\n"
+                       "            %GetOrCreateNotesObjectStyle%(doc, true, 70),\n"
+                       "            %GetOrCreateNotesParagraphStyle%(doc),\n"
+                       "            %GetOrCreateColor%(doc, \"Background\", [255, 255, 0])];\n");
+    const QString describe = QStringLiteral(
+        "var layer = made[0], object = made[1], paragraph = made[2], background = made[3];\n"
+        "[doc.layers.length, layer.name, layer.printable, layer.locked, doc.activeLayer.name,\n"
+        " doc.objectStyleGroups.length, object.name, object.textFramePreferences.insetSpacing.join(),\n"
+        " object.transparencySettings.dropShadowSettings.mode == ShadowMode.DROP,\n"
+        " object.fillTransparencySettings.blendingSettings.opacity, object.appliedParagraphStyle,\n"
+        " doc.paragraphStyleGroups.length, paragraph.name, paragraph.appliedFont, paragraph.pointSize,\n"
+        " paragraph.fillColor.name, doc.colors.length, background.name, background.colorValue.join(\" \")\n"
+        "].join(\"|\");");
+    const QString expected = QStringLiteral(
+        "3|Quillmate Notes - Chapter 3|false|true|Text|2|Quillmate Notes Object Style|5,5,5,5|true|70||2|"
+        "Quillmate Notes Paragraph Style|Courier New|12|Quillmate Notes Text Color [0,0,0]|6|"
+        "Background [255,255,0]|255 255 0");
+    EXPECT_EQ(OnDocument(makeAll + describe), expected);
+    OnDocument(QStringLiteral("doc.save(File(dir + \"notes.indd\")); 1;"));
+
+    CloseAll();
+    Value(QStringLiteral("app.open(File(dir + \"notes.indd\")).name;"));
+    EXPECT_EQ(Value(QStringLiteral("var g_name = \"Chapter 3\";\n"
+                                   "var doc = app.documents.itemByName(\"notes.indd\");\n") +
+                    makeAll + QStringLiteral("var modified = doc.modified;\n") + describe.chopped(1) +
+                    QStringLiteral(" + \"|\" + modified;")),
+              expected + QStringLiteral("|false"));
     EXPECT_EQ(TakeReports(), QStringList());
 }
 
