@@ -56,7 +56,7 @@ bool IsContainer(pugi::xml_node node)
 
 std::string Utf8(const QString& text)
 {
-    return text.toStdString();
+    return XmlUtf8(text);
 }
 
 bool IsWhitespaceOnly(const char* text)
@@ -163,15 +163,16 @@ void XmlNode::SetValue(const QString& value)
     if (IsAttributeNode()) {
         pugi::xml_attribute a = LiveAttribute();
         if (!a) ThrowDom(QStringLiteral("XmlNode.SetValue : the attribute was removed"));
+        m_store->WillChangeOwn(m_node);
         a.set_value(utf8.c_str());
     } else {
         if (IsContainer(m_node)) ThrowDom(QStringLiteral("XmlNode.SetValue : %1 has no value").arg(Name()));
         if (m_store->IsTopLevel(m_node) && m_node.type() == pugi::node_pcdata &&
             !IsWhitespaceOnly(utf8.c_str()))
             ThrowDom(QStringLiteral("XmlNode.SetValue : text at the top level must be whitespace"));
+        m_store->WillChangeOwn(m_node);
         m_node.set_value(utf8.c_str());
     }
-    m_store->modified = true;
 }
 
 QByteArray XmlNode::ToUtf8() const
@@ -366,6 +367,7 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
 {
     RequireContainer("AppendChild");
     CheckInsertable(child);
+    const pugi::xml_node formerParent = child.m_node.parent();
     pugi::xml_node moved;
     if (reference.IsNull()) {
         moved = m_node.append_move(child.m_node);
@@ -376,7 +378,8 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
         moved = m_node.insert_move_before(child.m_node, reference.m_node);
     }
     if (!moved) ThrowDom(QStringLiteral("XmlNode.AppendChild : refused"));
-    m_store->Touch();
+    m_store->ChildrenChanged(formerParent);
+    m_store->ChildrenChanged(m_node);
     return XmlNode(m_store, moved);
 }
 
@@ -390,7 +393,7 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child)
     // Kept in the document, unattached, so every handle to it stays usable.
     const pugi::xml_node moved = m_store->Limbo().append_move(child.m_node);
     if (!moved) ThrowDom(QStringLiteral("XmlNode.RemoveChild : refused"));
-    m_store->Touch();
+    m_store->ChildrenChanged(m_node);
     return XmlNode(m_store, moved);
 }
 
@@ -457,14 +460,15 @@ void XmlNode::SetAttribute(const QString& name, const QString& value)
     RequireElement("SetAttribute");
     const std::string value8 = Utf8(value);
     if (XmlNode existing = GetAttributeNode(name)) {
+        m_store->WillChangeOwn(m_node);
         existing.m_attr.set_value(value8.c_str());
     } else {
         const std::string name8 = Utf8(name);
         if (!IsValidName(name8))
             ThrowDom(QStringLiteral("XmlNode.SetAttribute : invalid name \"%1\"").arg(name));
+        m_store->WillChangeOwn(m_node);
         m_node.append_attribute(name8.c_str()).set_value(value8.c_str());
     }
-    m_store->modified = true;
 }
 
 bool XmlNode::RemoveAttribute(const QString& name)
@@ -472,8 +476,8 @@ bool XmlNode::RemoveAttribute(const QString& name)
     RequireElement("RemoveAttribute");
     const XmlNode attr = GetAttributeNode(name);
     if (attr.IsNull()) return false;
+    m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attr.m_attr);
-    m_store->modified = true;
     return true;
 }
 
@@ -485,8 +489,8 @@ void XmlNode::RemoveAttributeNode(const XmlNode& attribute)
     if (!attribute.IsAttributeNode() || attribute.m_store != m_store || attribute.m_node != m_node ||
         !attribute.LiveAttribute())
         ThrowDom(QStringLiteral("XmlNode.RemoveAttributeNode : not an attribute of this node"));
+    m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attribute.m_attr);
-    m_store->modified = true;
 }
 
 Variant XmlNode::ToVariant() const

@@ -46,6 +46,12 @@ public:
     explicit operator bool() const { return !IsNull(); }
     // The same node of the same document.
     bool operator==(const XmlNode& other) const;
+    // The same for every handle of one node, and for no other node of its
+    // document: for keying nodes in hash tables.
+    const void* Identity() const
+    {
+        return m_attr ? static_cast<const void*>(m_attr.internal_object()) : m_node.internal_object();
+    }
     bool operator!=(const XmlNode& other) const { return !(*this == other); }
 
     XmlNodeType Type() const;

@@ -1,5 +1,6 @@
 #include "framework/XmlStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -171,6 +172,86 @@ void WriteLeaf(XmlSink& out, pugi::xml_node node)
     }
 }
 
+constexpr std::size_t kNoPos = std::string_view::npos;
+
+// Just past the '>' that closes the tag opening at pos, quoted values skipped;
+// selfClosing tells "/>".
+std::size_t TagEnd(std::string_view text, std::size_t pos, bool& selfClosing)
+{
+    char quote = 0;
+    for (std::size_t i = pos + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            selfClosing = text[i - 1] == '/';
+            return i + 1;
+        }
+    }
+    return kNoPos;
+}
+
+std::size_t PastPattern(std::string_view text, std::size_t from, std::string_view pattern)
+{
+    const std::size_t at = text.find(pattern, from);
+    return at == kNoPos ? kNoPos : at + pattern.size();
+}
+
+// Just past the end of the element whose start tag opens at pos.
+std::size_t ElementEnd(std::string_view text, std::size_t pos, XmlSource::Span& span)
+{
+    bool selfClosing = false;
+    std::size_t i = TagEnd(text, pos, selfClosing);
+    span.startTagEnd = i;
+    span.selfClosing = selfClosing;
+    if (i == kNoPos || selfClosing) {
+        span.endTagBegin = i;
+        return i;
+    }
+    int depth = 1;
+    while (i < text.size()) {
+        i = text.find('<', i);
+        if (i == kNoPos || i + 1 >= text.size()) return kNoPos;
+        const char next = text[i + 1];
+        if (next == '/') {
+            const std::size_t close = text.find('>', i);
+            if (close == kNoPos) return kNoPos;
+            if (--depth == 0) {
+                span.endTagBegin = i;
+                return close + 1;
+            }
+            i = close + 1;
+        } else if (next == '?') {
+            i = PastPattern(text, i + 2, "?>");
+        } else if (text.substr(i, 4) == "<!--") {
+            i = PastPattern(text, i + 4, "-->");
+        } else if (text.substr(i, 9) == "<![CDATA[") {
+            i = PastPattern(text, i + 9, "]]>");
+        } else {
+            bool empty = false;
+            i = TagEnd(text, i, empty);
+            if (i != kNoPos && !empty && next != '!') ++depth;
+        }
+        if (i == kNoPos) return kNoPos;
+    }
+    return kNoPos;
+}
+
+bool SameAttributes(pugi::xml_node node, const XmlSource::Original& original)
+{
+    std::size_t at = 0;
+    for (const pugi::xml_attribute attr : node.attributes()) {
+        if (at >= original.attributes.size()) return false;
+        const auto& [name, value] = original.attributes[at++];
+        if (name != attr.name() || value != attr.value()) return false;
+    }
+    return at == original.attributes.size();
+}
+
 bool IsAsciiOnly(const char* text)
 {
     for (; *text; ++text)
@@ -179,6 +260,97 @@ bool IsAsciiOnly(const char* text)
 }
 
 } // namespace
+
+// ---- Loaded text -------------------------------------------------------------
+
+bool XmlSource::SpanOf(pugi::xml_node node, Span& span) const
+{
+    const std::ptrdiff_t offset = node.offset_debug();
+    if (offset < 0 || static_cast<std::size_t>(offset) > size) return false;
+    const std::string_view text(data, size);
+    const auto at = static_cast<std::size_t>(offset);
+    const auto startsWith = [&](std::size_t begin, std::string_view lead) {
+        return begin <= at && text.substr(begin, lead.size()) == lead;
+    };
+    switch (node.type()) {
+    case pugi::node_element:
+        if (at < 1 || !startsWith(at - 1, "<")) return false;
+        span.begin = at - 1;
+        span.end = ElementEnd(text, span.begin, span);
+        break;
+    case pugi::node_pcdata:
+        span.begin = at;
+        span.end = text.find('<', at);
+        if (span.end == kNoPos) span.end = size;
+        break;
+    case pugi::node_comment:
+        if (at < 4 || !startsWith(at - 4, "<!--")) return false;
+        span.begin = at - 4;
+        span.end = PastPattern(text, at, "-->");
+        break;
+    case pugi::node_cdata:
+        if (at < 9 || !startsWith(at - 9, "<![CDATA[")) return false;
+        span.begin = at - 9;
+        span.end = PastPattern(text, at, "]]>");
+        break;
+    case pugi::node_pi:
+    case pugi::node_declaration:
+        if (at < 2 || !startsWith(at - 2, "<?")) return false;
+        span.begin = at - 2;
+        span.end = PastPattern(text, at, "?>");
+        break;
+    default:
+        return false;
+    }
+    return span.end != kNoPos && span.end > span.begin;
+}
+
+std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
+{
+    const auto found = changes.find(node.internal_object());
+    if (found == changes.end()) return 0;
+    std::uint8_t flags = found->second;
+    if (flags & kOwn) {
+        const auto original = originals.find(node.internal_object());
+        if (original != originals.end()) {
+            const bool same = node.type() == pugi::node_element ? SameAttributes(node, original->second)
+                                                                : original->second.value == node.value();
+            if (same) flags &= static_cast<std::uint8_t>(~kOwn);
+        }
+    }
+    return flags;
+}
+
+void XmlSource::WillChangeOwn(pugi::xml_node node)
+{
+    std::uint8_t& flags = changes[node.internal_object()];
+    if (!(flags & kOwn) && node.offset_debug() >= 0) {
+        Original& original = originals[node.internal_object()];
+        if (node.type() == pugi::node_element) {
+            for (const pugi::xml_attribute attr : node.attributes())
+                original.attributes.emplace_back(attr.name(), attr.value());
+        } else {
+            original.value = node.value();
+        }
+    }
+    flags |= kOwn;
+    MarkInside(node.parent());
+}
+
+void XmlSource::ChildrenChanged(pugi::xml_node node)
+{
+    MarkInside(node);
+}
+
+void XmlSource::MarkInside(pugi::xml_node node)
+{
+    // Every ancestor of a changed node is marked already: stop at the first.
+    for (; node; node = node.parent()) {
+        std::uint8_t& flags = changes[node.internal_object()];
+        if (flags & kInside) return;
+        flags |= kInside;
+    }
+}
 
 XmlStore::XmlStore() : serial(NextSerial()) {}
 
@@ -214,10 +386,14 @@ void XmlStore::WriteDocument(XmlSink& out) const
             out += gap->second;
         else if (!first && !isText && !previousIsText)
             out += '\n';
+        XmlSource::Span span;
+        const bool keptDeclaration = node.type() != pugi::node_declaration || (text && text->declarationKept);
         if (node.type() == pugi::node_element)
-            XmlWriter::WriteSubtree(out, node, emptyTagSpace);
+            XmlWriter::WriteSubtree(out, node, emptyTagSpace, text.get());
         else if (isText)
             out += node.value(); // only whitespace may stand at the top level
+        else if (text && keptDeclaration && text->ChangesAt(node) == 0 && text->SpanOf(node, span))
+            out.append(text->data + span.begin, span.end - span.begin);
         else
             WriteLeaf(out, node);
         first = false;
@@ -226,13 +402,14 @@ void XmlStore::WriteDocument(XmlSink& out) const
     if (!first && !previousIsText) out += tail;
 }
 
-QByteArray XmlStore::DocumentBytes() const
+QByteArray XmlStore::DocumentBytes(bool withBom) const
 {
     if (!modified) return source;
     QByteArray out;
     out.reserve(loadedSize + loadedSize / 8 + 256);
     {
         XmlSink sink(out);
+        if (withBom && sourceBomLength > 0 && sourceEncoding.isEmpty()) sink.append(source.constData(), 3);
         WriteDocument(sink);
     }
     return out;
@@ -240,7 +417,7 @@ QByteArray XmlStore::DocumentBytes() const
 
 QString XmlStore::DocumentText() const
 {
-    if (modified) return QString::fromUtf8(DocumentBytes());
+    if (modified) return QString::fromUtf8(DocumentBytes(false));
     if (!sourceEncoding.isEmpty())
         return QStringDecoder(sourceEncoding.constData(), QStringDecoder::Flag::Stateless).decode(source);
     return QString::fromUtf8(source.constData() + sourceBomLength, source.size() - sourceBomLength);
@@ -262,22 +439,56 @@ void WriteAttribute(XmlSink& out, pugi::xml_attribute attr)
     out += '"';
 }
 
-void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace)
+void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const XmlSource* source)
 {
+    // The end tag of each element being written: as loaded (a span of the
+    // text) or written anew (empty span).
+    std::vector<std::pair<std::size_t, std::size_t>> endTags;
+    const auto closeElement = [&](pugi::xml_node element) {
+        const auto [begin, end] = endTags.back();
+        endTags.pop_back();
+        if (end > begin) {
+            out.append(source->data + begin, end - begin);
+            return;
+        }
+        out += "</";
+        out += element.name();
+        out += '>';
+    };
+
     // Iterative, so a deeply nested document cannot exhaust the stack.
     pugi::xml_node node = root;
     for (;;) {
-        if (node.type() == pugi::node_element) {
-            out += '<';
-            out += node.name();
-            for (const pugi::xml_attribute attr : node.attributes())
-                WriteAttribute(out, attr);
+        XmlSource::Span span;
+        const std::uint8_t changes = source ? source->ChangesAt(node) : 0;
+        const bool placed = source && source->SpanOf(node, span);
+        if (placed && changes == 0) {
+            out.append(source->data + span.begin, span.end - span.begin);
+        } else if (node.type() == pugi::node_element) {
+            // Tags as loaded, unless the element was empty and now has
+            // children; the start tag only while its attributes are as loaded.
+            const bool keptTags = placed && !span.selfClosing;
+            const bool keptStartTag = keptTags && !(changes & XmlSource::kOwn);
+            if (keptStartTag) {
+                out.append(source->data + span.begin, span.startTagEnd - span.begin);
+            } else {
+                out += '<';
+                out += node.name();
+                for (const pugi::xml_attribute attr : node.attributes())
+                    WriteAttribute(out, attr);
+            }
             if (const pugi::xml_node child = node.first_child()) {
-                out += '>';
+                if (!keptStartTag) out += '>';
+                endTags.emplace_back(keptTags ? span.endTagBegin : 0, keptTags ? span.end : 0);
                 node = child;
                 continue;
             }
-            out += emptyTagSpace ? " />" : "/>";
+            if (keptTags) {
+                if (!keptStartTag) out += '>';
+                out.append(source->data + span.endTagBegin, span.end - span.endTagBegin);
+            } else {
+                out += emptyTagSpace ? " />" : "/>";
+            }
         } else {
             WriteLeaf(out, node);
         }
@@ -288,14 +499,19 @@ void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace)
                 break;
             }
             node = node.parent();
-            out += "</";
-            out += node.name();
-            out += '>';
+            closeElement(node);
         }
     }
 }
 
 } // namespace XmlWriter
+
+std::string XmlUtf8(const QString& text)
+{
+    std::string utf8 = text.toStdString();
+    if (utf8.find('\0') != std::string::npos) std::erase(utf8, '\0');
+    return utf8;
+}
 
 bool XmlNameEquals(const char* name, const std::string& wanted, const QString& wantedText)
 {

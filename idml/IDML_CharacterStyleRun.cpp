@@ -68,9 +68,9 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
                                            QStringLiteral("XML Character Style Run Object")))
         return;
     p_ID = node.GetAttribute(QStringLiteral("AppliedCharacterStyle"));
-    RecordAttributeOrder(node);
     LoadContents(node);
     LoadStyle(node);
+    LoadedFrom(node);
 }
 
 void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
@@ -126,7 +126,7 @@ XmlNode IDML_CharacterStyleRun::BuildElement(XmlDocument& document, VizuXMLExpor
                                              const IDML_Contents::Segment& segment, bool last, bool whole)
 {
     XmlNode element = document.CreateElement(QStringLiteral("CharacterStyleRange"));
-    element.SetAttribute(QStringLiteral("AppliedCharacterStyle"), p_ID);
+    WriteAppliedStyle(element, QStringLiteral("AppliedCharacterStyle"));
     WriteKeptAttributes(p_ManualStyle, element);
     options.IncrementLinePrefix();
     const XmlNode properties = GetXMLProperties(document, options);
@@ -151,6 +151,30 @@ XmlNode IDML_CharacterStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
     return BuildElement(document, options, {0, GetContentsBound()}, true, true);
 }
 
+QList<XmlNode> IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    if (!WritesInPlace(document) || !p_Contents) return GetXMLObjects(document, options);
+    UpdateAppliedStyle(QStringLiteral("AppliedCharacterStyle"));
+    options.IncrementLinePrefix();
+    if (p_StyleChanged)
+        UpdateKeptStyle(p_ManualStyle,
+                        {QStringLiteral("AppliedCharacterStyle"), QStringLiteral("ParagraphBreakType"),
+                         QStringLiteral("PageNumberType")},
+                        document, options);
+    if (p_Contents->GetElement() == p_Element && p_Contents->IsUnchanged()) {
+        p_Contents->UpdateNested(document, options);
+        options.DecrementLinePrefix();
+        return {p_Element};
+    }
+    const QList<IDML_Contents::Segment> segments = p_Contents->GetElementSegments();
+    p_Contents->SaveInPlace(p_Element, document, options, segments.first(), segments.size() == 1);
+    options.DecrementLinePrefix();
+    QList<XmlNode> elements{p_Element};
+    for (qsizetype i = 1; i < segments.size(); ++i)
+        elements << BuildElement(document, options, segments.at(i), i + 1 == segments.size(), false);
+    return elements;
+}
+
 QList<XmlNode> IDML_CharacterStyleRun::GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options)
 {
     if (!p_Contents) return {GetXMLObject(document, options)};
@@ -168,6 +192,7 @@ void IDML_CharacterStyleRun::SetContents(const IDML_ContentsPtr& contents)
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_CharacterStyleRun.SetContents"),
                                               Variant(contents), QStringLiteral("Contents"), false))
         return;
+    if (p_Contents) p_Contents->MoveKeptNodesTo(contents);
     p_Contents = contents;
     p_Contents->SetParent(weak_from_this().lock());
 }
@@ -204,6 +229,8 @@ bool IDML_CharacterStyleRun::HasManualStyle()
 
 void IDML_CharacterStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 {
+    if (manualStyle == p_ManualStyle) return;
+    if (!manualStyle || !p_ManualStyle || !manualStyle->Equals(p_ManualStyle)) p_StyleChanged = true;
     p_ManualStyle = manualStyle;
 }
 

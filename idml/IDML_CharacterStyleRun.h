@@ -42,9 +42,15 @@ public:
     virtual bool HasManualStyle();
     void Load(const XmlNode& node) override;
     // Refused (logged) when nil; otherwise the run becomes the list's parent.
+    // What the former list kept of the element read (the children the model
+    // does not read) goes with it, each between the same two characters of
+    // the text as far as they are still there.
     virtual void SetContents(const IDML_ContentsPtr& contents);
+    // A style equal to the one held (as the story's style loading hands out)
+    // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
     QString ToString() override;
+    QList<XmlNode> UpdateElements(XmlDocument& document, VizuXMLExportOptions& options) override;
 
 protected:
     // The base Setup, then a new empty content list under this run.
@@ -59,4 +65,5 @@ private:
 
     IDML_ContentsPtr p_Contents;
     IDML_StylePtr p_ManualStyle;
+    bool p_StyleChanged = false;
 };

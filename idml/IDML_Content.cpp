@@ -103,6 +103,7 @@ void IDML_Content::AppendText(const QString& text)
     if (p_Type != CT::Text)
         VizuModule_Log::LogError(QStringLiteral("IDML_Content.AppendText : Content type isn't TEXT"));
     p_Value = Variant(p_Value.ToText() + text);
+    p_Changed = true;
 }
 
 // ---- Holding lists -----------------------------------------------------------
@@ -280,6 +281,7 @@ QStringList IDML_Content::XMLTags()
 void IDML_Content::Destructor()
 {
     p_Value = Variant();
+    p_Changed = true;
     if (HasParent())
         VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.Destructor : Still has a parent."));
 }

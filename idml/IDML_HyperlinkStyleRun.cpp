@@ -32,19 +32,17 @@ void IDML_HyperlinkStyleRun::Load(const XmlNode& node)
     p_ID = node.GetAttribute(QStringLiteral("Self"));
     LoadContents(node);
     LoadStyle(node);
+    LoadedFrom(node);
 }
 
 void IDML_HyperlinkStyleRun::LoadContents(const XmlNode& node)
 {
+    // Children of other kinds stay in the element read, where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
         if (child.IsElement() &&
             child.Name().compare(QLatin1String("CharacterStyleRange"), Qt::CaseInsensitive) == 0)
             AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
-        else
-            KeepXMLNode(child);
-    }
 }
 
 void IDML_HyperlinkStyleRun::LoadStyle(const XmlNode& node)
@@ -75,6 +73,7 @@ void IDML_HyperlinkStyleRun::SetInfo(const DictionaryPtr& info)
         Attrib(key.ToText(), value);
     }
     p_ID = Attrib(QStringLiteral("Self")).ToText();
+    p_InfoChanged = true;
 }
 
 QStringList IDML_HyperlinkStyleRun::GetXMLTags()
@@ -92,11 +91,33 @@ XmlNode IDML_HyperlinkStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
     XmlNode element = document.CreateElement(QStringLiteral("HyperlinkTextSource"));
     // Every attribute read comes back, an empty one included.
     for (const QString& name : p_AttributesKeys)
-        element.SetAttribute(name, p_Attributes ? p_Attributes->Value(name).ToText() : QString());
+        element.SetAttribute(name, AttributeText(name));
     options.IncrementLinePrefix();
     AppendChildElements(element, document, options);
     options.DecrementLinePrefix();
     // An empty source stays an empty element, as it was read.
     if (element.ChildCount() > 0) VizuConstUtil_XML::AppendNewLine(element, document, options);
     return element;
+}
+
+QString IDML_HyperlinkStyleRun::AttributeText(const QString& name)
+{
+    return IDML_ConstUtil_XML::XmlSafeText(p_Attributes ? p_Attributes->Value(name).ToText() : QString(),
+                                           QStringLiteral("IDML_HyperlinkStyleRun.GetXMLObject"));
+}
+
+QList<XmlNode> IDML_HyperlinkStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    if (!WritesInPlace(document)) return GetXMLObjects(document, options);
+    if (p_InfoChanged) {
+        for (const QString& name : IDML_ConstUtil_XML::AttributeNames(p_Element))
+            if (!p_AttributesKeys.contains(name, Qt::CaseInsensitive))
+                XmlNode(p_Element).RemoveAttribute(name);
+        for (const QString& name : p_AttributesKeys)
+            IDML_ConstUtil_XML::UpdateAttribute(p_Element, name, AttributeText(name));
+    }
+    options.IncrementLinePrefix();
+    UpdateChildElements(p_Element, document, options);
+    options.DecrementLinePrefix();
+    return {p_Element};
 }

@@ -26,6 +26,7 @@ public:
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
     QStringList GetXMLTags() override;
     void Load(const XmlNode& node) override;
+    QList<XmlNode> UpdateElements(XmlDocument& document, VizuXMLExportOptions& options) override;
 
 protected:
     using IDML_StyleRun::Setup;
@@ -35,4 +36,7 @@ protected:
 private:
     void LoadContents(const XmlNode& node);
     void LoadStyle(const XmlNode& node);
+    QString AttributeText(const QString& name);
+
+    bool p_InfoChanged = false;
 };

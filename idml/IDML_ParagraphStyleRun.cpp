@@ -42,27 +42,22 @@ void IDML_ParagraphStyleRun::Load(const XmlNode& node)
                                            QStringLiteral("XML Paragraph Style Run Object")))
         return;
     p_ID = node.GetAttribute(QStringLiteral("AppliedParagraphStyle"));
-    RecordAttributeOrder(node);
     LoadContents(node);
     LoadStyle(node);
+    LoadedFrom(node);
 }
 
 void IDML_ParagraphStyleRun::LoadContents(const XmlNode& node)
 {
+    // Children of other kinds stay in the element read, where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    bool propertiesOwned = true;
     for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+        if (!child.IsElement()) continue;
         const QString name = child.Name();
-        if (child.IsElement() && NameIs(name, "CharacterStyleRange")) {
+        if (NameIs(name, "CharacterStyleRange"))
             AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
-        } else if (child.IsElement() && NameIs(name, "HyperlinkTextSource")) {
+        else if (NameIs(name, "HyperlinkTextSource"))
             AddStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self));
-        } else if (propertiesOwned && child.IsElement() && NameIs(name, "Properties")) {
-            propertiesOwned = false; // read by LoadStyle
-        } else {
-            KeepXMLNode(child);
-        }
     }
 }
 
@@ -105,7 +100,7 @@ XmlNode IDML_ParagraphStyleRun::GetXMLProperties(XmlDocument& document, VizuXMLE
 XmlNode IDML_ParagraphStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
     XmlNode element = document.CreateElement(QStringLiteral("ParagraphStyleRange"));
-    element.SetAttribute(QStringLiteral("AppliedParagraphStyle"), p_ID);
+    WriteAppliedStyle(element, QStringLiteral("AppliedParagraphStyle"));
     WriteKeptAttributes(p_ManualStyle, element);
     options.IncrementLinePrefix();
     const XmlNode properties = GetXMLProperties(document, options);
@@ -138,7 +133,21 @@ bool IDML_ParagraphStyleRun::HasManualStyle()
 
 void IDML_ParagraphStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 {
+    if (manualStyle == p_ManualStyle) return;
+    if (!manualStyle || !p_ManualStyle || !manualStyle->Equals(p_ManualStyle)) p_StyleChanged = true;
     p_ManualStyle = manualStyle;
+}
+
+QList<XmlNode> IDML_ParagraphStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    if (!WritesInPlace(document)) return GetXMLObjects(document, options);
+    UpdateAppliedStyle(QStringLiteral("AppliedParagraphStyle"));
+    options.IncrementLinePrefix();
+    if (p_StyleChanged)
+        UpdateKeptStyle(p_ManualStyle, {QStringLiteral("AppliedParagraphStyle")}, document, options);
+    UpdateChildElements(p_Element, document, options);
+    options.DecrementLinePrefix();
+    return {p_Element};
 }
 
 QList<std::shared_ptr<IDML_ParagraphStyleRun>> IDML_ParagraphStyleRun::GetParargaphStyleRuns()

@@ -30,7 +30,10 @@ public:
     QStringList GetXMLTags() override;
     virtual bool HasManualStyle();
     void Load(const XmlNode& node) override;
+    // A style equal to the one held (as the story's style loading hands out)
+    // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
+    QList<XmlNode> UpdateElements(XmlDocument& document, VizuXMLExportOptions& options) override;
 
 private:
     XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);
@@ -38,4 +41,5 @@ private:
     void LoadStyle(const XmlNode& node);
 
     IDML_StylePtr p_ManualStyle;
+    bool p_StyleChanged = false;
 };

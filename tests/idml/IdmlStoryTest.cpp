@@ -133,7 +133,7 @@ TEST(IDML_Story, ModelOfTheRichStory)
 TEST(IDML_Story, EditedStoryChangesOnlyWhatWasEdited)
 {
     const QByteArray bytes = ReadFixture(QStringLiteral("Story_u1a2.xml"));
-    const QString input = Canonical(bytes);
+    const QString input = QString::fromUtf8(bytes);
     const XmlDocumentPtr doc = LoadXml(bytes);
     const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
     const auto story = IDML_Story::New(element);
