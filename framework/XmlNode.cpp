@@ -66,6 +66,11 @@ bool IsWhitespaceOnly(const char* text)
     return true;
 }
 
+unsigned AsciiLower(unsigned c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 [[noreturn]] void ThrowDom(const QString& message)
 {
     throw XmlDomException(message);
@@ -237,11 +242,57 @@ XmlNode XmlNode::LastChild() const
     return XmlNode(m_store, child);
 }
 
+bool XmlNode::IsAttached() const
+{
+    if (IsNull() || IsAttributeNode()) return false;
+    const pugi::xml_node parent = m_node.parent();
+    return parent && !m_store->IsLimbo(parent);
+}
+
+bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
+{
+    if (IsNull()) return false;
+    const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
+    switch (IsAttributeNode() ? pugi::node_element : m_node.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+        break;
+    default:
+        return Name().compare(name, cs) == 0;
+    }
+    qsizetype i = 0;
+    for (; own[i] && i < name.size(); ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
+        if (a >= 0x80 || b >= 0x80) return Name().compare(name, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return own[i] == 0 && i == name.size();
+}
+
+bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
+{
+    if (IsNull()) return false;
+    const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
+    if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
+        return Name().compare(name, cs) == 0;
+    qsizetype i = 0;
+    for (; own[i] && i < name.size(); ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const char16_t b = name.at(i).unicode();
+        if (a >= 0x80 || b >= 0x80) return Name().compare(name, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return own[i] == 0 && i == name.size();
+}
+
 XmlNode XmlNode::NextSibling() const
 {
-    if (IsNull() || IsAttributeNode() || !Parent()) return {};
+    if (IsNull() || IsAttributeNode()) return {};
+    const pugi::xml_node parent = m_node.parent();
+    if (!parent || m_store->IsLimbo(parent)) return {};
     pugi::xml_node next = m_node.next_sibling();
-    if (m_store->IsTopLevel(m_node))
+    if (parent == m_store->doc)
         while (next && m_store->IsHiddenTopLevel(next))
             next = next.next_sibling();
     return XmlNode(m_store, next);
@@ -249,7 +300,7 @@ XmlNode XmlNode::NextSibling() const
 
 XmlNode XmlNode::PreviousSibling() const
 {
-    if (IsNull() || IsAttributeNode() || !Parent()) return {};
+    if (!IsAttached()) return {};
     pugi::xml_node previous = m_node.previous_sibling();
     if (m_store->IsTopLevel(m_node))
         while (previous && m_store->IsHiddenTopLevel(previous))
@@ -420,9 +471,31 @@ XmlNode XmlNode::GetAttributeNode(int index) const
 XmlNode XmlNode::GetAttributeNode(const QString& name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
-    const std::string wanted = Utf8(name);
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
-        if (XmlNameEquals(a.name(), wanted, name)) return XmlNode(m_store, m_node, a);
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        // ASCII names (all of them in practice) compare without a text being made.
+        const char* own = a.name();
+        qsizetype i = 0;
+        bool ascii = true;
+        bool same = true;
+        for (; own[i] && i < name.size(); ++i) {
+            const auto c = static_cast<unsigned char>(own[i]);
+            const char16_t w = name.at(i).unicode();
+            if (c >= 0x80 || w >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (c != w && AsciiLower(c) != AsciiLower(w)) {
+                same = false;
+                break;
+            }
+        }
+        if (ascii) {
+            if (same && own[i] == 0 && i == name.size()) return XmlNode(m_store, m_node, a);
+            continue;
+        }
+        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0)
+            return XmlNode(m_store, m_node, a);
+    }
     return {};
 }
 

@@ -57,6 +57,13 @@ public:
     XmlNodeType Type() const;
     bool IsElement() const { return Type() == XmlNodeType::Element; }
     QString Name() const;
+    // Whether the name is the given one (letter case ignored unless asked
+    // for), without making a text of it.
+    bool NameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    bool NameIs(QStringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    // Whether the node has a parent (an attached node; the document's own
+    // top-level nodes included).
+    bool IsAttached() const;
     // The text of a text, CDATA, comment, processing instruction or attribute
     // node; empty for elements and the document.
     QString Value() const;

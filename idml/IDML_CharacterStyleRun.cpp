@@ -58,6 +58,7 @@ void IDML_CharacterStyleRun::Destructor()
     IDML_StyleRun::Destructor();
     p_Contents.reset();
     p_ManualStyle.reset();
+    p_StylePending = false;
 }
 
 // ---- Loading ---------------------------------------------------------------------
@@ -69,7 +70,9 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
         return;
     p_ID = node.GetAttribute(QStringLiteral("AppliedCharacterStyle"));
     LoadContents(node);
-    LoadStyle(node);
+    // Read from the element when first asked for: a story is mostly loaded
+    // and written back without its ranges' formatting being looked at.
+    p_StylePending = true;
     LoadedFrom(node);
 }
 
@@ -109,7 +112,8 @@ void IDML_CharacterStyleRun::LoadStyle(const XmlNode& node)
 
 QStringList IDML_CharacterStyleRun::GetXMLTags()
 {
-    return {QStringLiteral("CharacterStyleRange")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange")};
+    return tags;
 }
 
 QStringList IDML_CharacterStyleRun::GetXMLChildTags()
@@ -119,7 +123,7 @@ QStringList IDML_CharacterStyleRun::GetXMLChildTags()
 
 XmlNode IDML_CharacterStyleRun::GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options)
 {
-    return BuildProperties(p_ManualStyle, document, options);
+    return BuildProperties(GetManualStyle(), document, options);
 }
 
 XmlNode IDML_CharacterStyleRun::BuildElement(XmlDocument& document, VizuXMLExportOptions& options,
@@ -127,7 +131,7 @@ XmlNode IDML_CharacterStyleRun::BuildElement(XmlDocument& document, VizuXMLExpor
 {
     XmlNode element = document.CreateElement(QStringLiteral("CharacterStyleRange"));
     WriteAppliedStyle(element, QStringLiteral("AppliedCharacterStyle"));
-    WriteKeptAttributes(p_ManualStyle, element);
+    WriteKeptAttributes(GetManualStyle(), element);
     options.IncrementLinePrefix();
     const XmlNode properties = GetXMLProperties(document, options);
     if (!properties.IsNull() && properties.ChildCount() > 0) {
@@ -151,9 +155,16 @@ XmlNode IDML_CharacterStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
     return BuildElement(document, options, {0, GetContentsBound()}, true, true);
 }
 
-QList<XmlNode> IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                            QList<XmlNode>& elements)
 {
-    if (!WritesInPlace(document) || !p_Contents) return GetXMLObjects(document, options);
+    if (!WritesInPlace(document) || !p_Contents) {
+        elements << GetXMLObjects(document, options);
+        return;
+    }
+    const bool unchanged = p_Contents->GetElement() == p_Element && p_Contents->IsUnchanged();
+    // Read before the element changes.
+    if (!unchanged || p_ID != p_LoadedID) EnsureManualStyle();
     UpdateAppliedStyle(QStringLiteral("AppliedCharacterStyle"));
     options.IncrementLinePrefix();
     if (p_StyleChanged)
@@ -161,18 +172,18 @@ QList<XmlNode> IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, Viz
                         {QStringLiteral("AppliedCharacterStyle"), QStringLiteral("ParagraphBreakType"),
                          QStringLiteral("PageNumberType")},
                         document, options);
-    if (p_Contents->GetElement() == p_Element && p_Contents->IsUnchanged()) {
+    if (unchanged) {
         p_Contents->UpdateNested(document, options);
         options.DecrementLinePrefix();
-        return {p_Element};
+        elements << p_Element;
+        return;
     }
     const QList<IDML_Contents::Segment> segments = p_Contents->GetElementSegments();
     p_Contents->SaveInPlace(p_Element, document, options, segments.first(), segments.size() == 1);
     options.DecrementLinePrefix();
-    QList<XmlNode> elements{p_Element};
+    elements << p_Element;
     for (qsizetype i = 1; i < segments.size(); ++i)
         elements << BuildElement(document, options, segments.at(i), i + 1 == segments.size(), false);
-    return elements;
 }
 
 QList<XmlNode> IDML_CharacterStyleRun::GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options)
@@ -212,23 +223,34 @@ Variant IDML_CharacterStyleRun::GetContentValue(int32_t index)
     return p_Contents ? p_Contents->GetContentValue(index) : Variant();
 }
 
+void IDML_CharacterStyleRun::EnsureManualStyle()
+{
+    if (!p_StylePending) return;
+    p_StylePending = false;
+    if (!p_Element.IsNull()) LoadStyle(p_Element);
+}
+
 IDML_StylePtr IDML_CharacterStyleRun::GetManualStyle()
 {
+    EnsureManualStyle();
     return p_ManualStyle;
 }
 
 QString IDML_CharacterStyleRun::GetManualStyleID()
 {
+    EnsureManualStyle();
     return p_ManualStyle ? p_ManualStyle->cp_ID() : QString();
 }
 
 bool IDML_CharacterStyleRun::HasManualStyle()
 {
+    EnsureManualStyle();
     return static_cast<bool>(p_ManualStyle);
 }
 
 void IDML_CharacterStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 {
+    EnsureManualStyle();
     if (manualStyle == p_ManualStyle) return;
     if (!manualStyle || !p_ManualStyle || !manualStyle->Equals(p_ManualStyle)) p_StyleChanged = true;
     p_ManualStyle = manualStyle;

@@ -50,7 +50,8 @@ public:
     // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
     QString ToString() override;
-    QList<XmlNode> UpdateElements(XmlDocument& document, VizuXMLExportOptions& options) override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                        QList<XmlNode>& elements) override;
 
 protected:
     // The base Setup, then a new empty content list under this run.
@@ -64,6 +65,10 @@ private:
     void LoadStyle(const XmlNode& node);
 
     IDML_ContentsPtr p_Contents;
+    // Built from the element read the first time it is asked for.
+    void EnsureManualStyle();
+
     IDML_StylePtr p_ManualStyle;
+    bool p_StylePending = false;
     bool p_StyleChanged = false;
 };

@@ -102,6 +102,19 @@ void OrderAttributes(const XmlNode& element, const QStringList& order)
         target.SetAttribute(name, value);
 }
 
+void RemoveAttributes(const XmlNode& element, std::initializer_list<const char*> names)
+{
+    XmlNode target = element;
+    for (int i = target.AttributeCount() - 1; i >= 0; --i) {
+        const XmlNode attribute = target.GetAttributeNode(i);
+        for (const char* name : names) {
+            if (!attribute.NameIs(QLatin1StringView(name))) continue;
+            target.RemoveAttributeNode(attribute);
+            break;
+        }
+    }
+}
+
 void UpdateAttribute(const XmlNode& element, const QString& name, const QString& value)
 {
     const XmlNode present = element.GetAttributeNode(name);

@@ -4,6 +4,7 @@
 #include "framework/XmlNode.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,8 @@ QStringList AttributeNames(const XmlNode& element);
 // Puts the element's attributes into the given order; attributes the order
 // does not name follow in their present order.
 void OrderAttributes(const XmlNode& element, const QStringList& order);
+// Removes every attribute of any of the names (letter case ignored).
+void RemoveAttributes(const XmlNode& element, std::initializer_list<const char*> names);
 // Sets the attribute only when its value differs (so an unchanged element
 // stays as it was read).
 void UpdateAttribute(const XmlNode& element, const QString& name, const QString& value);

@@ -262,18 +262,19 @@ QString IDML_Content::ToString()
 
 QStringList IDML_Content::XMLTags()
 {
-    return {QStringLiteral("Content"),
-            QStringLiteral("HyperlinkTextSource"),
-            QStringLiteral("TextVariableInstance"),
-            QStringLiteral("Br"),
-            QStringLiteral("Textframe"),
-            QStringLiteral("GraphicLine"),
-            QStringLiteral("Polygon"),
-            QStringLiteral("Group"),
-            QStringLiteral("Rectangle"),
-            QStringLiteral("Oval"),
-            QStringLiteral("Table"),
-            QStringLiteral("Footnote")};
+    static const QStringList tags{QStringLiteral("Content"),
+                                  QStringLiteral("HyperlinkTextSource"),
+                                  QStringLiteral("TextVariableInstance"),
+                                  QStringLiteral("Br"),
+                                  QStringLiteral("Textframe"),
+                                  QStringLiteral("GraphicLine"),
+                                  QStringLiteral("Polygon"),
+                                  QStringLiteral("Group"),
+                                  QStringLiteral("Rectangle"),
+                                  QStringLiteral("Oval"),
+                                  QStringLiteral("Table"),
+                                  QStringLiteral("Footnote")};
+    return tags;
 }
 
 // ---- Tear-down ---------------------------------------------------------------

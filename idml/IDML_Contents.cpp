@@ -13,6 +13,7 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <QHash>
 
 namespace {
@@ -29,6 +30,36 @@ const QString kParentStory = QStringLiteral("ParentStory");
 bool NameIs(const QString& name, const char* wanted)
 {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
+// One of the element names read as items.
+bool IsChildTag(const XmlNode& node)
+{
+    static constexpr const char* tags[] = {"Content",
+                                           "HyperlinkTextSource",
+                                           "TextVariableInstance",
+                                           "Br",
+                                           "Textframe",
+                                           "GraphicLine",
+                                           "Polygon",
+                                           "Group",
+                                           "Rectangle",
+                                           "Oval",
+                                           "Table",
+                                           "Footnote"};
+    for (const char* tag : tags)
+        if (node.NameIs(QLatin1StringView(tag))) return true;
+    return false;
+}
+
+// The element's name; the names of ranges shared, not made anew for every list.
+QString TagName(const XmlNode& node)
+{
+    static const QString range = QStringLiteral("CharacterStyleRange");
+    static const QString hyperlink = QStringLiteral("HyperlinkTextSource");
+    if (node.NameIs(QLatin1StringView("CharacterStyleRange"), Qt::CaseSensitive)) return range;
+    if (node.NameIs(QLatin1StringView("HyperlinkTextSource"), Qt::CaseSensitive)) return hyperlink;
+    return node.Name();
 }
 
 bool IsPageItemTag(const QString& name)
@@ -454,7 +485,9 @@ XmlNode IDML_Contents::GetXMLObject(XmlDocument&, VizuXMLExportOptions&)
 
 QStringList IDML_Contents::GetXMLTags()
 {
-    return {QStringLiteral("CharacterStyleRange"), QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange"),
+                                  QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 // ---- Reading ---------------------------------------------------------------------
@@ -488,34 +521,37 @@ void IDML_Contents::Load(const XmlNode& node)
     p_Anchors.clear();
     p_AnchorUnits.clear();
     p_Sources.clear();
-    p_XMLTag = node.Name();
+    p_XMLTag = TagName(node);
     p_Element = node;
-    const QString storyID = GetStoryID();
-    const QStringList childTags = GetXMLChildTags();
+    // Taken when the first element that carries it is read.
+    std::optional<QString> storyID;
+    const auto story = [&]() -> const QString& {
+        if (!storyID) storyID = GetStoryID();
+        return *storyID;
+    };
     // The first "Properties" of a character range is the range's own.
-    bool propertiesOwned = NameIs(p_XMLTag, "CharacterStyleRange");
+    bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
     for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
-        const QString name = child.Name();
-        if (!child.IsElement() || !childTags.contains(name, Qt::CaseInsensitive)) {
-            if (propertiesOwned && child.IsElement() && NameIs(name, "Properties"))
+        if (!child.IsElement() || !IsChildTag(child)) {
+            if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+            if (propertiesOwned && child.IsElement() && child.NameIs(QLatin1StringView("Properties")))
                 propertiesOwned = false;
             else
                 Keep(child, false);
             continue;
         }
-        if (NameIs(name, "Content")) {
+        if (child.NameIs(QLatin1StringView("Content"))) {
             LoadContent(child, node);
-        } else if (NameIs(name, "HyperlinkTextSource")) {
+        } else if (child.NameIs(QLatin1StringView("Br"))) {
+            LoadBreak(node);
+        } else if (child.NameIs(QLatin1StringView("HyperlinkTextSource"))) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
-        } else if (NameIs(name, "TextVariableInstance")) {
+        } else if (child.NameIs(QLatin1StringView("TextVariableInstance"))) {
             Append(CT::TextVariable, Variant(child.ToString()));
             p_Sources.append({p_Contents.last().get(), child});
-        } else if (NameIs(name, "Br")) {
-            LoadBreak(node);
-        } else if (IsPageItemTag(name)) {
-            XmlNode(child).SetAttribute(kParentPageItemParentStory, storyID);
+        } else if (IsPageItemTag(child.Name())) {
+            XmlNode(child).SetAttribute(kParentPageItemParentStory, story());
             Append(CT::PageItem, Variant(child.ToString()));
             p_Sources.append({p_Contents.last().get(), child});
         } else {
@@ -524,7 +560,8 @@ void IDML_Contents::Load(const XmlNode& node)
             // their nested stories by it.
             const QString self = child.GetAttribute(QStringLiteral("Self"));
             const QString number = GetNextNestedStoryObjectID();
-            LoadNestedObject(child, node, NameIs(name, "Table"), storyID, self.isEmpty() ? number : self);
+            LoadNestedObject(child, node, child.NameIs(QLatin1StringView("Table")), story(),
+                             self.isEmpty() ? number : self);
         }
     }
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
@@ -590,9 +627,10 @@ void IDML_Contents::LoadNestedObject(const XmlNode& child, const XmlNode& node, 
 void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
 {
     static const QString method = QStringLiteral("IDML_Contents.LoadContent");
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, parentNode.ToVariant(),
-                                              QStringLiteral("XML Parent Node"), true))
+    if (parentNode.IsNull()) {
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("XML Parent Node"), true);
         return;
+    }
     const qsizetype firstItem = p_Contents.size();
     for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
         switch (child.Type()) {

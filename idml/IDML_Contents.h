@@ -135,7 +135,7 @@ public:
     // removed, joined or changed), hyperlinks and their items included.
     virtual bool IsUnchanged();
     // The element the items were read from; nil for a list made anew.
-    XmlNode GetElement() const { return p_Element; }
+    const XmlNode& GetElement() const { return p_Element; }
     // The list's text as kept nodes count it: every character of text, one
     // mark per other item, the text of hyperlinks.
     virtual QString Units();

@@ -250,7 +250,8 @@ QStringList IDML_Hyperlink::GetXMLChildTags()
 
 QStringList IDML_Hyperlink::GetXMLTags()
 {
-    return {QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 XmlNode IDML_Hyperlink::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)

@@ -31,8 +31,39 @@ void IDML_HyperlinkStyleRun::Load(const XmlNode& node)
         return;
     p_ID = node.GetAttribute(QStringLiteral("Self"));
     LoadContents(node);
-    LoadStyle(node);
+    p_InfoPending = true;
     LoadedFrom(node);
+}
+
+void IDML_HyperlinkStyleRun::EnsureInfo()
+{
+    if (!p_InfoPending) return;
+    p_InfoPending = false;
+    if (!p_Element.IsNull()) LoadStyle(p_Element);
+}
+
+Variant IDML_HyperlinkStyleRun::Attrib(const QString& key)
+{
+    EnsureInfo();
+    return IDML_StyleRun::Attrib(key);
+}
+
+void IDML_HyperlinkStyleRun::Attrib(const QString& key, const Variant& value)
+{
+    EnsureInfo();
+    IDML_StyleRun::Attrib(key, value);
+}
+
+QStringList IDML_HyperlinkStyleRun::AttribKeys()
+{
+    EnsureInfo();
+    return p_AttributesKeys;
+}
+
+void IDML_HyperlinkStyleRun::Destructor()
+{
+    p_InfoPending = false;
+    IDML_StyleRun::Destructor();
 }
 
 void IDML_HyperlinkStyleRun::LoadContents(const XmlNode& node)
@@ -55,6 +86,7 @@ void IDML_HyperlinkStyleRun::LoadStyle(const XmlNode& node)
 
 DictionaryPtr IDML_HyperlinkStyleRun::GetInfo()
 {
+    EnsureInfo();
     auto info = std::make_shared<Dictionary>();
     for (const QString& name : p_AttributesKeys)
         info->SetValue(name, Attrib(name));
@@ -66,6 +98,7 @@ void IDML_HyperlinkStyleRun::SetInfo(const DictionaryPtr& info)
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_HyperlinkStyleRun.SetInfo"), Variant(info),
                                               QStringLiteral("Hyperlink Information"), false))
         return;
+    p_InfoPending = false;
     p_AttributesKeys.clear();
     if (p_Attributes) p_Attributes->Clear();
     for (const auto& [key, value] : *info) {
@@ -78,17 +111,20 @@ void IDML_HyperlinkStyleRun::SetInfo(const DictionaryPtr& info)
 
 QStringList IDML_HyperlinkStyleRun::GetXMLTags()
 {
-    return {QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 QStringList IDML_HyperlinkStyleRun::GetXMLChildTags()
 {
-    return {QStringLiteral("CharacterStyleRange")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange")};
+    return tags;
 }
 
 XmlNode IDML_HyperlinkStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
     XmlNode element = document.CreateElement(QStringLiteral("HyperlinkTextSource"));
+    EnsureInfo();
     // Every attribute read comes back, an empty one included.
     for (const QString& name : p_AttributesKeys)
         element.SetAttribute(name, AttributeText(name));
@@ -106,9 +142,13 @@ QString IDML_HyperlinkStyleRun::AttributeText(const QString& name)
                                            QStringLiteral("IDML_HyperlinkStyleRun.GetXMLObject"));
 }
 
-QList<XmlNode> IDML_HyperlinkStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+void IDML_HyperlinkStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                            QList<XmlNode>& elements)
 {
-    if (!WritesInPlace(document)) return GetXMLObjects(document, options);
+    if (!WritesInPlace(document)) {
+        elements << GetXMLObjects(document, options);
+        return;
+    }
     if (p_InfoChanged) {
         for (const QString& name : IDML_ConstUtil_XML::AttributeNames(p_Element))
             if (!p_AttributesKeys.contains(name, Qt::CaseInsensitive))
@@ -119,5 +159,5 @@ QList<XmlNode> IDML_HyperlinkStyleRun::UpdateElements(XmlDocument& document, Viz
     options.IncrementLinePrefix();
     UpdateChildElements(p_Element, document, options);
     options.DecrementLinePrefix();
-    return {p_Element};
+    elements << p_Element;
 }

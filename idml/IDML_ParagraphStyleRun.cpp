@@ -34,6 +34,7 @@ void IDML_ParagraphStyleRun::Destructor()
 {
     IDML_StyleRun::Destructor();
     p_ManualStyle.reset();
+    p_StylePending = false;
 }
 
 void IDML_ParagraphStyleRun::Load(const XmlNode& node)
@@ -43,7 +44,9 @@ void IDML_ParagraphStyleRun::Load(const XmlNode& node)
         return;
     p_ID = node.GetAttribute(QStringLiteral("AppliedParagraphStyle"));
     LoadContents(node);
-    LoadStyle(node);
+    // Read from the element when first asked for: a story is mostly loaded
+    // and written back without its ranges' formatting being looked at.
+    p_StylePending = true;
     LoadedFrom(node);
 }
 
@@ -84,24 +87,27 @@ void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
 
 QStringList IDML_ParagraphStyleRun::GetXMLTags()
 {
-    return {QStringLiteral("ParagraphStyleRange")};
+    static const QStringList tags{QStringLiteral("ParagraphStyleRange")};
+    return tags;
 }
 
 QStringList IDML_ParagraphStyleRun::GetXMLChildTags()
 {
-    return {QStringLiteral("CharacterStyleRange"), QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange"),
+                                  QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 XmlNode IDML_ParagraphStyleRun::GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options)
 {
-    return BuildProperties(p_ManualStyle, document, options);
+    return BuildProperties(GetManualStyle(), document, options);
 }
 
 XmlNode IDML_ParagraphStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
     XmlNode element = document.CreateElement(QStringLiteral("ParagraphStyleRange"));
     WriteAppliedStyle(element, QStringLiteral("AppliedParagraphStyle"));
-    WriteKeptAttributes(p_ManualStyle, element);
+    WriteKeptAttributes(GetManualStyle(), element);
     options.IncrementLinePrefix();
     const XmlNode properties = GetXMLProperties(document, options);
     if (!properties.IsNull() && properties.ChildCount() > 0) {
@@ -116,38 +122,55 @@ XmlNode IDML_ParagraphStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
     return element;
 }
 
+void IDML_ParagraphStyleRun::EnsureManualStyle()
+{
+    if (!p_StylePending) return;
+    p_StylePending = false;
+    if (!p_Element.IsNull()) LoadStyle(p_Element);
+}
+
 IDML_StylePtr IDML_ParagraphStyleRun::GetManualStyle()
 {
+    EnsureManualStyle();
     return p_ManualStyle;
 }
 
 QString IDML_ParagraphStyleRun::GetManualStyleID()
 {
+    EnsureManualStyle();
     return p_ManualStyle ? p_ManualStyle->cp_ID() : QString();
 }
 
 bool IDML_ParagraphStyleRun::HasManualStyle()
 {
+    EnsureManualStyle();
     return static_cast<bool>(p_ManualStyle);
 }
 
 void IDML_ParagraphStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 {
+    EnsureManualStyle();
     if (manualStyle == p_ManualStyle) return;
     if (!manualStyle || !p_ManualStyle || !manualStyle->Equals(p_ManualStyle)) p_StyleChanged = true;
     p_ManualStyle = manualStyle;
 }
 
-QList<XmlNode> IDML_ParagraphStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+void IDML_ParagraphStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                            QList<XmlNode>& elements)
 {
-    if (!WritesInPlace(document)) return GetXMLObjects(document, options);
+    if (!WritesInPlace(document)) {
+        elements << GetXMLObjects(document, options);
+        return;
+    }
+    // Read before the element changes.
+    if (p_ID != p_LoadedID || p_ChildrenChanged) EnsureManualStyle();
     UpdateAppliedStyle(QStringLiteral("AppliedParagraphStyle"));
     options.IncrementLinePrefix();
     if (p_StyleChanged)
         UpdateKeptStyle(p_ManualStyle, {QStringLiteral("AppliedParagraphStyle")}, document, options);
     UpdateChildElements(p_Element, document, options);
     options.DecrementLinePrefix();
-    return {p_Element};
+    elements << p_Element;
 }
 
 QList<std::shared_ptr<IDML_ParagraphStyleRun>> IDML_ParagraphStyleRun::GetParargaphStyleRuns()

@@ -66,12 +66,15 @@ QStringList IDML_Story::AttribKeys()
 
 QStringList IDML_Story::GetXMLTags()
 {
-    return {QStringLiteral("Story"), QStringLiteral("Cell"), QStringLiteral("Footnote")};
+    static const QStringList tags{QStringLiteral("Story"), QStringLiteral("Cell"),
+                                  QStringLiteral("Footnote")};
+    return tags;
 }
 
 QStringList IDML_Story::GetXMLChildTags()
 {
-    return {kParagraphStyleRange};
+    static const QStringList tags{kParagraphStyleRange};
+    return tags;
 }
 
 // ---- Loading ---------------------------------------------------------------------
@@ -240,12 +243,12 @@ XmlNode IDML_Story::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& op
     }
     try {
         for (const QString& key : AttribKeys()) {
-            const QString value = Attrib(key).ToText();
+            const QString value = p_Attributes ? p_Attributes->Value(key).ToText() : QString();
             if (!value.isEmpty()) IDML_ConstUtil_XML::UpdateAttribute(p_Element, key, value);
         }
-        for (const char* name : {"xmlns:idPkg", "SelfGenerated", "ParentStory", "ParentPageItemParentStory",
-                                 "MasterStory", "PasteboardStory"})
-            VizuConstUtil_XML::RemoveAttributeKey(p_Element, QLatin1String(name));
+        IDML_ConstUtil_XML::RemoveAttributes(p_Element,
+                                             {"xmlns:idPkg", "SelfGenerated", "ParentStory",
+                                              "ParentPageItemParentStory", "MasterStory", "PasteboardStory"});
         options.IncrementLinePrefix();
         UpdateChildElements(p_Element, *own, options);
         options.DecrementLinePrefix();

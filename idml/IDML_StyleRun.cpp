@@ -23,7 +23,9 @@ void IDML_StyleRun::Constructor(const XmlNode& node, const IDML_StyleRunPtr& par
 void IDML_StyleRun::Setup(const QString& id, const IDML_StyleRunPtr& parent)
 {
     p_ID = id;
-    p_Attributes = std::make_shared<Dictionary>();
+    // The store is made with its first value; most runs never hold one.
+    p_Attributes.reset();
+    p_AttributesDropped = false;
     if (parent) AddParent(parent);
 }
 
@@ -31,7 +33,9 @@ void IDML_StyleRun::Setup(const QString& id, const IDML_StyleRunPtr& parent)
 
 void IDML_StyleRun::PruneParents()
 {
-    std::erase_if(p_Parents, [](const std::weak_ptr<IDML_StyleRun>& link) { return link.expired(); });
+    p_Parents.erase(std::remove_if(p_Parents.begin(), p_Parents.end(),
+                                   [](const std::weak_ptr<IDML_StyleRun>& link) { return link.expired(); }),
+                    p_Parents.end());
 }
 
 void IDML_StyleRun::AddParent(const IDML_StyleRunPtr& parent)
@@ -201,8 +205,9 @@ bool IDML_StyleRun::IsEmpty()
 
 Variant IDML_StyleRun::Attrib(const QString& key)
 {
-    if (!p_Attributes) throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
-    if (!p_Attributes->HasKey(key)) {
+    if (p_AttributesDropped)
+        throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
+    if (!p_Attributes || !p_Attributes->HasKey(key)) {
         VizuModule_Log::LogError(QStringLiteral("IDML_StyleRun.Attrib : Invalid IDML_StyleRun attribute: ") +
                                  key);
         return Variant(QString());
@@ -213,7 +218,9 @@ Variant IDML_StyleRun::Attrib(const QString& key)
 void IDML_StyleRun::Attrib(const QString& key, const Variant& value)
 {
     if (!AttribKeys().contains(key, Qt::CaseInsensitive)) return;
-    if (!p_Attributes) throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
+    if (p_AttributesDropped)
+        throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
+    if (!p_Attributes) p_Attributes = std::make_shared<Dictionary>();
     p_Attributes->SetValue(key, value);
 }
 
@@ -285,22 +292,28 @@ bool IDML_StyleRun::AppendChildElements(const XmlNode& element, XmlDocument& doc
     return appended;
 }
 
-QList<XmlNode> IDML_StyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options)
+void IDML_StyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                   QList<XmlNode>& elements)
 {
-    return GetXMLObjects(document, options);
+    elements << GetXMLObjects(document, options);
 }
 
 void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& document,
                                         VizuXMLExportOptions& options)
 {
-    QList<QList<XmlNode>> written;
+    // All runs' elements in one list; first[r] is where run r's begin.
+    QList<XmlNode> all;
+    all.reserve(p_StyleRuns.size());
+    std::vector<qsizetype> first;
+    first.reserve(static_cast<std::size_t>(p_StyleRuns.size()) + 1);
     bool allInPlace = !p_ChildrenChanged;
     for (const auto& run : std::as_const(p_StyleRuns)) {
-        written << run->UpdateElements(document, options);
-        const QList<XmlNode>& elements = written.last();
-        allInPlace = allInPlace && elements.size() == 1 && elements.first() == run->p_Element &&
-                     run->p_Element.Parent() == element;
+        first.push_back(all.size());
+        run->UpdateElements(document, options, all);
+        // Runs as read write their own elements where they stand.
+        allInPlace = allInPlace && all.size() == first.back() + 1 && all.last() == run->p_Element;
     }
+    first.push_back(all.size());
     if (allInPlace) return;
 
     XmlNode parent = element;
@@ -309,11 +322,12 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
     for (qsizetype i = 0; i < places.size(); ++i)
         slotIndex.emplace(places.at(i).Identity(), i);
     // 1: a run stands there; 2: a new run took its place.
+    const qsizetype runs = static_cast<qsizetype>(first.size()) - 1;
     std::vector<char> taken(static_cast<std::size_t>(places.size()), 0);
-    std::vector<qsizetype> ownSlot(static_cast<std::size_t>(written.size()), -1);
-    for (qsizetype r = 0; r < written.size(); ++r) {
-        if (written.at(r).isEmpty()) continue;
-        const auto found = slotIndex.find(written.at(r).first().Identity());
+    std::vector<qsizetype> ownSlot(static_cast<std::size_t>(runs), -1);
+    for (qsizetype r = 0; r < runs; ++r) {
+        if (first[r] == first[r + 1]) continue;
+        const auto found = slotIndex.find(all.at(first[r]).Identity());
         if (found == slotIndex.end() || taken[static_cast<std::size_t>(found->second)]) continue;
         ownSlot[static_cast<std::size_t>(r)] = found->second;
         taken[static_cast<std::size_t>(found->second)] = 1;
@@ -347,10 +361,9 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
     };
 
     qsizetype cursor = 0;
-    for (qsizetype r = 0; r < written.size(); ++r) {
-        const QList<XmlNode>& elements = written.at(r);
-        for (qsizetype i = 0; i < elements.size(); ++i) {
-            XmlNode node = elements.at(i);
+    for (qsizetype r = 0; r < runs; ++r) {
+        for (qsizetype i = 0; i < first[r + 1] - first[r]; ++i) {
+            XmlNode node = all.at(first[r] + i);
             if (i == 0 && ownSlot[static_cast<std::size_t>(r)] >= 0) {
                 cursor = ownSlot[static_cast<std::size_t>(r)] + 1;
                 previous = node;
@@ -495,6 +508,7 @@ void IDML_StyleRun::Destructor()
         p_Attributes->Clear();
         p_Attributes.reset();
     }
+    p_AttributesDropped = true;
     // The list may change while a child is torn down: read its length afresh.
     for (qsizetype i = 0; i < p_StyleRuns.size(); ++i) {
         const IDML_StyleRunPtr child = p_StyleRuns.at(i);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <vector>
 
 class IDML_CharacterStyleRun;
@@ -97,14 +98,15 @@ public:
     // The elements the run writes: its one element, or for a character range
     // several when its content needs more than one range element.
     virtual QList<XmlNode> GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options);
-    // The elements that stand for the run in the document it was read from:
-    // the element read, brought up to date where it stands (plus any further
-    // range elements its content needs), so what did not change stays as it
-    // was read. A run made anew, or one read from another document, gives new
-    // elements as GetXMLObjects does.
-    virtual QList<XmlNode> UpdateElements(XmlDocument& document, VizuXMLExportOptions& options);
+    // Appends the elements that stand for the run in the document it was read
+    // from: the element read, brought up to date where it stands (plus any
+    // further range elements its content needs), so what did not change stays
+    // as it was read. A run made anew, or one read from another document,
+    // gives new elements as GetXMLObjects does.
+    virtual void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                QList<XmlNode>& elements);
     // The element the run was read from; nil for a run made anew.
-    XmlNode GetElement() const { return p_Element; }
+    const XmlNode& GetElement() const { return p_Element; }
     QStringList GetXMLTags() override;
     virtual bool HasParent();
     virtual bool IsEmpty();
@@ -162,8 +164,11 @@ protected:
     bool WritesInPlace(XmlDocument& document) const;
 
     DictionaryPtr p_Attributes;
+    // The store was dropped by the tear-down (until the next Setup).
+    bool p_AttributesDropped = false;
     QStringList p_AttributesKeys;
-    std::vector<std::weak_ptr<IDML_StyleRun>> p_Parents;
+    // Almost every run has one parent: held without a block of its own.
+    QVarLengthArray<std::weak_ptr<IDML_StyleRun>, 1> p_Parents;
     QList<IDML_StyleRunPtr> p_StyleRuns;
     XmlNode p_Element;
     QString p_LoadedID;
