@@ -1041,8 +1041,11 @@ private:
     void CloseContent()
     {
         if (m_inPlace && !m_content.IsNull() && m_contentAt >= 0) {
-            auto found = m_originals.find(ContentSignature(m_content));
-            if (found != m_originals.end() && !found->isEmpty())
+            const QString signature = ContentSignature(m_content);
+            auto found = m_originals.find(signature);
+            // Only one still holding all it held: kept nodes may have moved out of it.
+            if (found != m_originals.end() && !found->isEmpty() &&
+                ContentSignature(found->first()) == signature)
                 placed[m_contentAt].node = found->takeFirst();
         }
         m_content = XmlNode();

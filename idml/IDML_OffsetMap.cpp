@@ -10,6 +10,28 @@ namespace {
 // Beyond this many inserted and deleted characters in one text the edit is
 // taken as one block: the search would cost more than it could tell.
 constexpr int kMaxEdits = 1000;
+// Fewer characters kept in a row inside an edit are taken as replaced: a
+// letter that happens to stay between replaced ones anchors nothing.
+constexpr int kShortestKeptRun = 3;
+
+// Drops kept runs shorter than kShortestKeptRun.
+void DropShortRuns(std::vector<int>& match)
+{
+    std::size_t start = 0;
+    while (start < match.size()) {
+        if (match[start] < 0) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start + 1;
+        while (end < match.size() && match[end] == match[end - 1] + 1)
+            ++end;
+        if (end - start < static_cast<std::size_t>(kShortestKeptRun))
+            for (std::size_t i = start; i < end; ++i)
+                match[i] = -1;
+        start = end;
+    }
+}
 
 // For each character of a, the index of the character of b it stays as (a
 // shortest edit script), or -1. Empty when the edit is too large to trace.
@@ -77,8 +99,8 @@ QList<int32_t> Map(const QString& before, const QString& after, const QList<int3
         ++suffix;
     const int na = n - prefix - suffix;
     const int nb = m - prefix - suffix;
-    const std::vector<int> match =
-        MatchCharacters(before.constData() + prefix, na, after.constData() + prefix, nb);
+    std::vector<int> match = MatchCharacters(before.constData() + prefix, na, after.constData() + prefix, nb);
+    DropShortRuns(match);
     const auto matched = [&](int i) { return match.empty() ? -1 : match[static_cast<std::size_t>(i)]; };
 
     QList<int32_t> mapped;
@@ -99,10 +121,19 @@ QList<int32_t> Map(const QString& before, const QString& after, const QList<int3
             } else if (x == na && suffix > 0) {
                 landed = nb; // the character after is the first of the unchanged end
             } else {
-                int i = x - 1;
-                while (i >= 0 && matched(i) < 0)
-                    --i;
-                landed = i >= 0 ? matched(i) + 1 : 0;
+                // Inside replaced text: at the same share of the text that replaced it.
+                int begin = x - 1;
+                while (begin >= 0 && matched(begin) < 0)
+                    --begin;
+                int end = x;
+                while (end < na && matched(end) < 0)
+                    ++end;
+                const int from = begin >= 0 ? matched(begin) + 1 : 0;
+                const int to = end < na ? matched(end) : nb;
+                ++begin;
+                landed = from + static_cast<int>(
+                                    (static_cast<int64_t>(x - begin) * (to - from) + (end - begin) / 2) /
+                                    std::max(end - begin, 1));
             }
             mapped << prefix + landed;
         }
