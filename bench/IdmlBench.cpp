@@ -6,11 +6,15 @@
 // Cases: pugixml parse + print; load (parse and model); load + write-back of
 // the unedited story; load + write-back after a one-character edit of one
 // range's text (the range given a new content list, as the story model does).
+// Ranges read their local formatting when first asked for; the last case,
+// load + LoadStyles, shows what naming and registering all of it adds.
 
 #include "framework/XmlDocument.h"
 #include "framework/ZipArchive.h"
 #include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_CombStyleRegistry.h"
 #include "idml/IDML_Story.h"
+#include "idml/IDML_StyleRegistry.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "MemoryCounter.h"
 
@@ -174,6 +178,15 @@ void EditOneCharacter(const LoadedStory& loaded)
     }
 }
 
+int32_t LoadAndLoadStyles(const QByteArray& bytes)
+{
+    const LoadedStory loaded = Load(bytes);
+    const auto styles = VizuDataSet::Create<IDML_StyleRegistry>();
+    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    loaded.story->LoadStyles(styles, combined);
+    return styles->GetDataBound();
+}
+
 QByteArray LoadAndWriteBack(const QByteArray& bytes)
 {
     return WriteBack(Load(bytes));
@@ -254,6 +267,11 @@ void BM_IdmlStoryLoadEditAndWriteBack(benchmark::State& state)
     Run<QByteArray>(state, Files(state), LoadEditAndWriteBack);
 }
 
+void BM_IdmlStoryLoadAndLoadStyles(benchmark::State& state)
+{
+    Run<int32_t>(state, Files(state), LoadAndLoadStyles);
+}
+
 // Argument 0: the story of 10,000 ranges; 1: the sample packages' stories.
 void Files(benchmark::internal::Benchmark* b)
 {
@@ -266,3 +284,4 @@ BENCHMARK(BM_PugixmlParseAndPrint)->Apply(Files);
 BENCHMARK(BM_IdmlStoryLoad)->Apply(Files);
 BENCHMARK(BM_IdmlStoryLoadAndWriteBack)->Apply(Files);
 BENCHMARK(BM_IdmlStoryLoadEditAndWriteBack)->Apply(Files);
+BENCHMARK(BM_IdmlStoryLoadAndLoadStyles)->Apply(Files);

@@ -64,7 +64,8 @@ public:
     // Every item of the other list through AddContent; the other list keeps them.
     virtual void AddContents(const IDML_ContentsPtr& other);
     // Lets every item go, destroying those no other list holds. Kept nodes
-    // stay, at the start of what is added next.
+    // stay: the text added next takes each at the place the former text had
+    // it, as far as it holds the same characters around it.
     virtual void Clear();
     virtual void Constructor(const std::shared_ptr<IDML_StyleRun>& parent);
     // The parent, then Load.
