@@ -1,7 +1,8 @@
 // Story load and write-back through the IDML model beside raw pugixml parse
 // and print of the same files: a story of 10,000 ranges, and every story of
-// the shared sample packages. Each case also reports the most heap it held
-// (peak_MB, one pass with the heap counted, outside the timing).
+// the shared sample packages. Each case reports its time, its time over
+// pugixml's (x_pugixml), the most heap it held (peak_MB, one pass with the
+// heap counted, outside the timing) and that over pugixml's (peak_x_pugixml).
 //
 // Cases: pugixml parse + print; load (parse and model); load + write-back of
 // the unedited story; load + write-back after a one-character edit of one
@@ -18,12 +19,15 @@
 #include "library/data/VizuXMLExportOptions.h"
 #include "MemoryCounter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
 #include <pugixml.hpp>
 #include <QBuffer>
 #include <QDir>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,9 +223,60 @@ std::string PugixmlParseAndPrint(const QByteArray& bytes)
     return std::move(writer.text);
 }
 
+// The heap a pass over the largest file holds at most, all it holds included.
+template <typename Result>
+int64_t PeakBytes(const QList<QByteArray>& files, const std::function<Result(const QByteArray&)>& run)
+{
+    const QByteArray* largest = &files.first();
+    for (const QByteArray& file : files)
+        if (file.size() > largest->size()) largest = &file;
+    MemoryCounter::Start();
+    benchmark::DoNotOptimize(run(*largest));
+    return MemoryCounter::Stop();
+}
+
+// Each iteration runs pugixml's parse and print over the files and then the
+// case, each timed on its own; the time reported is the case's. Beside it:
+// x_pugixml, the median over the iterations of the case's time over
+// pugixml's in the same iteration (so both see the same machine), and
+// peak_x_pugixml, the same for the heap held at most.
 template <typename Result>
 void Run(benchmark::State& state, const QList<QByteArray>& files,
          const std::function<Result(const QByteArray&)>& run)
+{
+    using Clock = std::chrono::steady_clock;
+    if (files.isEmpty()) {
+        state.SkipWithError("no files");
+        return;
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const QByteArray& file : files)
+            benchmark::DoNotOptimize(PugixmlParseAndPrint(file));
+        const auto middle = Clock::now();
+        for (const QByteArray& file : files)
+            benchmark::DoNotOptimize(run(file));
+        const auto end = Clock::now();
+        const std::chrono::duration<double> baseline = middle - start;
+        const std::chrono::duration<double> own = end - middle;
+        state.SetIterationTime(own.count());
+        ratios.push_back(own.count() / baseline.count());
+    }
+    state.SetBytesProcessed(state.iterations() * TotalSize(files));
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                     ratios.end());
+    state.counters["x_pugixml"] = ratios.at(ratios.size() / 2);
+    const int64_t peak = PeakBytes(files, run);
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["allocs"] = static_cast<double>(MemoryCounter::Allocations());
+    state.counters["peak_x_pugixml"] =
+        static_cast<double>(peak) / static_cast<double>(PeakBytes<std::string>(files, PugixmlParseAndPrint));
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
+// pugixml's parse and print alone: the times the cases are set beside.
+void RunBaseline(benchmark::State& state, const QList<QByteArray>& files)
 {
     if (files.isEmpty()) {
         state.SkipWithError("no files");
@@ -229,15 +284,10 @@ void Run(benchmark::State& state, const QList<QByteArray>& files,
     }
     for (auto _ : state)
         for (const QByteArray& file : files)
-            benchmark::DoNotOptimize(run(file));
+            benchmark::DoNotOptimize(PugixmlParseAndPrint(file));
     state.SetBytesProcessed(state.iterations() * TotalSize(files));
-    // The largest file's pass with the heap counted, all it held included.
-    const QByteArray* largest = &files.first();
-    for (const QByteArray& file : files)
-        if (file.size() > largest->size()) largest = &file;
-    MemoryCounter::Start();
-    benchmark::DoNotOptimize(run(*largest));
-    state.counters["peak_MB"] = static_cast<double>(MemoryCounter::Stop()) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] =
+        static_cast<double>(PeakBytes<std::string>(files, PugixmlParseAndPrint)) / (1024.0 * 1024.0);
     state.counters["allocs"] = static_cast<double>(MemoryCounter::Allocations());
     state.counters["files"] = static_cast<double>(files.size());
 }
@@ -249,7 +299,7 @@ const QList<QByteArray>& Files(const benchmark::State& state)
 
 void BM_PugixmlParseAndPrint(benchmark::State& state)
 {
-    Run<std::string>(state, Files(state), PugixmlParseAndPrint);
+    RunBaseline(state, Files(state));
 }
 
 void BM_IdmlStoryLoad(benchmark::State& state)
@@ -281,7 +331,7 @@ void Files(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_PugixmlParseAndPrint)->Apply(Files);
-BENCHMARK(BM_IdmlStoryLoad)->Apply(Files);
-BENCHMARK(BM_IdmlStoryLoadAndWriteBack)->Apply(Files);
-BENCHMARK(BM_IdmlStoryLoadEditAndWriteBack)->Apply(Files);
-BENCHMARK(BM_IdmlStoryLoadAndLoadStyles)->Apply(Files);
+BENCHMARK(BM_IdmlStoryLoad)->Apply(Files)->UseManualTime();
+BENCHMARK(BM_IdmlStoryLoadAndWriteBack)->Apply(Files)->UseManualTime();
+BENCHMARK(BM_IdmlStoryLoadEditAndWriteBack)->Apply(Files)->UseManualTime();
+BENCHMARK(BM_IdmlStoryLoadAndLoadStyles)->Apply(Files)->UseManualTime();

@@ -298,6 +298,25 @@ XmlNode XmlNode::NextSibling() const
     return XmlNode(m_store, next);
 }
 
+void XmlNode::MoveToNextSibling()
+{
+    pugi::xml_node next;
+    if (!IsNull() && !IsAttributeNode()) {
+        const pugi::xml_node parent = m_node.parent();
+        if (parent && !m_store->IsLimbo(parent)) {
+            next = m_node.next_sibling();
+            if (parent == m_store->doc)
+                while (next && m_store->IsHiddenTopLevel(next))
+                    next = next.next_sibling();
+        }
+    }
+    if (!next) {
+        *this = XmlNode();
+        return;
+    }
+    m_node = next;
+}
+
 XmlNode XmlNode::PreviousSibling() const
 {
     if (!IsAttached()) return {};
@@ -419,6 +438,8 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
     RequireContainer("AppendChild");
     CheckInsertable(child);
     const pugi::xml_node formerParent = child.m_node.parent();
+    m_store->WillChangeChildren(formerParent);
+    m_store->WillChangeChildren(m_node);
     pugi::xml_node moved;
     if (reference.IsNull()) {
         moved = m_node.append_move(child.m_node);
@@ -441,6 +462,7 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child)
     if (child.m_store != m_store || child.IsAttributeNode() || child.m_node.parent() != m_node ||
         m_store->IsHiddenTopLevel(child.m_node))
         ThrowDom(QStringLiteral("XmlNode.RemoveChild : not a child of this node"));
+    m_store->WillChangeChildren(m_node);
     // Kept in the document, unattached, so every handle to it stays usable.
     const pugi::xml_node moved = m_store->Limbo().append_move(child.m_node);
     if (!moved) ThrowDom(QStringLiteral("XmlNode.RemoveChild : refused"));
@@ -468,7 +490,7 @@ XmlNode XmlNode::GetAttributeNode(int index) const
     throw OutOfBoundsException(QStringLiteral("XmlNode.GetAttributeNode : index %1").arg(index));
 }
 
-XmlNode XmlNode::GetAttributeNode(const QString& name) const
+pugi::xml_attribute XmlNode::FindAttribute(const QString& name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
@@ -490,24 +512,29 @@ XmlNode XmlNode::GetAttributeNode(const QString& name) const
             }
         }
         if (ascii) {
-            if (same && own[i] == 0 && i == name.size()) return XmlNode(m_store, m_node, a);
+            if (same && own[i] == 0 && i == name.size()) return a;
             continue;
         }
-        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0)
-            return XmlNode(m_store, m_node, a);
+        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0) return a;
     }
     return {};
 }
 
+XmlNode XmlNode::GetAttributeNode(const QString& name) const
+{
+    const pugi::xml_attribute found = FindAttribute(name);
+    return found ? XmlNode(m_store, m_node, found) : XmlNode();
+}
+
 bool XmlNode::HasAttribute(const QString& name) const
 {
-    return !GetAttributeNode(name).IsNull();
+    return static_cast<bool>(FindAttribute(name));
 }
 
 QString XmlNode::GetAttribute(const QString& name) const
 {
-    const XmlNode attr = GetAttributeNode(name);
-    return attr.IsNull() ? QString() : QString::fromUtf8(attr.m_attr.value());
+    const pugi::xml_attribute found = FindAttribute(name);
+    return found ? QString::fromUtf8(found.value()) : QString();
 }
 
 namespace {

@@ -81,6 +81,9 @@ public:
     XmlNode FirstChild() const;
     XmlNode LastChild() const;
     XmlNode NextSibling() const;
+    // This handle moves on to the next sibling (nil after the last), as
+    // NextSibling without making a new handle: for walking many children.
+    void MoveToNextSibling();
     XmlNode PreviousSibling() const;
     int ChildCount() const;
     // Zero-based; stepping through the children in order is linear overall.
@@ -124,6 +127,7 @@ private:
 
     bool IsAttributeNode() const { return static_cast<bool>(m_attr); }
     pugi::xml_attribute LiveAttribute() const;
+    pugi::xml_attribute FindAttribute(const QString& name) const;
     void RequireContainer(const char* operation) const;
     void RequireElement(const char* operation) const;
     void CheckInsertable(const XmlNode& child) const;

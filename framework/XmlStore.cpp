@@ -265,44 +265,127 @@ bool IsAsciiOnly(const char* text)
 
 bool XmlSource::SpanOf(pugi::xml_node node, Span& span) const
 {
-    const std::ptrdiff_t offset = node.offset_debug();
-    if (offset < 0 || static_cast<std::size_t>(offset) > size) return false;
-    const std::string_view text(data, size);
-    const auto at = static_cast<std::size_t>(offset);
-    const auto startsWith = [&](std::size_t begin, std::string_view lead) {
-        return begin <= at && text.substr(begin, lead.size()) == lead;
-    };
-    switch (node.type()) {
-    case pugi::node_element:
-        if (at < 1 || !startsWith(at - 1, "<")) return false;
-        span.begin = at - 1;
-        span.end = ElementEnd(text, span.begin, span);
-        break;
-    case pugi::node_pcdata:
-        span.begin = at;
-        span.end = text.find('<', at);
-        if (span.end == kNoPos) span.end = size;
-        break;
-    case pugi::node_comment:
-        if (at < 4 || !startsWith(at - 4, "<!--")) return false;
-        span.begin = at - 4;
-        span.end = PastPattern(text, at, "-->");
-        break;
-    case pugi::node_cdata:
-        if (at < 9 || !startsWith(at - 9, "<![CDATA[")) return false;
-        span.begin = at - 9;
-        span.end = PastPattern(text, at, "]]>");
-        break;
-    case pugi::node_pi:
-    case pugi::node_declaration:
-        if (at < 2 || !startsWith(at - 2, "<?")) return false;
-        span.begin = at - 2;
-        span.end = PastPattern(text, at, "?>");
-        break;
-    default:
-        return false;
+    const auto original = originals.find(node.internal_object());
+    if (original != originals.end() && original->second.placeTaken) {
+        span = original->second.span;
+        return original->second.placeKnown;
     }
-    return span.end != kNoPos && span.end > span.begin;
+    // Changed without a place taken: made since the load.
+    if (changes.count(node.internal_object())) return false;
+    return PlaceAsLoaded(node, span);
+}
+
+std::size_t XmlSource::StartTagEnd(pugi::xml_node element, std::size_t nameAt, bool& selfClosing) const
+{
+    const std::string_view text(data, size);
+    // The parser's copy of the text holds names and values at the offsets they have here.
+    const char* parsed = element.name() - nameAt;
+    std::size_t at = nameAt + std::strlen(element.name());
+    if (const pugi::xml_attribute last = element.last_attribute()) {
+        // Past the last value's closing quote, which its decoded text cannot be longer than.
+        const std::ptrdiff_t value = last.value() - parsed;
+        if (value < 1 || static_cast<std::size_t>(value) >= size)
+            return TagEnd(text, nameAt - 1, selfClosing);
+        const char quote = text[static_cast<std::size_t>(value) - 1];
+        if (quote != '"' && quote != '\'') return TagEnd(text, nameAt - 1, selfClosing);
+        const std::size_t close =
+            text.find(quote, static_cast<std::size_t>(value) + std::strlen(last.value()));
+        if (close == kNoPos) return kNoPos;
+        at = close + 1;
+    }
+    const std::size_t close = text.find('>', at);
+    if (close == kNoPos) return kNoPos;
+    selfClosing = text[close - 1] == '/';
+    return close + 1;
+}
+
+bool XmlSource::PlaceAsLoaded(pugi::xml_node node, Span& span) const
+{
+    const std::string_view text(data, size);
+    const auto leadAt = [&](pugi::xml_node n, std::size_t lead, std::string_view marker, std::size_t& at) {
+        const std::ptrdiff_t offset = n.offset_debug();
+        if (offset < 0 || static_cast<std::size_t>(offset) > size || static_cast<std::size_t>(offset) < lead)
+            return false;
+        at = static_cast<std::size_t>(offset);
+        return text.substr(at - lead, marker.size()) == marker;
+    };
+    // The end of a leaf, or kNoPos.
+    const auto leafEnd = [&](pugi::xml_node n) -> std::size_t {
+        std::size_t at = 0;
+        switch (n.type()) {
+        case pugi::node_pcdata: {
+            const std::ptrdiff_t offset = n.offset_debug();
+            if (offset < 0 || static_cast<std::size_t>(offset) > size) return kNoPos;
+            return std::min(text.find('<', static_cast<std::size_t>(offset)), size);
+        }
+        case pugi::node_comment:
+            return leadAt(n, 4, "<!--", at) ? PastPattern(text, at, "-->") : kNoPos;
+        case pugi::node_cdata:
+            return leadAt(n, 9, "<![CDATA[", at) ? PastPattern(text, at, "]]>") : kNoPos;
+        case pugi::node_pi:
+        case pugi::node_declaration:
+            return leadAt(n, 2, "<?", at) ? PastPattern(text, at, "?>") : kNoPos;
+        default:
+            return kNoPos;
+        }
+    };
+
+    std::size_t at = 0;
+    if (node.type() != pugi::node_element) {
+        const std::size_t lead = node.type() == pugi::node_pcdata    ? 0
+                                 : node.type() == pugi::node_comment ? 4
+                                 : node.type() == pugi::node_cdata   ? 9
+                                                                     : 2;
+        const std::ptrdiff_t offset = node.offset_debug();
+        if (offset < 0 || static_cast<std::size_t>(offset) < lead) return false;
+        span.begin = static_cast<std::size_t>(offset) - lead;
+        span.end = leafEnd(node);
+        return span.end != kNoPos && span.end > span.begin;
+    }
+    if (!leadAt(node, 1, "<", at)) return false;
+    span.begin = at - 1;
+    // Where the shape does not tell (a text read anew, say), the text is read through.
+    const auto scanned = [&] {
+        span.end = ElementEnd(text, span.begin, span);
+        return span.end != kNoPos;
+    };
+    span.startTagEnd = StartTagEnd(node, at, span.selfClosing);
+    if (span.startTagEnd == kNoPos) return scanned();
+    if (span.selfClosing) {
+        span.endTagBegin = span.end = span.startTagEnd;
+        return true;
+    }
+    // Past an end tag starting at pos; kNoPos when none starts there.
+    const auto pastEndTag = [&](std::size_t pos) -> std::size_t {
+        if (pos == kNoPos || text.substr(pos, 2) != "</") return kNoPos;
+        const std::size_t close = text.find('>', pos);
+        return close == kNoPos ? kNoPos : close + 1;
+    };
+    // Down the chain of last children that are elements, to the deepest one.
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node last = node.last_child(); last && last.type() == pugi::node_element;
+         last = last.last_child())
+        chain.push_back(last);
+    std::size_t end = span.startTagEnd;
+    std::size_t pending = chain.size(); // end tags still to pass on the way up
+    const pugi::xml_node deepest = chain.empty() ? node : chain.back();
+    if (const pugi::xml_node leaf = deepest.last_child()) {
+        end = leafEnd(leaf);
+    } else if (!chain.empty()) {
+        // The deepest element holds nothing: "<a/>" or "<a></a>".
+        std::size_t nameAt = 0;
+        bool empty = false;
+        if (!leadAt(deepest, 1, "<", nameAt)) return scanned();
+        end = StartTagEnd(deepest, nameAt, empty);
+        if (!empty) end = pastEndTag(end);
+        --pending;
+    }
+    for (; pending > 0 && end != kNoPos; --pending)
+        end = pastEndTag(end);
+    if (end == kNoPos || text.substr(end, 2) != "</") return scanned();
+    span.endTagBegin = end;
+    span.end = pastEndTag(end);
+    return span.end != kNoPos || scanned();
 }
 
 std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
@@ -321,8 +404,25 @@ std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
     return flags;
 }
 
+void XmlSource::TakePlaces(pugi::xml_node node)
+{
+    for (; node; node = node.parent()) {
+        Original& original = originals[node.internal_object()];
+        // Its ancestors have theirs: they were taken together.
+        if (original.placeTaken) return;
+        original.placeTaken = true;
+        original.placeKnown = PlaceAsLoaded(node, original.span);
+    }
+}
+
+void XmlSource::WillChangeChildren(pugi::xml_node node)
+{
+    TakePlaces(node);
+}
+
 void XmlSource::WillChangeOwn(pugi::xml_node node)
 {
+    TakePlaces(node);
     std::uint8_t& flags = changes[node.internal_object()];
     if (!(flags & kOwn) && node.offset_debug() >= 0) {
         Original& original = originals[node.internal_object()];

@@ -37,9 +37,13 @@ struct XmlSource
         bool selfClosing = false;
     };
 
-    // The node's own markup as loaded, kept at its first change.
+    // What a node was as loaded: its place, taken before the first change at
+    // or below it, and its own markup, kept at its first own change.
     struct Original
     {
+        Span span;
+        bool placeTaken = false;
+        bool placeKnown = false;
         std::vector<std::pair<std::string, std::string>> attributes;
         std::string value;
     };
@@ -59,11 +63,21 @@ struct XmlSource
     std::uint8_t ChangesAt(pugi::xml_node node) const;
     // Before the node's own markup changes.
     void WillChangeOwn(pugi::xml_node node);
+    // Before nodes are added to or taken from the node's children.
+    void WillChangeChildren(pugi::xml_node node);
     // After the node's children changed.
     void ChildrenChanged(pugi::xml_node node);
 
 private:
     void MarkInside(pugi::xml_node node);
+    // The node and every ancestor whose place is not taken yet get it, while
+    // what is below them is still as loaded.
+    void TakePlaces(pugi::xml_node node);
+    // The place of a node whose subtree is as loaded, found from the tree's
+    // shape: a few short scans, not one over everything it holds.
+    bool PlaceAsLoaded(pugi::xml_node node, Span& span) const;
+    // The end of an element's start tag (just past its '>').
+    std::size_t StartTagEnd(pugi::xml_node element, std::size_t nameAt, bool& selfClosing) const;
 };
 
 struct XmlStore
@@ -119,6 +133,11 @@ struct XmlStore
     {
         modified = true;
         if (text) text->WillChangeOwn(node);
+    }
+    // Before nodes are added to or taken from the node's children.
+    void WillChangeChildren(pugi::xml_node node)
+    {
+        if (text) text->WillChangeChildren(node);
     }
     // After nodes were added to or taken from the node's children.
     void ChildrenChanged(pugi::xml_node node)

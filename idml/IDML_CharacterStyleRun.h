@@ -67,8 +67,14 @@ private:
     IDML_ContentsPtr p_Contents;
     // Built from the element read the first time it is asked for.
     void EnsureManualStyle();
+    // The content list, read from the element first when it is still to be read; nil when there is none.
+    const IDML_ContentsPtr& Contents();
+    // Whether the element holds tables, footnotes, page items or text
+    // variables (directly or in hyperlink sources), which the story lists at load.
+    static bool HoldsNestedObjects(const XmlNode& node);
 
     IDML_StylePtr p_ManualStyle;
     bool p_StylePending = false;
+    bool p_ContentsPending = false;
     bool p_StyleChanged = false;
 };

@@ -125,7 +125,7 @@ QChar UnitMark(CT type)
 QString ContentSignature(const XmlNode& content)
 {
     QString signature;
-    for (XmlNode child = content.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = content.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         switch (child.Type()) {
         case XmlNodeType::Text:
             signature += u't';
@@ -532,7 +532,7 @@ void IDML_Contents::Load(const XmlNode& node)
     // The first "Properties" of a character range is the range's own.
     bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement() || !IsChildTag(child)) {
             if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
             if (propertiesOwned && child.IsElement() && child.NameIs(QLatin1StringView("Properties")))
@@ -632,7 +632,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
         return;
     }
     const qsizetype firstItem = p_Contents.size();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         switch (child.Type()) {
         case XmlNodeType::ProcessingInstruction: {
             if (!NameIs(child.Name(), "ACE")) {
@@ -1294,7 +1294,7 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
         closing = EndOfLine() + options.GetLinePrefix();
         options.IncrementLinePrefix();
     } else {
-        for (XmlNode child = target.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
             if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child) || child.NextSibling().IsNull()) continue;
             inner = child.Value();
             break;
@@ -1305,7 +1305,7 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
 
     Writer writer(*this, element, document, options, true);
     XmlNode properties;
-    for (XmlNode child = target.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement()) continue;
         if (properties.IsNull() && NameIs(target.Name(), "CharacterStyleRange") &&
             NameIs(child.Name(), "Properties"))

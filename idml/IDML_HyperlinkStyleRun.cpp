@@ -70,7 +70,7 @@ void IDML_HyperlinkStyleRun::LoadContents(const XmlNode& node)
 {
     // Children of other kinds stay in the element read, where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling())
         if (child.IsElement() &&
             child.Name().compare(QLatin1String("CharacterStyleRange"), Qt::CaseInsensitive) == 0)
             AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));

@@ -54,7 +54,7 @@ void IDML_ParagraphStyleRun::LoadContents(const XmlNode& node)
 {
     // Children of other kinds stay in the element read, where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement()) continue;
         const QString name = child.Name();
         if (NameIs(name, "CharacterStyleRange"))
@@ -76,7 +76,7 @@ void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
     }
     const XmlNode properties = VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Properties"));
     if (!properties.IsNull()) {
-        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
             const QString name = child.Name();
             if (NameIs(name, "#text") || NameIs(name, "#comment")) continue;
             attributes->SetValue(QStringLiteral("XML_PROPERTY:") + name, Variant(child.ToString()));

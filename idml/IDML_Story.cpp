@@ -107,7 +107,7 @@ void IDML_Story::Load(const XmlNode& element)
         Attrib(key, Variant(element.GetAttribute(key)));
 
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = element.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = element.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement() || !NameIs(child.Name(), kParagraphStyleRange)) continue;
         const auto range = NewFromXML<IDML_ParagraphStyleRun>(child, self);
         AddStyleRun(range);
