@@ -192,6 +192,46 @@ TEST(XmlDocument, EditsRewriteOnlyWhatTheyReach)
     EXPECT_EQ(doc->ToString(), QStringLiteral("<r><a  k='v'/><b/></r>"));
 }
 
+// Untouched elements beside an edit come back with every byte: values holding
+// '>' and references, tags laid out over lines, elements of every kind of last
+// child, deep nesting.
+TEST(XmlDocument, UntouchedElementsKeepEveryByte)
+{
+    QString deep = QStringLiteral("<r>");
+    for (int i = 0; i < 60; ++i)
+        deep += QStringLiteral("<a i='%1'>").arg(i);
+    for (int i = 0; i < 60; ++i)
+        deep += QStringLiteral("</a >");
+    deep += QStringLiteral("</r>");
+    const QString cases[] = {
+        QStringLiteral("<r><a k=\"x>y\" l='&apos;&#x1d63a;'><b><c><d/></c></b></a></r>"),
+        QStringLiteral(
+            "<r><a><b></b></a><a><!--c--></a><a><?p x?></a><a><![CDATA[x>]]></a><a>t&amp;</a></r>"),
+        QStringLiteral("<r><a\n  k=\"1\"\n/><a k = \"2\" ></a ><a>\r\n</a></r>"),
+        deep,
+    };
+    for (const QString& text : cases) {
+        // An element added at the end of the root.
+        XmlDocumentPtr doc = Load(text);
+        XmlNode root = doc->DocumentElement();
+        root.AppendChild(doc->CreateElement(QStringLiteral("z")))
+            .AppendChild(doc->CreateTextNode(QStringLiteral("n")));
+        EXPECT_EQ(doc->ToString(),
+                  QString(text).replace(QStringLiteral("</r>"), QStringLiteral("<z>n</z></r>")))
+            << qPrintable(text);
+        // A change at the innermost element: the elements around it keep their own tags.
+        doc = Load(text);
+        XmlNode inner = doc->DocumentElement();
+        while (!inner.FirstChild().IsNull() && inner.FirstChild().IsElement())
+            inner = inner.FirstChild();
+        inner.SetAttribute(QStringLiteral("m"), QStringLiteral("1"));
+        const XmlDocumentPtr again = Load(doc->ToString());
+        EXPECT_TRUE(SameTree(doc->DocumentNode(), again->DocumentNode())) << qPrintable(text);
+        inner.RemoveAttribute(QStringLiteral("m"));
+        EXPECT_EQ(doc->ToString(), text) << qPrintable(text);
+    }
+}
+
 // XML cannot hold a NUL character: a reference to one and a NUL in a value
 // set later are left out, and nothing after them is lost.
 TEST(XmlDocument, NulCharactersAreLeftOutWithoutLosingTheRest)
