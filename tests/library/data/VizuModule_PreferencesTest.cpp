@@ -131,6 +131,41 @@ TEST_F(PrefsFileTest, RoundTripGivesTheValuesAsText)
     EXPECT_TRUE(log.Contains(Level::Info, QStringLiteral("Test.Load : Loaded user preferences file.")));
 }
 
+TEST_F(PrefsFileTest, AnyKeyAndValueReadBackExactly)
+{
+    // Each of these once failed the checksum at the next start (every setting
+    // reset) or came back as another key or value.
+    const Dictionary saved{{QStringLiteral("Left"), QStringLiteral("Left ")},
+                           {QStringLiteral("Lead"), QStringLiteral("  two blanks")},
+                           {QStringLiteral("Lines"), QStringLiteral("a\nb\r\nc\rd")},
+                           {QStringLiteral("Tabs"), QStringLiteral("\tin\tside\t")},
+                           {QStringLiteral("Backslashes"), QStringLiteral("C:\\new\\table\\")},
+                           {QStringLiteral("Escape look-alike"), QStringLiteral("\\u0041 \\n")},
+                           {QStringLiteral("Separator"), QString(QChar(0x2028)) + QStringLiteral("x")},
+                           {QStringLiteral("a=b"), QStringLiteral("key holding equals")},
+                           {QStringLiteral(" spaced key\n"), QStringLiteral("=leading equals")}};
+    Dictionary prefs = saved;
+    ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                 QStringLiteral("CheckSum")));
+    Dictionary loaded;
+    ASSERT_TRUE(Load(loaded)) << log.Messages().join('\n').toStdString();
+    for (const auto& [key, value] : saved) {
+        ASSERT_TRUE(loaded.HasKey(key)) << key.ToText().toStdString();
+        EXPECT_EQ(loaded.Value(key).ToText(), value.ToText()) << key.ToText().toStdString();
+    }
+    EXPECT_EQ(loaded.Count(), saved.Count() + 1); // and the checksum entry
+}
+
+TEST_F(PrefsFileTest, OlderFilesWithBackslashesReadAsWritten)
+{
+    // Written before escapes existed: its checksum covers the text as it stands.
+    const Dictionary old{{QStringLiteral("Path"), QStringLiteral("C:\\new\\table")}};
+    WriteBytes(path, "Path=C:\\new\\table\nCheckSum=" + Prefs::MD5Prefs(old, false, true) + "\n");
+    Dictionary loaded;
+    ASSERT_TRUE(Load(loaded));
+    EXPECT_EQ(loaded.Value(QStringLiteral("Path")).ToText(), QStringLiteral("C:\\new\\table"));
+}
+
 TEST_F(PrefsFileTest, ChecksumDoesNotDependOnKeyOrder)
 {
     Dictionary a{{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}};
