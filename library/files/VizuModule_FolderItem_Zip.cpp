@@ -7,6 +7,7 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <filesystem>
+#include <map>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -51,16 +52,45 @@ void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, cons
     }
 }
 
-// The parts of an entry name as the item lookup walks them.
+// The parts of an entry name exactly as the file system takes them: blanks
+// are part of a name, empty and "." parts name nothing.
 QStringList EntryParts(const QString& name)
 {
     QStringList parts;
     for (const QString& part : name.split(QLatin1Char('/'))) {
-        const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty()) parts.append(trimmed);
+        if (!part.isEmpty() && part != QStringLiteral(".")) parts.append(part);
     }
     return parts;
 }
+
+// Where each entry lands, so that two entries never write one file: a file
+// may not stand where another file, or a folder another entry needs, lands.
+class Landings
+{
+public:
+    // The name of an earlier entry this one collides with; empty when none.
+    QString Add(const QString& name)
+    {
+        const QStringList parts = EntryParts(name);
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        QString path;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            path += QLatin1Char('/') + parts[i];
+            const bool isFolder = folder || i + 1 < parts.size();
+            const auto [it, added] = m_paths.try_emplace(path, Landing{isFolder, name});
+            if (!added && (!isFolder || !it->second.folder)) return it->second.name;
+        }
+        return {};
+    }
+
+private:
+    struct Landing
+    {
+        bool folder;
+        QString name;
+    };
+    std::map<QString, Landing> m_paths;
+};
 
 // Whether the way from the destination to the entry passes no symbolic link
 // among the parts that exist already (the rest is created fresh).
@@ -102,11 +132,16 @@ bool CheckEntries(ZipReader& reader, const FolderItemPtr& destination, const Unz
         return false;
     }
     int64_t total = 0;
+    Landings landings;
     for (int64_t i = 0; i < count; ++i) {
         const ZipReader::Entry entry = reader.EntryAt(i);
         QString reason = RefusalReason(entry);
         if (reason.isEmpty() && !PassesNoLink(destination, EntryParts(entry.name)))
             reason = QStringLiteral("it leads through a symbolic link");
+        if (reason.isEmpty()) {
+            if (const QString earlier = landings.Add(entry.name); !earlier.isEmpty())
+                reason = QStringLiteral("it lands where the entry \"") + earlier + QStringLiteral("\" does");
+        }
         if (reason.isEmpty()) {
             total += entry.size;
             if (entry.size < 0 || total > limits.maxUnpackedBytes)
@@ -166,14 +201,34 @@ bool ExtractFile(ZipReader& reader, int64_t index, const ZipReader::Entry& entry
     return true;
 }
 
+// The entry's item below the destination under its exact name, the
+// destination and the entry's folders made on the way; nil, with the reason,
+// when a part is no folder.
+FolderItemPtr ExactItem(const FolderItemPtr& destination, const QStringList& parts, QString& error)
+{
+    FolderItemPtr current = destination;
+    for (qsizetype i = -1; i + 1 < parts.size(); ++i) {
+        if (i >= 0) current = current->Child(parts[i]);
+        if (!current->Exists() && !current->CreateAsFolder()) {
+            error = QStringLiteral("its folder cannot be created");
+            return {};
+        }
+        if (!current->IsFolder() || current->IsSymbolicLink()) {
+            error = QStringLiteral("a file stands where its folder belongs");
+            return {};
+        }
+    }
+    return current->Child(parts.last());
+}
+
 bool ExtractEntry(ZipReader& reader, int64_t index, const FolderItemPtr& destination)
 {
     const QString method = QStringLiteral("VizuModule_FolderItem.Unzip");
     const ZipReader::Entry entry = reader.EntryAt(index);
-    const FolderItemPtr item = NewFolderItemChildVizu(entry.name, destination, true);
     QString error;
+    const FolderItemPtr item = ExactItem(destination, EntryParts(entry.name), error);
     if (!item) {
-        error = QStringLiteral("its item cannot be made");
+        if (error.isEmpty()) error = QStringLiteral("its item cannot be made");
     } else if (!item->IsSameOrInside(*destination) || item->IsSymbolicLink()) {
         error = QStringLiteral("it would land outside the destination");
     } else if (!CheckFolderItem(method, item, QString(), State::Writable, e_FolderItem_Type::Any)) {

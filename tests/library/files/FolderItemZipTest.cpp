@@ -268,6 +268,45 @@ TEST_F(FolderItemZipTest, HostileEntriesAreRefusedAndNothingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/qm-escaped.txt")));
 }
 
+TEST_F(FolderItemZipTest, EntryNamesComeBackExactly)
+{
+    const QString raw = base + QStringLiteral("/raw.zip");
+    WriteRawArchive(raw, {{"a.txt", "plain"}, {"a.txt ", "trailing blank"}, {" lead.txt", "leading blank"},
+                          {" Sub /inner.txt", "in a folder with blanks"}});
+    ASSERT_TRUE(Unzip(Item(raw), Item(dest))) << log.Messages().join('\n').toStdString();
+    EXPECT_EQ(Tree(dest), (QStringList{" Sub /", " Sub /inner.txt", " lead.txt", "a.txt", "a.txt "}));
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "plain");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt ")), "trailing blank");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/ lead.txt")), "leading blank");
+}
+
+TEST_F(FolderItemZipTest, EntriesLandingOnOneFileRefuseTheArchive)
+{
+    QDir().mkpath(dest);
+    const struct
+    {
+        const char* what;
+        RawEntry first;
+        RawEntry second;
+    } cases[] = {
+        {"doubled separator", {"sub//x.txt", "one"}, {"sub/x.txt", "two"}},
+        {"current-folder part", {"./y.txt", "one"}, {"y.txt", "two"}},
+        {"file where a folder is needed", {"f", "a file"}, {"f/g", "below the file"}},
+        {"file where a folder entry is", {"d/", ""}, {"d", "a file"}},
+    };
+    for (const auto& c : cases) {
+        const QString raw = base + QStringLiteral("/colliding.zip");
+        WriteRawArchive(raw, {c.first, c.second});
+        log.Clear();
+        EXPECT_FALSE(Unzip(Item(raw), Item(dest))) << c.what;
+        EXPECT_EQ(Tree(dest), QStringList()) << c.what << ": nothing is written";
+        EXPECT_TRUE(LinesOf(Level::Error)
+                        .value(0)
+                        .startsWith(QStringLiteral("VizuModule_FolderItem.Unzip : Refusing entry \"")))
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+    }
+}
+
 TEST_F(FolderItemZipTest, DamagedArchivesFail)
 {
     WriteFile(source + QStringLiteral("/a.txt"), "hello hello hello checksum");
