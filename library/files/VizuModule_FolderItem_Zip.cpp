@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -293,6 +295,26 @@ bool UnzipEntries(const FolderItemPtr& archive, const FolderItemPtr& destination
     return true;
 }
 
+// The first symbolic link in the destination where the volume's tree has an
+// item: copying would write through it. Nil when there is none.
+FolderItemPtr LinkOnTheWay(const FolderItemPtr& root, const FolderItemPtr& destination)
+{
+    std::vector<std::pair<fs::path, fs::path>> folders{{root->Path(), destination->Path()}};
+    while (!folders.empty()) {
+        const auto [from, to] = folders.back();
+        folders.pop_back();
+        std::error_code ec;
+        for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path target = to / it->path().filename();
+            const auto status = fs::symlink_status(target, ec);
+            if (fs::is_symlink(status)) return FolderItem::FromPath(target);
+            if (fs::is_directory(status) && it->is_directory(ec) && !it->is_symlink(ec))
+                folders.emplace_back(it->path(), target);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool ZipFile(const FolderItemPtr& archive, const FolderItemPtr& folder)
@@ -416,18 +438,23 @@ bool SaveVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& fol
         return false;
     };
     if (!CheckFolder(method, folder, QString(), State::Readable) || !volumeFile) return failed();
+    const bool existed = volumeFile->Exists();
     const VirtualVolumePtr volume =
-        volumeFile->Exists() ? VirtualVolume::Open(volumeFile) : VirtualVolume::Create(volumeFile);
+        existed ? VirtualVolume::Open(volumeFile) : VirtualVolume::Create(volumeFile);
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(volume), QStringLiteral("Virtual Volume"),
                                               true))
         return failed();
     const FolderItemPtr root = volume->Root();
+    // Whatever was not packed leaves the volume as it was; one made here goes again.
+    const auto discard = [&] {
+        volume->Discard();
+        if (!existed) volumeFile->Delete();
+        return failed();
+    };
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(root), QStringLiteral("Virtual Volume Root"),
                                               true))
-        return failed();
-    CopyVizu(folder, root, true, true, true);
-    // A volume that could not be written has lost what was copied into it.
-    if (!volume->Flush()) return failed();
+        return discard();
+    if (!CopyVizu(folder, root, true, true, true) || !volume->Flush()) return discard();
     return true;
 }
 
@@ -450,7 +477,14 @@ bool ExtractVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& 
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(root), QStringLiteral("Virtual Volume Root"),
                                               true))
         return failed();
-    CopyVizu(root, destination, true, true, true);
+    // Reading leaves the volume file as it is, whatever the copy does to the tree.
+    volume->Discard();
+    if (const FolderItemPtr link = LinkOnTheWay(root, destination)) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Refusing \"") + link->NativePath() +
+                                 QStringLiteral("\" since it is a symbolic link."));
+        return failed();
+    }
+    if (!CopyVizu(root, destination, true, true, true)) return failed();
     return true;
 }
 
