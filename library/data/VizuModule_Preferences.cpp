@@ -137,8 +137,9 @@ int ModeFor(const FolderItemPtr& file, const QString& kind)
 }
 
 // A line holds its key and value only when neither breaks the line, starts or
-// ends with white space (the reader trims both) nor, for the key, holds the
-// "=" that ends it. Such characters are written as escapes: "\\" for a
+// ends with white space (the reader trims both), holds U+FEFF (at the start of
+// the file it is read as a byte-order mark) nor, for the key, holds the "="
+// that ends it. Such characters are written as escapes: "\\" for a
 // backslash, "\n", "\r", "\t", and "\u" with four hexadecimal digits.
 QString Escaped(const QString& text, bool isKey)
 {
@@ -155,7 +156,8 @@ QString Escaped(const QString& text, bool isKey)
             out += QStringLiteral("\\r");
         else if (c == QLatin1Char('\t'))
             out += QStringLiteral("\\t");
-        else if (((i == 0 || i == last) && c.isSpace()) || (isKey && c == QLatin1Char('=')))
+        else if (((i == 0 || i == last) && c.isSpace()) || (isKey && c == QLatin1Char('=')) ||
+                 c == QChar(0xFEFF))
             out +=
                 QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0'));
         else

@@ -135,7 +135,9 @@ TEST_F(PrefsFileTest, AnyKeyAndValueReadBackExactly)
 {
     // Each of these once failed the checksum at the next start (every setting
     // reset) or came back as another key or value.
-    const Dictionary saved{{QStringLiteral("Left"), QStringLiteral("Left ")},
+    // The first key starts the file: a byte-order mark there was read as the file's own.
+    const Dictionary saved{{QString(QChar(0xFEFF)) + QStringLiteral("Marked"), QStringLiteral("key")},
+                           {QStringLiteral("Left"), QStringLiteral("Left ")},
                            {QStringLiteral("Lead"), QStringLiteral("  two blanks")},
                            {QStringLiteral("Lines"), QStringLiteral("a\nb\r\nc\rd")},
                            {QStringLiteral("Tabs"), QStringLiteral("\tin\tside\t")},
