@@ -18,8 +18,10 @@ bool IsSpace(char c)
 }
 
 // Line and column (both from 1) of a byte offset, for parse error messages.
-QString Position(const char* data, std::ptrdiff_t offset)
+// pugixml places an error at the very end one byte beyond the text.
+QString Position(const char* data, std::size_t size, std::ptrdiff_t offset)
 {
+    offset = std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(size));
     int line = 1;
     std::ptrdiff_t lineStart = 0;
     for (std::ptrdiff_t i = 0; i < offset; ++i)
@@ -161,10 +163,10 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
     QString error;
     if (!result)
         error = QStringLiteral("XML parse error at %1: %2")
-                    .arg(Position(data, result.offset), QString::fromUtf8(result.description()));
+                    .arg(Position(data, size, result.offset), QString::fromUtf8(result.description()));
     else if (const std::ptrdiff_t second = SecondRootOffset(store->doc); second >= 0)
-        error =
-            QStringLiteral("XML parse error at %1: more than one root element").arg(Position(data, second));
+        error = QStringLiteral("XML parse error at %1: more than one root element")
+                    .arg(Position(data, size, second));
     if (!error.isEmpty()) {
         m_store = EmptyStore();
         throw XmlException(error);

@@ -380,6 +380,21 @@ TEST(XmlDocument, ParseErrorsNameThePlace)
     }
 }
 
+TEST(XmlDocument, AnErrorAtTheEndIsPlacedJustAfterTheText)
+{
+    // The parser places an attribute cut off by the end one byte beyond the
+    // text; the place is never read from beyond it.
+    const QByteArray cut("<r><a version=\"1.0\" encodin");
+    XmlDocumentPtr doc = XmlDocument::Create();
+    try {
+        doc->LoadXml(cut);
+        ADD_FAILURE() << "accepted";
+    } catch (const XmlException& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 1, column %1").arg(cut.size() + 1)))
+            << qPrintable(e.Message());
+    }
+}
+
 TEST(XmlDocument, DeepNestingNeitherCrashesNorLoses)
 {
     const int depth = 200000;
