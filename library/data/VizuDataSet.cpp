@@ -10,6 +10,7 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -79,6 +80,8 @@ struct VizuDataSet::LoadState
     XmlNode xmlNode;
     std::optional<Variant> ownID;
     std::vector<std::pair<QString, Variant>> attributes;
+    // Members held before the load that the load cleared away.
+    std::vector<VizuDataObjPtr> clearedMembers;
 };
 
 VizuDataSet::VizuDataSet() = default;
@@ -377,20 +380,33 @@ void VizuDataSet::Clear()
 
 void VizuDataSet::ClearData()
 {
-    // Tear-down may reach back into the set, so walk a copy.
-    const auto values = p_Data.Values();
-    for (const auto& data : values) {
-        if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(data))
-            destroyable->Destructor();
-        else if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data))
-            set->Destructor();
+    // Tear-down may reach back into the set, so walk a copy. A member held
+    // before a load under way stays whole until the load has succeeded: a
+    // failed load puts it back.
+    std::vector<VizuDataObjPtr> values;
+    for (int i = 0; i < p_Data.Count(); ++i) {
+        const auto& entry = p_Data.At(i);
+        if (m_LoadState && m_LoadState->data.Find(entry.id) == entry.data)
+            m_LoadState->clearedMembers.push_back(entry.data);
         else
-            Require<VizuDestroyableObj>(data, "VizuDestroyableObj", QStringLiteral("VizuDataSet.ClearData"));
+            values.push_back(entry.data);
     }
+    for (const auto& data : values)
+        DestroyMember(data);
     p_Data = VizuDataSetMap();
     p_DataBound = -1;
     m_CurrentIdxStale = true;
     SetProperty(Property_NextID, GetProperty(Property_FirstID));
+}
+
+void VizuDataSet::DestroyMember(const VizuDataObjPtr& data)
+{
+    if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(data))
+        destroyable->Destructor();
+    else if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data))
+        set->Destructor();
+    else
+        Require<VizuDestroyableObj>(data, "VizuDestroyableObj", QStringLiteral("VizuDataSet.ClearData"));
 }
 
 void VizuDataSet::ClearProperties()
@@ -652,7 +668,16 @@ void VizuDataSet::EndLoad(bool succeeded)
 {
     if (--m_LoadDepth > 0) return;
     auto state = std::move(m_LoadState);
-    if (succeeded || !state) return;
+    if (!state) return;
+    if (succeeded) {
+        // The cleared members the loaded set no longer holds go now.
+        if (state->clearedMembers.empty()) return;
+        const auto values = p_Data.Values();
+        const std::unordered_set<VizuDataObjPtr> held(values.begin(), values.end());
+        for (const auto& data : state->clearedMembers)
+            if (!held.contains(data)) DestroyMember(data);
+        return;
+    }
     p_Data = std::move(state->data);
     p_DataBound = state->dataBound;
     p_CurrentID = state->currentID;
