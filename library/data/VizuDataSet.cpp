@@ -10,6 +10,7 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -143,13 +144,25 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, AsVariant(in_Data), QStringLiteral("New Data"), true))
         return;
 
+    // The next ID is a 32-bit integer: an ID it cannot follow is refused,
+    // and so is a fresh ID once none is left.
+    constexpr int64_t kLastNextID = std::numeric_limits<int32_t>::max();
     Variant id;
     if (freshID) {
         const int32_t next = GetNextID();
+        if (next >= kLastNextID) {
+            VizuModule_Log::LogError(QStringLiteral("VizuDataSet.AddData : No fresh ID is left."));
+            return;
+        }
         id = next;
         SetProperty(Property_NextID, next + 1);
     } else {
         id = idObj->GetID();
+        if (ReadsAsNumber(id) && id.ToDouble() >= static_cast<double>(kLastNextID)) {
+            VizuModule_Log::LogError(QStringLiteral("VizuDataSet.AddData : ID is out of range: ") +
+                                     id.ToText());
+            return;
+        }
         if (ReadsAsNumber(id) && id.ToInt64() >= GetProperty(Property_NextID).ToInt64())
             SetProperty(Property_NextID, static_cast<int32_t>(id.ToInt64() + 1));
     }
@@ -158,7 +171,14 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
         VizuModule_Log::LogWarning(QStringLiteral("VizuDataSet.AddData : ID is invalid."));
         return;
     }
-    if (HasID(id)) return;
+    if (HasID(id)) {
+        // An ID of the caller's own that is held means "already there"; a
+        // fresh one that is held means the next ID went wrong.
+        if (freshID)
+            VizuModule_Log::LogWarning(
+                QStringLiteral("VizuDataSet.AddData : The fresh ID is already held: ") + id.ToText());
+        return;
+    }
 
     const e_Result result = Event_AddData_Action(id, in_Data);
     if (result == e_Result::Stop) return;

@@ -390,6 +390,18 @@ TEST_F(DataSetXMLTest, FailedLoadPutsTheSelectionBack)
     EXPECT_FALSE(multi->HasID(5));
 }
 
+TEST_F(DataSetXMLTest, AStoredIDBeyondRangeIsRefusedAndFreshIDsStayFree)
+{
+    EXPECT_TRUE(set->Load(QStringLiteral("<Notes id=\"A\"><Note id=\"4294967297\" text=\"big\" />"
+                                         "<Note id=\"1\" text=\"one\" /></Notes>")));
+    EXPECT_EQ(log.Count(Level::Error, QStringLiteral("VizuDataSet.AddData : ID is out of range: 4294967297")),
+              1);
+    EXPECT_EQ(set->Texts(), QStringList{QStringLiteral("one")});
+    set->AddData(std::make_shared<Note>(Variant(), QStringLiteral("fresh")), true);
+    EXPECT_TRUE(set->Was_Added());
+    EXPECT_EQ(set->Texts(), (QStringList{QStringLiteral("one"), QStringLiteral("fresh")}));
+}
+
 TEST_F(DataSetXMLTest, FailedLoadThatClearedTheSetPutsBackWholeMembers)
 {
     // A subclass that starts its load afresh: it clears the set, then a later
