@@ -59,7 +59,9 @@ QByteArray SourceEncoding(const QByteArray& bytes)
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return QByteArrayLiteral("UTF-16");
     if (bytes.startsWith(QByteArray("<\0", 2))) return QByteArrayLiteral("UTF-16LE");
     if (bytes.startsWith(QByteArray("\0<", 2))) return QByteArrayLiteral("UTF-16BE");
-    if (!bytes.startsWith("<?xml")) return {};
+    // Only a declaration names the encoding: "<?xml" and white space, not an
+    // instruction whose target merely begins with "xml".
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !IsSpace(bytes.at(5))) return {};
     const QByteArray head = bytes.left(bytes.indexOf("?>"));
     const qsizetype at = head.indexOf("encoding");
     if (at < 0) return {};

@@ -363,6 +363,18 @@ TEST(XmlDocument, DeclaredEncodings)
     XmlDocumentPtr unknown = XmlDocument::Create();
     EXPECT_THROW(unknown->LoadXml(QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such\"?><r/>")),
                  XmlException);
+
+    // An instruction whose target only begins with "xml" is no declaration and
+    // names no encoding: the bytes stay UTF-8, and the writer's output reads
+    // back as itself.
+    const QByteArray lookAlike("<?xmlish encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>");
+    XmlDocumentPtr pi = XmlDocument::Create();
+    pi->LoadXml(lookAlike);
+    EXPECT_EQ(pi->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"));
+    TouchWithoutChange(pi);
+    XmlDocumentPtr again = XmlDocument::Create();
+    again->LoadXml(pi->ToBytes());
+    EXPECT_EQ(again->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"));
 }
 
 TEST(XmlDocument, ParseErrorsNameThePlace)
