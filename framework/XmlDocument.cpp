@@ -89,12 +89,47 @@ std::ptrdiff_t SecondRootOffset(const pugi::xml_document& doc)
     return -1;
 }
 
-// Whether the text writes its first empty element as "<a />" (also when it has none).
-bool EmptyTagsHaveSpace(const char* data, std::size_t size)
+// The end of the start tag that begins at the element's name: the first ">"
+// outside a quoted attribute value; npos when the text ends first.
+std::size_t StartTagEnd(const std::string_view text, std::size_t at)
+{
+    char quote = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Whether the text writes its first empty element as "<a />" (also when it
+// has none). Only elements count: a "/>" in the DOCTYPE, a comment or an
+// attribute value says nothing about the document's style.
+bool EmptyTagsHaveSpace(const pugi::xml_document& doc, const char* data, std::size_t size)
 {
     const std::string_view text(data, size);
-    const std::size_t at = text.find("/>");
-    return at == std::string_view::npos || at == 0 || data[at - 1] == ' ';
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && !node.first_child()) {
+            const std::ptrdiff_t name = node.offset_debug();
+            const std::size_t end = name < 0 ? std::string_view::npos : StartTagEnd(text, std::size_t(name));
+            if (end != std::string_view::npos && end >= 2 && text[end - 1] == '/')
+                return IsSpace(text[end - 2]);
+        }
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node) node = node.next_sibling();
+    }
+    return true;
 }
 
 } // namespace
@@ -174,7 +209,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         throw XmlException(error);
     }
     RecordTopLevelLayout(*store, data, size);
-    store->emptyTagSpace = EmptyTagsHaveSpace(data, size);
+    store->emptyTagSpace = EmptyTagsHaveSpace(store->doc, data, size);
     store->loadedSize = static_cast<qsizetype>(size);
     if (m_preserveWhitespace) {
         store->source = bytes;

@@ -98,13 +98,18 @@ TEST(XmlDocument, RoundTripsByteForByte)
         "<r t=\"a&#x9;b&#xA;c&#xD;\">  spaced  </r>",
         "<p>mixed <i>con</i>tent, with <b>nested <u>runs</u></b>.</p>",
         "<r>é € 𝄞 ünïcødé</r>",
+        // The empty-tag style is the elements' own, not that of a "/>" in the DOCTYPE.
+        "<!DOCTYPE r [<!ENTITY e \"<x/>\">]>\n<r><a /></r>",
+        "<!DOCTYPE r [<!ENTITY e \"<x />\">]>\n<r><a/></r>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!ATTLIST r a CDATA \"1\">\n]>\n<r "
+        "a=\"2\" />\n",
     };
     for (const char* xml : cases) {
         const QString text = QString::fromUtf8(xml);
         XmlDocumentPtr doc = Load(text);
         EXPECT_EQ(doc->ToString(), text) << xml;
         TouchWithoutChange(doc);
-        EXPECT_EQ(doc->ToString(), text) << "written: " << xml;
+        EXPECT_EQ(doc->ToString(), text) << "written: " << xml << "\nas: " << doc->ToString().toStdString();
         EXPECT_EQ(Load(doc->ToString())->ToString(), text) << xml;
         EXPECT_TRUE(SameTree(Load(text)->DocumentNode(), Load(doc->ToString())->DocumentNode())) << xml;
     }
