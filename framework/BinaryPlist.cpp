@@ -1,5 +1,6 @@
 #include "framework/BinaryPlist.h"
 
+#include "framework/FileWrite.h"
 #include "framework/Variant.h"
 
 #include <algorithm>
@@ -428,7 +429,16 @@ bool ConvertFileToXml(const QString& path, QString* error)
     const QByteArray xml = ToXml(binary, error);
     if (xml.isEmpty()) return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly)) {
+        SetError(error, out.errorString());
+        return false;
+    }
+    if (const QString reason = FileWrite::WriteAll(out, xml); !reason.isEmpty()) {
+        out.cancelWriting();
+        SetError(error, reason);
+        return false;
+    }
+    if (!out.commit()) {
         SetError(error, out.errorString());
         return false;
     }

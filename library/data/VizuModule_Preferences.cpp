@@ -2,6 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
+#include "framework/FileWrite.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_Number.h"
@@ -74,8 +75,12 @@ public:
             *error = m_temp.errorString();
             return false;
         }
-        if (m_temp.write(bytes) != bytes.size() || !m_temp.flush() || ::fsync(m_temp.handle()) != 0) {
-            *error = m_temp.errorString();
+        if (const QString reason = FileWrite::WriteAll(m_temp, bytes); !reason.isEmpty()) {
+            *error = reason;
+            return false;
+        }
+        if (::fsync(m_temp.handle()) != 0) {
+            *error = FileWrite::Reason(errno);
             return false;
         }
         if (!FolderItem::FromPath(m_temp.fileName())->SetPermissions(mode)) {

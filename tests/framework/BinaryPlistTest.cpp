@@ -1,12 +1,16 @@
 #include "framework/BinaryPlist.h"
 
+#include "common/FileSizeLimit.h"
 #include "common/HandWrittenPlist.h"
 #include "common/TestHome.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <QFile>
+#include <string>
 #include <vector>
 
 namespace {
@@ -181,6 +185,29 @@ TEST(BinaryPlist, ConvertsAFileInPlaceOrLeavesItAlone)
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), before);
     EXPECT_FALSE(BinaryPlist::ConvertFileToXml(dir + QStringLiteral("/missing.plist")));
+}
+
+TEST(BinaryPlist, AConversionThatCannotBeWrittenGivesTheSystemsReason)
+{
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "text", plist_new_string(std::string(8000, 'x').c_str()));
+    const QByteArray binary = ToBinary(root);
+    const QString path = qmtest::MakeTempFolder(QStringLiteral("bplist")) + QStringLiteral("/Big.plist");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(binary);
+    out.close();
+    QString error;
+    bool converted = true;
+    {
+        const qmtest::FileSizeLimit limit(static_cast<rlim_t>(binary.size()) + 100);
+        converted = BinaryPlist::ConvertFileToXml(path, &error);
+    }
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), binary);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -365,7 +367,11 @@ TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileAndBackupAsTheyWere)
     EXPECT_EQ(ReadBytes(backupPath), QByteArray("A=0\n"));
     EXPECT_EQ(Names(folder), (QStringList{"Quillmate.Prefs", "Quillmate.Prefs-bak"}))
         << "no temporary file is left";
-    EXPECT_EQ(log.Messages(Level::Error).size(), 1);
+    ASSERT_EQ(log.Messages(Level::Error).size(), 1);
+    // The system's reason, not "Unknown error".
+    EXPECT_TRUE(log.Messages(Level::Error)[0].endsWith(
+        QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EFBIG)) + QStringLiteral(")")))
+        << log.Messages(Level::Error)[0].toStdString();
 }
 
 // ---- The store -------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -382,6 +384,22 @@ TEST_F(FolderItemZipTest, UnzipCreatesFoldersAndReplacesExistingFiles)
     const QString fresh = base + QStringLiteral("/NotYet");
     ASSERT_TRUE(Unzip(Item(archive), Item(fresh))) << "a missing destination is created";
     EXPECT_EQ(ReadFile(fresh + QStringLiteral("/old.txt")), "replaced");
+}
+
+TEST_F(FolderItemZipTest, AnEntryThatCannotBeWrittenGivesTheSystemsReason)
+{
+    const QString raw = base + QStringLiteral("/big.zip");
+    WriteRawArchive(raw, {{"big.bin", QByteArray(100000, 'z')}});
+    bool unzipped = true;
+    {
+        const FileSizeLimit limit(4096);
+        unzipped = Unzip(Item(raw), Item(dest));
+    }
+    EXPECT_FALSE(unzipped);
+    EXPECT_EQ(LinesOf(Level::Error).value(0),
+              QStringLiteral(
+                  "VizuModule_FolderItem.Unzip : Entry \"big.bin\" could not be unpacked: write failed: ") +
+                  QString::fromLocal8Bit(std::strerror(EFBIG)));
 }
 
 TEST_F(FolderItemZipTest, MissingFolderFailsWithItsLines)
