@@ -27,6 +27,12 @@ QString Quoted(const FolderItemPtr& item)
     return QLatin1Char('"') + GetFolderItemPath(item) + QLatin1Char('"');
 }
 
+bool IsUtf8Name(const FolderItem& item)
+{
+    const std::string raw = item.Path().filename().string();
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toStdString() == raw;
+}
+
 // The entries of a folder, each a child that is zipped; childToSkip (the
 // archive itself, or an IDML package's "mimetype" already written) is left out.
 void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, const QString& prefix,
@@ -41,6 +47,13 @@ void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, cons
         }
         if (!nameToSkip.isEmpty() && entry->Name() == nameToSkip) continue;
         if (archive && entry->Path() == archive->Path()) continue;
+        // Entry names are UTF-8 text, and a name that is not cannot even be reopened by its text.
+        if (!IsUtf8Name(*entry)) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(entry) +
+                                     QStringLiteral(" cannot be zipped: its name is not UTF-8 text."));
+            zip->MarkFailed(GetPath(entry) + QStringLiteral(" has a name that is not UTF-8 text"));
+            continue;
+        }
         // Links are never stored: a link out of the tree would pack what lies outside it.
         if (entry->IsSymbolicLink()) {
             VizuModule_Log::LogWarning(method + QStringLiteral(" : \"") + GetPath(entry) +

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -427,6 +429,20 @@ TEST_F(FolderItemZipTest, AFileThatCannotBeAddedFailsTheZipAndKeepsTheOldArchive
     EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList{QStringLiteral("out.zip")})
         << "no temporary file left";
     EXPECT_EQ(LinesOf(Level::Error).size(), 2) << log.Messages().join('\n').toStdString();
+}
+
+TEST_F(FolderItemZipTest, AFileNameThatIsNotUtf8FailsTheZipNamingThatFile)
+{
+    WriteFile(source + QStringLiteral("/ok.txt"), "fine");
+    const std::filesystem::path latin1 = std::filesystem::path(source.toStdString()) / "caf\xE9.txt";
+    std::ofstream(latin1) << "named in Latin-1";
+    EXPECT_FALSE(Zip(Item(archive), Item(source)));
+    EXPECT_EQ(LinesOf(Level::Error).value(0),
+              QStringLiteral("VizuModule_FolderItem.ZipChildFolder : \"") + source +
+                  QStringLiteral("/caf\uFFFD.txt\" cannot be zipped: its name is not UTF-8 text."))
+        << log.Messages().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    std::filesystem::remove(latin1);
 }
 
 TEST_F(FolderItemZipTest, LinksInTheZippedFolderAreNotFollowed)
