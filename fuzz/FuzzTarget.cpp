@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 
 #include <atomic>
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 
@@ -58,14 +59,16 @@ ScratchFolder::ScratchFolder()
 {
     static std::atomic<int> counter{0};
     m_path = TempRoot() + QStringLiteral("/scratch-") + QString::number(++counter);
-    QDir(m_path).removeRecursively();
+    std::error_code ec;
+    std::filesystem::remove_all(m_path.toStdString(), ec);
     QDir().mkpath(m_path);
 }
 
 ScratchFolder::~ScratchFolder()
 {
-    // Whatever an input left unreadable is opened up first, so it can go.
-    QDir(m_path).removeRecursively();
+    // By its bytes: an input may have made names that are not UTF-8.
+    std::error_code ec;
+    std::filesystem::remove_all(m_path.toStdString(), ec);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
