@@ -183,9 +183,15 @@ bool Copy(const FolderItemPtr& origin, const FolderItemPtr& destination, bool co
     return CopyFolderIntoFolder(from, to, overwrite);
 }
 
+// The user may read and write the copy; group and others keep what the copy
+// took from its source, so a private file's copy stays private.
 void MakeUsable(const FolderItemPtr& item)
 {
-    GiveUserReadWrite(item);
+    if (item && !VirtualVolume::Of(item) && !item->IsSymbolicLink() && item->Exists()) {
+        const int mode = item->Permissions();
+        const int wanted = mode | (item->IsFolder() ? 0700 : 0600);
+        if (mode >= 0 && wanted != mode) item->SetPermissions(wanted);
+    }
     SetInvisible(item, false, false);
 }
 
@@ -300,7 +306,6 @@ void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup)
             method + (itemWins ? QStringLiteral(" : Don't have permissions to copy to the backup file.")
                                : QStringLiteral(" : Don't have permissions to copy to the local file.")));
     }
-    // Read and write for the user, not everything for everyone.
     MakeUsable(to);
 }
 

@@ -295,9 +295,25 @@ TEST_F(BackupSync, MissingBackupIsMadeReadableAndNotExecutable)
 {
     SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
     EXPECT_EQ(ReadFile(P(QStringLiteral("prefs.bak"))), QByteArray("local"));
-    EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), 0644);
+    // A private file's backup stays private.
+    EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), 0600);
     EXPECT_EQ(log.Infos(),
               QStringList(kSync + QStringLiteral("Backed up file: ") + P(QStringLiteral("prefs"))));
+}
+
+TEST_F(BackupSync, CopiesKeepTheModeOfTheirSourceGivingTheUserReadAndWrite)
+{
+    const struct
+    {
+        int source;
+        int copy;
+    } cases[] = {{0600, 0600}, {0644, 0644}, {0640, 0640}, {0400, 0600}, {0604, 0604}};
+    for (const auto& c : cases) {
+        QFile::remove(P(QStringLiteral("prefs.bak")));
+        ::chmod(P(QStringLiteral("prefs")).toLocal8Bit().constData(), static_cast<mode_t>(c.source));
+        SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
+        EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), c.copy) << std::oct << c.source;
+    }
 }
 
 TEST_F(BackupSync, NewerWinsAndTheItemWinsATie)
