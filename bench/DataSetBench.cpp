@@ -1,4 +1,6 @@
-// Adding, looking up by ID and saving a data set of 100,000 members.
+// Adding, looking up by ID and saving a data set of 100,000 members, beside
+// the plainest keyed, ordered store of the same members: a vector and a hash
+// map of integer IDs.
 
 #include "framework/XmlDocument.h"
 #include "library/data/VizuDataSet.h"
@@ -6,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -83,6 +86,40 @@ void BM_DataSetLookupByID(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DataSetLookupByID);
+
+void BM_VectorAndHashMapAdd(benchmark::State& state)
+{
+    const auto items = MakeItems();
+    for (auto _ : state) {
+        std::vector<VizuDataObjPtr> order;
+        std::unordered_map<int64_t, size_t> index;
+        for (const auto& item : items) {
+            if (index.try_emplace(item->GetID().ToInt64(), order.size()).second) order.push_back(item);
+        }
+        benchmark::DoNotOptimize(order.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+BENCHMARK(BM_VectorAndHashMapAdd)->Unit(benchmark::kMillisecond);
+
+void BM_VectorAndHashMapLookupByID(benchmark::State& state)
+{
+    std::vector<VizuDataObjPtr> order;
+    std::unordered_map<int64_t, size_t> index;
+    for (const auto& item : MakeItems()) {
+        index.emplace(item->GetID().ToInt64(), order.size());
+        order.push_back(item);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        const auto found = index.find(n);
+        VizuDataObjPtr data = found == index.end() ? nullptr : order[found->second];
+        benchmark::DoNotOptimize(data);
+        n = (n + 7919) % kMembers;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_VectorAndHashMapLookupByID);
 
 void BM_DataSetIndexOfID(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "framework/EndOfLine.h"
 #include "framework/Exceptions.h"
+#include "framework/ObjectCast.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
@@ -25,7 +26,7 @@ Variant AsVariant(const VizuDataObjPtr& data)
 template <typename I>
 std::shared_ptr<I> Require(const VizuDataObjPtr& data, const char* interfaceName, const QString& method)
 {
-    auto result = std::dynamic_pointer_cast<I>(data);
+    auto result = ObjectCast::Cast<I>(data);
     if (!result)
         throw TypeMismatchException(method + QStringLiteral(" : object is not a ") +
                                     QString::fromLatin1(interfaceName));
@@ -44,6 +45,8 @@ bool ReadsAsNumber(const Variant& id)
 
 bool IsValidID(const Variant& id)
 {
+    // A number's text is never empty.
+    if (id.IsNumeric()) return !(id.ToDouble() < 0);
     if (ReadsAsNumber(id) && id.ToDouble() < 0) return false;
     return !id.ToText().isEmpty();
 }
@@ -101,9 +104,9 @@ void VizuDataSet::TearDown() noexcept
     p_Current.reset();
     for (const auto& data : values) {
         try {
-            if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(data))
+            if (const auto destroyable = ObjectCast::Cast<VizuDestroyableObj>(data))
                 destroyable->Destructor();
-            else if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data))
+            else if (const auto set = ObjectCast::Cast<VizuDataSet>(data))
                 set->Destructor();
         } catch (const std::exception& e) {
             VizuModule_Log::Print(e, QStringLiteral("VizuDataSet.Destructor"));
@@ -198,13 +201,12 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
 
 void VizuDataSet::AddData_Action(const Variant& id, const VizuDataObjPtr& data)
 {
-    if (p_Data.Replace(id, data)) {
+    if (p_Data.ReplaceOrAppend(id, data)) {
         VizuModule_Log::LogWarning(
             QStringLiteral("VizuDataSet.AddData_Action : Overwritting data that already exists with ID: ") +
             id.ToText());
         return;
     }
-    p_Data.Append(id, data);
     ++p_DataBound;
 }
 
@@ -421,9 +423,9 @@ void VizuDataSet::ClearData()
 
 void VizuDataSet::DestroyMember(const VizuDataObjPtr& data)
 {
-    if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(data))
+    if (const auto destroyable = ObjectCast::Cast<VizuDestroyableObj>(data))
         destroyable->Destructor();
-    else if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data))
+    else if (const auto set = ObjectCast::Cast<VizuDataSet>(data))
         set->Destructor();
     else
         Require<VizuDestroyableObj>(data, "VizuDestroyableObj", QStringLiteral("VizuDataSet.ClearData"));
@@ -952,7 +954,7 @@ bool VizuDataSet::Save(XmlNode parent, XmlDocument& doc, VizuXMLExportOptions& o
                 continue;
             }
             if (!p_IgnoreEvents && Event_CancelSaveDataEntry(data)) continue;
-            if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data)) {
+            if (const auto set = ObjectCast::Cast<VizuDataSet>(data)) {
                 complete = set->Save(element, doc, options) && complete;
                 continue;
             }
