@@ -63,7 +63,10 @@ QByteArray SourceEncoding(const QByteArray& bytes)
     // instruction whose target merely begins with "xml".
     if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !IsSpace(bytes.at(5))) return {};
     const QByteArray head = bytes.left(bytes.indexOf("?>"));
-    const qsizetype at = head.indexOf("encoding");
+    // The pseudo-attribute itself, after white space, not a name ending in it.
+    qsizetype at = head.indexOf("encoding");
+    while (at >= 0 && !IsSpace(head.at(at - 1)))
+        at = head.indexOf("encoding", at + 1);
     if (at < 0) return {};
     qsizetype quote = at + 8;
     while (quote < head.size() && (head[quote] == ' ' || head[quote] == '=' || head[quote] == '\t'))

@@ -372,14 +372,20 @@ TEST(XmlDocument, DeclaredEncodings)
     // An instruction whose target only begins with "xml" is no declaration and
     // names no encoding: the bytes stay UTF-8, and the writer's output reads
     // back as itself.
-    const QByteArray lookAlike("<?xmlish encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>");
-    XmlDocumentPtr pi = XmlDocument::Create();
-    pi->LoadXml(lookAlike);
-    EXPECT_EQ(pi->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"));
-    TouchWithoutChange(pi);
-    XmlDocumentPtr again = XmlDocument::Create();
-    again->LoadXml(pi->ToBytes());
-    EXPECT_EQ(again->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"));
+    // Nor does an attribute whose name merely ends in "encoding".
+    for (const QByteArray& lookAlike :
+         {QByteArray("<?xmlish encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>"),
+          QByteArray("<?xml version=\"1.0\" x-encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>")}) {
+        XmlDocumentPtr pi = XmlDocument::Create();
+        pi->LoadXml(lookAlike);
+        EXPECT_EQ(pi->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"))
+            << lookAlike.constData();
+        TouchWithoutChange(pi);
+        XmlDocumentPtr again = XmlDocument::Create();
+        again->LoadXml(pi->ToBytes());
+        EXPECT_EQ(again->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"))
+            << lookAlike.constData();
+    }
 }
 
 TEST(XmlDocument, ParseErrorsNameThePlace)
