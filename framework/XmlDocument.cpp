@@ -39,6 +39,12 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
     for (pugi::xml_node node = store.doc.first_child(); node; node = node.next_sibling()) {
         std::ptrdiff_t pos = node.offset_debug();
         if (pos < 0 || static_cast<std::size_t>(pos) > size) continue;
+        if (node.type() == pugi::node_doctype) {
+            // Its place is its text, which may itself begin with "<".
+            const std::size_t at = std::string_view(data, static_cast<std::size_t>(pos)).rfind("<!DOCTYPE");
+            if (at == std::string_view::npos) continue;
+            pos = static_cast<std::ptrdiff_t>(at);
+        }
         while (pos > 0 && data[pos] != '<')
             --pos;
         const std::ptrdiff_t end = pos;

@@ -103,6 +103,8 @@ TEST(XmlDocument, RoundTripsByteForByte)
         "<!DOCTYPE r [<!ENTITY e \"<x />\">]>\n<r><a/></r>",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!ATTLIST r a CDATA \"1\">\n]>\n<r "
         "a=\"2\" />\n",
+        // A DOCTYPE whose text starts with "<" keeps the line end before it.
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE <!ELEMENT r ANY>\n]>\n<r />",
     };
     for (const char* xml : cases) {
         const QString text = QString::fromUtf8(xml);
