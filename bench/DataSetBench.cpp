@@ -45,26 +45,31 @@ protected:
     std::optional<QStringList> Event_GetXMLTags() override { return QStringList{QStringLiteral("Items")}; }
 };
 
-std::vector<std::shared_ptr<BenchItem>> MakeItems()
+// One set of members for every benchmark here, made once: the stores compared
+// side by side reach the very same objects in the same places.
+const std::vector<std::shared_ptr<BenchItem>>& Items()
 {
-    std::vector<std::shared_ptr<BenchItem>> items;
-    items.reserve(kMembers);
-    for (int n = 0; n < kMembers; ++n)
-        items.push_back(std::make_shared<BenchItem>(n));
+    static const auto items = [] {
+        std::vector<std::shared_ptr<BenchItem>> made;
+        made.reserve(kMembers);
+        for (int n = 0; n < kMembers; ++n)
+            made.push_back(std::make_shared<BenchItem>(n));
+        return made;
+    }();
     return items;
 }
 
 std::shared_ptr<BenchSet> FilledSet()
 {
     auto set = VizuDataSet::Create<BenchSet>();
-    for (const auto& item : MakeItems())
+    for (const auto& item : Items())
         set->AddData(item, false);
     return set;
 }
 
 void BM_DataSetAdd(benchmark::State& state)
 {
-    const auto items = MakeItems();
+    const auto& items = Items();
     for (auto _ : state) {
         auto set = VizuDataSet::Create<BenchSet>();
         for (const auto& item : items)
@@ -89,7 +94,7 @@ BENCHMARK(BM_DataSetLookupByID);
 
 void BM_VectorAndHashMapAdd(benchmark::State& state)
 {
-    const auto items = MakeItems();
+    const auto& items = Items();
     for (auto _ : state) {
         std::vector<VizuDataObjPtr> order;
         std::unordered_map<int64_t, size_t> index;
@@ -106,7 +111,7 @@ void BM_VectorAndHashMapLookupByID(benchmark::State& state)
 {
     std::vector<VizuDataObjPtr> order;
     std::unordered_map<int64_t, size_t> index;
-    for (const auto& item : MakeItems()) {
+    for (const auto& item : Items()) {
         index.emplace(item->GetID().ToInt64(), order.size());
         order.push_back(item);
     }

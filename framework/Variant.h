@@ -48,7 +48,11 @@ public:
     double ToDouble() const;
     QString ToText() const;
     ObjectPtr ToObject() const;
-    template <typename T> std::shared_ptr<T> ToObjectAs() const { return ObjectCast::Cast<T>(ToObject()); }
+    template <typename T> std::shared_ptr<T> ToObjectAs() const
+    {
+        const ObjectPtr* object = std::get_if<ObjectPtr>(&m_value);
+        return object ? ObjectCast::Cast<T>(*object) : nullptr;
+    }
 
     // Equality as the framework compares variants: texts ignore letter case,
     // numbers compare by value, a text and a number compare as texts.

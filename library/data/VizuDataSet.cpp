@@ -98,15 +98,14 @@ VizuDataSet::~VizuDataSet()
 void VizuDataSet::TearDown() noexcept
 {
     // Only the base's own clearing can run here; subclasses are gone already.
-    const auto values = p_Data.Values();
-    p_Data = VizuDataSetMap();
+    const auto values = p_Data.TakeValues();
     p_DataBound = -1;
     p_Current.reset();
     for (const auto& data : values) {
         try {
-            if (const auto destroyable = ObjectCast::Cast<VizuDestroyableObj>(data))
+            if (auto* destroyable = ObjectCast::Cast<VizuDestroyableObj>(data.get()))
                 destroyable->Destructor();
-            else if (const auto set = ObjectCast::Cast<VizuDataSet>(data))
+            else if (auto* set = ObjectCast::Cast<VizuDataSet>(data.get()))
                 set->Destructor();
         } catch (const std::exception& e) {
             VizuModule_Log::Print(e, QStringLiteral("VizuDataSet.Destructor"));
@@ -138,14 +137,13 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
 {
     static const QString method = QStringLiteral("VizuDataSet.AddData");
     SetProperty(Property_WasAdded, false);
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, AsVariant(in_Data), QStringLiteral("New Data"), false))
-        return;
+    const Variant data = AsVariant(in_Data);
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, data, QStringLiteral("New Data"), false)) return;
     if (!p_IgnoreEvents && Event_CancelAddData()) return;
 
     const auto idObj = Require<VizuIDObj>(in_Data, "VizuIDObj", method);
     if (freshID) idObj->SetID(GetProperty(Property_NextID));
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, AsVariant(in_Data), QStringLiteral("New Data"), true))
-        return;
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, data, QStringLiteral("New Data"), true)) return;
 
     // The next ID is a 32-bit integer: an ID it cannot follow is refused,
     // and so is a fresh ID once none is left.
@@ -161,13 +159,16 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
         SetProperty(Property_NextID, next + 1);
     } else {
         id = idObj->GetID();
-        if (ReadsAsNumber(id) && id.ToDouble() >= static_cast<double>(kLastNextID)) {
-            VizuModule_Log::LogError(QStringLiteral("VizuDataSet.AddData : ID is out of range: ") +
-                                     id.ToText());
-            return;
+        if (ReadsAsNumber(id)) {
+            if (id.ToDouble() >= static_cast<double>(kLastNextID)) {
+                VizuModule_Log::LogError(QStringLiteral("VizuDataSet.AddData : ID is out of range: ") +
+                                         id.ToText());
+                return;
+            }
+            const int64_t number = id.ToInt64();
+            if (number >= GetProperty(Property_NextID).ToInt64())
+                SetProperty(Property_NextID, static_cast<int32_t>(number + 1));
         }
-        if (ReadsAsNumber(id) && id.ToInt64() >= GetProperty(Property_NextID).ToInt64())
-            SetProperty(Property_NextID, static_cast<int32_t>(id.ToInt64() + 1));
     }
 
     if (!IsValidID(id)) {
@@ -407,11 +408,11 @@ void VizuDataSet::ClearData()
     // failed load puts it back.
     std::vector<VizuDataObjPtr> values;
     for (int i = 0; i < p_Data.Count(); ++i) {
-        const auto& entry = p_Data.At(i);
-        if (m_LoadState && m_LoadState->data.Find(entry.id) == entry.data)
-            m_LoadState->clearedMembers.push_back(entry.data);
+        const VizuDataObjPtr& data = p_Data.DataAt(i);
+        if (m_LoadState && m_LoadState->data.Find(p_Data.IdAt(i)) == data)
+            m_LoadState->clearedMembers.push_back(data);
         else
-            values.push_back(entry.data);
+            values.push_back(data);
     }
     for (const auto& data : values)
         DestroyMember(data);
@@ -423,9 +424,9 @@ void VizuDataSet::ClearData()
 
 void VizuDataSet::DestroyMember(const VizuDataObjPtr& data)
 {
-    if (const auto destroyable = ObjectCast::Cast<VizuDestroyableObj>(data))
+    if (auto* destroyable = ObjectCast::Cast<VizuDestroyableObj>(data.get()))
         destroyable->Destructor();
-    else if (const auto set = ObjectCast::Cast<VizuDataSet>(data))
+    else if (auto* set = ObjectCast::Cast<VizuDataSet>(data.get()))
         set->Destructor();
     else
         Require<VizuDestroyableObj>(data, "VizuDestroyableObj", QStringLiteral("VizuDataSet.ClearData"));
@@ -502,7 +503,7 @@ std::vector<VizuDataObjPtr> VizuDataSet::GetDataValues()
 Variant VizuDataSet::GetIDFromIdx(int32_t index)
 {
     if (!IsValidIndex(index)) return -1;
-    return p_Data.At(index).id;
+    return p_Data.IdAt(index);
 }
 
 int32_t VizuDataSet::GetIdxFromID(const Variant& id)
@@ -599,8 +600,8 @@ void VizuDataSet::SetKeysOrder(const std::vector<Variant>& ids)
         VizuModule_Log::LogWarning(QStringLiteral(
             "VizuDataSet.SetKeysOrder : Unsorted keys still remain after setting keys sort order."));
         for (int i = 0; i < old.Count(); ++i) {
-            const auto& entry = old.At(i);
-            if (!p_Data.Has(entry.id)) p_Data.Append(entry.id, entry.data);
+            const Variant& id = old.IdAt(i);
+            if (!p_Data.Has(id)) p_Data.Append(id, old.DataAt(i));
         }
     }
     m_CurrentIdxStale = true;

@@ -48,22 +48,30 @@ VizuDataSetMap::Key VizuDataSetMap::KeyOf(const Variant& id)
 
 qsizetype VizuDataSetMap::SlotOf(const Key& key) const
 {
-    if (key.isNumber) return m_numberSlots.value(key.number, -1);
-    return m_textSlots.value(key.text, -1);
+    if (m_lastSlot >= 0 && key == m_lastKey) return m_lastSlot;
+    if (!key.isNumber) return m_textSlots.value(key.text, -1);
+    const auto found = m_numberSlots.find(key.number);
+    return found == m_numberSlots.end() ? -1 : found->second;
 }
 
 qsizetype& VizuDataSetMap::SlotFor(const Key& key, bool* added)
 {
-    const qsizetype before = key.isNumber ? m_numberSlots.size() : m_textSlots.size();
-    qsizetype& slot = key.isNumber ? m_numberSlots[key.number] : m_textSlots[key.text];
-    *added = (key.isNumber ? m_numberSlots.size() : m_textSlots.size()) != before;
+    if (key.isNumber) {
+        const auto [slot, inserted] = m_numberSlots.try_emplace(key.number, -1);
+        *added = inserted;
+        return slot->second;
+    }
+    const qsizetype before = m_textSlots.size();
+    qsizetype& slot = m_textSlots[key.text];
+    *added = m_textSlots.size() != before;
     return slot;
 }
 
 void VizuDataSetMap::Forget(const Key& key)
 {
+    m_lastSlot = -1;
     if (key.isNumber)
-        m_numberSlots.remove(key.number);
+        m_numberSlots.erase(key.number);
     else
         m_textSlots.remove(key.text);
 }
@@ -73,7 +81,7 @@ VizuDataObjPtr VizuDataSetMap::Find(const Key& key, bool* found) const
     const qsizetype slot = SlotOf(key);
     if (found) *found = slot >= 0;
     if (slot < 0) return {};
-    return m_slots[static_cast<size_t>(slot)]->data;
+    return m_data[static_cast<size_t>(slot)];
 }
 
 int VizuDataSetMap::IndexOf(const Key& key) const
@@ -82,17 +90,28 @@ int VizuDataSetMap::IndexOf(const Key& key) const
     return static_cast<int>(SlotOf(key));
 }
 
-const VizuDataSetMap::Entry& VizuDataSetMap::At(int index) const
+const Variant& VizuDataSetMap::IdAt(int index) const
 {
     if (m_holes > 0) Compact();
-    return *m_slots[static_cast<size_t>(index)];
+    return m_ids[static_cast<size_t>(index)];
+}
+
+const VizuDataObjPtr& VizuDataSetMap::DataAt(int index) const
+{
+    if (m_holes > 0) Compact();
+    return m_data[static_cast<size_t>(index)];
 }
 
 void VizuDataSetMap::Append(const Variant& id, VizuDataObjPtr data)
 {
     bool added = false;
-    SlotFor(KeyOf(id), &added) = static_cast<qsizetype>(m_slots.size());
-    m_slots.push_back(Entry{id, std::move(data)});
+    Key key = KeyOf(id);
+    SlotFor(key, &added) = static_cast<qsizetype>(m_data.size());
+    m_lastKey = std::move(key);
+    m_lastSlot = static_cast<qsizetype>(m_data.size());
+    m_data.push_back(std::move(data));
+    m_ids.push_back(id);
+    m_live.push_back(1);
     ++m_count;
 }
 
@@ -100,20 +119,25 @@ bool VizuDataSetMap::Replace(const Variant& id, VizuDataObjPtr data)
 {
     const qsizetype slot = SlotOf(KeyOf(id));
     if (slot < 0) return false;
-    m_slots[static_cast<size_t>(slot)]->data = std::move(data);
+    m_data[static_cast<size_t>(slot)] = std::move(data);
     return true;
 }
 
 bool VizuDataSetMap::ReplaceOrAppend(const Variant& id, VizuDataObjPtr data)
 {
     bool added = false;
-    qsizetype& slot = SlotFor(KeyOf(id), &added);
+    Key key = KeyOf(id);
+    qsizetype& slot = SlotFor(key, &added);
     if (!added) {
-        m_slots[static_cast<size_t>(slot)]->data = std::move(data);
+        m_data[static_cast<size_t>(slot)] = std::move(data);
         return true;
     }
-    slot = static_cast<qsizetype>(m_slots.size());
-    m_slots.push_back(Entry{id, std::move(data)});
+    slot = static_cast<qsizetype>(m_data.size());
+    m_lastKey = std::move(key);
+    m_lastSlot = slot;
+    m_data.push_back(std::move(data));
+    m_ids.push_back(id);
+    m_live.push_back(1);
     ++m_count;
     return false;
 }
@@ -123,7 +147,10 @@ bool VizuDataSetMap::Remove(const Variant& id)
     const Key key = KeyOf(id);
     const qsizetype slot = SlotOf(key);
     if (slot < 0) return false;
-    m_slots[static_cast<size_t>(slot)].reset();
+    const auto at = static_cast<size_t>(slot);
+    m_data[at].reset();
+    m_ids[at] = Variant();
+    m_live[at] = 0;
     Forget(key);
     ++m_holes;
     --m_count;
@@ -136,8 +163,8 @@ std::vector<Variant> VizuDataSetMap::Keys() const
 {
     std::vector<Variant> keys;
     keys.reserve(static_cast<size_t>(m_count));
-    for (const auto& slot : m_slots)
-        if (slot) keys.push_back(slot->id);
+    for (size_t i = 0; i < m_ids.size(); ++i)
+        if (m_live[i]) keys.push_back(m_ids[i]);
     return keys;
 }
 
@@ -145,25 +172,42 @@ std::vector<VizuDataObjPtr> VizuDataSetMap::Values() const
 {
     std::vector<VizuDataObjPtr> values;
     values.reserve(static_cast<size_t>(m_count));
-    for (const auto& slot : m_slots)
-        if (slot) values.push_back(slot->data);
+    for (size_t i = 0; i < m_data.size(); ++i)
+        if (m_live[i]) values.push_back(m_data[i]);
+    return values;
+}
+
+std::vector<VizuDataObjPtr> VizuDataSetMap::TakeValues()
+{
+    std::vector<VizuDataObjPtr> values;
+    values.reserve(static_cast<size_t>(m_count));
+    for (size_t i = 0; i < m_data.size(); ++i)
+        if (m_live[i]) values.push_back(std::move(m_data[i]));
+    *this = VizuDataSetMap();
     return values;
 }
 
 void VizuDataSetMap::Compact() const
 {
-    std::vector<std::optional<Entry>> compacted;
-    compacted.reserve(static_cast<size_t>(m_count));
-    for (auto& slot : m_slots) {
-        if (!slot) continue;
-        const Key key = KeyOf(slot->id);
-        const auto position = static_cast<qsizetype>(compacted.size());
+    m_lastSlot = -1;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_data.size(); ++i) {
+        if (!m_live[i]) continue;
+        if (kept != i) {
+            m_data[kept] = std::move(m_data[i]);
+            m_ids[kept] = std::move(m_ids[i]);
+            m_live[kept] = 1;
+        }
+        const Key key = KeyOf(m_ids[kept]);
+        const auto position = static_cast<qsizetype>(kept);
         if (key.isNumber)
             m_numberSlots[key.number] = position;
         else
             m_textSlots[key.text] = position;
-        compacted.push_back(std::move(slot));
+        ++kept;
     }
-    m_slots = std::move(compacted);
+    m_data.resize(kept);
+    m_ids.resize(kept);
+    m_live.resize(kept);
     m_holes = 0;
 }

@@ -4,9 +4,9 @@
 #include "library/core/VizuInterfaces.h"
 
 #include <memory>
-#include <optional>
 #include <QHash>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 using VizuDataObjPtr = std::shared_ptr<VizuDataObj>;
@@ -34,12 +34,6 @@ public:
         }
     };
 
-    struct Entry
-    {
-        Variant id;
-        VizuDataObjPtr data;
-    };
-
     static Key KeyOf(const Variant& id);
 
     int Count() const { return m_count; }
@@ -52,8 +46,9 @@ public:
     // Position of the ID in the order; -1 when not held.
     int IndexOf(const Variant& id) const { return IndexOf(KeyOf(id)); }
     int IndexOf(const Key& key) const;
-    // Entry at a position (0 to Count()-1); the caller checks the range.
-    const Entry& At(int index) const;
+    // The ID and the object at a position (0 to Count()-1); the caller checks the range.
+    const Variant& IdAt(int index) const;
+    const VizuDataObjPtr& DataAt(int index) const;
 
     void Append(const Variant& id, VizuDataObjPtr data);
     // Replaces the object in place; false when the ID is not held.
@@ -65,6 +60,8 @@ public:
 
     std::vector<Variant> Keys() const;
     std::vector<VizuDataObjPtr> Values() const;
+    // The objects in order, moved out; the map is left empty.
+    std::vector<VizuDataObjPtr> TakeValues();
 
 private:
     qsizetype SlotOf(const Key& key) const;
@@ -73,10 +70,19 @@ private:
     void Forget(const Key& key);
     void Compact() const;
 
-    mutable std::vector<std::optional<Entry>> m_slots;
+    // One slot per entry added, holes included: the objects apart from the
+    // IDs, so a lookup touches no more memory than it must.
+    mutable std::vector<VizuDataObjPtr> m_data;
+    mutable std::vector<Variant> m_ids;
+    mutable std::vector<char> m_live;
     // Whole-number IDs, by far the most common, apart from the others.
-    mutable QHash<qint64, qsizetype> m_numberSlots;
+    mutable std::unordered_map<qint64, qsizetype> m_numberSlots;
     mutable QHash<QString, qsizetype> m_textSlots;
     mutable qsizetype m_holes = 0;
     int m_count = 0;
+    // The key stored last and its slot: an add asks for the entry it has just
+    // stored again at once (its index, its object). Only changes set it, so
+    // lookups change nothing.
+    Key m_lastKey;
+    mutable qsizetype m_lastSlot = -1;
 };
