@@ -107,6 +107,9 @@ const char* const kPrelude = R"JS(
     var show = showingWindow === undefined ? true : !!showingWindow;
     return documentFor(call(documents.open(pathOf(file), show)));
   };
+
+  // What the preludes after this one build on.
+  return { documentPrototype: proto, pathOf: pathOf };
 })
 )JS";
 // clang-format on

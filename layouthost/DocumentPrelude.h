@@ -7,7 +7,8 @@
 // objects with their view preferences and styles, and the enumerations
 // "MeasurementUnits", "RulerOrigin" and "SaveOptions". It is a function
 // expression called with the global object, the open documents and the file
-// primitives.
+// primitives; it returns the document prototype and its "pathOf" for the
+// preludes after it.
 namespace layouthost::DocumentPrelude {
 
 QString Text();

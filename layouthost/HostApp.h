@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouthost/HostDocuments.h"
+#include "layouthost/HostExport.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -50,6 +51,7 @@ public:
     bool RedrawEnabled() const { return m_redraw; }
 
     HostDocuments& Documents() { return m_documents; }
+    HostExport& Export() { return m_export; }
 
     // Collected alerts of the run so far, cleared by the call.
     QStringList TakeAlerts();
@@ -76,6 +78,7 @@ private:
     bool m_redraw = true;
     QStringList m_alerts;
     HostDocuments m_documents;
+    HostExport m_export{m_documents};
 };
 
 } // namespace layouthost

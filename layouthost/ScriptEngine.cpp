@@ -2,6 +2,8 @@
 
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
+#include "layouthost/HostPageObjects.h"
+#include "layouthost/PagePrelude.h"
 #include "layouthost/ScriptPrelude.h"
 
 #include <algorithm>
@@ -51,6 +53,13 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
         {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
     if (documentsDone.isError())
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
+    // The page objects are the engine's own; it deletes them.
+    const QJSValue installPages = m_engine.evaluate(PagePrelude::Text(), QStringLiteral("page prelude"));
+    const QJSValue pagesDone = installPages.call(
+        {m_engine.globalObject(), documentsDone,
+         Expose(m_engine, new HostPageObjects(app.Documents(), &m_engine)), Expose(m_engine, &app.Export())});
+    if (pagesDone.isError())
+        qWarning("layouthost: the page prelude failed: %s", qPrintable(ErrorText(pagesDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)
