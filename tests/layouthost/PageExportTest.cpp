@@ -424,6 +424,29 @@ TEST_F(ExportTest, PagesAreDrawnWhereTheDocumentPutsTheirFrames)
     }
 }
 
+// Master pages are exported from a spread added for them: each of its pages
+// shows the master page at its own index.
+TEST_F(ExportTest, AMasterSpreadAppliedToANewSpreadIsDrawnPageByPage)
+{
+    PrepareJpeg();
+    EXPECT_EQ(
+        Run(QStringLiteral("var s = d.spreads.add(LocationOptions.AT_END);\n"
+                           "s.allowPageShuffle = false;\n"
+                           "s.pages.add(LocationOptions.AT_END);\n"
+                           "s.appliedMaster = d.masterSpreads[0];\n"
+                           "s.pages[0].appliedSection.name + s.pages[0].name + ' ' + s.pages[1].name;")),
+        QStringLiteral("PartBvi vii"));
+    ASSERT_TRUE(ExportPage(QStringLiteral("PartBvi"), QStringLiteral("left.jpg")));
+    ASSERT_TRUE(ExportPage(QStringLiteral("PartBvii"), QStringLiteral("right.jpg")));
+    const QImage left(Path(QStringLiteral("left.jpg")));
+    const QImage right(Path(QStringLiteral("right.jpg")));
+    EXPECT_TRUE(Near(left.pixelColor(Pixel(200, 20)), QColor(0, 160, 0)));
+    EXPECT_TRUE(Near(left.pixelColor(Pixel(200, 580)), Qt::white));
+    EXPECT_TRUE(Near(right.pixelColor(Pixel(200, 20)), Qt::white));
+    EXPECT_TRUE(Near(right.pixelColor(Pixel(200, 580)), QColor(0, 0, 255)));
+    EXPECT_TRUE(Near(right.pixelColor(Pixel(220, 410)), QColor(0, 160, 0)));
+}
+
 TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
 {
     PrepareJpeg();
