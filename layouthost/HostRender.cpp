@@ -206,7 +206,7 @@ void PageRenderer::DrawItem(QPainter& painter, pugi::xml_node item)
     const std::optional<QColor> stroke = swatch("StrokeColor", "StrokeTint");
     bool numeric = false;
     double weight = ItemValue(item, "StrokeWeight").value_or(QString()).toDouble(&numeric);
-    if (!numeric) weight = kDefaultStrokeWeight;
+    if (!numeric || !std::isfinite(weight)) weight = kDefaultStrokeWeight;
     if (stroke && weight > 0) {
         QPen pen(*stroke, weight);
         pen.setJoinStyle(Qt::MiterJoin);

@@ -28,8 +28,10 @@ QString LocalName(pugi::xml_node node)
 std::vector<double> Numbers(const QString& text)
 {
     std::vector<double> numbers;
-    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        numbers.push_back(part.toDouble());
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const double value = part.toDouble();
+        numbers.push_back(std::isfinite(value) ? value : 0);
+    }
     return numbers;
 }
 

@@ -313,7 +313,9 @@ std::vector<double> Insets(pugi::xml_node element)
         values.push_back(QString::fromUtf8(item.text().get()).toDouble());
     // One value for all four sides.
     if (values.empty()) values.assign(4, QString::fromUtf8(element.text().get()).toDouble());
-    return values.size() == 4 ? values : std::vector<double>{};
+    const bool usable = values.size() == 4 &&
+                        std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    return usable ? values : std::vector<double>{};
 }
 
 } // namespace

@@ -447,6 +447,38 @@ TEST_F(ExportTest, AMasterSpreadAppliedToANewSpreadIsDrawnPageByPage)
     EXPECT_TRUE(Near(right.pixelColor(Pixel(220, 410)), QColor(0, 160, 0)));
 }
 
+// Loops, numbers out of range and deep nesting end in a drawing of what can
+// be drawn, never in a crash or a hang.
+TEST_F(ExportTest, ABrokenPackageIsDrawnWithoutHarm)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    QByteArray deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<Group Self=\"g" + QByteArray::number(i) + "\" ItemTransform=\"1 0 0 1 0 0\">";
+    deep += qmtest::LayoutRectangle("Rectangle", "udeep", "u92", "Color/Red", 0, 0, 10, 10);
+    for (int i = 0; i < 5000; ++i)
+        deep += "</Group>";
+    entries[6].bytes.replace("</Spread>", deep + "</Spread>");
+    entries[6].bytes.replace("ItemTransform=\"1 0 0 1 50 -250\"", "ItemTransform=\"1e400 0 0 1 50 -250\"");
+    entries[6].bytes.replace("Anchor=\"0 0\"", "Anchor=\"nan inf\"");
+    entries[7].bytes.replace("NextTextFrame=\"n\"", "NextTextFrame=\"uc3\"");
+    entries[5].bytes.replace("Self=\"ua2\" GeometricBounds=\"0 0 600 400\"", "Self=\"ua2\"");
+    entries[5].bytes.replace("AppliedMaster=\"n\"", "AppliedMaster=\"ua0\"");
+    entries[3].bytes.replace("$ID/[No paragraph style]</BasedOn>", "ParagraphStyle/Body</BasedOn>");
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("broken.indd")), entries));
+    EXPECT_EQ(Run(QStringLiteral("var d = app.open(File(dir + \"broken.indd\"), false);\n"
+                                 "d.exportFile(ExportFormat.PDF_TYPE, File(dir + \"broken.pdf\"), false);\n"
+                                 "var p = app.jpegExportPreferences;\n"
+                                 "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n"
+                                 "p.pageString = \"tro1\";\n"
+                                 "d.exportFile(ExportFormat.JPG, File(dir + \"broken.jpg\"), false);\n"
+                                 "File(dir + \"broken.jpg\").exists;")),
+              QStringLiteral("true"));
+    int pages = 0;
+    PdfPageSizes(Path(QStringLiteral("broken.pdf")), &pages);
+    EXPECT_EQ(pages, 3);
+}
+
 TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
 {
     PrepareJpeg();
