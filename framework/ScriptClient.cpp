@@ -178,12 +178,18 @@ private:
 ScriptResult ScriptClient::Run(const QString& socketName, const QString& script, int64_t timeLimitMs,
                                int64_t replyWaitMs, const Pause& pause)
 {
+    return Send(socketName, {script, timeLimitMs}, replyWaitMs, pause);
+}
+
+ScriptResult ScriptClient::Send(const QString& socketName, const ScriptProtocol::Request& sent,
+                                int64_t replyWaitMs, const Pause& pause)
+{
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max<int64_t>(replyWaitMs, 0));
     QString error;
     const QString path = ScriptSocket::PathFor(socketName, &error);
     if (path.isEmpty()) return Failure(error);
 
-    const QByteArray request = ScriptProtocol::EncodeRequest({script, timeLimitMs});
+    const QByteArray request = ScriptProtocol::EncodeRequest(sent);
     if (request.size() > static_cast<qsizetype>(ScriptProtocol::kMaxPayload))
         return Failure(QStringLiteral("The script is too large to send (%1 bytes).").arg(request.size()));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptProtocol.h"
 #include "ScriptResult.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ public:
     // pauses of it.
     static ScriptResult Run(const QString& socketName, const QString& script, int64_t timeLimitMs,
                             int64_t replyWaitMs, const Pause& pause = {});
+    // Any request, a test request among them.
+    static ScriptResult Send(const QString& socketName, const ScriptProtocol::Request& request,
+                             int64_t replyWaitMs, const Pause& pause = {});
 
     // Whether a host of this user accepts connections on the socket.
     static bool IsListening(const QString& socketName, QString* error = nullptr);

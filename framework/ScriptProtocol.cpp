@@ -13,6 +13,7 @@ namespace {
 
 const QString kScript = QStringLiteral("script");
 const QString kTimeLimit = QStringLiteral("timeLimit");
+const QString kTest = QStringLiteral("test");
 
 bool Refuse(QString* error, const QString& reason)
 {
@@ -43,8 +44,9 @@ FrameState TakeFrame(QByteArray& buffer, QByteArray& payload)
 
 QByteArray EncodeRequest(const Request& request)
 {
-    const QJsonObject object{{kScript, request.script},
-                             {kTimeLimit, static_cast<double>(request.timeLimitMs)}};
+    QJsonObject object = request.test;
+    if (object.isEmpty()) object.insert(kScript, request.script);
+    object.insert(kTimeLimit, static_cast<double>(request.timeLimitMs));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -57,15 +59,22 @@ bool DecodeRequest(const QByteArray& payload, Request& request, QString* error)
     if (!document.isObject()) return Refuse(error, QStringLiteral("The request is not an object."));
     const QJsonObject object = document.object();
     const QJsonValue script = object.value(kScript);
-    if (!script.isString()) return Refuse(error, QStringLiteral("The request holds no script text."));
+    const bool isTest = object.value(kTest).isString();
+    if (!script.isString() && !isTest)
+        return Refuse(error, QStringLiteral("The request holds no script text."));
     const QJsonValue limit = object.value(kTimeLimit);
     const double milliseconds = limit.isDouble() ? limit.toDouble() : NAN;
     if (!(milliseconds >= 1 && milliseconds <= static_cast<double>(kMaxTimeLimit)))
         return Refuse(error, QStringLiteral("The request's time limit is not a number of milliseconds from 1 "
                                             "to %1.")
                                  .arg(kMaxTimeLimit));
-    request.script = script.toString();
+    request.script = isTest ? QString() : script.toString();
     request.timeLimitMs = static_cast<int64_t>(milliseconds);
+    request.test = QJsonObject();
+    if (isTest) {
+        request.test = object;
+        request.test.remove(kTimeLimit);
+    }
     return true;
 }
 

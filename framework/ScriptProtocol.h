@@ -4,14 +4,17 @@
 
 #include <cstdint>
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
+#include <utility>
 
 // The wire form between a script runner and the layout host, over a local
 // socket (and between the host and its script engine, over pipes). Each
 // message is one frame: a 4-byte big-endian length, then that many bytes of
 // payload, UTF-8 JSON.
 // - Request: {"script": text, "timeLimit": milliseconds the script may take,
-//   counted from its arrival, waiting included}.
+//   counted from its arrival, waiting included}; for tests {"test": text, ...,
+//   "timeLimit": ...} in place of the script.
 // - Reply: {"ok": bool, "result": text, "error": text, "alerts": [text, ...]}.
 // A connection may carry any number of requests; each gets one reply, in order.
 namespace ScriptProtocol {
@@ -29,13 +32,21 @@ FrameState TakeFrame(QByteArray& buffer, QByteArray& payload);
 
 struct Request
 {
+    Request() = default;
+    Request(QString script, int64_t timeLimitMs) : script(std::move(script)), timeLimitMs(timeLimitMs) {}
+
     QString script;
     int64_t timeLimitMs = 0;
+    // For tests, in place of a script: a request that stands in for the user at
+    // the host's menus and dialogs, an object with a "test" text (the host's
+    // HostTestRequest says which). On the wire its members stand beside the
+    // time limit.
+    QJsonObject test;
 };
 
 QByteArray EncodeRequest(const Request& request);
 // False, with the reason, for a payload that is not a request object with a
-// script text and a time limit from 1 to kMaxTimeLimit.
+// script text (or a "test" text) and a time limit from 1 to kMaxTimeLimit.
 bool DecodeRequest(const QByteArray& payload, Request& request, QString* error = nullptr);
 
 // A result whose reply would not fit a frame is replaced by an error that says so.

@@ -108,8 +108,8 @@ const char* const kPrelude = R"JS(
     return documentFor(call(documents.open(pathOf(file), show)));
   };
 
-  // What the preludes after this one build on.
-  return { documentPrototype: proto, pathOf: pathOf };
+  // What the preludes installed after this one build on.
+  return { documentPrototype: proto, collection: collection, call: call, pathOf: pathOf };
 })
 )JS";
 // clang-format on

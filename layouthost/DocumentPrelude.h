@@ -7,8 +7,8 @@
 // objects with their view preferences and styles, and the enumerations
 // "MeasurementUnits", "RulerOrigin" and "SaveOptions". It is a function
 // expression called with the global object, the open documents and the file
-// primitives; it returns the document prototype and its "pathOf" for the
-// preludes after it.
+// primitives; it returns the document prototype and its helpers for the
+// preludes installed after it.
 namespace layouthost::DocumentPrelude {
 
 QString Text();

@@ -1,6 +1,7 @@
 #include "layouthost/EngineLoop.h"
 
 #include "framework/ScriptProtocol.h"
+#include "layouthost/HostTestRequest.h"
 #include "layouthost/RequestReader.h"
 #include "layouthost/ScriptEngine.h"
 #include "layouthost/ScriptHost.h"
@@ -66,7 +67,10 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
         for (const RequestReader::Item& item : items) {
             ScriptResult result;
             if (item.ok) {
-                result = host.Run(item.request.script, std::chrono::milliseconds(item.request.timeLimitMs));
+                const std::chrono::milliseconds limit(item.request.timeLimitMs);
+                result = item.request.test.isEmpty()
+                             ? host.Run(item.request.script, limit)
+                             : HostTestRequest::Handle(host, item.request.test, limit);
             } else {
                 result.ok = false;
                 result.error = item.error;
@@ -81,13 +85,27 @@ int Run(ScriptHost& host, int input, int output, uint64_t memoryLimit)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 int PrepareProcess(uint64_t memoryLimit)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The server may be gone already: then there is no one to serve.
     if (::getppid() == 1) return -1;
     ::signal(SIGPIPE, SIG_IGN);
-    if (memoryLimit > 0) {
+    // AddressSanitizer reserves far more address space than any such cap; under it the
+    // resident-memory watch alone bounds a script.
+    if (memoryLimit > 0 && !kUnderAddressSanitizer) {
         const rlimit limit{memoryLimit * 2 + kAddressSpaceExtra, memoryLimit * 2 + kAddressSpaceExtra};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) return -1;
     }

@@ -38,7 +38,7 @@ double LeadingNumber(const QString& text)
 
 HostApp::HostApp(Settings settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_interactionLevel(InteractWithAll()),
-      m_scriptVersion(LeadingNumber(m_settings.version))
+      m_scriptVersion(LeadingNumber(m_settings.version)), m_menus(m_settings.fileMenu)
 {
 }
 

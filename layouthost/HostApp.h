@@ -1,7 +1,9 @@
 #pragma once
 
+#include "layouthost/HostDialogs.h"
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostExport.h"
+#include "layouthost/HostMenus.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -11,8 +13,8 @@
 namespace layouthost {
 
 // The application side of the scripting model that every engine shares: the
-// application's name and version, its script preferences, its open documents
-// and the alerts that scripts show. Scripts reach it through the "app" object
+// application's name and version, its script preferences, its open documents,
+// menus and dialogs, and the alerts that scripts show. Scripts reach it through the "app" object
 // and "alert".
 class HostApp : public QObject
 {
@@ -31,6 +33,7 @@ public:
     {
         QString name = QStringLiteral("Layouthost");
         QString version = QStringLiteral("7.0.4.553");
+        bool fileMenu = true; // false: a main menu bar without a File menu
     };
 
     explicit HostApp(Settings settings, QObject* parent = nullptr);
@@ -51,6 +54,8 @@ public:
     bool RedrawEnabled() const { return m_redraw; }
 
     HostDocuments& Documents() { return m_documents; }
+    HostMenus& Menus() { return m_menus; }
+    HostDialogs& Dialogs() { return m_dialogs; }
     HostExport& Export() { return m_export; }
 
     // Collected alerts of the run so far, cleared by the call.
@@ -78,6 +83,8 @@ private:
     bool m_redraw = true;
     QStringList m_alerts;
     HostDocuments m_documents;
+    HostMenus m_menus;
+    HostDialogs m_dialogs;
     HostExport m_export{m_documents};
 };
 

@@ -65,6 +65,12 @@ QStringList HostDocument::StyleNames(StyleKind kind) const
     return names;
 }
 
+void HostDocument::EntryChanged(const QString& entry)
+{
+    m_package->MarkChanged(entry);
+    m_modified = true;
+}
+
 bool HostDocument::Save(const QString& path, QString* error)
 {
     if (!m_package->Save(path, error)) return false;

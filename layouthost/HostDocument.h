@@ -43,7 +43,13 @@ public:
     // without the "$ID/" of the built-in ones.
     QStringList StyleNames(StyleKind kind) const;
 
+    // The package, for the parts of the scripting model that keep their own
+    // files (stories, swatches, labels).
     const HostPackage& Package() const { return *m_package; }
+    HostPackage& Package() { return *m_package; }
+    // An XML entry that a script edited: it is written from its document from
+    // now on and the document has unsaved changes.
+    void EntryChanged(const QString& entry);
     // Its spreads, pages and sections.
     HostPages& Pages() { return *m_pages; }
     const HostPages& Pages() const { return *m_pages; }

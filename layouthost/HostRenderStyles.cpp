@@ -1,5 +1,7 @@
 #include "layouthost/HostRenderStyles.h"
 
+#include "layouthost/HostColorSpaces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QStringList>
@@ -40,45 +42,14 @@ int Channel(double value)
     return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
 }
 
-double SrgbGamma(double linear)
-{
-    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
-}
-
-// CIE L*a*b* (D65 white) to sRGB.
-QColor FromLab(double l, double a, double b)
-{
-    const double fy = (l + 16) / 116;
-    const double fx = fy + a / 500;
-    const double fz = fy - b / 200;
-    const auto inverse = [](double t) {
-        return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29);
-    };
-    const double x = 0.95047 * inverse(fx);
-    const double y = 1.0 * inverse(fy);
-    const double z = 1.08883 * inverse(fz);
-    const double r = 3.2406 * x - 1.5372 * y - 0.4986 * z;
-    const double g = -0.9689 * x + 1.8758 * y + 0.0415 * z;
-    const double bl = 0.0557 * x - 0.2040 * y + 1.0570 * z;
-    return QColor(Channel(255 * SrgbGamma(std::clamp(r, 0.0, 1.0))),
-                  Channel(255 * SrgbGamma(std::clamp(g, 0.0, 1.0))),
-                  Channel(255 * SrgbGamma(std::clamp(bl, 0.0, 1.0))));
-}
-
 std::optional<QColor> FromColorElement(pugi::xml_node color)
 {
-    const std::vector<double> v = Numbers(Text(color.attribute("ColorValue")));
-    const QString space = Text(color.attribute("Space"));
-    if (space == QLatin1String("RGB") && v.size() >= 3)
-        return QColor(Channel(v[0]), Channel(v[1]), Channel(v[2]));
-    if (space == QLatin1String("CMYK") && v.size() >= 4) {
-        const auto part = [&](double ink) {
-            return 255 * (1 - std::clamp(ink, 0.0, 100.0) / 100) * (1 - std::clamp(v[3], 0.0, 100.0) / 100);
-        };
-        return QColor(Channel(part(v[0])), Channel(part(v[1])), Channel(part(v[2])));
-    }
-    if (space == QLatin1String("LAB") && v.size() >= 3) return FromLab(v[0], v[1], v[2]);
-    return std::nullopt;
+    const std::optional<HostColorSpaces::Space> space =
+        HostColorSpaces::FromName(Text(color.attribute("Space")));
+    const std::vector<double> values = Numbers(Text(color.attribute("ColorValue")));
+    if (!space || !HostColorSpaces::Problem(*space, values).isEmpty()) return std::nullopt;
+    const std::vector<double> rgb = HostColorSpaces::Convert(values, *space, HostColorSpaces::Space::RGB);
+    return QColor(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
 }
 
 QColor Tinted(QColor color, double tint)

@@ -1,12 +1,15 @@
 #include "layouthost/ScriptEngine.h"
 
+#include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/HostPageObjects.h"
+#include "layouthost/MenuPrelude.h"
 #include "layouthost/PagePrelude.h"
 #include "layouthost/ScriptPrelude.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <QFile>
@@ -41,8 +44,10 @@ QString ErrorText(const QJSValue& error)
 
 } // namespace
 
-ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
+ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name)), m_contents(app.Documents())
 {
+    static std::atomic<uint64_t> s_serials{0};
+    m_serial = ++s_serials;
     const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
     const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
                                         Expose(m_engine, &m_xml), Expose(m_engine, &app)});
@@ -53,6 +58,16 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
         {m_engine.globalObject(), Expose(m_engine, &app.Documents()), Expose(m_engine, &m_files)});
     if (documentsDone.isError())
         qWarning("layouthost: the document prelude failed: %s", qPrintable(ErrorText(documentsDone)));
+    const QJSValue menusDone = m_engine.evaluate(MenuPrelude::Text(), QStringLiteral("menu prelude"))
+                                   .call({m_engine.globalObject(), Expose(m_engine, &app.Menus()),
+                                          Expose(m_engine, &app.Dialogs()), static_cast<double>(m_serial)});
+    if (menusDone.isError())
+        qWarning("layouthost: the menu prelude failed: %s", qPrintable(ErrorText(menusDone)));
+    const QJSValue contentsDone =
+        m_engine.evaluate(ContentsPrelude::Text(), QStringLiteral("contents prelude"))
+            .call({m_engine.globalObject(), Expose(m_engine, &m_contents), documentsDone});
+    if (contentsDone.isError())
+        qWarning("layouthost: the contents prelude failed: %s", qPrintable(ErrorText(contentsDone)));
     // The page objects are the engine's own; it deletes them.
     const QJSValue installPages = m_engine.evaluate(PagePrelude::Text(), QStringLiteral("page prelude"));
     const QJSValue pagesDone = installPages.call(

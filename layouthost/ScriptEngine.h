@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouthost/HostDocumentContents.h"
 #include "layouthost/HostFiles.h"
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptResult.h"
@@ -30,6 +31,8 @@ public:
     };
 
     const QString& Name() const { return m_name; }
+    // Unique among the engines of the process, never used twice.
+    uint64_t Serial() const { return m_serial; }
     // Runs source that has been through the compatibility pass. The alerts of
     // the result are left to the caller (the application collects them).
     // A script still running after the time limit, or while the process is
@@ -44,9 +47,11 @@ public:
 
 private:
     QString m_name;
+    uint64_t m_serial;
     bool m_outOfMemory = false;
     HostFiles m_files;
     HostXml m_xml;
+    HostDocumentContents m_contents;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };
 

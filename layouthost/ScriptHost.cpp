@@ -44,6 +44,24 @@ ScriptResult ScriptHost::Run(const QString& script, std::chrono::milliseconds li
     return result;
 }
 
+ScriptResult ScriptHost::RunInEngine(uint64_t serial, const QString& source, std::chrono::milliseconds limit)
+{
+    for (auto& [name, engine] : m_engines) {
+        if (engine->Serial() != serial) continue;
+        const ScriptResult result = engine->Evaluate(source, {limit, m_memoryLimit});
+        m_outOfMemory = engine->RanOutOfMemory();
+        if (m_outOfMemory) {
+            qWarning("layouthost: the engine \"%s\" ran out of memory and was reset", qPrintable(name));
+            m_engines.erase(name);
+        }
+        return result;
+    }
+    ScriptResult result;
+    result.ok = false;
+    result.error = QStringLiteral("The script engine that bound the listener has ended.");
+    return result;
+}
+
 bool ScriptHost::HasEngine(const QString& name) const
 {
     return m_engines.count(name) > 0;

@@ -29,6 +29,10 @@ public:
     ScriptResult Run(const QString& script);
     // A script still running after the limit is stopped (its caller's time-out).
     ScriptResult Run(const QString& script, std::chrono::milliseconds limit);
+    // Runs source in the engine of that serial (ScriptEngine::Serial), as the
+    // host does when it calls a handler that a script left there. An error
+    // when that engine has ended. The alerts are left to the caller.
+    ScriptResult RunInEngine(uint64_t serial, const QString& source, std::chrono::milliseconds limit);
     // How long one script may run when its caller sets no limit (ten minutes unless set).
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     // The process's resident memory at which a running script is stopped; 0

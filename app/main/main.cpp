@@ -1,5 +1,6 @@
-// Program entry of both editions: sets up the in-house library, the languages
-// and the IDML model, and takes them down again in reverse order.
+// Program entry of both editions: sets up the in-house library, the languages,
+// the IDML model and the layout-application scripts, and takes them down again
+// in reverse order.
 #include "framework/AppBundle.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
@@ -12,6 +13,7 @@
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/localization/VizuModule_Localization.h"
+#include "scripting/QMModule_Extendscript.h"
 
 #include <QApplication>
 
@@ -34,6 +36,7 @@ void SetupLanguages()
 void Takedown()
 {
     VizuModule_Setup::SaveLanguage(VizuModule_Setup::GetLanguageFile());
+    QMModule_Extendscript::Takedown();
     IDML_Global::Takedown();
     VizuModule_Setup::TakedownVizu();
     VizuModule_Log::Takedown();
@@ -51,6 +54,8 @@ int main(int argc, char** argv)
     IDML_Global::Setup();
     IDML_Table::Register();
     IDML_Footnote::Register();
+    // Messages and localized names in the scripts are those of the language chosen now.
+    QMModule_Extendscript::Setup();
 
     VizuModule_Log::LogInfo(QStringLiteral("main : ") + AppBundle::ProgramName() +
                             QStringLiteral(" started."));

@@ -1,9 +1,11 @@
 // Entry of the stand-in layout application: serves script runs on a local
 // socket until it is ended. With --engine it is the script engine process that
-// the server starts for itself.
+// the server starts for itself; like the application starting, the engine
+// first runs the startup scripts beside the bundle.
 #include "framework/ScriptSocket.h"
 #include "layouthost/EngineLoop.h"
 #include "layouthost/HostBundle.h"
+#include "layouthost/HostStartupScripts.h"
 #include "layouthost/ScriptHost.h"
 #include "layouthost/ScriptServer.h"
 
@@ -19,7 +21,21 @@ constexpr uint64_t kMiB = 1024 * 1024;
 // The memory a script may bring the engine to unless the command line says otherwise.
 constexpr uint64_t kDefaultMemoryLimitMiB = 1024;
 
-int RunEngine(uint64_t memoryLimit, const QString& bundle)
+void RunStartupScripts(layouthost::ScriptHost& host, const QString& bundle)
+{
+    const QString folder =
+        layouthost::HostStartupScripts::FolderFor(bundle, QCoreApplication::applicationFilePath());
+    for (const auto& [path, result] : layouthost::HostStartupScripts::Run(host, folder)) {
+        if (!result.ok)
+            std::fprintf(stderr, "layouthost: startup script %s: %s\n", qPrintable(path),
+                         qPrintable(result.error));
+        for (const QString& alert : result.alerts)
+            std::fprintf(stderr, "layouthost: startup script %s alerts: %s\n", qPrintable(path),
+                         qPrintable(alert));
+    }
+}
+
+int RunEngine(uint64_t memoryLimit, const QString& bundle, bool withFileMenu)
 {
     const int replies = layouthost::EngineLoop::PrepareProcess(memoryLimit);
     if (replies < 0) {
@@ -27,7 +43,10 @@ int RunEngine(uint64_t memoryLimit, const QString& bundle)
         return 1;
     }
     // "app.version" is the installation's own, as its Info.plist says.
-    layouthost::ScriptHost host(layouthost::HostBundle::Settings(bundle));
+    layouthost::HostApp::Settings settings = layouthost::HostBundle::Settings(bundle);
+    settings.fileMenu = withFileMenu;
+    layouthost::ScriptHost host(settings);
+    RunStartupScripts(host, bundle);
     return layouthost::EngineLoop::Run(host, 0, replies, memoryLimit);
 }
 
@@ -57,9 +76,11 @@ int main(int argc, char** argv)
         QStringLiteral("memory-limit"),
         QStringLiteral("Memory in MiB the script engine may use (default %1).").arg(kDefaultMemoryLimitMiB),
         QStringLiteral("MiB"), QString::number(kDefaultMemoryLimitMiB));
+    const QCommandLineOption withoutFileMenuOption(QStringLiteral("without-file-menu"),
+                                                   QStringLiteral("A main menu bar without a File menu."));
     QCommandLineOption engineOption(QStringLiteral("engine"));
     engineOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({socketOption, memoryOption, engineOption});
+    parser.addOptions({socketOption, memoryOption, withoutFileMenuOption, engineOption});
     parser.process(app);
 
     bool numeric = false;
@@ -68,11 +89,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "layouthost: the memory limit must be a number of MiB from 1 to 1048576\n");
         return 1;
     }
-    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB, bundle);
+    const bool withFileMenu = !parser.isSet(withoutFileMenuOption);
+    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB, bundle, withFileMenu);
 
-    layouthost::ScriptServer server(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--engine"), QStringLiteral("--memory-limit"), QString::number(memoryLimitMiB)});
+    QStringList engineArguments{QStringLiteral("--engine"), QStringLiteral("--memory-limit"),
+                                QString::number(memoryLimitMiB)};
+    if (!withFileMenu) engineArguments << QStringLiteral("--without-file-menu");
+    layouthost::ScriptServer server(QCoreApplication::applicationFilePath(), engineArguments);
     QString error;
     if (!server.Listen(parser.value(socketOption), &error)) {
         std::fprintf(stderr, "layouthost: cannot listen on %s: %s\n", qPrintable(parser.value(socketOption)),

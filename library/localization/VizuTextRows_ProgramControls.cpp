@@ -153,7 +153,7 @@ constexpr VizuMenuRow kProgramMenuControls[] = {
     {"ViewStyleListWindow", false, "Style List Window", "Stil-Listenfenster", "", ""},
     {"ViewSpreadListWindow", false, "%SPREADS% List Window", "%SPREADS%-Listenfenster", "", ""},
     {"InDesignLoadQuillmateAssignment", false, "Open %PROGRAM_TITLE% %ASSIGNMENT%...", "%PROGRAM_TITLE% %ASSIGNMENT% öffnen...", "", ""},
-    {"InDesignSaveQuillmateAssignment", false, "Save As %PROGRAM_TITLE% %ASSIGNMENT%...", "Als %PROGRAM_TITLE% %ASSIGNMENT% speichern...", "", ""},
+    {"InDesignSaveQuillmateAssignment", false, "Save As %PROGRAM_TITLE% %ASSIGNMENT%...", "Speichern als %PROGRAM_TITLE% %ASSIGNMENT%...", "", ""},
     {"PreviewAddNote", false, "Add Note", "Notiz hinzufügen", "", ""},
     {"PreviewEditNote", false, "Edit Note", "Notiz bearbeiten", "", ""},
     {"PreviewRemoveNote", false, "Remove Note", "Notiz entfernen", "", ""},

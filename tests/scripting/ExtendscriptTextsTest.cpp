@@ -1,13 +1,12 @@
-// The exact texts of the frame, the constants block and the library's report,
-// log, check, string, XML, file, folder, document and settings functions
+// The exact texts of the frame, the constants block and every library function
 // (golden files), and the common form that every registered text keeps.
 #include "framework/EndOfLine.h"
+#include "GoldenText.h"
 #include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <utility>
@@ -17,23 +16,7 @@ namespace VE = VizuModule_Extendscript;
 
 namespace {
 
-QString GoldenPath(const QString& name)
-{
-    return QStringLiteral(QM_TEST_DATA_DIR "/scripting/") + name;
-}
-
-// Set QM_UPDATE_GOLDEN=1 to write the files from the current texts.
-void ExpectGolden(const QString& name, const QString& text)
-{
-    QFile file(GoldenPath(name));
-    if (qEnvironmentVariableIsSet("QM_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    EXPECT_EQ(text, QString::fromUtf8(file.readAll())) << name.toStdString();
-}
+using qmtest::ExpectGolden;
 
 const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
 {
@@ -92,6 +75,15 @@ const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
         {"GetTempFolder", VE::GetFunction_GetTempFolder},
         {"GetRandomTempFolder", VE::GetFunction_GetRandomTempFolder},
         {"GetRandomString", VE::GetFunction_GetRandomString},
+        {"GetMenu", VE::GetFunction_GetMenu},
+        {"AddMenu", VE::GetFunction_AddMenu},
+        {"RemoveMenu", VE::GetFunction_RemoveMenu},
+        {"GetMenuItem", VE::GetFunction_GetMenuItem},
+        {"AddMenuItem", VE::GetFunction_AddMenuItem},
+        {"RemoveMenuItem", VE::GetFunction_RemoveMenuItem},
+        {"AddMenuAction", VE::GetFunction_AddMenuAction},
+        {"GetMenuAction", VE::GetFunction_GetMenuAction},
+        {"RemoveMenuAction", VE::GetFunction_RemoveMenuAction},
     };
     return functions;
 }

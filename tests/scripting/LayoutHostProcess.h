@@ -7,6 +7,7 @@
 #include "framework/ScriptClient.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -28,13 +29,15 @@ class LayoutHostProcess
 public:
     // The host may get an environment of its own (its own temporary folder);
     // the socket is named by its full path, so the two sides find it all the same.
+    // Arguments go before the socket's; the program may be a copy of the host.
     explicit LayoutHostProcess(
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QStringList& arguments = {}, const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN))
     {
         m_name = QDir::tempPath() + QStringLiteral("/qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
         m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QStringLiteral(QM_LAYOUTHOST_BIN));
-        m_process.setArguments({QStringLiteral("--socket"), m_name});
+        m_process.setProgram(program);
+        m_process.setArguments(arguments + QStringList{QStringLiteral("--socket"), m_name});
         m_process.start();
         if (!m_process.waitForStarted(10000)) return;
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
@@ -56,6 +59,17 @@ public:
         const ScriptResult result = ScriptClient::Run(m_name, script, 30000, 40000);
         return {result.ok, result.result, result.error, result.alerts};
     }
+    // A test request: an object with a "test" text (the host's HostTestRequest).
+    HostReply Test(const QJsonObject& test)
+    {
+        ScriptProtocol::Request request;
+        request.test = test;
+        request.timeLimitMs = 30000;
+        const ScriptResult result = ScriptClient::Send(m_name, request, 40000);
+        return {result.ok, result.result, result.error, result.alerts};
+    }
+    // What the host and its engine wrote to standard error so far.
+    QString ErrorOutput() { return QString::fromUtf8(m_process.readAllStandardError()); }
 
 private:
     QString m_name;

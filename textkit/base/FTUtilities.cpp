@@ -2,6 +2,7 @@
 
 #include "framework/Variant.h"
 #include "textkit/graphics/FTQtTextMeasurer.h"
+#include "textkit/runs/FTStyleRun.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,16 @@ QString g_defaultFontName = kBuiltInDefaultFont;
 int ColourComponent(const QString& field)
 {
     return std::clamp(Variant::DoubleToInt32(Variant::TextToDouble(field)), 0, 255);
+}
+
+FTFont RunFont(const FTStyleRun& run, int size)
+{
+    return FTFont{run.font(), size, run.bold, run.italic};
+}
+
+FTFont ScaledRunFont(const FTStyleRun& run, double scale)
+{
+    return RunFont(run, static_cast<int>(std::lround(run.fontSize() * scale)));
 }
 
 QChar CharacterAt(const QString& text, int32_t oneBasedPosition)
@@ -138,6 +149,26 @@ int32_t getStringHeight(const QString& fontName, int32_t fontSize, double scale)
 {
     const FTFont font{fontName, fontSize, false, false};
     return Variant::DoubleToInt32(getMeasurer()->textHeight(font) * scale);
+}
+
+int32_t getStringAscent(const FTStyleRun& run, double scale)
+{
+    return Variant::DoubleToInt32(scale * getMeasurer()->textAscent(RunFont(run, run.fontSize())));
+}
+
+double getStringHeight(const FTStyleRun& run, double scale)
+{
+    return getMeasurer()->textHeight(RunFont(run, run.fontSize())) * scale;
+}
+
+int32_t getStringWidth(const FTStyleRun& run, int32_t first, int32_t last, double scale)
+{
+    return getStringWidth(run, run.getText(first, last), scale);
+}
+
+int32_t getStringWidth(const FTStyleRun& run, const QString& text, double scale)
+{
+    return static_cast<int32_t>(std::floor(getMeasurer()->stringWidth(ScaledRunFont(run, scale), text)));
 }
 
 bool isWordDivider(const QString& character)

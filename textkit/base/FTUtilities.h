@@ -7,6 +7,7 @@
 #include <memory>
 #include <QString>
 
+class FTStyleRun;
 class FTTextMeasurer;
 
 // The kit's shared functions and value records: colour and Boolean texts of
@@ -132,6 +133,16 @@ void setDefaultFontName(const QString& name);
 int32_t getStringAscent(const QString& fontName, int32_t fontSize, double scale);
 // Line height of the plain font at the unscaled size, × scale, fraction dropped.
 int32_t getStringHeight(const QString& fontName, int32_t fontSize, double scale);
+
+// A style run's metrics in its font, size, bold and italic. Ascent and height
+// are measured at the unscaled size and multiplied by the scale (the ascent
+// then truncated); widths are measured at the size × scale rounded to whole
+// points and rounded down to whole pixels.
+int32_t getStringAscent(const FTStyleRun& run, double scale);
+double getStringHeight(const FTStyleRun& run, double scale);
+// The run's characters first to last (from 1, both included, cut to the text).
+int32_t getStringWidth(const FTStyleRun& run, int32_t first, int32_t last, double scale);
+int32_t getStringWidth(const FTStyleRun& run, const QString& text, double scale);
 
 // ---- Words and texts ---------------------------------------------------------
 

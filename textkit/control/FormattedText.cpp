@@ -3,6 +3,7 @@
 #include "framework/XmlNode.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 
 #include <QByteArray>
@@ -41,6 +42,7 @@ void FormattedText::setDefaultFontSize(int32_t size)
 void FormattedText::setDefaultTabStop(double interval)
 {
     m_defaultTabStop = interval > 0.0 ? interval : kFallbackTabStop;
+    if (m_doc) m_doc->addDefaultTabStops(1, m_defaultTabStop);
 }
 
 QString FormattedText::checkFontName(const QString& name) const

@@ -86,7 +86,8 @@ public:
     // 12 for a size of 0 or less.
     int32_t DefaultFontSize() const { return m_defaultFontSize; }
     void setDefaultFontSize(int32_t size);
-    // Interval of the default tab stops, inches; 0.5 for 0 or less.
+    // Interval of the default tab stops, inches; 0.5 for 0 or less. Setting
+    // it rebuilds the document's default stops (type 1).
     double DefaultTabStop() const { return m_defaultTabStop; }
     void setDefaultTabStop(double interval);
 

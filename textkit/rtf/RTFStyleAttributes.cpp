@@ -2,7 +2,7 @@
 
 RTFStyleAttributes::RTFStyleAttributes(const RTFStyleAttributes* parent)
 {
-    if (parent) *this = *parent;
+    if (parent) setStyle(*parent);
 }
 
 void RTFStyleAttributes::reset()
@@ -20,4 +20,9 @@ void RTFStyleAttributes::reset()
     unicodeSkipCount = 1;
     useBackgroundColor = false;
     useForegroundColor = false;
+}
+
+void RTFStyleAttributes::setStyle(const RTFStyleAttributes& other)
+{
+    *this = other;
 }

@@ -25,9 +25,12 @@ public:
     bool useBackgroundColor = false;
     bool useForegroundColor = false;
 
-    // A level with the defaults, or a copy of the enclosing level.
+    // A level with the defaults, or a copy of the enclosing level (the script
+    // level included: in "{\super x{y}}" y is raised too).
     explicit RTFStyleAttributes(const RTFStyleAttributes* parent = nullptr);
 
     // Back to plain text ("\plain"): the background white but not applied.
     void reset();
+    // Takes over every attribute of the other level.
+    void setStyle(const RTFStyleAttributes& other);
 };

@@ -1,0 +1,106 @@
+// Reading a large RTF text (the writer's output for 10,000 paragraphs of
+// mixed runs, about 5 MB) with the RTF reader, beside unrtf on the same file.
+
+#include "textkit/rtf/RTFReader.h"
+#include "textkit/rtf/RTFWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kParagraphs = 10000;
+
+QByteArray MakeDocument()
+{
+    RTFWriter writer;
+    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog near the riverbank ");
+    for (int p = 0; p < kParagraphs; ++p) {
+        writer.newParagraph();
+        writer.setAlignment(RTFUtilities::RTFAlignment::Left);
+        writer.setLineSpacing(1.0);
+        writer.setLeftMargin(0.25);
+        writer.addTabStop(1.0);
+        for (int r = 0; r < 8; ++r) {
+            writer.startGroup();
+            writer.setFont(r % 2 ? QStringLiteral("Helvetica") : QStringLiteral("Times"));
+            writer.setFontSize(12);
+            if (r == 1) writer.setBold();
+            if (r == 2) writer.setItalic();
+            if (r == 3) writer.setForegroundColor(0xCC2200);
+            writer.setText(r == 4 ? QStringLiteral("caf\u00E9 \u20AC\u4E2D\t") : words.left(24 + 5 * r));
+            writer.endGroup();
+        }
+    }
+    return writer.getRTF().toLatin1();
+}
+
+struct Document
+{
+    QTemporaryDir dir;
+    QByteArray rtf = MakeDocument();
+    QString path = dir.filePath(QStringLiteral("large.rtf"));
+
+    Document()
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(rtf);
+    }
+};
+
+Document& Large()
+{
+    static Document document;
+    return document;
+}
+
+// What a host does at least: takes every text and counts paragraphs.
+class CountingReader : public RTFReader
+{
+public:
+    CountingReader() : RTFReader(false) {}
+    int64_t characters = 0;
+    int64_t paragraphs = 0;
+
+protected:
+    void Event_TextSegment(const QString& text) override { characters += text.size(); }
+    void Event_EscapedCharacter(const QString& text) override { characters += text.size(); }
+    void Event_NewParagraph() override { ++paragraphs; }
+};
+
+void BM_RTFReaderLarge(benchmark::State& state)
+{
+    const QByteArray& rtf = Large().rtf;
+    for (auto _ : state) {
+        CountingReader reader;
+        if (!reader.parse(rtf) || reader.paragraphs != kParagraphs - 1) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(reader.characters);
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
+}
+
+void BM_UnrtfLarge(benchmark::State& state)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        state.SkipWithError("unrtf is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(unrtf, {QStringLiteral("--text"), Large().path});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) state.SkipWithError("unrtf failed");
+    }
+    state.SetBytesProcessed(state.iterations() * Large().rtf.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_RTFReaderLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnrtfLarge)->Unit(benchmark::kMillisecond)->UseRealTime();

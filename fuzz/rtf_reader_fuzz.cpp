@@ -1,0 +1,53 @@
+// libFuzzer target: the RTF reader on arbitrary bytes. Every event handler
+// looks at the state a host would read, and the style sheet is turned into
+// descriptions at the end, as the editor's import does.
+
+#include "textkit/rtf/RTFCharacterStyle.h"
+#include "textkit/rtf/RTFParagraphStyle.h"
+#include "textkit/rtf/RTFReader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <QByteArray>
+
+namespace {
+
+// Inputs beyond this are cut: the reader is linear, so larger inputs only
+// slow the search down.
+constexpr size_t maxInput = 256 * 1024;
+
+class FuzzReader : public RTFReader
+{
+public:
+    FuzzReader() : RTFReader(true) {}
+    size_t seen = 0;
+
+protected:
+    void Event_TextSegment(const QString& text) override { look(text.size()); }
+    void Event_EscapedCharacter(const QString& text) override { look(text.size()); }
+    void Event_NewParagraph() override { look(getCurrentParagraphAttributes().tabStops.size()); }
+    void Event_SkippedGroup(const QByteArray& group) override { look(group.size()); }
+    void Event_EndOfParsing(const RTFDocumentAttributes& page) override
+    {
+        look(static_cast<size_t>(page.pageWidth));
+        look(getParagraphStyles().size() + getCharacterStyles().size());
+    }
+
+private:
+    void look(size_t n)
+    {
+        seen += n + static_cast<size_t>(getCurrentStyle().fontSize) + getLastText().size();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char*>(data),
+                          static_cast<qsizetype>(std::min(size, maxInput)));
+    FuzzReader reader;
+    reader.parse(text);
+    return 0;
+}

@@ -1,0 +1,24 @@
+// The exact texts of the export files function and the two export actions
+// (golden files).
+#include "GoldenText.h"
+#include "scripting/QMModule_Extendscript.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace QM = QMModule_Extendscript;
+
+namespace {
+
+TEST(ExportScriptTextsTest, GoldenTexts)
+{
+    const std::pair<const char*, QString (*)()> functions[] = {
+        {"SaveExportFiles", QM::GetFunction_SaveExportFiles},
+        {"CreateFrettleSetAction", QM::GetFunction_CreateFrettleSetAction},
+        {"SaveAssignment_Action", QM::GetFunction_SaveAssignment_Action},
+    };
+    for (const auto& [name, generator] : functions)
+        qmtest::ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), generator());
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+#pragma once
+
+#include "textkit/base/FTBase.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTStyleTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <QImage>
+#include <QString>
+#include <set>
+#include <vector>
+
+class FTInsertionPoint;
+class FTSpellCheckTimer;
+class FTUpdateDataTimer;
+class QPrinter;
+class XmlDocument;
+class XmlNode;
+
+// The kit's document behind one control: the ordered paragraphs, the named
+// character and paragraph styles with the default paragraph style, the
+// default tab stops, the caret and the selection ends, the page geometry, and
+// what the layout keeps between calls (pages, paragraphs to compose again,
+// the picture being resized, two background timers).
+//
+// Made by create, with its control and the colour around the pages; it starts
+// with no paragraph and no page. The control resets it to one empty paragraph
+// when it opens. Lengths are inches unless a name says otherwise; a length on
+// a page is inches × 72 whatever the resolution.
+class FTDocument : public FTBase, public std::enable_shared_from_this<FTDocument>
+{
+    struct ConstructionKey
+    {
+    };
+
+public:
+    // Which end of the selection follows the caret while the selection is
+    // extended from the keyboard.
+    enum class AnchorTag : int32_t { Left = 0, Right = 1, None = 2 };
+
+    // A complete document for the control: page 8.5 by 11 inches, margins of
+    // 1 inch, resolution 72, a page gap of 10 pixels, white pages, border
+    // shades of the background colour, the default paragraph style, the caret
+    // at paragraph 0, offset 0, both timers made and stopped.
+    static FTDocumentPtr create(FormattedText* control, FTColor backgroundColor);
+    FTDocument(ConstructionKey, FormattedText* control);
+    ~FTDocument() override;
+
+    // ---- Positions -------------------------------------------------------------
+
+    // New positions of this document with bias False: a copy of the
+    // position's paragraph and offset, or the two numbers (negative ones
+    // raised to 0).
+    FTInsertionOffsetPtr newInsertionOffset(const FTInsertionOffset& position);
+    FTInsertionOffsetPtr newInsertionOffset(int32_t paragraphIndex, int32_t offset);
+
+    // ---- Paragraph list ----------------------------------------------------------
+
+    int32_t getParagraphCount() const { return static_cast<int32_t>(paragraphs.size()); }
+    // The paragraph at the index; none outside the list.
+    FTParagraphPtr getParagraph(int32_t index) const;
+    FTParagraphPtr getNextParagraph(int32_t index) const { return getParagraph(index + 1); }
+    FTParagraphPtr getPreviousParagraph(int32_t index) const { return getParagraph(index - 1); }
+    // The index a paragraph appended now gets: the number of paragraphs.
+    int32_t getNextAbsoluteIndex() const { return getParagraphCount(); }
+    // The document-wide character position where the paragraph starts, found
+    // by id (the document's length for one not in the list).
+    int32_t getParagraphStart(const FTParagraph& paragraph) const;
+    // The lengths of the paragraphs before the index; FTException for an
+    // index past the number of paragraphs.
+    int32_t getParagraphStart(int32_t index) const;
+    // Sums over the paragraphs: characters, composed lines, words.
+    int32_t getLength() const;
+    int32_t getLineCount() const;
+    int32_t getWordCount() const;
+
+    // A new paragraph right after the given one, made from it (style,
+    // attributes, tab stops, line-ending type), or at the end in the default
+    // paragraph style; in the list and dirty. FTException, before anything
+    // changes, when the given one's index lies past the list.
+    FTParagraphPtr addNewParagraph(FTParagraph* after);
+    // A new empty paragraph in the default paragraph style at the top.
+    FTParagraphPtr insertNewParagraph();
+    // Splits the position's paragraph at its offset; none (nothing changed)
+    // when the paragraph does not exist.
+    FTParagraphPtr insertNewParagraph(const FTInsertionOffset& position);
+    // Splits the paragraph at the offset (never inside a surrogate pair): the
+    // second half, made from the first, takes the content after the offset
+    // (one empty run in the style of the last run when there is none) and the
+    // caret at its start. Returns the second half.
+    FTParagraphPtr insertNewParagraph(FTParagraph& paragraph, int32_t offset);
+    // Takes the paragraph at the index out after handing its line ending to
+    // the one before it (not from the first); the indexes behind it are left
+    // for the caller to renumber. FTException outside the list.
+    void removeParagraph(int32_t index);
+    // Removes the first paragraph with the id and renumbers; nothing for an
+    // unknown id.
+    void deleteParagraph(int32_t paragraphId);
+    // Merges the next paragraph into the one at the index, which ends with the
+    // next one's line ending; nothing without a next paragraph.
+    void combineParagraphs(int32_t index);
+    // Clears and drops every paragraph.
+    void clearParagraphs();
+    // Gives every paragraph from the start index on its place as index.
+    void updateParagraphIndexes(int32_t start);
+    void optimizeAllParagraphs();
+
+    // ---- Named styles and default tab stops ---------------------------------------
+
+    // Stores the style under its id (character styles) or its name, letter
+    // case aside (paragraph styles), replacing the one stored under the same
+    // key. FTException for none.
+    void addCharacterStyle(const FTCharacterStylePtr& style);
+    void addParagraphStyle(const FTParagraphStylePtr& style);
+    FTCharacterStylePtr getCharacterStyle(int32_t styleId) const;
+    // The first stored style with the name, letter case aside; none.
+    FTCharacterStylePtr getCharacterStyle(const QString& name) const;
+    bool hasCharacterStyle(const QString& name) const;
+    void clearCharacterStyles();
+    // The first stored style with the id, or the one stored under the name;
+    // the default paragraph style when none is found.
+    FTParagraphStylePtr getParagraphStyle(int32_t styleId) const;
+    FTParagraphStylePtr getParagraphStyle(const QString& name) const;
+    // Whether a style is stored under the name (the default style does not count).
+    bool hasParagraphStyle(const QString& name) const;
+    // Empties the table; the default paragraph style stays.
+    void clearParagraphStyles();
+    // Replaces the default paragraph style as it is (none allowed).
+    void setDefaultParagraphStyle(const FTParagraphStylePtr& style);
+    FTParagraphStylePtr getDefaultParagraphStyle() const { return defaultParagraphStyle; }
+    // The document's own list, in position order.
+    const std::vector<FTTabStopPtr>& getDefaultTabStops() const { return defaultTabStops; }
+    // One default stop in position order (after equal positions); not dirty.
+    void addDefaultTabStop(int32_t type, double position);
+    // Rebuilds the default stops at the spacing, page width / spacing + 5 of
+    // them (none for a spacing of 0 or less), and marks every paragraph dirty.
+    void addDefaultTabStops(int32_t type, double spacing);
+
+    // ---- Caret and selection ---------------------------------------------------------
+
+    std::shared_ptr<FTInsertionPoint> getInsertionPoint() const { return insertionPoint; }
+    // A copy of the caret's position.
+    FTInsertionOffsetPtr getInsertionOffset() const;
+    // Moves the caret (nothing for none); the forms with numbers or a
+    // paragraph set bias False.
+    void setInsertionPoint(const FTInsertionOffset* position, bool recalculate);
+    void setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool recalculate);
+    void setInsertionPoint(const FTParagraph* paragraph, int32_t offset, bool recalculate);
+    // Resets the caret and, with paragraphs, puts it at the start of the first.
+    void resetInsertionCaret();
+    // Whether a selection is stored (withParagraphs: or some paragraph reports
+    // a selected item).
+    bool isSelected(bool withParagraphs) const;
+    // Copies of the selection's ends (unset without a selection).
+    void getSelectionRange(FTInsertionOffsetPtr& start, FTInsertionOffsetPtr& end) const;
+    AnchorTag getAnchor() const { return anchor; }
+    // Never in resize mode: a chosen picture is neither a selection nor a drag.
+    bool isInResizeMode() const { return false; }
+    // The picture chosen for resizing, its paragraph and the handle under the
+    // pointer (0 after a choice, -1 after leaving resize mode); none so far.
+    int32_t getResizeHandle() const { return resizeHandle; }
+    FTParagraphPtr getResizeParagraph() const { return resizeParagraph; }
+    FTPicturePtr getResizePicture() const { return resizePicture; }
+
+    // ---- Page geometry ------------------------------------------------------------------
+
+    double getPageWidth() const { return docMargins.pageWidth; }
+    double getPageHeight() const { return docMargins.pageHeight; }
+    double getTopMargin() const { return margins.top; }
+    double getBottomMargin() const { return margins.bottom; }
+    double getLeftMargin() const { return margins.left; }
+    double getRightMargin() const { return margins.right; }
+    FTUtilities::DisplayMargins getDisplayMargins() const { return margins; }
+    FTUtilities::DocumentMargins getDocumentMargins() const { return docMargins; }
+    int32_t getPageSpace() const { return pageSpace; }
+    FTColor getPageBackgroundColor() const { return pageBackgroundColor; }
+    double getResolution() const { return resolution; }
+    std::shared_ptr<QPrinter> getPrinterSetup() const { return printer; }
+    // The control's margin guide switch and colour.
+    bool showMarginGuides() const;
+    FTColor getMarginGuideColor() const;
+    int32_t getNumberOfPages() const { return static_cast<int32_t>(pages.size()); }
+    // The page at the index; none outside the list.
+    FTPagePtr getPage(int32_t index) const;
+
+    // The text area: page width minus the side margins, page height minus
+    // top and bottom (inches); its width in whole inches, fraction dropped.
+    double getMarginWidth() const;
+    double getMarginHeight() const;
+    int32_t getDocumentWidth() const;
+    // Lengths on the page (72 per inch).
+    double getPageWidthLength() const;
+    // The page height in page view, the normal view's page length otherwise.
+    int32_t getPageHeightLength() const;
+    double getTopMarginWidth() const;
+    double getBottomMarginWidth() const;
+    double getLeftMarginWidth() const;
+    double getRightMarginWidth() const;
+    // Where the page starts in display lengths: page × (page height × scale +
+    // the unscaled gap), the fraction dropped once.
+    int32_t getPageTop(int32_t page, double scale) const;
+    // The same at the control's scale.
+    int32_t getStartOfPageDistance(int32_t page) const;
+    // The whole document as displayed: every page with its gap (page view),
+    // or the page length scaled down but never up plus the scaled top and
+    // bottom margins (other views).
+    double getTotalPageLength() const;
+
+    // Each stores its one value; nothing is marked.
+    void setTopMargin(double inches) { margins.top = inches; }
+    void setBottomMargin(double inches) { margins.bottom = inches; }
+    void setLeftMargin(double inches) { margins.left = inches; }
+    void setRightMargin(double inches) { margins.right = inches; }
+    // The four margins, then every paragraph dirty.
+    void setMargins(double left, double right, double top, double bottom);
+    void setMargins(const FTUtilities::DisplayMargins& value);
+    // Replaces the margins; nothing is marked.
+    void setDisplayMargins(const FTUtilities::DisplayMargins& value) { margins = value; }
+    void setPageWidth(double inches) { docMargins.pageWidth = inches; }
+    void setPageHeight(double inches) { docMargins.pageHeight = inches; }
+    // The page size, then the clipping page follows it.
+    void setPageSize(double width, double height);
+    void setDocumentMargins(const FTUtilities::DocumentMargins& value);
+    void setNormalViewLength(double inches) { normalViewPageHeight = inches; }
+    void setPageSpace(int32_t pixels) { pageSpace = pixels; }
+    void setPageBackgroundColor(FTColor colour) { pageBackgroundColor = colour; }
+    void setResolution(int32_t value) { resolution = value; }
+    // Keeps nothing: printing adds no offsets to the margins.
+    void setPrintMarginOffsets(double left, double right, double top, double bottom);
+    // Replaces the control only; the document link and every other object
+    // keep theirs.
+    void setParentControl(FormattedText* control);
+    // One of the seven page border shades, 0 darkest.
+    FTColor getPageBorderColor(int32_t index) const;
+
+    // The off-screen page: one page at the display scale in page view, the
+    // display area over the scale when zoomed out in other views, at least 1
+    // by 1; a new picture only when the size changes.
+    void adjustClippingPage();
+    const QImage& getClippingPage() const { return clippingPage; }
+
+    // ---- Composition marks, layout and timers ---------------------------------------------
+
+    // The set of paragraph indexes to compose again; an index outside the
+    // list is not added.
+    void setDirtyParagraph(int32_t index);
+    void setCleanParagraph(int32_t index);
+    void clearDirtyParagraphs() { dirtyIndexes.clear(); }
+    bool hasDirtyParagraphs() const { return !dirtyIndexes.empty(); }
+    // Ascending.
+    std::vector<int32_t> getDirtyIndexes() const;
+    // Empties the set, then every paragraph marks itself.
+    void markAllParagraphsDirty();
+    // The set rebuilt from the paragraphs' own dirty flags.
+    void scanForDirtyParagraphs();
+    void markAllPagesDirty() { allPagesDirty = true; }
+    bool areAllPagesDirty() const { return allPagesDirty; }
+    // Composes what is dirty. Lines and pages are not laid out yet: a first
+    // paragraph that starts a page gets an empty paragraph before it, and a
+    // caret without a paragraph goes to the start of the first one.
+    void compose(int32_t hint);
+    void clearPages();
+    // Appends a page (the host's NewPage answer, else a new one) numbered
+    // with its place. How composition uses the number and the flag comes
+    // with page layout.
+    FTPagePtr addNewPage(int32_t pageNumber, bool reuse);
+
+    // The data and spell-check timers (25 ms and 1 ms, made stopped).
+    FTUpdateDataTimer* getUpdateDataTimer() const { return updateDataTimer.get(); }
+    FTSpellCheckTimer* getSpellCheckTimer() const { return spellCheckTimer.get(); }
+    void restartUpdateData();
+    // Stops both timers, cuts their link to the document and drops them.
+    void releaseThreads();
+    // Clears every page and paragraph and lets go of everything the document
+    // holds, its control included; the timers are to be released first.
+    void dispose();
+
+    // ---- Kit XML version strings ----------------------------------------------------------
+
+    QString getXMLCreator() const { return xmlCreator; }
+    QString getXMLDocumentTag() const { return xmlDocumentTag; }
+    QString getXMLFileType() const { return xmlFileType; }
+    QString getXMLFileVersion() const { return xmlFileVersion; }
+    void setXMLCreator(const QString& value) { xmlCreator = value; }
+    void setXMLDocumentTag(const QString& value) { xmlDocumentTag = value; }
+    void setXMLFileType(const QString& value) { xmlFileType = value; }
+    void setXMLFileVersion(const QString& value) { xmlFileVersion = value; }
+
+protected:
+    // The host's DefaultParagraphStyle answer, else a style of the control's
+    // default font, size and text colour with 0.15 inches after; id 0.
+    virtual FTParagraphStylePtr createDefaultParagraphStyle();
+    // The seven shades of the colour, (i + 1) eighths of each component.
+    void computeBorderColors(FTColor backgroundColor);
+    void startThreads();
+    // Composes the dirty paragraphs; so far it only sees to the first one.
+    void composeParagraphs();
+    // Puts an empty paragraph ahead of a first paragraph that starts a new
+    // page and marks every paragraph dirty.
+    void checkFirstParagraph();
+    // Stores copies of the ends (start not after end) with their biases set
+    // to the ends of their paragraphs, or clears both; SelectionChanged.
+    void setSelectionRange();
+    void setSelectionRange(const FTInsertionOffset* start, const FTInsertionOffset* end);
+    void setSelectionRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                           int32_t endOffset);
+
+    // Raised on the document itself for a subclass; nothing here.
+    virtual void Event_SaveXML(XmlDocument& /*xml*/, const XmlNode& /*root*/) {}
+    virtual void Event_LoadXMLItem(const XmlNode& /*element*/) {}
+    virtual void Event_EndXMLLoad() {}
+
+private:
+    void construct(FTColor backgroundColor);
+    // Inserts the paragraph at its index and renumbers from there.
+    void insertParagraphAt(int32_t index, const FTParagraphPtr& paragraph);
+
+    bool allPagesDirty = false;
+    AnchorTag anchor = AnchorTag::None;
+    std::array<FTColor, 7> borderColors{};
+    FTCharacterStyleTable characterStyles;
+    QImage clippingPage;
+    FTParagraphStylePtr defaultParagraphStyle;
+    std::vector<FTTabStopPtr> defaultTabStops;
+    std::set<int32_t> dirtyIndexes;
+    FTUtilities::DocumentMargins docMargins;
+    std::shared_ptr<FTInsertionPoint> insertionPoint;
+    FTUtilities::DisplayMargins margins;
+    double normalViewPageHeight = 0.0;
+    FTColor pageBackgroundColor = 0;
+    std::vector<FTPagePtr> pages;
+    int32_t pageSpace = 0;
+    std::vector<FTParagraphPtr> paragraphs;
+    FTParagraphStyleTable paragraphStyles;
+    std::shared_ptr<QPrinter> printer;
+    FTUtilities::PrintMarginOffset printOffset;
+    int32_t resizeHandle = 0;
+    FTParagraphPtr resizeParagraph;
+    FTPicturePtr resizePicture;
+    double resolution = 0.0;
+    FTInsertionOffsetPtr selectEnd;
+    FTInsertionOffsetPtr selectStart;
+    std::unique_ptr<FTSpellCheckTimer> spellCheckTimer;
+    std::unique_ptr<FTUpdateDataTimer> updateDataTimer;
+    QString xmlCreator;
+    QString xmlDocumentTag;
+    QString xmlFileType;
+    QString xmlFileVersion;
+};

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "textkit/base/FTBase.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/lines/FTTextPositions.h"
+
+#include <cstdint>
+#include <memory>
+#include <QString>
+#include <vector>
+
+class FTLine;
+class FTParagraphProxy;
+class FTStyleRun;
+
+// One paragraph of the kit's document: its items in text order (style runs,
+// tabs, pictures and inline objects), its attribute record, its own tab
+// stops, the lines it was composed into and the page slices that place those
+// lines, with caches of what is derived from them.
+//
+// A paragraph has an id that never changes (the document finds paragraphs by
+// it) and an index, its place in the document's list (-1 for copies outside
+// any list). Item positions count characters from 1, offsets count the
+// characters before a gap from 0 (FTTextPositions). A cache holds -1 (or the
+// empty text) while it is not computed; reset drops them all.
+class FTParagraph : public FTBase, public std::enable_shared_from_this<FTParagraph>
+{
+public:
+    // An empty paragraph at the index, with the template's paragraph style,
+    // attribute record, tab stops (copies) and line-ending type. Dirty.
+    FTParagraph(FormattedText* control, int32_t index, FTParagraph& templateParagraph);
+    // An empty paragraph at the index with the paragraph style of that id applied. Dirty.
+    FTParagraph(FormattedText* control, int32_t index, int32_t paragraphStyle);
+    ~FTParagraph() override;
+
+    // A detached copy: index -1, a new id, the same style, attributes and tab
+    // stops, clones of every item, the same tag (so the same tag dictionary).
+    // No lines, slices or selection; every cache unset.
+    FTBasePtr clone() const override;
+    // Moves the paragraph and its items to the control and its document.
+    void setParent(FormattedText* control) override;
+    // The same move, binding the items to the paragraph's control and
+    // document directly.
+    void changeParent(FormattedText* control);
+
+    // ---- Attributes ----------------------------------------------------------
+
+    int32_t getAbsoluteIndex() const { return absoluteIndex; }
+    void setAbsoluteIndex(int32_t index) { absoluteIndex = index; }
+    int32_t getId() const { return id; }
+    int32_t getAlignment() const { return pa.alignment; }
+    double getLineSpacing() const { return pa.lineSpacing; }
+    int32_t getParagraphStyle() const { return pa.paragraphStyle; }
+    double getAfterParagraphSpace() const { return pa.afterSpace; }
+    double getBeforeParagraphSpace() const { return pa.beforeSpace; }
+    double getFirstIndent() const { return pa.firstIndent; }
+    double getLeftMargin() const { return pa.leftMargin; }
+    double getRightMargin() const { return pa.rightMargin; }
+    FTColor getBackgroundColor() const { return pa.backgroundColor; }
+    bool getPageBreak() const { return pa.pageBreak; }
+    FTUtilities::ParagraphAttributes getParagraphAttributes() const { return pa; }
+
+    // 1 left, 2 centre, 3 right; anything else stores 1. Dirty.
+    void setAlignment(int32_t value);
+    // A factor above 0; anything else (NaN too) stores 1.0. Dirty.
+    void setLineSpacing(double value);
+    // Inches, stored as given. Dirty.
+    void setAfterSpace(double inches);
+    void setBeforeSpace(double inches);
+    void setFirstIndent(double inches);
+    // Inches, negative stored as 0. Dirty unless the control shows a single view.
+    void setLeftMargin(double inches);
+    void setRightMargin(double inches);
+    // No background (white); neither form marks the paragraph dirty.
+    void setBackgroundColor();
+    void setBackgroundColor(FTColor colour);
+    void setPageBreak(bool flag) { pa.pageBreak = flag; }
+    // Every member as given: nothing corrected, no cache dropped, not dirty.
+    void setParagraphAttributes(const FTUtilities::ParagraphAttributes& attributes) { pa = attributes; }
+
+    // Margins that leave the document's text area no room (their sum at or
+    // beyond its width) are repaired by the alignment: left aligned drops the
+    // right margin, centred both, right aligned the left one; both go when
+    // that is not enough. Then the caches are dropped (not dirty).
+    void verifyAttibutes();
+
+    // ---- Paragraph styles ----------------------------------------------------
+
+    // Records the id and takes the document's paragraph style of that id (the
+    // default style when none has it): its indents and margins where defined
+    // (else 0), its alignment where defined (else 1, stored unchecked), its
+    // spaces and line spacing as they are; with applyToItems every item takes
+    // its character attributes. Dirty. Only the id when no style is found.
+    void setParagraphStyle(int32_t styleId, bool applyToItems);
+    // Becomes the source in everything but its items: (with applyStyle first
+    // its paragraph style), its line-ending type (with no line-ending style)
+    // when it has one, its whole attribute record and copies of its tab stops.
+    void copyParagraphStyle(FTParagraph& source, bool applyStyle);
+    // The style's paragraph values through the setters, defined or not; its
+    // background colour when defined. The style id and the items stay.
+    void updateSettings(const FTParagraphStyle& style);
+
+    // ---- Tab stops -----------------------------------------------------------
+
+    // An own stop in position order (after equal positions); the merged
+    // default stops are dropped, to be merged again.
+    void addTabStop(int32_t type, double position);
+    // Removes every stop; dirty. Nothing for a paragraph without stops.
+    void clearTabStops();
+    // The list itself, the document's default stops beyond the last own stop
+    // merged in once (the same objects).
+    const std::vector<FTTabStopPtr>& getTabStops();
+
+    // ---- Items -----------------------------------------------------------------
+
+    int32_t getItemCount() const { return static_cast<int32_t>(items.size()); }
+    // The item at the index; none outside the list.
+    FTObjectPtr getItem(int32_t index) const;
+    // The number of characters (cached): a run its characters, a tab or
+    // marker 1, a picture 1 while it holds an image. The line ending counts
+    // nothing.
+    int32_t getLength() const;
+    // Keeps items 0 to last (-1 keeps none) and empties the cached texts;
+    // nothing else changes (the cached length neither).
+    void clearItems(int32_t last);
+    // Numbers the items' positions from 1 when they are stale or when forced.
+    void updatePositions(bool force);
+
+    // The index of the item holding the character before the gap, scanning
+    // from the last item: with preferEmpty an empty item ending at the gap
+    // wins. 0 when none holds it, the item count beyond the last item, -1
+    // without items.
+    int32_t findItem(FTParagraphOffset offset, bool preferEmpty) const;
+    // The item holding the character and the character's place in it (from
+    // 1): (0, 0) at or before the start, (-1, -1) beyond the text or in a
+    // paragraph of one empty item.
+    void findRunItem(FTItemPosition position, int32_t& index, int32_t& positionInItem) const;
+
+    // Appends the item: a run of the last run's style merges into it (not
+    // dirty); an empty item is refused once there are two items, a picture
+    // while the control takes none. Runs lose their line endings.
+    void addObject(const FTObjectPtr& item);
+    // Appends without any check or mark.
+    void addObjectFast(const FTObjectPtr& item);
+    // addObject for each, then dirty and numbered.
+    void addObjects(const std::vector<FTObjectPtr>& newItems);
+    // Takes the other paragraph's line ending and appends its items (the same
+    // objects); numbered and dirty. The other is to be dropped afterwards.
+    void addParagraph(FTParagraph& other);
+    // Removes and returns the content from the character on (a run spanning
+    // it is split there; dirty). At or past the end: one empty run in the
+    // style of the last run (a new run when the last item is none), and the
+    // paragraph is left as it is.
+    std::vector<FTObjectPtr> getLeftOvers(FTItemPosition position);
+    // Removes every item, page slice and line; attributes, tab stops, id and
+    // index stay.
+    void clear();
+    // Merges neighbouring runs of the same style and drops empty runs that
+    // carry nothing, keeping at least one item and a run beside a picture at
+    // either end; then numbers the items. Not dirty: text and look stay.
+    void optimizeParagraph();
+    // Prepares picture data in the background; nothing to prepare yet.
+    void updateData() {}
+
+    // The gap moved off the middle of a surrogate pair (forward behind it for
+    // a direction of 0 or more, else before it); unchanged otherwise.
+    FTParagraphOffset wholeCharacterOffset(FTParagraphOffset offset, int32_t direction);
+
+    // ---- Text --------------------------------------------------------------------
+
+    // The items' texts joined (cached per form): a run its characters, a tab a
+    // tab, any other item NUL with placeholders and a blank without.
+    QString getText(bool withPlaceholders) const;
+    // Characters that are no word divider and stand first or right after one (cached).
+    int32_t getWordCount() const;
+    // Whether some item reports a selection.
+    bool hasSelection() const;
+
+    // ---- Lines and page slices ------------------------------------------------------
+
+    int32_t getLineCount() const { return static_cast<int32_t>(lines.size()); }
+    // The line at the index; none outside the list.
+    std::shared_ptr<FTLine> getLine(int32_t index) const;
+    // The characters of lines from to to (both included, cut to the lines).
+    int32_t getLineLength(int32_t fromLine, int32_t toLine) const;
+    // The line holding the gap, searched from startLine, and the characters
+    // of that line before it. A gap at a line's end belongs to the next line
+    // with the bias (not after the last line). Beyond the lines: the end of the
+    // last line; no lines: line 0, 0.
+    void findLine(int32_t startLine, FTParagraphOffset offset, bool bias, int32_t& line,
+                  int32_t& offsetInLine) const;
+
+    int32_t getProxyItemCount() const { return static_cast<int32_t>(proxies.size()); }
+    std::shared_ptr<FTParagraphProxy> getProxyItem(int32_t index) const;
+    // The first slice with the id; none.
+    std::shared_ptr<FTParagraphProxy> getProxyById(int32_t proxyId) const;
+    // Removes the first slice with the id.
+    void removeProxy(int32_t proxyId);
+    // Clears every slice on that page or later (-1: all).
+    void clearProxies(int32_t page);
+
+    // ---- Dirty state and caches ---------------------------------------------------------
+
+    // Registers the index with the control's document for composition, drops
+    // the caches and marks the lines and the item positions stale.
+    void makeDirty();
+    bool isDirty() const { return dirty; }
+    // With live spell checking on: to be checked again when it has characters.
+    void makeSpellingDirty();
+    bool isSpellingDirty() const { return spellingDirty; }
+    // Checks the spelling; so far it only takes the paragraph off the list.
+    void spellCheckParagraph(bool update);
+    // Drops the items' and the paragraph's measurements and texts; the
+    // height, lines, slices and dirty state stay.
+    void reset();
+
+    // Public: the page slice hands it to line drawing.
+    bool selectPilcrow = false;
+
+private:
+    // Steps shared by both constructors: the defaults, the id and one empty run.
+    void construct(int32_t index);
+    // The document the control holds now (FTException without control or document).
+    FTDocument& controlDocument() const;
+    // The item itself for pictures (shared with the lines), a clone otherwise.
+    static FTObjectPtr cloneItem(const FTObjectPtr& item);
+    // Drops the lines from the index on (-1: all).
+    void clearLines(int32_t from);
+    // A new empty run with the character attributes of the paragraph's style.
+    std::shared_ptr<FTStyleRun> newParagraphStyleRun();
+    void dropMergedDefaultTabStops();
+
+    int32_t absoluteIndex = 0;
+    bool addDefaultTabStops = true;
+    double afterParagraphSpaceCache = -1.0;
+    double beforeParagraphSpaceCache = -1.0;
+    int32_t characterInsertionPoint = 0;
+    mutable QString currentText;
+    mutable QString currentTextWithPictures;
+    bool dirty = false;
+    double height = -1.0;
+    int32_t id = 0;
+    std::vector<FTObjectPtr> items;
+    mutable int32_t length = -1;
+    std::vector<std::shared_ptr<FTLine>> lines;
+    FTUtilities::ParagraphAttributes pa;
+    bool positionsChanged = false;
+    std::vector<std::shared_ptr<FTParagraphProxy>> proxies;
+    bool selected = false;
+    double singleLineWidth = -1.0;
+    bool spellingDirty = false;
+    std::vector<FTTabStopPtr> tabStops;
+    mutable int32_t wordCountCache = -1;
+    double wrapWidthCache = -1.0;
+};

@@ -1,0 +1,519 @@
+#include "FTObject.h"
+
+#include "framework/Variant.h"
+#include "framework/XmlDocument.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/graphics/FTGraphics.h"
+#include "textkit/rtf/RTFWriter.h"
+#include "textkit/runs/FTCharacterStyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr FTColor kWhite = 0xFFFFFF;
+constexpr FTColor kUnfocusedSelection = 0xDADADA;
+// Highlight used when there is no platform palette to ask (no GUI application).
+constexpr FTColor kFallbackHighlight = 0x3875D7;
+constexpr int kDarkeningStep = 50;
+// An empty selection is drawn this wide, and so is a background fill of width 0.
+constexpr int32_t kEmptyMarkWidth = 5;
+
+int32_t Truncated(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+int32_t Rounded(double value)
+{
+    return static_cast<int32_t>(std::lround(value));
+}
+
+FTColor SystemHighlight()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return kFallbackHighlight;
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xFFFFFF;
+}
+
+FTColor Darkened(FTColor colour)
+{
+    const auto channel = [colour](int shift) {
+        const int value = static_cast<int>((colour >> shift) & 255) - kDarkeningStep;
+        return static_cast<FTColor>(std::max(value, 0)) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+// Remembers the fore colour and puts it back when the line is drawn.
+class ForeColorScope
+{
+public:
+    ForeColorScope(FTGraphics& g, FTColor colour) : m_g(g), m_saved(g.ForeColor()) { g.SetForeColor(colour); }
+    ~ForeColorScope() { m_g.SetForeColor(m_saved); }
+    ForeColorScope(const ForeColorScope&) = delete;
+    ForeColorScope& operator=(const ForeColorScope&) = delete;
+
+private:
+    FTGraphics& m_g;
+    FTColor m_saved;
+};
+
+} // namespace
+
+FTObject::FTObject(FormattedText* control, bool newID) : FTBase(control)
+{
+    if (newID) id = FTUtilities::getNewID();
+}
+
+FTObject::FTObject(FormattedText* control, const XmlNode& element, bool newID) : FTObject(control, newID)
+{
+    readBaseXML(element);
+}
+
+void FTObject::readBaseXML(const XmlNode& element)
+{
+    backgroundColor = FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("bc")), kWhite);
+    useBackgroundColorFlag = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("bcd")));
+    markColor = FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("mc")), kWhite);
+    marked = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("m")));
+    strikeThrough = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("st")));
+    textColor = FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("tc")), 0);
+    underline = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("u")));
+    requireControl().callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
+}
+
+FTBasePtr FTObject::clone() const
+{
+    return std::const_pointer_cast<FTObject>(weak_from_this().lock());
+}
+
+void FTObject::copy(FTObject& target) const
+{
+    FTBase::copy(target);
+    target.endPosition = endPosition;
+    target.startPosition = startPosition;
+    target.selectStart = selectStart;
+    target.selectEnd = selectEnd;
+    target.backgroundColor = backgroundColor;
+    target.useBackgroundColorFlag = useBackgroundColorFlag;
+    target.id = id;
+    target.trimSide = trimSide;
+    target.emptySelect = emptySelect;
+    target.markColor = markColor;
+    target.marked = marked;
+    target.strikeThrough = strikeThrough;
+    target.textColor = textColor;
+    target.underline = underline;
+    target.selectX = selectX;
+    target.selectY = selectY;
+    target.selectWidth = selectWidth;
+    target.selectHeight = selectHeight;
+}
+
+// ---- Text and length -------------------------------------------------------------
+
+QString FTObject::getText(bool flag) const
+{
+    return flag ? QString(QChar(0)) : QStringLiteral(" ");
+}
+
+QString FTObject::getText(int32_t, int32_t) const
+{
+    return QStringLiteral(" ");
+}
+
+QString FTObject::getCharacter(int32_t) const
+{
+    return QStringLiteral("@");
+}
+
+void FTObject::insertText(int32_t, const QString&) {}
+
+void FTObject::deleteText(int32_t) {}
+
+bool FTObject::isEmpty(bool) const
+{
+    return false;
+}
+
+bool FTObject::isSame(FTObject&)
+{
+    return true;
+}
+
+int32_t FTObject::seekEndPosition(int32_t, int32_t)
+{
+    return 0;
+}
+
+// ---- Positions -------------------------------------------------------------------
+
+void FTObject::setPosition(int32_t position)
+{
+    startPosition = position;
+    endPosition = position + getLength() - 1;
+}
+
+void FTObject::setLinePosition(int32_t position)
+{
+    lineStartPosition = position;
+    lineEndPosition = position + getLength() - 1;
+}
+
+void FTObject::setTrimSide(int32_t value)
+{
+    trimSide = value;
+    reset();
+}
+
+// ---- Selection -------------------------------------------------------------------
+
+void FTObject::selectSegment(int32_t from, int32_t to)
+{
+    if (to < from || to <= 0 || getLength() < from) {
+        selectStart = -1;
+        selectEnd = -1;
+    } else {
+        selectStart = from;
+        selectEnd = to;
+    }
+    setEmptySelect(getLength() == 0);
+}
+
+void FTObject::selectAll()
+{
+    selectStart = 1;
+    selectEnd = getLength();
+    setEmptySelect(getLength() == 0);
+}
+
+void FTObject::clearSelection()
+{
+    selectStart = -1;
+    selectEnd = -1;
+    setEmptySelect(false);
+}
+
+void FTObject::deselectAll()
+{
+    selectStart = -1;
+    selectEnd = -1;
+    emptySelect = false;
+}
+
+void FTObject::getSelection(int32_t& start, int32_t& end) const
+{
+    start = selectStart;
+    end = selectEnd;
+}
+
+void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    selectX = x;
+    selectY = y;
+    selectWidth = width;
+    selectHeight = height;
+}
+
+void FTObject::getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const
+{
+    x = selectX;
+    y = selectY;
+    width = selectWidth;
+    height = selectHeight;
+}
+
+void FTObject::deleteLeft(int32_t position)
+{
+    if (selectEnd < 0 || position <= 1) return;
+    if (selectEnd < position) {
+        clearSelection();
+        return;
+    }
+    selectStart -= position - 1;
+    selectEnd -= position - 1;
+}
+
+void FTObject::deleteRight(int32_t position)
+{
+    if (selectEnd < 0) return;
+    if (position < selectStart) {
+        clearSelection();
+        return;
+    }
+    if (selectEnd >= position) selectEnd = position + 1;
+}
+
+void FTObject::deleteMid(int32_t from, int32_t to)
+{
+    if (selectEnd < 0 || selectEnd < from) return;
+    if (from <= selectStart && selectEnd <= to) {
+        clearSelection();
+        return;
+    }
+    const int32_t removed = to - from + 1;
+    if (selectStart > to)
+        selectStart -= removed;
+    else if (selectStart >= from)
+        selectStart = from;
+    if (selectEnd > to)
+        selectEnd -= removed;
+    else
+        selectEnd = from - 1;
+    if (selectEnd < selectStart) clearSelection();
+}
+
+// ---- Attributes ------------------------------------------------------------------
+
+void FTObject::changeBackgroundColor(FTColor colour)
+{
+    backgroundColor = colour;
+    useBackgroundColorFlag = true;
+}
+
+void FTObject::changeMark(FTColor colour)
+{
+    marked = true;
+    markColor = colour;
+}
+
+void FTObject::changeStyle(int32_t kind, bool on)
+{
+    switch (kind) {
+    case 0:
+        underline = false;
+        strikeThrough = false;
+        textColor = 0;
+        break;
+    case 3:
+        underline = on;
+        break;
+    case 4:
+        strikeThrough = on;
+        break;
+    default:
+        break;
+    }
+}
+
+void FTObject::clearLines()
+{
+    underline = false;
+    strikeThrough = false;
+    marked = false;
+}
+
+void FTObject::updateWithStyle(const FTCharacterStyle* style)
+{
+    if (style && style->isBackgroundColorDefined()) changeBackgroundColor(style->getBackgroundColor());
+}
+
+// ---- Measuring and host events -----------------------------------------------------
+
+double FTObject::getWidth(double scale, double xOffset)
+{
+    return Event_Width(scale, xOffset);
+}
+
+double FTObject::getFullWidth(double scale, double xOffset)
+{
+    return Event_Width(scale, xOffset);
+}
+
+double FTObject::getWidth(int32_t from, int32_t to, double scale, double xOffset)
+{
+    return Event_PartialWidth(from, to, scale, xOffset);
+}
+
+double FTObject::getHeight(double scale)
+{
+    return Event_Height(scale);
+}
+
+double FTObject::getAscent(double scale)
+{
+    return Event_Ascent(scale);
+}
+
+double FTObject::getDescent(double scale)
+{
+    return getHeight(scale) - getAscent(scale);
+}
+
+void FTObject::callScaleChanged()
+{
+    Event_ScaleChanged();
+}
+
+bool FTObject::callConstructContextualMenu(QMenu* menu, int32_t x, int32_t y)
+{
+    return Event_ConstructContextualMenu(menu, x, y);
+}
+
+bool FTObject::callContextualMenuAction(QAction* chosen)
+{
+    return Event_ContextualMenuAction(chosen);
+}
+
+// ---- Drawing -----------------------------------------------------------------------
+
+void FTObject::drawBackground(FTGraphics& g, int32_t x, int32_t y, int32_t leftEdge, int32_t rightEdge,
+                              double top, double height, bool printing, double printScale)
+{
+    if (getLength() == 0) return;
+    Event_PaintBackground(g, x, y, leftEdge, rightEdge, top, height, printing, printScale);
+}
+
+void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y, int32_t leftEdge,
+                              int32_t rightEdge, double spaceBefore, double spaceAfter, bool printing,
+                              double printScale)
+{
+    Event_PaintForeground(g, x, y, leftEdge, rightEdge, spaceBefore, spaceAfter, printing, printScale);
+    lastDrawnPage = page;
+    lastDrawnX = x;
+    lastDrawnY = y;
+}
+
+void FTObject::getLastDrawnCoordinates(int32_t& page, int32_t& x, int32_t& y) const
+{
+    page = lastDrawnPage;
+    x = lastDrawnX;
+    y = lastDrawnY;
+}
+
+double FTObject::getObjectScale(bool printing, double printScale) const
+{
+    return printing ? printScale : requireControl().getDisplayScale();
+}
+
+FTColor FTObject::getObjectColor() const
+{
+    const FTColor base = requireControl().getFocusState() ? SystemHighlight() : kUnfocusedSelection;
+    return useBackgroundColor() ? Darkened(base) : base;
+}
+
+void FTObject::drawObjectBackground(FTGraphics& g, int32_t x, int32_t rightEdge, double top, double height,
+                                    bool printing, double printScale)
+{
+    if (!useBackgroundColor()) return;
+    int32_t width = Truncated(getWidth(getObjectScale(printing, printScale), 0.0) + 1.0);
+    if (rightEdge < x + width) width = rightEdge - x;
+    g.SetForeColor(getBackgroundColor());
+    g.FillRect(x, Truncated(top), width == 0 ? kEmptyMarkWidth : width, Rounded(height));
+}
+
+void FTObject::drawSelectedBackground(FTGraphics& g, int32_t x, int32_t rightEdge, double top, double height,
+                                      bool printing)
+{
+    if (printing || !isSelected()) return;
+    const double scale = requireControl().getDisplayScale();
+    const int32_t length = getLength();
+    // The part of a range inside the item, 0 when none of it is.
+    const auto insideWidth = [&](int32_t from, int32_t to) {
+        from = std::max(from, 1);
+        to = std::min(to, length);
+        return to < from ? 0.0 : getWidth(from, to, scale, 0.0);
+    };
+
+    const int32_t startX = x + Truncated(insideWidth(1, selectStart - 1));
+    int32_t width = kEmptyMarkWidth;
+    if (!emptySelect) {
+        const bool whole = selectStart <= 1 && selectEnd >= length;
+        width = Truncated(whole ? getWidth(scale, 0.0) : insideWidth(selectStart, selectEnd)) + 1;
+        if (rightEdge < x + width) width = rightEdge - x;
+    }
+    g.SetForeColor(getObjectColor());
+    if (!emptySelect) {
+        const int32_t rest = Truncated(getWidth(scale, 0.0) - (startX - x));
+        width = std::min(rest, width);
+        if (width == rest - 1) width = rest;
+    }
+    saveSelectDimensions(startX, Truncated(top), width, Truncated(height));
+    g.FillRect(selectX, selectY, selectWidth, selectHeight);
+}
+
+void FTObject::drawMark(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing, double scale)
+{
+    if (getLength() == 0 || !marked) return;
+    int32_t lineY = y + 1;
+    if (printing) {
+        g.SetPenHeight(Truncated(scale * 2.0));
+        g.SetPenWidth(g.PenHeight());
+        lineY = Truncated(y + scale);
+    } else {
+        g.SetPenHeight(2);
+    }
+    const ForeColorScope colour(g, markColor);
+    g.DrawLine(x, lineY, x + width, lineY);
+}
+
+void FTObject::drawUnderline(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing, double scale)
+{
+    if (getLength() == 0 || !underline || width <= 0) return;
+    int32_t lineY = y + 1;
+    if (printing) {
+        g.SetPenHeight(Truncated(scale * 0.75));
+        g.SetPenWidth(g.PenHeight());
+        lineY = Truncated(y + scale * 2.0);
+    } else {
+        g.SetPenHeight(1);
+        g.SetPenWidth(1);
+    }
+    const ForeColorScope colour(g, textColor);
+    g.DrawLine(x, lineY, x + width, lineY);
+}
+
+void FTObject::drawStrikethrough(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing,
+                                 double scale)
+{
+    if (getLength() == 0 || !strikeThrough) return;
+    const int32_t pen = printing ? Truncated(scale) : 1;
+    g.SetPenHeight(pen);
+    g.SetPenWidth(pen);
+    const int32_t lineY = Truncated(y - getAscent(scale) / 3.0);
+    const ForeColorScope colour(g, textColor);
+    g.DrawLine(x, lineY, x + width, lineY);
+}
+
+// ---- Output ------------------------------------------------------------------------
+
+void FTObject::getBaseXML(XmlDocument&, const XmlNode& element)
+{
+    XmlNode target = element;
+    if (useBackgroundColorFlag) {
+        target.SetAttribute(QStringLiteral("bc"), FTUtilities::colorToString(backgroundColor));
+        target.SetAttribute(QStringLiteral("bcd"), FTUtilities::booleanToString(true));
+    }
+    if (marked) {
+        target.SetAttribute(QStringLiteral("m"), FTUtilities::booleanToString(true));
+        target.SetAttribute(QStringLiteral("mc"), FTUtilities::colorToString(markColor));
+    }
+    if (strikeThrough) target.SetAttribute(QStringLiteral("st"), FTUtilities::booleanToString(true));
+    if (textColor != 0) target.SetAttribute(QStringLiteral("tc"), FTUtilities::colorToString(textColor));
+    if (underline) target.SetAttribute(QStringLiteral("u"), FTUtilities::booleanToString(true));
+    getXMLTagData(target);
+}
+
+void FTObject::getXML(XmlDocument&, const XmlNode&) {}
+
+void FTObject::getRTF(RTFWriter& writer)
+{
+    if (useBackgroundColor()) writer.setBackgroundColor(backgroundColor);
+}
+
+QString FTObject::getRTF(int32_t, int32_t) const
+{
+    return {};
+}
+
+void FTObject::dump(QStringList& lines) const
+{
+    lines << QStringLiteral("Start Position: %1").arg(startPosition)
+          << QStringLiteral("End Position: %1").arg(endPosition)
+          << QStringLiteral("Select Start: %1").arg(selectStart)
+          << QStringLiteral("Select End: %1").arg(selectEnd);
+}

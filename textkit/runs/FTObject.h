@@ -1,0 +1,224 @@
+#pragma once
+
+#include "framework/XmlNode.h"
+#include "textkit/base/FTBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+class FTGraphics;
+class QAction;
+class QMenu;
+class RTFWriter;
+class XmlDocument;
+
+// The base of every item a paragraph holds: style runs, tabs and inline
+// objects. It keeps the item's place in its paragraph (positions from 1) and
+// in its composed line (positions from 0), its selection in positions local
+// to the item (from 1, -1 for none), its colours and decoration lines, and
+// where it was last drawn. Measuring and painting go through the Event_ hooks
+// a subclass overrides; a hook left alone answers its neutral value (0,
+// false, nothing drawn). On its own the base is one character wide and
+// measures nothing.
+class FTObject : public FTBase, public std::enable_shared_from_this<FTObject>
+{
+public:
+    // With newID the item takes the next identifier of the kit's counter,
+    // otherwise 0. FTException without a control.
+    FTObject(FormattedText* control, bool newID);
+    // The same, then the base item attributes of a kit XML item element.
+    FTObject(FormattedText* control, const XmlNode& element, bool newID);
+
+    // The base answers the item itself (none when it is not held shared);
+    // every item kind returns a new item of its own kind.
+    FTBasePtr clone() const override;
+    using FTBase::copy;
+
+    int32_t getId() const { return id; }
+
+    // ---- Text and length (one character in the base) ------------------------
+
+    virtual int32_t getLength() const { return 1; }
+    // The NUL character when flag is set (line breaking, comparison), a blank
+    // otherwise (word counting, spelling).
+    virtual QString getText(bool flag) const;
+    virtual QString getText(int32_t from, int32_t to) const;
+    virtual QString getCharacter(int32_t position) const;
+    virtual void insertText(int32_t offset, const QString& text);
+    virtual void deleteText(int32_t position);
+    virtual bool isEmpty(bool strict) const;
+    virtual bool isMonolithic() const { return true; }
+    virtual bool isResizable() const { return false; }
+    virtual bool isSame(FTObject& other);
+    // Drops cached measurements; nothing to drop in the base.
+    virtual void reset() {}
+    // The last position from `from` on that fits the width; 0 in the base:
+    // the item does not fit and the line ends before it.
+    virtual int32_t seekEndPosition(int32_t from, int32_t availableWidth);
+
+    // ---- Positions -------------------------------------------------------------
+
+    void setPosition(int32_t position);
+    int32_t getStartPosition() const { return startPosition; }
+    int32_t getEndPosition() const { return endPosition; }
+    void setLinePosition(int32_t position);
+    int32_t getStartLinePosition() const { return lineStartPosition; }
+    int32_t getEndLinePosition() const { return lineEndPosition; }
+    void setTrimSide(int32_t value);
+    int32_t getTrimSide() const { return trimSide; }
+
+    // ---- Selection, local to the item --------------------------------------
+
+    void selectSegment(int32_t from, int32_t to);
+    void selectAll();
+    void clearSelection();
+    void deselectAll();
+    void setEmptySelect(bool empty) { emptySelect = empty; }
+    void getSelection(int32_t& start, int32_t& end) const;
+    bool isSelected() const { return selectEnd != -1 || emptySelect; }
+    bool isFirstPositionSelected() const { return selectStart == 1; }
+    bool isLastPositionSelected() const { return selectEnd >= getLength(); }
+    void saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height);
+    void getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
+    // Keep the selection in step with text removed from the item: positions
+    // 1 to position - 1 (deleteLeft), after position (deleteRight), from..to
+    // (deleteMid). Items that hold text also remove the characters.
+    virtual void deleteLeft(int32_t position);
+    virtual void deleteMid(int32_t from, int32_t to);
+    virtual void deleteRight(int32_t position);
+
+    // ---- Attributes ------------------------------------------------------------
+
+    // Takes the background out of force; the colour is kept.
+    void changeBackgroundColor() { useBackgroundColorFlag = false; }
+    void changeBackgroundColor(FTColor colour);
+    bool useBackgroundColor() const { return useBackgroundColorFlag; }
+    FTColor getBackgroundColor() const { return backgroundColor; }
+    void changeColor(FTColor colour) { textColor = colour; }
+    // Takes the mark off; the colour is kept.
+    void changeMark() { marked = false; }
+    void changeMark(FTColor colour);
+    // Style kinds: 0 plain, 1 bold, 2 italic, 3 underline, 4 strikethrough,
+    // 5 superscript, 6 subscript. The base handles plain, underline and
+    // strikethrough.
+    virtual void changeStyle(int32_t kind, bool on);
+    bool hasLines() const { return underline || strikeThrough || marked; }
+    void clearLines();
+    // Takes what the style defines (a paragraph style is a character style
+    // too); the base takes the background colour. Nothing for none.
+    virtual void updateWithStyle(const FTCharacterStyle* style);
+
+    // ---- Measuring and host events ---------------------------------------------
+
+    double getWidth(double scale, double xOffset);
+    double getFullWidth(double scale, double xOffset);
+    double getWidth(int32_t from, int32_t to, double scale, double xOffset);
+    double getHeight(double scale);
+    double getAscent(double scale);
+    double getDescent(double scale);
+    void callScaleChanged();
+    bool callConstructContextualMenu(QMenu* menu, int32_t x, int32_t y);
+    bool callContextualMenuAction(QAction* chosen);
+
+    // ---- Drawing -------------------------------------------------------------------
+
+    // Raises PaintBackground unless the item has no characters.
+    void drawBackground(FTGraphics& g, int32_t x, int32_t y, int32_t leftEdge, int32_t rightEdge, double top,
+                        double height, bool printing, double printScale);
+    // Raises PaintForeground, then records page, x and baseline y.
+    void drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y, int32_t leftEdge,
+                        int32_t rightEdge, double spaceBefore, double spaceAfter, bool printing,
+                        double printScale);
+    void getLastDrawnCoordinates(int32_t& page, int32_t& x, int32_t& y) const;
+
+    // The print scale when printing, the control's display scale otherwise.
+    double getObjectScale(bool printing, double printScale) const;
+    // The selection colour: the system's highlight while the control has the
+    // focus, light grey otherwise; darker by 50 per channel (not below 0) on an
+    // item with its own background.
+    FTColor getObjectColor() const;
+    void drawObjectBackground(FTGraphics& g, int32_t x, int32_t rightEdge, double top, double height,
+                              bool printing, double printScale);
+    // Highlights the selected characters and records the rectangle. Cut
+    // pieces can hold a selection reaching past their ends; only the
+    // characters inside the item are measured.
+    void drawSelectedBackground(FTGraphics& g, int32_t x, int32_t rightEdge, double top, double height,
+                                bool printing);
+    void drawMark(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing, double scale);
+    void drawUnderline(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing, double scale);
+    void drawStrikethrough(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing, double scale);
+
+    // ---- Output --------------------------------------------------------------------
+
+    // The base attributes every item element carries, in their fixed order.
+    void getBaseXML(XmlDocument& document, const XmlNode& element);
+    // Appends the item's element to the parent; nothing in the base.
+    virtual void getXML(XmlDocument& document, const XmlNode& parent);
+    // The background colour when in force; runs and tabs write their own
+    // group around it.
+    virtual void getRTF(RTFWriter& writer);
+    virtual QString getRTF(int32_t from, int32_t to) const;
+    virtual void dump(QStringList& lines) const;
+
+    // Public: the kit reads and sets these directly.
+    FTColor markColor = 0;
+    bool marked = false;
+    bool strikeThrough = false;
+    FTColor textColor = 0;
+    bool underline = false;
+
+protected:
+    // Copies the item values into the target (tag, positions, selection,
+    // colours, lines, id); not the line positions or the last drawing.
+    virtual void copy(FTObject& target) const;
+
+    // The item events. Arguments as drawBackground and drawForeground give
+    // them; x offset is the item's distance from its line's start.
+    virtual double Event_Ascent(double /*scale*/) { return 0.0; }
+    virtual bool Event_ConstructContextualMenu(QMenu* /*menu*/, int32_t /*x*/, int32_t /*y*/)
+    {
+        return false;
+    }
+    virtual bool Event_ContextualMenuAction(QAction* /*chosen*/) { return false; }
+    virtual double Event_Height(double /*scale*/) { return 0.0; }
+    virtual void Event_PaintBackground(FTGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*leftEdge*/,
+                                       int32_t /*rightEdge*/, double /*top*/, double /*height*/,
+                                       bool /*printing*/, double /*printScale*/)
+    {
+    }
+    virtual void Event_PaintForeground(FTGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*leftEdge*/,
+                                       int32_t /*rightEdge*/, double /*spaceBefore*/, double /*spaceAfter*/,
+                                       bool /*printing*/, double /*printScale*/)
+    {
+    }
+    virtual double Event_PartialWidth(int32_t /*from*/, int32_t /*to*/, double /*scale*/, double /*xOffset*/)
+    {
+        return 0.0;
+    }
+    virtual void Event_ScaleChanged() {}
+    virtual double Event_Width(double /*scale*/, double /*xOffset*/) { return 0.0; }
+
+private:
+    void readBaseXML(const XmlNode& element);
+
+    int32_t id = 0;
+    int32_t startPosition = 0;
+    int32_t endPosition = 0;
+    int32_t lineStartPosition = 0;
+    int32_t lineEndPosition = 0;
+    int32_t selectStart = -1;
+    int32_t selectEnd = -1;
+    bool emptySelect = false;
+    int32_t selectX = 0;
+    int32_t selectY = 0;
+    int32_t selectWidth = 0;
+    int32_t selectHeight = 0;
+    int32_t lastDrawnPage = 0;
+    int32_t lastDrawnX = -11;
+    int32_t lastDrawnY = 0;
+    FTColor backgroundColor = 0xFFFFFF;
+    bool useBackgroundColorFlag = false;
+    int32_t trimSide = 0;
+};

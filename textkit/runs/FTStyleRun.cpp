@@ -1,0 +1,656 @@
+#include "FTStyleRun.h"
+
+#include "framework/Dictionary.h"
+#include "framework/EndOfLine.h"
+#include "framework/Variant.h"
+#include "framework/XmlDocument.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTGraphics.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/rtf/RTFStyleAttributes.h"
+#include "textkit/rtf/RTFWriter.h"
+#include "textkit/runs/FTCharacterStyle.h"
+#include "textkit/runs/FTTab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <QRegularExpression>
+
+namespace {
+
+// Sub- and superscript text is set at this share of its unreduced size.
+constexpr double kScriptSizeFactor = 0.66;
+// A run keeps at most this many measured widths beyond the first (21 in all).
+constexpr size_t kWidthCacheLimit = 20;
+
+int32_t Truncated(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+// The first `count` characters; none for a count of 0 or less.
+QString Leading(const QString& text, int32_t count)
+{
+    return count <= 0 ? QString() : text.left(count);
+}
+
+// The characters from the 0-based index on; all of them for an index below 0.
+QString From(const QString& text, int32_t index)
+{
+    return index >= text.size() ? QString() : text.mid(std::max(index, 0));
+}
+
+int32_t Count(const QString& text)
+{
+    return static_cast<int32_t>(text.size());
+}
+
+QString BooleanText(bool value)
+{
+    return Variant(value).ToText();
+}
+
+// The Self value of a run's hyperlink; nil when the run has none.
+Variant HyperlinkSelf(FTStyleRun& run)
+{
+    const DictionaryPtr info = QMModule_FTC::GetHyperlinkInfo(run);
+    return info ? info->Value(QStringLiteral("Self")) : Variant();
+}
+
+} // namespace
+
+size_t FTStyleRun::WidthKeyHash::operator()(const WidthKey& key) const
+{
+    const auto range = (static_cast<uint64_t>(static_cast<int64_t>(key.first)) << 32) +
+                       static_cast<uint64_t>(static_cast<int64_t>(key.last));
+    return std::hash<uint64_t>()(range) ^ (std::hash<double>()(key.scale) << 1);
+}
+
+// ---- Construction ------------------------------------------------------------------
+
+FTStyleRun::FTStyleRun(FormattedText* control, bool newID) : FTObject(control, newID)
+{
+    reset();
+}
+
+FTStyleRun::FTStyleRun(FormattedText* control, const QString& newText, bool newID, int32_t newLength)
+    : FTObject(control, newID)
+{
+    setText(newText, newLength);
+}
+
+FTStyleRun::FTStyleRun(FormattedText* control, const XmlNode& element, bool newID)
+    : FTObject(control, element, newID)
+{
+    const auto attribute = [&element](const char* name) { return element.GetAttribute(QLatin1String(name)); };
+    bold = FTUtilities::stringToBoolean(attribute("b"));
+    setFont(attribute("f"));
+    italic = FTUtilities::stringToBoolean(attribute("i"));
+    setFontSize(Truncated(Variant::TextToDouble(attribute("s"))));
+    originalFontSize = Variant::TextToDouble(attribute("os"));
+    characterStyle = Truncated(Variant::TextToDouble(attribute("cs")));
+    if (FTUtilities::stringToBoolean(attribute("sps")))
+        scriptLevel = 1;
+    else if (FTUtilities::stringToBoolean(attribute("sbs")))
+        scriptLevel = -1;
+    const QString stored = attribute("t");
+    const bool encoded = FTUtilities::stringToBoolean(attribute("te"));
+    setText(encoded ? QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1())) : stored, -1);
+}
+
+FTBasePtr FTStyleRun::clone() const
+{
+    auto copy = std::make_shared<FTStyleRun>(parentControl(), false);
+    FTObject::copy(*copy);
+    copy->bold = bold;
+    copy->setFont(font());
+    copy->setFontSize(fontSize());
+    copy->italic = italic;
+    copy->originalFontSize = originalFontSize;
+    copy->scriptLevel = scriptLevel;
+    copy->misspelled = misspelled;
+    copy->characterStyle = characterStyle;
+    copy->setText(text, length);
+    copy->textCacheScale = textCacheScale;
+    copy->textHeight = textHeight;
+    copy->textAscent = textAscent;
+    if (defaultCharacterStyle)
+        copy->defaultCharacterStyle = defaultCharacterStyle->cloneAs<FTCharacterStyle>();
+    return copy;
+}
+
+// ---- Font and size -----------------------------------------------------------------
+
+QString FTStyleRun::font() const
+{
+    if (mfont.isEmpty()) mfont = requireControl().checkFontName(QString());
+    return mfont;
+}
+
+void FTStyleRun::setFont(const QString& name)
+{
+    mfont = requireControl().checkFontName(name);
+}
+
+int32_t FTStyleRun::fontSize() const
+{
+    if (mfontSize <= 0) mfontSize = requireControl().DefaultFontSize();
+    return mfontSize;
+}
+
+void FTStyleRun::setFontSize(int32_t size)
+{
+    mfontSize = size > 0 ? size : requireControl().DefaultFontSize();
+    reset();
+}
+
+// ---- Text --------------------------------------------------------------------------
+
+QString FTStyleRun::getText(bool) const
+{
+    return text;
+}
+
+QString FTStyleRun::getText(int32_t from, int32_t to) const
+{
+    const int32_t first = std::max(from, 1);
+    const int32_t last = std::min(to, Count(text));
+    return last < first ? QString() : text.mid(first - 1, last - first + 1);
+}
+
+QString FTStyleRun::getCharacter(int32_t index) const
+{
+    return index >= 1 && index <= Count(text) ? QString(text.at(index - 1)) : QString();
+}
+
+void FTStyleRun::setText(const QString& newText, int32_t newLength)
+{
+    text = newText;
+    length = newLength >= 0 ? newLength : Count(newText);
+    reset();
+    textCache.clear();
+    textCacheOffset = -1;
+    saveRun = false;
+}
+
+void FTStyleRun::appendText(const QString& addition)
+{
+    setText(text + addition, length + Count(addition));
+}
+
+void FTStyleRun::insertText(int32_t offset, const QString& addition)
+{
+    const int32_t before = offset - getStartPosition() + 1;
+    // The tail behind the caret is cut again whenever the run moved in its
+    // paragraph or the insertion is not where the last one ended. An offset
+    // outside the run inserts at its nearer end and keeps no tail.
+    const bool inside = before >= 0 && before <= Count(text);
+    if (!inside || offset != textCacheOffset || getStartPosition() != textCacheStart)
+        textCache = From(text, before);
+    text = Leading(text, before) + addition + textCache;
+    length += Count(addition);
+    textCacheOffset = inside ? offset + Count(addition) : -1;
+    textCacheStart = getStartPosition();
+}
+
+void FTStyleRun::deleteLeft(int32_t index)
+{
+    if (index <= 0 || length <= 0) return;
+    FTObject::deleteLeft(index);
+    setText(From(text, index - 1), -1);
+}
+
+void FTStyleRun::deleteMid(int32_t first, int32_t last)
+{
+    FTObject::deleteMid(first, last);
+    setText(Leading(text, first - 1) + From(text, std::max(last, first - 1)), -1);
+}
+
+void FTStyleRun::deleteRight(int32_t index)
+{
+    if (length <= 0 || length < index) return;
+    FTObject::deleteRight(index);
+    setText(Leading(text, index), -1);
+}
+
+void FTStyleRun::deleteText(int32_t position)
+{
+    const int32_t before = position - getStartPosition();
+    if (before < 0 || before >= Count(text)) return;
+    setText(Leading(text, before) + From(text, before + 1), length - 1);
+}
+
+void FTStyleRun::removeLineEndings()
+{
+    static const QRegularExpression lineEndings(QStringLiteral("\r\n|\r|\n"));
+    QString joined = text;
+    joined.remove(lineEndings);
+    setText(joined, -1);
+}
+
+std::vector<FTObjectPtr> FTStyleRun::splitOnTabs() const
+{
+    std::vector<FTObjectPtr> parts;
+    if (text.isEmpty()) {
+        parts.push_back(cloneAs<FTObject>());
+        return parts;
+    }
+    const QStringList pieces = text.split(FTTab::tabCharacter());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        auto piece = cloneAs<FTStyleRun>();
+        piece->setText(pieces.at(i), -1);
+        parts.push_back(piece);
+        if (i + 1 < pieces.size()) parts.push_back(std::make_shared<FTTab>(parentControl(), true));
+    }
+    return parts;
+}
+
+bool FTStyleRun::findWordBoundaryAtOffset(int32_t index, int32_t& wordStart, int32_t& wordEnd) const
+{
+    const int32_t count = Count(text);
+    if (index <= 0 || index >= count) return false;
+    const auto divider = [this](int32_t at) { return FTUtilities::isWordDivider(getCharacter(at)); };
+    if (divider(index) || divider(index + 1)) return false;
+
+    int32_t end = index;
+    while (end + 1 <= count && !divider(end + 1))
+        ++end;
+    int32_t start = index;
+    while (start >= 1 && !divider(start))
+        --start;
+    wordStart = start;
+    wordEnd = end;
+    return true;
+}
+
+bool FTStyleRun::isEmpty(bool strict) const
+{
+    if (length == 0) return true;
+    return !strict && text.trimmed().isEmpty();
+}
+
+// ---- Measuring ---------------------------------------------------------------------
+
+void FTStyleRun::reset()
+{
+    textHeight = -1.0;
+    textAscent = -1.0;
+    widthCache.clear();
+    if (length == 0) misspelled = false;
+}
+
+double FTStyleRun::lookupWidth(int32_t first, int32_t last, double scale)
+{
+    const WidthKey key{first, last, scale};
+    if (const auto found = widthCache.find(key); found != widthCache.end()) return found->second;
+    const double width = FTUtilities::getStringWidth(*this, first, last, scale);
+    if (widthCache.size() <= kWidthCacheLimit) widthCache.emplace(key, width);
+    return width;
+}
+
+double FTStyleRun::Event_Width(double scale, double)
+{
+    return lookupWidth(1, length, scale);
+}
+
+double FTStyleRun::Event_PartialWidth(int32_t from, int32_t to, double scale, double)
+{
+    return lookupWidth(from, to, scale);
+}
+
+void FTStyleRun::checkScale(double scale)
+{
+    if (scale == textCacheScale) return;
+    reset();
+    textCacheScale = scale;
+}
+
+double FTStyleRun::Event_Ascent(double scale)
+{
+    checkScale(scale);
+    if (textAscent <= -1.0) textAscent = FTUtilities::getStringAscent(*this, scale);
+    return textAscent;
+}
+
+double FTStyleRun::Event_Height(double scale)
+{
+    checkScale(scale);
+    if (textHeight <= -1.0) textHeight = FTUtilities::getStringHeight(*this, scale);
+    return textHeight;
+}
+
+double FTStyleRun::getOriginalAscent(double scale)
+{
+    const int32_t reduced = fontSize();
+    setFontSize(Truncated(originalFontSize));
+    const double ascent = FTUtilities::getStringAscent(*this, scale);
+    setFontSize(reduced);
+    return ascent;
+}
+
+double FTStyleRun::getOriginalDescent(double scale)
+{
+    const int32_t reduced = fontSize();
+    setFontSize(Truncated(originalFontSize));
+    const double descent =
+        Truncated(FTUtilities::getStringHeight(*this, scale) - FTUtilities::getStringAscent(*this, scale));
+    setFontSize(reduced);
+    return descent;
+}
+
+int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
+{
+    if (availableWidth <= 0) return first;
+    const auto widthTo = [this, first](int32_t last) { return getWidth(first, last, 1.0, 0.0); };
+
+    // Start from a proportional guess; a run that measures nothing gives no
+    // proportion, so the guess is the first index then.
+    const double full = widthTo(length);
+    const int32_t guess =
+        full > 0.0 ? static_cast<int32_t>(std::lround(availableWidth / full * (length - first))) + first
+                   : first;
+    const double measured = widthTo(guess);
+
+    int32_t end = guess;
+    if (measured < availableWidth) {
+        end = guess + 1;
+        while (end <= length) {
+            if (widthTo(end) >= availableWidth) {
+                --end;
+                break;
+            }
+            ++end;
+        }
+    } else if (measured > availableWidth) {
+        end = guess - 1;
+        while (end >= first && widthTo(end) > availableWidth)
+            --end;
+    }
+    // Spaces at a break stay on the line.
+    while (getCharacter(end + 1) == QLatin1String(" "))
+        ++end;
+    return std::max(end, first);
+}
+
+void FTStyleRun::drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double)
+{
+    if (!misspelled || printing || length <= 0) return;
+    FormattedText& control = requireControl();
+    const auto width = static_cast<int32_t>(std::lround(getWidth(control.getDisplayScale(), 0.0)));
+    control.drawMisspelledIndicator(g, x, y + 1, x + width, y + 1);
+}
+
+void FTStyleRun::Event_PaintForeground(FTGraphics& g, int32_t x, int32_t y, int32_t, int32_t, double, double,
+                                       bool printing, double printScale)
+{
+    const double scale = printing ? printScale : requireControl().getDisplayScale();
+    int32_t baseline = y;
+    if (scriptLevel > 0)
+        baseline = Truncated(y - getOriginalAscent(scale) * 0.3);
+    else if (scriptLevel < 0)
+        baseline = Truncated(y + getOriginalDescent(scale) * 0.7);
+    const int32_t lineWidth = hasLines() ? Truncated(getWidth(scale, 0.0)) : 0;
+
+    drawUnderline(g, lineWidth, x, baseline, printing, scale);
+    drawMark(g, lineWidth, x, baseline, printing, scale);
+    drawMispelledIndicator(g, x, baseline, printing, scale);
+
+    g.SetTextFont(font());
+    g.SetBold(bold);
+    g.SetItalic(italic);
+    g.SetForeColor(textColor);
+    g.SetTextSize(static_cast<int>(std::lround(scale * fontSize())));
+    g.DrawString(text, x, baseline);
+
+    drawStrikethrough(g, lineWidth, x, baseline, printing, scale);
+}
+
+void FTStyleRun::Event_PaintBackground(FTGraphics& g, int32_t x, int32_t, int32_t, int32_t rightEdge,
+                                       double top, double height, bool printing, double printScale)
+{
+    if (isSelected() || useBackgroundColor()) {
+        drawObjectBackground(g, x, rightEdge, top, height, printing, printScale);
+        drawSelectedBackground(g, x, rightEdge, top, height, printing);
+    }
+    QMModule_FTC::DrawStyleInfo(*this, g, x, top, height, FTUtilities::getStringWidth(*this, text, 1.0));
+}
+
+// ---- Attributes --------------------------------------------------------------------
+
+void FTStyleRun::changeStyle(int32_t kind, bool on)
+{
+    FTObject::changeStyle(kind, on);
+    switch (kind) {
+    case 0:
+        // Back at normal script, the run is set at its unreduced size again.
+        if (scriptLevel != 0) mfontSize = Truncated(originalFontSize);
+        bold = false;
+        italic = false;
+        scriptLevel = 0;
+        break;
+    case 1:
+        bold = on;
+        break;
+    case 2:
+        italic = on;
+        break;
+    case 5:
+    case 6:
+        if (scriptLevel == 0) originalFontSize = mfontSize;
+        if (on) {
+            scriptLevel = kind == 5 ? 1 : -1;
+            mfontSize = Truncated(originalFontSize * kScriptSizeFactor);
+        } else {
+            scriptLevel = 0;
+            mfontSize = Truncated(originalFontSize);
+        }
+        break;
+    default:
+        break;
+    }
+    reset();
+}
+
+void FTStyleRun::changeFont(const QString& name)
+{
+    setFont(name);
+    reset();
+}
+
+void FTStyleRun::changeSize(int32_t size)
+{
+    setFontSize(size);
+}
+
+void FTStyleRun::changeCharacterStyle(int32_t id)
+{
+    FTCharacterStylePtr style;
+    if (id != 0) {
+        saveDefaultCharacterStyle();
+        style = requireDoc().getCharacterStyle(id);
+    } else {
+        style = std::move(defaultCharacterStyle);
+        defaultCharacterStyle.reset();
+    }
+    characterStyle = id;
+    updateWithStyle(style.get());
+}
+
+void FTStyleRun::saveDefaultCharacterStyle()
+{
+    defaultCharacterStyle = std::make_shared<FTCharacterStyle>(parentControl(), QString());
+    copyStyleData(*defaultCharacterStyle);
+}
+
+void FTStyleRun::updateWithStyle(const FTCharacterStyle* style)
+{
+    if (!style) return;
+    FTObject::updateWithStyle(style);
+    if (style->isBoldDefined()) bold = style->getBold();
+    if (style->isItalicDefined()) italic = style->getItalic();
+    if (style->isUnderlineDefined()) underline = style->getUnderline();
+    if (style->isStrikeThroughDefined()) strikeThrough = style->getStrikeThrough();
+    if (style->isScriptLevelDefined()) scriptLevel = style->getScriptLevel();
+    if (style->isFontNameDefined()) setFont(style->getFontName());
+    if (style->isFontSizeDefined()) setFontSize(style->getFontSize());
+    textColor = style->isTextColorDefined() ? style->getTextColor() : 0;
+    bool markOn = false;
+    if (style->isMarkDefined(markOn)) {
+        marked = markOn;
+        markColor = style->getMarkColor();
+    }
+    reset();
+}
+
+void FTStyleRun::copyStyleData(FTCharacterStyle& style) const
+{
+    style.setBold(bold);
+    style.setFontName(font());
+    style.setFontSize(fontSize());
+    style.setItalic(italic);
+    style.setTextColor(textColor);
+    style.setUnderline(underline);
+    style.setStrikeThrough(strikeThrough);
+    style.setScriptLevel(scriptLevel);
+}
+
+void FTStyleRun::copyStyleData(FTStyleRun& other) const
+{
+    other.bold = bold;
+    other.setFont(font());
+    other.setFontSize(fontSize());
+    other.originalFontSize = originalFontSize;
+    other.italic = italic;
+    other.textColor = textColor;
+    other.underline = underline;
+    other.strikeThrough = strikeThrough;
+    other.scriptLevel = scriptLevel;
+    other.misspelled = misspelled;
+    other.reset();
+}
+
+void FTStyleRun::copyStyleData(const RTFStyleAttributes& attributes)
+{
+    bold = attributes.bold;
+    characterStyle = attributes.characterStyle;
+    setFont(attributes.font.font);
+    italic = attributes.italic;
+    setFontSize(attributes.fontSize);
+    originalFontSize = attributes.fontSize;
+    strikeThrough = attributes.strikeThrough;
+    underline = attributes.underline;
+    if (attributes.useForegroundColor) changeColor(attributes.textColor);
+    if (attributes.useBackgroundColor) changeBackgroundColor(attributes.backgroundColor);
+    scriptLevel = attributes.scriptLevel;
+    if (scriptLevel != 0) setFontSize(Truncated(originalFontSize * kScriptSizeFactor));
+    reset();
+}
+
+bool FTStyleRun::isSameStyle(FTStyleRun& other)
+{
+    const int32_t mine = characterStyle;
+    const int32_t theirs = other.characterStyle;
+    if (mine >= 0 && theirs >= 0 && mine != theirs) return false;
+
+    const Variant selfLink = HyperlinkSelf(*this);
+    const Variant otherLink = HyperlinkSelf(other);
+    if (!selfLink.IsNil() && !otherLink.IsNil() && !selfLink.Equals(otherLink)) return false;
+
+    // Runs that look different stay apart, so direct formatting and spelling
+    // marks survive a merge.
+    const bool sameBackground = useBackgroundColor() == other.useBackgroundColor() &&
+                                (!useBackgroundColor() || getBackgroundColor() == other.getBackgroundColor());
+    const bool sameMark = marked == other.marked && (!marked || markColor == other.markColor);
+    return font().compare(other.font(), Qt::CaseInsensitive) == 0 && fontSize() == other.fontSize() &&
+           bold == other.bold && italic == other.italic && underline == other.underline &&
+           strikeThrough == other.strikeThrough && scriptLevel == other.scriptLevel &&
+           textColor == other.textColor && misspelled == other.misspelled && sameBackground && sameMark;
+}
+
+bool FTStyleRun::isSame(FTObject& other)
+{
+    auto* run = dynamic_cast<FTStyleRun*>(&other);
+    return run && isSameStyle(*run) && text.compare(run->text, Qt::CaseInsensitive) == 0;
+}
+
+std::vector<std::pair<QString, QString>> FTStyleRun::attributeTexts() const
+{
+    return {
+        {QStringLiteral("bold: "), BooleanText(bold)},
+        {QStringLiteral("font: "), font()},
+        {QStringLiteral("italic: "), BooleanText(italic)},
+        {QStringLiteral("fontSize: "), QString::number(fontSize())},
+        {QStringLiteral("textColor: "), FTUtilities::colorToString(textColor)},
+        {QStringLiteral("underline: "), BooleanText(underline)},
+        {QStringLiteral("scriptLevel: "), QString::number(scriptLevel)},
+        {QStringLiteral("misspelled: "), BooleanText(misspelled)},
+        {QStringLiteral("strikeThrough: "), BooleanText(strikeThrough)},
+        {QStringLiteral("backgroundColor: "), FTUtilities::colorToString(getBackgroundColor())},
+    };
+}
+
+QString FTStyleRun::findDifference(FTStyleRun& other)
+{
+    const auto mine = attributeTexts();
+    const auto theirs = other.attributeTexts();
+    QStringList lines;
+    for (size_t i = 0; i < mine.size(); ++i)
+        lines << mine[i].first + mine[i].second + QLatin1Char(' ') + theirs[i].second;
+    return lines.join(EndOfLine());
+}
+
+// ---- Output ------------------------------------------------------------------------
+
+void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
+{
+    XmlNode element = document.CreateElement(QStringLiteral("FTStyleRun"));
+    getBaseXML(document, element);
+    const QString yes = FTUtilities::booleanToString(true);
+    if (characterStyle != 0) element.SetAttribute(QStringLiteral("cs"), QString::number(characterStyle));
+    if (bold) element.SetAttribute(QStringLiteral("b"), yes);
+    if (italic) element.SetAttribute(QStringLiteral("i"), yes);
+    if (scriptLevel > 0) element.SetAttribute(QStringLiteral("sps"), yes);
+    if (scriptLevel < 0) element.SetAttribute(QStringLiteral("sbs"), yes);
+    element.SetAttribute(QStringLiteral("f"), font());
+    element.SetAttribute(QStringLiteral("s"), QString::number(fontSize()));
+    element.SetAttribute(QStringLiteral("os"), Variant::NumberToText(originalFontSize));
+    element.SetAttribute(QStringLiteral("te"), yes);
+    element.SetAttribute(QStringLiteral("t"), QString::fromLatin1(text.toUtf8().toBase64()));
+    XmlNode(parent).AppendChild(element);
+}
+
+void FTStyleRun::getRTF(RTFWriter& writer)
+{
+    writer.startGroup();
+    if (characterStyle != 0) {
+        // A style the document does not hold is not named.
+        if (const FTCharacterStylePtr style = requireDoc().getCharacterStyle(characterStyle))
+            writer.setCharacterStyle(style->getStyleName());
+    }
+    writer.setFont(font());
+    writer.setFontSize(fontSize());
+    if (bold) writer.setBold();
+    if (italic) writer.setItalic();
+    if (underline) writer.setUnderline();
+    if (strikeThrough) writer.setStrikeThrough();
+    if (textColor != 0) writer.setForegroundColor(textColor);
+    if (scriptLevel < 0)
+        writer.setSubscript(Truncated(originalFontSize));
+    else if (scriptLevel > 0)
+        writer.setSuperscript(Truncated(originalFontSize));
+    FTObject::getRTF(writer);
+    writer.setText(text);
+    writer.endGroup();
+}
+
+void FTStyleRun::dump(QStringList& lines) const
+{
+    lines << QStringLiteral("Style Run") << QString();
+    FTObject::dump(lines);
+    for (const auto& [label, value] : attributeTexts())
+        lines << label + value;
+    lines << QString();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "textkit/runs/FTObject.h"
+
+#include <cstdint>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+// The paragraph item that carries text: characters in one set of character
+// attributes (font, size, bold, italic, script level, colours, lines, mark,
+// misspelling) and, optionally, the id of a document character style.
+//
+// Indices into the run's text count from 1; paragraph positions from 1
+// (startPosition); paragraph offsets, the characters before a point, from 0.
+// Substrings are cut to the text, never past it. The font and size resolve
+// on first read (the kit's default typeface, the control's default size) and
+// stay as read.
+class RTFStyleAttributes;
+
+class FTStyleRun : public FTObject
+{
+public:
+    // An empty run.
+    FTStyleRun(FormattedText* control, bool newID);
+    // A run of the text; a negative length counts its characters.
+    FTStyleRun(FormattedText* control, const QString& text, bool newID, int32_t length);
+    // From a kit XML "FTStyleRun" element.
+    FTStyleRun(FormattedText* control, const XmlNode& element, bool newID);
+
+    // A copy with the same id, attributes, text and measured ascent and
+    // height; it measures its widths again and starts without a tail cache.
+    FTBasePtr clone() const override;
+
+    // ---- Font and size -------------------------------------------------------
+
+    // The stored font name; the kit's default typeface, then stored, when unset.
+    QString font() const;
+    // Stores the name as the control resolves it; caches are kept.
+    void setFont(const QString& name);
+    // The stored size in points; the control's default size, then stored,
+    // when unset.
+    int32_t fontSize() const;
+    // A size of 0 or less stores the control's default size; then reset.
+    void setFontSize(int32_t size);
+    int32_t getFontSize() const { return fontSize(); }
+
+    // ---- Text ----------------------------------------------------------------
+
+    int32_t getLength() const override { return length; }
+    QString getText(bool flag) const override;
+    QString getText(int32_t from, int32_t to) const override;
+    QString getCharacter(int32_t index) const override;
+    // Replaces the text; a negative length counts it. Drops caches, the tail
+    // cache and the keep-while-empty flag.
+    void setText(const QString& newText, int32_t newLength);
+    void appendText(const QString& addition);
+    // Inserts at a paragraph offset, keeping the text behind the caret
+    // between keystrokes. Always the same as a plain insertion.
+    void insertText(int32_t offset, const QString& addition) override;
+    void deleteLeft(int32_t index) override;
+    void deleteMid(int32_t first, int32_t last) override;
+    void deleteRight(int32_t index) override;
+    // Removes the character at a paragraph position.
+    void deleteText(int32_t position) override;
+    void removeLineEndings();
+    // The run cut at its tab characters: runs (clones) with tab items between
+    // them; one clone for an empty text. The run itself is unchanged.
+    std::vector<FTObjectPtr> splitOnTabs() const;
+    // The word around the point between characters index and index + 1, as
+    // run-local offsets: wordStart before its first character, wordEnd
+    // behind its last. False, nothing set, at a word divider or outside.
+    bool findWordBoundaryAtOffset(int32_t index, int32_t& wordStart, int32_t& wordEnd) const;
+    bool isEmpty(bool strict) const override;
+    bool isMonolithic() const override { return false; }
+
+    // ---- Measuring -----------------------------------------------------------
+
+    void reset() override;
+    // The last index from `first` on whose text fits the width at scale 1.
+    int32_t seekEndPosition(int32_t first, int32_t availableWidth) override;
+    virtual void drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
+
+    // ---- Attributes ------------------------------------------------------------
+
+    void changeStyle(int32_t kind, bool on) override;
+    void changeFont(const QString& name);
+    void changeSize(int32_t size);
+    void changeMisspelledWord(bool flag) { misspelled = flag; }
+    // Applies the document's character style of that id, keeping the run's
+    // own look to come back to; id 0 goes back to that look.
+    void changeCharacterStyle(int32_t id);
+    void saveDefaultCharacterStyle();
+    void updateWithStyle(const FTCharacterStyle* style) override;
+    // The run's look into the style (defining what it sets).
+    void copyStyleData(FTCharacterStyle& style) const;
+    // The run's look into the other run.
+    void copyStyleData(FTStyleRun& other) const;
+    // The RTF reader's attributes into the run, its character style among them.
+    void copyStyleData(const RTFStyleAttributes& attributes);
+    int32_t getCharacterStyle() const { return characterStyle; }
+    bool isSaved() const { return saveRun; }
+    void setSaveState(bool keep) { saveRun = keep; }
+
+    // Whether the paragraph may merge the two runs: the same character style
+    // (a negative id matches any), the same hyperlink, and the same look
+    // (font, size, bold, italic, lines, script level, colours, mark,
+    // background and misspelling).
+    bool isSameStyle(FTStyleRun& other);
+    // A run of the same style and the same text, letter case aside.
+    bool isSame(FTObject& other) override;
+    // Diagnostic: the ten attributes of both runs, one per line.
+    QString findDifference(FTStyleRun& other);
+
+    // ---- Output ------------------------------------------------------------------
+
+    void getXML(XmlDocument& document, const XmlNode& parent) override;
+    // One group: the character style's name (when the document has it), the
+    // run's attributes and its text.
+    void getRTF(RTFWriter& writer) override;
+    using FTObject::getRTF;
+    void dump(QStringList& lines) const override;
+
+    // Public: the kit reads and sets these directly.
+    bool bold = false;
+    bool italic = false;
+    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
+    bool misspelled = false;
+    double textCacheScale = 0.0; // the scale of the cached ascent and height
+
+protected:
+    double Event_Ascent(double scale) override;
+    double Event_Height(double scale) override;
+    void Event_PaintBackground(FTGraphics& g, int32_t x, int32_t y, int32_t leftEdge, int32_t rightEdge,
+                               double top, double height, bool printing, double printScale) override;
+    void Event_PaintForeground(FTGraphics& g, int32_t x, int32_t y, int32_t leftEdge, int32_t rightEdge,
+                               double spaceBefore, double spaceAfter, bool printing,
+                               double printScale) override;
+    double Event_PartialWidth(int32_t from, int32_t to, double scale, double xOffset) override;
+    void Event_ScaleChanged() override { reset(); }
+    double Event_Width(double scale, double xOffset) override;
+
+private:
+    // A measured range at a scale.
+    struct WidthKey
+    {
+        int32_t first = 0;
+        int32_t last = 0;
+        double scale = 0.0;
+        bool operator==(const WidthKey&) const = default;
+    };
+    struct WidthKeyHash
+    {
+        size_t operator()(const WidthKey& key) const;
+    };
+
+    double lookupWidth(int32_t first, int32_t last, double scale);
+    void checkScale(double scale);
+    double getOriginalAscent(double scale);
+    double getOriginalDescent(double scale);
+    // The ten attributes of findDifference and dump, labelled, in their order.
+    std::vector<std::pair<QString, QString>> attributeTexts() const;
+
+    QString text;
+    int32_t length = 0;
+    mutable QString mfont;
+    mutable int32_t mfontSize = 0;
+    double originalFontSize = 0.0;
+    int32_t characterStyle = 0;
+    FTCharacterStylePtr defaultCharacterStyle;
+    bool saveRun = false;
+    double textAscent = -1.0;
+    double textHeight = -1.0;
+    std::unordered_map<WidthKey, double, WidthKeyHash> widthCache;
+    QString textCache;
+    int32_t textCacheOffset = -1;
+    int32_t textCacheStart = 0; // startPosition when the tail was cut
+};
