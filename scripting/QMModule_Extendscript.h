@@ -57,7 +57,8 @@ QString GetExtendscript_RemoveQuillmateMenus(const QString& path);
 // ---- Script function texts --------------------------------------------------------------
 // Each returns the source of one registered function in the library's common
 // form. The export files and the two export actions are in
-// QMModule_Extendscript_Export.cpp; the PDF, preview and notes functions are
+// QMModule_Extendscript_Export.cpp, the PDF and preview export in
+// QMModule_Extendscript_PdfAndPreviews.cpp; the load and notes functions are
 // still in their interim forms (QMModule_Extendscript_Interim.cpp). The menu
 // action functions are empty text while the program's application file is not
 // known.

@@ -8,6 +8,7 @@
 #include "LayoutHostProgram.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
+#include "tests/common/PageImages.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
@@ -28,54 +29,12 @@ using layouthost::HostPages;
 using layouthost::PageRenderer;
 using layouthost::ScriptHost;
 using layouthost::ScriptResult;
+using qmtest::DarkPixels;
+using qmtest::Near;
+using qmtest::PdfPageSizes;
+using qmtest::Pixel;
 
 namespace {
-
-constexpr double kResolution = 128;
-
-// "<w> x <h>" of every page as pdfinfo reports it.
-QStringList PdfPageSizes(const QString& pdf, int* pages)
-{
-    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    EXPECT_FALSE(pdfinfo.isEmpty()) << "pdfinfo (poppler-utils) is not installed";
-    QProcess process;
-    process.start(pdfinfo, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                            QStringLiteral("999"), pdf});
-    process.waitForFinished(30000);
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitCode(), 0) << out.toStdString() << process.readAllStandardError().toStdString();
-    *pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out).captured(1).toInt();
-    QStringList sizes;
-    auto matches =
-        QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+ x [0-9.]+) pts")).globalMatch(out);
-    while (matches.hasNext())
-        sizes << matches.next().captured(1);
-    return sizes;
-}
-
-// A point of a page, in points from its top left corner, at the resolution
-// of the previews.
-QPoint Pixel(double x, double y)
-{
-    return {static_cast<int>(x * kResolution / 72), static_cast<int>(y * kResolution / 72)};
-}
-
-bool Near(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40 &&
-           std::abs(a.blue() - b.blue()) <= 40;
-}
-
-// Pixels of text (dark) inside an area of the page given in points.
-int DarkPixels(const QImage& image, const QRectF& area)
-{
-    const QRect pixels(Pixel(area.left(), area.top()), Pixel(area.right(), area.bottom()));
-    int dark = 0;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 100) ++dark;
-    return dark;
-}
 
 class ExportTest : public ::testing::Test
 {
