@@ -58,10 +58,11 @@ QString GetExtendscript_RemoveQuillmateMenus(const QString& path);
 // Each returns the source of one registered function in the library's common
 // form. The export files and the two export actions are in
 // QMModule_Extendscript_Export.cpp, the PDF and preview export in
-// QMModule_Extendscript_PdfAndPreviews.cpp; the load and notes functions are
-// still in their interim forms (QMModule_Extendscript_Interim.cpp). The menu
-// action functions are empty text while the program's application file is not
-// known.
+// QMModule_Extendscript_PdfAndPreviews.cpp; the notes objects' find-or-create
+// functions in QMModule_Extendscript_Notes.cpp; the assignment load and
+// note-placing functions are still in their interim forms
+// (QMModule_Extendscript_Interim.cpp). The menu action functions are empty
+// text while the program's application file is not known.
 
 QString GetFunction_AddQuillmateMenus();
 QString GetFunction_CreateFrettleSetAction();
