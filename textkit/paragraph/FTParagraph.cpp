@@ -67,6 +67,14 @@ const QRegularExpression& LineEndings()
     return lineEndings;
 }
 
+// The characters an item gives the paragraph's texts: a run its text, any
+// other item one character (a tab, a blank or NUL).
+int32_t TextSize(const FTObjectPtr& item)
+{
+    const FTStyleRun* run = AsRun(item);
+    return run ? static_cast<int32_t>(run->getText(false).size()) : 1;
+}
+
 bool IsEmptyUnsavedRun(const FTObjectPtr& item)
 {
     const FTStyleRun* run = AsRun(item);
@@ -550,7 +558,7 @@ int32_t FTParagraph::textBefore(int32_t index) const
 {
     int32_t characters = 0;
     for (int32_t i = 0; i < index && i < getItemCount(); ++i)
-        characters += static_cast<int32_t>(items.at(static_cast<size_t>(i))->getText(false).size());
+        characters += TextSize(items.at(static_cast<size_t>(i)));
     return characters;
 }
 
@@ -681,7 +689,7 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
         run->deleteText(position.value);
     } else {
         at = textBefore(index);
-        removed = static_cast<int32_t>(item->getText(false).size());
+        removed = TextSize(item);
         items.erase(items.begin() + index);
     }
     makeDirty();
