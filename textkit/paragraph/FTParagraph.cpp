@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -562,15 +563,17 @@ int32_t FTParagraph::textBefore(int32_t index) const
     return characters;
 }
 
-void FTParagraph::keepTextCaches(const QString& plain, const QString& withPictures, int32_t at,
-                                 const QString& inserted, int32_t removed)
+void FTParagraph::keepTextCaches(QString plain, QString withPictures, int32_t at, const QString& inserted,
+                                 int32_t removed)
 {
-    const auto edited = [&](QString text) {
-        if (text.isEmpty() || at < 0 || at + removed > text.size()) return QString();
-        return text.remove(at, removed).insert(at, inserted);
+    // The texts were taken out of the caches, so they are edited in place.
+    const auto edit = [&](QString& text, QString& cache) {
+        if (text.isEmpty() || at < 0 || at + removed > text.size()) return;
+        text.remove(at, removed).insert(at, inserted);
+        cache = std::move(text);
     };
-    currentText = edited(plain);
-    currentTextWithPictures = edited(withPictures);
+    edit(plain, currentText);
+    edit(withPictures, currentTextWithPictures);
 }
 
 void FTParagraph::insertObject(int32_t index, const FTObjectPtr& item, bool renumber)
@@ -612,8 +615,8 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
 
 void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
 {
-    const QString plain = currentText;
-    const QString withPictures = currentTextWithPictures;
+    QString plain = std::exchange(currentText, QString());
+    QString withPictures = std::exchange(currentTextWithPictures, QString());
     length = -1;
     int32_t at = std::max(findItem(offset, true), 0);
     const int32_t count = getItemCount();
@@ -635,7 +638,7 @@ void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
         landing = textBefore(at);
     }
     makeDirty();
-    keepTextCaches(plain, withPictures, landing, text, 0);
+    keepTextCaches(std::move(plain), std::move(withPictures), landing, text, 0);
 }
 
 void FTParagraph::insertPicture(FTParagraphOffset offset, const FTPicturePtr& picture)
@@ -672,8 +675,8 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
     // Nothing outside the text: a caret one past the end must not take the
     // last item, which may be a protected marker.
     if (position.value < 1 || position.value > getLength()) return;
-    const QString plain = currentText;
-    const QString withPictures = currentTextWithPictures;
+    QString plain = std::exchange(currentText, QString());
+    QString withPictures = std::exchange(currentTextWithPictures, QString());
     length = -1;
     const int32_t index =
         std::min(findItem(FTTextPositions::offsetAfter(position), false), getItemCount() - 1);
@@ -694,7 +697,7 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
     }
     makeDirty();
     makeSpellingDirty();
-    keepTextCaches(plain, withPictures, at, QString(), removed);
+    keepTextCaches(std::move(plain), std::move(withPictures), at, QString(), removed);
 }
 
 void FTParagraph::deleteSegment(FTItemPosition from, FTItemPosition to)

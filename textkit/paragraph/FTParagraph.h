@@ -194,7 +194,6 @@ public:
     int32_t findAndSplitSegment(FTItemPosition position);
     // A detached copy (as clone) keeping only the characters from to to.
     FTParagraphPtr clone(FTItemPosition from, FTItemPosition to) const;
-    using FTBase::clone;
     // Removes and returns the content from the character on (a run spanning
     // it is split there; dirty). At or past the end: one empty run in the
     // style of the last run (a new run when the last item is none), and the
@@ -309,8 +308,8 @@ private:
     int32_t textBefore(int32_t index) const;
     // The cached texts with the text put in at the gap, or the characters
     // removed there, when they were built before the edit.
-    void keepTextCaches(const QString& plain, const QString& withPictures, int32_t at,
-                        const QString& inserted, int32_t removed);
+    void keepTextCaches(QString plain, QString withPictures, int32_t at, const QString& inserted,
+                        int32_t removed);
     void dropMergedDefaultTabStops();
 
     int32_t absoluteIndex = 0;
