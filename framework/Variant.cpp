@@ -155,8 +155,25 @@ QString Variant::HashKey() const
             return QStringLiteral("#:") + QString::number(static_cast<int64_t>(d));
         return QStringLiteral("#:") + NumberToText(d);
     }
-    case Type::Text:
-        return QStringLiteral("s:") + std::get<QString>(m_value).toCaseFolded();
+    case Type::Text: {
+        // One text made, not two: folded as it is copied (characters outside
+        // the basic plane take the general way).
+        const QString& text = std::get<QString>(m_value);
+        QString key(text.size() + 2, Qt::Uninitialized);
+        QChar* out = key.data();
+        out[0] = u's';
+        out[1] = u':';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < 0x80) {
+                out[i + 2] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c);
+                continue;
+            }
+            if (QChar::isSurrogate(c)) return QStringLiteral("s:") + text.toCaseFolded();
+            out[i + 2] = QChar(c).toCaseFolded();
+        }
+        return key;
+    }
     case Type::Object:
         return QStringLiteral("o:") +
                QString::number(reinterpret_cast<quintptr>(std::get<ObjectPtr>(m_value).get()), 16);

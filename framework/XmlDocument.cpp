@@ -93,6 +93,115 @@ bool EmptyTagsHaveSpace(const char* data, std::size_t size)
     return at == std::string_view::npos || at == 0 || data[at - 1] == ' ';
 }
 
+// The number a character reference at text[at] ("&#...;") stands for; -1
+// when there is none there.
+long ReferencedCode(std::string_view text, std::size_t at, std::size_t& end)
+{
+    if (text.substr(at, 2) != "&#") return -1;
+    std::size_t i = at + 2;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    long code = 0;
+    const std::size_t digits = i;
+    for (; i < text.size() && code <= 0x10FFFF; ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0) break;
+        code = code * (hex ? 16 : 10) + digit;
+    }
+    if (i == digits || i >= text.size() || text[i] != ';') return -1;
+    end = i + 1;
+    return code;
+}
+
+// Whether the text holds a reference to the NUL character, at which the
+// parser ends the text or value it stands in.
+bool HasNulReference(std::string_view text)
+{
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t end = 0;
+        if (ReferencedCode(text, at, end) == 0) return true;
+    }
+    return false;
+}
+
+// The raw text or attribute value decoded as the parser decodes it, any NUL
+// character left out.
+std::string DecodeWithoutNul(std::string_view raw)
+{
+    static const std::pair<std::string_view, char> named[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        if (raw[i] != '&') {
+            out += raw[i++];
+            continue;
+        }
+        std::size_t end = 0;
+        if (const long code = ReferencedCode(raw, i, end); code >= 0) {
+            if (code > 0) {
+                const char32_t c = static_cast<char32_t>(code);
+                out += QString::fromUcs4(&c, 1).toStdString();
+            }
+            i = end;
+            continue;
+        }
+        bool done = false;
+        for (const auto& [entity, c] : named) {
+            if (raw.substr(i, entity.size()) == entity) {
+                out += c;
+                i += entity.size();
+                done = true;
+                break;
+            }
+        }
+        if (!done) out += raw[i++];
+    }
+    return out;
+}
+
+// Texts and attribute values that a NUL reference cut short are read again
+// from the text, so nothing after the NUL is lost.
+void RecoverNulTexts(XmlStore& store, std::string_view text)
+{
+    pugi::xml_node node = store.doc.first_child();
+    while (node) {
+        const std::ptrdiff_t offset = node.offset_debug();
+        if (node.type() == pugi::node_pcdata && offset >= 0) {
+            const auto begin = static_cast<std::size_t>(offset);
+            const std::size_t end = std::min(text.find('<', begin), text.size());
+            const std::string_view raw = text.substr(begin, end - begin);
+            if (HasNulReference(raw)) node.set_value(DecodeWithoutNul(raw).c_str());
+        } else if (node.type() == pugi::node_element && offset >= 0) {
+            // The parser's buffer holds the loaded text at the same offsets.
+            const char* base = node.name() - offset;
+            for (pugi::xml_attribute attr : node.attributes()) {
+                const std::ptrdiff_t at = attr.value() - base;
+                if (at < 1 || static_cast<std::size_t>(at) >= text.size()) continue;
+                const char quote = text[static_cast<std::size_t>(at) - 1];
+                if (quote != '"' && quote != '\'') continue;
+                const std::size_t end = std::min(text.find(quote, static_cast<std::size_t>(at)), text.size());
+                const std::string_view raw = text.substr(static_cast<std::size_t>(at), end - at);
+                if (HasNulReference(raw)) attr.set_value(DecodeWithoutNul(raw).c_str());
+            }
+        }
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node) node = node.next_sibling();
+    }
+}
+
 } // namespace
 
 std::shared_ptr<XmlStore> XmlDocument::EmptyStore()
@@ -169,6 +278,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         m_store = EmptyStore();
         throw XmlException(error);
     }
+    if (HasNulReference(std::string_view(data, size))) RecoverNulTexts(*store, std::string_view(data, size));
     RecordTopLevelLayout(*store, data, size);
     store->emptyTagSpace = EmptyTagsHaveSpace(data, size);
     store->loadedSize = static_cast<qsizetype>(size);
@@ -177,6 +287,11 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         store->sourceBomLength = bomLength;
         store->sourceEncoding = encoding;
         store->modified = false;
+        store->text = std::make_unique<XmlSource>();
+        store->text->bytes = utf8;
+        store->text->data = store->text->bytes.constData() + bomLength;
+        store->text->size = size;
+        store->text->declarationKept = encoding.isEmpty();
     }
     m_store = std::move(store);
 }
@@ -229,28 +344,28 @@ XmlNode XmlDocument::CreateElement(const QString& name)
     if (!IsValidElementName(name))
         throw XmlDomException(QStringLiteral("XmlDocument.CreateElement : invalid name \"%1\"").arg(name));
     XmlNode node = NewNode(pugi::node_element);
-    node.m_node.set_name(name.toStdString().c_str());
+    node.m_node.set_name(XmlUtf8(name).c_str());
     return node;
 }
 
 XmlNode XmlDocument::CreateTextNode(const QString& text)
 {
     XmlNode node = NewNode(pugi::node_pcdata);
-    node.m_node.set_value(text.toStdString().c_str());
+    node.m_node.set_value(XmlUtf8(text).c_str());
     return node;
 }
 
 XmlNode XmlDocument::CreateComment(const QString& text)
 {
     XmlNode node = NewNode(pugi::node_comment);
-    node.m_node.set_value(text.toStdString().c_str());
+    node.m_node.set_value(XmlUtf8(text).c_str());
     return node;
 }
 
 XmlNode XmlDocument::CreateCDATASection(const QString& text)
 {
     XmlNode node = NewNode(pugi::node_cdata);
-    node.m_node.set_value(text.toStdString().c_str());
+    node.m_node.set_value(XmlUtf8(text).c_str());
     return node;
 }
 
@@ -260,9 +375,14 @@ XmlNode XmlDocument::CreateProcessingInstruction(const QString& target, const QS
         throw XmlDomException(
             QStringLiteral("XmlDocument.CreateProcessingInstruction : invalid target \"%1\"").arg(target));
     XmlNode node = NewNode(pugi::node_pi);
-    node.m_node.set_name(target.toStdString().c_str());
-    node.m_node.set_value(data.toStdString().c_str());
+    node.m_node.set_name(XmlUtf8(target).c_str());
+    node.m_node.set_value(XmlUtf8(data).c_str());
     return node;
+}
+
+bool XmlDocument::Contains(const XmlNode& node) const
+{
+    return !node.IsNull() && node.m_store == m_store;
 }
 
 XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep)

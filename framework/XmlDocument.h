@@ -13,8 +13,14 @@
 // Loading keeps attribute order, comments, processing instructions, CDATA and
 // carriage returns as they stand; with PreserveWhitespace set it also keeps
 // every whitespace-only text node, and a document saved without any change
-// since it was loaded gives back exactly the text (or bytes) it was loaded from.
-// Otherwise the writer produces canonical XML that loads back to the same tree.
+// since it was loaded gives back exactly the text (or bytes) it was loaded
+// from. After changes, such a document still writes every node that no change
+// reached exactly as it was loaded (quotes, entities and layout included), and
+// an element whose attributes changed but not its children keeps its end tag
+// and children as they were; whatever changed is written as canonical XML.
+// Other documents are written as canonical XML that loads back to the same
+// tree. A NUL character cannot stand in XML: it is left out of texts and
+// values, and the text after it is kept.
 //
 // The XML declaration is not one of the document's children; top-level
 // comments and processing instructions are.
@@ -65,6 +71,8 @@ public:
     XmlNode CreateComment(const QString& text);
     XmlNode CreateCDATASection(const QString& text);
     XmlNode CreateProcessingInstruction(const QString& target, const QString& data);
+    // Whether the node is one of this document's (attached or not).
+    bool Contains(const XmlNode& node) const;
     // A copy of a node of any document, owned by this one and not attached:
     // with its attributes only, or with its whole subtree when deep.
     XmlNode ImportNode(const XmlNode& node, bool deep);

@@ -56,7 +56,7 @@ bool IsContainer(pugi::xml_node node)
 
 std::string Utf8(const QString& text)
 {
-    return text.toStdString();
+    return XmlUtf8(text);
 }
 
 bool IsWhitespaceOnly(const char* text)
@@ -64,6 +64,11 @@ bool IsWhitespaceOnly(const char* text)
     for (; *text; ++text)
         if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
     return true;
+}
+
+unsigned AsciiLower(unsigned c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
 [[noreturn]] void ThrowDom(const QString& message)
@@ -163,15 +168,16 @@ void XmlNode::SetValue(const QString& value)
     if (IsAttributeNode()) {
         pugi::xml_attribute a = LiveAttribute();
         if (!a) ThrowDom(QStringLiteral("XmlNode.SetValue : the attribute was removed"));
+        m_store->WillChangeOwn(m_node);
         a.set_value(utf8.c_str());
     } else {
         if (IsContainer(m_node)) ThrowDom(QStringLiteral("XmlNode.SetValue : %1 has no value").arg(Name()));
         if (m_store->IsTopLevel(m_node) && m_node.type() == pugi::node_pcdata &&
             !IsWhitespaceOnly(utf8.c_str()))
             ThrowDom(QStringLiteral("XmlNode.SetValue : text at the top level must be whitespace"));
+        m_store->WillChangeOwn(m_node);
         m_node.set_value(utf8.c_str());
     }
-    m_store->modified = true;
 }
 
 QByteArray XmlNode::ToUtf8() const
@@ -236,19 +242,84 @@ XmlNode XmlNode::LastChild() const
     return XmlNode(m_store, child);
 }
 
+bool XmlNode::IsAttached() const
+{
+    if (IsNull() || IsAttributeNode()) return false;
+    const pugi::xml_node parent = m_node.parent();
+    return parent && !m_store->IsLimbo(parent);
+}
+
+bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
+{
+    if (IsNull()) return false;
+    const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
+    switch (IsAttributeNode() ? pugi::node_element : m_node.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+        break;
+    default:
+        return Name().compare(name, cs) == 0;
+    }
+    qsizetype i = 0;
+    for (; own[i] && i < name.size(); ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
+        if (a >= 0x80 || b >= 0x80) return Name().compare(name, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return own[i] == 0 && i == name.size();
+}
+
+bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
+{
+    if (IsNull()) return false;
+    const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
+    if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
+        return Name().compare(name, cs) == 0;
+    qsizetype i = 0;
+    for (; own[i] && i < name.size(); ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const char16_t b = name.at(i).unicode();
+        if (a >= 0x80 || b >= 0x80) return Name().compare(name, cs) == 0;
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return own[i] == 0 && i == name.size();
+}
+
 XmlNode XmlNode::NextSibling() const
 {
-    if (IsNull() || IsAttributeNode() || !Parent()) return {};
+    if (IsNull() || IsAttributeNode()) return {};
+    const pugi::xml_node parent = m_node.parent();
+    if (!parent || m_store->IsLimbo(parent)) return {};
     pugi::xml_node next = m_node.next_sibling();
-    if (m_store->IsTopLevel(m_node))
+    if (parent == m_store->doc)
         while (next && m_store->IsHiddenTopLevel(next))
             next = next.next_sibling();
     return XmlNode(m_store, next);
 }
 
+void XmlNode::MoveToNextSibling()
+{
+    pugi::xml_node next;
+    if (!IsNull() && !IsAttributeNode()) {
+        const pugi::xml_node parent = m_node.parent();
+        if (parent && !m_store->IsLimbo(parent)) {
+            next = m_node.next_sibling();
+            if (parent == m_store->doc)
+                while (next && m_store->IsHiddenTopLevel(next))
+                    next = next.next_sibling();
+        }
+    }
+    if (!next) {
+        *this = XmlNode();
+        return;
+    }
+    m_node = next;
+}
+
 XmlNode XmlNode::PreviousSibling() const
 {
-    if (IsNull() || IsAttributeNode() || !Parent()) return {};
+    if (!IsAttached()) return {};
     pugi::xml_node previous = m_node.previous_sibling();
     if (m_store->IsTopLevel(m_node))
         while (previous && m_store->IsHiddenTopLevel(previous))
@@ -366,6 +437,9 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
 {
     RequireContainer("AppendChild");
     CheckInsertable(child);
+    const pugi::xml_node formerParent = child.m_node.parent();
+    m_store->WillChangeChildren(formerParent);
+    m_store->WillChangeChildren(m_node);
     pugi::xml_node moved;
     if (reference.IsNull()) {
         moved = m_node.append_move(child.m_node);
@@ -376,7 +450,8 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
         moved = m_node.insert_move_before(child.m_node, reference.m_node);
     }
     if (!moved) ThrowDom(QStringLiteral("XmlNode.AppendChild : refused"));
-    m_store->Touch();
+    m_store->ChildrenChanged(formerParent);
+    m_store->ChildrenChanged(m_node);
     return XmlNode(m_store, moved);
 }
 
@@ -387,10 +462,11 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child)
     if (child.m_store != m_store || child.IsAttributeNode() || child.m_node.parent() != m_node ||
         m_store->IsHiddenTopLevel(child.m_node))
         ThrowDom(QStringLiteral("XmlNode.RemoveChild : not a child of this node"));
+    m_store->WillChangeChildren(m_node);
     // Kept in the document, unattached, so every handle to it stays usable.
     const pugi::xml_node moved = m_store->Limbo().append_move(child.m_node);
     if (!moved) ThrowDom(QStringLiteral("XmlNode.RemoveChild : refused"));
-    m_store->Touch();
+    m_store->ChildrenChanged(m_node);
     return XmlNode(m_store, moved);
 }
 
@@ -414,24 +490,51 @@ XmlNode XmlNode::GetAttributeNode(int index) const
     throw OutOfBoundsException(QStringLiteral("XmlNode.GetAttributeNode : index %1").arg(index));
 }
 
-XmlNode XmlNode::GetAttributeNode(const QString& name) const
+pugi::xml_attribute XmlNode::FindAttribute(const QString& name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
-    const std::string wanted = Utf8(name);
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
-        if (XmlNameEquals(a.name(), wanted, name)) return XmlNode(m_store, m_node, a);
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        // ASCII names (all of them in practice) compare without a text being made.
+        const char* own = a.name();
+        qsizetype i = 0;
+        bool ascii = true;
+        bool same = true;
+        for (; own[i] && i < name.size(); ++i) {
+            const auto c = static_cast<unsigned char>(own[i]);
+            const char16_t w = name.at(i).unicode();
+            if (c >= 0x80 || w >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (c != w && AsciiLower(c) != AsciiLower(w)) {
+                same = false;
+                break;
+            }
+        }
+        if (ascii) {
+            if (same && own[i] == 0 && i == name.size()) return a;
+            continue;
+        }
+        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0) return a;
+    }
     return {};
+}
+
+XmlNode XmlNode::GetAttributeNode(const QString& name) const
+{
+    const pugi::xml_attribute found = FindAttribute(name);
+    return found ? XmlNode(m_store, m_node, found) : XmlNode();
 }
 
 bool XmlNode::HasAttribute(const QString& name) const
 {
-    return !GetAttributeNode(name).IsNull();
+    return static_cast<bool>(FindAttribute(name));
 }
 
 QString XmlNode::GetAttribute(const QString& name) const
 {
-    const XmlNode attr = GetAttributeNode(name);
-    return attr.IsNull() ? QString() : QString::fromUtf8(attr.m_attr.value());
+    const pugi::xml_attribute found = FindAttribute(name);
+    return found ? QString::fromUtf8(found.value()) : QString();
 }
 
 namespace {
@@ -457,14 +560,15 @@ void XmlNode::SetAttribute(const QString& name, const QString& value)
     RequireElement("SetAttribute");
     const std::string value8 = Utf8(value);
     if (XmlNode existing = GetAttributeNode(name)) {
+        m_store->WillChangeOwn(m_node);
         existing.m_attr.set_value(value8.c_str());
     } else {
         const std::string name8 = Utf8(name);
         if (!IsValidName(name8))
             ThrowDom(QStringLiteral("XmlNode.SetAttribute : invalid name \"%1\"").arg(name));
+        m_store->WillChangeOwn(m_node);
         m_node.append_attribute(name8.c_str()).set_value(value8.c_str());
     }
-    m_store->modified = true;
 }
 
 bool XmlNode::RemoveAttribute(const QString& name)
@@ -472,8 +576,8 @@ bool XmlNode::RemoveAttribute(const QString& name)
     RequireElement("RemoveAttribute");
     const XmlNode attr = GetAttributeNode(name);
     if (attr.IsNull()) return false;
+    m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attr.m_attr);
-    m_store->modified = true;
     return true;
 }
 
@@ -485,8 +589,8 @@ void XmlNode::RemoveAttributeNode(const XmlNode& attribute)
     if (!attribute.IsAttributeNode() || attribute.m_store != m_store || attribute.m_node != m_node ||
         !attribute.LiveAttribute())
         ThrowDom(QStringLiteral("XmlNode.RemoveAttributeNode : not an attribute of this node"));
+    m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attribute.m_attr);
-    m_store->modified = true;
 }
 
 Variant XmlNode::ToVariant() const

@@ -46,11 +46,24 @@ public:
     explicit operator bool() const { return !IsNull(); }
     // The same node of the same document.
     bool operator==(const XmlNode& other) const;
+    // The same for every handle of one node, and for no other node of its
+    // document: for keying nodes in hash tables.
+    const void* Identity() const
+    {
+        return m_attr ? static_cast<const void*>(m_attr.internal_object()) : m_node.internal_object();
+    }
     bool operator!=(const XmlNode& other) const { return !(*this == other); }
 
     XmlNodeType Type() const;
     bool IsElement() const { return Type() == XmlNodeType::Element; }
     QString Name() const;
+    // Whether the name is the given one (letter case ignored unless asked
+    // for), without making a text of it.
+    bool NameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    bool NameIs(QStringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    // Whether the node has a parent (an attached node; the document's own
+    // top-level nodes included).
+    bool IsAttached() const;
     // The text of a text, CDATA, comment, processing instruction or attribute
     // node; empty for elements and the document.
     QString Value() const;
@@ -68,6 +81,9 @@ public:
     XmlNode FirstChild() const;
     XmlNode LastChild() const;
     XmlNode NextSibling() const;
+    // This handle moves on to the next sibling (nil after the last), as
+    // NextSibling without making a new handle: for walking many children.
+    void MoveToNextSibling();
     XmlNode PreviousSibling() const;
     int ChildCount() const;
     // Zero-based; stepping through the children in order is linear overall.
@@ -111,6 +127,7 @@ private:
 
     bool IsAttributeNode() const { return static_cast<bool>(m_attr); }
     pugi::xml_attribute LiveAttribute() const;
+    pugi::xml_attribute FindAttribute(const QString& name) const;
     void RequireContainer(const char* operation) const;
     void RequireElement(const char* operation) const;
     void CheckInsertable(const XmlNode& child) const;

@@ -1,5 +1,6 @@
 #include "framework/XmlStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -171,6 +172,86 @@ void WriteLeaf(XmlSink& out, pugi::xml_node node)
     }
 }
 
+constexpr std::size_t kNoPos = std::string_view::npos;
+
+// Just past the '>' that closes the tag opening at pos, quoted values skipped;
+// selfClosing tells "/>".
+std::size_t TagEnd(std::string_view text, std::size_t pos, bool& selfClosing)
+{
+    char quote = 0;
+    for (std::size_t i = pos + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            selfClosing = text[i - 1] == '/';
+            return i + 1;
+        }
+    }
+    return kNoPos;
+}
+
+std::size_t PastPattern(std::string_view text, std::size_t from, std::string_view pattern)
+{
+    const std::size_t at = text.find(pattern, from);
+    return at == kNoPos ? kNoPos : at + pattern.size();
+}
+
+// Just past the end of the element whose start tag opens at pos.
+std::size_t ElementEnd(std::string_view text, std::size_t pos, XmlSource::Span& span)
+{
+    bool selfClosing = false;
+    std::size_t i = TagEnd(text, pos, selfClosing);
+    span.startTagEnd = i;
+    span.selfClosing = selfClosing;
+    if (i == kNoPos || selfClosing) {
+        span.endTagBegin = i;
+        return i;
+    }
+    int depth = 1;
+    while (i < text.size()) {
+        i = text.find('<', i);
+        if (i == kNoPos || i + 1 >= text.size()) return kNoPos;
+        const char next = text[i + 1];
+        if (next == '/') {
+            const std::size_t close = text.find('>', i);
+            if (close == kNoPos) return kNoPos;
+            if (--depth == 0) {
+                span.endTagBegin = i;
+                return close + 1;
+            }
+            i = close + 1;
+        } else if (next == '?') {
+            i = PastPattern(text, i + 2, "?>");
+        } else if (text.substr(i, 4) == "<!--") {
+            i = PastPattern(text, i + 4, "-->");
+        } else if (text.substr(i, 9) == "<![CDATA[") {
+            i = PastPattern(text, i + 9, "]]>");
+        } else {
+            bool empty = false;
+            i = TagEnd(text, i, empty);
+            if (i != kNoPos && !empty && next != '!') ++depth;
+        }
+        if (i == kNoPos) return kNoPos;
+    }
+    return kNoPos;
+}
+
+bool SameAttributes(pugi::xml_node node, const XmlSource::Original& original)
+{
+    std::size_t at = 0;
+    for (const pugi::xml_attribute attr : node.attributes()) {
+        if (at >= original.attributes.size()) return false;
+        const auto& [name, value] = original.attributes[at++];
+        if (name != attr.name() || value != attr.value()) return false;
+    }
+    return at == original.attributes.size();
+}
+
 bool IsAsciiOnly(const char* text)
 {
     for (; *text; ++text)
@@ -179,6 +260,197 @@ bool IsAsciiOnly(const char* text)
 }
 
 } // namespace
+
+// ---- Loaded text -------------------------------------------------------------
+
+bool XmlSource::SpanOf(pugi::xml_node node, Span& span) const
+{
+    const auto original = originals.find(node.internal_object());
+    if (original != originals.end() && original->second.placeTaken) {
+        span = original->second.span;
+        return original->second.placeKnown;
+    }
+    // Changed without a place taken: made since the load.
+    if (changes.count(node.internal_object())) return false;
+    return PlaceAsLoaded(node, span);
+}
+
+std::size_t XmlSource::StartTagEnd(pugi::xml_node element, std::size_t nameAt, bool& selfClosing) const
+{
+    const std::string_view text(data, size);
+    // The parser's copy of the text holds names and values at the offsets they have here.
+    const char* parsed = element.name() - nameAt;
+    std::size_t at = nameAt + std::strlen(element.name());
+    if (const pugi::xml_attribute last = element.last_attribute()) {
+        // Past the last value's closing quote, which its decoded text cannot be longer than.
+        const std::ptrdiff_t value = last.value() - parsed;
+        if (value < 1 || static_cast<std::size_t>(value) >= size)
+            return TagEnd(text, nameAt - 1, selfClosing);
+        const char quote = text[static_cast<std::size_t>(value) - 1];
+        if (quote != '"' && quote != '\'') return TagEnd(text, nameAt - 1, selfClosing);
+        const std::size_t close =
+            text.find(quote, static_cast<std::size_t>(value) + std::strlen(last.value()));
+        if (close == kNoPos) return kNoPos;
+        at = close + 1;
+    }
+    const std::size_t close = text.find('>', at);
+    if (close == kNoPos) return kNoPos;
+    selfClosing = text[close - 1] == '/';
+    return close + 1;
+}
+
+bool XmlSource::PlaceAsLoaded(pugi::xml_node node, Span& span) const
+{
+    const std::string_view text(data, size);
+    const auto leadAt = [&](pugi::xml_node n, std::size_t lead, std::string_view marker, std::size_t& at) {
+        const std::ptrdiff_t offset = n.offset_debug();
+        if (offset < 0 || static_cast<std::size_t>(offset) > size || static_cast<std::size_t>(offset) < lead)
+            return false;
+        at = static_cast<std::size_t>(offset);
+        return text.substr(at - lead, marker.size()) == marker;
+    };
+    // The end of a leaf, or kNoPos.
+    const auto leafEnd = [&](pugi::xml_node n) -> std::size_t {
+        std::size_t at = 0;
+        switch (n.type()) {
+        case pugi::node_pcdata: {
+            const std::ptrdiff_t offset = n.offset_debug();
+            if (offset < 0 || static_cast<std::size_t>(offset) > size) return kNoPos;
+            return std::min(text.find('<', static_cast<std::size_t>(offset)), size);
+        }
+        case pugi::node_comment:
+            return leadAt(n, 4, "<!--", at) ? PastPattern(text, at, "-->") : kNoPos;
+        case pugi::node_cdata:
+            return leadAt(n, 9, "<![CDATA[", at) ? PastPattern(text, at, "]]>") : kNoPos;
+        case pugi::node_pi:
+        case pugi::node_declaration:
+            return leadAt(n, 2, "<?", at) ? PastPattern(text, at, "?>") : kNoPos;
+        default:
+            return kNoPos;
+        }
+    };
+
+    std::size_t at = 0;
+    if (node.type() != pugi::node_element) {
+        const std::size_t lead = node.type() == pugi::node_pcdata    ? 0
+                                 : node.type() == pugi::node_comment ? 4
+                                 : node.type() == pugi::node_cdata   ? 9
+                                                                     : 2;
+        const std::ptrdiff_t offset = node.offset_debug();
+        if (offset < 0 || static_cast<std::size_t>(offset) < lead) return false;
+        span.begin = static_cast<std::size_t>(offset) - lead;
+        span.end = leafEnd(node);
+        return span.end != kNoPos && span.end > span.begin;
+    }
+    if (!leadAt(node, 1, "<", at)) return false;
+    span.begin = at - 1;
+    // Where the shape does not tell (a text read anew, say), the text is read through.
+    const auto scanned = [&] {
+        span.end = ElementEnd(text, span.begin, span);
+        return span.end != kNoPos;
+    };
+    span.startTagEnd = StartTagEnd(node, at, span.selfClosing);
+    if (span.startTagEnd == kNoPos) return scanned();
+    if (span.selfClosing) {
+        span.endTagBegin = span.end = span.startTagEnd;
+        return true;
+    }
+    // Past an end tag starting at pos; kNoPos when none starts there.
+    const auto pastEndTag = [&](std::size_t pos) -> std::size_t {
+        if (pos == kNoPos || text.substr(pos, 2) != "</") return kNoPos;
+        const std::size_t close = text.find('>', pos);
+        return close == kNoPos ? kNoPos : close + 1;
+    };
+    // Down the chain of last children that are elements, to the deepest one.
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node last = node.last_child(); last && last.type() == pugi::node_element;
+         last = last.last_child())
+        chain.push_back(last);
+    std::size_t end = span.startTagEnd;
+    std::size_t pending = chain.size(); // end tags still to pass on the way up
+    const pugi::xml_node deepest = chain.empty() ? node : chain.back();
+    if (const pugi::xml_node leaf = deepest.last_child()) {
+        end = leafEnd(leaf);
+    } else if (!chain.empty()) {
+        // The deepest element holds nothing: "<a/>" or "<a></a>".
+        std::size_t nameAt = 0;
+        bool empty = false;
+        if (!leadAt(deepest, 1, "<", nameAt)) return scanned();
+        end = StartTagEnd(deepest, nameAt, empty);
+        if (!empty) end = pastEndTag(end);
+        --pending;
+    }
+    for (; pending > 0 && end != kNoPos; --pending)
+        end = pastEndTag(end);
+    if (end == kNoPos || text.substr(end, 2) != "</") return scanned();
+    span.endTagBegin = end;
+    span.end = pastEndTag(end);
+    return span.end != kNoPos || scanned();
+}
+
+std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
+{
+    const auto found = changes.find(node.internal_object());
+    if (found == changes.end()) return 0;
+    std::uint8_t flags = found->second;
+    if (flags & kOwn) {
+        const auto original = originals.find(node.internal_object());
+        if (original != originals.end()) {
+            const bool same = node.type() == pugi::node_element ? SameAttributes(node, original->second)
+                                                                : original->second.value == node.value();
+            if (same) flags &= static_cast<std::uint8_t>(~kOwn);
+        }
+    }
+    return flags;
+}
+
+void XmlSource::TakePlaces(pugi::xml_node node)
+{
+    for (; node; node = node.parent()) {
+        Original& original = originals[node.internal_object()];
+        // Its ancestors have theirs: they were taken together.
+        if (original.placeTaken) return;
+        original.placeTaken = true;
+        original.placeKnown = PlaceAsLoaded(node, original.span);
+    }
+}
+
+void XmlSource::WillChangeChildren(pugi::xml_node node)
+{
+    TakePlaces(node);
+}
+
+void XmlSource::WillChangeOwn(pugi::xml_node node)
+{
+    TakePlaces(node);
+    std::uint8_t& flags = changes[node.internal_object()];
+    if (!(flags & kOwn) && node.offset_debug() >= 0) {
+        Original& original = originals[node.internal_object()];
+        if (node.type() == pugi::node_element) {
+            for (const pugi::xml_attribute attr : node.attributes())
+                original.attributes.emplace_back(attr.name(), attr.value());
+        } else {
+            original.value = node.value();
+        }
+    }
+    flags |= kOwn;
+    MarkInside(node.parent());
+}
+
+void XmlSource::ChildrenChanged(pugi::xml_node node)
+{
+    MarkInside(node);
+}
+
+void XmlSource::MarkInside(pugi::xml_node node)
+{
+    // Every ancestor of a changed node is marked already: stop at the first.
+    for (; node; node = node.parent()) {
+        std::uint8_t& flags = changes[node.internal_object()];
+        if (flags & kInside) return;
+        flags |= kInside;
+    }
+}
 
 XmlStore::XmlStore() : serial(NextSerial()) {}
 
@@ -214,10 +486,14 @@ void XmlStore::WriteDocument(XmlSink& out) const
             out += gap->second;
         else if (!first && !isText && !previousIsText)
             out += '\n';
+        XmlSource::Span span;
+        const bool keptDeclaration = node.type() != pugi::node_declaration || (text && text->declarationKept);
         if (node.type() == pugi::node_element)
-            XmlWriter::WriteSubtree(out, node, emptyTagSpace);
+            XmlWriter::WriteSubtree(out, node, emptyTagSpace, text.get());
         else if (isText)
             out += node.value(); // only whitespace may stand at the top level
+        else if (text && keptDeclaration && text->ChangesAt(node) == 0 && text->SpanOf(node, span))
+            out.append(text->data + span.begin, span.end - span.begin);
         else
             WriteLeaf(out, node);
         first = false;
@@ -226,13 +502,14 @@ void XmlStore::WriteDocument(XmlSink& out) const
     if (!first && !previousIsText) out += tail;
 }
 
-QByteArray XmlStore::DocumentBytes() const
+QByteArray XmlStore::DocumentBytes(bool withBom) const
 {
     if (!modified) return source;
     QByteArray out;
     out.reserve(loadedSize + loadedSize / 8 + 256);
     {
         XmlSink sink(out);
+        if (withBom && sourceBomLength > 0 && sourceEncoding.isEmpty()) sink.append(source.constData(), 3);
         WriteDocument(sink);
     }
     return out;
@@ -240,7 +517,7 @@ QByteArray XmlStore::DocumentBytes() const
 
 QString XmlStore::DocumentText() const
 {
-    if (modified) return QString::fromUtf8(DocumentBytes());
+    if (modified) return QString::fromUtf8(DocumentBytes(false));
     if (!sourceEncoding.isEmpty())
         return QStringDecoder(sourceEncoding.constData(), QStringDecoder::Flag::Stateless).decode(source);
     return QString::fromUtf8(source.constData() + sourceBomLength, source.size() - sourceBomLength);
@@ -262,22 +539,56 @@ void WriteAttribute(XmlSink& out, pugi::xml_attribute attr)
     out += '"';
 }
 
-void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace)
+void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const XmlSource* source)
 {
+    // The end tag of each element being written: as loaded (a span of the
+    // text) or written anew (empty span).
+    std::vector<std::pair<std::size_t, std::size_t>> endTags;
+    const auto closeElement = [&](pugi::xml_node element) {
+        const auto [begin, end] = endTags.back();
+        endTags.pop_back();
+        if (end > begin) {
+            out.append(source->data + begin, end - begin);
+            return;
+        }
+        out += "</";
+        out += element.name();
+        out += '>';
+    };
+
     // Iterative, so a deeply nested document cannot exhaust the stack.
     pugi::xml_node node = root;
     for (;;) {
-        if (node.type() == pugi::node_element) {
-            out += '<';
-            out += node.name();
-            for (const pugi::xml_attribute attr : node.attributes())
-                WriteAttribute(out, attr);
+        XmlSource::Span span;
+        const std::uint8_t changes = source ? source->ChangesAt(node) : 0;
+        const bool placed = source && source->SpanOf(node, span);
+        if (placed && changes == 0) {
+            out.append(source->data + span.begin, span.end - span.begin);
+        } else if (node.type() == pugi::node_element) {
+            // Tags as loaded, unless the element was empty and now has
+            // children; the start tag only while its attributes are as loaded.
+            const bool keptTags = placed && !span.selfClosing;
+            const bool keptStartTag = keptTags && !(changes & XmlSource::kOwn);
+            if (keptStartTag) {
+                out.append(source->data + span.begin, span.startTagEnd - span.begin);
+            } else {
+                out += '<';
+                out += node.name();
+                for (const pugi::xml_attribute attr : node.attributes())
+                    WriteAttribute(out, attr);
+            }
             if (const pugi::xml_node child = node.first_child()) {
-                out += '>';
+                if (!keptStartTag) out += '>';
+                endTags.emplace_back(keptTags ? span.endTagBegin : 0, keptTags ? span.end : 0);
                 node = child;
                 continue;
             }
-            out += emptyTagSpace ? " />" : "/>";
+            if (keptTags) {
+                if (!keptStartTag) out += '>';
+                out.append(source->data + span.endTagBegin, span.end - span.endTagBegin);
+            } else {
+                out += emptyTagSpace ? " />" : "/>";
+            }
         } else {
             WriteLeaf(out, node);
         }
@@ -288,14 +599,19 @@ void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace)
                 break;
             }
             node = node.parent();
-            out += "</";
-            out += node.name();
-            out += '>';
+            closeElement(node);
         }
     }
 }
 
 } // namespace XmlWriter
+
+std::string XmlUtf8(const QString& text)
+{
+    std::string utf8 = text.toStdString();
+    if (utf8.find('\0') != std::string::npos) std::erase(utf8, '\0');
+    return utf8;
+}
 
 bool XmlNameEquals(const char* name, const std::string& wanted, const QString& wantedText)
 {

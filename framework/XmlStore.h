@@ -11,9 +11,74 @@
 #include <QString>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class XmlDocument;
 class XmlSink;
+
+// The text a document was loaded from, kept (when whitespace is kept too) so
+// that a rewrite gives back every node no change reached exactly as it was
+// read: its markup, entities and quotes included.
+struct XmlSource
+{
+    // What changed at a node: its own markup (attributes, value) or something
+    // among or below its children.
+    enum Change : std::uint8_t { kOwn = 1, kInside = 2 };
+
+    // A node's place in the text: [begin, end); for an element also the end of
+    // its start tag and the start of its end tag (both end when it is empty).
+    struct Span
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t startTagEnd = 0;
+        std::size_t endTagBegin = 0;
+        bool selfClosing = false;
+    };
+
+    // What a node was as loaded: its place, taken before the first change at
+    // or below it, and its own markup, kept at its first own change.
+    struct Original
+    {
+        Span span;
+        bool placeTaken = false;
+        bool placeKnown = false;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::string value;
+    };
+
+    QByteArray bytes;           // the parsed UTF-8 text
+    const char* data = nullptr; // where parsing began within bytes
+    std::size_t size = 0;
+    bool declarationKept = true; // false for text converted from another encoding
+    std::unordered_map<const void*, std::uint8_t> changes;
+    std::unordered_map<const void*, Original> originals;
+
+    // The node's place in the loaded text; false for nodes made since, nodes
+    // without one, and anything the text does not hold as expected.
+    bool SpanOf(pugi::xml_node node, Span& span) const;
+    // The changes still in effect at the node (an own change undone, its
+    // markup back to what was loaded, counts as none).
+    std::uint8_t ChangesAt(pugi::xml_node node) const;
+    // Before the node's own markup changes.
+    void WillChangeOwn(pugi::xml_node node);
+    // Before nodes are added to or taken from the node's children.
+    void WillChangeChildren(pugi::xml_node node);
+    // After the node's children changed.
+    void ChildrenChanged(pugi::xml_node node);
+
+private:
+    void MarkInside(pugi::xml_node node);
+    // The node and every ancestor whose place is not taken yet get it, while
+    // what is below them is still as loaded.
+    void TakePlaces(pugi::xml_node node);
+    // The place of a node whose subtree is as loaded, found from the tree's
+    // shape: a few short scans, not one over everything it holds.
+    bool PlaceAsLoaded(pugi::xml_node node, Span& span) const;
+    // The end of an element's start tag (just past its '>').
+    std::size_t StartTagEnd(pugi::xml_node element, std::size_t nameAt, bool& selfClosing) const;
+};
 
 struct XmlStore
 {
@@ -44,6 +109,9 @@ struct XmlStore
     bool writeDefaultDeclaration = true;
     // Empty elements as "<a />" or, when the loaded text wrote them so, "<a/>".
     bool emptyTagSpace = true;
+    // Kept for documents loaded with their whitespace: untouched nodes are
+    // written back from it.
+    std::unique_ptr<XmlSource> text;
 
     void Touch()
     {
@@ -60,9 +128,28 @@ struct XmlStore
     bool IsTopLevel(pugi::xml_node node) const { return node.parent() == doc; }
     bool IsDetached(pugi::xml_node node) const;
 
+    // Before the node's own markup (attributes, value) changes.
+    void WillChangeOwn(pugi::xml_node node)
+    {
+        modified = true;
+        if (text) text->WillChangeOwn(node);
+    }
+    // Before nodes are added to or taken from the node's children.
+    void WillChangeChildren(pugi::xml_node node)
+    {
+        if (text) text->WillChangeChildren(node);
+    }
+    // After nodes were added to or taken from the node's children.
+    void ChildrenChanged(pugi::xml_node node)
+    {
+        Touch();
+        if (text) text->ChildrenChanged(node);
+    }
+
     void WriteDocument(XmlSink& out) const;
-    // The loaded bytes while unchanged, else the written document (UTF-8).
-    QByteArray DocumentBytes() const;
+    // The loaded bytes while unchanged, else the written document (UTF-8;
+    // with the byte-order mark it was loaded with when asked).
+    QByteArray DocumentBytes(bool withBom = true) const;
     QString DocumentText() const;
 };
 
@@ -117,11 +204,17 @@ private:
 
 namespace XmlWriter {
 
-void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace = true);
+// With source, every node no change reached is written as it was loaded.
+void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace = true,
+                  const XmlSource* source = nullptr);
 void WriteAttribute(XmlSink& out, pugi::xml_attribute attr);
 void WriteEscapedText(XmlSink& out, const char* text);
 
 } // namespace XmlWriter
+
+// The text as UTF-8 for the tree, which cannot hold a NUL character: any is
+// left out, so nothing after it is lost.
+std::string XmlUtf8(const QString& text);
 
 // Names compare without regard to letter case (ASCII fast path, Unicode otherwise).
 bool XmlNameEquals(const char* name, const std::string& wanted, const QString& wantedText);

@@ -50,14 +50,18 @@ void IDML_CharacterStyleRun::Constructor(const QString& id, const IDML_StylePtr&
 void IDML_CharacterStyleRun::Setup(const QString& id, const IDML_StyleRunPtr& parent)
 {
     IDML_StyleRun::Setup(id, parent);
-    p_Contents = IDML_Contents::New(weak_from_this().lock());
+    // No items yet: the list is made when the first is read or given.
+    p_Contents.reset();
+    p_ContentsPending = false;
 }
 
 void IDML_CharacterStyleRun::Destructor()
 {
     IDML_StyleRun::Destructor();
     p_Contents.reset();
+    p_ContentsPending = false;
     p_ManualStyle.reset();
+    p_StylePending = false;
 }
 
 // ---- Loading ---------------------------------------------------------------------
@@ -68,14 +72,51 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
                                            QStringLiteral("XML Character Style Run Object")))
         return;
     p_ID = node.GetAttribute(QStringLiteral("AppliedCharacterStyle"));
-    RecordAttributeOrder(node);
     LoadContents(node);
-    LoadStyle(node);
+    // Read from the element when first asked for: a story is mostly loaded
+    // and written back without its ranges' formatting being looked at.
+    p_StylePending = true;
+    LoadedFrom(node);
 }
 
 void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
 {
-    if (p_Contents) p_Contents->Load(node);
+    // Text alone is read when first asked for; what the story lists of its
+    // nested objects is read now.
+    if (!HoldsNestedObjects(node)) {
+        p_ContentsPending = true;
+        return;
+    }
+    p_Contents = IDML_Contents::New(weak_from_this().lock());
+    p_Contents->Load(node);
+}
+
+bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node)
+{
+    static constexpr const char* nested[] = {"Table",     "Footnote",    "TextVariableInstance",
+                                             "Textframe", "GraphicLine", "Polygon",
+                                             "Group",     "Rectangle",   "Oval"};
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        if (!child.IsElement()) continue;
+        if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br"))) continue;
+        if (child.NameIs(QLatin1StringView("HyperlinkTextSource"))) {
+            if (HoldsNestedObjects(child)) return true;
+            continue;
+        }
+        for (const char* name : nested)
+            if (child.NameIs(QLatin1StringView(name))) return true;
+    }
+    return false;
+}
+
+const IDML_ContentsPtr& IDML_CharacterStyleRun::Contents()
+{
+    if (p_ContentsPending) {
+        p_ContentsPending = false;
+        p_Contents = IDML_Contents::New(weak_from_this().lock());
+        if (!p_Element.IsNull()) p_Contents->Load(p_Element);
+    }
+    return p_Contents;
 }
 
 void IDML_CharacterStyleRun::LoadStyle(const XmlNode& node)
@@ -94,7 +135,7 @@ void IDML_CharacterStyleRun::LoadStyle(const XmlNode& node)
     }
     const XmlNode properties = VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Properties"));
     if (!properties.IsNull()) {
-        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
             const QString name = child.Name();
             if (NameIsOneOf(name, {"#text", "#comment"})) continue;
             attributes->SetValue(QStringLiteral("XML_PROPERTY:") + name, Variant(child.ToString()));
@@ -109,7 +150,8 @@ void IDML_CharacterStyleRun::LoadStyle(const XmlNode& node)
 
 QStringList IDML_CharacterStyleRun::GetXMLTags()
 {
-    return {QStringLiteral("CharacterStyleRange")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange")};
+    return tags;
 }
 
 QStringList IDML_CharacterStyleRun::GetXMLChildTags()
@@ -119,26 +161,26 @@ QStringList IDML_CharacterStyleRun::GetXMLChildTags()
 
 XmlNode IDML_CharacterStyleRun::GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options)
 {
-    return BuildProperties(p_ManualStyle, document, options);
+    return BuildProperties(GetManualStyle(), document, options);
 }
 
 XmlNode IDML_CharacterStyleRun::BuildElement(XmlDocument& document, VizuXMLExportOptions& options,
                                              const IDML_Contents::Segment& segment, bool last, bool whole)
 {
     XmlNode element = document.CreateElement(QStringLiteral("CharacterStyleRange"));
-    element.SetAttribute(QStringLiteral("AppliedCharacterStyle"), p_ID);
-    WriteKeptAttributes(p_ManualStyle, element);
+    WriteAppliedStyle(element, QStringLiteral("AppliedCharacterStyle"));
+    WriteKeptAttributes(GetManualStyle(), element);
     options.IncrementLinePrefix();
     const XmlNode properties = GetXMLProperties(document, options);
     if (!properties.IsNull() && properties.ChildCount() > 0) {
         VizuConstUtil_XML::AppendNewLine(element, document, options);
         VizuConstUtil_XML::AppendNode(element, properties);
     }
-    if (p_Contents && (!p_Contents->IsEmpty() || p_Contents->HasKeptNodes())) {
+    if (Contents() && (!Contents()->IsEmpty() || Contents()->HasKeptNodes())) {
         if (whole)
-            p_Contents->Save(element, document, options);
+            Contents()->Save(element, document, options);
         else
-            p_Contents->SaveSegment(element, document, options, segment, last);
+            Contents()->SaveSegment(element, document, options, segment, last);
     }
     options.DecrementLinePrefix();
     if (element.ChildCount() > 0) VizuConstUtil_XML::AppendNewLine(element, document, options);
@@ -151,10 +193,46 @@ XmlNode IDML_CharacterStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
     return BuildElement(document, options, {0, GetContentsBound()}, true, true);
 }
 
+void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                            QList<XmlNode>& elements)
+{
+    // Items never read are as they were read: nothing of the range changed but its style or ID.
+    if (WritesInPlace(document) && p_ContentsPending && !p_StyleChanged && p_ID == p_LoadedID) {
+        elements << p_Element;
+        return;
+    }
+    if (!WritesInPlace(document) || !Contents()) {
+        elements << GetXMLObjects(document, options);
+        return;
+    }
+    const bool unchanged = Contents()->GetElement() == p_Element && Contents()->IsUnchanged();
+    // Read before the element changes.
+    if (!unchanged || p_ID != p_LoadedID) EnsureManualStyle();
+    UpdateAppliedStyle(QStringLiteral("AppliedCharacterStyle"));
+    options.IncrementLinePrefix();
+    if (p_StyleChanged)
+        UpdateKeptStyle(p_ManualStyle,
+                        {QStringLiteral("AppliedCharacterStyle"), QStringLiteral("ParagraphBreakType"),
+                         QStringLiteral("PageNumberType")},
+                        document, options);
+    if (unchanged) {
+        Contents()->UpdateNested(document, options);
+        options.DecrementLinePrefix();
+        elements << p_Element;
+        return;
+    }
+    const QList<IDML_Contents::Segment> segments = Contents()->GetElementSegments();
+    Contents()->SaveInPlace(p_Element, document, options, segments.first(), segments.size() == 1);
+    options.DecrementLinePrefix();
+    elements << p_Element;
+    for (qsizetype i = 1; i < segments.size(); ++i)
+        elements << BuildElement(document, options, segments.at(i), i + 1 == segments.size(), false);
+}
+
 QList<XmlNode> IDML_CharacterStyleRun::GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options)
 {
-    if (!p_Contents) return {GetXMLObject(document, options)};
-    const QList<IDML_Contents::Segment> segments = p_Contents->GetElementSegments();
+    if (!Contents()) return {GetXMLObject(document, options)};
+    const QList<IDML_Contents::Segment> segments = Contents()->GetElementSegments();
     QList<XmlNode> elements;
     for (qsizetype i = 0; i < segments.size(); ++i)
         elements << BuildElement(document, options, segments.at(i), i + 1 == segments.size(), false);
@@ -168,42 +246,56 @@ void IDML_CharacterStyleRun::SetContents(const IDML_ContentsPtr& contents)
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_CharacterStyleRun.SetContents"),
                                               Variant(contents), QStringLiteral("Contents"), false))
         return;
+    if (const IDML_ContentsPtr& former = Contents()) former->MoveKeptNodesTo(contents);
     p_Contents = contents;
     p_Contents->SetParent(weak_from_this().lock());
 }
 
 int32_t IDML_CharacterStyleRun::GetContentsBound()
 {
-    return p_Contents ? p_Contents->GetBound() : -1;
+    return Contents() ? Contents()->GetBound() : -1;
 }
 
 IDML_Global::e_IDML_ContentType IDML_CharacterStyleRun::GetContentType(int32_t index)
 {
-    return p_Contents ? p_Contents->GetContentType(index) : static_cast<IDML_Global::e_IDML_ContentType>(0);
+    return Contents() ? Contents()->GetContentType(index) : static_cast<IDML_Global::e_IDML_ContentType>(0);
 }
 
 Variant IDML_CharacterStyleRun::GetContentValue(int32_t index)
 {
-    return p_Contents ? p_Contents->GetContentValue(index) : Variant();
+    return Contents() ? Contents()->GetContentValue(index) : Variant();
+}
+
+void IDML_CharacterStyleRun::EnsureManualStyle()
+{
+    if (!p_StylePending) return;
+    p_StylePending = false;
+    if (!p_Element.IsNull()) LoadStyle(p_Element);
 }
 
 IDML_StylePtr IDML_CharacterStyleRun::GetManualStyle()
 {
+    EnsureManualStyle();
     return p_ManualStyle;
 }
 
 QString IDML_CharacterStyleRun::GetManualStyleID()
 {
+    EnsureManualStyle();
     return p_ManualStyle ? p_ManualStyle->cp_ID() : QString();
 }
 
 bool IDML_CharacterStyleRun::HasManualStyle()
 {
+    EnsureManualStyle();
     return static_cast<bool>(p_ManualStyle);
 }
 
 void IDML_CharacterStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 {
+    EnsureManualStyle();
+    if (manualStyle == p_ManualStyle) return;
+    if (!manualStyle || !p_ManualStyle || !manualStyle->Equals(p_ManualStyle)) p_StyleChanged = true;
     p_ManualStyle = manualStyle;
 }
 
@@ -214,20 +306,26 @@ QList<std::shared_ptr<IDML_CharacterStyleRun>> IDML_CharacterStyleRun::GetCharac
 
 QStringList IDML_CharacterStyleRun::GetNestedPageItemXMLStrings()
 {
-    return p_Contents ? p_Contents->GetNestedPageItemXMLStrings() : QStringList();
+    // Items still to be read hold none: such ranges are read at once.
+    if (p_ContentsPending) return {};
+    return Contents() ? Contents()->GetNestedPageItemXMLStrings() : QStringList();
 }
 
 QList<IDML_StoryObjPtr> IDML_CharacterStyleRun::GetNestedStoryObjects()
 {
-    return p_Contents ? p_Contents->GetNestedStoryObjects() : QList<IDML_StoryObjPtr>();
+    // Items still to be read hold none: such ranges are read at once.
+    if (p_ContentsPending) return {};
+    return Contents() ? Contents()->GetNestedStoryObjects() : QList<IDML_StoryObjPtr>();
 }
 
 QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
 {
-    return p_Contents ? p_Contents->GetNestedTextVariableXMLStrings() : QStringList();
+    // Items still to be read hold none: such ranges are read at once.
+    if (p_ContentsPending) return {};
+    return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
 }
 
 QString IDML_CharacterStyleRun::ToString()
 {
-    return p_Contents ? p_Contents->ToString() : QString();
+    return Contents() ? Contents()->ToString() : QString();
 }

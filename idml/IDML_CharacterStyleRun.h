@@ -42,9 +42,16 @@ public:
     virtual bool HasManualStyle();
     void Load(const XmlNode& node) override;
     // Refused (logged) when nil; otherwise the run becomes the list's parent.
+    // What the former list kept of the element read (the children the model
+    // does not read) goes with it, each between the same two characters of
+    // the text as far as they are still there.
     virtual void SetContents(const IDML_ContentsPtr& contents);
+    // A style equal to the one held (as the story's style loading hands out)
+    // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
     QString ToString() override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                        QList<XmlNode>& elements) override;
 
 protected:
     // The base Setup, then a new empty content list under this run.
@@ -58,5 +65,16 @@ private:
     void LoadStyle(const XmlNode& node);
 
     IDML_ContentsPtr p_Contents;
+    // Built from the element read the first time it is asked for.
+    void EnsureManualStyle();
+    // The content list, read from the element first when it is still to be read; nil when there is none.
+    const IDML_ContentsPtr& Contents();
+    // Whether the element holds tables, footnotes, page items or text
+    // variables (directly or in hyperlink sources), which the story lists at load.
+    static bool HoldsNestedObjects(const XmlNode& node);
+
     IDML_StylePtr p_ManualStyle;
+    bool p_StylePending = false;
+    bool p_ContentsPending = false;
+    bool p_StyleChanged = false;
 };

@@ -10,6 +10,28 @@
 
 namespace IDML_ConstUtil_XML {
 
+namespace {
+
+bool NameIsOneOf(const QString& name, const QStringList& names)
+{
+    for (const QString& wanted : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Characters XML 1.0 cannot hold; a surrogate only when it has no partner.
+bool IsXmlChar(const QString& text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    if (QChar::isHighSurrogate(c)) return i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(c)) return i > 0 && text.at(i - 1).isHighSurrogate();
+    return true;
+}
+
+} // namespace
+
 bool IsLayoutWhitespace(const XmlNode& node)
 {
     if (node.Type() != XmlNodeType::Text) return false;
@@ -36,6 +58,12 @@ XmlNode ImportVerbatim(XmlDocument& doc, const QString& xml, const QString& meth
         VizuModule_Log::Print(e, method);
     }
     return {};
+}
+
+XmlNode InDocument(XmlDocument& doc, const XmlNode& node)
+{
+    if (node.IsNull() || doc.Contains(node)) return node;
+    return doc.ImportNode(node, true);
 }
 
 QStringList AttributeNames(const XmlNode& element)
@@ -74,10 +102,53 @@ void OrderAttributes(const XmlNode& element, const QStringList& order)
         target.SetAttribute(name, value);
 }
 
+void RemoveAttributes(const XmlNode& element, std::initializer_list<const char*> names)
+{
+    XmlNode target = element;
+    for (int i = target.AttributeCount() - 1; i >= 0; --i) {
+        const XmlNode attribute = target.GetAttributeNode(i);
+        for (const char* name : names) {
+            if (!attribute.NameIs(QLatin1StringView(name))) continue;
+            target.RemoveAttributeNode(attribute);
+            break;
+        }
+    }
+}
+
+void UpdateAttribute(const XmlNode& element, const QString& name, const QString& value)
+{
+    const XmlNode present = element.GetAttributeNode(name);
+    if (!present.IsNull() && present.Value() == value) return;
+    XmlNode(element).SetAttribute(name, value);
+}
+
 void InsertNewLine(const XmlNode& parent, const XmlNode& reference, XmlDocument& doc,
                    VizuXMLExportOptions& options)
 {
     XmlNode(parent).InsertBefore(doc.CreateTextNode(EndOfLine() + options.GetLinePrefix()), reference);
+}
+
+QString LayoutBefore(const XmlNode& node)
+{
+    const XmlNode before = node.PreviousSibling();
+    return IsLayoutWhitespace(before) ? before.Value() : QString();
+}
+
+void RemoveWithLayout(const XmlNode& node)
+{
+    XmlNode parent = node.Parent();
+    if (parent.IsNull()) return;
+    const XmlNode before = node.PreviousSibling();
+    if (IsLayoutWhitespace(before)) parent.RemoveChild(before);
+    parent.RemoveChild(node);
+}
+
+QList<XmlNode> ChildElementsNamed(const XmlNode& element, const QStringList& names)
+{
+    QList<XmlNode> children;
+    for (XmlNode child = element.FirstChild(); !child.IsNull(); child = child.NextSibling())
+        if (child.IsElement() && NameIsOneOf(child.Name(), names)) children << child;
+    return children;
 }
 
 QList<KeptNode> TakeKeptBefore(const QList<KeptNode>& kept, qsizetype& cursor, int32_t index, bool last)
@@ -86,6 +157,48 @@ QList<KeptNode> TakeKeptBefore(const QList<KeptNode>& kept, qsizetype& cursor, i
     while (cursor < kept.size() && (last || kept.at(cursor).before <= index))
         taken << kept.at(cursor++);
     return taken;
+}
+
+QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames)
+{
+    QList<KeptNode> kept;
+    int32_t runs = 0;
+    bool propertiesOwned = true;
+    for (XmlNode child = element.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (IsLayoutWhitespace(child)) continue;
+        if (child.IsElement() && NameIsOneOf(child.Name(), runNames)) {
+            ++runs;
+        } else if (propertiesOwned && child.IsElement() &&
+                   child.Name().compare(QLatin1String("Properties"), Qt::CaseInsensitive) == 0) {
+            propertiesOwned = false;
+        } else {
+            kept.append({runs, child});
+        }
+    }
+    return kept;
+}
+
+QString XmlSafeText(const QString& text, const QString& method)
+{
+    qsizetype first = 0;
+    while (first < text.size() && IsXmlChar(text, first))
+        ++first;
+    if (first == text.size()) return text;
+
+    QString safe = text.left(first);
+    QStringList left;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (IsXmlChar(text, i)) {
+            safe += text.at(i);
+            continue;
+        }
+        const QString code = QStringLiteral("U+") +
+                             QString::number(text.at(i).unicode(), 16).toUpper().rightJustified(4, u'0');
+        if (!left.contains(code)) left << code;
+    }
+    VizuModule_Log::LogWarning(method + QStringLiteral(" : Left out characters XML cannot hold: ") +
+                               left.join(QStringLiteral(", ")));
+    return safe;
 }
 
 } // namespace IDML_ConstUtil_XML

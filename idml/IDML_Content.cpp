@@ -103,6 +103,7 @@ void IDML_Content::AppendText(const QString& text)
     if (p_Type != CT::Text)
         VizuModule_Log::LogError(QStringLiteral("IDML_Content.AppendText : Content type isn't TEXT"));
     p_Value = Variant(p_Value.ToText() + text);
+    p_Changed = true;
 }
 
 // ---- Holding lists -----------------------------------------------------------
@@ -261,18 +262,19 @@ QString IDML_Content::ToString()
 
 QStringList IDML_Content::XMLTags()
 {
-    return {QStringLiteral("Content"),
-            QStringLiteral("HyperlinkTextSource"),
-            QStringLiteral("TextVariableInstance"),
-            QStringLiteral("Br"),
-            QStringLiteral("Textframe"),
-            QStringLiteral("GraphicLine"),
-            QStringLiteral("Polygon"),
-            QStringLiteral("Group"),
-            QStringLiteral("Rectangle"),
-            QStringLiteral("Oval"),
-            QStringLiteral("Table"),
-            QStringLiteral("Footnote")};
+    static const QStringList tags{QStringLiteral("Content"),
+                                  QStringLiteral("HyperlinkTextSource"),
+                                  QStringLiteral("TextVariableInstance"),
+                                  QStringLiteral("Br"),
+                                  QStringLiteral("Textframe"),
+                                  QStringLiteral("GraphicLine"),
+                                  QStringLiteral("Polygon"),
+                                  QStringLiteral("Group"),
+                                  QStringLiteral("Rectangle"),
+                                  QStringLiteral("Oval"),
+                                  QStringLiteral("Table"),
+                                  QStringLiteral("Footnote")};
+    return tags;
 }
 
 // ---- Tear-down ---------------------------------------------------------------
@@ -280,6 +282,7 @@ QStringList IDML_Content::XMLTags()
 void IDML_Content::Destructor()
 {
     p_Value = Variant();
+    p_Changed = true;
     if (HasParent())
         VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.Destructor : Still has a parent."));
 }

@@ -67,6 +67,8 @@ public:
     // one, so unedited content keeps its elements.
     bool StartsContentElement() const { return p_StartsContentElement; }
     void SetStartsContentElement(bool starts) { p_StartsContentElement = starts; }
+    // Whether the value changed since the item was made (text appended, value dropped).
+    bool IsChanged() const { return p_Changed; }
 
 protected:
     virtual void SetContent(e_Type type, const Variant& value);
@@ -79,4 +81,5 @@ private:
     e_Type p_Type = static_cast<e_Type>(0);
     Variant p_Value;
     bool p_StartsContentElement = false;
+    bool p_Changed = false;
 };

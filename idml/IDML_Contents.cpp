@@ -1,7 +1,9 @@
 #include "idml/IDML_Contents.h"
 
+#include "framework/EndOfLine.h"
 #include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_NestedObjects.h"
+#include "idml/IDML_OffsetMap.h"
 #include "idml/IDML_Story.h"
 #include "idml/IDML_StyleRun.h"
 #include "library/core/VizuConstUtil_Number.h"
@@ -9,6 +11,10 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_Log.h"
+
+#include <algorithm>
+#include <optional>
+#include <QHash>
 
 namespace {
 
@@ -24,6 +30,36 @@ const QString kParentStory = QStringLiteral("ParentStory");
 bool NameIs(const QString& name, const char* wanted)
 {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
+// One of the element names read as items.
+bool IsChildTag(const XmlNode& node)
+{
+    static constexpr const char* tags[] = {"Content",
+                                           "HyperlinkTextSource",
+                                           "TextVariableInstance",
+                                           "Br",
+                                           "Textframe",
+                                           "GraphicLine",
+                                           "Polygon",
+                                           "Group",
+                                           "Rectangle",
+                                           "Oval",
+                                           "Table",
+                                           "Footnote"};
+    for (const char* tag : tags)
+        if (node.NameIs(QLatin1StringView(tag))) return true;
+    return false;
+}
+
+// The element's name; the names of ranges shared, not made anew for every list.
+QString TagName(const XmlNode& node)
+{
+    static const QString range = QStringLiteral("CharacterStyleRange");
+    static const QString hyperlink = QStringLiteral("HyperlinkTextSource");
+    if (node.NameIs(QLatin1StringView("CharacterStyleRange"), Qt::CaseSensitive)) return range;
+    if (node.NameIs(QLatin1StringView("HyperlinkTextSource"), Qt::CaseSensitive)) return hyperlink;
+    return node.Name();
 }
 
 bool IsPageItemTag(const QString& name)
@@ -77,6 +113,39 @@ QString BreakTypeText(CT type)
     default:
         return {};
     }
+}
+
+// The mark an item other than text stands as among the units of a list.
+QChar UnitMark(CT type)
+{
+    return QChar(static_cast<char16_t>(0xE000 + (static_cast<int32_t>(type) - 1000) % 0x1000));
+}
+
+// What a "Content" element holds, to tell an unchanged one.
+QString ContentSignature(const XmlNode& content)
+{
+    QString signature;
+    for (XmlNode child = content.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        switch (child.Type()) {
+        case XmlNodeType::Text:
+            signature += u't';
+            break;
+        case XmlNodeType::ProcessingInstruction:
+            signature += u'p' + child.Name() + u' ';
+            break;
+        case XmlNodeType::Comment:
+            signature += u'c';
+            break;
+        case XmlNodeType::CData:
+            signature += u'd';
+            break;
+        default:
+            signature += u'e' + child.ToString();
+            break;
+        }
+        signature += child.Value() + QChar(0x1);
+    }
+    return signature;
 }
 
 } // namespace
@@ -150,6 +219,7 @@ void IDML_Contents::AddContent(const IDML_ContentPtr& item)
             }
         }
     }
+    MarkChanged();
     if (joined) return;
     p_Contents.append(item);
     item->AddParent(weak_from_this().lock());
@@ -177,13 +247,17 @@ void IDML_Contents::Clear()
     const QList<IDML_ContentPtr> items = std::exchange(p_Contents, {});
     for (const auto& item : items)
         Release(item);
-    p_KeptNodes.clear();
+    MarkChanged();
 }
 
 void IDML_Contents::Destructor()
 {
     Clear();
     p_Parent.reset();
+    p_Anchors.clear();
+    p_AnchorUnits.clear();
+    p_Sources.clear();
+    p_Element = XmlNode();
 }
 
 bool IDML_Contents::CheckIndex(const QString& method, int32_t index)
@@ -198,8 +272,7 @@ void IDML_Contents::RemoveContent(int32_t index)
     if (!CheckIndex(QStringLiteral("IDML_Contents.RemoveContent"), index)) return;
     const IDML_ContentPtr item = p_Contents.takeAt(index);
     item->RemoveParent(this);
-    for (auto& kept : p_KeptNodes)
-        if (kept.before > index) --kept.before;
+    MarkChanged();
 }
 
 // ---- Queries -------------------------------------------------------------------
@@ -275,6 +348,9 @@ DictionaryPtr IDML_Contents::GetHyperlinkInfo()
 
 void IDML_Contents::RemoveHyperlinkInfo()
 {
+    // The units stay what they were: the hyperlinks' text becomes this list's.
+    const QString units = HasKeptNodes() ? Units() : QString();
+    const QList<Anchor> anchors = TakeAnchors();
     const QList<IDML_ContentPtr> former = std::exchange(p_Contents, {});
     for (const auto& item : former) {
         if (!item->IsHyperlink()) {
@@ -292,6 +368,11 @@ void IDML_Contents::RemoveHyperlinkInfo()
     }
     for (const auto& item : former)
         if (!p_Contents.contains(item)) Release(item);
+    MarkChanged();
+    if (!anchors.isEmpty()) {
+        p_Anchors = anchors;
+        p_AnchorUnits = units;
+    }
 }
 
 // ---- Nested objects ------------------------------------------------------------
@@ -404,7 +485,9 @@ XmlNode IDML_Contents::GetXMLObject(XmlDocument&, VizuXMLExportOptions&)
 
 QStringList IDML_Contents::GetXMLTags()
 {
-    return {QStringLiteral("CharacterStyleRange"), QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange"),
+                                  QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 // ---- Reading ---------------------------------------------------------------------
@@ -414,9 +497,19 @@ void IDML_Contents::Append(e_Type type, const Variant& value)
     p_Contents.append(IDML_Content::New(type, value));
 }
 
-void IDML_Contents::KeepNode(const XmlNode& child)
+void IDML_Contents::Keep(const XmlNode& node, bool inContent)
 {
-    p_KeptNodes.append({static_cast<int32_t>(p_Contents.size()), child.ToString()});
+    int32_t offset = 0;
+    for (const auto& item : std::as_const(p_Contents))
+        offset += UnitLength(item);
+    p_Anchors.append({node, offset, inContent, false});
+}
+
+XmlNode IDML_Contents::SourceOf(const IDML_Content* item) const
+{
+    for (const SourceNode& source : p_Sources)
+        if (source.item == item) return source.node;
+    return {};
 }
 
 void IDML_Contents::Load(const XmlNode& node)
@@ -425,42 +518,54 @@ void IDML_Contents::Load(const XmlNode& node)
                                            QStringLiteral("XML Contents Object")))
         return;
     Clear();
-    p_XMLTag = node.Name();
-    const QString storyID = GetStoryID();
-    const QStringList childTags = GetXMLChildTags();
+    p_Anchors.clear();
+    p_AnchorUnits.clear();
+    p_Sources.clear();
+    p_XMLTag = TagName(node);
+    p_Element = node;
+    // Taken when the first element that carries it is read.
+    std::optional<QString> storyID;
+    const auto story = [&]() -> const QString& {
+        if (!storyID) storyID = GetStoryID();
+        return *storyID;
+    };
     // The first "Properties" of a character range is the range's own.
-    bool propertiesOwned = NameIs(p_XMLTag, "CharacterStyleRange");
+    bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
-        const QString name = child.Name();
-        if (!child.IsElement() || !childTags.contains(name, Qt::CaseInsensitive)) {
-            if (propertiesOwned && child.IsElement() && NameIs(name, "Properties"))
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        if (!child.IsElement() || !IsChildTag(child)) {
+            if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+            if (propertiesOwned && child.IsElement() && child.NameIs(QLatin1StringView("Properties")))
                 propertiesOwned = false;
             else
-                KeepNode(child);
+                Keep(child, false);
             continue;
         }
-        if (NameIs(name, "Content")) {
+        if (child.NameIs(QLatin1StringView("Content"))) {
             LoadContent(child, node);
-        } else if (NameIs(name, "HyperlinkTextSource")) {
-            Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
-        } else if (NameIs(name, "TextVariableInstance")) {
-            Append(CT::TextVariable, Variant(child.ToString()));
-        } else if (NameIs(name, "Br")) {
+        } else if (child.NameIs(QLatin1StringView("Br"))) {
             LoadBreak(node);
-        } else if (IsPageItemTag(name)) {
-            XmlNode(child).SetAttribute(kParentPageItemParentStory, storyID);
+        } else if (child.NameIs(QLatin1StringView("HyperlinkTextSource"))) {
+            Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
+        } else if (child.NameIs(QLatin1StringView("TextVariableInstance"))) {
+            Append(CT::TextVariable, Variant(child.ToString()));
+            p_Sources.append({p_Contents.last().get(), child});
+        } else if (IsPageItemTag(child.Name())) {
+            XmlNode(child).SetAttribute(kParentPageItemParentStory, story());
             Append(CT::PageItem, Variant(child.ToString()));
+            p_Sources.append({p_Contents.last().get(), child});
         } else {
             // Named after the element's own ID, or else by the count of tables and footnotes before it, so
             // the name stays when the text around it is edited: the original and the edited story pair
             // their nested stories by it.
             const QString self = child.GetAttribute(QStringLiteral("Self"));
             const QString number = GetNextNestedStoryObjectID();
-            LoadNestedObject(child, node, NameIs(name, "Table"), storyID, self.isEmpty() ? number : self);
+            LoadNestedObject(child, node, child.NameIs(QLatin1StringView("Table")), story(),
+                             self.isEmpty() ? number : self);
         }
     }
+    if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
+    p_Changed = false;
 }
 
 void IDML_Contents::LoadBreak(const XmlNode& node)
@@ -494,7 +599,7 @@ void IDML_Contents::LoadNestedObject(const XmlNode& child, const XmlNode& node, 
     const auto kind = isTable ? IDML_NestedObjects::TableKind() : IDML_NestedObjects::FootnoteKind();
     if (!kind || !kind->Create) {
         // Nothing models it here: it goes back as it stands.
-        KeepNode(child);
+        Keep(child, false);
         return;
     }
     XmlNode element = child;
@@ -511,26 +616,29 @@ void IDML_Contents::LoadNestedObject(const XmlNode& child, const XmlNode& node, 
                                  QStringLiteral(", kept as it stands."));
         for (const QString& name : {kSelfGenerated, kParentStory, kParentPageItemParentStory})
             VizuConstUtil_XML::RemoveAttributeKey(element, name);
-        KeepNode(element);
+        Keep(element, false);
         return;
     }
     Append(CT::PageItemGenerated, Variant(xml));
     Append(isTable ? CT::Table : CT::Footnote, Variant(std::static_pointer_cast<Object>(object)));
+    p_Sources.append({p_Contents.last().get(), element});
 }
 
 void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
 {
     static const QString method = QStringLiteral("IDML_Contents.LoadContent");
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, parentNode.ToVariant(),
-                                              QStringLiteral("XML Parent Node"), true))
+    if (parentNode.IsNull()) {
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("XML Parent Node"), true);
         return;
+    }
     const qsizetype firstItem = p_Contents.size();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         switch (child.Type()) {
         case XmlNodeType::ProcessingInstruction: {
             if (!NameIs(child.Name(), "ACE")) {
                 VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown XMLProcessingInstruction: ") +
                                            child.Name());
+                Keep(child, true);
                 break;
             }
             const QString data = child.Value().trimmed();
@@ -539,17 +647,19 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
             } else if (data == QLatin1String("18")) {
                 const QString read = parentNode.GetAttribute(kPageNumberType);
                 const QString type = read.toUpper().trimmed();
-                if (type.isEmpty())
+                if (type.isEmpty()) {
                     Append(CT::AutoPageNumber, Variant(data));
-                else if (type == QLatin1String("NEXTPAGENUMBER"))
+                } else if (type == QLatin1String("NEXTPAGENUMBER")) {
                     Append(CT::NextPageNumber, Variant(data));
-                else if (type == QLatin1String("PREVIOUSPAGENUMBER"))
+                } else if (type == QLatin1String("PREVIOUSPAGENUMBER")) {
                     Append(CT::PrevPageNumber, Variant(data));
-                else if (type == QLatin1String("TEXTVARIABLE"))
+                } else if (type == QLatin1String("TEXTVARIABLE")) {
                     Append(CT::TextVariableNumber, Variant(data));
-                else
+                } else {
                     VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown page number type: ") +
                                                read);
+                    Keep(child, true);
+                }
             } else if (data == QLatin1String("8")) {
                 Append(CT::RightIndentTab, Variant(data));
             } else if (data == QLatin1String("7")) {
@@ -572,6 +682,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
                 Append(CT::FootnoteText, Variant(text));
             } else {
                 VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown special character: ") + data);
+                Keep(child, true);
             }
             break;
         }
@@ -581,12 +692,244 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
         case XmlNodeType::Comment:
             Append(CT::Comment, Variant(child.Value()));
             break;
-        default:
+        case XmlNodeType::Text:
             Append(CT::Text, Variant(child.Value()));
+            break;
+        default:
+            // Nothing a "Content" element holds in IDML: kept where it stands.
+            Keep(child, true);
             break;
         }
     }
     if (p_Contents.size() > firstItem) p_Contents.at(firstItem)->SetStartsContentElement(true);
+}
+
+// ---- Kept nodes --------------------------------------------------------------------
+
+int32_t IDML_Contents::UnitLength(const IDML_ContentPtr& item)
+{
+    switch (item->GetType()) {
+    case CT::Text:
+        return static_cast<int32_t>(item->GetValue().ToText().size());
+    case CT::FootnoteText:
+        return 1 + static_cast<int32_t>(item->GetValue().ToText().size());
+    case CT::PageItemGenerated:
+        return 0;
+    case CT::Hyperlink: {
+        const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
+        const IDML_ContentsPtr contents = hyperlink ? hyperlink->GetContents() : nullptr;
+        int32_t length = 0;
+        if (contents)
+            for (const auto& inner : std::as_const(contents->p_Contents))
+                length += UnitLength(inner);
+        return length;
+    }
+    default:
+        return 1;
+    }
+}
+
+QString IDML_Contents::Units()
+{
+    QString units;
+    for (const auto& item : std::as_const(p_Contents)) {
+        const CT type = item->GetType();
+        switch (type) {
+        case CT::Text:
+            units += item->GetValue().ToText();
+            break;
+        case CT::FootnoteText:
+            units += UnitMark(type) + item->GetValue().ToText();
+            break;
+        case CT::PageItemGenerated:
+            break;
+        case CT::Hyperlink:
+            if (const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>())
+                if (const IDML_ContentsPtr contents = hyperlink->GetContents()) units += contents->Units();
+            break;
+        default:
+            units += UnitMark(type);
+            break;
+        }
+    }
+    return units;
+}
+
+bool IDML_Contents::HasKeptNodes()
+{
+    if (!p_Anchors.isEmpty()) return true;
+    for (const auto& item : std::as_const(p_Contents)) {
+        if (item->GetType() != CT::Hyperlink) continue;
+        const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
+        if (hyperlink && hyperlink->GetContents() && hyperlink->GetContents()->HasKeptNodes()) return true;
+    }
+    return false;
+}
+
+QList<IDML_Contents::Anchor> IDML_Contents::ResolvedAnchors()
+{
+    if (p_Anchors.isEmpty()) return {};
+    const QString units = Units();
+    if (units != p_AnchorUnits) {
+        QList<int32_t> offsets;
+        for (const Anchor& anchor : std::as_const(p_Anchors))
+            offsets << anchor.offset;
+        offsets = IDML_OffsetMap::Map(p_AnchorUnits, units, offsets);
+        for (qsizetype i = 0; i < p_Anchors.size(); ++i)
+            p_Anchors[i].offset = offsets.at(i);
+        p_AnchorUnits = units;
+    }
+    return p_Anchors;
+}
+
+QList<IDML_Contents::Anchor> IDML_Contents::TakeAnchors()
+{
+    const QList<Anchor> own = ResolvedAnchors();
+    p_Anchors.clear();
+    p_AnchorUnits.clear();
+    // In the order they stood: own nodes up to a hyperlink's start before it, its own inside it.
+    QList<Anchor> all;
+    qsizetype next = 0;
+    int32_t unit = 0;
+    for (const auto& item : std::as_const(p_Contents)) {
+        const int32_t length = UnitLength(item);
+        if (item->GetType() == CT::Hyperlink) {
+            const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
+            const IDML_ContentsPtr contents = hyperlink ? hyperlink->GetContents() : nullptr;
+            if (contents && contents->HasKeptNodes()) {
+                while (next < own.size() && own.at(next).offset <= unit)
+                    all << own.at(next++);
+                for (Anchor anchor : contents->TakeAnchors()) {
+                    anchor.offset += unit;
+                    anchor.inHyperlink = true;
+                    all << anchor;
+                }
+                contents->MarkChanged();
+            }
+        }
+        unit += length;
+    }
+    while (next < own.size())
+        all << own.at(next++);
+    return all;
+}
+
+void IDML_Contents::PlaceAnchors(const QList<Anchor>& anchors)
+{
+    if (anchors.isEmpty()) return;
+    QList<Anchor> own = ResolvedAnchors();
+    for (const Anchor& anchor : anchors) {
+        // Into the hyperlink whose text holds the place, or whose edge it is
+        // when it stood inside a hyperlink.
+        bool placed = false;
+        int32_t unit = 0;
+        for (const auto& item : std::as_const(p_Contents)) {
+            const int32_t length = UnitLength(item);
+            const bool inside = anchor.offset > unit && anchor.offset < unit + length;
+            const bool atEdge =
+                anchor.inHyperlink && (anchor.offset == unit || anchor.offset == unit + length);
+            if (item->GetType() == CT::Hyperlink && (inside || atEdge)) {
+                const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
+                if (const IDML_ContentsPtr contents = hyperlink ? hyperlink->GetContents() : nullptr) {
+                    Anchor inner = anchor;
+                    inner.offset -= unit;
+                    contents->PlaceAnchors({inner});
+                    placed = true;
+                    break;
+                }
+            }
+            if (unit > anchor.offset) break;
+            unit += length;
+        }
+        if (placed) continue;
+        // After the own nodes at the same place: the order they came in.
+        qsizetype at = own.size();
+        while (at > 0 && own.at(at - 1).offset > anchor.offset)
+            --at;
+        own.insert(at, anchor);
+    }
+    p_Anchors = own;
+    p_AnchorUnits = Units();
+    MarkChanged();
+}
+
+void IDML_Contents::NormalizeAnchors()
+{
+    const QList<Anchor> own = ResolvedAnchors();
+    bool inside = false;
+    int32_t unit = 0;
+    for (const auto& item : std::as_const(p_Contents)) {
+        const int32_t length = UnitLength(item);
+        if (item->GetType() == CT::Hyperlink)
+            for (const Anchor& anchor : own)
+                inside = inside || (anchor.offset > unit && anchor.offset < unit + length);
+        unit += length;
+    }
+    if (!inside) return;
+    p_Anchors.clear();
+    p_AnchorUnits.clear();
+    PlaceAnchors(own);
+}
+
+void IDML_Contents::MoveKeptNodesTo(const IDML_ContentsPtr& other)
+{
+    if (!other || other.get() == this || !HasKeptNodes()) return;
+    const QString units = Units();
+    QList<Anchor> anchors = TakeAnchors();
+    MarkChanged();
+    QList<int32_t> offsets;
+    for (const Anchor& anchor : std::as_const(anchors))
+        offsets << anchor.offset;
+    offsets = IDML_OffsetMap::Map(units, other->Units(), offsets);
+    for (qsizetype i = 0; i < anchors.size(); ++i)
+        anchors[i].offset = offsets.at(i);
+    other->PlaceAnchors(anchors);
+}
+
+// ---- Changes -------------------------------------------------------------------------
+
+bool IDML_Contents::IsUnchanged()
+{
+    if (p_Changed || p_Element.IsNull()) return false;
+    for (const auto& item : std::as_const(p_Contents)) {
+        if (item->IsChanged()) return false;
+        if (item->GetType() != CT::Hyperlink) continue;
+        const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
+        if (!hyperlink || !hyperlink->IsUnchanged()) return false;
+    }
+    return true;
+}
+
+void IDML_Contents::UpdateNested(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    for (const auto& item : std::as_const(p_Contents)) {
+        switch (item->GetType()) {
+        case CT::Hyperlink:
+            if (const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>())
+                hyperlink->UpdateElement(document, options);
+            break;
+        case CT::Table:
+        case CT::Footnote: {
+            // Its writer may bring the element read up to date or make a new one.
+            const auto writer = std::dynamic_pointer_cast<VizuXMLObj>(item->GetValue().ToObject());
+            const XmlNode written = writer ? writer->GetXMLObject(document, options) : XmlNode();
+            XmlNode source = SourceOf(item.get());
+            XmlNode parent = source.Parent();
+            if (written.IsNull() || source.IsNull() || written == source || parent.IsNull()) break;
+            parent.InsertBefore(written, source);
+            parent.RemoveChild(source);
+            for (SourceNode& kept : p_Sources)
+                if (kept.item == item.get()) kept.node = written;
+            break;
+        }
+        case CT::PageItem:
+            if (const XmlNode source = SourceOf(item.get()); !source.IsNull())
+                VizuConstUtil_XML::RemoveAttributeKey(source, kParentPageItemParentStory);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 // ---- Writing ---------------------------------------------------------------------
@@ -616,132 +959,248 @@ QList<IDML_Contents::Segment> IDML_Contents::GetElementSegments()
     return segments;
 }
 
-void IDML_Contents::Save(const XmlNode& parent, XmlDocument& document, VizuXMLExportOptions& options)
+// Writes the items of one segment and the kept nodes among them into a range
+// or hyperlink element. A new element gets each child after a line break of
+// the options; for the element read, the children are gathered for the caller
+// to lay out as the element was, with "Content" elements read used again
+// where what they hold did not change.
+class IDML_Contents::Writer
 {
-    SaveSegment(parent, document, options, {0, GetBound()}, true);
-}
-
-void IDML_Contents::SaveSegment(const XmlNode& parent, XmlDocument& document, VizuXMLExportOptions& options,
-                                const Segment& segment, bool last)
-{
-    static const QString method = QStringLiteral("IDML_Contents.Save");
-    XmlNode content; // the open "Content" element
-    CT breakWritten = static_cast<CT>(0);
-    QString pageNumberWritten;
-
-    const auto appendNode = [&](const XmlNode& node) {
-        if (node.IsNull()) return;
-        VizuConstUtil_XML::AppendNewLine(parent, document, options);
-        VizuConstUtil_XML::AppendNode(parent, node);
+public:
+    struct Placed
+    {
+        XmlNode node;
+        bool keptText = false;
     };
-    const auto intoContent = [&](const IDML_ContentPtr& item) {
-        if (content.IsNull() || item->StartsContentElement()) {
-            content = document.CreateElement(QStringLiteral("Content"));
-            appendNode(content);
+
+    Writer(IDML_Contents& list, const XmlNode& parent, XmlDocument& document, VizuXMLExportOptions& options,
+           bool inPlace)
+        : m_list(list), m_parent(parent), m_document(document), m_options(options), m_inPlace(inPlace)
+    {
+    }
+
+    void AddOriginal(const XmlNode& content) { m_originals[ContentSignature(content)].append(content); }
+
+    void Write(const Segment& segment, bool last)
+    {
+        const QList<IDML_ContentPtr>& items = m_list.p_Contents;
+        m_anchors = m_list.ResolvedAnchors();
+        int32_t unit = 0;
+        for (int32_t i = 0; i < segment.first && i < items.size(); ++i)
+            unit += UnitLength(items.at(i));
+        // The nodes before this segment's first item belong to the segment before.
+        while (segment.first > 0 && m_next < m_anchors.size() && m_anchors.at(m_next).offset < unit)
+            ++m_next;
+        for (int32_t i = segment.first; i <= segment.last && i < items.size(); ++i) {
+            const IDML_ContentPtr& item = items.at(i);
+            const int32_t length = UnitLength(item);
+            while (m_next < m_anchors.size() && m_anchors.at(m_next).offset <= unit)
+                WriteAnchor(m_anchors.at(m_next++));
+            if (item->GetType() == CT::Text)
+                WriteText(item, unit, length);
+            else
+                WriteItem(item);
+            unit += length;
         }
-        return content;
-    };
-    const auto appendInstruction = [&](const IDML_ContentPtr& item, const char* data) {
-        XmlNode(intoContent(item))
-            .AppendChild(document.CreateProcessingInstruction(QStringLiteral("ACE"), QLatin1String(data)));
-    };
+        if (last)
+            while (m_next < m_anchors.size())
+                WriteAnchor(m_anchors.at(m_next++));
+        CloseContent();
+    }
+
+    QList<Placed> placed;
+    bool breakTypeSet = false;
+    bool pageNumberTypeSet = false;
+
+private:
+    static QString Method() { return QStringLiteral("IDML_Contents.Save"); }
+
+    void Add(const XmlNode& node, bool keptText = false)
+    {
+        if (node.IsNull()) return;
+        if (m_inPlace) {
+            placed.append({node, keptText});
+            return;
+        }
+        VizuConstUtil_XML::AppendNewLine(m_parent, m_document, m_options);
+        VizuConstUtil_XML::AppendNode(m_parent, node);
+    }
+
+    XmlNode IntoContent(bool startsNew)
+    {
+        if (m_content.IsNull() || startsNew) {
+            CloseContent();
+            m_content = m_document.CreateElement(QStringLiteral("Content"));
+            Add(m_content);
+            m_contentAt = placed.size() - 1;
+        }
+        return m_content;
+    }
+
+    // Done with the open "Content": the one read takes its place when it holds the same.
+    void CloseContent()
+    {
+        if (m_inPlace && !m_content.IsNull() && m_contentAt >= 0) {
+            const QString signature = ContentSignature(m_content);
+            auto found = m_originals.find(signature);
+            // Only one still holding all it held: kept nodes may have moved out of it.
+            if (found != m_originals.end() && !found->isEmpty() &&
+                ContentSignature(found->first()) == signature)
+                placed[m_contentAt].node = found->takeFirst();
+        }
+        m_content = XmlNode();
+        m_contentAt = -1;
+    }
+
+    void AppendText(const QString& text)
+    {
+        if (text.isEmpty()) return;
+        VizuConstUtil_XML::AppendText(IntoContent(false), m_document,
+                                      IDML_ConstUtil_XML::XmlSafeText(text, Method()), false);
+    }
+
+    void WriteInstruction(const IDML_ContentPtr& item, const char* data)
+    {
+        XmlNode(IntoContent(item->StartsContentElement()))
+            .AppendChild(m_document.CreateProcessingInstruction(QStringLiteral("ACE"), QLatin1String(data)));
+    }
+
+    void WriteAnchor(const Anchor& anchor)
+    {
+        const XmlNode node = m_inPlace ? IDML_ConstUtil_XML::InDocument(m_document, anchor.node)
+                                       : m_document.ImportNode(anchor.node, true);
+        if (anchor.inContent) {
+            XmlNode(IntoContent(false)).AppendChild(node);
+            return;
+        }
+        CloseContent();
+        Add(node, node.Type() == XmlNodeType::Text);
+    }
+
+    // Text is cut where kept nodes stand inside it, so it is never written as one across them.
+    void WriteText(const IDML_ContentPtr& item, int32_t unit, int32_t length)
+    {
+        const QString text = item->GetValue().ToText();
+        if (item->StartsContentElement()) IntoContent(true);
+        int32_t at = 0;
+        while (m_next < m_anchors.size() && m_anchors.at(m_next).offset < unit + length) {
+            const int32_t cut = m_anchors.at(m_next).offset - unit;
+            AppendText(text.mid(at, cut - at));
+            WriteAnchor(m_anchors.at(m_next++));
+            at = cut;
+        }
+        AppendText(text.mid(at));
+        // Text that was empty still opens its element, as the reader's empty "Content" did.
+        if (text.isEmpty() && m_content.IsNull()) IntoContent(false);
+    }
+
     // A second item of another page-number kind cannot be stated by the same element.
-    const auto pageNumberAllowed = [&](CT type) {
+    bool PageNumberAllowed(CT type)
+    {
         const QString wanted = PageNumberClass(type);
-        if (!pageNumberWritten.isEmpty() && pageNumberWritten != wanted) {
+        if (!m_pageNumberWritten.isEmpty() && m_pageNumberWritten != wanted) {
             VizuModule_Log::LogError(
-                method + QStringLiteral(" : Contents should not have more than one page number item."));
+                Method() + QStringLiteral(" : Contents should not have more than one page number item."));
             return false;
         }
-        VizuConstUtil_XML::SetAttribute(parent, kPageNumberType, wanted, true);
-        pageNumberWritten = wanted;
+        SetRangeAttribute(kPageNumberType, wanted);
+        pageNumberTypeSet = true;
+        m_pageNumberWritten = wanted;
         return true;
-    };
-    const auto writeKept = [&](const QList<IDML_ConstUtil_XML::KeptNode>& kept) {
-        for (const auto& node : kept) {
-            content = XmlNode();
-            appendNode(IDML_ConstUtil_XML::ImportVerbatim(document, node.xml, method));
-        }
-    };
+    }
 
-    qsizetype cursor = 0;
-    while (cursor < p_KeptNodes.size() && p_KeptNodes.at(cursor).before < segment.first)
-        ++cursor;
-    for (int32_t i = segment.first; i <= segment.last && i < p_Contents.size(); ++i) {
-        writeKept(IDML_ConstUtil_XML::TakeKeptBefore(p_KeptNodes, cursor, i, false));
-        const IDML_ContentPtr& item = p_Contents.at(i);
+    void SetRangeAttribute(const QString& name, const QString& value)
+    {
+        if (m_inPlace)
+            IDML_ConstUtil_XML::UpdateAttribute(m_parent, name, value);
+        else
+            VizuConstUtil_XML::SetAttribute(m_parent, name, value, true);
+    }
+
+    // The page item or text variable read for the item, or else the element of its text.
+    XmlNode KeptElement(const IDML_ContentPtr& item, const QString& text)
+    {
+        const XmlNode source = m_list.SourceOf(item.get());
+        if (!source.IsNull())
+            return m_inPlace ? IDML_ConstUtil_XML::InDocument(m_document, source)
+                             : m_document.ImportNode(source, true);
+        return VizuConstUtil_XML::ImportXMLNodeVizu(m_document, m_options, text);
+    }
+
+    void WriteItem(const IDML_ContentPtr& item)
+    {
         const CT type = item->GetType();
         const Variant value = item->GetValue();
         XmlNode node;
         switch (type) {
-        case CT::Text:
-            VizuConstUtil_XML::AppendText(intoContent(item), document, value.ToText(), false);
-            break;
         case CT::FootnoteText:
-            appendInstruction(item, "4");
-            VizuConstUtil_XML::AppendText(content, document, QLatin1Char('\t') + value.ToText(), false);
+            WriteInstruction(item, "4");
+            VizuConstUtil_XML::AppendText(
+                m_content, m_document,
+                QLatin1Char('\t') + IDML_ConstUtil_XML::XmlSafeText(value.ToText(), Method()), false);
             break;
         case CT::AutoPageNumber:
-            appendInstruction(item, "18");
+            WriteInstruction(item, "18");
             break;
         case CT::NextPageNumber:
         case CT::PrevPageNumber:
         case CT::TextVariableNumber:
-            if (pageNumberAllowed(type)) appendInstruction(item, "18");
+            if (PageNumberAllowed(type)) WriteInstruction(item, "18");
             break;
         case CT::SectionMarker:
-            appendInstruction(item, "19");
+            WriteInstruction(item, "19");
             break;
         case CT::RightIndentTab:
-            appendInstruction(item, "8");
+            WriteInstruction(item, "8");
             break;
         case CT::IndentHereTab:
-            appendInstruction(item, "7");
+            WriteInstruction(item, "7");
             break;
         case CT::EndNestedStyle:
-            appendInstruction(item, "3");
+            WriteInstruction(item, "3");
             break;
         case CT::ParagraphBreak:
-            content = XmlNode();
-            node = document.CreateElement(QStringLiteral("Br"));
+            CloseContent();
+            node = m_document.CreateElement(QStringLiteral("Br"));
             break;
         case CT::NextColumnBreak:
         case CT::NextFrameBreak:
         case CT::NextPageBreak:
         case CT::NextOddPageBreak:
         case CT::NextEvenPageBreak:
-            if (static_cast<int32_t>(breakWritten) != 0 && breakWritten != type) {
+            if (static_cast<int32_t>(m_breakWritten) != 0 && m_breakWritten != type) {
                 VizuModule_Log::LogError(
-                    method +
+                    Method() +
                     QStringLiteral(" : Contents should not have more than one paragraph break item."));
                 break;
             }
-            content = XmlNode();
-            node = document.CreateElement(QStringLiteral("Br"));
-            VizuConstUtil_XML::SetAttribute(parent, kParagraphBreakType, BreakTypeText(type), true);
-            breakWritten = type;
+            CloseContent();
+            node = m_document.CreateElement(QStringLiteral("Br"));
+            SetRangeAttribute(kParagraphBreakType, BreakTypeText(type));
+            breakTypeSet = true;
+            m_breakWritten = type;
             break;
         case CT::TextVariable: {
-            if (!pageNumberAllowed(type)) break;
+            if (!PageNumberAllowed(type)) break;
             const QString text = value.ToText();
             if (text.size() < 5) {
-                VizuModule_Log::LogError(method +
+                VizuModule_Log::LogError(Method() +
                                          QStringLiteral(" : String value isn't a textvariable XML object."));
                 break;
             }
-            content = XmlNode();
-            node = VizuConstUtil_XML::ImportXMLNodeVizu(document, options, text);
+            CloseContent();
+            node = KeptElement(item, text);
             break;
         }
         case CT::PageItem: {
             const QString text = value.ToText();
             if (text.size() < 5) {
-                VizuModule_Log::LogError(method +
+                VizuModule_Log::LogError(Method() +
                                          QStringLiteral(" : String value isn't a pageitem XML object."));
                 break;
             }
-            content = XmlNode();
-            node = VizuConstUtil_XML::ImportXMLNodeVizu(document, options, text);
+            CloseContent();
+            node = KeptElement(item, text);
             if (!node.IsNull()) VizuConstUtil_XML::RemoveAttributeKey(node, kParentPageItemParentStory);
             break;
         }
@@ -750,12 +1209,13 @@ void IDML_Contents::SaveSegment(const XmlNode& parent, XmlDocument& document, Vi
         case CT::Hyperlink: {
             const auto hyperlink = value.ToObjectAs<IDML_Hyperlink>();
             if (!hyperlink) {
-                VizuModule_Log::LogError(method +
+                VizuModule_Log::LogError(Method() +
                                          QStringLiteral(" : Contents value isn't an IDML_Hyperlink."));
                 break;
             }
-            content = XmlNode();
-            node = hyperlink->GetXMLObject(document, options);
+            CloseContent();
+            node = m_inPlace ? hyperlink->UpdateElement(m_document, m_options)
+                             : hyperlink->GetXMLObject(m_document, m_options);
             break;
         }
         case CT::Footnote:
@@ -766,27 +1226,111 @@ void IDML_Contents::SaveSegment(const XmlNode& parent, XmlDocument& document, Vi
             const auto writer = std::dynamic_pointer_cast<VizuXMLObj>(object);
             if (!kind || !kind->Is || !object || !kind->Is(object) || !writer) {
                 VizuModule_Log::LogError(
-                    method + (isTable ? QStringLiteral(" : Contents value isn't an IDML_Table.")
-                                      : QStringLiteral(" : Contents value isn't an IDML_Footnote.")));
+                    Method() + (isTable ? QStringLiteral(" : Contents value isn't an IDML_Table.")
+                                        : QStringLiteral(" : Contents value isn't an IDML_Footnote.")));
                 break;
             }
-            content = XmlNode();
-            node = writer->GetXMLObject(document, options);
+            CloseContent();
+            node = writer->GetXMLObject(m_document, m_options);
             break;
         }
         // Inside "Content", where the reader takes them from, so they read back as they were.
         case CT::CData:
-            XmlNode(intoContent(item)).AppendChild(document.CreateCDATASection(value.ToText()));
+            XmlNode(IntoContent(item->StartsContentElement()))
+                .AppendChild(
+                    m_document.CreateCDATASection(IDML_ConstUtil_XML::XmlSafeText(value.ToText(), Method())));
             break;
         case CT::Comment:
-            XmlNode(intoContent(item)).AppendChild(document.CreateComment(value.ToText()));
+            XmlNode(IntoContent(item->StartsContentElement()))
+                .AppendChild(
+                    m_document.CreateComment(IDML_ConstUtil_XML::XmlSafeText(value.ToText(), Method())));
             break;
         default:
-            VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown content type: ") +
+            VizuModule_Log::LogWarning(Method() + QStringLiteral(" : Unknown content type: ") +
                                        QString::number(static_cast<int32_t>(type)));
             break;
         }
-        appendNode(node);
+        Add(node);
     }
-    if (last) writeKept(IDML_ConstUtil_XML::TakeKeptBefore(p_KeptNodes, cursor, 0, true));
+
+    IDML_Contents& m_list;
+    XmlNode m_parent;
+    XmlDocument& m_document;
+    VizuXMLExportOptions& m_options;
+    const bool m_inPlace;
+    QHash<QString, QList<XmlNode>> m_originals;
+    QList<Anchor> m_anchors;
+    qsizetype m_next = 0;
+    XmlNode m_content; // the open "Content" element
+    qsizetype m_contentAt = -1;
+    CT m_breakWritten = static_cast<CT>(0);
+    QString m_pageNumberWritten;
+};
+
+void IDML_Contents::Save(const XmlNode& parent, XmlDocument& document, VizuXMLExportOptions& options)
+{
+    SaveSegment(parent, document, options, {0, GetBound()}, true);
+}
+
+void IDML_Contents::SaveSegment(const XmlNode& parent, XmlDocument& document, VizuXMLExportOptions& options,
+                                const Segment& segment, bool last)
+{
+    NormalizeAnchors();
+    Writer writer(*this, parent, document, options, false);
+    writer.Write(segment, last);
+}
+
+void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options,
+                                const Segment& segment, bool last)
+{
+    NormalizeAnchors();
+    XmlNode target = element;
+    // The element's own layout: the text before its children and before its end tag.
+    QString inner;
+    QString closing;
+    if (target.FirstChild().IsNull()) {
+        inner = EndOfLine() + options.GetLinePrefix();
+        options.DecrementLinePrefix();
+        closing = EndOfLine() + options.GetLinePrefix();
+        options.IncrementLinePrefix();
+    } else {
+        for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+            if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child) || child.NextSibling().IsNull()) continue;
+            inner = child.Value();
+            break;
+        }
+        const XmlNode lastChild = target.LastChild();
+        if (IDML_ConstUtil_XML::IsLayoutWhitespace(lastChild)) closing = lastChild.Value();
+    }
+
+    Writer writer(*this, element, document, options, true);
+    XmlNode properties;
+    for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        if (!child.IsElement()) continue;
+        if (properties.IsNull() && NameIs(target.Name(), "CharacterStyleRange") &&
+            NameIs(child.Name(), "Properties"))
+            properties = child;
+        else if (NameIs(child.Name(), "Content"))
+            writer.AddOriginal(child);
+    }
+    // Everything after the range's own "Properties" is written anew.
+    for (XmlNode child = properties.IsNull() ? target.FirstChild() : properties.NextSibling();
+         !child.IsNull();) {
+        const XmlNode next = child.NextSibling();
+        target.RemoveChild(child);
+        child = next;
+    }
+    writer.Write(segment, last);
+
+    bool afterKeptText = false;
+    for (const Writer::Placed& placed : std::as_const(writer.placed)) {
+        if (!inner.isEmpty() && !placed.keptText && !afterKeptText)
+            target.AppendChild(document.CreateTextNode(inner));
+        target.AppendChild(placed.node);
+        afterKeptText = placed.keptText;
+    }
+    if ((!writer.placed.isEmpty() || !properties.IsNull()) && !closing.isEmpty() && !afterKeptText)
+        target.AppendChild(document.CreateTextNode(closing));
+    if (!writer.breakTypeSet) VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
+    if (!writer.pageNumberTypeSet) VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
 }

@@ -20,12 +20,17 @@ using IDML_ContentsPtr = std::shared_ptr<IDML_Contents>;
 
 // The ordered content items of one character range, or of one hyperlink text
 // source inside a range. Read from the range's element (Load), written into a
-// new one (Save). Items added through AddContent follow the rules of a range
-// element: text next to text and a hyperlink next to a matching hyperlink are
-// joined, empty text is dropped, a second special break or page number is
-// refused. What the reader does not model (children of other names, comments
-// and processing instructions beside the items) is kept as it stands and
-// written back at its place.
+// new one (Save) or back into the element read (SaveInPlace). Items added
+// through AddContent follow the rules of a range element: text next to text
+// and a hyperlink next to a matching hyperlink are joined, empty text is
+// dropped, a second special break or page number is refused.
+//
+// What the reader does not model (children of other names, comments and
+// processing instructions beside the items, unknown processing instructions
+// inside "Content") is kept as it stands, anchored between the two characters
+// it stood between: it stays there through edits of the text around it, moves
+// to the list that replaces this one in a range, and text on either side of it
+// is never written as one.
 class IDML_Contents : public IDML_Data,
                       public IDML_Obj,
                       public VizuXMLObj,
@@ -40,6 +45,17 @@ public:
         int32_t first = 0;
         int32_t last = -1;
     };
+    // A kept node and its place: the number of characters of the list's text
+    // (Units) before it, as that text was when the place was taken.
+    struct Anchor
+    {
+        XmlNode node;
+        int32_t offset = 0;
+        // It stood inside a "Content" element (a processing instruction).
+        bool inContent = false;
+        // It stood inside a hyperlink text source.
+        bool inHyperlink = false;
+    };
 
     static IDML_ContentsPtr New(const std::shared_ptr<IDML_StyleRun>& parent);
     static IDML_ContentsPtr New(const XmlNode& node, const std::shared_ptr<IDML_StyleRun>& parent);
@@ -47,12 +63,14 @@ public:
     virtual void AddContent(const IDML_ContentPtr& item);
     // Every item of the other list through AddContent; the other list keeps them.
     virtual void AddContents(const IDML_ContentsPtr& other);
-    // Lets every item go, destroying those no other list holds.
+    // Lets every item go, destroying those no other list holds. Kept nodes
+    // stay: the text added next takes each at the place the former text had
+    // it, as far as it holds the same characters around it.
     virtual void Clear();
     virtual void Constructor(const std::shared_ptr<IDML_StyleRun>& parent);
     // The parent, then Load.
     virtual void Constructor(const XmlNode& node, const std::shared_ptr<IDML_StyleRun>& parent);
-    // Clear, then no parent.
+    // Clear, then no parent and no kept nodes.
     void Destructor() override;
     // The last index; -1 when empty.
     virtual int32_t GetBound();
@@ -83,7 +101,8 @@ public:
     void Load(const XmlNode& node) override;
     // Takes one item out without destroying it.
     virtual void RemoveContent(int32_t index);
-    // Replaces each hyperlink item by the items it wraps.
+    // Replaces each hyperlink item by the items it wraps; what the hyperlinks
+    // kept stays at its place.
     virtual void RemoveHyperlinkInfo();
     // Appends the items to parent, a new range or hyperlink element, setting
     // its "ParagraphBreakType" and "PageNumberType" as the items require.
@@ -101,8 +120,31 @@ public:
     // last set also the kept nodes after them.
     virtual void SaveSegment(const XmlNode& parent, XmlDocument& document, VizuXMLExportOptions& options,
                              const Segment& segment, bool last);
-    // Whether nodes the reader did not model are kept for the write-back.
-    bool HasKeptNodes() const { return !p_KeptNodes.isEmpty(); }
+    // Writes the items of one segment back into element, the range or
+    // hyperlink element the run or hyperlink was read from (it belongs to
+    // document): the items' children are made anew, reusing the elements read
+    // where they are unchanged, kept nodes are moved to their places and the
+    // element's layout is followed.
+    virtual void SaveInPlace(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options,
+                             const Segment& segment, bool last);
+    // Brings what the unchanged items hold back into the element read: the
+    // tables, footnotes and hyperlinks written in their places and the
+    // working attributes of page items removed.
+    virtual void UpdateNested(XmlDocument& document, VizuXMLExportOptions& options);
+
+    // Whether the items are still the ones read from the element (none added,
+    // removed, joined or changed), hyperlinks and their items included.
+    virtual bool IsUnchanged();
+    // The element the items were read from; nil for a list made anew.
+    const XmlNode& GetElement() const { return p_Element; }
+    // The list's text as kept nodes count it: every character of text, one
+    // mark per other item, the text of hyperlinks.
+    virtual QString Units();
+    // Whether the list or a hyperlink in it keeps nodes.
+    virtual bool HasKeptNodes();
+    // Hands this list's kept nodes (those of its hyperlinks included) to
+    // other, which takes them at the places the text of this list had.
+    virtual void MoveKeptNodesTo(const IDML_ContentsPtr& other);
 
 protected:
     // Appends the items read from the children of one "Content" element.
@@ -111,9 +153,17 @@ protected:
     QList<IDML_ContentPtr> p_Contents;
     std::weak_ptr<IDML_StyleRun> p_Parent;
     QString p_XMLTag;
-    QList<IDML_ConstUtil_XML::KeptNode> p_KeptNodes;
 
 private:
+    struct SourceNode
+    {
+        const IDML_Content* item = nullptr;
+        XmlNode node;
+    };
+    class Writer;
+
+    // How many units an item counts for (see Units).
+    static int32_t UnitLength(const IDML_ContentPtr& item);
     QString GetNextNestedStoryObjectID();
     bool CheckIndex(const QString& method, int32_t index);
     void Release(const IDML_ContentPtr& item);
@@ -121,5 +171,24 @@ private:
     void LoadBreak(const XmlNode& node);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
-    void KeepNode(const XmlNode& child);
+    void Keep(const XmlNode& node, bool inContent);
+    XmlNode SourceOf(const IDML_Content* item) const;
+    // The kept nodes of the list and its hyperlinks, their places taken in
+    // the present text, hyperlinks' ones counted from the start of this list.
+    QList<Anchor> TakeAnchors();
+    // Puts the nodes at their places in the present text: those inside a
+    // hyperlink's text into that hyperlink's list.
+    void PlaceAnchors(const QList<Anchor>& anchors);
+    // The own kept nodes at their places in the present text.
+    QList<Anchor> ResolvedAnchors();
+    // Own nodes whose place now lies inside a hyperlink's text go into it.
+    void NormalizeAnchors();
+    void MarkChanged() { p_Changed = true; }
+
+    XmlNode p_Element;
+    bool p_Changed = false;
+    QList<SourceNode> p_Sources;
+    QList<Anchor> p_Anchors;
+    // The list's units when the anchors' offsets were taken.
+    QString p_AnchorUnits;
 };

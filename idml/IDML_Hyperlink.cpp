@@ -64,6 +64,8 @@ void IDML_Hyperlink::Load(const XmlNode& node)
         Attrib(name, Variant(node.GetAttribute(name)));
     p_ID = Attrib(kSelf).ToText();
     p_Contents->Load(node);
+    p_Element = node;
+    p_InfoChanged = false;
 }
 
 // ---- Attributes and info -------------------------------------------------------
@@ -80,6 +82,7 @@ void IDML_Hyperlink::Attrib(const QString& name, const Variant& value)
 {
     if (!p_Attributes || !p_AttributesKeys.contains(name, Qt::CaseInsensitive)) return;
     p_Attributes->SetValue(name, value);
+    p_InfoChanged = true;
 }
 
 QStringList IDML_Hyperlink::AttribKeys()
@@ -108,6 +111,7 @@ void IDML_Hyperlink::SetInfo(const DictionaryPtr& info)
         Attrib(key.ToText(), value);
     }
     p_ID = Attrib(kSelf).ToText();
+    p_InfoChanged = true;
 }
 
 bool IDML_Hyperlink::Info_Match(const DictionaryPtr& info)
@@ -146,6 +150,8 @@ void IDML_Hyperlink::SetContents(const IDML_ContentsPtr& contents)
     if (!CheckGiven(QStringLiteral("IDML_Hyperlink.SetContents"), Variant(contents),
                     QStringLiteral("Contents")))
         return;
+    // What the former items kept goes with the text into the new list.
+    if (p_Contents) p_Contents->MoveKeptNodesTo(contents);
     p_Contents = contents;
     if (HasParent()) p_Contents->SetParent(p_Parent.lock());
 }
@@ -244,7 +250,8 @@ QStringList IDML_Hyperlink::GetXMLChildTags()
 
 QStringList IDML_Hyperlink::GetXMLTags()
 {
-    return {QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 XmlNode IDML_Hyperlink::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
@@ -252,7 +259,8 @@ XmlNode IDML_Hyperlink::GetXMLObject(XmlDocument& document, VizuXMLExportOptions
     XmlNode element = document.CreateElement(QStringLiteral("HyperlinkTextSource"));
     // Every attribute read comes back, an empty one included.
     for (const QString& name : p_AttributesKeys)
-        element.SetAttribute(name, Attrib(name).ToText());
+        element.SetAttribute(name, IDML_ConstUtil_XML::XmlSafeText(
+                                       Attrib(name).ToText(), QStringLiteral("IDML_Hyperlink.GetXMLObject")));
     options.IncrementLinePrefix();
     Require(p_Contents).Save(element, document, options);
     options.DecrementLinePrefix();
@@ -261,11 +269,41 @@ XmlNode IDML_Hyperlink::GetXMLObject(XmlDocument& document, VizuXMLExportOptions
     return element;
 }
 
+bool IDML_Hyperlink::IsUnchanged()
+{
+    return !p_InfoChanged && !p_Element.IsNull() && p_Contents && p_Contents->GetElement() == p_Element &&
+           p_Contents->IsUnchanged();
+}
+
+XmlNode IDML_Hyperlink::UpdateElement(XmlDocument& document, VizuXMLExportOptions& options)
+{
+    if (p_Element.IsNull() || !document.Contains(p_Element)) return GetXMLObject(document, options);
+    if (p_InfoChanged) {
+        XmlNode element = p_Element;
+        for (const QString& name : IDML_ConstUtil_XML::AttributeNames(element))
+            if (!p_AttributesKeys.contains(name, Qt::CaseInsensitive)) element.RemoveAttribute(name);
+        for (const QString& name : p_AttributesKeys)
+            IDML_ConstUtil_XML::UpdateAttribute(
+                element, name,
+                IDML_ConstUtil_XML::XmlSafeText(Attrib(name).ToText(),
+                                                QStringLiteral("IDML_Hyperlink.GetXMLObject")));
+    }
+    options.IncrementLinePrefix();
+    IDML_Contents& contents = Require(p_Contents);
+    if (contents.GetElement() == p_Element && contents.IsUnchanged())
+        contents.UpdateNested(document, options);
+    else
+        contents.SaveInPlace(p_Element, document, options, {0, contents.GetBound()}, true);
+    options.DecrementLinePrefix();
+    return p_Element;
+}
+
 // ---- Tear-down ---------------------------------------------------------------
 
 void IDML_Hyperlink::Destructor()
 {
     p_Parent.reset();
+    p_Element = XmlNode();
     if (p_Contents) {
         p_Contents->Destructor();
         p_Contents.reset();

@@ -63,6 +63,12 @@ public:
     virtual void SetParent(const std::shared_ptr<IDML_StyleRun>& run);
     virtual QString ToString();
 
+    // Whether attributes and items are as read from the element.
+    virtual bool IsUnchanged();
+    // The element read, brought up to date where it stands (when it belongs
+    // to document; otherwise a new element as GetXMLObject makes it).
+    virtual XmlNode UpdateElement(XmlDocument& document, VizuXMLExportOptions& options);
+
 protected:
     void Load(const XmlNode& node) override;
 
@@ -71,4 +77,6 @@ private:
     QStringList p_AttributesKeys;
     IDML_ContentsPtr p_Contents;
     std::weak_ptr<IDML_StyleRun> p_Parent;
+    XmlNode p_Element;
+    bool p_InfoChanged = false;
 };

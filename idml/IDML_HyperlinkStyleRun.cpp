@@ -31,20 +31,49 @@ void IDML_HyperlinkStyleRun::Load(const XmlNode& node)
         return;
     p_ID = node.GetAttribute(QStringLiteral("Self"));
     LoadContents(node);
-    LoadStyle(node);
+    p_InfoPending = true;
+    LoadedFrom(node);
+}
+
+void IDML_HyperlinkStyleRun::EnsureInfo()
+{
+    if (!p_InfoPending) return;
+    p_InfoPending = false;
+    if (!p_Element.IsNull()) LoadStyle(p_Element);
+}
+
+Variant IDML_HyperlinkStyleRun::Attrib(const QString& key)
+{
+    EnsureInfo();
+    return IDML_StyleRun::Attrib(key);
+}
+
+void IDML_HyperlinkStyleRun::Attrib(const QString& key, const Variant& value)
+{
+    EnsureInfo();
+    IDML_StyleRun::Attrib(key, value);
+}
+
+QStringList IDML_HyperlinkStyleRun::AttribKeys()
+{
+    EnsureInfo();
+    return p_AttributesKeys;
+}
+
+void IDML_HyperlinkStyleRun::Destructor()
+{
+    p_InfoPending = false;
+    IDML_StyleRun::Destructor();
 }
 
 void IDML_HyperlinkStyleRun::LoadContents(const XmlNode& node)
 {
+    // Children of other kinds stay in the element read, where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling())
         if (child.IsElement() &&
             child.Name().compare(QLatin1String("CharacterStyleRange"), Qt::CaseInsensitive) == 0)
             AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
-        else
-            KeepXMLNode(child);
-    }
 }
 
 void IDML_HyperlinkStyleRun::LoadStyle(const XmlNode& node)
@@ -57,6 +86,7 @@ void IDML_HyperlinkStyleRun::LoadStyle(const XmlNode& node)
 
 DictionaryPtr IDML_HyperlinkStyleRun::GetInfo()
 {
+    EnsureInfo();
     auto info = std::make_shared<Dictionary>();
     for (const QString& name : p_AttributesKeys)
         info->SetValue(name, Attrib(name));
@@ -68,6 +98,7 @@ void IDML_HyperlinkStyleRun::SetInfo(const DictionaryPtr& info)
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_HyperlinkStyleRun.SetInfo"), Variant(info),
                                               QStringLiteral("Hyperlink Information"), false))
         return;
+    p_InfoPending = false;
     p_AttributesKeys.clear();
     if (p_Attributes) p_Attributes->Clear();
     for (const auto& [key, value] : *info) {
@@ -75,28 +106,58 @@ void IDML_HyperlinkStyleRun::SetInfo(const DictionaryPtr& info)
         Attrib(key.ToText(), value);
     }
     p_ID = Attrib(QStringLiteral("Self")).ToText();
+    p_InfoChanged = true;
 }
 
 QStringList IDML_HyperlinkStyleRun::GetXMLTags()
 {
-    return {QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 QStringList IDML_HyperlinkStyleRun::GetXMLChildTags()
 {
-    return {QStringLiteral("CharacterStyleRange")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange")};
+    return tags;
 }
 
 XmlNode IDML_HyperlinkStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
     XmlNode element = document.CreateElement(QStringLiteral("HyperlinkTextSource"));
+    EnsureInfo();
     // Every attribute read comes back, an empty one included.
     for (const QString& name : p_AttributesKeys)
-        element.SetAttribute(name, p_Attributes ? p_Attributes->Value(name).ToText() : QString());
+        element.SetAttribute(name, AttributeText(name));
     options.IncrementLinePrefix();
     AppendChildElements(element, document, options);
     options.DecrementLinePrefix();
     // An empty source stays an empty element, as it was read.
     if (element.ChildCount() > 0) VizuConstUtil_XML::AppendNewLine(element, document, options);
     return element;
+}
+
+QString IDML_HyperlinkStyleRun::AttributeText(const QString& name)
+{
+    return IDML_ConstUtil_XML::XmlSafeText(p_Attributes ? p_Attributes->Value(name).ToText() : QString(),
+                                           QStringLiteral("IDML_HyperlinkStyleRun.GetXMLObject"));
+}
+
+void IDML_HyperlinkStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                            QList<XmlNode>& elements)
+{
+    if (!WritesInPlace(document)) {
+        elements << GetXMLObjects(document, options);
+        return;
+    }
+    if (p_InfoChanged) {
+        for (const QString& name : IDML_ConstUtil_XML::AttributeNames(p_Element))
+            if (!p_AttributesKeys.contains(name, Qt::CaseInsensitive))
+                XmlNode(p_Element).RemoveAttribute(name);
+        for (const QString& name : p_AttributesKeys)
+            IDML_ConstUtil_XML::UpdateAttribute(p_Element, name, AttributeText(name));
+    }
+    options.IncrementLinePrefix();
+    UpdateChildElements(p_Element, document, options);
+    options.DecrementLinePrefix();
+    elements << p_Element;
 }

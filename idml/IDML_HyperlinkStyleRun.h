@@ -18,6 +18,9 @@ public:
 
     // Setup with the information.
     virtual void Constructor(const DictionaryPtr& info, const IDML_StyleRunPtr& parent);
+    Variant Attrib(const QString& key) override;
+    void Attrib(const QString& key, const Variant& value) override;
+    void Destructor() override;
     // A new dictionary: each attribute name to its value as text, in order.
     virtual DictionaryPtr GetInfo();
     // Replaces every attribute; the ID becomes the new "Self".
@@ -26,8 +29,11 @@ public:
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
     QStringList GetXMLTags() override;
     void Load(const XmlNode& node) override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                        QList<XmlNode>& elements) override;
 
 protected:
+    QStringList AttribKeys() override;
     using IDML_StyleRun::Setup;
     // The base Setup with an empty ID, then SetInfo when information is given.
     virtual void Setup(const DictionaryPtr& info, const IDML_StyleRunPtr& parent);
@@ -35,4 +41,10 @@ protected:
 private:
     void LoadContents(const XmlNode& node);
     void LoadStyle(const XmlNode& node);
+    QString AttributeText(const QString& name);
+    // The information is read from the element the first time it is asked for.
+    void EnsureInfo();
+
+    bool p_InfoPending = false;
+    bool p_InfoChanged = false;
 };

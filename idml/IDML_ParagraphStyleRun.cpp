@@ -34,6 +34,7 @@ void IDML_ParagraphStyleRun::Destructor()
 {
     IDML_StyleRun::Destructor();
     p_ManualStyle.reset();
+    p_StylePending = false;
 }
 
 void IDML_ParagraphStyleRun::Load(const XmlNode& node)
@@ -42,27 +43,24 @@ void IDML_ParagraphStyleRun::Load(const XmlNode& node)
                                            QStringLiteral("XML Paragraph Style Run Object")))
         return;
     p_ID = node.GetAttribute(QStringLiteral("AppliedParagraphStyle"));
-    RecordAttributeOrder(node);
     LoadContents(node);
-    LoadStyle(node);
+    // Read from the element when first asked for: a story is mostly loaded
+    // and written back without its ranges' formatting being looked at.
+    p_StylePending = true;
+    LoadedFrom(node);
 }
 
 void IDML_ParagraphStyleRun::LoadContents(const XmlNode& node)
 {
+    // Children of other kinds stay in the element read, where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    bool propertiesOwned = true;
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        if (!child.IsElement()) continue;
         const QString name = child.Name();
-        if (child.IsElement() && NameIs(name, "CharacterStyleRange")) {
+        if (NameIs(name, "CharacterStyleRange"))
             AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
-        } else if (child.IsElement() && NameIs(name, "HyperlinkTextSource")) {
+        else if (NameIs(name, "HyperlinkTextSource"))
             AddStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self));
-        } else if (propertiesOwned && child.IsElement() && NameIs(name, "Properties")) {
-            propertiesOwned = false; // read by LoadStyle
-        } else {
-            KeepXMLNode(child);
-        }
     }
 }
 
@@ -78,7 +76,7 @@ void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
     }
     const XmlNode properties = VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Properties"));
     if (!properties.IsNull()) {
-        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        for (XmlNode child = properties.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
             const QString name = child.Name();
             if (NameIs(name, "#text") || NameIs(name, "#comment")) continue;
             attributes->SetValue(QStringLiteral("XML_PROPERTY:") + name, Variant(child.ToString()));
@@ -89,24 +87,27 @@ void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
 
 QStringList IDML_ParagraphStyleRun::GetXMLTags()
 {
-    return {QStringLiteral("ParagraphStyleRange")};
+    static const QStringList tags{QStringLiteral("ParagraphStyleRange")};
+    return tags;
 }
 
 QStringList IDML_ParagraphStyleRun::GetXMLChildTags()
 {
-    return {QStringLiteral("CharacterStyleRange"), QStringLiteral("HyperlinkTextSource")};
+    static const QStringList tags{QStringLiteral("CharacterStyleRange"),
+                                  QStringLiteral("HyperlinkTextSource")};
+    return tags;
 }
 
 XmlNode IDML_ParagraphStyleRun::GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options)
 {
-    return BuildProperties(p_ManualStyle, document, options);
+    return BuildProperties(GetManualStyle(), document, options);
 }
 
 XmlNode IDML_ParagraphStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
     XmlNode element = document.CreateElement(QStringLiteral("ParagraphStyleRange"));
-    element.SetAttribute(QStringLiteral("AppliedParagraphStyle"), p_ID);
-    WriteKeptAttributes(p_ManualStyle, element);
+    WriteAppliedStyle(element, QStringLiteral("AppliedParagraphStyle"));
+    WriteKeptAttributes(GetManualStyle(), element);
     options.IncrementLinePrefix();
     const XmlNode properties = GetXMLProperties(document, options);
     if (!properties.IsNull() && properties.ChildCount() > 0) {
@@ -121,24 +122,55 @@ XmlNode IDML_ParagraphStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
     return element;
 }
 
+void IDML_ParagraphStyleRun::EnsureManualStyle()
+{
+    if (!p_StylePending) return;
+    p_StylePending = false;
+    if (!p_Element.IsNull()) LoadStyle(p_Element);
+}
+
 IDML_StylePtr IDML_ParagraphStyleRun::GetManualStyle()
 {
+    EnsureManualStyle();
     return p_ManualStyle;
 }
 
 QString IDML_ParagraphStyleRun::GetManualStyleID()
 {
+    EnsureManualStyle();
     return p_ManualStyle ? p_ManualStyle->cp_ID() : QString();
 }
 
 bool IDML_ParagraphStyleRun::HasManualStyle()
 {
+    EnsureManualStyle();
     return static_cast<bool>(p_ManualStyle);
 }
 
 void IDML_ParagraphStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 {
+    EnsureManualStyle();
+    if (manualStyle == p_ManualStyle) return;
+    if (!manualStyle || !p_ManualStyle || !manualStyle->Equals(p_ManualStyle)) p_StyleChanged = true;
     p_ManualStyle = manualStyle;
+}
+
+void IDML_ParagraphStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                            QList<XmlNode>& elements)
+{
+    if (!WritesInPlace(document)) {
+        elements << GetXMLObjects(document, options);
+        return;
+    }
+    // Read before the element changes.
+    if (p_ID != p_LoadedID || p_ChildrenChanged) EnsureManualStyle();
+    UpdateAppliedStyle(QStringLiteral("AppliedParagraphStyle"));
+    options.IncrementLinePrefix();
+    if (p_StyleChanged)
+        UpdateKeptStyle(p_ManualStyle, {QStringLiteral("AppliedParagraphStyle")}, document, options);
+    UpdateChildElements(p_Element, document, options);
+    options.DecrementLinePrefix();
+    elements << p_Element;
 }
 
 QList<std::shared_ptr<IDML_ParagraphStyleRun>> IDML_ParagraphStyleRun::GetParargaphStyleRuns()

@@ -30,12 +30,21 @@ public:
     QStringList GetXMLTags() override;
     virtual bool HasManualStyle();
     void Load(const XmlNode& node) override;
+    // A style equal to the one held (as the story's style loading hands out)
+    // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                        QList<XmlNode>& elements) override;
 
 private:
     XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);
     void LoadContents(const XmlNode& node);
     void LoadStyle(const XmlNode& node);
 
+    // Built from the element read the first time it is asked for.
+    void EnsureManualStyle();
+
     IDML_StylePtr p_ManualStyle;
+    bool p_StylePending = false;
+    bool p_StyleChanged = false;
 };

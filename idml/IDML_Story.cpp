@@ -66,12 +66,15 @@ QStringList IDML_Story::AttribKeys()
 
 QStringList IDML_Story::GetXMLTags()
 {
-    return {QStringLiteral("Story"), QStringLiteral("Cell"), QStringLiteral("Footnote")};
+    static const QStringList tags{QStringLiteral("Story"), QStringLiteral("Cell"),
+                                  QStringLiteral("Footnote")};
+    return tags;
 }
 
 QStringList IDML_Story::GetXMLChildTags()
 {
-    return {kParagraphStyleRange};
+    static const QStringList tags{kParagraphStyleRange};
+    return tags;
 }
 
 // ---- Loading ---------------------------------------------------------------------
@@ -99,18 +102,18 @@ void IDML_Story::Load(const XmlNode& element)
     p_ID = element.HasAttribute(QStringLiteral("SelfGenerated"))
                ? element.GetAttribute(QStringLiteral("SelfGenerated"))
                : element.GetAttribute(QStringLiteral("Self"));
-    p_XMLString = element.ToString();
     p_PositionInTable = std::make_shared<VizuLocation>(0.0, 0.0);
     for (const QString& key : AttribKeys())
         Attrib(key, Variant(element.GetAttribute(key)));
 
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = element.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    for (XmlNode child = element.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement() || !NameIs(child.Name(), kParagraphStyleRange)) continue;
         const auto range = NewFromXML<IDML_ParagraphStyleRun>(child, self);
         AddStyleRun(range);
         GatherNested(range);
     }
+    LoadedFrom(element);
 }
 
 void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
@@ -233,61 +236,27 @@ void IDML_Story::SetChanged(bool changed)
 XmlNode IDML_Story::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
     static const QString method = QStringLiteral("IDML_Story.GetXMLObject");
-    XmlNode element;
-    try {
-        // As it was read: the library's import would lay it out afresh and
-        // drop whitespace-only text, which in a story is content.
-        element = IDML_ConstUtil_XML::ImportVerbatim(document, p_XMLString, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-        element = XmlNode();
-    }
-    if (element.IsNull() || !element.IsElement())
+    const XmlDocumentPtr own = p_Element.OwnerDocument();
+    if (p_Element.IsNull() || !own) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : No story element was read."));
         throw NilObjectException(method + QStringLiteral(" : Story XML Object Is nil."));
-
-    for (const QString& key : AttribKeys()) {
-        const QString value = Attrib(key).ToText();
-        if (!value.isEmpty()) element.SetAttribute(key, value);
     }
-    for (const char* name : {"xmlns:idPkg", "SelfGenerated", "ParentStory", "ParentPageItemParentStory",
-                             "MasterStory", "PasteboardStory"})
-        VizuConstUtil_XML::RemoveAttributeKey(element, QLatin1String(name));
-
-    // Each range read is replaced in its place, so the children around the
-    // ranges keep theirs; ranges beyond those read follow the last one.
-    const QList<XmlNode> ranges = VizuConstUtil_XML::GetChildXMLNodes(element, kParagraphStyleRange);
-    options.IncrementLinePrefix();
-    XmlNode after; // the node the next extra range goes before (nil: the end)
-    const int32_t runCount = GetStyleRunsUbound() + 1;
-    for (int32_t i = 0; i < ranges.size(); ++i) {
-        const XmlNode range = ranges.at(i);
-        if (i < runCount) {
-            const XmlNode written = GetStyleRun(i)->GetXMLObject(document, options);
-            if (!written.IsNull()) element.InsertBefore(written, range);
-            after = range.NextSibling();
-        } else {
-            const XmlNode before = range.PreviousSibling();
-            if (!before.IsNull() && IDML_ConstUtil_XML::IsLayoutWhitespace(before))
-                element.RemoveChild(before);
+    try {
+        for (const QString& key : AttribKeys()) {
+            const QString value = p_Attributes ? p_Attributes->Value(key).ToText() : QString();
+            if (!value.isEmpty()) IDML_ConstUtil_XML::UpdateAttribute(p_Element, key, value);
         }
-        element.RemoveChild(range);
+        IDML_ConstUtil_XML::RemoveAttributes(p_Element,
+                                             {"xmlns:idPkg", "SelfGenerated", "ParentStory",
+                                              "ParentPageItemParentStory", "MasterStory", "PasteboardStory"});
+        options.IncrementLinePrefix();
+        UpdateChildElements(p_Element, *own, options);
+        options.DecrementLinePrefix();
+    } catch (const XmlDomException& e) {
+        VizuModule_Log::Print(e, method);
+        throw NilObjectException(method + QStringLiteral(" : Story XML Object Is nil."));
     }
-    if (ranges.isEmpty()) {
-        // No range was read: new ones go before the closing layout.
-        const XmlNode last = element.LastChild();
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(last)) after = last;
-    }
-    const bool closingLayout = !after.IsNull();
-    for (int32_t i = static_cast<int32_t>(ranges.size()); i < runCount; ++i) {
-        const XmlNode written = GetStyleRun(i)->GetXMLObject(document, options);
-        if (written.IsNull()) continue;
-        IDML_ConstUtil_XML::InsertNewLine(element, after, document, options);
-        element.InsertBefore(written, after);
-    }
-    options.DecrementLinePrefix();
-    if (ranges.isEmpty() && runCount > 0 && !closingLayout)
-        VizuConstUtil_XML::AppendNewLine(element, document, options);
-    return element;
+    return IDML_ConstUtil_XML::InDocument(document, p_Element);
 }
 
 // ---- Styles ----------------------------------------------------------------------

@@ -13,10 +13,10 @@
 #include <QStringList>
 
 // The root of the style-run tree of one story: a "Story" element, or the
-// story of a table "Cell" or of a "Footnote". It keeps the element's complete
-// XML text and writes it back with only its paragraph ranges made anew, so
-// every attribute and child it does not own passes through unchanged and in
-// its place.
+// story of a table "Cell" or of a "Footnote". It keeps the element it was read
+// from and writes back into it: ranges nothing changed in stay as they were
+// read, changed ones are brought up to date where they stand, and every
+// attribute and child it does not own stays unchanged and in its place.
 class IDML_Story : public IDML_StyleRun, public IDML_StoryObj
 {
 public:
@@ -46,9 +46,12 @@ public:
     virtual std::shared_ptr<VizuLocation> GetPositionInTable();
     virtual QList<int32_t> GetUsedCombinedStyleIDs();
     QStringList GetXMLChildTags() override;
-    // The element rebuilt from the text it was read from, each paragraph
-    // range replaced in its place by the current runs; nil never: a text that
-    // cannot be rebuilt raises NilObjectException after the logged error.
+    // The element read, brought up to date: its program attributes set, the
+    // working attributes of the reader removed and its paragraph ranges
+    // written in their places. For the document it was read from that is the
+    // element itself, still where it stands; for another document a copy,
+    // not attached. A story that read no element raises NilObjectException
+    // after the logged error.
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
     QStringList GetXMLTags() override;
     // A story ID and a position in a table.
@@ -89,5 +92,4 @@ private:
     std::shared_ptr<VizuLocation> p_PositionInTable;
     IDML_Global::e_IDML_StoryType p_Type = IDML_Global::e_IDML_StoryType::Story;
     QList<int32_t> p_UsedCombinedStyleIDs;
-    QString p_XMLString;
 };

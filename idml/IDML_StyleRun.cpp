@@ -1,11 +1,13 @@
 #include "idml/IDML_StyleRun.h"
 
+#include "framework/EndOfLine.h"
 #include "idml/IDML_Story.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 void IDML_StyleRun::Constructor(const QString& id, const IDML_StyleRunPtr& parent)
 {
@@ -21,7 +23,9 @@ void IDML_StyleRun::Constructor(const XmlNode& node, const IDML_StyleRunPtr& par
 void IDML_StyleRun::Setup(const QString& id, const IDML_StyleRunPtr& parent)
 {
     p_ID = id;
-    p_Attributes = std::make_shared<Dictionary>();
+    // The store is made with its first value; most runs never hold one.
+    p_Attributes.reset();
+    p_AttributesDropped = false;
     if (parent) AddParent(parent);
 }
 
@@ -29,7 +33,9 @@ void IDML_StyleRun::Setup(const QString& id, const IDML_StyleRunPtr& parent)
 
 void IDML_StyleRun::PruneParents()
 {
-    std::erase_if(p_Parents, [](const std::weak_ptr<IDML_StyleRun>& link) { return link.expired(); });
+    p_Parents.erase(std::remove_if(p_Parents.begin(), p_Parents.end(),
+                                   [](const std::weak_ptr<IDML_StyleRun>& link) { return link.expired(); }),
+                    p_Parents.end());
 }
 
 void IDML_StyleRun::AddParent(const IDML_StyleRunPtr& parent)
@@ -44,6 +50,7 @@ void IDML_StyleRun::AddStyleRun(const IDML_StyleRunPtr& child)
 {
     if (!child) return;
     p_StyleRuns.append(child);
+    p_ChildrenChanged = true;
     child->AddParent(shared_from_this());
 }
 
@@ -63,14 +70,14 @@ void IDML_StyleRun::RemoveStyleRun(int32_t index)
 {
     if (index < 0 || index >= p_StyleRuns.size()) return;
     const IDML_StyleRunPtr child = p_StyleRuns.takeAt(index);
-    for (auto& kept : p_KeptNodes)
-        if (kept.before > index) --kept.before;
+    p_ChildrenChanged = true;
     child->RemoveParent(this);
 }
 
 void IDML_StyleRun::Clear()
 {
     p_StyleRuns.clear();
+    p_ChildrenChanged = true;
 }
 
 // ---- Queries -----------------------------------------------------------------
@@ -198,8 +205,9 @@ bool IDML_StyleRun::IsEmpty()
 
 Variant IDML_StyleRun::Attrib(const QString& key)
 {
-    if (!p_Attributes) throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
-    if (!p_Attributes->HasKey(key)) {
+    if (p_AttributesDropped)
+        throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
+    if (!p_Attributes || !p_Attributes->HasKey(key)) {
         VizuModule_Log::LogError(QStringLiteral("IDML_StyleRun.Attrib : Invalid IDML_StyleRun attribute: ") +
                                  key);
         return Variant(QString());
@@ -210,7 +218,9 @@ Variant IDML_StyleRun::Attrib(const QString& key)
 void IDML_StyleRun::Attrib(const QString& key, const Variant& value)
 {
     if (!AttribKeys().contains(key, Qt::CaseInsensitive)) return;
-    if (!p_Attributes) throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
+    if (p_AttributesDropped)
+        throw NilObjectException(QStringLiteral("IDML_StyleRun.Attrib : No attributes."));
+    if (!p_Attributes) p_Attributes = std::make_shared<Dictionary>();
     p_Attributes->SetValue(key, value);
 }
 
@@ -245,15 +255,21 @@ QStringList IDML_StyleRun::GetXMLTags()
 
 void IDML_StyleRun::Load(const XmlNode&) {}
 
-void IDML_StyleRun::KeepXMLNode(const XmlNode& child)
+void IDML_StyleRun::LoadedFrom(const XmlNode& element)
 {
-    p_KeptNodes.append({static_cast<int32_t>(p_StyleRuns.size()), child.ToString()});
+    p_Element = element;
+    p_LoadedID = p_ID;
+    p_ChildrenChanged = false;
+}
+
+bool IDML_StyleRun::WritesInPlace(XmlDocument& document) const
+{
+    return !p_Element.IsNull() && document.Contains(p_Element);
 }
 
 bool IDML_StyleRun::AppendChildElements(const XmlNode& element, XmlDocument& document,
                                         VizuXMLExportOptions& options)
 {
-    static const QString method = QStringLiteral("IDML_StyleRun.GetXMLObject");
     bool appended = false;
     const auto append = [&](const XmlNode& node) {
         if (node.IsNull()) return;
@@ -261,16 +277,117 @@ bool IDML_StyleRun::AppendChildElements(const XmlNode& element, XmlDocument& doc
         VizuConstUtil_XML::AppendNode(element, node);
         appended = true;
     };
+    const QList<IDML_ConstUtil_XML::KeptNode> kept =
+        p_Element.IsNull() ? QList<IDML_ConstUtil_XML::KeptNode>()
+                           : IDML_ConstUtil_XML::KeptChildren(p_Element, GetXMLChildTags());
     qsizetype cursor = 0;
     for (int32_t i = 0; i < p_StyleRuns.size(); ++i) {
-        for (const auto& kept : IDML_ConstUtil_XML::TakeKeptBefore(p_KeptNodes, cursor, i, false))
-            append(IDML_ConstUtil_XML::ImportVerbatim(document, kept.xml, method));
+        for (const auto& node : IDML_ConstUtil_XML::TakeKeptBefore(kept, cursor, i, false))
+            append(document.ImportNode(node.node, true));
         for (const XmlNode& child : p_StyleRuns.at(i)->GetXMLObjects(document, options))
             append(child);
     }
-    for (const auto& kept : IDML_ConstUtil_XML::TakeKeptBefore(p_KeptNodes, cursor, 0, true))
-        append(IDML_ConstUtil_XML::ImportVerbatim(document, kept.xml, method));
+    for (const auto& node : IDML_ConstUtil_XML::TakeKeptBefore(kept, cursor, 0, true))
+        append(document.ImportNode(node.node, true));
     return appended;
+}
+
+void IDML_StyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                   QList<XmlNode>& elements)
+{
+    elements << GetXMLObjects(document, options);
+}
+
+void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& document,
+                                        VizuXMLExportOptions& options)
+{
+    // All runs' elements in one list; first[r] is where run r's begin.
+    QList<XmlNode> all;
+    all.reserve(p_StyleRuns.size());
+    std::vector<qsizetype> first;
+    first.reserve(static_cast<std::size_t>(p_StyleRuns.size()) + 1);
+    bool allInPlace = !p_ChildrenChanged;
+    for (const auto& run : std::as_const(p_StyleRuns)) {
+        first.push_back(all.size());
+        run->UpdateElements(document, options, all);
+        // Runs as read write their own elements where they stand.
+        allInPlace = allInPlace && all.size() == first.back() + 1 && all.last() == run->p_Element;
+    }
+    first.push_back(all.size());
+    if (allInPlace) return;
+
+    XmlNode parent = element;
+    const QList<XmlNode> places = IDML_ConstUtil_XML::ChildElementsNamed(element, GetXMLChildTags());
+    std::unordered_map<const void*, qsizetype> slotIndex;
+    for (qsizetype i = 0; i < places.size(); ++i)
+        slotIndex.emplace(places.at(i).Identity(), i);
+    // 1: a run stands there; 2: a new run took its place.
+    const qsizetype runs = static_cast<qsizetype>(first.size()) - 1;
+    std::vector<char> taken(static_cast<std::size_t>(places.size()), 0);
+    std::vector<qsizetype> ownSlot(static_cast<std::size_t>(runs), -1);
+    for (qsizetype r = 0; r < runs; ++r) {
+        if (first[r] == first[r + 1]) continue;
+        const auto found = slotIndex.find(all.at(first[r]).Identity());
+        if (found == slotIndex.end() || taken[static_cast<std::size_t>(found->second)]) continue;
+        ownSlot[static_cast<std::size_t>(r)] = found->second;
+        taken[static_cast<std::size_t>(found->second)] = 1;
+    }
+
+    // A run that stood nowhere before: after the run before it, in that run's
+    // layout; or, with no run read at all, before the element's closing layout.
+    const XmlNode closing =
+        IDML_ConstUtil_XML::IsLayoutWhitespace(element.LastChild()) ? element.LastChild() : XmlNode();
+    bool addedWithoutRuns = false;
+    XmlNode previous;
+    const auto insertAfterPrevious = [&](const XmlNode& node) {
+        if (!previous.IsNull()) {
+            const XmlNode reference = previous.NextSibling();
+            const QString layout = IDML_ConstUtil_XML::LayoutBefore(previous);
+            if (!layout.isEmpty()) parent.InsertBefore(document.CreateTextNode(layout), reference);
+            parent.InsertBefore(node, reference);
+        } else if (!places.isEmpty()) {
+            const XmlNode first = places.first();
+            const XmlNode before = first.PreviousSibling();
+            const XmlNode reference = IDML_ConstUtil_XML::IsLayoutWhitespace(before) ? before : first;
+            const QString layout = IDML_ConstUtil_XML::LayoutBefore(first);
+            if (!layout.isEmpty()) parent.InsertBefore(document.CreateTextNode(layout), reference);
+            parent.InsertBefore(node, reference);
+        } else {
+            IDML_ConstUtil_XML::InsertNewLine(parent, closing, document, options);
+            parent.InsertBefore(node, closing);
+            addedWithoutRuns = true;
+        }
+        previous = node;
+    };
+
+    qsizetype cursor = 0;
+    for (qsizetype r = 0; r < runs; ++r) {
+        for (qsizetype i = 0; i < first[r + 1] - first[r]; ++i) {
+            XmlNode node = all.at(first[r] + i);
+            if (i == 0 && ownSlot[static_cast<std::size_t>(r)] >= 0) {
+                cursor = ownSlot[static_cast<std::size_t>(r)] + 1;
+                previous = node;
+                continue;
+            }
+            // An element that stands elsewhere (a run moved here from another range) is copied.
+            if (!node.Parent().IsNull()) node = document.ImportNode(node, true);
+            if (i == 0 && cursor < places.size() && !taken[static_cast<std::size_t>(cursor)]) {
+                parent.InsertBefore(node, places.at(cursor));
+                parent.RemoveChild(places.at(cursor));
+                taken[static_cast<std::size_t>(cursor++)] = 2;
+                previous = node;
+                continue;
+            }
+            insertAfterPrevious(node);
+        }
+    }
+    for (qsizetype i = 0; i < places.size(); ++i)
+        if (!taken[static_cast<std::size_t>(i)]) IDML_ConstUtil_XML::RemoveWithLayout(places.at(i));
+    if (addedWithoutRuns && closing.IsNull()) {
+        options.DecrementLinePrefix();
+        VizuConstUtil_XML::AppendNewLine(parent, document, options);
+        options.IncrementLinePrefix();
+    }
 }
 
 void IDML_StyleRun::WriteKeptAttributes(const IDML_StylePtr& manualStyle, const XmlNode& element)
@@ -286,7 +403,9 @@ void IDML_StyleRun::WriteKeptAttributes(const IDML_StylePtr& manualStyle, const 
     }
     // IDML values are set as they stand, without the program's escaping.
     for (const QString& name : p_AttributesKeys)
-        XmlNode(element).SetAttribute(name, p_Attributes ? p_Attributes->Value(name).ToText() : QString());
+        XmlNode(element).SetAttribute(name, IDML_ConstUtil_XML::XmlSafeText(
+                                                p_Attributes ? p_Attributes->Value(name).ToText() : QString(),
+                                                QStringLiteral("IDML_StyleRun.GetXMLObject")));
 }
 
 XmlNode IDML_StyleRun::BuildProperties(const IDML_StylePtr& manualStyle, XmlDocument& document,
@@ -309,14 +428,76 @@ XmlNode IDML_StyleRun::BuildProperties(const IDML_StylePtr& manualStyle, XmlDocu
     return properties;
 }
 
-void IDML_StyleRun::RecordAttributeOrder(const XmlNode& node)
-{
-    p_AttributeOrder = IDML_ConstUtil_XML::AttributeNames(node);
-}
-
 void IDML_StyleRun::RestoreAttributeOrder(const XmlNode& element)
 {
-    IDML_ConstUtil_XML::OrderAttributes(element, p_AttributeOrder);
+    if (!p_Element.IsNull())
+        IDML_ConstUtil_XML::OrderAttributes(element, IDML_ConstUtil_XML::AttributeNames(p_Element));
+}
+
+void IDML_StyleRun::WriteAppliedStyle(const XmlNode& element, const QString& name)
+{
+    if (p_ID.isEmpty() && !p_Element.IsNull() && !p_Element.HasAttribute(name)) return;
+    XmlNode(element).SetAttribute(
+        name, IDML_ConstUtil_XML::XmlSafeText(p_ID, QStringLiteral("IDML_StyleRun.GetXMLObject")));
+}
+
+void IDML_StyleRun::UpdateAppliedStyle(const QString& name)
+{
+    if (p_ID == p_LoadedID || (p_ID.isEmpty() && !p_Element.HasAttribute(name))) return;
+    IDML_ConstUtil_XML::UpdateAttribute(
+        p_Element, name, IDML_ConstUtil_XML::XmlSafeText(p_ID, QStringLiteral("IDML_StyleRun.GetXMLObject")));
+}
+
+void IDML_StyleRun::UpdateKeptStyle(const IDML_StylePtr& manualStyle, const QStringList& ownedNames,
+                                    XmlDocument& document, VizuXMLExportOptions& options)
+{
+    static const QString method = QStringLiteral("IDML_StyleRun.GetXMLObject");
+    static const QString prefix = QStringLiteral("XML_ATTRIBUTE:");
+    XmlNode element = p_Element;
+    QStringList kept;
+    if (manualStyle)
+        for (const QString& key : manualStyle->AttribKeys())
+            if (VizuModule_Strings::StartsWith(key, prefix)) kept << key.mid(prefix.size());
+    for (const QString& name : IDML_ConstUtil_XML::AttributeNames(element))
+        if (!ownedNames.contains(name, Qt::CaseInsensitive) && !kept.contains(name, Qt::CaseInsensitive))
+            element.RemoveAttribute(name);
+    for (const QString& name : kept)
+        IDML_ConstUtil_XML::UpdateAttribute(
+            element, name,
+            IDML_ConstUtil_XML::XmlSafeText(manualStyle->Attrib(prefix + name).ToText(), method));
+
+    XmlNode old = VizuConstUtil_XML::GetChildXMLNode(element, QStringLiteral("Properties"));
+    const XmlNode properties = BuildProperties(manualStyle, document, options);
+    const bool wanted = !properties.IsNull() && properties.ChildCount() > 0;
+    if (!old.IsNull()) {
+        // What was there besides the properties and their layout does not come back: said so.
+        for (XmlNode child = old.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+            if (child.IsElement() || IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : Left out of the rewritten Properties: ") +
+                                       child.ToString().left(200));
+        }
+        if (wanted) {
+            element.InsertBefore(properties, old);
+            element.RemoveChild(old);
+        } else {
+            IDML_ConstUtil_XML::RemoveWithLayout(old);
+        }
+        return;
+    }
+    if (!wanted) return;
+    const XmlNode first = element.FirstChild();
+    if (first.IsNull()) {
+        VizuConstUtil_XML::AppendNewLine(element, document, options);
+        element.AppendChild(properties);
+        options.DecrementLinePrefix();
+        VizuConstUtil_XML::AppendNewLine(element, document, options);
+        options.IncrementLinePrefix();
+        return;
+    }
+    const QString layout = IDML_ConstUtil_XML::IsLayoutWhitespace(first) ? first.Value() : QString();
+    const XmlNode reference = IDML_ConstUtil_XML::IsLayoutWhitespace(first) ? first.NextSibling() : first;
+    element.InsertBefore(properties, reference);
+    if (!layout.isEmpty()) element.InsertBefore(document.CreateTextNode(layout), reference);
 }
 
 // ---- Tear-down ---------------------------------------------------------------
@@ -327,6 +508,7 @@ void IDML_StyleRun::Destructor()
         p_Attributes->Clear();
         p_Attributes.reset();
     }
+    p_AttributesDropped = true;
     // The list may change while a child is torn down: read its length afresh.
     for (qsizetype i = 0; i < p_StyleRuns.size(); ++i) {
         const IDML_StyleRunPtr child = p_StyleRuns.at(i);
@@ -335,7 +517,7 @@ void IDML_StyleRun::Destructor()
         if (!child->HasParent()) child->Destructor();
     }
     p_StyleRuns.clear();
-    p_KeptNodes.clear();
+    p_Element = XmlNode();
     p_AttributesKeys.clear();
     if (HasParent())
         VizuModule_Log::LogWarning(QStringLiteral("IDML_StyleRun.Destructor : Still has a parent."));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <vector>
 
 class IDML_CharacterStyleRun;
@@ -97,6 +98,15 @@ public:
     // The elements the run writes: its one element, or for a character range
     // several when its content needs more than one range element.
     virtual QList<XmlNode> GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options);
+    // Appends the elements that stand for the run in the document it was read
+    // from: the element read, brought up to date where it stands (plus any
+    // further range elements its content needs), so what did not change stays
+    // as it was read. A run made anew, or one read from another document,
+    // gives new elements as GetXMLObjects does.
+    virtual void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
+                                QList<XmlNode>& elements);
+    // The element the run was read from; nil for a run made anew.
+    const XmlNode& GetElement() const { return p_Element; }
     QStringList GetXMLTags() override;
     virtual bool HasParent();
     virtual bool IsEmpty();
@@ -119,28 +129,51 @@ protected:
     // Paragraph and styled-run types come from the editor kit.
     template <typename StyleRun, typename Paragraph> void SetupParagraph(Paragraph* paragraph);
 
-    // Keeps a child node the model does not read, before the next child run.
-    void KeepXMLNode(const XmlNode& child);
+    // Remembers the element a run is read from; after the load the run
+    // counts as unchanged.
+    void LoadedFrom(const XmlNode& element);
     // Appends each child run's element(s), each after a line break, with the
-    // kept nodes in their places. True when anything was appended.
+    // nodes of the element read that the model does not own copied in their
+    // places. True when anything was appended.
     bool AppendChildElements(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
+    // Brings the child run elements of the element read up to date: a run read
+    // from it stays where it stands, a run made anew takes the place of a run
+    // no longer there or follows the run before it, a run element no run
+    // stands for any more is taken out; every other child stays in its place.
+    void UpdateChildElements(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
     // The manual style's "XML_ATTRIBUTE:" entries become this run's declared
     // attributes and are set on the element, in the style's key order.
     void WriteKeptAttributes(const IDML_StylePtr& manualStyle, const XmlNode& element);
+    // The element read takes the manual style's kept attributes and
+    // "Properties" in place of those it had; owned names are the attributes
+    // the run states itself.
+    void UpdateKeptStyle(const IDML_StylePtr& manualStyle, const QStringList& ownedNames,
+                         XmlDocument& document, VizuXMLExportOptions& options);
     // A "Properties" element of the manual style's "XML_PROPERTY:" entries,
     // each one level deeper; nil without a manual style.
     XmlNode BuildProperties(const IDML_StylePtr& manualStyle, XmlDocument& document,
                             VizuXMLExportOptions& options);
-    // The attribute order of the element read, to write it back the same way.
-    void RecordAttributeOrder(const XmlNode& node);
+    // Puts a new element's attributes in the order of the element read.
     void RestoreAttributeOrder(const XmlNode& element);
+    // Sets the applied style attribute of a new element to the ID, unless the
+    // element read had none and the ID is empty (it is then left out, as read).
+    void WriteAppliedStyle(const XmlNode& element, const QString& name);
+    // The read element's applied style attribute follows the ID.
+    void UpdateAppliedStyle(const QString& name);
+    // Whether the element read is there to be updated in document.
+    bool WritesInPlace(XmlDocument& document) const;
 
     DictionaryPtr p_Attributes;
+    // The store was dropped by the tear-down (until the next Setup).
+    bool p_AttributesDropped = false;
     QStringList p_AttributesKeys;
-    std::vector<std::weak_ptr<IDML_StyleRun>> p_Parents;
+    // Almost every run has one parent: held without a block of its own.
+    QVarLengthArray<std::weak_ptr<IDML_StyleRun>, 1> p_Parents;
     QList<IDML_StyleRunPtr> p_StyleRuns;
-    QList<IDML_ConstUtil_XML::KeptNode> p_KeptNodes;
-    QStringList p_AttributeOrder;
+    XmlNode p_Element;
+    QString p_LoadedID;
+    // Child runs were added or removed since the load.
+    bool p_ChildrenChanged = false;
 
 private:
     void PruneParents();

@@ -96,7 +96,7 @@ void IDML_Table::Load(const XmlNode& node)
     // Taken before the cells load: their stories set the shared width anew.
     const double sharedWidth = sp_ConsistentTableWidth();
     p_ID = VizuConstUtil_XML::GetAttributeValue(node, kSelfGenerated).ToText();
-    p_XMLString = node.ToString();
+    p_Element = node;
     p_ParentStoryID = VizuConstUtil_XML::GetAttributeValue(node, kParentPageItemParentStory).ToText();
 
     QList<int32_t> rows;
@@ -352,26 +352,23 @@ QString IDML_Table::ToString()
 
 XmlNode IDML_Table::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options)
 {
-    static const QString method = QStringLiteral("IDML_Table.GetXMLObject");
-    if (p_XMLString.isEmpty()) return {};
-    // As it was read, whitespace included, so an unedited table gives back
-    // its input; only the cells are written anew, each in its place.
-    XmlNode element = IDML_ConstUtil_XML::ImportVerbatim(document, p_XMLString, method);
-    if (element.IsNull() || !element.IsElement()) return {};
+    const XmlDocumentPtr own = p_Element.OwnerDocument();
+    if (p_Element.IsNull() || !own) return {};
+    // Written where it was read, so an unedited table gives back its input.
+    XmlNode element = p_Element;
     for (const QString& name : {kSelfGenerated, kParentStory, kParentPageItemParentStory})
         VizuConstUtil_XML::RemoveAttributeKey(element, name);
-
     const QList<XmlNode> cellNodes = VizuConstUtil_XML::GetChildXMLNodes(element, kCell);
     options.IncrementLinePrefix();
     for (qsizetype i = 0; i < cellNodes.size() && i < p_Cells.size(); ++i) {
         // A cell without a story keeps its element as read.
-        const XmlNode written = p_Cells.at(i)->GetXMLObject(document, options);
-        if (written.IsNull()) continue;
+        const XmlNode written = p_Cells.at(i)->GetXMLObject(*own, options);
+        if (written.IsNull() || written == cellNodes.at(i)) continue;
         element.InsertBefore(written, cellNodes.at(i));
         element.RemoveChild(cellNodes.at(i));
     }
     options.DecrementLinePrefix();
-    return element;
+    return IDML_ConstUtil_XML::InDocument(document, element);
 }
 
 // ---- Tear-down ---------------------------------------------------------------
@@ -393,5 +390,6 @@ void IDML_Table::Destructor()
     p_CellIDs.clear();
     p_NestedPageItemXMLStrings.clear();
     p_NestedTextVariableXMLStrings.clear();
+    p_Element = XmlNode();
     if (const DictionaryPtr bounds = std::exchange(p_CellsBounds, {})) bounds->Clear();
 }

@@ -23,9 +23,9 @@ using IDML_TablePtr = std::shared_ptr<IDML_Table>;
 // scaled so the table is as wide as the width shared by all tables, and the
 // bounds of the whole table under the key "TABLE".
 //
-// Written back from the element as it was read, with each cell replaced in
-// its place by the cell's own element and the working attributes of the
-// reader removed, so an unedited table gives back its input.
+// Written back into the element it was read from, each cell's story writing
+// its own element and the working attributes of the reader removed, so an
+// unedited table gives back its input.
 class IDML_Table : public IDML_Data,
                    public IDML_StoryObj,
                    public IDML_Obj,
@@ -62,7 +62,8 @@ public:
     QStringList GetNestedTextVariableXMLStrings(bool all) override;
     // "Cell": the children the table writes anew.
     QStringList GetXMLChildTags() override;
-    // The element as read with its cells written anew; nil when nothing was read.
+    // The element read with its cells written back: the element itself for the
+    // document it was read from, else a copy; nil when nothing was read.
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
     // "Table".
     QStringList GetXMLTags() override;
@@ -95,5 +96,5 @@ private:
     QList<IDML_StoryObjPtr> p_NestedStoryObjects;
     QStringList p_NestedTextVariableXMLStrings;
     QString p_ParentStoryID;
-    QString p_XMLString;
+    XmlNode p_Element;
 };

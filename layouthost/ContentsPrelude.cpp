@@ -68,9 +68,9 @@ const char* const kPrelude = R"JS(
   }
 
   var colorProto = Color.prototype;
-  accessor(colorProto, "name", function () {
-    return call(contents.colorProperty(this._document, this._self, "name"));
-  });
+  accessor(colorProto, "name",
+    function () { return call(contents.colorProperty(this._document, this._self, "name")); },
+    function (value) { call(contents.setColorName(this._document, this._self, value)); });
   accessor(colorProto, "space",
     function () { return call(contents.colorProperty(this._document, this._self, "space")); },
     function (value) { call(contents.setColorSpace(this._document, this._self, value)); });
@@ -95,10 +95,12 @@ const char* const kPrelude = R"JS(
   accessor(proto, "colors", function () {
     var id = this._id;
     call(contents.colorCount(id));
-    return collection(function () { return call(contents.colorCount(id)); },
-                      function (index) { return colorFor(id, call(contents.colorIdAt(id, index))); },
-                      function (name) { return colorFor(id, call(contents.colorIdByName(id, name))); },
-                      function (name) { return call(contents.colorIdByName(id, name)) !== ""; });
+    var all = collection(function () { return call(contents.colorCount(id)); },
+                         function (index) { return colorFor(id, call(contents.colorIdAt(id, index))); },
+                         function (name) { return colorFor(id, call(contents.colorIdByName(id, name))); },
+                         function (name) { return call(contents.colorIdByName(id, name)) !== ""; });
+    all.add = function () { return colorFor(id, call(contents.addColor(id))); };
+    return all;
   });
 
   // ---- Document labels and the IDML export ---------------------------------------
@@ -117,6 +119,9 @@ const char* const kPrelude = R"JS(
     if (earlierExport) return earlierExport.apply(this, arguments);
     throw new Error("Invalid value for parameter 'format': " + format);
   };
+
+  // What the preludes installed after this one build on.
+  return { colorFor: colorFor };
 })
 )JS";
 // clang-format on

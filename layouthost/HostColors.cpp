@@ -214,6 +214,50 @@ QString HostColors::UnusedName(const QString& name) const
     return candidate;
 }
 
+QString HostColors::SetName(const QString& id, const QString& name)
+{
+    const pugi::xml_node element = Find(id);
+    if (!element) return Missing(id);
+    if (QString refused = NotEditable(element); !refused.isEmpty()) return refused;
+    if (IsUnnamed(name))
+        return QStringLiteral("Invalid value for set property 'name': a swatch needs a name.");
+    const QString holder = IdByName(name);
+    if (holder == id) return {};
+    if (!holder.isEmpty())
+        return QStringLiteral("The name \"%1\" is already in use by another swatch.").arg(name);
+    SetAttribute(element, "Name", name);
+    Changed();
+    return {};
+}
+
+QString HostColors::Add(QString* id)
+{
+    pugi::xml_node graphic = Graphic();
+    if (!graphic)
+        return QStringLiteral("The document \"%1\" keeps no swatches, so no colour can be added to it.")
+            .arg(m_document.Name());
+    pugi::xml_node last;
+    for (const pugi::xml_node child : graphic.children("Color"))
+        last = child;
+    pugi::xml_node color = last ? graphic.insert_child_after("Color", last) : graphic.prepend_child("Color");
+    const QString self = QStringLiteral("Color/") + UnusedId();
+    QString name;
+    for (int n = 1; name.isEmpty() || !IdByName(name).isEmpty(); ++n)
+        name = QStringLiteral("Color %1").arg(n);
+    SetAttribute(color, "Self", self);
+    for (const auto& [attribute, value] :
+         {std::pair{"Model", "Process"}, std::pair{"Space", "CMYK"}, std::pair{"ColorValue", "0 0 0 0"},
+          std::pair{"ColorOverride", "Normal"}, std::pair{"AlternateSpace", "NoAlternateColor"},
+          std::pair{"AlternateColorValue", ""}})
+        SetAttribute(color, attribute, QString::fromLatin1(value));
+    SetAttribute(color, "Name", name);
+    for (const char* flag : {"ColorEditable", "ColorRemovable", "Visible"})
+        SetAttribute(color, flag, QStringLiteral("true"));
+    Changed();
+    *id = self;
+    return {};
+}
+
 QString HostColors::Duplicate(const QString& id, QString* copyId)
 {
     const pugi::xml_node element = Find(id);

@@ -34,6 +34,11 @@ public:
     // Converts the colour's values; assigning the space it has changes nothing.
     QString SetSpace(const QString& id, HostColorSpaces::Space space);
     QString SetValues(const QString& id, const std::vector<double>& values);
+    // Names an editable colour; a name that another swatch has is refused.
+    QString SetName(const QString& id, const QString& name);
+    // A new editable process colour after the others, "Color <n>" after the
+    // first free number, CMYK 0 0 0 0 as the application makes it.
+    QString Add(QString* id);
     // An editable copy after the original, with a new id and name.
     QString Duplicate(const QString& id, QString* copyId);
     // A colour that the package refers to anywhere else stays.

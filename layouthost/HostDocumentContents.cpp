@@ -158,6 +158,16 @@ QVariantMap HostDocumentContents::colorProperty(int id, const QString& color, co
     return Failure(QStringLiteral("A colour has no property \"%1\".").arg(name));
 }
 
+QVariantMap HostDocumentContents::setColorName(int id, const QString& color, const QJSValue& name)
+{
+    HostDocument* document = m_documents.Find(id);
+    if (!document) return NoDocument();
+    if (!name.isString())
+        return Failure(
+            QStringLiteral("Invalid value for set property 'name': %1 is no text").arg(name.toString()));
+    return Outcome(HostColors(*document).SetName(color, name.toString()));
+}
+
 QVariantMap HostDocumentContents::setColorSpace(int id, const QString& color, const QJSValue& space)
 {
     HostDocument* document = m_documents.Find(id);
@@ -180,6 +190,15 @@ QVariantMap HostDocumentContents::setColorValue(int id, const QString& color, co
     for (int i = 0; i < length; ++i)
         numbers.push_back(values.property(static_cast<quint32>(i)).toNumber());
     return Outcome(HostColors(*document).SetValues(color, numbers));
+}
+
+QVariantMap HostDocumentContents::addColor(int id)
+{
+    HostDocument* document = m_documents.Find(id);
+    if (!document) return NoDocument();
+    QString added;
+    const QString error = HostColors(*document).Add(&added);
+    return Outcome(error, added);
 }
 
 QVariantMap HostDocumentContents::duplicateColor(int id, const QString& color)

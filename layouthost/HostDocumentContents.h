@@ -33,8 +33,11 @@ public:
     Q_INVOKABLE QVariantMap colorIdByName(int id, const QString& name) const;
     // "name", "space" (a ColorSpace value) or "colorValue" (an array).
     Q_INVOKABLE QVariantMap colorProperty(int id, const QString& color, const QString& name) const;
+    Q_INVOKABLE QVariantMap setColorName(int id, const QString& color, const QJSValue& name);
     Q_INVOKABLE QVariantMap setColorSpace(int id, const QString& color, const QJSValue& space);
     Q_INVOKABLE QVariantMap setColorValue(int id, const QString& color, const QJSValue& values);
+    // The new colour's id.
+    Q_INVOKABLE QVariantMap addColor(int id);
     // The copy's id.
     Q_INVOKABLE QVariantMap duplicateColor(int id, const QString& color);
     Q_INVOKABLE QVariantMap removeColor(int id, const QString& color);

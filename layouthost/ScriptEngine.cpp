@@ -3,6 +3,7 @@
 #include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
+#include "layouthost/LayoutObjectsPrelude.h"
 #include "layouthost/MenuPrelude.h"
 #include "layouthost/ScriptPrelude.h"
 
@@ -42,7 +43,8 @@ QString ErrorText(const QJSValue& error)
 
 } // namespace
 
-ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name)), m_contents(app.Documents())
+ScriptEngine::ScriptEngine(QString name, HostApp& app)
+    : m_name(std::move(name)), m_contents(app.Documents()), m_layoutObjects(app.Documents())
 {
     static std::atomic<uint64_t> s_serials{0};
     m_serial = ++s_serials;
@@ -66,6 +68,13 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app) : m_name(std::move(name))
             .call({m_engine.globalObject(), Expose(m_engine, &m_contents), documentsDone});
     if (contentsDone.isError())
         qWarning("layouthost: the contents prelude failed: %s", qPrintable(ErrorText(contentsDone)));
+    const QJSValue installLayoutObjects =
+        m_engine.evaluate(LayoutObjectsPrelude::Text(), QStringLiteral("layout objects prelude"));
+    const QJSValue layoutObjectsDone = installLayoutObjects.call(
+        {m_engine.globalObject(), Expose(m_engine, &m_layoutObjects), documentsDone, contentsDone});
+    if (layoutObjectsDone.isError())
+        qWarning("layouthost: the layout objects prelude failed: %s",
+                 qPrintable(ErrorText(layoutObjectsDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

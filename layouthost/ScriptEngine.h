@@ -2,6 +2,7 @@
 
 #include "layouthost/HostDocumentContents.h"
 #include "layouthost/HostFiles.h"
+#include "layouthost/HostLayoutObjects.h"
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptResult.h"
 
@@ -52,6 +53,7 @@ private:
     HostFiles m_files;
     HostXml m_xml;
     HostDocumentContents m_contents;
+    HostLayoutObjects m_layoutObjects;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };
 

@@ -63,40 +63,4 @@ QString GetFunction_LoadNote()
                            QStringLiteral("in_noteXML, in_Document, in_NoteShadows, in_NoteOpacity"));
 }
 
-QString GetFunction_GetOrCreateColor()
-{
-    return NotYetAvailable(QStringLiteral("GetOrCreateColor"),
-                           QStringLiteral("in_Document, in_Name, in_RGBValues"), true);
-}
-
-QString GetFunction_GetOrCreateNotesLayer()
-{
-    return NotYetAvailable(QStringLiteral("GetOrCreateNotesLayer"),
-                           QStringLiteral("in_Document, in_LockLayer"), true);
-}
-
-QString GetFunction_GetOrCreateNotesObjectStyle()
-{
-    return NotYetAvailable(QStringLiteral("GetOrCreateNotesObjectStyle"),
-                           QStringLiteral("in_Document, in_NoteShadows, in_NoteOpacity"), true);
-}
-
-QString GetFunction_GetOrCreateNotesObjectStyleGroup()
-{
-    return NotYetAvailable(QStringLiteral("GetOrCreateNotesObjectStyleGroup"), QStringLiteral("in_Document"),
-                           true);
-}
-
-QString GetFunction_GetOrCreateNotesParagraphStyle()
-{
-    return NotYetAvailable(QStringLiteral("GetOrCreateNotesParagraphStyle"), QStringLiteral("in_Document"),
-                           true);
-}
-
-QString GetFunction_GetOrCreateNotesParagraphStyleGroup()
-{
-    return NotYetAvailable(QStringLiteral("GetOrCreateNotesParagraphStyleGroup"),
-                           QStringLiteral("in_Document"), true);
-}
-
 } // namespace QMModule_Extendscript

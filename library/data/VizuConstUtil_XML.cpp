@@ -182,7 +182,7 @@ void RemoveAttributeKey(const XmlNode& node, const QString& key)
     XmlNode target = node;
     for (int i = target.AttributeCount() - 1; i >= 0; --i) {
         const XmlNode attr = target.GetAttributeNode(i);
-        if (attr.Name().compare(key, Qt::CaseInsensitive) == 0) target.RemoveAttributeNode(attr);
+        if (attr.NameIs(key)) target.RemoveAttributeNode(attr);
     }
 }
 
@@ -239,8 +239,13 @@ QList<XmlNode> GetAllChildXMLNodes(const XmlNode& node)
 
 bool CheckXMLObject(const QString& method, const XmlNode& node, VizuXMLObj& object, const QString& label)
 {
-    if (!CheckNode(method, node, label)) return false;
-    return CheckXMLTags(method, node.Name(), object.GetXMLTags());
+    if (node.IsNull()) return CheckNode(method, node, label);
+    // The usual case, an element of one of the names, without a text made of its name.
+    const QStringList tags = object.GetXMLTags();
+    if (node.IsElement())
+        for (const QString& tag : tags)
+            if (node.NameIs(tag)) return true;
+    return CheckXMLTags(method, node.Name(), tags);
 }
 
 bool CheckXMLTag(const QString& method, const QString& tag, const QString& validTag)

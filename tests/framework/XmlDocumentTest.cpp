@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,8 @@ TEST(XmlDocument, RoundTripsByteForByte)
     }
 }
 
+// Unedited, the document is its text; edited, only the changed markup is
+// written anew and everything else as it was loaded.
 TEST(XmlDocument, UneditedDocumentKeepsItsOwnForm)
 {
     const QString text = QStringLiteral("<?xml version='1.0'?>\n<r  a='x'><e></e><t>&#x41;&gt;</t></r>");
@@ -117,7 +120,133 @@ TEST(XmlDocument, UneditedDocumentKeepsItsOwnForm)
     EXPECT_EQ(doc->ToString(), text);
     doc->DocumentElement().SetAttribute(QStringLiteral("b"), QStringLiteral("y"));
     EXPECT_EQ(doc->ToString(),
-              QStringLiteral("<?xml version=\"1.0\"?>\n<r a=\"x\" b=\"y\"><e /><t>A&gt;</t></r>"));
+              QStringLiteral("<?xml version='1.0'?>\n<r a=\"x\" b=\"y\"><e></e><t>&#x41;&gt;</t></r>"));
+}
+
+// After an edit, every node the edit did not reach comes back as it was
+// read; only what changed is written anew.
+TEST(XmlDocument, EditsRewriteOnlyWhatTheyReach)
+{
+    const QString text = QStringLiteral(
+        "<?xml version='1.0' encoding='UTF-8'?>\r\n<r  k='1'>\r\n\t<a x='&apos;q&quot;'>It&apos;s &#x1d63a;"
+        "</a>\r\n\t<b><c/><!--n--><![CDATA[<d>]]><?p v?></b>\r\n\t<e></e>\r\n</r>\r\n");
+    const struct
+    {
+        const char* name;
+        std::function<void(const XmlDocumentPtr&)> edit;
+        const char* expected;
+    } cases[] = {
+        {"text of one element",
+         [](const XmlDocumentPtr& doc) { doc->DocumentElement().Child(1).FirstChild().SetValue("It's"); },
+         "<?xml version='1.0' encoding='UTF-8'?>\r\n<r  k='1'>\r\n\t<a "
+         "x='&apos;q&quot;'>It's</a>\r\n\t<b><c/>"
+         "<!--n--><![CDATA[<d>]]><?p v?></b>\r\n\t<e></e>\r\n</r>\r\n"},
+        {"an attribute of the root",
+         [](const XmlDocumentPtr& doc) { doc->DocumentElement().SetAttribute("k", "2"); },
+         "<?xml version='1.0' encoding='UTF-8'?>\r\n<r k=\"2\">\r\n\t<a x='&apos;q&quot;'>It&apos;s &#x1d63a;"
+         "</a>\r\n\t<b><c/><!--n--><![CDATA[<d>]]><?p v?></b>\r\n\t<e></e>\r\n</r>\r\n"},
+        {"a child taken out and put back elsewhere",
+         [](const XmlDocumentPtr& doc) {
+             XmlNode b = doc->DocumentElement().Child(3);
+             const XmlNode c = b.RemoveChild(b.FirstChild());
+             doc->DocumentElement().Child(5).AppendChild(c);
+         },
+         "<?xml version='1.0' encoding='UTF-8'?>\r\n<r  k='1'>\r\n\t<a x='&apos;q&quot;'>It&apos;s &#x1d63a;"
+         "</a>\r\n\t<b><!--n--><![CDATA[<d>]]><?p v?></b>\r\n\t<e><c/></e>\r\n</r>\r\n"},
+        {"an element added",
+         [](const XmlDocumentPtr& doc) {
+             doc->DocumentElement().AppendChild(doc->CreateElement("f")).SetAttribute("y", "it's");
+         },
+         "<?xml version='1.0' encoding='UTF-8'?>\r\n<r  k='1'>\r\n\t<a x='&apos;q&quot;'>It&apos;s &#x1d63a;"
+         "</a>\r\n\t<b><c/><!--n--><![CDATA[<d>]]><?p v?></b>\r\n\t<e></e>\r\n<f y=\"it&apos;s\"/></r>\r\n"},
+        {"attributes changed and changed back",
+         [](const XmlDocumentPtr& doc) {
+             XmlNode a = doc->DocumentElement().Child(1);
+             a.SetAttribute("x", "other");
+             a.SetAttribute("z", "new");
+             a.RemoveAttribute("z");
+             a.SetAttribute("x", "'q\"");
+         },
+         "<?xml version='1.0' encoding='UTF-8'?>\r\n<r  k='1'>\r\n\t<a x='&apos;q&quot;'>It&apos;s &#x1d63a;"
+         "</a>\r\n\t<b><c/><!--n--><![CDATA[<d>]]><?p v?></b>\r\n\t<e></e>\r\n</r>\r\n"},
+    };
+    for (const auto& c : cases) {
+        const XmlDocumentPtr doc = Load(text);
+        c.edit(doc);
+        EXPECT_EQ(doc->ToString(), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_TRUE(SameTree(doc->DocumentNode(), Load(doc->ToString())->DocumentNode())) << c.name;
+    }
+
+    // A copy in another document is written anew; the byte-order mark stays with an edited file.
+    const QByteArray withBom = QByteArray("\xEF\xBB\xBF<r><a  k='v'/></r>");
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(withBom);
+    XmlDocumentPtr other = XmlDocument::Create();
+    EXPECT_EQ(other->ImportNode(doc->DocumentElement(), true).ToString(),
+              QStringLiteral("<r><a k=\"v\" /></r>"));
+    EXPECT_TRUE(doc->Contains(doc->DocumentElement()));
+    EXPECT_FALSE(other->Contains(doc->DocumentElement()));
+    doc->DocumentElement().AppendChild(doc->CreateElement(QStringLiteral("b")));
+    EXPECT_EQ(doc->ToBytes(), QByteArray("\xEF\xBB\xBF<r><a  k='v'/><b/></r>"));
+    EXPECT_EQ(doc->ToString(), QStringLiteral("<r><a  k='v'/><b/></r>"));
+}
+
+// Untouched elements beside an edit come back with every byte: values holding
+// '>' and references, tags laid out over lines, elements of every kind of last
+// child, deep nesting.
+TEST(XmlDocument, UntouchedElementsKeepEveryByte)
+{
+    QString deep = QStringLiteral("<r>");
+    for (int i = 0; i < 60; ++i)
+        deep += QStringLiteral("<a i='%1'>").arg(i);
+    for (int i = 0; i < 60; ++i)
+        deep += QStringLiteral("</a >");
+    deep += QStringLiteral("</r>");
+    const QString cases[] = {
+        QStringLiteral("<r><a k=\"x>y\" l='&apos;&#x1d63a;'><b><c><d/></c></b></a></r>"),
+        QStringLiteral(
+            "<r><a><b></b></a><a><!--c--></a><a><?p x?></a><a><![CDATA[x>]]></a><a>t&amp;</a></r>"),
+        QStringLiteral("<r><a\n  k=\"1\"\n/><a k = \"2\" ></a ><a>\r\n</a></r>"),
+        deep,
+    };
+    for (const QString& text : cases) {
+        // An element added at the end of the root.
+        XmlDocumentPtr doc = Load(text);
+        XmlNode root = doc->DocumentElement();
+        root.AppendChild(doc->CreateElement(QStringLiteral("z")))
+            .AppendChild(doc->CreateTextNode(QStringLiteral("n")));
+        EXPECT_EQ(doc->ToString(),
+                  QString(text).replace(QStringLiteral("</r>"), QStringLiteral("<z>n</z></r>")))
+            << qPrintable(text);
+        // A change at the innermost element: the elements around it keep their own tags.
+        doc = Load(text);
+        XmlNode inner = doc->DocumentElement();
+        while (!inner.FirstChild().IsNull() && inner.FirstChild().IsElement())
+            inner = inner.FirstChild();
+        inner.SetAttribute(QStringLiteral("m"), QStringLiteral("1"));
+        const XmlDocumentPtr again = Load(doc->ToString());
+        EXPECT_TRUE(SameTree(doc->DocumentNode(), again->DocumentNode())) << qPrintable(text);
+        inner.RemoveAttribute(QStringLiteral("m"));
+        EXPECT_EQ(doc->ToString(), text) << qPrintable(text);
+    }
+}
+
+// XML cannot hold a NUL character: a reference to one and a NUL in a value
+// set later are left out, and nothing after them is lost.
+TEST(XmlDocument, NulCharactersAreLeftOutWithoutLosingTheRest)
+{
+    const XmlDocumentPtr doc = Load(QStringLiteral("<r a=\"x&#0;y\"><t>ab&#x0;cd&amp;e</t><u>&#00;</u></r>"));
+    XmlNode root = doc->DocumentElement();
+    EXPECT_EQ(root.GetAttribute(QStringLiteral("a")), QStringLiteral("xy"));
+    EXPECT_EQ(root.FirstChild().FirstChild().Value(), QStringLiteral("abcd&e"));
+    EXPECT_EQ(root.Child(1).FirstChild().Value(), QString());
+
+    root.SetAttribute(QStringLiteral("b"), QStringLiteral("p") + QChar(0) + QStringLiteral("q"));
+    root.AppendChild(doc->CreateTextNode(QStringLiteral("m") + QChar(0) + QStringLiteral("n")));
+    EXPECT_EQ(root.GetAttribute(QStringLiteral("b")), QStringLiteral("pq"));
+    EXPECT_EQ(root.LastChild().Value(), QStringLiteral("mn"));
+    EXPECT_FALSE(doc->ToBytes().contains('\0'));
 }
 
 TEST(XmlDocument, NamesAndLookup)
@@ -394,8 +523,13 @@ TEST(XmlDocument, DeepNestingNeitherCrashesNorLoses)
     doc->LoadXml(xml);
     EXPECT_EQ(doc->ToBytes(), xml);
     TouchWithoutChange(doc);
+    EXPECT_EQ(doc->ToBytes(), xml);
+
+    // Without its text kept, the document is written node by node.
+    XmlDocumentPtr written = XmlDocument::Create();
+    written->LoadXml(xml);
     const QByteArray innermost("<a></a>");
     QByteArray expected = xml;
     expected.replace(depth * 3 - 3, innermost.size(), "<a />");
-    EXPECT_EQ(doc->ToBytes(), expected);
+    EXPECT_EQ(written->ToBytes(), expected);
 }

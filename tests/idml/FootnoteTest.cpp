@@ -126,7 +126,7 @@ TEST_F(FootnoteTest, EditedFootnoteChangesOnlyItsText)
     run->SetContents(list);
 
     const QString output = idmltest::WriteBackInPlace(loaded.doc, loaded.story, loaded.element);
-    QString expected = idmltest::Canonical(bytes);
+    QString expected = QString::fromUtf8(bytes);
     expected.replace(QStringLiteral("Unnamed note."), QStringLiteral("Named at last."));
     EXPECT_EQ(output, expected);
 }

@@ -1,8 +1,11 @@
 // Packages that the stand-in layout application saves, read by two readers
-// that share nothing with it: unzip and the program's IDML model.
+// that share nothing with it: unzip and the program's IDML model, also after
+// scripts made the notes objects in them.
+#include "idml/IDML_Style.h"
 #include "IdmlTestSupport.h"
 #include "scripting/LayoutHostProcess.h"
 #include "tests/common/IdmlPackages.h"
+#include "tests/common/LayoutObjectsPackage.h"
 #include "tests/common/TestHome.h"
 
 #include <QDir>
@@ -49,4 +52,114 @@ TEST(HostSavedPackages, ASampleOpenedAndSavedUnchangedReadsAsTheSample)
             EXPECT_EQ(trip.output, trip.input) << qPrintable(file.name);
         }
     }
+}
+
+namespace {
+
+// The element of that name whose attribute holds the value, at any depth.
+XmlNode FindWith(const XmlNode& node, const QString& name, const QString& attribute, const QString& value)
+{
+    for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (!child.IsElement()) continue;
+        if (child.Name() == name && child.GetAttribute(attribute) == value) return child;
+        if (const XmlNode found = FindWith(child, name, attribute, value); !found.IsNull()) return found;
+    }
+    return {};
+}
+
+QByteArray EntryOf(const QString& package, const QString& entry)
+{
+    return qmtest::PackageEntryBytes(package, entry);
+}
+
+} // namespace
+
+TEST(HostSavedPackages, ThePackageSavedWithTheNotesObjectsReadsWithItsStylesAndSwatches)
+{
+    qmtest::LayoutHostProcess host;
+    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostnotes"));
+    ASSERT_TRUE(qmtest::WriteLayoutObjectsPackage(folder + QStringLiteral("/doc.indd")));
+    // What the notes functions make, made through the same scripting model.
+    const qmtest::HostReply reply = host.Run(
+        QStringLiteral("var doc = app.open(File(\"%1/doc.indd\"), false);\n"
+                       "var text = doc.colors.add();\n"
+                       "text.name = \"Quillmate Notes Text Color [0,0,0]\";\n"
+                       "text.space = ColorSpace.RGB;\n"
+                       "text.colorValue = [0, 0, 0];\n"
+                       "var active = doc.activeLayer, layer = doc.layers.add();\n"
+                       "layer.name = \"Quillmate Notes - Chapter 3\";\n"
+                       "layer.printable = false;\n"
+                       "layer.locked = true;\n"
+                       "doc.activeLayer = active;\n"
+                       "var og = doc.objectStyleGroups.add(); og.name = \"Quillmate Notes\";\n"
+                       "var os = og.objectStyles.add(); os.name = \"Quillmate Notes Object Style\";\n"
+                       "os.appliedParagraphStyle = null;\n"
+                       "os.textFramePreferences.insetSpacing = \"5px\";\n"
+                       "os.enableTextFrameGeneralOptions = true;\n"
+                       "os.transparencySettings.dropShadowSettings.mode = ShadowMode.DROP;\n"
+                       "os.fillTransparencySettings.blendingSettings.opacity = 70;\n"
+                       "var pg = doc.paragraphStyleGroups.add(); pg.name = \"Quillmate Notes\";\n"
+                       "var ps = pg.paragraphStyles.add(); ps.name = \"Quillmate Notes Paragraph Style\";\n"
+                       "ps.appliedFont = \"Courier New\";\n"
+                       "ps.fillColor = text;\n"
+                       "ps.pointSize = 12;\n"
+                       "doc.save(File(\"%1/notes.indd\"));\n"
+                       "doc.close(SaveOptions.NO);")
+            .arg(folder));
+    ASSERT_TRUE(reply.ok) << qPrintable(reply.error);
+    const QString saved = folder + QStringLiteral("/notes.indd");
+
+    const XmlDocumentPtr styles = LoadXml(EntryOf(saved, QStringLiteral("Resources/Styles.xml")));
+    const XmlNode paragraphElement =
+        FindWith(styles->DocumentElement(), QStringLiteral("ParagraphStyle"), QStringLiteral("Name"),
+                 QStringLiteral("Quillmate Notes:Quillmate Notes Paragraph Style"));
+    ASSERT_FALSE(paragraphElement.IsNull());
+    EXPECT_EQ(paragraphElement.Parent().GetAttribute(QStringLiteral("Name")),
+              QStringLiteral("Quillmate Notes"));
+    const IDML_StylePtr paragraph = IDML_Style::New(paragraphElement);
+    ASSERT_TRUE(paragraph && paragraph->IsValid());
+    EXPECT_EQ(paragraph->Attrib(QStringLiteral("FontName")).ToText(), QStringLiteral("Courier New"));
+    EXPECT_EQ(paragraph->Attrib(QStringLiteral("PointSize")).ToInt32(), 12);
+    EXPECT_EQ(paragraph->Attrib(QStringLiteral("BaseID")).ToText(),
+              QStringLiteral("$ID/[No paragraph style]"));
+    const QString fill = paragraph->Attrib(QStringLiteral("FillColor")).ToText();
+
+    const XmlDocumentPtr graphic = LoadXml(EntryOf(saved, QStringLiteral("Resources/Graphic.xml")));
+    const XmlNode swatch =
+        FindWith(graphic->DocumentElement(), QStringLiteral("Color"), QStringLiteral("Self"), fill);
+    ASSERT_FALSE(swatch.IsNull()) << qPrintable(fill);
+    EXPECT_EQ(swatch.GetAttribute(QStringLiteral("Name")),
+              QStringLiteral("Quillmate Notes Text Color [0,0,0]"));
+    EXPECT_EQ(swatch.GetAttribute(QStringLiteral("Space")), QStringLiteral("RGB"));
+    EXPECT_EQ(swatch.GetAttribute(QStringLiteral("ColorValue")), QStringLiteral("0 0 0"));
+
+    const XmlNode objectStyle =
+        FindWith(styles->DocumentElement(), QStringLiteral("ObjectStyle"), QStringLiteral("Name"),
+                 QStringLiteral("Quillmate Notes:Quillmate Notes Object Style"));
+    ASSERT_FALSE(objectStyle.IsNull());
+    EXPECT_EQ(objectStyle.GetAttribute(QStringLiteral("AppliedParagraphStyle")), QStringLiteral("n"));
+    EXPECT_EQ(
+        FindElement(objectStyle, QStringLiteral("DropShadowSetting")).GetAttribute(QStringLiteral("Mode")),
+        QStringLiteral("Drop"));
+    EXPECT_EQ(
+        FindElement(objectStyle, QStringLiteral("BlendingSetting")).GetAttribute(QStringLiteral("Opacity")),
+        QStringLiteral("70"));
+
+    const XmlDocumentPtr designmap = LoadXml(EntryOf(saved, QStringLiteral("designmap.xml")));
+    const XmlNode layer = FindWith(designmap->DocumentElement(), QStringLiteral("Layer"),
+                                   QStringLiteral("Name"), QStringLiteral("Quillmate Notes - Chapter 3"));
+    ASSERT_FALSE(layer.IsNull());
+    EXPECT_EQ(layer.GetAttribute(QStringLiteral("Printable")), QStringLiteral("false"));
+    EXPECT_EQ(layer.GetAttribute(QStringLiteral("Locked")), QStringLiteral("true"));
+    EXPECT_EQ(designmap->DocumentElement().GetAttribute(QStringLiteral("ActiveLayer")),
+              QStringLiteral("ua2"));
+
+    // The story is as it was, and the model reads it.
+    const QList<StoryFile> stories = StoryFiles(saved);
+    ASSERT_EQ(stories.size(), 1);
+    EXPECT_EQ(stories.first().bytes, EntryOf(folder + QStringLiteral("/doc.indd"), stories.first().name));
+    const RoundTrip trip = LoadAndWriteBack(stories.first().bytes);
+    ASSERT_TRUE(trip.story);
+    EXPECT_TRUE(trip.story->IsValid());
 }

@@ -612,3 +612,69 @@ TEST(IDML_Contents, RangesThatMixBreakOrPageNumberKindsAreSplit)
         EXPECT_EQ(story->ToString(), list->ToString()) << c.name;
     }
 }
+
+// XML cannot hold some characters: the writer leaves them out, says so and
+// keeps everything after them, so what it writes is always XML.
+TEST(IDML_Contents, CharactersXmlCannotHoldAreLeftOut)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString written;
+        QString warning;
+    } cases[] = {
+        {"NUL", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("abcd"),
+         QStringLiteral("U+0000")},
+        {"U+FFFE and U+FFFF", QStringLiteral("a\uFFFEb\uFFFFc"), QStringLiteral("abc"),
+         QStringLiteral("U+FFFE, U+FFFF")},
+        {"a control character and a lone surrogate",
+         QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0xD800) + QStringLiteral("c"),
+         QStringLiteral("abc"), QStringLiteral("U+0001, U+D800")},
+        {"tabs and line ends stay", QStringLiteral("a\tb\nc\rd \U0001D63A"),
+         QStringLiteral("a\tb\nc\rd \U0001D63A"), QString()},
+    };
+    for (const auto& c : cases) {
+        const StoryWith s(
+            QStringLiteral("<CharacterStyleRange AppliedCharacterStyle=\"C\"><Content>x</Content>"
+                           "</CharacterStyleRange>"));
+        VizuModule_Log::TestCapture capture;
+        const auto list = IDML_Contents::New(nullptr);
+        list->AddContent(IDML_Content::New(CT::Text, Variant(c.text)));
+        s.ranges.at(0)->SetContents(list);
+        VizuXMLExportOptions options(QStringLiteral("\t"));
+        s.story->GetXMLObject(*s.doc, options);
+        const QByteArray bytes = s.doc->ToBytes();
+        for (const QByteArray& unwanted :
+             {QByteArray(1, '\0'), QByteArray("\xEF\xBF\xBE"), QByteArray("\xEF\xBF\xBF")})
+            EXPECT_FALSE(bytes.contains(unwanted)) << c.name;
+        EXPECT_EQ(IDML_Story::New(LoadXml(bytes)->DocumentElement())->ToString(), c.written) << c.name;
+        if (c.warning.isEmpty())
+            EXPECT_TRUE(capture.Messages(e_Level::Warning).isEmpty()) << c.name;
+        else
+            EXPECT_EQ(
+                capture.Messages(e_Level::Warning),
+                QStringList{QStringLiteral("IDML_Contents.Save : Left out characters XML cannot hold: ") +
+                            c.warning})
+                << c.name;
+    }
+
+    // Attribute values of a hyperlink made anew are written the same way.
+    VizuModule_Log::TestCapture capture;
+    auto info = std::make_shared<Dictionary>();
+    info->SetValue(QStringLiteral("Self"), Variant(QStringLiteral("h1")));
+    info->SetValue(QStringLiteral("Name"), Variant(QStringLiteral("a\uFFFFb")));
+    const auto wrapped = IDML_Contents::New(nullptr);
+    wrapped->AddContent(TextItem("link"));
+    const auto list = std::make_shared<TestContents>();
+    list->Put(Item(CT::Hyperlink, Variant(IDML_Hyperlink::New(info, wrapped))));
+    EXPECT_TRUE(Written(*list).contains(QStringLiteral("Name=\"ab\"")));
+    EXPECT_EQ(capture.Messages(e_Level::Warning),
+              QStringList{QStringLiteral(
+                  "IDML_Hyperlink.GetXMLObject : Left out characters XML cannot hold: U+FFFF")});
+
+    // A reference to NUL in a story read loses nothing after it.
+    const StoryWith read(
+        QStringLiteral("<CharacterStyleRange><Content>ab&#0;cd</Content></CharacterStyleRange>"));
+    EXPECT_EQ(read.Values(), QStringList{QStringLiteral("abcd")});
+}

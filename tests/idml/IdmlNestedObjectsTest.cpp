@@ -146,7 +146,7 @@ TEST_F(IDML_NestedObjectsTest, TablesAndFootnotesBecomeItemsOfTheirKind)
 
     // Written back, the story is as it was read.
     EXPECT_EQ(WriteBackInPlace(doc, story, FindElement(doc->DocumentNode(), QStringLiteral("Story"))),
-              Canonical(bytes));
+              QString::fromUtf8(bytes));
 
     story->Destructor();
     for (const auto& object : tables)
@@ -205,7 +205,7 @@ TEST_F(IDML_NestedObjectsTest, WithoutAKindTheElementsPassThroughUnchanged)
     // They still count as tables and footnotes read.
     EXPECT_EQ(story->GetNextNestedStoryObjectID(), QStringLiteral("3"));
     EXPECT_EQ(story->GetCharacterStyleRuns().at(0)->ToString(), QStringLiteral("AB"));
-    EXPECT_EQ(WriteBackInPlace(doc, story, element), Canonical(bytes));
+    EXPECT_EQ(WriteBackInPlace(doc, story, element), QString::fromUtf8(bytes));
 }
 
 // The original and the edited copy of a story pair their nested stories by
@@ -248,7 +248,7 @@ TEST_F(IDML_NestedObjectsTest, AnObjectThatCannotBeBuiltIsKept)
     VizuModule_Log::TestCapture capture;
     const auto story = IDML_Story::New(element);
     EXPECT_EQ(capture.Messages(e_Level::Error).size(), 2);
-    EXPECT_EQ(WriteBackInPlace(doc, story, element), Canonical(bytes));
+    EXPECT_EQ(WriteBackInPlace(doc, story, element), QString::fromUtf8(bytes));
 }
 
 TEST_F(IDML_NestedObjectsTest, ConsistentTableWidthIsSetByEveryStoryLoad)

@@ -7,14 +7,13 @@ using namespace idmltest;
 using VizuModule_Log::e_Level;
 
 // Every story of the real packages loads and, written back unedited, gives
-// back its input.
+// back its input byte for byte.
 TEST(IdmlSamples, EveryStoryWritesBackUnchanged)
 {
     const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
     if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
     int stories = 0;
     int withRanges = 0;
-    int byteForByte = 0;
     for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
         for (const StoryFile& file : StoryFiles(samples.filePath(package))) {
             const QString where = package + u'/' + file.name;
@@ -27,12 +26,11 @@ TEST(IdmlSamples, EveryStoryWritesBackUnchanged)
                 << qPrintable(where);
             EXPECT_EQ(trip.output, trip.input) << qPrintable(where);
             EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << qPrintable(where);
-            if (trip.output.toUtf8() == file.bytes) ++byteForByte;
+            EXPECT_TRUE(trip.output.toUtf8() == file.bytes) << qPrintable(where);
             if (trip.story->GetStyleRunsUbound() >= 0) ++withRanges;
             ++stories;
         }
     }
     EXPECT_EQ(stories, 22);
     EXPECT_GT(withRanges, 0);
-    EXPECT_GT(byteForByte, 0);
 }

@@ -133,7 +133,7 @@ TEST(IDML_Story, ModelOfTheRichStory)
 TEST(IDML_Story, EditedStoryChangesOnlyWhatWasEdited)
 {
     const QByteArray bytes = ReadFixture(QStringLiteral("Story_u1a2.xml"));
-    const QString input = Canonical(bytes);
+    const QString input = QString::fromUtf8(bytes);
     const XmlDocumentPtr doc = LoadXml(bytes);
     const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
     const auto story = IDML_Story::New(element);
@@ -439,4 +439,178 @@ TEST(IDML_Story, LoadStylesSkipsARangeWhoseNewIDIsAlreadyHeld)
     story->LoadStyles(nullptr, combined);
     EXPECT_EQ(capture.Messages(e_Level::Error),
               QStringList{QStringLiteral("IDML_Story.LoadStyles : Styles Is nil.")});
+}
+
+// ---- Fidelity of the write-back ------------------------------------------------------
+
+namespace {
+
+// The first range's text replaced through a new content list, as the story
+// model does; a line end stands for a paragraph break.
+void SetText(const std::shared_ptr<IDML_Story>& story, const QString& text)
+{
+    const auto contents = IDML_Contents::New(nullptr);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty()) contents->AddContent(IDML_Content::New(CT::Text, Variant(lines.at(i))));
+        if (i + 1 < lines.size()) contents->AddContent(IDML_Content::New(CT::ParagraphBreak, Variant(101)));
+    }
+    story->GetCharacterStyleRuns().at(0)->SetContents(contents);
+}
+
+} // namespace
+
+// A story nothing changed in comes back byte for byte, whatever form the file
+// gives its text, and however it is laid out or malformed.
+TEST(IDML_Story, UneditedStoriesComeBackByteForByte)
+{
+    const char* cases[] = {
+        // Declaration in single quotes, references beyond the basic plane and to quotes, line ends CR LF.
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<idPkg:Story DOMVersion=\"8.0\">\r\n"
+        "\t<Story Self=\"u1\">\r\n\t\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\r\n"
+        "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">\r\n"
+        "\t\t\t\t<Content>&#x1d63a; &apos;one&apos; &quot;two&quot; &#x2009;&gt;</Content>\r\n"
+        "\t\t\t</CharacterStyleRange>\r\n\t\t</ParagraphStyleRange>\r\n\t</Story>\r\n</idPkg:Story>\r\n",
+        // An inline hyperlink source laid out as the writer would not.
+        "<idPkg:Story><Story Self=\"u1\">\n<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n  "
+        "<CharacterStyleRange AppliedCharacterStyle=\"C\"><HyperlinkTextSource Self=\"h\" Name=\"a &amp; "
+        "b\">  "
+        "<Content>link</Content></HyperlinkTextSource>\n  </CharacterStyleRange></ParagraphStyleRange>\n"
+        "</Story></idPkg:Story>",
+        // Written without any layout.
+        "<idPkg:Story><Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\" "
+        "Justification=\"x\">"
+        "<Properties><TabList type=\"list\"></TabList></Properties><CharacterStyleRange "
+        "AppliedCharacterStyle=\"C\" PointSize=\"9\"><Properties><Leading "
+        "type='unit'>9</Leading></Properties>"
+        "<Content>a</Content><Br></Br><Content>b</Content></CharacterStyleRange></ParagraphStyleRange>"
+        "</Story></idPkg:Story>",
+        // Ranges wrapped in XML elements: the story reads no range and passes all through.
+        "<idPkg:Story>\n\t<Story Self=\"u1\">\n\t\t<XMLElement Self=\"di2\" MarkupTag=\"XMLTag/Story\">\n"
+        "\t\t\t<ParagraphStyleRange AppliedParagraphStyle=\"A\">\n\t\t\t\t<CharacterStyleRange>"
+        "<Content>x<?ACE 7?>y</Content></CharacterStyleRange>\n\t\t\t</ParagraphStyleRange>\n"
+        "\t\t</XMLElement>\n\t</Story>\n</idPkg:Story>\n",
+        // Malformed: ranges without their applied style, text directly in a range, a control
+        // character in the layout of Properties.
+        "<idPkg:Story><Story Self=\"u1\">\n\t<ParagraphStyleRange>\n\t\t<CharacterStyleRange>\n"
+        "\t\t\t<Properties>\n\t\t\t\t\x0b\n\t\t\t\t<Leading type=\"unit\">9</Leading>\n\t\t\t</Properties>\n"
+        "\t\t\tstray text\n\t\t\t<Content>a</Content>\n\t\t</CharacterStyleRange>\n"
+        "\t</ParagraphStyleRange>\n</Story></idPkg:Story>",
+        // Unknown processing instructions inside Content, beside the known ones.
+        "<idPkg:Story><Story Self=\"u1\"><ParagraphStyleRange "
+        "AppliedParagraphStyle=\"P\"><CharacterStyleRange "
+        "AppliedCharacterStyle=\"C\"><Content>a<?ACE 99?>b<?foo bar?>c<?ACE 7?>d</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>",
+    };
+    for (const char* text : cases) {
+        VizuModule_Log::TestCapture capture;
+        const QByteArray bytes(text);
+        const RoundTrip trip = LoadAndWriteBack(bytes);
+        EXPECT_EQ(trip.output.toUtf8(), bytes) << text;
+        EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << text;
+    }
+}
+
+// An edited range is brought up to date where it stands; every range not
+// edited, and all of the edited one that its text does not reach, keeps its form.
+TEST(IDML_Story, AnEditChangesOnlyTheTextEdited)
+{
+    const struct
+    {
+        const char* name;
+        const char* input;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"entities and quotes in other ranges",
+         "<?xml version='1.0'?>\n<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\">"
+         "<CharacterStyleRange AppliedCharacterStyle=\"C\"><Content>old</Content></CharacterStyleRange>"
+         "<CharacterStyleRange AppliedCharacterStyle=\"D\"><Content>it&apos;s &#x1d63a;</Content>"
+         "</CharacterStyleRange></ParagraphStyleRange></Story>",
+         "new",
+         "<?xml version='1.0'?>\n<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\">"
+         "<CharacterStyleRange AppliedCharacterStyle=\"C\"><Content>new</Content></CharacterStyleRange>"
+         "<CharacterStyleRange AppliedCharacterStyle=\"D\"><Content>it&apos;s &#x1d63a;</Content>"
+         "</CharacterStyleRange></ParagraphStyleRange></Story>"},
+        {"a range without its applied style",
+         "<Story Self=\"u1\"><ParagraphStyleRange><CharacterStyleRange><Content>old</Content>"
+         "</CharacterStyleRange></ParagraphStyleRange></Story>",
+         "new",
+         "<Story Self=\"u1\"><ParagraphStyleRange><CharacterStyleRange><Content>new</Content>"
+         "</CharacterStyleRange></ParagraphStyleRange></Story>"},
+        {"text directly in the range",
+         "<Story Self=\"u1\">\n\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n"
+         "\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">\n\t\t\t<Content>old</Content>\n"
+         "\t\t\tstray\n\t\t\t<Br/>\n\t\t</CharacterStyleRange>\n\t</ParagraphStyleRange>\n</Story>",
+         "new\n",
+         "<Story Self=\"u1\">\n\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n"
+         "\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">\n\t\t\t<Content>new</Content>\n"
+         "\t\t\tstray\n\t\t\t<Br/>\n\t\t</CharacterStyleRange>\n\t</ParagraphStyleRange>\n</Story>"},
+        {"a range in the layout the writer makes",
+         "<Story Self=\"u1\">\n\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n"
+         "\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\" ParagraphBreakType=\"NextColumn\">\n"
+         "\t\t\t<Content>old</Content>\n\t\t\t<Br />\n\t\t</CharacterStyleRange>\n"
+         "\t</ParagraphStyleRange>\n</Story>",
+         "new",
+         "<Story Self=\"u1\">\n\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n"
+         "\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">\n"
+         "\t\t\t<Content>new</Content>\n\t\t</CharacterStyleRange>\n"
+         "\t</ParagraphStyleRange>\n</Story>"},
+    };
+    for (const auto& c : cases) {
+        VizuModule_Log::TestCapture capture;
+        const XmlDocumentPtr doc = LoadXml(QByteArray(c.input));
+        const auto story = StoryOf(doc);
+        SetText(story, QString::fromUtf8(c.text));
+        EXPECT_EQ(WriteBackInPlace(doc, story, FindElement(doc->DocumentNode(), QStringLiteral("Story"))),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+        EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << c.name;
+    }
+}
+
+// Properties made anew for a changed manual style say what of the old ones
+// they do not keep.
+TEST(IDML_Story, RewrittenPropertiesTellWhatTheyLeaveOut)
+{
+    const XmlDocumentPtr doc = LoadXml(QByteArray(
+        "<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\"><CharacterStyleRange "
+        "AppliedCharacterStyle=\"C\" PointSize=\"9\"><Properties>\x0b<Leading type=\"unit\">9</Leading>"
+        "<!--note--></Properties><Content>a</Content></CharacterStyleRange></ParagraphStyleRange></Story>"));
+    const auto story = StoryOf(doc);
+    auto entries = std::make_shared<Dictionary>();
+    entries->SetValue(QStringLiteral("XML_ATTRIBUTE:PointSize"), Variant(QStringLiteral("12")));
+    entries->SetValue(QStringLiteral("XML_PROPERTY:Leading"),
+                      Variant(QStringLiteral("<Leading type=\"unit\">14</Leading>")));
+    VizuModule_Log::TestCapture capture;
+    story->GetCharacterStyleRuns().at(0)->SetManualStyle(IDML_Style::New(QString(), entries));
+    VizuXMLExportOptions options(QStringLiteral("\t"));
+    EXPECT_EQ(story->GetXMLObject(*doc, options).ToString(),
+              QStringLiteral(
+                  "<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\"><CharacterStyleRange "
+                  "AppliedCharacterStyle=\"C\" PointSize=\"12\"><Properties>\n\t\t\t\t<Leading "
+                  "type=\"unit\">14</Leading>\n\t\t\t</Properties><Content>a</Content></CharacterStyleRange>"
+                  "</ParagraphStyleRange></Story>"));
+    EXPECT_EQ(capture.Messages(e_Level::Warning).size(), 2);
+    EXPECT_TRUE(
+        capture.Contains(e_Level::Warning, QStringLiteral("IDML_StyleRun.GetXMLObject : Left out of the "
+                                                          "rewritten Properties: <!--note-->")));
+}
+
+// Written for the document it was read from, the story is its own element in
+// its place; for another document, a copy.
+TEST(IDML_Story, WritesIntoTheElementItWasReadFrom)
+{
+    const XmlDocumentPtr doc = LoadXml(ReadFixture(QStringLiteral("Story_u1a2.xml")));
+    const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
+    const auto story = IDML_Story::New(element);
+    VizuXMLExportOptions options(QStringLiteral("\t"));
+    EXPECT_EQ(story->GetXMLObject(*doc, options), element);
+    EXPECT_FALSE(element.Parent().IsNull());
+
+    const XmlDocumentPtr other = XmlDocument::Create();
+    const XmlNode copy = story->GetXMLObject(*other, options);
+    EXPECT_TRUE(other->Contains(copy));
+    EXPECT_TRUE(copy.Parent().IsNull());
+    EXPECT_EQ(doc->ImportNode(copy, true).ToString(), element.ToString());
 }

@@ -25,7 +25,7 @@ public:
     {
         SetupParagraph<StyleRun>(paragraph);
     }
-    bool Destroyed() const { return !p_Attributes; }
+    bool Destroyed() const { return p_AttributesDropped; }
 };
 
 std::shared_ptr<TestRun> NewRun(const QString& id, const IDML_StyleRunPtr& parent = {})

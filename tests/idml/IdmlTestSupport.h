@@ -62,39 +62,27 @@ inline XmlNode FindElement(const XmlNode& node, const QString& name)
     return {};
 }
 
-// The document's text as the writer makes it (not the bytes it was loaded from).
-inline QString Canonical(const XmlDocumentPtr& doc)
-{
-    XmlNode root = doc->DocumentElement();
-    root.SetAttribute(QStringLiteral("touch"), QString());
-    root.RemoveAttribute(QStringLiteral("touch"));
-    return doc->ToString();
-}
-
-inline QString Canonical(const QByteArray& bytes)
-{
-    return Canonical(LoadXml(bytes));
-}
-
-// Writes the story back in place of its element, as the assignment writes a
-// story file (the story one level below the package root), and answers the
-// document's text.
+// Writes the story back into its file, as the assignment writes a story file
+// (the story one level below the package root), and answers the file's text.
 inline QString WriteBackInPlace(const XmlDocumentPtr& doc, const std::shared_ptr<IDML_Story>& story,
                                 const XmlNode& element)
 {
     VizuXMLExportOptions options(QStringLiteral("\t"));
     options.IncrementLinePrefix();
     const XmlNode written = story->GetXMLObject(*doc, options);
-    XmlNode parent = element.Parent();
-    parent.InsertBefore(written, element);
-    parent.RemoveChild(element);
+    // Written into the element read, it stands in its place already.
+    if (written != element) {
+        XmlNode parent = element.Parent();
+        parent.InsertBefore(written, element);
+        parent.RemoveChild(element);
+    }
     return doc->ToString();
 }
 
 // A story file loaded, its story read and written back unedited.
 struct RoundTrip
 {
-    QString input;  // the file as the writer would give it unchanged
+    QString input;  // the file as read
     QString output; // the file with the story written back
     std::shared_ptr<IDML_Story> story;
 };
@@ -102,7 +90,7 @@ struct RoundTrip
 inline RoundTrip LoadAndWriteBack(const QByteArray& bytes, const QString& storyTag = QStringLiteral("Story"))
 {
     RoundTrip trip;
-    trip.input = Canonical(bytes);
+    trip.input = QString::fromUtf8(bytes);
     const XmlDocumentPtr doc = LoadXml(bytes);
     const XmlNode element = FindElement(doc->DocumentNode(), storyTag);
     trip.story = IDML_Story::New(element);

@@ -155,7 +155,7 @@ TEST_F(TableTest, EditedCellChangesOnlyThatCell)
     run->SetContents(list);
 
     const QString output = idmltest::WriteBackInPlace(loaded.doc, loaded.story, loaded.element);
-    QString expected = idmltest::Canonical(bytes);
+    QString expected = QString::fromUtf8(bytes);
     expected.replace(QStringLiteral("<Content>Revenue</Content>"),
                      QStringLiteral("<Content>Income</Content>"));
     EXPECT_EQ(output, expected);

@@ -1,6 +1,6 @@
 // What scripts reach inside the layout host's documents: stories and their
 // text, the labels of documents and colours, the colours with their spaces,
-// copies and removal, and the IDML export, each read back from the packages
+// names, new colours, copies and removal, and the IDML export, each read back from the packages
 // the host writes.
 #include "layouthost/ScriptHost.h"
 #include "tests/common/SwatchPackages.h"
@@ -359,6 +359,60 @@ TEST_F(DocumentContentsTest, ACopyIsAnEditableColourOfItsOwn)
     EXPECT_STREQ(
         root.find_child_by_attribute("Color", "Name", "Black copy").attribute("ColorOverride").value(),
         "Normal");
+}
+
+TEST_F(DocumentContentsTest, AnAddedColourTakesItsNameSpaceAndValuesAndIsSaved)
+{
+    EXPECT_EQ(
+        Run(QStringLiteral("var d = app.open(File(dir + \"swatches.indd\"), false), c = d.colors.add();\n"
+                           "var seen = [c.name, c.space == ColorSpace.CMYK, c.colorValue.join(\" \"),\n"
+                           "            d.colors.length, d.colors[6] === c, d.modified];\n"
+                           "c.name = \"Highlight [12.5,0,100]\";\n"
+                           "c.space = ColorSpace.RGB;\n"
+                           "c.colorValue = [12.5, 0, 100];\n"
+                           "seen.push(d.colors.itemByName(\"Highlight [12.5,0,100]\") === c,\n"
+                           "          c.colorValue.join(\" \"), d.colors.add().name);\n"
+                           "d.save(File(dir + \"added.indd\"));\n"
+                           "seen.join(\"|\");")),
+        QStringLiteral("Color 1|true|0 0 0 0|8|true|true|true|12.5 0 100|Color 1"));
+    CloseAll();
+    EXPECT_EQ(
+        Run(QStringLiteral("var c = app.open(File(dir + \"added.indd\"), false).colors;\n"
+                           "var h = c.itemByName(\"Highlight [12.5,0,100]\");\n"
+                           "[c.length, h.space == ColorSpace.RGB, h.colorValue.join(\" \")].join(\"|\");")),
+        QStringLiteral("9|true|12.5 0 100"));
+    pugi::xml_document graphic;
+    const pugi::xml_node added = Parsed(graphic, Entry(QStringLiteral("added.indd"), kGraphic))
+                                     .find_child_by_attribute("Color", "Name", "Highlight [12.5,0,100]");
+    EXPECT_STREQ(added.attribute("Self").value(), "Color/u7b");
+    EXPECT_STREQ(added.attribute("Model").value(), "Process");
+    EXPECT_STREQ(added.attribute("ColorEditable").value(), "true");
+}
+
+TEST_F(DocumentContentsTest, RefusedNamesAndAdds)
+{
+    Run(QStringLiteral("var d = app.open(File(dir + \"swatches.indd\"), false);\n"
+                       "function color(name) { return d.colors.itemByName(name); }"));
+    struct Case
+    {
+        const char* change;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"color(\"Ocean\").name = \"Leaf\"", "already in use by another swatch"},
+        {"color(\"Ocean\").name = \"\"", "needs a name"},
+        {"color(\"Ocean\").name = 5", "Invalid value for set property 'name'"},
+        {"color(\"Black\").name = \"Ink\"", "cannot be edited"},
+        {"color(\"None\").name = \"Nothing\"", "cannot be edited"},
+        {"app.open(File(dir + \"plain.indd\"), false).colors.add()", "keeps no swatches"},
+    };
+    for (const Case& c : cases) {
+        const QString error = Fail(QString::fromUtf8(c.change));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << c.change << ": " << error.toStdString();
+    }
+    EXPECT_EQ(Run(QStringLiteral("color(\"Ocean\").name = \"Ocean\";\n"
+                                 "[d.modified, d.colors.length, color(\"Leaf\").name].join(\"|\");")),
+              QStringLiteral("false|7|Leaf"));
 }
 
 TEST_F(DocumentContentsTest, RefusedChangesOfColours)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "layouthost/HostDocument.h"
+
+#include <QJSValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// A document's layers as the package keeps them: "Layer" elements of
+// designmap.xml, the top layer first, and the document's "ActiveLayer", the
+// "Self" of the active one. Scripts name a layer by its "Self".
+namespace layouthost::HostLayers {
+
+QStringList Ids(const HostDocument& document);
+// The layer of that exact name; empty when there is none.
+QString Find(const HostDocument& document, const QString& name);
+// A new layer on top of the others, named "Layer <n>" after the first free
+// number, visible, unlocked and printing; it becomes the active layer.
+QString Add(HostDocument& document);
+
+// "name", "visible", "locked", "printable". An invalid QVariant, with the
+// reason in *error, for a layer or property that does not exist.
+QVariant Property(const HostDocument& document, const QString& self, const QString& name, QString* error);
+// False, with the reason, for a value the layer does not take (a name that
+// another layer has, a property that is not a boolean where one is wanted).
+bool SetProperty(HostDocument& document, const QString& self, const QString& name, const QJSValue& value,
+                 QString* error);
+
+// The layer the document names as active, else its top layer; empty, with
+// the reason, when it has none.
+QString ActiveLayer(const HostDocument& document, QString* error);
+bool SetActiveLayer(HostDocument& document, const QString& self, QString* error);
+
+} // namespace layouthost::HostLayers

@@ -1,0 +1,160 @@
+#include "layouthost/LayoutObjectsPrelude.h"
+
+namespace layouthost::LayoutObjectsPrelude {
+
+namespace {
+
+// clang-format off
+const char* const kPrelude = R"JS(
+(function (global, objects, documentModel, contentsModel) {
+
+  function call(reply) {
+    if (reply.error !== undefined) throw new Error(reply.error);
+    return reply.value;
+  }
+  function accessor(object, name, get, set) {
+    Object.defineProperty(object, name, { get: get, set: set, enumerable: true });
+  }
+  function isIndex(key) { return /^(0|[1-9][0-9]*)$/.test(key); }
+
+  global.ShadowMode = objects.enumeration("ShadowMode");
+
+  // ---- Objects ---------------------------------------------------------------------
+
+  // One object per layer, group and style in each engine, so references compare equal.
+  var prototypes = {};
+  var wrappers = {};
+  function item(doc, kind, self) {
+    var key = doc + "\n" + kind + "\n" + self;
+    if (!wrappers[key]) {
+      var object = Object.create(prototypes[kind]);
+      object._doc = doc;
+      object._kind = kind;
+      object._self = self;
+      wrappers[key] = object;
+    }
+    return wrappers[key];
+  }
+  function value(object, reply) {
+    var held = call(reply);
+    if (reply.reference === undefined || held === null) return held;
+    if (reply.reference === "swatch") return contentsModel.colorFor(object._doc, held);
+    return item(object._doc, reply.reference, held);
+  }
+  // A property of the object, reached through the path of its settings.
+  function property(target, owner, name, path) {
+    accessor(target, name,
+      function () { return value(owner, objects.get(owner._doc, owner._kind, owner._self, path)); },
+      function (given) { call(objects.set(owner._doc, owner._kind, owner._self, path, given)); });
+  }
+  // A settings object whose properties belong to the object.
+  function settings(prototype, name, build) {
+    accessor(prototype, name, function () {
+      var target = {};
+      build(target, this);
+      return target;
+    });
+  }
+  function kind(name, label, properties) {
+    var prototype = {};
+    properties.forEach(function (propertyName) {
+      accessor(prototype, propertyName,
+        function () { return value(this, objects.get(this._doc, this._kind, this._self, propertyName)); },
+        function (given) { call(objects.set(this._doc, this._kind, this._self, propertyName, given)); });
+    });
+    prototype.toString = function () { return "[object " + label + "]"; };
+    prototypes[name] = prototype;
+    return prototype;
+  }
+
+  kind("layer", "Layer", ["name", "visible", "locked", "printable"]);
+  var paragraphStyle = kind("paragraphStyle", "ParagraphStyle", ["name", "appliedFont", "pointSize", "fillColor"]);
+  var objectStyle = kind("objectStyle", "ObjectStyle",
+                         ["name", "appliedParagraphStyle", "enableTextFrameGeneralOptions"]);
+  settings(objectStyle, "textFramePreferences", function (target, style) {
+    property(target, style, "insetSpacing", "textFramePreferences.insetSpacing");
+  });
+  settings(objectStyle, "transparencySettings", function (target, style) {
+    settings(target, "dropShadowSettings", function (shadow) {
+      property(shadow, style, "mode", "transparencySettings.dropShadowSettings.mode");
+    });
+  });
+  settings(objectStyle, "fillTransparencySettings", function (target, style) {
+    settings(target, "blendingSettings", function (blending) {
+      property(blending, style, "opacity", "fillTransparencySettings.blendingSettings.opacity");
+    });
+  });
+  var objectStyleGroup = kind("objectStyleGroup", "ObjectStyleGroup", ["name"]);
+  accessor(objectStyleGroup, "objectStyles", function () {
+    return collection(this._doc, "objectStyle", this._self);
+  });
+  var paragraphStyleGroup = kind("paragraphStyleGroup", "ParagraphStyleGroup", ["name"]);
+  accessor(paragraphStyleGroup, "paragraphStyles", function () {
+    return collection(this._doc, "paragraphStyle", this._self);
+  });
+
+  // ---- Collections -----------------------------------------------------------------
+
+  // "length", "item" by index or name, [index], "itemByName" (null for a name
+  // the collection does not hold) and "add". Each kind has a prototype of
+  // its own.
+  var collectionBase = {};
+  accessor(collectionBase, "length", function () {
+    return call(objects.ids(this._doc, this._kind, this._parent)).length;
+  });
+  collectionBase.item = function (key) {
+    if (typeof key !== "number") {
+      var found = call(objects.find(this._doc, this._kind, this._parent, String(key)));
+      return item(this._doc, this._kind, found);
+    }
+    var ids = call(objects.ids(this._doc, this._kind, this._parent));
+    return item(this._doc, this._kind, key >= 0 && key < ids.length ? ids[key] : "");
+  };
+  collectionBase.itemByName = function (name) {
+    var found = call(objects.find(this._doc, this._kind, this._parent, String(name)));
+    return found === "" ? null : item(this._doc, this._kind, found);
+  };
+  collectionBase.add = function () {
+    return item(this._doc, this._kind, call(objects.add(this._doc, this._kind, this._parent)));
+  };
+  var collectionPrototypes = {};
+  ["layer", "objectStyleGroup", "objectStyle", "paragraphStyleGroup", "paragraphStyle"].forEach(function (name) {
+    collectionPrototypes[name] = Object.create(collectionBase);
+  });
+  function collection(doc, kindName, parent) {
+    call(objects.ids(doc, kindName, parent));
+    var target = Object.create(collectionPrototypes[kindName]);
+    target._doc = doc;
+    target._kind = kindName;
+    target._parent = parent;
+    return new Proxy(target, {
+      get: function (object, key) {
+        if (typeof key === "string" && isIndex(key)) return object.item(Number(key));
+        return object[key];
+      }
+    });
+  }
+
+  // ---- Documents -------------------------------------------------------------------
+
+  var proto = documentModel.documentPrototype;
+  accessor(proto, "layers", function () { return collection(this._id, "layer", ""); });
+  accessor(proto, "objectStyleGroups", function () { return collection(this._id, "objectStyleGroup", ""); });
+  accessor(proto, "paragraphStyleGroups", function () {
+    return collection(this._id, "paragraphStyleGroup", "");
+  });
+  accessor(proto, "activeLayer",
+    function () { return item(this._id, "layer", call(objects.activeLayer(this._id))); },
+    function (layer) { call(objects.setActiveLayer(this._id, layer)); });
+})
+)JS";
+// clang-format on
+
+} // namespace
+
+QString Text()
+{
+    return QString::fromUtf8(kPrelude);
+}
+
+} // namespace layouthost::LayoutObjectsPrelude
