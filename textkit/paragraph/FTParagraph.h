@@ -14,6 +14,8 @@ class FTParagraphProxy;
 class FTStyleRun;
 class QImage;
 class RTFWriter;
+class XmlDocument;
+class XmlNode;
 
 // One paragraph of the kit's document: its items in text order (style runs,
 // tabs, pictures and inline objects), its attribute record, its own tab
@@ -275,7 +277,38 @@ public:
     // Public: the page slice hands it to line drawing.
     bool selectPilcrow = false;
 
+    // ---- Kit XML ("FTParagraph") --------------------------------------------------------
+
+    // Fills the element, made in the XML document, with the paragraph's
+    // attributes, its items' elements and its host tag; the runs are merged first.
+    void getXML(XmlDocument& document, const XmlNode& element);
+    // Reads a whole paragraph into this new one: its attributes, tag, tab
+    // stops and items (they take the place of the new paragraph's empty run).
+    void addXmlNode(const XmlNode& element);
+    // Inserts the element's items at the gap; the paragraph takes the
+    // element's attributes and tab stops only with withAttributes. An empty
+    // paragraph loses its empty run first. The characters inserted, pictures
+    // left out while the control takes none.
+    int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
+
+    // ---- Comparison and diagnostics ---------------------------------------------------------
+
+    // 0 when both hold the same text (letter case aside) in runs of the same
+    // styles, -1 otherwise or for none. Merges both paragraphs' runs first.
+    int32_t operator_compare(FTParagraph* other);
+    // The index between two rules, then each item's lines.
+    QString dump() const;
+    // Walks the lines, slices and items; reports nothing.
+    void audit() override;
+
 private:
+    // Kit XML steps: the attributes "as" to "eol_style" and "ps"; the tab
+    // stops of "ts" in place of every stop; the item of a child element
+    // (none: refused or unknown, already reported).
+    void addXMLParagraphAttributes(const XmlNode& element);
+    void addXMLTabstops(const XmlNode& element);
+    FTObjectPtr createXmlItem(const XmlNode& child);
+
     // Lets the kit's checks reach the private steps below.
     friend struct FTParagraphInternals;
 
