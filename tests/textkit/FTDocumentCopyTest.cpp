@@ -4,6 +4,7 @@
 #include "framework/EndOfLine.h"
 #include "library/geometry/VizuBounds.h"
 #include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/paragraph/FTSegment.h"
 #include "textkit/paragraph/FTTabStop.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
@@ -119,6 +120,31 @@ TEST_F(FTDocumentCopyTest, ACopyIsIndependentAndStartsFromTheDefaults)
     ASSERT_TRUE(own);
     EXPECT_EQ(own->parentControl(), &control);
     EXPECT_TRUE(own->Equals(document));
+}
+
+TEST_F(FTDocumentCopyTest, ASegmentIsInsertedIntoAnotherControlsDocumentAsAPaste)
+{
+    Build(QStringLiteral("xyz"));
+    otherDocument->setXML(document->getXML());
+    const std::vector<FTParagraphPtr> source = Build(QStringLiteral("abcd\n*ef"));
+    source.back()->setAlignment(3);
+    FTSegment segment;
+    segment.addParagraph(*source.front(), FTItemPosition(3), FTItemPosition(4));
+    segment.addParagraph(*source.back());
+
+    otherDocument->setInsertionPoint(0, 1, false);
+    otherDocument->insertSegment(segment);
+    EXPECT_EQ(Describe(*otherDocument), QStringLiteral("xcd\n*ef|yz"));
+    EXPECT_EQ(otherDocument->getParagraph(1)->getAlignment(), 3);
+    EXPECT_EQ(Describe(), QStringLiteral("abcd\n*ef"));
+    // The fragment is left with the receiving control, not the one that wrote it.
+    EXPECT_EQ(segment.getParagraph(0)->parentControl(), &other);
+
+    // An empty fragment is one empty paragraph, which adds nothing.
+    FTSegment empty;
+    otherDocument->setInsertionPoint(0, 1, false);
+    otherDocument->insertSegment(empty);
+    EXPECT_EQ(Describe(*otherDocument), QStringLiteral("xcd\n*ef|yz"));
 }
 
 TEST_F(FTDocumentCopyTest, DocumentsAreEqualByTextAndRunStyles)

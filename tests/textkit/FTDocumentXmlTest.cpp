@@ -193,6 +193,17 @@ TEST_F(FTDocumentXmlTest, GoldenDocumentsReadBackToTheSameText)
     EXPECT_EQ(otherDocument->getParagraph(0)->getParagraphStyle(), 7);
 }
 
+TEST_F(FTDocumentXmlTest, TheFormatForTypingAfterATabSurvivesALoad)
+{
+    const FTParagraphPtr paragraph = Paragraph(QStringLiteral("*ab"));
+    paragraph->insertTabCharacter(FTParagraphOffset(2));
+    ASSERT_EQ(Describe(*paragraph), QStringLiteral("*ab|→|*"));
+    const QString written = document->getXML();
+    otherDocument->setXML(written);
+    EXPECT_EQ(Describe(*otherDocument->getParagraph(0)), QStringLiteral("*ab|→|*"));
+    EXPECT_EQ(otherDocument->getXML(), written);
+}
+
 TEST_F(FTDocumentXmlTest, WholeLoadsAlwaysLeaveAParagraphAndTheCaretAtTheStart)
 {
     const QString paragraphAb =

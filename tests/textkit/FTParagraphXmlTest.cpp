@@ -255,6 +255,26 @@ TEST_F(FTParagraphXmlTest, ChildrenBecomeItemsOrReachTheHost)
     EXPECT_EQ(control.raisedEventNames().filter(QStringLiteral("XmlObjectCreate")).size(), 2);
 }
 
+TEST_F(FTParagraphXmlTest, PictureElementsPassThroughUnchanged)
+{
+    // A paragraph as the writer writes it, a picture element between its runs.
+    const QString element =
+        QStringLiteral("<FTParagraph ls=\"1\" a=\"1\" ps=\"\">"
+                       "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
+                       "<FTPicture w=\"4\" h=\"2\" d=\"00ff\" tg=\"\" />"
+                       "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"Y2Q=\" />"
+                       "</FTParagraph>");
+    const FTParagraphPtr read = Read(element);
+    EXPECT_EQ(Describe(*read), QStringLiteral("ab|▣|cd"));
+    EXPECT_EQ(Written(*read), element);
+    EXPECT_EQ(Written(*read->cloneAs<FTParagraph>()), element);
+
+    control.AllowPictures = false;
+    const FTParagraphPtr paragraph = Paragraph(QStringLiteral("xy"));
+    EXPECT_EQ(paragraph->insertXmlNode(Element(element), FTParagraphOffset(1), false), 4);
+    EXPECT_EQ(Describe(*paragraph), QStringLiteral("xabcdy"));
+}
+
 TEST_F(FTParagraphXmlTest, HostTagsAreDecodedOnlyWhenGiven)
 {
     QStringList decoded;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FTInsertionPoint;
+class FTSegment;
 class FTSpellCheckTimer;
 class FTUpdateDataTimer;
 class QPrinter;
@@ -337,6 +338,11 @@ public:
     void xmlHandleAddParagraphs(const XmlNode& container);
     void xmlHandleInsertParagraphs(const XmlNode& container, bool applySingleParagraphAttributes,
                                    bool forceFirstParagraphAttributes);
+    // Inserts copies of the fragment's paragraphs at the caret as a paste
+    // does, by way of the kit XML a control of the call's own writes for them
+    // (one empty paragraph for an empty fragment). The fragment's paragraphs
+    // end bound to this document's control.
+    void insertSegment(FTSegment& segment);
 
     // ---- Copy, comparison and diagnostics ---------------------------------------------------
 
@@ -346,7 +352,9 @@ public:
     void appendFTC(FormattedText* control);
     // A new document for the control (its own defaults and empty style
     // tables) holding copies of every paragraph; nothing is composed.
-    FTDocumentPtr clone(FormattedText* control);
+    FTDocumentPtr clone(FormattedText* control) const;
+    // The same for the document's own control.
+    FTBasePtr clone() const override;
     std::shared_ptr<VizuCloneObj> Clone() override;
     // 0 when both hold equal paragraphs in the same order, -1 otherwise;
     // merges both documents' runs. FTException for none.

@@ -22,7 +22,7 @@ void FTDocument::appendFTC(FormattedText* control)
     insertXmlString(other.getXML(), true, true);
 }
 
-FTDocumentPtr FTDocument::clone(FormattedText* control)
+FTDocumentPtr FTDocument::clone(FormattedText* control) const
 {
     FormattedText& target = FTRequire(control, QStringLiteral("FTDocument.clone: the control"));
     const FTDocumentPtr copy = create(&target, target.BackgroundColor);
@@ -34,6 +34,11 @@ FTDocumentPtr FTDocument::clone(FormattedText* control)
         copy->paragraphs.push_back(std::move(duplicate));
     }
     return copy;
+}
+
+FTBasePtr FTDocument::clone() const
+{
+    return clone(parentControl());
 }
 
 std::shared_ptr<VizuCloneObj> FTDocument::Clone()

@@ -17,6 +17,7 @@
 #include "textkit/runs/FTTab.h"
 
 #include <cmath>
+#include <QImage>
 #include <QStringList>
 
 namespace {
@@ -32,6 +33,40 @@ bool IsPictureClass(const FTObjectPtr& item)
 {
     return dynamic_cast<const FTPicture*>(item.get()) != nullptr;
 }
+
+// An "FTPicture" element until pictures read their own: a picture of one
+// clear pixel that writes the element back as it came, so nothing of it is
+// lost through the clipboard, a drop or an undo record.
+class PictureElement : public FTPicture
+{
+public:
+    PictureElement(FormattedText* control, const XmlNode& element)
+        : FTPicture(control, Pixel(), true, true), kept(XmlDocument::Create()->ImportNode(element, true))
+    {
+    }
+
+    FTBasePtr clone() const override
+    {
+        auto copy = std::make_shared<PictureElement>(parentControl(), kept);
+        FTObject::copy(*copy);
+        return copy;
+    }
+
+    void getXML(XmlDocument& document, const XmlNode& parent) override
+    {
+        XmlNode(parent).AppendChild(document.ImportNode(kept, true));
+    }
+
+private:
+    static QImage Pixel()
+    {
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.fill(Qt::transparent);
+        return pixel;
+    }
+
+    XmlNode kept; // keeps its own small document alive
+};
 
 // Missing, non-positive or unreadable spacing is single spacing, as the
 // setter corrects it: foreign XML must not make lines of no height.
@@ -176,9 +211,8 @@ FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
         return RunFits(child, *run, QStringLiteral("FTParagraph.createXmlItem")) ? run : nullptr;
     }
     if (child.NameIs(QLatin1StringView("FTTab"))) return std::make_shared<FTTab>(&control, child, true);
-    // A picture is read by the item base until pictures read their own element.
     if (child.NameIs(QLatin1StringView("FTPicture")))
-        return std::make_shared<FTObject>(&control, child, true);
+        return std::make_shared<PictureElement>(&control, child);
     FTObjectPtr item = control.callXmlObjectCreate(child);
     if (!item) control.callUnrecognizedXmlObject(child);
     return item;
@@ -197,8 +231,15 @@ void FTParagraph::addXmlNode(const XmlNode& element)
     // The items take the place of the new paragraph's empty run, whose look
     // would otherwise stand in for theirs.
     if (getLength() == 0) clearItems(-1);
-    for (const FTObjectPtr& item : read)
-        addObject(item);
+    for (const FTObjectPtr& item : read) {
+        // An empty run the writer kept holds the format typing takes after a
+        // tab; addObject would drop it from the third item on.
+        const auto* run = dynamic_cast<const FTStyleRun*>(item.get());
+        if (run && run->getLength() == 0)
+            addObjectFast(item);
+        else
+            addObject(item);
+    }
     if (items.empty()) addObjectFast(newParagraphStyleRun());
     makeDirty();
     updatePositions(false);
