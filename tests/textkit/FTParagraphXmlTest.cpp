@@ -336,6 +336,8 @@ TEST_F(FTParagraphXmlTest, InsertingAnElementCountsWhatItInserts)
         {QStringLiteral("/"), 0, five + QStringLiteral("<FTTab/>"), true, QStringLiteral("*hello|→"), 6},
         {QStringLiteral("abcd"), 2, five, true, QStringLiteral("ab|*hello|cd"), 5},
         {QStringLiteral("abcd"), 4, Run(QStringLiteral("XY")), true, QStringLiteral("abcdXY"), 2},
+        // A paragraph's text holds no line end, whatever the element brings.
+        {QStringLiteral("abcd"), 4, Run(QStringLiteral("X\r\nY\n")), true, QStringLiteral("abcdXY"), 2},
         {QStringLiteral("abcd"), 2, QStringLiteral("<Unknown/><Other/>"), true, QStringLiteral("abcd"), 0},
         {QStringLiteral("abcd"), 0, Run(QStringLiteral("abc")) + QStringLiteral("<Picture/>"), false,
          QStringLiteral("abcabcd"), 3},

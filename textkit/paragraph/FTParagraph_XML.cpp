@@ -208,6 +208,8 @@ FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
     FormattedText& control = requireControl();
     if (child.NameIs(QLatin1StringView("FTStyleRun"))) {
         auto run = std::make_shared<FTStyleRun>(&control, child, true);
+        // A paragraph's text holds no line end, whichever way the run arrives.
+        run->removeLineEndings();
         return RunFits(child, *run, QStringLiteral("FTParagraph.createXmlItem")) ? run : nullptr;
     }
     if (child.NameIs(QLatin1StringView("FTTab"))) return std::make_shared<FTTab>(&control, child, true);
