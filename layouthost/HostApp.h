@@ -2,6 +2,7 @@
 
 #include "layouthost/HostDialogs.h"
 #include "layouthost/HostDocuments.h"
+#include "layouthost/HostExport.h"
 #include "layouthost/HostMenus.h"
 
 #include <QJSValue>
@@ -55,6 +56,7 @@ public:
     HostDocuments& Documents() { return m_documents; }
     HostMenus& Menus() { return m_menus; }
     HostDialogs& Dialogs() { return m_dialogs; }
+    HostExport& Export() { return m_export; }
 
     // Collected alerts of the run so far, cleared by the call.
     QStringList TakeAlerts();
@@ -83,6 +85,7 @@ private:
     HostDocuments m_documents;
     HostMenus m_menus;
     HostDialogs m_dialogs;
+    HostExport m_export{m_documents};
 };
 
 } // namespace layouthost

@@ -14,7 +14,8 @@ const QString kBuiltInPrefix = QStringLiteral("$ID/");
 HostDocument::HostDocument(int id, std::unique_ptr<HostPackage> package, QString filePath,
                            QString untitledName, bool visible)
     : m_id(id), m_package(std::move(package)), m_filePath(std::move(filePath)),
-      m_untitledName(std::move(untitledName)), m_visible(visible)
+      m_untitledName(std::move(untitledName)), m_visible(visible),
+      m_pages(std::make_unique<HostPages>(*m_package))
 {
 }
 

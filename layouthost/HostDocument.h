@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouthost/HostPackage.h"
+#include "layouthost/HostPages.h"
 
 #include <memory>
 #include <QString>
@@ -49,6 +50,11 @@ public:
     // An XML entry that a script edited: it is written from its document from
     // now on and the document has unsaved changes.
     void EntryChanged(const QString& entry);
+    // Its spreads, pages and sections.
+    HostPages& Pages() { return *m_pages; }
+    const HostPages& Pages() const { return *m_pages; }
+    // After a change made through the package's parts: it is unsaved now.
+    void MarkModified() { m_modified = true; }
 
     // Writes the package to the file and binds the document to it; its
     // changes count as saved. On failure the document stays as it was.
@@ -67,6 +73,7 @@ private:
     bool m_visible;
     bool m_modified = false;
     quint64 m_frontOrder = 0;
+    std::unique_ptr<HostPages> m_pages;
 };
 
 } // namespace layouthost

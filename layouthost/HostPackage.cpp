@@ -151,6 +151,27 @@ QString HostPackage::PartEntry(const char* part) const
     return {};
 }
 
+bool HostPackage::AddXmlEntry(const QString& entryName, const QByteArray& bytes, QString* error)
+{
+    if (Find(entryName)) {
+        if (error) *error = QStringLiteral("the package already holds \"%1\"").arg(entryName);
+        return false;
+    }
+    Entry entry;
+    entry.name = entryName;
+    entry.bytes = bytes;
+    entry.xml = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed =
+        entry.xml->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseFlags);
+    if (!parsed) {
+        if (error) *error = QString::fromUtf8(parsed.description());
+        return false;
+    }
+    entry.changed = true;
+    m_entries.push_back(std::move(entry));
+    return true;
+}
+
 const HostPackage::Entry* HostPackage::Find(const QString& name) const
 {
     for (const Entry& entry : m_entries)

@@ -43,6 +43,10 @@ public:
     // The entry that designmap.xml names for a part ("Preferences",
     // "Styles"); empty when it names none.
     QString PartEntry(const char* part) const;
+    // Adds a new XML entry, written from its document from then on. False,
+    // with the reason in *error, when the name is taken or the bytes do not
+    // parse.
+    bool AddXmlEntry(const QString& entryName, const QByteArray& bytes, QString* error);
 
 private:
     struct Entry

@@ -3,8 +3,10 @@
 #include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
 #include "layouthost/HostApp.h"
+#include "layouthost/HostPageObjects.h"
 #include "layouthost/LayoutObjectsPrelude.h"
 #include "layouthost/MenuPrelude.h"
+#include "layouthost/PagePrelude.h"
 #include "layouthost/ScriptPrelude.h"
 
 #include <algorithm>
@@ -75,6 +77,13 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
     if (layoutObjectsDone.isError())
         qWarning("layouthost: the layout objects prelude failed: %s",
                  qPrintable(ErrorText(layoutObjectsDone)));
+    // The page objects are the engine's own; it deletes them.
+    const QJSValue installPages = m_engine.evaluate(PagePrelude::Text(), QStringLiteral("page prelude"));
+    const QJSValue pagesDone = installPages.call(
+        {m_engine.globalObject(), documentsDone,
+         Expose(m_engine, new HostPageObjects(app.Documents(), &m_engine)), Expose(m_engine, &app.Export())});
+    if (pagesDone.isError())
+        qWarning("layouthost: the page prelude failed: %s", qPrintable(ErrorText(pagesDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

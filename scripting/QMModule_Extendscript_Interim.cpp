@@ -1,4 +1,4 @@
-// Interim: short forms of the program's PDF, preview and notes script functions, each under its registered
+// Interim: short forms of the program's assignment load and notes script functions, each under its registered
 // name with its parameters, so every main script assembles and runs. Each reports that it is not available
 // yet as an error, so no run passes for done, and gives null where callers expect a result. Whoever builds
 // one of them moves its generator out of this file into the file of its group; the registration list in
@@ -21,19 +21,6 @@ QString NotYetAvailable(const QString& name, const QString& parameters, bool ret
 }
 
 } // namespace
-
-// ---- PDF and preview export functions ----------------------------------------------------
-
-QString GetFunction_SavePDF()
-{
-    return NotYetAvailable(QStringLiteral("SavePDF"), QStringLiteral("in_app, in_Document, in_file"));
-}
-
-QString GetFunction_SavePreviews()
-{
-    return NotYetAvailable(QStringLiteral("SavePreviews"),
-                           QStringLiteral("in_Document, in_folder, in_progress"));
-}
 
 // ---- Assignment load and notes functions --------------------------------------------------
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-declarative-dev libgl-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb zip unzip fontconfig fonts-dejavu-core
+      xvfb zip unzip fontconfig fonts-dejavu-core poppler-utils
       pandoc unrtf libreoffice-writer-nogui)
 missing=()
 for p in "${pkgs[@]}"; do

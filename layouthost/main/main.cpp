@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace {
 
@@ -53,7 +54,10 @@ int RunEngine(uint64_t memoryLimit, const QString& bundle, bool withFileMenu)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The host shows no windows, but draws pages and their text for its
+    // exports: a GUI application without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("layouthost"));
 
     // Installed as a bundle, the host listens on the socket of its installation.

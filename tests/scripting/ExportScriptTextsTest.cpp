@@ -1,5 +1,5 @@
-// The exact texts of the export files function and the two export actions
-// (golden files).
+// The exact texts of the export files function, the two export actions and
+// the PDF and preview export (golden files).
 #include "GoldenText.h"
 #include "scripting/QMModule_Extendscript.h"
 
@@ -16,6 +16,8 @@ TEST(ExportScriptTextsTest, GoldenTexts)
         {"SaveExportFiles", QM::GetFunction_SaveExportFiles},
         {"CreateFrettleSetAction", QM::GetFunction_CreateFrettleSetAction},
         {"SaveAssignment_Action", QM::GetFunction_SaveAssignment_Action},
+        {"SavePDF", QM::GetFunction_SavePDF},
+        {"SavePreviews", QM::GetFunction_SavePreviews},
     };
     for (const auto& [name, generator] : functions)
         qmtest::ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), generator());

@@ -1,0 +1,289 @@
+#include "layouthost/HostExport.h"
+
+#include "framework/FolderItem.h"
+#include "layouthost/HostDocuments.h"
+#include "layouthost/HostRender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <QBuffer>
+#include <QImageWriter>
+
+namespace layouthost {
+
+namespace {
+
+struct Enumerator
+{
+    const char* name; // upper case; scripts also see it in camel case
+    const char code[5];
+};
+
+struct Enumeration
+{
+    const char* name;
+    std::vector<Enumerator> enumerators;
+};
+
+// Four-character codes of our own, as the application's enumerations use.
+const std::vector<Enumeration> kEnumerations{
+    {"ExportFormat", {{"PDF_TYPE", "ePdf"}, {"JPG", "eJpg"}}},
+    {"JPEGOptionsFormat", {{"BASELINE_ENCODING", "jBas"}, {"PROGRESSIVE_ENCODING", "jPrg"}}},
+    {"JPEGOptionsQuality", {{"LOW", "qLow"}, {"MEDIUM", "qMed"}, {"HIGH", "qHig"}, {"MAXIMUM", "qMax"}}},
+    {"ExportRangeOrAllPages", {{"EXPORT_RANGE", "xRng"}, {"EXPORT_ALL", "xAll"}}},
+    {"LocationOptions",
+     {{"AT_END", "lEnd"},
+      {"AT_BEGINNING", "lBeg"},
+      {"BEFORE", "lBef"},
+      {"AFTER", "lAft"},
+      {"UNKNOWN", "lUnk"}}},
+};
+
+// The JPEG writer's quality for each of the application's qualities.
+struct Quality
+{
+    const char code[5];
+    int writerQuality;
+};
+const Quality kQualities[]{{"qLow", 25}, {"qMed", 50}, {"qHig", 75}, {"qMax", 100}};
+
+constexpr double kMinResolution = 1;
+constexpr double kMaxResolution = 2400;
+
+double Code(const char (&code)[5])
+{
+    const auto* c = reinterpret_cast<const unsigned char*>(code);
+    return static_cast<double>((unsigned{c[0]} << 24) | (unsigned{c[1]} << 16) | (unsigned{c[2]} << 8) |
+                               c[3]);
+}
+
+const Enumeration* FindEnumeration(const char* name)
+{
+    for (const Enumeration& enumeration : kEnumerations)
+        if (qstrcmp(enumeration.name, name) == 0) return &enumeration;
+    return nullptr;
+}
+
+double Value(const char* enumeration, const char* name)
+{
+    for (const Enumerator& enumerator : FindEnumeration(enumeration)->enumerators)
+        if (qstrcmp(enumerator.name, name) == 0) return Code(enumerator.code);
+    return std::nan("");
+}
+
+bool IsEnumerator(const char* enumeration, const QJSValue& value)
+{
+    if (!value.isNumber()) return false;
+    for (const Enumerator& enumerator : FindEnumeration(enumeration)->enumerators)
+        if (Code(enumerator.code) == value.toNumber()) return true;
+    return false;
+}
+
+QString CamelCase(const char* upper)
+{
+    QString camel;
+    bool capital = false;
+    for (const char* c = upper; *c; ++c) {
+        if (*c == '_') {
+            capital = true;
+            continue;
+        }
+        const QChar ch = QLatin1Char(*c);
+        camel += capital ? ch.toUpper() : ch.toLower();
+        capital = false;
+    }
+    return camel;
+}
+
+QVariantMap Answer(const QVariant& value)
+{
+    return {{QStringLiteral("value"), value}};
+}
+
+QVariantMap Failure(const QString& error)
+{
+    return {{QStringLiteral("error"), error}};
+}
+
+QVariantMap NoDocument()
+{
+    return Failure(QStringLiteral("Invalid object: the document is not open."));
+}
+
+QVariantMap NoPreset()
+{
+    return Failure(QStringLiteral("Invalid object: the PDF export preset no longer exists."));
+}
+
+// The file is replaced only once it is written whole.
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    const FolderItem::WriteResult written = FolderItem::FromPath(path)->ReplaceContents(bytes);
+    if (written.Ok()) return {};
+    return QStringLiteral("Cannot write \"%1\": %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(written.error ? written.error : EIO)));
+}
+
+} // namespace
+
+HostExport::HostExport(HostDocuments& documents, QObject* parent)
+    : QObject(parent), m_jpegRenderingStyle(Value("JPEGOptionsFormat", "BASELINE_ENCODING")),
+      m_jpegQuality(Value("JPEGOptionsQuality", "HIGH")),
+      m_jpegExportRange(Value("ExportRangeOrAllPages", "EXPORT_ALL")), m_documents(documents)
+{
+}
+
+QString HostExport::PageString(const HostPages::Section& section, const QString& pageName)
+{
+    QString name = section.name;
+    if (section.includePrefix && name.startsWith(section.prefix)) name.remove(0, section.prefix.size());
+    return name + pageName;
+}
+
+QVariantMap HostExport::enumeration(const QString& name) const
+{
+    QVariantMap values;
+    const Enumeration* enumeration = FindEnumeration(name.toLatin1().constData());
+    if (!enumeration) return values;
+    for (const Enumerator& enumerator : enumeration->enumerators) {
+        values.insert(QString::fromLatin1(enumerator.name), Code(enumerator.code));
+        values.insert(CamelCase(enumerator.name), Code(enumerator.code));
+    }
+    return values;
+}
+
+int HostExport::presetAt(double index) const
+{
+    if (!(index >= 0) || index >= static_cast<double>(m_presets.size()) || index != std::floor(index))
+        return 0;
+    return m_presets[static_cast<size_t>(index)].id;
+}
+
+int HostExport::presetByName(const QString& name) const
+{
+    for (const Preset& preset : m_presets)
+        if (preset.name == name) return preset.id;
+    return 0;
+}
+
+QVariantMap HostExport::addPreset(const QString& name)
+{
+    QString chosen = name;
+    for (int n = 1; chosen.isEmpty(); ++n)
+        if (!presetByName(QStringLiteral("PDF Export Preset %1").arg(n)))
+            chosen = QStringLiteral("PDF Export Preset %1").arg(n);
+    if (presetByName(chosen))
+        return Failure(QStringLiteral("A PDF export preset named \"%1\" already exists.").arg(chosen));
+    m_presets.push_back({m_nextPreset++, chosen});
+    return Answer(m_presets.back().id);
+}
+
+QVariantMap HostExport::presetName(int id) const
+{
+    for (const Preset& preset : m_presets)
+        if (preset.id == id) return Answer(preset.name);
+    return NoPreset();
+}
+
+QVariantMap HostExport::removePreset(int id)
+{
+    if (std::erase_if(m_presets, [id](const Preset& preset) { return preset.id == id; }) == 0)
+        return NoPreset();
+    return Answer(QVariant());
+}
+
+QVariantMap HostExport::jpegPreference(const QString& name) const
+{
+    if (name == QLatin1String("jpegRenderingStyle")) return Answer(m_jpegRenderingStyle);
+    if (name == QLatin1String("jpegQuality")) return Answer(m_jpegQuality);
+    if (name == QLatin1String("exportResolution") || name == QLatin1String("resolution"))
+        return Answer(m_resolution);
+    if (name == QLatin1String("exportingSpread")) return Answer(m_exportingSpread);
+    if (name == QLatin1String("jpegExportRange")) return Answer(m_jpegExportRange);
+    if (name == QLatin1String("pageString")) return Answer(m_pageString);
+    return Failure(QStringLiteral("JPEG export preferences have no property \"%1\".").arg(name));
+}
+
+QVariantMap HostExport::setJpegPreference(const QString& name, const QJSValue& value)
+{
+    const auto refused = [&] {
+        return Failure(QStringLiteral("Invalid value for set property '%1': %2").arg(name, value.toString()));
+    };
+    if (name == QLatin1String("jpegRenderingStyle")) {
+        if (!IsEnumerator("JPEGOptionsFormat", value)) return refused();
+        m_jpegRenderingStyle = value.toNumber();
+    } else if (name == QLatin1String("jpegQuality")) {
+        if (!IsEnumerator("JPEGOptionsQuality", value)) return refused();
+        m_jpegQuality = value.toNumber();
+    } else if (name == QLatin1String("exportResolution") || name == QLatin1String("resolution")) {
+        const double resolution = value.toNumber();
+        if (!value.isNumber() || !(resolution >= kMinResolution && resolution <= kMaxResolution))
+            return refused();
+        m_resolution = resolution;
+    } else if (name == QLatin1String("exportingSpread")) {
+        m_exportingSpread = value.toBool();
+    } else if (name == QLatin1String("jpegExportRange")) {
+        if (!IsEnumerator("ExportRangeOrAllPages", value)) return refused();
+        m_jpegExportRange = value.toNumber();
+    } else if (name == QLatin1String("pageString")) {
+        m_pageString = value.toString();
+    } else {
+        return Failure(QStringLiteral("JPEG export preferences have no property \"%1\".").arg(name));
+    }
+    return Answer(QVariant());
+}
+
+QVariantMap HostExport::exportPdf(int document, const QString& path, int preset)
+{
+    const HostDocument* open = m_documents.Find(document);
+    if (!open) return NoDocument();
+    const bool known = std::any_of(m_presets.begin(), m_presets.end(),
+                                   [preset](const Preset& held) { return held.id == preset; });
+    if (preset != 0 && !known) return NoPreset();
+    QByteArray pdf;
+    QString why;
+    if (!PageExport::Pdf(*open, &pdf, &why))
+        return Failure(QStringLiteral("Cannot export \"%1\" as PDF: %2.").arg(open->Name(), why));
+    if (const QString failed = WriteFile(path, pdf); !failed.isEmpty()) return Failure(failed);
+    return Answer(QVariant());
+}
+
+QVariantMap HostExport::exportJpeg(int document, const QString& path)
+{
+    HostDocument* open = m_documents.Find(document);
+    if (!open) return NoDocument();
+    if (m_exportingSpread) return Failure(QStringLiteral("Exporting spreads as JPEG is not available here."));
+    if (m_jpegExportRange != Value("ExportRangeOrAllPages", "EXPORT_RANGE"))
+        return Failure(QStringLiteral("Only a page range is exported as JPEG here: set jpegExportRange to "
+                                      "ExportRangeOrAllPages.EXPORT_RANGE."));
+    HostPages& pages = open->Pages();
+    std::vector<pugi::xml_node> named;
+    for (const pugi::xml_node page : pages.DocumentPages()) {
+        const std::optional<HostPages::Section> section = pages.SectionOf(page);
+        if (section && PageString(*section, pages.PageName(page)) == m_pageString) named.push_back(page);
+    }
+    if (named.size() != 1) return Answer(false);
+
+    PageRenderer renderer(open->Package(), pages);
+    QString why;
+    const QImage image = PageExport::PageImage(renderer, named.front(), m_resolution, &why);
+    if (image.isNull()) return Failure(QStringLiteral("Cannot export page %1: %2.").arg(m_pageString, why));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    int quality = 75;
+    for (const Quality& level : kQualities)
+        if (Code(level.code) == m_jpegQuality) quality = level.writerQuality;
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(m_jpegRenderingStyle ==
+                                   Value("JPEGOptionsFormat", "PROGRESSIVE_ENCODING"));
+    if (!writer.write(image))
+        return Failure(
+            QStringLiteral("Cannot encode page %1 as JPEG: %2").arg(m_pageString, writer.errorString()));
+    if (const QString failed = WriteFile(path, jpeg); !failed.isEmpty()) return Failure(failed);
+    return Answer(true);
+}
+
+} // namespace layouthost

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "layouthost/HostPages.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+namespace layouthost {
+
+class HostDocuments;
+
+// The application's PDF and JPEG export: its PDF export preferences and
+// presets, its JPEG export preferences, and the exports of a document, as the
+// page prelude reaches them. Calls that can fail answer {"value": ...} or
+// {"error": text}, and the prelude raises the error.
+class HostExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HostExport(HostDocuments& documents, QObject* parent = nullptr);
+
+    // How the application names a page in a page range: the section's name,
+    // without the section prefix where the section includes its prefix and
+    // its name begins with it, followed by the page's name.
+    static QString PageString(const HostPages::Section& section, const QString& pageName);
+
+    // name -> value of each enumerator ("ExportFormat", "JPEGOptionsFormat",
+    // "JPEGOptionsQuality", "ExportRangeOrAllPages", "LocationOptions"), in
+    // upper case and in camel case.
+    Q_INVOKABLE QVariantMap enumeration(const QString& name) const;
+
+    Q_INVOKABLE bool viewPdf() const { return m_viewPdf; }
+    Q_INVOKABLE void setViewPdf(bool view) { m_viewPdf = view; }
+
+    // Presets are named by ids that are never used twice; 0 is none.
+    Q_INVOKABLE int presetCount() const { return static_cast<int>(m_presets.size()); }
+    Q_INVOKABLE int presetAt(double index) const;
+    Q_INVOKABLE int presetByName(const QString& name) const;
+    // An empty name gets one of the application's own.
+    Q_INVOKABLE QVariantMap addPreset(const QString& name);
+    Q_INVOKABLE QVariantMap presetName(int id) const;
+    Q_INVOKABLE QVariantMap removePreset(int id);
+
+    // "jpegRenderingStyle", "jpegQuality", "exportResolution" (and its older
+    // name "resolution"), "exportingSpread", "jpegExportRange", "pageString".
+    Q_INVOKABLE QVariantMap jpegPreference(const QString& name) const;
+    Q_INVOKABLE QVariantMap setJpegPreference(const QString& name, const QJSValue& value);
+
+    // Writes every page of the document into the PDF file; preset 0 for none.
+    Q_INVOKABLE QVariantMap exportPdf(int document, const QString& path, int preset);
+    // Writes the one page that the page string names as a JPEG file at the
+    // resolution and quality set; {"value": false} and no file when no page,
+    // or more than one, has that page string.
+    Q_INVOKABLE QVariantMap exportJpeg(int document, const QString& path);
+
+private:
+    struct Preset
+    {
+        int id;
+        QString name;
+    };
+
+    double m_jpegRenderingStyle;
+    double m_jpegQuality;
+    double m_resolution = 72;
+    bool m_exportingSpread = false;
+    double m_jpegExportRange;
+    QString m_pageString;
+
+    HostDocuments& m_documents;
+    bool m_viewPdf = true;
+    std::vector<Preset> m_presets;
+    int m_nextPreset = 1;
+};
+
+} // namespace layouthost

@@ -1,0 +1,319 @@
+#include "layouthost/HostRender.h"
+
+#include "layouthost/HostDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace layouthost {
+
+namespace {
+
+using Kind = RenderResources::StyleKind;
+
+constexpr int kMaxDepth = 64;
+// Masters based on masters: deeper chains are loops.
+constexpr int kMaxMasterDepth = 8;
+constexpr double kDefaultStrokeWeight = 1;
+const QColor kPictureBox(200, 200, 200);
+const QColor kPictureCross(120, 120, 120);
+constexpr double kPictureCrossWeight = 1;
+// A letter page for a page whose bounds cannot be read.
+const QSizeF kFallbackPage(612, 792);
+
+QString Text(pugi::xml_attribute attribute)
+{
+    return QString::fromUtf8(attribute.value());
+}
+
+bool IsShape(const char* name)
+{
+    for (const char* shape : {"Rectangle", "Oval", "Polygon", "GraphicLine", "TextFrame"})
+        if (qstrcmp(name, shape) == 0) return true;
+    return false;
+}
+
+bool HoldsPicture(pugi::xml_node item)
+{
+    for (const char* picture : {"Image", "EPS", "PDF", "PICT", "WMF", "ImportedPage", "SVG"})
+        if (item.child(picture)) return true;
+    return false;
+}
+
+QTransform TransformAttribute(pugi::xml_node element, const char* name)
+{
+    const QStringList parts = Text(element.attribute(name)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 6) return {};
+    double m[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        m[i] = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(m[i])) return {};
+    }
+    return {m[0], m[1], m[2], m[3], m[4], m[5]};
+}
+
+QSizeF PageSize(pugi::xml_node page)
+{
+    const QSizeF size = HostPages::PageArea(page).size();
+    return size.width() > 0 && size.height() > 0 ? size : kFallbackPage;
+}
+
+std::vector<pugi::xml_node> TextFramesOf(const HostPages& pages)
+{
+    std::vector<pugi::xml_node> frames;
+    for (const HostPages::Kind kind : {HostPages::Kind::Spread, HostPages::Kind::Master})
+        for (const pugi::xml_node spread : pages.Spreads(kind))
+            for (const pugi::xpath_node& found : spread.select_nodes(".//TextFrame"))
+                frames.push_back(found.node());
+    return frames;
+}
+
+// Replaces the whole-point page sizes the PDF writer gives with the pages'
+// own sizes, each number in the room of the one it replaces, so that no
+// offset of the file moves.
+void SetMediaBoxes(QByteArray& pdf, const std::vector<QSizeF>& sizes)
+{
+    static const QByteArray kKey("/MediaBox [0 0 ");
+    qsizetype at = 0;
+    for (const QSizeF& size : sizes) {
+        at = pdf.indexOf(kKey, at);
+        if (at < 0) return;
+        at += kKey.size();
+        for (const double value : {size.width(), size.height()}) {
+            qsizetype end = at;
+            while (end < pdf.size() &&
+                   (std::isdigit(static_cast<unsigned char>(pdf[end])) || pdf[end] == '.'))
+                ++end;
+            const qsizetype room = end - at;
+            const QByteArray whole = QByteArray::number(static_cast<qlonglong>(std::floor(value)));
+            const qsizetype decimals = room - whole.size() - 1;
+            QByteArray exact =
+                decimals > 0 ? QByteArray::number(value, 'f', static_cast<int>(decimals)) : QByteArray();
+            if (exact.size() == room) pdf.replace(at, room, exact);
+            at = end + 1;
+        }
+    }
+}
+
+} // namespace
+
+PageRenderer::PageRenderer(const HostPackage& package, const HostPages& pages)
+    : m_pages(pages), m_resources(package),
+      m_stories(std::make_unique<StoryLayouts>(m_resources, TextFramesOf(pages)))
+{
+}
+
+PageRenderer::~PageRenderer() = default;
+
+void PageRenderer::Collect(pugi::xml_node parent, const QTransform& toSpread, const QString& layer,
+                           std::vector<Drawable>& out, int depth) const
+{
+    if (depth > kMaxDepth) return;
+    for (const pugi::xml_node child : parent.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const char* name = child.name();
+        const bool group = qstrcmp(name, "Group") == 0;
+        if (!group && !IsShape(name)) continue;
+        if (Text(child.attribute("Visible")) == QLatin1String("false")) continue;
+        const QString itemLayer = child.attribute("ItemLayer") ? Text(child.attribute("ItemLayer")) : layer;
+        int order = m_resources.LayerCount(); // items of no known layer stand on top
+        if (const auto found = m_resources.FindLayer(itemLayer)) {
+            if (!found->visible) continue;
+            order = found->order;
+        }
+        const QTransform transform = HostPages::ItemTransform(child) * toSpread;
+        if (group)
+            Collect(child, transform, itemLayer, out, depth + 1);
+        else
+            out.push_back({child, transform, order});
+    }
+}
+
+pugi::xml_node PageRenderer::MasterPageFor(pugi::xml_node page, pugi::xml_node master) const
+{
+    const std::vector<pugi::xml_node> masterPages = HostPages::PagesOf(master);
+    if (masterPages.empty()) return {};
+    // A spread laid out like its master takes the master page at its own
+    // index; otherwise a page left of the spine takes the master's first
+    // page and one right of it the last.
+    const std::vector<pugi::xml_node> siblings = HostPages::PagesOf(page.parent());
+    if (siblings.size() == masterPages.size())
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i] == page) return masterPages[i];
+    return HostPages::PageArea(page).center().x() < 0 ? masterPages.front() : masterPages.back();
+}
+
+void PageRenderer::CollectMasters(pugi::xml_node page, const QTransform& toTarget, std::vector<Drawable>& out,
+                                  int depth) const
+{
+    if (depth > kMaxMasterDepth) return;
+    if (Text(page.parent().attribute("ShowMasterItems")) == QLatin1String("false")) return;
+    const pugi::xml_node master = m_pages.AppliedMaster(page);
+    if (!master || master == page.parent()) return;
+    const pugi::xml_node masterPage = MasterPageFor(page, master);
+    bool invertible = false;
+    const QTransform fromMasterPage = HostPages::ItemTransform(masterPage).inverted(&invertible);
+    if (!masterPage || !invertible) return;
+    const QTransform transform = fromMasterPage * TransformAttribute(page, "MasterPageTransform") *
+                                 HostPages::ItemTransform(page) * toTarget;
+    // The master's own master lies beneath it.
+    CollectMasters(masterPage, transform, out, depth + 1);
+    Collect(master, transform, QString(), out, 0);
+}
+
+std::optional<QString> PageRenderer::ItemValue(pugi::xml_node item, const char* name) const
+{
+    if (auto value = RenderResources::Value(item, name)) return value;
+    for (const pugi::xml_node style :
+         m_resources.StyleChain(Kind::Object, Text(item.attribute("AppliedObjectStyle"))))
+        if (auto value = RenderResources::Value(style, name)) return value;
+    return std::nullopt;
+}
+
+void PageRenderer::DrawItem(QPainter& painter, pugi::xml_node item)
+{
+    const QPainterPath path = ItemPath(item);
+    if (path.isEmpty()) return;
+    const auto swatch = [&](const char* color, const char* tint) -> std::optional<QColor> {
+        const std::optional<QString> name = ItemValue(item, color);
+        if (!name) return std::nullopt;
+        return m_resources.SwatchColor(*name,
+                                       ItemValue(item, tint).value_or(QStringLiteral("-1")).toDouble());
+    };
+    const bool line = qstrcmp(item.name(), "GraphicLine") == 0;
+
+    if (HoldsPicture(item)) {
+        painter.fillPath(path, kPictureBox);
+        painter.save();
+        painter.setClipPath(path, Qt::IntersectClip);
+        painter.setPen(QPen(kPictureCross, kPictureCrossWeight));
+        const QRectF box = path.boundingRect();
+        painter.drawLine(box.topLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomLeft());
+        painter.restore();
+    } else if (const std::optional<QColor> fill = swatch("FillColor", "FillTint"); fill && !line) {
+        painter.fillPath(path, *fill);
+    }
+
+    if (qstrcmp(item.name(), "TextFrame") == 0) m_stories->DrawFrame(painter, item);
+
+    const std::optional<QColor> stroke = swatch("StrokeColor", "StrokeTint");
+    bool numeric = false;
+    double weight = ItemValue(item, "StrokeWeight").value_or(QString()).toDouble(&numeric);
+    if (!numeric || !std::isfinite(weight)) weight = kDefaultStrokeWeight;
+    if (stroke && weight > 0) {
+        QPen pen(*stroke, weight);
+        pen.setJoinStyle(Qt::MiterJoin);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.strokePath(path, pen);
+    }
+}
+
+void PageRenderer::DrawPage(QPainter& painter, pugi::xml_node page)
+{
+    const QRectF area = HostPages::PageArea(page);
+    const QRectF sheet(QPointF(0, 0), PageSize(page));
+    painter.save();
+    painter.fillRect(sheet, Qt::white);
+    painter.setClipRect(sheet, Qt::IntersectClip);
+
+    std::vector<Drawable> items;
+    CollectMasters(page, QTransform(), items, 0);
+    Collect(page.parent(), QTransform(), QString(), items, 0);
+    // Layer by layer from the bottom; on each, master items under the page's own.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Drawable& a, const Drawable& b) { return a.layer < b.layer; });
+
+    const QTransform device = painter.transform();
+    const QTransform toPage = QTransform::fromTranslate(-area.left(), -area.top());
+    for (const Drawable& drawable : items) {
+        painter.setTransform(drawable.toSpread * toPage * device);
+        DrawItem(painter, drawable.item);
+    }
+    painter.restore();
+}
+
+namespace PageExport {
+
+bool Pdf(const HostDocument& document, QByteArray* pdf, QString* error)
+{
+    const std::vector<pugi::xml_node> pages = document.Pages().DocumentPages();
+    if (pages.empty()) {
+        if (error) *error = QStringLiteral("the document has no pages");
+        return false;
+    }
+    pdf->clear();
+    QBuffer buffer(pdf);
+    buffer.open(QIODevice::WriteOnly);
+    std::vector<QSizeF> sizes;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setTitle(document.Name());
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        PageRenderer renderer(document.Package(), document.Pages());
+        QPainter painter;
+        for (const pugi::xml_node page : pages) {
+            const QSizeF size = PageSize(page);
+            writer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            if (sizes.empty()) {
+                if (!painter.begin(&writer)) {
+                    if (error) *error = QStringLiteral("the PDF writer cannot start");
+                    return false;
+                }
+            } else {
+                writer.newPage();
+            }
+            sizes.push_back(size);
+            // The writer counts the page's height in whole points from the
+            // bottom; the page's own height is set afterwards.
+            const double whole = writer.pageLayout().fullRectPoints().height();
+            painter.save();
+            painter.translate(0, whole - size.height());
+            renderer.DrawPage(painter, page);
+            painter.restore();
+        }
+        painter.end();
+    }
+    buffer.close();
+    SetMediaBoxes(*pdf, sizes);
+    return true;
+}
+
+QImage PageImage(PageRenderer& renderer, pugi::xml_node page, double resolution, QString* error)
+{
+    const QSizeF size = PageSize(page);
+    const double scale = resolution / 72;
+    const qint64 width = std::llround(size.width() * scale);
+    const qint64 height = std::llround(size.height() * scale);
+    if (width < 1 || height < 1 || width * height > kMaxPixels) {
+        if (error)
+            *error = QStringLiteral("the page would be %1 x %2 pixels at %3 dpi, more than can be exported")
+                         .arg(width)
+                         .arg(height)
+                         .arg(resolution);
+        return {};
+    }
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = static_cast<int>(std::lround(resolution / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    renderer.DrawPage(painter, page);
+    painter.end();
+    return image;
+}
+
+} // namespace PageExport
+
+} // namespace layouthost

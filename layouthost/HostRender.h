@@ -1,0 +1,85 @@
+#pragma once
+
+#include "layouthost/HostPages.h"
+#include "layouthost/HostRenderStyles.h"
+#include "layouthost/HostRenderText.h"
+
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTransform>
+#include <vector>
+
+class QPainter;
+
+namespace layouthost {
+
+class HostDocument;
+
+// Draws the pages of a document held as an IDML package, headless, for the
+// PDF and the JPEG exports alike. Each page shows the items of its spread
+// that fall on it, with their transforms and path geometry, over the items of
+// its master page (and that master's own master); layers stand in their
+// order, items of hidden layers and hidden items are left out. Fills and
+// strokes take their swatches, text frames the text their story flows into
+// them, and a placed picture is a grey box with a cross.
+class PageRenderer
+{
+public:
+    // The package and its pages must outlive the renderer and stay unchanged
+    // while it draws.
+    PageRenderer(const HostPackage& package, const HostPages& pages);
+    ~PageRenderer();
+    PageRenderer(const PageRenderer&) = delete;
+    PageRenderer& operator=(const PageRenderer&) = delete;
+
+    // Draws the page with its top left corner at the painter's origin, a
+    // point to a unit of the painter's coordinates.
+    void DrawPage(QPainter& painter, pugi::xml_node page);
+
+    // The text of the story frames, laid out as they are drawn.
+    StoryLayouts& Stories() { return *m_stories; }
+
+private:
+    struct Drawable
+    {
+        pugi::xml_node item;
+        QTransform toSpread;
+        int layer = 0;
+    };
+
+    void Collect(pugi::xml_node parent, const QTransform& toSpread, const QString& layer,
+                 std::vector<Drawable>& out, int depth) const;
+    void CollectMasters(pugi::xml_node page, const QTransform& toTarget, std::vector<Drawable>& out,
+                        int depth) const;
+    pugi::xml_node MasterPageFor(pugi::xml_node page, pugi::xml_node master) const;
+    std::optional<QString> ItemValue(pugi::xml_node item, const char* name) const;
+    void DrawItem(QPainter& painter, pugi::xml_node item);
+
+    const HostPages& m_pages;
+    RenderResources m_resources;
+    std::unique_ptr<StoryLayouts> m_stories;
+};
+
+namespace PageExport {
+
+// Larger images are refused: a page at a high resolution would take more
+// memory than the host may use.
+constexpr qint64 kMaxPixels = qint64{120} * 1000 * 1000;
+
+// The document's pages as a PDF: one PDF page per document page, in order,
+// each at the page's own size. False, with the reason, for a document
+// without pages.
+bool Pdf(const HostDocument& document, QByteArray* pdf, QString* error);
+
+// The page drawn at that resolution (dots per inch), its size in pixels the
+// page's size at that resolution; a null image, with the reason, when it
+// would be larger than kMaxPixels.
+QImage PageImage(PageRenderer& renderer, pugi::xml_node page, double resolution, QString* error);
+
+} // namespace PageExport
+
+} // namespace layouthost

@@ -1,0 +1,532 @@
+// PDF and JPEG export of the layout host: the export preferences and presets
+// scripts set, the page a page string selects, page sizes in the PDF (as
+// pdfinfo reads them) and in the images, and pixels of the drawn pages where
+// the document puts its frames and text, on moved, turned and threaded frames.
+#include "layouthost/HostExport.h"
+#include "layouthost/HostRender.h"
+#include "layouthost/ScriptHost.h"
+#include "LayoutHostProgram.h"
+#include "tests/common/IdmlPackages.h"
+#include "tests/common/LayoutPackage.h"
+#include "tests/common/PageImages.h"
+#include "tests/common/TestHome.h"
+#include "TextPrinters.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <vector>
+
+using layouthost::HostExport;
+using layouthost::HostPackage;
+using layouthost::HostPages;
+using layouthost::PageRenderer;
+using layouthost::ScriptHost;
+using layouthost::ScriptResult;
+using qmtest::DarkPixels;
+using qmtest::Near;
+using qmtest::PdfPageSizes;
+using qmtest::Pixel;
+
+namespace {
+
+class ExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(qmtest::WriteLayoutPackage(Path(QStringLiteral("layout.indd")))); }
+
+    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+
+    ScriptResult RunInEngine(const QString& script)
+    {
+        return m_host.Run(QStringLiteral("#targetengine \"export\"\nvar dir = \"") + m_folder +
+                          QStringLiteral("/\";\n") + script);
+    }
+    QString Run(const QString& script)
+    {
+        const ScriptResult result = RunInEngine(script);
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        return result.result;
+    }
+    QString Fail(const QString& script)
+    {
+        const ScriptResult result = RunInEngine(script);
+        EXPECT_FALSE(result.ok) << script.toStdString();
+        return result.error;
+    }
+    // The JPEG settings the previews use, on the layout package opened as "d".
+    void PrepareJpeg()
+    {
+        Run(QStringLiteral("var d = app.open(File(dir + \"layout.indd\"), false);\n"
+                           "var p = app.jpegExportPreferences;\n"
+                           "p.jpegRenderingStyle = JPEGOptionsFormat.BASELINE_ENCODING;\n"
+                           "p.jpegQuality = JPEGOptionsQuality.MEDIUM;\n"
+                           "p.exportResolution = 128;\n"
+                           "p.exportingSpread = false;\n"
+                           "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;"));
+    }
+    // Exports the page of that page string; whether a file was written.
+    bool ExportPage(const QString& pageString, const QString& file)
+    {
+        return Run(QStringLiteral("app.jpegExportPreferences.pageString = \"%1\";\n"
+                                  "d.exportFile(ExportFormat.JPG, File(dir + \"%2\"), false);\n"
+                                  "File(dir + \"%2\").exists;")
+                       .arg(pageString, file)) == QLatin1String("true");
+    }
+
+    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("export"));
+    ScriptHost m_host;
+};
+
+TEST_F(ExportTest, PdfPresetsAreFoundAddedAndRemoved)
+{
+    EXPECT_EQ(
+        Run(QStringLiteral(
+            "var presets = app.pdfExportPresets;\n"
+            "var before = [presets.itemByName(\"Quillmate\") === null, presets.length];\n"
+            "var made = presets.add({name: \"Quillmate\"});\n"
+            "var found = presets.itemByName(\"Quillmate\");\n"
+            "var after = [made === found, found.name, presets.length, presets[0] === made];\n"
+            "made.remove();\n"
+            "[before.join(), after.join(), presets.itemByName(\"Quillmate\"), presets.length].join(\"|\");")),
+        QStringLiteral("true,0|true,Quillmate,1,true||0"));
+    Run(QStringLiteral("var kept = app.pdfExportPresets.add({name: \"Kept\"});"));
+    EXPECT_TRUE(Fail(QStringLiteral("app.pdfExportPresets.add({name: \"Kept\"});"))
+                    .contains(QStringLiteral("already exists")));
+    EXPECT_EQ(Run(QStringLiteral("app.pdfExportPresets.add().name;")), QStringLiteral("PDF Export Preset 1"));
+    Run(QStringLiteral("kept.remove();"));
+    for (const char* use : {"kept.name", "kept.remove()"})
+        EXPECT_TRUE(Fail(QString::fromUtf8(use)).contains(QStringLiteral("no longer exists"))) << use;
+    // Presets belong to the application: another engine sees them.
+    EXPECT_EQ(m_host.Run(QStringLiteral("app.pdfExportPresets.length;")).result, QStringLiteral("1"));
+}
+
+TEST_F(ExportTest, ViewPdfIsAPreferenceOfTheApplication)
+{
+    EXPECT_EQ(Run(QStringLiteral("var v = app.pdfExportPreferences.viewPDF;\n"
+                                 "app.pdfExportPreferences.viewPDF = false;\n"
+                                 "v + \",\" + app.pdfExportPreferences.viewPDF;")),
+              QStringLiteral("true,false"));
+    EXPECT_EQ(m_host.Run(QStringLiteral("app.pdfExportPreferences.viewPDF;")).result,
+              QStringLiteral("false"));
+}
+
+TEST_F(ExportTest, JpegPreferencesTakeTheValuesTheApplicationKnows)
+{
+    struct Case
+    {
+        const char* property;
+        const char* value;
+        const char* readBack; // nullptr: the value is refused
+    };
+    const std::vector<Case> cases{
+        {"jpegRenderingStyle", "JPEGOptionsFormat.PROGRESSIVE_ENCODING",
+         "JPEGOptionsFormat.PROGRESSIVE_ENCODING"},
+        {"jpegRenderingStyle", "JPEGOptionsQuality.LOW", nullptr},
+        {"jpegQuality", "JPEGOptionsQuality.MAXIMUM", "JPEGOptionsQuality.MAXIMUM"},
+        {"jpegQuality", "\"MEDIUM\"", nullptr},
+        {"exportResolution", "128", "128"},
+        {"resolution", "300", "300"},
+        {"exportResolution", "0", nullptr},
+        {"resolution", "2401", nullptr},
+        {"jpegExportRange", "ExportRangeOrAllPages.EXPORT_RANGE", "ExportRangeOrAllPages.EXPORT_RANGE"},
+        {"jpegExportRange", "true", nullptr},
+        {"exportingSpread", "true", "true"},
+        {"pageString", "\"tro1\"", "\"tro1\""},
+    };
+    for (const Case& c : cases) {
+        const QString set = QStringLiteral("app.jpegExportPreferences.%1 = %2;")
+                                .arg(QString::fromUtf8(c.property), QString::fromUtf8(c.value));
+        if (!c.readBack) {
+            EXPECT_TRUE(Fail(set).contains(QStringLiteral("Invalid value for set property")))
+                << set.toStdString();
+            continue;
+        }
+        EXPECT_EQ(Run(set + QStringLiteral("app.jpegExportPreferences.%1 === %2;")
+                                .arg(QString::fromUtf8(c.property), QString::fromUtf8(c.readBack))),
+                  QStringLiteral("true"))
+            << set.toStdString();
+    }
+    // The resolution has two names for one value.
+    EXPECT_EQ(Run(QStringLiteral("app.jpegExportPreferences.exportResolution = 96;\n"
+                                 "app.jpegExportPreferences.resolution;")),
+              QStringLiteral("96"));
+}
+
+TEST(PageStringTest, TheSectionPrefixIsDroppedOnlyFromTheStartOfTheName)
+{
+    struct Case
+    {
+        const char* name;
+        const char* prefix;
+        bool include;
+        const char* pageString;
+    };
+    const std::vector<Case> cases{
+        {"Intro", "In", false, "Intro7"}, {"Intro", "In", true, "tro7"}, {"PartB", "B", true, "PartB7"},
+        {"Intro", "Ex", true, "Intro7"},  {"Intro", "", true, "Intro7"}, {"", "", false, "7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HostExport::PageString({QStringLiteral("u1"), QString::fromUtf8(c.name),
+                                          QString::fromUtf8(c.prefix), c.include},
+                                         QStringLiteral("7")),
+                  QString::fromUtf8(c.pageString))
+            << c.name << " " << c.prefix;
+}
+
+TEST_F(ExportTest, APageStringSelectsOnePageOrNone)
+{
+    PrepareJpeg();
+    struct Case
+    {
+        const char* pageString;
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"tro1", true},   {"tro2", true}, {"PartBv", true}, {"Intro1", false},
+        {"artBv", false}, {"1", false},   {"", false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(ExportPage(QString::fromUtf8(cases[i].pageString), QStringLiteral("p%1.jpg").arg(i)),
+                  cases[i].written)
+            << cases[i].pageString;
+
+    // Two sections of one name and prefix: page 3 is "tro1" too, so no page is exported.
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    entries[1].bytes.replace("Name=\"PartB\" ContinueNumbering=\"false\" PageNumberStart=\"5\"",
+                             "Name=\"Intro\" ContinueNumbering=\"false\" PageNumberStart=\"1\"");
+    entries[1].bytes.replace("SectionPrefix=\"B\"", "SectionPrefix=\"In\"");
+    entries[1].bytes.replace("LowerRoman", "Arabic");
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("twice.indd")), entries));
+    Run(QStringLiteral("d = app.open(File(dir + \"twice.indd\"), false);"));
+    EXPECT_FALSE(ExportPage(QStringLiteral("tro1"), QStringLiteral("twice.jpg")));
+    EXPECT_TRUE(ExportPage(QStringLiteral("tro2"), QStringLiteral("twice2.jpg")));
+}
+
+TEST_F(ExportTest, ExportsThatCannotBeMadeRaise)
+{
+    PrepareJpeg();
+    struct Case
+    {
+        const char* script;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"p.pageString = 'tro1'; p.exportingSpread = true; d.exportFile(ExportFormat.JPG, File(dir + "
+         "'a.jpg'));",
+         "spreads"},
+        {"p.exportingSpread = false; p.jpegExportRange = ExportRangeOrAllPages.EXPORT_ALL;"
+         "d.exportFile(ExportFormat.JPG, File(dir + 'a.jpg'));",
+         "page range"},
+        {"p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE; p.exportResolution = 2400;"
+         "d.exportFile(ExportFormat.JPG, File(dir + 'a.jpg'));",
+         "more than can be exported"},
+        {"p.exportResolution = 128; d.exportFile(ExportFormat.JPG, File(dir + 'missing/a.jpg'));",
+         "Cannot write"},
+        {"d.exportFile(ExportFormat.PDF_TYPE, File(dir + 'missing/a.pdf'));", "Cannot write"},
+        {"d.exportFile(ExportFormat.PDF_TYPE, File(dir + 'a.pdf'), false, 'No such preset');", "'using'"},
+        {"d.exportFile(12345, File(dir + 'a.pdf'));", "'format'"},
+    };
+    for (const Case& c : cases) {
+        const QString error = Fail(QString::fromUtf8(c.script));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << c.script << ": " << error.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.jpg"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.pdf"))));
+}
+
+TEST_F(ExportTest, ThePdfHasEveryPageAtItsOwnSize)
+{
+    EXPECT_EQ(
+        Run(QStringLiteral("var d = app.open(File(dir + \"layout.indd\"), false);\n"
+                           "var preset = app.pdfExportPresets.add({name: \"For the test\"});\n"
+                           "d.exportFile(ExportFormat.PDF_TYPE, File(dir + \"layout.pdf\"), false, preset);\n"
+                           "File(dir + \"layout.pdf\").exists;")),
+        QStringLiteral("true"));
+    int pages = 0;
+    EXPECT_EQ(PdfPageSizes(Path(QStringLiteral("layout.pdf")), &pages),
+              QStringList(3, QStringLiteral("400 x 600")));
+    EXPECT_EQ(pages, 3);
+}
+
+// The PDF writer counts in whole points; a page of half a point more keeps
+// its size, and what stands on it keeps its place from the page's top.
+TEST_F(ExportTest, APdfPageOfAFractionalSizeKeepsItsContentInPlace)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    entries[6].bytes.replace("GeometricBounds=\"0 0 600 400\"", "GeometricBounds=\"0 0 600.5 400\"");
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("half.indd")), entries));
+    Run(QStringLiteral("var d = app.open(File(dir + \"half.indd\"), false);\n"
+                       "d.exportFile(ExportFormat.PDF_TYPE, File(dir + \"half.pdf\"), false);"));
+    int pages = 0;
+    EXPECT_EQ(PdfPageSizes(Path(QStringLiteral("half.pdf")), &pages).value(0), QStringLiteral("400 x 600.5"));
+
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils) is not installed";
+    QProcess process;
+    process.start(pdftoppm,
+                  {QStringLiteral("-r"), QStringLiteral("288"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                   Path(QStringLiteral("half.pdf")), Path(QStringLiteral("half"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QImage page(Path(QStringLiteral("half-1.png")));
+    ASSERT_FALSE(page.isNull());
+    // Four pixels to a point: the moved red frame's top edge is at 50 points.
+    EXPECT_TRUE(Near(page.pixelColor(400, 199), Qt::white)) << page.pixelColor(400, 199).name().toStdString();
+    EXPECT_TRUE(Near(page.pixelColor(400, 201), QColor(255, 0, 0)))
+        << page.pixelColor(400, 201).name().toStdString();
+}
+
+TEST_F(ExportTest, SamplePdfsHaveTheSamplesPagesAndSizes)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    if (!samples.exists()) GTEST_SKIP() << "no sample packages at " << samples.path().toStdString();
+    struct Case
+    {
+        const char* package;
+        int pages;
+        const char* size; // as pdfinfo prints it
+    };
+    const std::vector<Case> cases{
+        {"four-pages-layers.idml", 4, "566.929 x 759.685"},
+        {"interview.idml", 1, "651.969 x 841.89"},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = Path(QString::fromUtf8(c.package) + QStringLiteral(".pdf"));
+        Run(QStringLiteral("var d = app.open(File(\"%1\"), false);\n"
+                           "d.exportFile(ExportFormat.PDF_TYPE, File(\"%2\"), false);\n"
+                           "d.close(SaveOptions.NO);")
+                .arg(samples.filePath(QString::fromUtf8(c.package)), pdf));
+        int pages = 0;
+        EXPECT_EQ(PdfPageSizes(pdf, &pages), QStringList(c.pages, QString::fromUtf8(c.size))) << c.package;
+        EXPECT_EQ(pages, c.pages) << c.package;
+    }
+}
+
+TEST_F(ExportTest, PagesAreDrawnWhereTheDocumentPutsTheirFrames)
+{
+    PrepareJpeg();
+    const QColor white(Qt::white), red(255, 0, 0), green(0, 160, 0), blue(0, 0, 255), yellow(255, 255, 0),
+        box(200, 200, 200);
+    struct Probe
+    {
+        const char* page;
+        double x, y;
+        QColor color;
+        const char* what;
+    };
+    const std::vector<Probe> probes{
+        {"tro1", 100, 75, red, "inside the moved frame"},
+        {"tro1", 160, 75, white, "right of the moved frame"},
+        {"tro1", 100, 45, white, "above the moved frame"},
+        {"tro1", 310, 250, yellow, "inside the turned frame"},
+        {"tro1", 310, 95, white, "above the turned frame"},
+        {"tro1", 370, 120, white, "right of the turned frame"},
+        {"tro1", 110, 410, box, "the picture's box"},
+        {"tro1", 240, 200, white, "where the frame of the hidden layer lies"},
+        {"tro1", 125, 240, blue, "the front layer over the back layer"},
+        {"tro1", 175, 270, green, "the back layer beside the front one"},
+        {"tro1", 300, 450, red, "a page item over a master item"},
+        {"tro1", 220, 410, green, "the master item beside it"},
+        {"tro1", 200, 580, blue, "the right master page's band"},
+        {"tro1", 200, 20, white, "no band of the left master page"},
+        {"tro2", 200, 20, green, "the left master page's band"},
+        {"tro2", 200, 580, white, "no band of the right master page"},
+        {"tro2", 200, 400, red, "the centre of the turned square"},
+        {"tro2", 260, 400, red, "a point of the turned square beyond its unturned side"},
+        {"tro2", 245, 445, white, "a corner of the square were it not turned"},
+        {"PartBv", 220, 410, green, "the right master page's square"},
+    };
+    std::map<QString, QImage> images;
+    for (const char* page : {"tro1", "tro2", "PartBv"}) {
+        ASSERT_TRUE(ExportPage(QString::fromUtf8(page), QString::fromUtf8(page) + QStringLiteral(".jpg")));
+        const QImage image(Path(QString::fromUtf8(page) + QStringLiteral(".jpg")));
+        EXPECT_EQ(image.size(), QSize(711, 1067)) << page; // 400 x 600 points at 128 dpi
+        images[QString::fromUtf8(page)] = image;
+    }
+    for (const Probe& probe : probes) {
+        const QColor found = images[QString::fromUtf8(probe.page)].pixelColor(Pixel(probe.x, probe.y));
+        EXPECT_TRUE(Near(found, probe.color))
+            << probe.page << " " << probe.what << ": " << found.name().toStdString() << " instead of "
+            << probe.color.name().toStdString();
+    }
+    // The cross over the picture's box.
+    EXPECT_LT(qGray(images["tro1"].pixel(Pixel(110, 440))), qGray(box.rgb()) - 30);
+
+    struct Text
+    {
+        const char* page;
+        QRectF area;
+        bool inked;
+        const char* what;
+    };
+    const std::vector<Text> texts{
+        {"tro1", QRectF(342, 120, 17, 40), true, "the first line of the turned frame, along its right side"},
+        {"tro1", QRectF(302, 110, 28, 180), false, "the rest of the turned frame"},
+        {"tro2", QRectF(52, 52, 150, 14), true, "the first line of the story's first frame"},
+        {"tro2", QRectF(52, 36, 250, 12), false, "above the story's first frame"},
+        {"PartBv", QRectF(52, 52, 150, 14), true, "the story going on in its second frame"},
+        {"PartBv", QRectF(52, 165, 280, 80), false, "below the story's end in its second frame"},
+    };
+    for (const Text& text : texts) {
+        const int dark = DarkPixels(images[QString::fromUtf8(text.page)], text.area);
+        if (text.inked)
+            EXPECT_GT(dark, 20) << text.page << " " << text.what;
+        else
+            EXPECT_EQ(dark, 0) << text.page << " " << text.what;
+    }
+}
+
+// Master pages are exported from a spread added for them: each of its pages
+// shows the master page at its own index.
+TEST_F(ExportTest, AMasterSpreadAppliedToANewSpreadIsDrawnPageByPage)
+{
+    PrepareJpeg();
+    EXPECT_EQ(
+        Run(QStringLiteral("var s = d.spreads.add(LocationOptions.AT_END);\n"
+                           "s.allowPageShuffle = false;\n"
+                           "s.pages.add(LocationOptions.AT_END);\n"
+                           "s.appliedMaster = d.masterSpreads[0];\n"
+                           "s.pages[0].appliedSection.name + s.pages[0].name + ' ' + s.pages[1].name;")),
+        QStringLiteral("PartBvi vii"));
+    ASSERT_TRUE(ExportPage(QStringLiteral("PartBvi"), QStringLiteral("left.jpg")));
+    ASSERT_TRUE(ExportPage(QStringLiteral("PartBvii"), QStringLiteral("right.jpg")));
+    const QImage left(Path(QStringLiteral("left.jpg")));
+    const QImage right(Path(QStringLiteral("right.jpg")));
+    EXPECT_TRUE(Near(left.pixelColor(Pixel(200, 20)), QColor(0, 160, 0)));
+    EXPECT_TRUE(Near(left.pixelColor(Pixel(200, 580)), Qt::white));
+    EXPECT_TRUE(Near(right.pixelColor(Pixel(200, 20)), Qt::white));
+    EXPECT_TRUE(Near(right.pixelColor(Pixel(200, 580)), QColor(0, 0, 255)));
+    EXPECT_TRUE(Near(right.pixelColor(Pixel(220, 410)), QColor(0, 160, 0)));
+}
+
+// Loops, numbers out of range and deep nesting end in a drawing of what can
+// be drawn, never in a crash or a hang.
+TEST_F(ExportTest, ABrokenPackageIsDrawnWithoutHarm)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    QByteArray deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<Group Self=\"g" + QByteArray::number(i) + "\" ItemTransform=\"1 0 0 1 0 0\">";
+    deep += qmtest::LayoutRectangle("Rectangle", "udeep", "u92", "Color/Red", 0, 0, 10, 10);
+    for (int i = 0; i < 5000; ++i)
+        deep += "</Group>";
+    entries[6].bytes.replace("</Spread>", deep + "</Spread>");
+    entries[6].bytes.replace("ItemTransform=\"1 0 0 1 50 -250\"", "ItemTransform=\"1e400 0 0 1 50 -250\"");
+    entries[6].bytes.replace("Anchor=\"0 0\"", "Anchor=\"nan inf\"");
+    entries[7].bytes.replace("NextTextFrame=\"n\"", "NextTextFrame=\"uc3\"");
+    entries[5].bytes.replace("Self=\"ua2\" GeometricBounds=\"0 0 600 400\"", "Self=\"ua2\"");
+    entries[5].bytes.replace("AppliedMaster=\"n\"", "AppliedMaster=\"ua0\"");
+    entries[3].bytes.replace("$ID/[No paragraph style]</BasedOn>", "ParagraphStyle/Body</BasedOn>");
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("broken.indd")), entries));
+    EXPECT_EQ(Run(QStringLiteral("var d = app.open(File(dir + \"broken.indd\"), false);\n"
+                                 "d.exportFile(ExportFormat.PDF_TYPE, File(dir + \"broken.pdf\"), false);\n"
+                                 "var p = app.jpegExportPreferences;\n"
+                                 "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n"
+                                 "p.pageString = \"tro1\";\n"
+                                 "d.exportFile(ExportFormat.JPG, File(dir + \"broken.jpg\"), false);\n"
+                                 "File(dir + \"broken.jpg\").exists;")),
+              QStringLiteral("true"));
+    int pages = 0;
+    PdfPageSizes(Path(QStringLiteral("broken.pdf")), &pages);
+    EXPECT_EQ(pages, 3);
+}
+
+TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
+{
+    PrepareJpeg();
+    struct Case
+    {
+        const char* settings;
+        const char* file;
+        QSize size;
+        bool progressive;
+    };
+    const std::vector<Case> cases{
+        {"p.jpegQuality = JPEGOptionsQuality.LOW;", "low.jpg", {711, 1067}, false},
+        {"p.jpegQuality = JPEGOptionsQuality.MAXIMUM;", "maximum.jpg", {711, 1067}, false},
+        {"p.jpegRenderingStyle = JPEGOptionsFormat.PROGRESSIVE_ENCODING;",
+         "progressive.jpg",
+         {711, 1067},
+         true},
+        {"p.resolution = 72;", "72.jpg", {400, 600}, true},
+    };
+    for (const Case& c : cases) {
+        Run(QString::fromUtf8(c.settings));
+        ASSERT_TRUE(ExportPage(QStringLiteral("tro2"), QString::fromUtf8(c.file))) << c.file;
+        QFile file(Path(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QImage image = QImage::fromData(bytes, "JPEG");
+        EXPECT_EQ(image.size(), c.size) << c.file;
+        // The start-of-frame marker tells baseline (C0) from progressive (C2) encoding.
+        EXPECT_EQ(bytes.contains("\xFF\xC2"), c.progressive) << c.file;
+    }
+    EXPECT_EQ(QImage(Path(QStringLiteral("low.jpg"))).dotsPerMeterX(),
+              static_cast<int>(std::lround(128 / 0.0254)));
+    EXPECT_LT(QFile(Path(QStringLiteral("low.jpg"))).size(),
+              QFile(Path(QStringLiteral("maximum.jpg"))).size());
+}
+
+TEST_F(ExportTest, StoryLinesStandOnTheLeadingFromTheFrameTop)
+{
+    // Twelve lines of 14 points with auto leading: six in the first frame, six in the second.
+    QString error;
+    const auto package = HostPackage::Load(Path(QStringLiteral("layout.indd")), &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    HostPages pages(*package);
+    PageRenderer renderer(*package, pages);
+    const auto baselines = [&](const char* frame) {
+        const pugi::xml_node spread = pages.Spreads(HostPages::Kind::Spread).back();
+        return renderer.Stories().Baselines(spread.find_child_by_attribute("TextFrame", "Self", frame));
+    };
+    const std::vector<QPointF> first = baselines("uc3");
+    const std::vector<QPointF> second = baselines("uc4");
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 6u);
+    for (const std::vector<QPointF>* frame : {&first, &second}) {
+        EXPECT_NEAR(frame->front().x(), frame == &first ? -350 : 50, 0.001);
+        // The first baseline stands the font's ascent below the frame's top (y -250).
+        EXPECT_GT(frame->front().y(), -250 + 10);
+        EXPECT_LT(frame->front().y(), -250 + 16);
+        for (size_t i = 1; i < frame->size(); ++i)
+            EXPECT_NEAR((*frame)[i].y() - (*frame)[i - 1].y(), 16.8, 0.001);
+    }
+    EXPECT_NEAR(second.front().y(), first.front().y(), 0.001);
+}
+
+class RunningHostExportTest : public qmtest::LayoutHostProgramTest
+{
+};
+
+TEST_F(RunningHostExportTest, TheRunningHostExportsWithoutADisplay)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("running"));
+    ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QStringLiteral("/layout.indd")));
+    const ScriptResult result =
+        Run(QStringLiteral("var d = app.open(File(\"%1/layout.indd\"), false);\n"
+                           "d.exportFile(ExportFormat.PDF_TYPE, File(\"%1/layout.pdf\"), false);\n"
+                           "var p = app.jpegExportPreferences;\n"
+                           "p.exportResolution = 128;\n"
+                           "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n"
+                           "p.pageString = \"tro2\";\n"
+                           "d.exportFile(ExportFormat.JPG, File(\"%1/2.jpg\"), false);\n"
+                           "d.close(SaveOptions.NO);")
+                .arg(folder),
+            60000);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    int pages = 0;
+    EXPECT_EQ(PdfPageSizes(folder + QStringLiteral("/layout.pdf"), &pages).size(), 3);
+    EXPECT_EQ(pages, 3);
+    const QImage image(folder + QStringLiteral("/2.jpg"));
+    EXPECT_EQ(image.size(), QSize(711, 1067));
+    EXPECT_GT(DarkPixels(image, QRectF(52, 52, 150, 14)), 20);
+}
+
+} // namespace
