@@ -272,6 +272,18 @@ const char* const kPrelude = R"JS(
     }
     return wrapList(found);
   }
+  // "child(name)": the children of that name (all for "*"); "child(index)":
+  // the child at that place among all of a node's children.
+  function childOf(nodes, key) {
+    var text = String(key);
+    if (typeof key !== "number" && !isIndex(text)) return select(nodes, text);
+    var found = [];
+    nodes.forEach(function (n) {
+      var child = n.children[Number(key)];
+      if (child) found.push(child);
+    });
+    return wrapList(found);
+  }
   function elementsOf(nodes, name) {
     var found = [];
     nodes.forEach(function (n) {
@@ -291,6 +303,7 @@ const char* const kPrelude = R"JS(
     valueOf: function (node, self) { return self; },
     length: function () { return 1; },
     children: function (node) { return wrapList(node.children.slice()); },
+    child: function (node, self, key) { return childOf([node], key); },
     elements: function (node, self, name) { return elementsOf([node], name); },
     attributes: function (node) { return wrapList(node.attributes.slice()); },
     attribute: function (node, self, name) { return select([node], "@" + String(name)); },
@@ -312,6 +325,7 @@ const char* const kPrelude = R"JS(
       items.forEach(function (n) { found = found.concat(n.children); });
       return wrapList(found);
     },
+    child: function (items, self, key) { return childOf(items, key); },
     elements: function (items, self, name) { return elementsOf(items, name); },
     attributes: function (items) {
       var found = [];
