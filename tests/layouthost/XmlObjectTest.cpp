@@ -193,6 +193,24 @@ TEST_F(XmlObjectTest, NestingUpToTheDepthLimitReadsAndDeeperIsAScriptError)
     }
 }
 
+TEST_F(XmlObjectTest, ManyObjectsInAnEngineThatKeepsItsGlobalsReadRightAfterTheCollectorRan)
+{
+    // Enough objects that the engine collects garbage between and within runs.
+    const QString script = QStringLiteral("#targetengine \"xml\"\n"
+                                          "var last = '';\n"
+                                          "for (var i = 0; i < 2000; i++) {\n"
+                                          "  var n = new XML('<a><b c=\"1\"/><b c=\"' + i + '\"/></a>');\n"
+                                          "  last = [n.child('b')[1]['@c'], n.b.length(), n.b[0] instanceof "
+                                          "XML, n.b instanceof XMLList].join();\n"
+                                          "}\n"
+                                          "last;");
+    for (int run = 0; run < 4; ++run) {
+        const ScriptResult result = m_host.Run(script);
+        EXPECT_TRUE(result.ok) << run << ": " << result.error.toStdString();
+        EXPECT_EQ(result.result, QStringLiteral("1999,2,true,true")) << run;
+    }
+}
+
 TEST_F(XmlObjectTest, XmlObjectsCannotBeChanged)
 {
     const ScriptResult result =
