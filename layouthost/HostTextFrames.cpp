@@ -300,7 +300,10 @@ bool SetBounds(const HostDocument& document, pugi::xml_node frame, const QJSValu
         return false;
     };
     std::optional<HostRulers::Ruler> ruler = HostRulers::RulerOf(document, SpreadOf(frame), error);
-    if (!ruler) return false;
+    if (!ruler) {
+        *error = QStringLiteral("Cannot set the geometric bounds: %1.").arg(*error);
+        return false;
+    }
     if (!value.isArray() || value.property(QStringLiteral("length")).toInt() != 4)
         return refuse(QStringLiteral("expected an array of four lengths, [top, left, bottom, right]"));
     // Top, left, bottom, right: vertical lengths at even places.
@@ -525,7 +528,10 @@ std::optional<Value> Property(const HostDocument& document, const QString& self,
     }
     if (name == QLatin1String("geometricBounds")) {
         const std::optional<HostRulers::Ruler> ruler = HostRulers::RulerOf(document, SpreadOf(frame), error);
-        if (!ruler) return std::nullopt;
+        if (!ruler) {
+            *error = QStringLiteral("Cannot read the geometric bounds: %1.").arg(*error);
+            return std::nullopt;
+        }
         if (!frame.find_node([](const pugi::xml_node& node) { return Is(node, "PathPointType"); })) {
             *error = QStringLiteral("The text frame has no path to measure.");
             return std::nullopt;
