@@ -1,4 +1,6 @@
-// Adding, looking up by ID and saving a data set of 100,000 members.
+// Adding, looking up by ID and saving a data set of 100,000 members, beside
+// the plainest keyed, ordered store of the same members: a vector and a hash
+// map of integer IDs.
 
 #include "framework/XmlDocument.h"
 #include "library/data/VizuDataSet.h"
@@ -6,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,26 +45,31 @@ protected:
     std::optional<QStringList> Event_GetXMLTags() override { return QStringList{QStringLiteral("Items")}; }
 };
 
-std::vector<std::shared_ptr<BenchItem>> MakeItems()
+// One set of members for every benchmark here, made once: the stores compared
+// side by side reach the very same objects in the same places.
+const std::vector<std::shared_ptr<BenchItem>>& Items()
 {
-    std::vector<std::shared_ptr<BenchItem>> items;
-    items.reserve(kMembers);
-    for (int n = 0; n < kMembers; ++n)
-        items.push_back(std::make_shared<BenchItem>(n));
+    static const auto items = [] {
+        std::vector<std::shared_ptr<BenchItem>> made;
+        made.reserve(kMembers);
+        for (int n = 0; n < kMembers; ++n)
+            made.push_back(std::make_shared<BenchItem>(n));
+        return made;
+    }();
     return items;
 }
 
 std::shared_ptr<BenchSet> FilledSet()
 {
     auto set = VizuDataSet::Create<BenchSet>();
-    for (const auto& item : MakeItems())
+    for (const auto& item : Items())
         set->AddData(item, false);
     return set;
 }
 
 void BM_DataSetAdd(benchmark::State& state)
 {
-    const auto items = MakeItems();
+    const auto& items = Items();
     for (auto _ : state) {
         auto set = VizuDataSet::Create<BenchSet>();
         for (const auto& item : items)
@@ -83,6 +91,40 @@ void BM_DataSetLookupByID(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DataSetLookupByID);
+
+void BM_VectorAndHashMapAdd(benchmark::State& state)
+{
+    const auto& items = Items();
+    for (auto _ : state) {
+        std::vector<VizuDataObjPtr> order;
+        std::unordered_map<int64_t, size_t> index;
+        for (const auto& item : items) {
+            if (index.try_emplace(item->GetID().ToInt64(), order.size()).second) order.push_back(item);
+        }
+        benchmark::DoNotOptimize(order.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+BENCHMARK(BM_VectorAndHashMapAdd)->Unit(benchmark::kMillisecond);
+
+void BM_VectorAndHashMapLookupByID(benchmark::State& state)
+{
+    std::vector<VizuDataObjPtr> order;
+    std::unordered_map<int64_t, size_t> index;
+    for (const auto& item : Items()) {
+        index.emplace(item->GetID().ToInt64(), order.size());
+        order.push_back(item);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        const auto found = index.find(n);
+        VizuDataObjPtr data = found == index.end() ? nullptr : order[found->second];
+        benchmark::DoNotOptimize(data);
+        n = (n + 7919) % kMembers;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_VectorAndHashMapLookupByID);
 
 void BM_DataSetIndexOfID(benchmark::State& state)
 {

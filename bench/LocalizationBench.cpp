@@ -1,5 +1,6 @@
 // Text lookups as windows and script generators make them: through the
-// registry's tables and the localization module's stores, term words put in.
+// registry's tables and the localization module's stores, term words put in;
+// beside them a plain hash lookup in a table of the same texts.
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/QMLanguage_English.h"
 #include "library/localization/QMLanguage_German.h"
@@ -9,6 +10,7 @@
 #include "library/localization/VizuModule_Localization.h"
 
 #include <benchmark/benchmark.h>
+#include <QHash>
 
 namespace {
 
@@ -60,6 +62,18 @@ void BM_StoreLookupWithTermsAndVariables(benchmark::State& state)
     TakeDownBothSystems();
 }
 BENCHMARK(BM_StoreLookupWithTermsAndVariables);
+
+void BM_HashLookupPeer(benchmark::State& state)
+{
+    const auto table = std::make_shared<QMLanguage_English>();
+    QHash<QString, QString> texts;
+    for (const QString& key : table->GetKeys())
+        texts.insert(key, table->GetTextAsStored(key));
+    const QString key = QStringLiteral("#Text>>Action>>AddAssignment");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(texts.value(key));
+}
+BENCHMARK(BM_HashLookupPeer);
 
 void BM_BuildProgramTables(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 // index that fits (always at scale 1) with the line's width at the drawing
 // scale. The argument is the drawing scale in per cent.
 
+#include "GuiApplication.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
@@ -11,26 +12,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
-#include <QGuiApplication>
 
 namespace {
 
 constexpr int kRunLength = 20'000;
 // A text column of 6.5 inches at 72 pixels per inch.
 constexpr int32_t kLineWidth = 468;
-
-// Fonts need a GUI application; the benchmark program makes none of its own.
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "qm_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Left to the end of the process: its threads outlive static destruction.
-    static const auto* application = new QGuiApplication(argc, argv);
-    (void)application;
-}
 
 QString RunText()
 {

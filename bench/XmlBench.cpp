@@ -2,9 +2,11 @@
 // adaptor beside raw pugixml with the same parse options.
 
 #include "framework/XmlDocument.h"
+#include "library/files/VizuModule_FolderItem.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <QTemporaryDir>
 #include <string>
 
 namespace {
@@ -102,12 +104,16 @@ void BM_AdaptorSave(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * LargeDocument().size());
 }
 
-// An unedited document gives back the bytes it was loaded from.
+// An unedited document saved as the program saves one: its text written into
+// a file (the text is the one it was loaded from, so no writer runs).
 void BM_AdaptorSaveUnedited(benchmark::State& state)
 {
     const XmlDocumentPtr doc = LoadedDocument(false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc->ToBytes());
+    const QTemporaryDir folder;
+    const FolderItemPtr file = FolderItem::FromPath(folder.path() + QStringLiteral("/Story.xml"));
+    for (auto _ : state) {
+        if (!VizuModule_FolderItem::SetFileContents(file, doc->ToString())) state.SkipWithError("not saved");
+    }
     state.SetBytesProcessed(state.iterations() * LargeDocument().size());
 }
 

@@ -1,13 +1,17 @@
 #include "framework/BinaryPlist.h"
 
+#include "framework/FileWrite.h"
 #include "framework/Variant.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <plist/plist.h>
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
+#include <vector>
 
 namespace BinaryPlist {
 
@@ -15,6 +19,10 @@ namespace {
 
 // A crafted file can nest containers deeply; the writer recurses.
 constexpr int kMaxDepth = 512;
+// libplist makes one node per reference, so a small file whose containers
+// share their children can stand for billions of nodes. No property list a
+// program or bundle carries comes near this.
+constexpr qint64 kMaxNodes = 1000000;
 
 struct PlistDeleter
 {
@@ -175,6 +183,198 @@ private:
     }
 };
 
+// The object graph of a binary list, walked without recursion before libplist
+// sees the bytes: libplist parses recursively (deep nesting overflows the
+// stack), expands shared objects once per reference and asserts on a
+// dictionary key holding U+0000. Returns the problem, empty when there is none.
+class GraphCheck
+{
+public:
+    explicit GraphCheck(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const unsigned char*>(bytes.constData())),
+          m_size(static_cast<quint64>(bytes.size()))
+    {
+    }
+
+    QString Problem()
+    {
+        if (!ReadTrailer()) return QStringLiteral("Malformed binary property list");
+        return Walk();
+    }
+
+private:
+    enum class Mark : quint8 { New, Open, Done };
+
+    struct Object
+    {
+        quint8 type = 0;   // high nibble of the marker
+        quint8 info = 0;   // low nibble
+        quint64 count = 0; // characters, bytes or entries
+        quint64 body = 0;  // where the content starts
+    };
+
+    struct Frame
+    {
+        quint64 index;
+        Object object;
+        quint64 next = 0; // next child reference to visit
+    };
+
+    quint64 BigEndian(quint64 at, unsigned width) const
+    {
+        quint64 value = 0;
+        for (unsigned i = 0; i < width; ++i)
+            value = (value << 8) | m_data[at + i];
+        return value;
+    }
+
+    // Bytes [at, at + length) lie between the header and the offset table.
+    bool InObjects(quint64 at, quint64 length) const
+    {
+        return at >= 8 && at <= m_table && length <= m_table - at;
+    }
+
+    bool ReadTrailer()
+    {
+        if (m_size < 8 + 32) return false;
+        const quint64 trailer = m_size - 32;
+        m_offsetSize = m_data[trailer + 6];
+        m_refSize = m_data[trailer + 7];
+        m_objects = BigEndian(trailer + 8, 8);
+        m_root = BigEndian(trailer + 16, 8);
+        m_table = BigEndian(trailer + 24, 8);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8) return false;
+        if (m_objects == 0 || m_root >= m_objects || m_table < 8 || m_table > trailer) return false;
+        return m_objects <= (trailer - m_table) / m_offsetSize;
+    }
+
+    // The marker, length and content start of an object; false when any of it
+    // lies outside the object area.
+    bool Read(quint64 index, Object& object) const
+    {
+        const quint64 at = BigEndian(m_table + index * m_offsetSize, m_offsetSize);
+        if (!InObjects(at, 1)) return false;
+        object.type = m_data[at] >> 4;
+        object.info = m_data[at] & 0x0F;
+        object.body = at + 1;
+        object.count = object.info;
+        if (object.info != 0x0F || !HasLength(object.type)) return true;
+        // The length follows as an integer object of 1, 2, 4 or 8 bytes.
+        if (!InObjects(object.body, 1) || (m_data[object.body] >> 4) != 0x1) return false;
+        const unsigned width = 1u << (m_data[object.body] & 0x0F);
+        if (width > 8 || !InObjects(object.body + 1, width)) return false;
+        object.count = BigEndian(object.body + 1, width);
+        object.body += 1 + width;
+        return true;
+    }
+
+    static bool HasLength(quint8 type)
+    {
+        return type == 0x4 || type == 0x5 || type == 0x6 || type == 0xA || type == 0xC || type == 0xD;
+    }
+
+    static bool IsContainer(quint8 type) { return type == 0xA || type == 0xC || type == 0xD; }
+
+    // Child references of a container: a dictionary's keys, then its values.
+    quint64 References(const Object& object) const
+    {
+        return object.type == 0xD ? object.count * 2 : object.count;
+    }
+
+    bool ReferencesFit(const Object& object) const
+    {
+        if (object.count > m_table / 2) return false;
+        return InObjects(object.body, References(object) * m_refSize);
+    }
+
+    quint64 Reference(const Object& object, quint64 n) const
+    {
+        return BigEndian(object.body + n * m_refSize, m_refSize);
+    }
+
+    // A key must be a text without U+0000.
+    bool IsKey(quint64 index) const
+    {
+        Object key;
+        if (!Read(index, key)) return false;
+        if (key.type == 0x5) {
+            if (!InObjects(key.body, key.count)) return false;
+            return std::memchr(m_data + key.body, 0, key.count) == nullptr;
+        }
+        if (key.type != 0x6 || key.count > m_table / 2 || !InObjects(key.body, key.count * 2)) return false;
+        for (quint64 i = 0; i < key.count; ++i)
+            if (m_data[key.body + 2 * i] == 0 && m_data[key.body + 2 * i + 1] == 0) return false;
+        return true;
+    }
+
+    QString Walk()
+    {
+        std::vector<Mark> marks(m_objects, Mark::New);
+        std::vector<int> height(m_objects, 0);
+        std::vector<qint64> nodes(m_objects, 1);
+        std::vector<Frame> stack;
+        const auto open = [&](quint64 index) -> QString {
+            Frame frame{index, {}, 0};
+            if (!Read(index, frame.object)) return QStringLiteral("Malformed binary property list");
+            if (!IsContainer(frame.object.type)) {
+                marks[index] = Mark::Done;
+                return {};
+            }
+            if (!ReferencesFit(frame.object)) return QStringLiteral("Malformed binary property list");
+            if (stack.size() > static_cast<size_t>(kMaxDepth))
+                return QStringLiteral("Malformed binary property list: containers nested too deeply");
+            marks[index] = Mark::Open;
+            stack.push_back(frame);
+            return {};
+        };
+        if (QString problem = open(m_root); !problem.isEmpty()) return problem;
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next == References(frame.object)) {
+                const quint64 done = frame.index;
+                marks[done] = Mark::Done;
+                stack.pop_back();
+                if (!stack.empty()) {
+                    const quint64 parent = stack.back().index;
+                    height[parent] = std::max(height[parent], height[done] + 1);
+                    nodes[parent] = std::min(nodes[parent] + nodes[done], kMaxNodes + 1);
+                }
+                continue;
+            }
+            const quint64 child = Reference(frame.object, frame.next);
+            const bool isKey = frame.object.type == 0xD && frame.next < frame.object.count;
+            ++frame.next;
+            if (child >= m_objects || (isKey && !IsKey(child)))
+                return QStringLiteral("Malformed binary property list");
+            if (marks[child] == Mark::Open)
+                return QStringLiteral("Malformed binary property list: a container holds itself");
+            if (marks[child] == Mark::New) {
+                if (QString problem = open(child); !problem.isEmpty()) return problem;
+                if (marks[child] == Mark::Open) continue;
+            }
+            // A finished child: its counts go to the container at the top.
+            Frame& top = stack.back();
+            height[top.index] = std::max(height[top.index], height[child] + 1);
+            nodes[top.index] = std::min(nodes[top.index] + nodes[child], kMaxNodes + 1);
+            if (nodes[top.index] > kMaxNodes)
+                return QStringLiteral("Malformed binary property list: it stands for too many objects");
+        }
+        if (height[m_root] > kMaxDepth)
+            return QStringLiteral("Malformed binary property list: containers nested too deeply");
+        if (nodes[m_root] > kMaxNodes)
+            return QStringLiteral("Malformed binary property list: it stands for too many objects");
+        return {};
+    }
+
+    const unsigned char* m_data;
+    quint64 m_size;
+    unsigned m_offsetSize = 0;
+    unsigned m_refSize = 0;
+    quint64 m_objects = 0;
+    quint64 m_root = 0;
+    quint64 m_table = 0;
+};
+
 void SetError(QString* error, const QString& text)
 {
     if (error) *error = text;
@@ -191,6 +391,10 @@ QByteArray ToXml(const QByteArray& binary, QString* error)
 {
     if (!IsBinary(binary) || binary.size() > static_cast<qsizetype>(UINT32_MAX)) {
         SetError(error, QStringLiteral("Not a binary property list"));
+        return {};
+    }
+    if (const QString problem = GraphCheck(binary).Problem(); !problem.isEmpty()) {
+        SetError(error, problem);
         return {};
     }
     plist_t raw = nullptr;
@@ -225,7 +429,16 @@ bool ConvertFileToXml(const QString& path, QString* error)
     const QByteArray xml = ToXml(binary, error);
     if (xml.isEmpty()) return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly)) {
+        SetError(error, out.errorString());
+        return false;
+    }
+    if (const QString reason = FileWrite::WriteAll(out, xml); !reason.isEmpty()) {
+        out.cancelWriting();
+        SetError(error, reason);
+        return false;
+    }
+    if (!out.commit()) {
         SetError(error, out.errorString());
         return false;
     }

@@ -191,8 +191,14 @@ QString Variant::NumberToText(double value)
 
 double Variant::TextToDouble(const QString& text)
 {
+    // The texts NumberToText writes for what has no digits read back as such.
+    const QString trimmed = text.trimmed();
+    if (trimmed == QLatin1String("INF") || trimmed == QLatin1String("+INF"))
+        return std::numeric_limits<double>::infinity();
+    if (trimmed == QLatin1String("-INF")) return -std::numeric_limits<double>::infinity();
+    if (trimmed == QLatin1String("NAN")) return std::numeric_limits<double>::quiet_NaN();
     // Reads the number the text begins with, in the C locale; 0 when none.
-    const QByteArray bytes = text.trimmed().toLatin1();
+    const QByteArray bytes = trimmed.toLatin1();
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
     bool negative = false;

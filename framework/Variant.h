@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Object.h"
+#include "ObjectCast.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,8 @@ public:
     ObjectPtr ToObject() const;
     template <typename T> std::shared_ptr<T> ToObjectAs() const
     {
-        return std::dynamic_pointer_cast<T>(ToObject());
+        const ObjectPtr* object = std::get_if<ObjectPtr>(&m_value);
+        return object ? ObjectCast::Cast<T>(*object) : nullptr;
     }
 
     // Equality as the framework compares variants: texts ignore letter case,

@@ -102,23 +102,39 @@ struct Entry
 };
 
 // The tree below the root, depth first, sorted by name; symbolic links are
-// left out so nothing outside the tree is ever packed.
-void Walk(const fs::path& folder, const QString& prefix, std::vector<Entry>& out)
+// left out so nothing outside the tree is ever packed. Anything else that
+// cannot be packed (an unreadable folder, a pipe or device, a name too long)
+// is put in `problem`: a volume must never quietly lose an item.
+void Walk(const fs::path& folder, const QString& prefix, std::vector<Entry>& out, QString* problem)
 {
+    const auto fail = [problem](const QString& what, const fs::path& path) {
+        if (problem && problem->isEmpty()) *problem = what + QString::fromStdString(path.string());
+    };
     std::vector<fs::path> children;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         children.push_back(it->path());
+    if (ec) fail(QStringLiteral("cannot list "), folder);
     std::sort(children.begin(), children.end());
     for (const fs::path& child : children) {
         const auto status = fs::symlink_status(child, ec);
-        if (ec || fs::is_symlink(status)) continue;
+        if (ec) {
+            fail(QStringLiteral("cannot read "), child);
+            continue;
+        }
+        if (fs::is_symlink(status)) continue;
         const QString name = prefix + QString::fromStdString(child.filename().string());
+        if (name.toUtf8().size() > static_cast<qsizetype>(kMaxNameBytes)) {
+            fail(QStringLiteral("the name is too long to pack: "), child);
+            continue;
+        }
         if (fs::is_directory(status)) {
             out.push_back({child, name, true});
-            Walk(child, name + QLatin1Char('/'), out);
+            Walk(child, name + QLatin1Char('/'), out, problem);
         } else if (fs::is_regular_file(status)) {
             out.push_back({child, name, false});
+        } else {
+            fail(QStringLiteral("not a file or folder: "), child);
         }
     }
 }
@@ -129,7 +145,7 @@ VirtualVolume::VirtualVolume(FolderItemPtr file) : m_file(std::move(file)) {}
 
 VirtualVolume::~VirtualVolume()
 {
-    if (m_root && m_root->Exists() && TreeSignature() != m_flushedSignature) Flush();
+    if (m_root && !m_discarded && m_root->Exists() && TreeSignature() != m_flushedSignature) Flush();
     std::lock_guard lock(g_registryMutex);
     auto& registry = Registry();
     registry.erase(std::remove_if(registry.begin(), registry.end(),
@@ -193,6 +209,11 @@ VirtualVolumePtr VirtualVolume::Of(const FolderItem& item)
         }
     }
     return {};
+}
+
+void VirtualVolume::Discard()
+{
+    m_discarded = true;
 }
 
 FolderItemPtr VirtualVolume::Root() const
@@ -291,7 +312,12 @@ bool VirtualVolume::Flush()
     const FolderItemPtr root = Root();
     if (!root || !m_file) return false;
     std::vector<Entry> entries;
-    Walk(root->Path(), QString(), entries);
+    QString problem;
+    Walk(root->Path(), QString(), entries, &problem);
+    if (!problem.isEmpty()) {
+        SysLog::Write(SysLog::Level::Error, QStringLiteral("VirtualVolume: ") + problem);
+        return false;
+    }
 
     QSaveFile out(m_file->NativePath());
     if (!out.open(QIODevice::WriteOnly)) {
@@ -305,7 +331,6 @@ bool VirtualVolume::Flush()
     qint64 records = 0;
     for (const Entry& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
-        if (name.size() > static_cast<qsizetype>(kMaxNameBytes)) continue;
         if (entry.folder) {
             stream << kFolder << static_cast<quint32>(name.size());
             stream.writeRawData(name.constData(), static_cast<int>(name.size()));
@@ -353,7 +378,7 @@ QString VirtualVolume::TreeSignature() const
 {
     if (!m_root) return {};
     std::vector<Entry> entries;
-    Walk(m_root->Path(), QString(), entries);
+    Walk(m_root->Path(), QString(), entries, nullptr);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const Entry& entry : entries) {
         struct stat st

@@ -39,8 +39,12 @@ public:
     // empty for an item outside the volume.
     QString PathInVolume(const FolderItem& item) const;
     // Writes the tree into the file through a temporary file, so a failed
-    // write leaves the old file as it was.
+    // write leaves the old file as it was. Fails, writing nothing, when any
+    // item of the tree cannot be packed.
     bool Flush();
+    // Releasing the volume then writes nothing: the file stays as it was last
+    // written, whatever the tree holds now.
+    void Discard();
 
 private:
     explicit VirtualVolume(FolderItemPtr file);
@@ -52,4 +56,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     FolderItemPtr m_root;
     QString m_flushedSignature;
+    bool m_discarded = false;
 };

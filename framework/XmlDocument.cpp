@@ -18,8 +18,10 @@ bool IsSpace(char c)
 }
 
 // Line and column (both from 1) of a byte offset, for parse error messages.
-QString Position(const char* data, std::ptrdiff_t offset)
+// pugixml places an error at the very end one byte beyond the text.
+QString Position(const char* data, std::size_t size, std::ptrdiff_t offset)
 {
+    offset = std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(size));
     int line = 1;
     std::ptrdiff_t lineStart = 0;
     for (std::ptrdiff_t i = 0; i < offset; ++i)
@@ -37,6 +39,12 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
     for (pugi::xml_node node = store.doc.first_child(); node; node = node.next_sibling()) {
         std::ptrdiff_t pos = node.offset_debug();
         if (pos < 0 || static_cast<std::size_t>(pos) > size) continue;
+        if (node.type() == pugi::node_doctype) {
+            // Its place is its text, which may itself begin with "<".
+            const std::size_t at = std::string_view(data, static_cast<std::size_t>(pos)).rfind("<!DOCTYPE");
+            if (at == std::string_view::npos) continue;
+            pos = static_cast<std::ptrdiff_t>(at);
+        }
         while (pos > 0 && data[pos] != '<')
             --pos;
         const std::ptrdiff_t end = pos;
@@ -57,9 +65,14 @@ QByteArray SourceEncoding(const QByteArray& bytes)
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return QByteArrayLiteral("UTF-16");
     if (bytes.startsWith(QByteArray("<\0", 2))) return QByteArrayLiteral("UTF-16LE");
     if (bytes.startsWith(QByteArray("\0<", 2))) return QByteArrayLiteral("UTF-16BE");
-    if (!bytes.startsWith("<?xml")) return {};
+    // Only a declaration names the encoding: "<?xml" and white space, not an
+    // instruction whose target merely begins with "xml".
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !IsSpace(bytes.at(5))) return {};
     const QByteArray head = bytes.left(bytes.indexOf("?>"));
-    const qsizetype at = head.indexOf("encoding");
+    // The pseudo-attribute itself, after white space, not a name ending in it.
+    qsizetype at = head.indexOf("encoding");
+    while (at >= 0 && !IsSpace(head.at(at - 1)))
+        at = head.indexOf("encoding", at + 1);
     if (at < 0) return {};
     qsizetype quote = at + 8;
     while (quote < head.size() && (head[quote] == ' ' || head[quote] == '=' || head[quote] == '\t'))
@@ -85,12 +98,47 @@ std::ptrdiff_t SecondRootOffset(const pugi::xml_document& doc)
     return -1;
 }
 
-// Whether the text writes its first empty element as "<a />" (also when it has none).
-bool EmptyTagsHaveSpace(const char* data, std::size_t size)
+// The end of the start tag that begins at the element's name: the first ">"
+// outside a quoted attribute value; npos when the text ends first.
+std::size_t StartTagEnd(const std::string_view text, std::size_t at)
+{
+    char quote = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Whether the text writes its first empty element as "<a />" (also when it
+// has none). Only elements count: a "/>" in the DOCTYPE, a comment or an
+// attribute value says nothing about the document's style.
+bool EmptyTagsHaveSpace(const pugi::xml_document& doc, const char* data, std::size_t size)
 {
     const std::string_view text(data, size);
-    const std::size_t at = text.find("/>");
-    return at == std::string_view::npos || at == 0 || data[at - 1] == ' ';
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && !node.first_child()) {
+            const std::ptrdiff_t name = node.offset_debug();
+            const std::size_t end = name < 0 ? std::string_view::npos : StartTagEnd(text, std::size_t(name));
+            if (end != std::string_view::npos && end >= 2 && text[end - 1] == '/')
+                return IsSpace(text[end - 2]);
+        }
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node) node = node.next_sibling();
+    }
+    return true;
 }
 
 // The number a character reference at text[at] ("&#...;") stands for; -1
@@ -270,17 +318,17 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
     QString error;
     if (!result)
         error = QStringLiteral("XML parse error at %1: %2")
-                    .arg(Position(data, result.offset), QString::fromUtf8(result.description()));
+                    .arg(Position(data, size, result.offset), QString::fromUtf8(result.description()));
     else if (const std::ptrdiff_t second = SecondRootOffset(store->doc); second >= 0)
-        error =
-            QStringLiteral("XML parse error at %1: more than one root element").arg(Position(data, second));
+        error = QStringLiteral("XML parse error at %1: more than one root element")
+                    .arg(Position(data, size, second));
     if (!error.isEmpty()) {
         m_store = EmptyStore();
         throw XmlException(error);
     }
     if (HasNulReference(std::string_view(data, size))) RecoverNulTexts(*store, std::string_view(data, size));
     RecordTopLevelLayout(*store, data, size);
-    store->emptyTagSpace = EmptyTagsHaveSpace(data, size);
+    store->emptyTagSpace = EmptyTagsHaveSpace(store->doc, data, size);
     store->loadedSize = static_cast<qsizetype>(size);
     if (m_preserveWhitespace) {
         store->source = bytes;

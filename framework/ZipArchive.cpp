@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "framework/FileWrite.h"
+
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
@@ -287,8 +289,8 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
             ok = false;
             break;
         }
-        if (out.write(buffer.constData(), n) != n) {
-            m_error = QStringLiteral("write failed: ") + out.errorString();
+        if (const QString reason = FileWrite::WriteAll(out, buffer.constData(), n); !reason.isEmpty()) {
+            m_error = QStringLiteral("write failed: ") + reason;
             ok = false;
             break;
         }

@@ -1,5 +1,7 @@
 #include "layouthost/HostPages.h"
 
+#include "layouthost/HostSelfIds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QLocale>
@@ -182,18 +184,13 @@ double HostPages::Id(pugi::xml_node element)
 
 unsigned long long HostPages::FreshNumber()
 {
-    if (m_next == 0) {
-        unsigned long long highest = 0;
-        for (const QString& name : m_package.EntryNames()) {
-            const pugi::xml_node root = m_package.Root(name);
-            if (!root) continue;
-            for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::*[@Self]"))
-                if (const auto number = HexId(Text(found.node().attribute("Self"))))
-                    highest = std::max(highest, *number);
-        }
-        m_next = highest + 1;
-    }
-    return m_next++;
+    // Other parts of the host add ids to the package too; numbers given out
+    // here that the package does not hold (ids of pages of another form) stay
+    // taken all the same.
+    const unsigned long long above = HostSelfIds::NewId(m_package).mid(1).toULongLong(nullptr, 16);
+    const unsigned long long number = std::max(above, m_next);
+    m_next = number + 1;
+    return number;
 }
 
 QString HostPages::NewSelf()

@@ -95,7 +95,7 @@ private:
     void MarkChanged(pugi::xml_node node);
 
     HostPackage& m_package;
-    unsigned long long m_next = 0; // 0 until the package's numbers were counted
+    unsigned long long m_next = 0; // above every number given out so far
     std::map<QString, double> m_otherIds;
 };
 

@@ -3,8 +3,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-declarative-dev libgl-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb zip unzip fontconfig fonts-dejavu-core poppler-utils
-      pandoc unrtf libreoffice-writer-nogui)
+      xvfb zip unzip tzdata util-linux fontconfig fonts-dejavu-core
+      pandoc unrtf libreoffice-writer-nogui poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -166,32 +166,78 @@ bool DebugCheckString(const QString&, const QString&, const QString&)
     return true;
 }
 
+namespace {
+
+// The years a date of the day text can have; Qt's local time holds far more,
+// but no day text the program writes comes near these.
+constexpr int kFirstYear = -9999;
+constexpr int kLastYear = 9999;
+
+// The local time of wall-clock fields. A time the clocks skip (a
+// daylight-saving gap, a day a zone left out) becomes the first valid time
+// after it, found to the second.
+QDateTime LocalTime(const QDateTime& wall)
+{
+    const auto local = [&wall](int64_t seconds) {
+        const QDateTime shifted = wall.addSecs(seconds);
+        return QDateTime(shifted.date(), shifted.time());
+    };
+    if (const QDateTime date = local(0); date.isValid()) return date;
+    int64_t invalid = 0;
+    int64_t valid = 60;
+    // No zone has skipped more than a day.
+    while (!local(valid).isValid() && valid <= 2 * 86400) {
+        invalid = valid;
+        valid += 60;
+    }
+    while (valid - invalid > 1) {
+        const int64_t middle = (invalid + valid) / 2;
+        (local(middle).isValid() ? valid : invalid) = middle;
+    }
+    return local(valid);
+}
+
+} // namespace
+
 QDateTime ToDate(const QString& dayText)
 {
     QDateTime today = QDateTime::currentDateTime();
     today.setTime(QTime(0, 0, 0));
     const QStringList fields = dayText.split(QLatin1Char(';'));
     if (fields.size() != 3 && fields.size() != 6) return today;
-    auto field = [&fields](int i) { return Variant::DoubleToInt32(Variant::TextToDouble(fields.at(i))); };
-    const int day = field(0);
-    const int month = field(1);
-    int year = field(2);
+    auto field = [&fields](int i) {
+        return int64_t(Variant::DoubleToInt32(Variant::TextToDouble(fields.at(i))));
+    };
+    const int64_t day = field(0);
+    const int64_t month = field(1);
+    int64_t year = std::clamp<int64_t>(field(2), kFirstYear, kLastYear);
     // The calendar has no year 0; it stands for the year before 1.
     if (year == 0) year = -1;
     // Out-of-range fields roll over into the next unit, as the framework's
-    // date does: day 0 is the last day of the month before.
-    QDate date(year, 1, 1);
-    date = date.addMonths(month - 1).addDays(day - 1);
-    int64_t seconds = 0;
-    if (fields.size() == 6) seconds = int64_t(field(3)) * 3600 + int64_t(field(4)) * 60 + field(5);
-    // Wall-clock fields, so a change of daylight saving time moves nothing.
-    int64_t days = seconds / 86400;
-    int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
+    // date does (day 0 is the last day of the month before), within the years
+    // a date can have. The fields are wall-clock fields, so a change of
+    // daylight saving time moves nothing.
+    int64_t months = month - 1;
+    int64_t years = months / 12;
+    months %= 12;
+    if (months < 0) {
+        months += 12;
+        --years;
     }
-    return QDateTime(date.addDays(days), QTime(0, 0, 0).addSecs(int(rest)));
+    // Counted without the missing year 0 while the months roll over.
+    const auto astronomical = [](int64_t y) { return y > 0 ? y : y + 1; };
+    const int64_t rolled =
+        std::clamp(astronomical(year) + years, astronomical(kFirstYear), astronomical(kLastYear));
+    const int64_t first = rolled > 0 ? rolled : rolled - 1;
+    int64_t seconds = (QDate(int(first), int(months) + 1, 1).toJulianDay() + day - 1) * 86400;
+    if (fields.size() == 6) seconds += field(3) * 3600 + field(4) * 60 + field(5);
+    const int64_t earliest = QDate(kFirstYear, 1, 1).toJulianDay() * 86400;
+    const int64_t latest = QDate(kLastYear, 12, 31).toJulianDay() * 86400 + 86399;
+    seconds = std::clamp(seconds, earliest, latest);
+    const int64_t julianDay = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const QDateTime wall(QDate::fromJulianDay(julianDay),
+                         QTime(0, 0, 0).addSecs(int(seconds - julianDay * 86400)), Qt::UTC);
+    return LocalTime(wall);
 }
 
 QString ReplaceAllSymbols(const QString& text)

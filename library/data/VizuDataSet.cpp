@@ -2,6 +2,7 @@
 
 #include "framework/EndOfLine.h"
 #include "framework/Exceptions.h"
+#include "framework/ObjectCast.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
@@ -10,6 +11,8 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -23,7 +26,7 @@ Variant AsVariant(const VizuDataObjPtr& data)
 template <typename I>
 std::shared_ptr<I> Require(const VizuDataObjPtr& data, const char* interfaceName, const QString& method)
 {
-    auto result = std::dynamic_pointer_cast<I>(data);
+    auto result = ObjectCast::Cast<I>(data);
     if (!result)
         throw TypeMismatchException(method + QStringLiteral(" : object is not a ") +
                                     QString::fromLatin1(interfaceName));
@@ -42,6 +45,8 @@ bool ReadsAsNumber(const Variant& id)
 
 bool IsValidID(const Variant& id)
 {
+    // A number's text is never empty.
+    if (id.IsNumeric()) return !(id.ToDouble() < 0);
     if (ReadsAsNumber(id) && id.ToDouble() < 0) return false;
     return !id.ToText().isEmpty();
 }
@@ -79,6 +84,8 @@ struct VizuDataSet::LoadState
     XmlNode xmlNode;
     std::optional<Variant> ownID;
     std::vector<std::pair<QString, Variant>> attributes;
+    // Members held before the load that the load cleared away.
+    std::vector<VizuDataObjPtr> clearedMembers;
 };
 
 VizuDataSet::VizuDataSet() = default;
@@ -91,15 +98,14 @@ VizuDataSet::~VizuDataSet()
 void VizuDataSet::TearDown() noexcept
 {
     // Only the base's own clearing can run here; subclasses are gone already.
-    const auto values = p_Data.Values();
-    p_Data = VizuDataSetMap();
+    const auto values = p_Data.TakeValues();
     p_DataBound = -1;
     p_Current.reset();
     for (const auto& data : values) {
         try {
-            if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(data))
+            if (auto* destroyable = ObjectCast::Cast<VizuDestroyableObj>(data.get()))
                 destroyable->Destructor();
-            else if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data))
+            else if (auto* set = ObjectCast::Cast<VizuDataSet>(data.get()))
                 set->Destructor();
         } catch (const std::exception& e) {
             VizuModule_Log::Print(e, QStringLiteral("VizuDataSet.Destructor"));
@@ -131,31 +137,52 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
 {
     static const QString method = QStringLiteral("VizuDataSet.AddData");
     SetProperty(Property_WasAdded, false);
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, AsVariant(in_Data), QStringLiteral("New Data"), false))
-        return;
+    const Variant data = AsVariant(in_Data);
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, data, QStringLiteral("New Data"), false)) return;
     if (!p_IgnoreEvents && Event_CancelAddData()) return;
 
     const auto idObj = Require<VizuIDObj>(in_Data, "VizuIDObj", method);
     if (freshID) idObj->SetID(GetProperty(Property_NextID));
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, AsVariant(in_Data), QStringLiteral("New Data"), true))
-        return;
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, data, QStringLiteral("New Data"), true)) return;
 
+    // The next ID is a 32-bit integer: an ID it cannot follow is refused,
+    // and so is a fresh ID once none is left.
+    constexpr int64_t kLastNextID = std::numeric_limits<int32_t>::max();
     Variant id;
     if (freshID) {
         const int32_t next = GetNextID();
+        if (next >= kLastNextID) {
+            VizuModule_Log::LogError(QStringLiteral("VizuDataSet.AddData : No fresh ID is left."));
+            return;
+        }
         id = next;
         SetProperty(Property_NextID, next + 1);
     } else {
         id = idObj->GetID();
-        if (ReadsAsNumber(id) && id.ToInt64() >= GetProperty(Property_NextID).ToInt64())
-            SetProperty(Property_NextID, static_cast<int32_t>(id.ToInt64() + 1));
+        if (ReadsAsNumber(id)) {
+            if (id.ToDouble() >= static_cast<double>(kLastNextID)) {
+                VizuModule_Log::LogError(QStringLiteral("VizuDataSet.AddData : ID is out of range: ") +
+                                         id.ToText());
+                return;
+            }
+            const int64_t number = id.ToInt64();
+            if (number >= GetProperty(Property_NextID).ToInt64())
+                SetProperty(Property_NextID, static_cast<int32_t>(number + 1));
+        }
     }
 
     if (!IsValidID(id)) {
         VizuModule_Log::LogWarning(QStringLiteral("VizuDataSet.AddData : ID is invalid."));
         return;
     }
-    if (HasID(id)) return;
+    if (HasID(id)) {
+        // An ID of the caller's own that is held means "already there"; a
+        // fresh one that is held means the next ID went wrong.
+        if (freshID)
+            VizuModule_Log::LogWarning(
+                QStringLiteral("VizuDataSet.AddData : The fresh ID is already held: ") + id.ToText());
+        return;
+    }
 
     const e_Result result = Event_AddData_Action(id, in_Data);
     if (result == e_Result::Stop) return;
@@ -175,13 +202,12 @@ void VizuDataSet::AddData(const VizuDataObjPtr& in_Data, bool freshID)
 
 void VizuDataSet::AddData_Action(const Variant& id, const VizuDataObjPtr& data)
 {
-    if (p_Data.Replace(id, data)) {
+    if (p_Data.ReplaceOrAppend(id, data)) {
         VizuModule_Log::LogWarning(
             QStringLiteral("VizuDataSet.AddData_Action : Overwritting data that already exists with ID: ") +
             id.ToText());
         return;
     }
-    p_Data.Append(id, data);
     ++p_DataBound;
 }
 
@@ -377,20 +403,33 @@ void VizuDataSet::Clear()
 
 void VizuDataSet::ClearData()
 {
-    // Tear-down may reach back into the set, so walk a copy.
-    const auto values = p_Data.Values();
-    for (const auto& data : values) {
-        if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(data))
-            destroyable->Destructor();
-        else if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data))
-            set->Destructor();
+    // Tear-down may reach back into the set, so walk a copy. A member held
+    // before a load under way stays whole until the load has succeeded: a
+    // failed load puts it back.
+    std::vector<VizuDataObjPtr> values;
+    for (int i = 0; i < p_Data.Count(); ++i) {
+        const VizuDataObjPtr& data = p_Data.DataAt(i);
+        if (m_LoadState && m_LoadState->data.Find(p_Data.IdAt(i)) == data)
+            m_LoadState->clearedMembers.push_back(data);
         else
-            Require<VizuDestroyableObj>(data, "VizuDestroyableObj", QStringLiteral("VizuDataSet.ClearData"));
+            values.push_back(data);
     }
+    for (const auto& data : values)
+        DestroyMember(data);
     p_Data = VizuDataSetMap();
     p_DataBound = -1;
     m_CurrentIdxStale = true;
     SetProperty(Property_NextID, GetProperty(Property_FirstID));
+}
+
+void VizuDataSet::DestroyMember(const VizuDataObjPtr& data)
+{
+    if (auto* destroyable = ObjectCast::Cast<VizuDestroyableObj>(data.get()))
+        destroyable->Destructor();
+    else if (auto* set = ObjectCast::Cast<VizuDataSet>(data.get()))
+        set->Destructor();
+    else
+        Require<VizuDestroyableObj>(data, "VizuDestroyableObj", QStringLiteral("VizuDataSet.ClearData"));
 }
 
 void VizuDataSet::ClearProperties()
@@ -464,7 +503,7 @@ std::vector<VizuDataObjPtr> VizuDataSet::GetDataValues()
 Variant VizuDataSet::GetIDFromIdx(int32_t index)
 {
     if (!IsValidIndex(index)) return -1;
-    return p_Data.At(index).id;
+    return p_Data.IdAt(index);
 }
 
 int32_t VizuDataSet::GetIdxFromID(const Variant& id)
@@ -561,8 +600,8 @@ void VizuDataSet::SetKeysOrder(const std::vector<Variant>& ids)
         VizuModule_Log::LogWarning(QStringLiteral(
             "VizuDataSet.SetKeysOrder : Unsorted keys still remain after setting keys sort order."));
         for (int i = 0; i < old.Count(); ++i) {
-            const auto& entry = old.At(i);
-            if (!p_Data.Has(entry.id)) p_Data.Append(entry.id, entry.data);
+            const Variant& id = old.IdAt(i);
+            if (!p_Data.Has(id)) p_Data.Append(id, old.DataAt(i));
         }
     }
     m_CurrentIdxStale = true;
@@ -652,7 +691,16 @@ void VizuDataSet::EndLoad(bool succeeded)
 {
     if (--m_LoadDepth > 0) return;
     auto state = std::move(m_LoadState);
-    if (succeeded || !state) return;
+    if (!state) return;
+    if (succeeded) {
+        // The cleared members the loaded set no longer holds go now.
+        if (state->clearedMembers.empty()) return;
+        const auto values = p_Data.Values();
+        const std::unordered_set<VizuDataObjPtr> held(values.begin(), values.end());
+        for (const auto& data : state->clearedMembers)
+            if (!held.contains(data)) DestroyMember(data);
+        return;
+    }
     p_Data = std::move(state->data);
     p_DataBound = state->dataBound;
     p_CurrentID = state->currentID;
@@ -907,7 +955,7 @@ bool VizuDataSet::Save(XmlNode parent, XmlDocument& doc, VizuXMLExportOptions& o
                 continue;
             }
             if (!p_IgnoreEvents && Event_CancelSaveDataEntry(data)) continue;
-            if (const auto set = std::dynamic_pointer_cast<VizuDataSet>(data)) {
+            if (const auto set = ObjectCast::Cast<VizuDataSet>(data)) {
                 complete = set->Save(element, doc, options) && complete;
                 continue;
             }

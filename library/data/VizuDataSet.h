@@ -193,6 +193,7 @@ private:
     bool LoadNodeContent(const XmlNode& node, const QString& name);
     bool AddXMLChild(const QString& method, const QString& name, const XmlNode& child);
     XmlNode ChildElement(const VizuDataObjPtr& data, XmlDocument& doc, VizuXMLExportOptions& options);
+    static void DestroyMember(const VizuDataObjPtr& data);
     bool SaveStoredNode(const XmlNode& parent, XmlDocument& doc, VizuXMLExportOptions& options,
                         const QString& name);
 

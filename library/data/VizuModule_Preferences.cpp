@@ -2,6 +2,7 @@
 
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
+#include "framework/FileWrite.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_Number.h"
@@ -74,8 +75,12 @@ public:
             *error = m_temp.errorString();
             return false;
         }
-        if (m_temp.write(bytes) != bytes.size() || !m_temp.flush() || ::fsync(m_temp.handle()) != 0) {
-            *error = m_temp.errorString();
+        if (const QString reason = FileWrite::WriteAll(m_temp, bytes); !reason.isEmpty()) {
+            *error = reason;
+            return false;
+        }
+        if (::fsync(m_temp.handle()) != 0) {
+            *error = FileWrite::Reason(errno);
             return false;
         }
         if (!FolderItem::FromPath(m_temp.fileName())->SetPermissions(mode)) {
@@ -136,20 +141,95 @@ int ModeFor(const FolderItemPtr& file, const QString& kind)
     return kind == QLatin1String("user") ? kPrivateMode : kSharedMode;
 }
 
+// A line holds its key and value only when neither breaks the line, starts or
+// ends with white space (the reader trims both), holds U+FEFF (at the start of
+// the file it is read as a byte-order mark) nor, for the key, holds the "="
+// that ends it. Such characters are written as escapes: "\\" for a
+// backslash, "\n", "\r", "\t", and "\u" with four hexadecimal digits.
+QString Escaped(const QString& text, bool isKey)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (((i == 0 || i == last) && c.isSpace()) || (isKey && c == QLatin1Char('=')) ||
+                 c == QChar(0xFEFF))
+            out +=
+                QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The escapes of Escaped undone; a backslash before anything else stays.
+QString Unescaped(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\\'))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c != QLatin1Char('\\') || next.isNull()) {
+            out += c;
+            continue;
+        }
+        bool hex = false;
+        const ushort code = next == QLatin1Char('u') ? text.mid(i + 2, 4).toUShort(&hex, 16) : 0;
+        if (next == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        else if (next == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (next == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else if (next == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (hex && text.mid(i + 2, 4).size() == 4) {
+            out += QChar(code);
+            i += 4;
+        } else {
+            out += c;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
 QString BuildText(const Dictionary& prefs)
 {
     QString text;
     for (const auto& [key, value] : prefs) {
         const QString valueText = value.ToText();
-        if (!valueText.isEmpty()) text += key.ToText() + QLatin1Char('=') + valueText + QLatin1Char('\n');
+        if (!valueText.isEmpty())
+            text += Escaped(key.ToText(), true) + QLatin1Char('=') + Escaped(valueText, false) +
+                    QLatin1Char('\n');
     }
     return text;
 }
 
-// The entries of a preference text; lines without "=" are logged and skipped.
-Dictionary ParseEntries(const QString& text, const QString& method)
+// The entries of a preference text, escapes undone (`entries`) and as they
+// stand (`literal`: files written before escapes existed); lines without "="
+// are logged and skipped.
+struct Entries
 {
     Dictionary entries;
+    Dictionary literal;
+};
+
+Entries ParseEntries(const QString& text, const QString& method)
+{
+    Entries parsed;
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -159,16 +239,17 @@ Dictionary ParseEntries(const QString& text, const QString& method)
         if (!VizuConstUtil_Number::CheckPositiveNumber(method, static_cast<double>(equals + 1),
                                                        QStringLiteral("Preferences entry: ") + line, 1, -1))
             continue;
-        entries.SetValue(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        parsed.entries.SetValue(Unescaped(key), Unescaped(value));
+        parsed.literal.SetValue(key, value);
     }
-    return entries;
+    return parsed;
 }
 
-bool ChecksumAccepted(Dictionary& entries, const QString& checksumKey)
+// The entries hold the checksum key; it is emptied.
+bool ChecksumMatches(Dictionary& entries, const QString& checksumKey)
 {
-    if (!VizuConstUtil_Dictionary::CheckDictKey(QStringLiteral("VizuModule_Preferences.LoadPrefs"), entries,
-                                                checksumKey))
-        return false;
     QString stored = entries.Value(checksumKey).ToText();
     entries.SetValue(checksumKey, QString());
     stored.remove(kMarker1, Qt::CaseInsensitive);
@@ -176,6 +257,19 @@ bool ChecksumAccepted(Dictionary& entries, const QString& checksumKey)
     const QByteArray storedBytes = stored.toUtf8();
     return storedBytes == MD5Prefs(entries, false, true) || storedBytes == MD5Prefs(entries, false, false) ||
            storedBytes == MD5Prefs(entries, true, false);
+}
+
+// The reading of the file that its checksum accepts: escapes undone, or the
+// text as it stands (a file from before escapes existed); nil for neither.
+Dictionary* AcceptedReading(Entries& parsed, const QString& checksumKey)
+{
+    if (!VizuConstUtil_Dictionary::CheckDictKey(QStringLiteral("VizuModule_Preferences.LoadPrefs"),
+                                                parsed.entries, checksumKey))
+        return nullptr;
+    if (ChecksumMatches(parsed.entries, checksumKey)) return &parsed.entries;
+    if (parsed.literal.HasKey(checksumKey) && ChecksumMatches(parsed.literal, checksumKey))
+        return &parsed.literal;
+    return nullptr;
 }
 
 // A file that failed its checksum is kept under a new name for whoever
@@ -333,15 +427,17 @@ bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, co
         return false;
     }
 
-    Dictionary entries = ParseEntries(text, method);
-    if (!checksumKey.isEmpty() && !ChecksumAccepted(entries, checksumKey)) {
+    Entries parsed = ParseEntries(text, method);
+    const Dictionary* entries =
+        checksumKey.isEmpty() ? &parsed.entries : AcceptedReading(parsed, checksumKey);
+    if (!entries) {
         VizuModule_Log::LogWarning(Info(
             method, kind + QStringLiteral(" preferences file has checksum mismatch, reseting preferences.")));
         MoveAside(source, method, kind);
         prefs.Clear();
         return false;
     }
-    for (const auto& [key, value] : entries)
+    for (const auto& [key, value] : *entries)
         prefs.SetValue(key, value);
     VizuModule_Log::LogInfo(
         Info(method, QStringLiteral("Loaded ") + kind + QStringLiteral(" preferences file.")));

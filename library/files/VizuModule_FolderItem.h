@@ -112,10 +112,11 @@ bool SetupFolder(const QString& method, const FolderItemPtr& folder, const QStri
 FolderItemPtr GetTempFolder(const QString& prefix);
 
 // ---- Copy, delete and backup sync ------------------------------------------------------
-// Report only through the log; callers test the items afterwards. Symbolic links
-// met inside a folder are copied or deleted as links, never followed.
+// Report through the log. Symbolic links met inside a folder are copied or
+// deleted as links, never followed.
 
-void CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
+// True when everything was copied; every item is still tried after one fails.
+bool CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
               bool Overwrite, bool ForceDelete);
 void CopyFolderItemVizu(const FolderItemPtr& origin, const FolderItemPtr& destination,
                         bool CopyFolderContents, bool Overwrite, bool ForceDelete);

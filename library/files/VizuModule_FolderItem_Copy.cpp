@@ -27,17 +27,18 @@ FolderItemPtr Fresh(const FolderItemPtr& item)
 
 // Replaces an existing file: the copy is made beside it first, so a failed copy
 // leaves the old file in place.
-void ReplaceFile(const FolderItemPtr& origin, const FolderItemPtr& destination, bool forceDelete)
+bool ReplaceFile(const FolderItemPtr& origin, const FolderItemPtr& destination, bool forceDelete)
 {
     const FolderItemPtr folder = destination->Parent();
     if (!folder || !folder->IsWriteable()) {
         // Nothing can be staged there, and the old file cannot be deleted either.
         DeleteVizu(destination, forceDelete);
-        if (destination->Exists())
+        if (destination->Exists()) {
             Warn(QStringLiteral("Failed to delete file: "), destination);
-        else
-            origin->CopyFileTo(destination);
-        return;
+            return false;
+        }
+        origin->CopyFileTo(destination);
+        return true;
     }
     const FolderItemPtr staged =
         folder->Child(QStringLiteral(".") + destination->Name() + QStringLiteral(".copy-") +
@@ -47,83 +48,99 @@ void ReplaceFile(const FolderItemPtr& origin, const FolderItemPtr& destination, 
     if (destination->Exists()) {
         Warn(QStringLiteral("Failed to delete file: "), destination);
         staged->Delete();
-        return;
+        return false;
     }
     staged->Rename(destination->Name());
+    return destination->Exists();
 }
 
 // A link inside a copied folder is copied as a link, never followed.
-void CopyLink(const FolderItemPtr& link, const FolderItemPtr& destination, bool overwrite)
+bool CopyLink(const FolderItemPtr& link, const FolderItemPtr& destination, bool overwrite)
 {
     try {
         if (destination->Exists()) {
-            if (!overwrite)
-                return Warn(QStringLiteral("Cannot copy file since it already exists: "), destination);
+            if (!overwrite) {
+                Warn(QStringLiteral("Cannot copy file since it already exists: "), destination);
+                return false;
+            }
             DeleteVizu(destination, true);
-            if (destination->Exists()) return Warn(QStringLiteral("Failed to delete file: "), destination);
+            if (destination->Exists()) {
+                Warn(QStringLiteral("Failed to delete file: "), destination);
+                return false;
+            }
         }
         link->CopyLinkTo(destination);
+        return true;
     } catch (const EndException&) {
         VizuConstUtil_System::EndException();
     } catch (const RuntimeException& e) {
         VizuModule_Log::Print(e, kCopy);
     }
+    return false;
 }
 
-void CopyEntries(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite,
+// Every entry is tried; false when any was not copied.
+bool CopyEntries(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite,
                  bool checkValid)
 {
     const QString originPath = GetPath(origin);
+    bool copied = true;
     for (const FolderItemPtr& entry : origin->Children()) {
-        if (checkValid && !CheckIsValid(kCopy, entry, originPath + QStringLiteral(" child"), true)) continue;
+        if (checkValid && !CheckIsValid(kCopy, entry, originPath + QStringLiteral(" child"), true)) {
+            copied = false;
+            continue;
+        }
         const FolderItemPtr target = destination->Child(entry->Name());
         if (entry->IsSymbolicLink()) {
-            CopyLink(entry, target, overwrite);
+            copied = CopyLink(entry, target, overwrite) && copied;
             continue;
         }
         const QString label = checkValid ? GetPath(entry) : originPath + QStringLiteral(" child");
-        if (CheckFolderItem(kCopy, entry, label, e_FolderItem_State::Readable, e_FolderItem_Type::Any))
-            CopyVizu(entry, target, false, overwrite, true);
+        copied = CheckFolderItem(kCopy, entry, label, e_FolderItem_State::Readable, e_FolderItem_Type::Any) &&
+                 CopyVizu(entry, target, false, overwrite, true) && copied;
     }
+    return copied;
 }
 
-void CopyFolderIntoFolder(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite)
+bool CopyFolderIntoFolder(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite)
 {
     Warn(QStringLiteral("Copying folder into destination folder since it already exists: "), destination);
     const FolderItemPtr target = destination->Child(origin->Name());
-    if (!CheckFolder(kCopy, target, GetPath(target), e_FolderItem_State::Writable)) return;
+    if (!CheckFolder(kCopy, target, GetPath(target), e_FolderItem_State::Writable)) return false;
     if (target->Exists() && overwrite) {
         // Deleting the obstruction would delete the origin itself.
         if (origin->IsSameOrInside(*target)) {
             VizuModule_Log::LogError(kCopy +
                                      QStringLiteral(" : Cannot replace a folder that holds the origin: ") +
                                      GetPath(target));
-            return;
+            return false;
         }
         Warn(QStringLiteral("Deleting obstructing destination folder: "), target);
         DeleteVizu(target, false);
-        if (target->Exists())
-            return Warn(QStringLiteral("Failed to delete obstructing destination folder: "), target);
+        if (target->Exists()) {
+            Warn(QStringLiteral("Failed to delete obstructing destination folder: "), target);
+            return false;
+        }
     }
-    CopyVizu(origin, target, false, overwrite, true);
+    return CopyVizu(origin, target, false, overwrite, true);
 }
 
-void Copy(const FolderItemPtr& origin, const FolderItemPtr& destination, bool copyFolderContents,
+bool Copy(const FolderItemPtr& origin, const FolderItemPtr& destination, bool copyFolderContents,
           bool overwrite, bool forceDelete)
 {
     if (!CheckIsValid(kCopy, origin, QStringLiteral("Origin Folder"), true) ||
         !CheckIsValid(kCopy, destination, QStringLiteral("Destination Folder"), true))
-        return;
+        return false;
     const FolderItemPtr from = Fresh(origin);
     if (!CheckIsValid(kCopy, from, QStringLiteral("Cloned Origin Folder"), true) ||
         !CheckFolderItem(kCopy, from, QStringLiteral("Origin Folder"), e_FolderItem_State::Readable,
                          e_FolderItem_Type::Any))
-        return;
+        return false;
     const FolderItemPtr to = Fresh(destination);
-    if (!CheckIsValid(kCopy, to, QStringLiteral("Cloned Destination Folder"), true)) return;
+    if (!CheckIsValid(kCopy, to, QStringLiteral("Cloned Destination Folder"), true)) return false;
     if (!to->Exists() && !CheckFolderItem(kCopy, to, QStringLiteral("Destination Folder"),
                                           e_FolderItem_State::Writable, e_FolderItem_Type::Any))
-        return;
+        return false;
 
     const bool originIsFolder = from->IsFolder();
     if (copyFolderContents && !originIsFolder) {
@@ -138,55 +155,59 @@ void Copy(const FolderItemPtr& origin, const FolderItemPtr& destination, bool co
                                  (originIsFolder ? QStringLiteral(" : Cannot copy a folder into itself: ")
                                                  : QStringLiteral(" : Cannot copy a file onto itself: ")) +
                                  GetPath(to));
-        return;
+        return false;
     }
 
     if (!to->Exists()) {
         if (!originIsFolder) {
             from->CopyFileTo(to);
-            return;
+            return true;
         }
         CreateAsFolderVizu(to);
-        CopyEntries(from, to, overwrite, false);
-        return;
+        return CopyEntries(from, to, overwrite, false);
     }
     const bool destinationIsFolder = to->IsFolder();
     if (!originIsFolder && !destinationIsFolder) {
-        if (!overwrite) return Warn(QStringLiteral("Cannot copy file since it already exists: "), to);
-        ReplaceFile(from, to, forceDelete);
-        return;
+        if (!overwrite) {
+            Warn(QStringLiteral("Cannot copy file since it already exists: "), to);
+            return false;
+        }
+        return ReplaceFile(from, to, forceDelete);
     }
-    if (!originIsFolder) {
-        CopyVizu(from, to->Child(from->Name()), false, overwrite, true);
-        return;
+    if (!originIsFolder) return CopyVizu(from, to->Child(from->Name()), false, overwrite, true);
+    if (!destinationIsFolder) {
+        Warn(QStringLiteral("Cannot copy folder since file already exists: "), to);
+        return false;
     }
-    if (!destinationIsFolder)
-        return Warn(QStringLiteral("Cannot copy folder since file already exists: "), to);
-    if (copyFolderContents) {
-        CopyEntries(from, to, overwrite, true);
-        return;
-    }
-    CopyFolderIntoFolder(from, to, overwrite);
+    if (copyFolderContents) return CopyEntries(from, to, overwrite, true);
+    return CopyFolderIntoFolder(from, to, overwrite);
 }
 
+// The user may read and write the copy; group and others keep what the copy
+// took from its source, so a private file's copy stays private.
 void MakeUsable(const FolderItemPtr& item)
 {
-    GiveUserReadWrite(item);
+    if (item && !VirtualVolume::Of(item) && !item->IsSymbolicLink() && item->Exists()) {
+        const int mode = item->Permissions();
+        const int wanted = mode | (item->IsFolder() ? 0700 : 0600);
+        if (mode >= 0 && wanted != mode) item->SetPermissions(wanted);
+    }
     SetInvisible(item, false, false);
 }
 
 } // namespace
 
-void CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
+bool CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
               bool Overwrite, bool ForceDelete)
 {
     try {
-        Copy(origin, destination, CopyFolderContents, Overwrite, ForceDelete);
+        return Copy(origin, destination, CopyFolderContents, Overwrite, ForceDelete);
     } catch (const EndException&) {
         VizuConstUtil_System::EndException();
     } catch (const RuntimeException& e) {
         VizuModule_Log::Print(e, kCopy);
     }
+    return false;
 }
 
 void CopyFolderItemVizu(const FolderItemPtr& origin, const FolderItemPtr& destination,
@@ -285,7 +306,6 @@ void SyncBackup(const FolderItemPtr& item, const FolderItemPtr& backup)
             method + (itemWins ? QStringLiteral(" : Don't have permissions to copy to the backup file.")
                                : QStringLiteral(" : Don't have permissions to copy to the local file.")));
     }
-    // Read and write for the user, not everything for everyone.
     MakeUsable(to);
 }
 

@@ -7,9 +7,12 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <filesystem>
+#include <map>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -22,6 +25,12 @@ const QString kMimetype = QStringLiteral("mimetype");
 QString Quoted(const FolderItemPtr& item)
 {
     return QLatin1Char('"') + GetFolderItemPath(item) + QLatin1Char('"');
+}
+
+bool IsUtf8Name(const FolderItem& item)
+{
+    const std::string raw = item.Path().filename().string();
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toStdString() == raw;
 }
 
 // The entries of a folder, each a child that is zipped; childToSkip (the
@@ -38,6 +47,13 @@ void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, cons
         }
         if (!nameToSkip.isEmpty() && entry->Name() == nameToSkip) continue;
         if (archive && entry->Path() == archive->Path()) continue;
+        // Entry names are UTF-8 text, and a name that is not cannot even be reopened by its text.
+        if (!IsUtf8Name(*entry)) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(entry) +
+                                     QStringLiteral(" cannot be zipped: its name is not UTF-8 text."));
+            zip->MarkFailed(GetPath(entry) + QStringLiteral(" has a name that is not UTF-8 text"));
+            continue;
+        }
         // Links are never stored: a link out of the tree would pack what lies outside it.
         if (entry->IsSymbolicLink()) {
             VizuModule_Log::LogWarning(method + QStringLiteral(" : \"") + GetPath(entry) +
@@ -51,16 +67,45 @@ void ZipFolderEntries(const ZipWriterPtr& zip, const FolderItemPtr& folder, cons
     }
 }
 
-// The parts of an entry name as the item lookup walks them.
+// The parts of an entry name exactly as the file system takes them: blanks
+// are part of a name, empty and "." parts name nothing.
 QStringList EntryParts(const QString& name)
 {
     QStringList parts;
     for (const QString& part : name.split(QLatin1Char('/'))) {
-        const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty()) parts.append(trimmed);
+        if (!part.isEmpty() && part != QStringLiteral(".")) parts.append(part);
     }
     return parts;
 }
+
+// Where each entry lands, so that two entries never write one file: a file
+// may not stand where another file, or a folder another entry needs, lands.
+class Landings
+{
+public:
+    // The name of an earlier entry this one collides with; empty when none.
+    QString Add(const QString& name)
+    {
+        const QStringList parts = EntryParts(name);
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        QString path;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            path += QLatin1Char('/') + parts[i];
+            const bool isFolder = folder || i + 1 < parts.size();
+            const auto [it, added] = m_paths.try_emplace(path, Landing{isFolder, name});
+            if (!added && (!isFolder || !it->second.folder)) return it->second.name;
+        }
+        return {};
+    }
+
+private:
+    struct Landing
+    {
+        bool folder;
+        QString name;
+    };
+    std::map<QString, Landing> m_paths;
+};
 
 // Whether the way from the destination to the entry passes no symbolic link
 // among the parts that exist already (the rest is created fresh).
@@ -102,11 +147,16 @@ bool CheckEntries(ZipReader& reader, const FolderItemPtr& destination, const Unz
         return false;
     }
     int64_t total = 0;
+    Landings landings;
     for (int64_t i = 0; i < count; ++i) {
         const ZipReader::Entry entry = reader.EntryAt(i);
         QString reason = RefusalReason(entry);
         if (reason.isEmpty() && !PassesNoLink(destination, EntryParts(entry.name)))
             reason = QStringLiteral("it leads through a symbolic link");
+        if (reason.isEmpty()) {
+            if (const QString earlier = landings.Add(entry.name); !earlier.isEmpty())
+                reason = QStringLiteral("it lands where the entry \"") + earlier + QStringLiteral("\" does");
+        }
         if (reason.isEmpty()) {
             total += entry.size;
             if (entry.size < 0 || total > limits.maxUnpackedBytes)
@@ -166,14 +216,34 @@ bool ExtractFile(ZipReader& reader, int64_t index, const ZipReader::Entry& entry
     return true;
 }
 
+// The entry's item below the destination under its exact name, the
+// destination and the entry's folders made on the way; nil, with the reason,
+// when a part is no folder.
+FolderItemPtr ExactItem(const FolderItemPtr& destination, const QStringList& parts, QString& error)
+{
+    FolderItemPtr current = destination;
+    for (qsizetype i = -1; i + 1 < parts.size(); ++i) {
+        if (i >= 0) current = current->Child(parts[i]);
+        if (!current->Exists() && !current->CreateAsFolder()) {
+            error = QStringLiteral("its folder cannot be created");
+            return {};
+        }
+        if (!current->IsFolder() || current->IsSymbolicLink()) {
+            error = QStringLiteral("a file stands where its folder belongs");
+            return {};
+        }
+    }
+    return current->Child(parts.last());
+}
+
 bool ExtractEntry(ZipReader& reader, int64_t index, const FolderItemPtr& destination)
 {
     const QString method = QStringLiteral("VizuModule_FolderItem.Unzip");
     const ZipReader::Entry entry = reader.EntryAt(index);
-    const FolderItemPtr item = NewFolderItemChildVizu(entry.name, destination, true);
     QString error;
+    const FolderItemPtr item = ExactItem(destination, EntryParts(entry.name), error);
     if (!item) {
-        error = QStringLiteral("its item cannot be made");
+        if (error.isEmpty()) error = QStringLiteral("its item cannot be made");
     } else if (!item->IsSameOrInside(*destination) || item->IsSymbolicLink()) {
         error = QStringLiteral("it would land outside the destination");
     } else if (!CheckFolderItem(method, item, QString(), State::Writable, e_FolderItem_Type::Any)) {
@@ -236,6 +306,26 @@ bool UnzipEntries(const FolderItemPtr& archive, const FolderItemPtr& destination
         if (!ExtractEntry(*reader, i, destination)) return false;
     }
     return true;
+}
+
+// The first symbolic link in the destination where the volume's tree has an
+// item: copying would write through it. Nil when there is none.
+FolderItemPtr LinkOnTheWay(const FolderItemPtr& root, const FolderItemPtr& destination)
+{
+    std::vector<std::pair<fs::path, fs::path>> folders{{root->Path(), destination->Path()}};
+    while (!folders.empty()) {
+        const auto [from, to] = folders.back();
+        folders.pop_back();
+        std::error_code ec;
+        for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path target = to / it->path().filename();
+            const auto status = fs::symlink_status(target, ec);
+            if (fs::is_symlink(status)) return FolderItem::FromPath(target);
+            if (fs::is_directory(status) && it->is_directory(ec) && !it->is_symlink(ec))
+                folders.emplace_back(it->path(), target);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -361,18 +451,23 @@ bool SaveVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& fol
         return false;
     };
     if (!CheckFolder(method, folder, QString(), State::Readable) || !volumeFile) return failed();
+    const bool existed = volumeFile->Exists();
     const VirtualVolumePtr volume =
-        volumeFile->Exists() ? VirtualVolume::Open(volumeFile) : VirtualVolume::Create(volumeFile);
+        existed ? VirtualVolume::Open(volumeFile) : VirtualVolume::Create(volumeFile);
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(volume), QStringLiteral("Virtual Volume"),
                                               true))
         return failed();
     const FolderItemPtr root = volume->Root();
+    // Whatever was not packed leaves the volume as it was; one made here goes again.
+    const auto discard = [&] {
+        volume->Discard();
+        if (!existed) volumeFile->Delete();
+        return failed();
+    };
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(root), QStringLiteral("Virtual Volume Root"),
                                               true))
-        return failed();
-    CopyVizu(folder, root, true, true, true);
-    // A volume that could not be written has lost what was copied into it.
-    if (!volume->Flush()) return failed();
+        return discard();
+    if (!CopyVizu(folder, root, true, true, true) || !volume->Flush()) return discard();
     return true;
 }
 
@@ -395,7 +490,14 @@ bool ExtractVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& 
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(root), QStringLiteral("Virtual Volume Root"),
                                               true))
         return failed();
-    CopyVizu(root, destination, true, true, true);
+    // Reading leaves the volume file as it is, whatever the copy does to the tree.
+    volume->Discard();
+    if (const FolderItemPtr link = LinkOnTheWay(root, destination)) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Refusing \"") + link->NativePath() +
+                                 QStringLiteral("\" since it is a symbolic link."));
+        return failed();
+    }
+    if (!CopyVizu(root, destination, true, true, true)) return failed();
     return true;
 }
 

@@ -42,13 +42,17 @@ int VizuLanguage::GetSize() const
 QString VizuLanguage::FindText(const QString& key) const
 {
     if (!p_Texts) return {};
-    QStringList segments = key.split(kSeparator);
-    while (segments.size() >= 2) {
-        const QString candidate = segments.join(kSeparator);
-        if (p_Texts->HasKey(candidate)) return p_Texts->Value(candidate).ToText();
-        segments.removeLast();
+    // The key, then ever shorter keys down to two segments.
+    QString candidate = key;
+    for (;;) {
+        const qsizetype last = candidate.lastIndexOf(kSeparator);
+        const bool twoOrMore = last >= 0;
+        if (!twoOrMore) return {};
+        const Variant text = p_Texts->Lookup(candidate, Variant());
+        if (!text.IsNil()) return text.ToText();
+        if (candidate.lastIndexOf(kSeparator, last - 1) < 0) return {};
+        candidate.truncate(last);
     }
-    return {};
 }
 
 QString VizuLanguage::GetText(const QString& key, bool resolve) const
@@ -58,8 +62,28 @@ QString VizuLanguage::GetText(const QString& key, bool resolve) const
     return VizuModule_Strings::ReplaceAllSymbols(text);
 }
 
+QString VizuLanguage::GetResolvedText(const QString& key) const
+{
+    {
+        const std::shared_lock lock(m_resolvedLock);
+        const auto found = m_resolved.constFind(key);
+        if (found != m_resolved.constEnd()) return *found;
+    }
+    const QString text = GetText(key, true);
+    const std::unique_lock lock(m_resolvedLock);
+    m_resolved.insert(key, text);
+    return text;
+}
+
+void VizuLanguage::ForgetResolvedTexts()
+{
+    const std::unique_lock lock(m_resolvedLock);
+    m_resolved.clear();
+}
+
 void VizuLanguage::SetText(const QString& key, const QString& text)
 {
+    ForgetResolvedTexts();
     // QString holds Unicode already; the stored form is its UTF-8 round trip.
     const QString stored = QString::fromUtf8(text.toUtf8());
     if (!p_Texts) p_Texts = std::make_shared<Dictionary>();
@@ -76,6 +100,7 @@ QString VizuLanguage::GetTextAsStored(const QString& key) const
 
 void VizuLanguage::Clear()
 {
+    ForgetResolvedTexts();
     if (p_Texts)
         p_Texts->Clear();
     else
@@ -86,6 +111,7 @@ void VizuLanguage::Clear()
 
 void VizuLanguage::Destructor()
 {
+    ForgetResolvedTexts();
     p_Texts.reset();
     const std::lock_guard lock(m_keysLock);
     p_Keys.clear();

@@ -18,10 +18,13 @@ QStringList p_Names;
 VizuLanguagePtr p_LanguageAfterRestart;
 VizuLanguagePtr p_Language;
 VizuLanguagePtr p_BaseLanguage;
+// The English table, which GetEnglishText asks for at every call.
+VizuLanguagePtr p_English;
+const QString kEnglishCode = QStringLiteral("en_US");
 
 VizuLanguagePtr FromDictionary(const DictionaryPtr& dict, const QString& key)
 {
-    if (!dict || !dict->HasKey(key)) return nullptr;
+    if (!dict) return nullptr;
     return dict->Value(key).ToObjectAs<VizuLanguage>();
 }
 
@@ -39,6 +42,7 @@ void Setup()
     const std::lock_guard lock(g_Lock);
     p_LanguagesByCode = std::make_shared<Dictionary>();
     p_LanguagesByName = std::make_shared<Dictionary>();
+    p_English.reset();
 }
 
 void AddLanguage(const VizuLanguagePtr& language)
@@ -51,6 +55,7 @@ void AddLanguage(const VizuLanguagePtr& language)
         if (p_LanguagesByCode && p_LanguagesByName) {
             p_LanguagesByCode->SetValue(code, language);
             p_LanguagesByName->SetValue(name, language);
+            if (code.compare(kEnglishCode, Qt::CaseInsensitive) == 0) p_English = language;
             p_Names.clear();
             return;
         }
@@ -157,22 +162,27 @@ QString GetLanguageText(const QString& key)
         VizuLocalizationAlert::AlertError(QStringLiteral("No language has been set"));
         return {};
     }
-    const QString text = language->GetText(key, true);
+    const QString text = language->GetResolvedText(key);
     if (!text.isEmpty() || !base) return text;
     VizuModule_Log::LogWarning(
         QStringLiteral("VizuLanguages.GetLanguageText : Checking base language for: ") + key);
-    return base->GetText(key, true);
+    return base->GetResolvedText(key);
 }
 
 QString GetEnglishText(const QString& key)
 {
-    const auto english = GetLanguage(QStringLiteral("en_US"), false);
+    VizuLanguagePtr english;
+    {
+        const std::lock_guard lock(g_Lock);
+        english = p_English;
+    }
+    if (!english) english = GetLanguage(kEnglishCode, false);
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuLanguages.GetEnglishText"),
                                               Variant(english), QStringLiteral("English Language"), false)) {
         VizuLocalizationAlert::AlertError(QStringLiteral("No English language has been set"));
         return {};
     }
-    return english->GetText(key, true);
+    return english->GetResolvedText(key);
 }
 
 void Clear()
@@ -181,6 +191,7 @@ void Clear()
     p_Language.reset();
     p_LanguageAfterRestart.reset();
     p_BaseLanguage.reset();
+    p_English.reset();
     p_Names.clear();
     if (p_LanguagesByCode) p_LanguagesByCode->Clear();
     if (p_LanguagesByName) p_LanguagesByName->Clear();

@@ -2,6 +2,15 @@
 
 #include "library/files/VizuModule_Log.h"
 
+namespace {
+std::atomic<quint64> g_Generation{0};
+}
+
+quint64 VizuLocalizationStore::Generation()
+{
+    return g_Generation.load(std::memory_order_acquire);
+}
+
 VizuLocalizationStore::VizuLocalizationStore(QString className, QString code, QString name)
     : m_className(std::move(className)), m_code(std::move(code)), m_name(std::move(name)),
       p_Strings(std::make_shared<Dictionary>())
@@ -30,6 +39,7 @@ bool VizuLocalizationStore::HasKey(const QString& key)
 
 void VizuLocalizationStore::SetString(const QString& key, const QString& value)
 {
+    g_Generation.fetch_add(1, std::memory_order_acq_rel);
     if (!p_Strings) p_Strings = std::make_shared<Dictionary>();
     if (p_Strings->HasKey(key) && !p_Strings->Value(key).ToText().isEmpty()) {
         VizuModule_Log::LogWarning(m_className +
@@ -72,6 +82,7 @@ QString VizuLocalizationStore::GetUnresolvedString(const QString& key)
 
 void VizuLocalizationStore::Clear()
 {
+    g_Generation.fetch_add(1, std::memory_order_acq_rel);
     if (p_Strings)
         p_Strings->Clear();
     else

@@ -3,6 +3,7 @@
 #include "framework/Dictionary.h"
 #include "library/core/VizuInterfaces.h"
 
+#include <atomic>
 #include <mutex>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ public:
     QString GetKeyboardShortcut(const QString& key) override;
     QString GetUnresolvedString(const QString& key) override;
     void Clear() override;
+
+    // Counts the changes of every store's texts, so that texts resolved from
+    // them can be known to be stale.
+    static quint64 Generation();
 
 protected:
     // className names the store in its log lines ("VizuLocalization_English").

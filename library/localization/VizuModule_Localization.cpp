@@ -6,10 +6,14 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuLocalizationStore.h"
 #include "library/localization/VizuLocalizationSymbols.h"
 #include "library/ui/VizuLocalizationAlert.h"
 
 #include <mutex>
+#include <optional>
+#include <QHash>
+#include <shared_mutex>
 namespace VizuModule_Localization {
 namespace {
 
@@ -24,6 +28,54 @@ DictionaryPtr p_LocalizationDataStore;
 DictionaryPtr p_LocalizationVariables;
 QString p_PreferredLanguageCodeAtStartup;
 QString p_PreferredLanguageCode;
+
+// Texts already looked up, by the language code of the lookup and the key:
+// only those found in that language's own store, so a lookup that falls back
+// to English still logs each time. Dropped whenever a store, the stores or
+// the variables change.
+struct ResolvedStrings
+{
+    std::shared_mutex lock;
+    QHash<QString, QHash<QString, QString>> byLanguage;
+    quint64 generation = 0;
+};
+
+ResolvedStrings& Resolved()
+{
+    static ResolvedStrings resolved;
+    return resolved;
+}
+
+std::optional<QString> ResolvedString(const QString& language, const QString& key)
+{
+    ResolvedStrings& resolved = Resolved();
+    const std::shared_lock lock(resolved.lock);
+    if (resolved.generation != VizuLocalizationStore::Generation()) return std::nullopt;
+    const auto texts = resolved.byLanguage.constFind(language);
+    if (texts == resolved.byLanguage.constEnd()) return std::nullopt;
+    const auto text = texts->constFind(key);
+    if (text == texts->constEnd()) return std::nullopt;
+    return *text;
+}
+
+void RememberString(const QString& language, const QString& key, const QString& text, quint64 generation)
+{
+    ResolvedStrings& resolved = Resolved();
+    const std::unique_lock lock(resolved.lock);
+    if (resolved.generation != generation) {
+        // The stores changed since the texts held were resolved.
+        resolved.byLanguage.clear();
+        resolved.generation = generation;
+    }
+    if (generation == VizuLocalizationStore::Generation()) resolved.byLanguage[language].insert(key, text);
+}
+
+void ForgetResolvedStrings()
+{
+    ResolvedStrings& resolved = Resolved();
+    const std::unique_lock lock(resolved.lock);
+    resolved.byLanguage.clear();
+}
 
 DictionaryPtr Stores()
 {
@@ -71,6 +123,7 @@ void Setup()
     const std::lock_guard lock(g_Lock);
     p_LocalizationDataStore = std::make_shared<Dictionary>();
     p_LocalizationVariables = std::move(variables);
+    ForgetResolvedStrings();
 }
 
 void Takedown()
@@ -78,6 +131,7 @@ void Takedown()
     const std::lock_guard lock(g_Lock);
     p_LocalizationDataStore.reset();
     p_LocalizationVariables.reset();
+    ForgetResolvedStrings();
 }
 
 void AddLocalizationData(const VizuLocalizationDataObjPtr& store)
@@ -93,6 +147,7 @@ void AddLocalizationData(const VizuLocalizationDataObjPtr& store)
             auto stores = std::make_shared<Dictionary>(*p_LocalizationDataStore);
             stores->SetValue(code, store);
             p_LocalizationDataStore = std::move(stores);
+            ForgetResolvedStrings();
             return;
         }
     }
@@ -185,10 +240,17 @@ void SavePreferredLanguage(const FolderItemPtr& file)
 QString GetLocalizedString(const QString& key, const QString& code)
 {
     const QString method = QStringLiteral("VizuModule_Localization.GetLocalizedString");
+    const QString language = code.isEmpty() ? StartupCode() : code;
+    if (std::optional<QString> text = ResolvedString(language, key)) return *std::move(text);
+    const quint64 generation = VizuLocalizationStore::Generation();
     const auto store = StoreForLookup(method, code);
     if (!store) return {};
     const QString text = store->GetString(key);
-    if (!text.isEmpty()) return ResolveLocalizationStringVariables(text);
+    if (!text.isEmpty()) {
+        QString resolved = ResolveLocalizationStringVariables(text);
+        RememberString(language, key, resolved, generation);
+        return resolved;
+    }
     if (code.compare(kEnglish, Qt::CaseInsensitive) == 0) {
         VizuModule_Log::LogError(method + QStringLiteral(" : Default language doesn't have key: ") + key);
         return {};
@@ -247,6 +309,7 @@ QString GetLocalizedKeyboardShortcut(const QString& key, const QString& code)
 
 void ResetPreferredLanguageForTests()
 {
+    ForgetResolvedStrings();
     const std::lock_guard lock(g_Lock);
     p_PreferredLanguageCodeAtStartup.clear();
     p_PreferredLanguageCode.clear();

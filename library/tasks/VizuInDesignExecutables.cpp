@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr qsizetype kMaxVersionLength = 64;
+
 const QString kPreferredKey = QStringLiteral("PreferredInDesignExecutable");
 const QString kListTag = QStringLiteral("InDesignExecutables");
 const QString kEntryTag = QStringLiteral("InDesignExecutable");
@@ -191,6 +193,14 @@ bool VizuInDesignExecutables::IsValidExec(const std::shared_ptr<VizuInDesignExec
     if (!VizuModule_Strings::Matches(executable->GetName(), QStringLiteral("InDesign"))) {
         VizuModule_Log::LogWarning(
             Line("IsValidExec", QStringLiteral("InDesign executable name isn't \"InDesign\".")));
+        return false;
+    }
+    // A version is a few numbers and words; a bundle may hold any text there.
+    if (executable->GetVersion().size() > kMaxVersionLength) {
+        VizuModule_Log::LogWarning(
+            Line("IsValidExec", QStringLiteral("InDesign executable has a version of more "
+                                               "than ") +
+                                    QString::number(kMaxVersionLength) + QStringLiteral(" characters.")));
         return false;
     }
     const double version = VizuExecutable::ReadVersionNumber(executable->GetVersion());

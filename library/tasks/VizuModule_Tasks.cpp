@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <thread>
+#include <vector>
 
 namespace VizuModule_Tasks {
 
@@ -26,6 +27,10 @@ std::mutex g_Lock;
 std::shared_ptr<VizuGUISessionObj> p_Session;
 std::shared_ptr<VizuTaskObj> p_CurrentTask;
 std::function<void(int32_t)> g_Pump;
+// The timers of the tasks started here. Each holds its task until it has seen
+// it end and switched itself off; one that never ticks again is let go, with
+// its task, at Takedown.
+std::vector<std::shared_ptr<VizuTaskTimer>> p_Timers;
 
 constexpr int32_t kTimerPeriod = 200;
 constexpr int32_t kWaitSlice = 1000;
@@ -34,6 +39,15 @@ std::shared_ptr<VizuGUISessionObj> Session()
 {
     const std::lock_guard lock(g_Lock);
     return p_Session;
+}
+
+void KeepTimer(const std::shared_ptr<VizuTaskTimer>& timer)
+{
+    const std::lock_guard lock(g_Lock);
+    std::erase_if(p_Timers, [](const std::shared_ptr<VizuTaskTimer>& kept) {
+        return kept->GetMode() == VizuTaskTimer::e_Mode::Off && !kept->GetTask();
+    });
+    p_Timers.push_back(timer);
 }
 
 std::function<void(int32_t)> Pump()
@@ -71,6 +85,7 @@ void StartOnThisThread(const Variant& key, const QString& name, const Dictionary
     // The timer is in place before the thread starts, so an early dialog
     // request of the task finds it.
     const auto timer = VizuTaskTimer::New(session, task);
+    KeepTimer(timer);
     timer->SetPeriod(kTimerPeriod);
     timer->SetMode(VizuTaskTimer::e_Mode::Multiple);
     timer->SetEnabled(true);
@@ -111,9 +126,15 @@ void Setup(const std::shared_ptr<VizuGUISessionObj>& session)
 void Takedown()
 {
     VizuTask::Takedown();
-    const std::lock_guard lock(g_Lock);
-    p_CurrentTask.reset();
-    p_Session.reset();
+    std::vector<std::shared_ptr<VizuTaskTimer>> timers;
+    {
+        const std::lock_guard lock(g_Lock);
+        p_CurrentTask.reset();
+        p_Session.reset();
+        timers.swap(p_Timers);
+    }
+    for (const auto& timer : timers)
+        timer->TurnOff();
 }
 
 void StartTask(const Variant& key, const QString& name, const DictionaryPtr& data, const QString& message,

@@ -357,6 +357,12 @@ void VizuTask::MarkSettled()
     m_SettledChanged.notify_all();
 }
 
+bool VizuTask::HasEnded() const
+{
+    const std::lock_guard guard(m_Lock);
+    return !m_ThreadActive;
+}
+
 void VizuTask::WaitUntilSettled()
 {
     std::unique_lock guard(m_Lock);

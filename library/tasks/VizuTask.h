@@ -123,6 +123,9 @@ public:
     // another task for it, or has ended (a thread just started has none of
     // these yet).
     void WaitUntilSettled();
+    // True once the task's thread has taken its last step (at once for a
+    // task never started): nothing of the task runs on it any more.
+    bool HasEnded() const;
 
     // Sleeps the calling thread; on the task's own thread the sleep ends early
     // with a ThreadEndException when the task is stopped.
@@ -194,9 +197,38 @@ protected:
         std::shared_ptr<T> m_Value;
     };
 
+    // A weak reference the task's thread and the main thread both read and replace.
+    template <typename T> class WeakSlot
+    {
+    public:
+        std::shared_ptr<T> load() const
+        {
+            const std::lock_guard guard(m_Mutex);
+            return m_Value.lock();
+        }
+        void store(const std::shared_ptr<T>& value)
+        {
+            const std::lock_guard guard(m_Mutex);
+            m_Value = value;
+        }
+        std::shared_ptr<T> exchange(const std::shared_ptr<T>& value)
+        {
+            const std::lock_guard guard(m_Mutex);
+            std::shared_ptr<T> old = m_Value.lock();
+            m_Value = value;
+            return old;
+        }
+
+    private:
+        mutable std::mutex m_Mutex;
+        std::weak_ptr<T> m_Value;
+    };
+
     SharedSlot<VizuProgressDialogProperties> p_ProgressDialogProperties;
     SharedSlot<VizuMessageDialogProperties> p_MessageDialogProperties;
-    SharedSlot<VizuTaskTimer> p_TaskTimer;
+    // The timer holds its task until it has seen it end; the task only looks
+    // at its timer, so the two never keep each other alive.
+    WeakSlot<VizuTaskTimer> p_TaskTimer;
 
 private:
     struct StopState;

@@ -1,12 +1,23 @@
 #include "framework/BinaryPlist.h"
 
+#include "common/FileSizeLimit.h"
+#include "common/HandWrittenPlist.h"
 #include "common/TestHome.h"
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <QFile>
+#include <string>
+#include <vector>
 
 namespace {
+
+using qmtest::plist::HandWritten;
+using qmtest::plist::Nested;
+using qmtest::plist::Ref;
 
 QByteArray ToBinary(plist_t root)
 {
@@ -83,6 +94,67 @@ TEST(BinaryPlist, RefusesContainersNestedTooDeeply)
     EXPECT_FALSE(error.isEmpty());
 }
 
+struct HostileCase
+{
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+class BinaryPlistHostile : public ::testing::TestWithParam<HostileCase>
+{
+};
+
+// libplist parses recursively, expands shared children once per reference
+// and asserts on a key holding U+0000; each of these once crashed or hung.
+TEST_P(BinaryPlistHostile, IsRefusedAsMalformed)
+{
+    QString error;
+    EXPECT_TRUE(BinaryPlist::ToXml(GetParam().bytes(), &error).isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Malformed binary property list"))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BinaryPlistHostile,
+    ::testing::Values(
+        HostileCase{"DictionariesNested100000Deep", [] { return Nested(100000, true); }},
+        HostileCase{"ArraysNested200000Deep", [] { return Nested(200000, false); }},
+        HostileCase{"Utf16KeyHoldingNul", [] { return qmtest::plist::NulInKey(); }},
+        HostileCase{
+            "AsciiKeyHoldingNul",
+            [] {
+                return HandWritten({"\xD1" + Ref(1) + Ref(2), QByteArray("\x52\x61\x00", 3), "\x51v"});
+            }},
+        HostileCase{"KeyThatIsNoText",
+                    [] {
+                        return HandWritten({"\xD1" + Ref(1) + Ref(2), "\x10\x01", "\x51v"});
+                    }},
+        HostileCase{"ArrayHoldingItself", [] { return HandWritten({"\xA1" + Ref(0)}); }},
+        HostileCase{"SharedChildrenStandingForATrillionNodes",
+                    [] {
+                        std::vector<QByteArray> objects;
+                        for (quint64 i = 0; i < 40; ++i)
+                            objects.push_back("\xA2" + Ref(i + 1) + Ref(i + 1));
+                        objects.push_back("\x09");
+                        return HandWritten(objects);
+                    }},
+        HostileCase{"ReferenceOutOfRange", [] { return HandWritten({"\xA1" + Ref(7)}); }},
+        HostileCase{"OffsetTableOutsideTheFile",
+                    [] {
+                        QByteArray bytes = HandWritten({"\x09"});
+                        bytes[bytes.size() - 1] = '\x7F';
+                        return bytes;
+                    }}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST(BinaryPlist, NestingUpToTheWritersLimitStillReads)
+{
+    QString error;
+    const QByteArray xml = BinaryPlist::ToXml(Nested(513, false), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(xml.contains(QByteArray(512, '\t') + "<array/>"));
+    EXPECT_TRUE(BinaryPlist::ToXml(Nested(514, false), &error).isEmpty());
+}
+
 TEST(BinaryPlist, ConvertsAFileInPlaceOrLeavesItAlone)
 {
     const QString dir = qmtest::MakeTempFolder(QStringLiteral("bplist"));
@@ -113,6 +185,29 @@ TEST(BinaryPlist, ConvertsAFileInPlaceOrLeavesItAlone)
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), before);
     EXPECT_FALSE(BinaryPlist::ConvertFileToXml(dir + QStringLiteral("/missing.plist")));
+}
+
+TEST(BinaryPlist, AConversionThatCannotBeWrittenGivesTheSystemsReason)
+{
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "text", plist_new_string(std::string(8000, 'x').c_str()));
+    const QByteArray binary = ToBinary(root);
+    const QString path = qmtest::MakeTempFolder(QStringLiteral("bplist")) + QStringLiteral("/Big.plist");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(binary);
+    out.close();
+    QString error;
+    bool converted = true;
+    {
+        const qmtest::FileSizeLimit limit(static_cast<rlim_t>(binary.size()) + 100);
+        converted = BinaryPlist::ConvertFileToXml(path, &error);
+    }
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), binary);
 }
 
 } // namespace

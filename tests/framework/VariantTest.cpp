@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Variant, NilDiffersFromEmptyText)
 {
@@ -41,8 +42,16 @@ TEST(Variant, ConversionsToText)
 
 TEST(Variant, DoublesRoundTripThroughText)
 {
-    for (double d : {0.1, 1.0 / 3.0, 123456789.123456789, 1e-12, -7.25e20, 595.2755905511812})
-        EXPECT_EQ(Variant(Variant(d).ToText()).ToDouble(), d);
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double d :
+         {0.1, 1.0 / 3.0, 123456789.123456789, 1e-12, -7.25e20, 595.2755905511812, infinity, -infinity,
+          std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()})
+        EXPECT_EQ(Variant(Variant(d).ToText()).ToDouble(), d) << Variant(d).ToText().toStdString();
+    EXPECT_TRUE(std::isnan(Variant(Variant(std::nan("")).ToText()).ToDouble()));
+    // Only the writer's own forms: other texts are read by their leading number.
+    EXPECT_EQ(Variant(" INF ").ToDouble(), infinity);
+    EXPECT_EQ(Variant("INFO").ToDouble(), 0.0);
+    EXPECT_EQ(Variant("NANO").ToDouble(), 0.0);
 }
 
 TEST(Variant, TextComparesWithoutCase)

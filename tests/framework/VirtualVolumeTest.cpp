@@ -1,5 +1,6 @@
 #include "framework/VirtualVolume.h"
 
+#include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,22 @@ TEST_F(VirtualVolumeTest, SymbolicLinksInTheTreeAreNotPacked)
     auto volume = VirtualVolume::Open(volumeFile);
     ASSERT_TRUE(volume);
     EXPECT_EQ(volume->Root()->Count(), 0);
+}
+
+TEST_F(VirtualVolumeTest, AFlushThatCannotBeWrittenFailsAndKeepsTheFile)
+{
+    auto volume = VirtualVolume::Create(volumeFile);
+    ASSERT_TRUE(volume);
+    const QByteArray empty = ReadFile(volumePath);
+    WriteFile(volume->Root()->NativePath() + QStringLiteral("/big.bin"), QByteArray(200000, 'b'));
+    bool flushed = true;
+    {
+        const qmtest::FileSizeLimit limit(100000);
+        flushed = volume->Flush();
+    }
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(ReadFile(volumePath), empty);
+    volume->Discard();
 }
 
 } // namespace

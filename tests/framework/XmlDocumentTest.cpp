@@ -99,13 +99,20 @@ TEST(XmlDocument, RoundTripsByteForByte)
         "<r t=\"a&#x9;b&#xA;c&#xD;\">  spaced  </r>",
         "<p>mixed <i>con</i>tent, with <b>nested <u>runs</u></b>.</p>",
         "<r>é € 𝄞 ünïcødé</r>",
+        // The empty-tag style is the elements' own, not that of a "/>" in the DOCTYPE.
+        "<!DOCTYPE r [<!ENTITY e \"<x/>\">]>\n<r><a /></r>",
+        "<!DOCTYPE r [<!ENTITY e \"<x />\">]>\n<r><a/></r>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!ATTLIST r a CDATA \"1\">\n]>\n<r "
+        "a=\"2\" />\n",
+        // A DOCTYPE whose text starts with "<" keeps the line end before it.
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE <!ELEMENT r ANY>\n]>\n<r />",
     };
     for (const char* xml : cases) {
         const QString text = QString::fromUtf8(xml);
         XmlDocumentPtr doc = Load(text);
         EXPECT_EQ(doc->ToString(), text) << xml;
         TouchWithoutChange(doc);
-        EXPECT_EQ(doc->ToString(), text) << "written: " << xml;
+        EXPECT_EQ(doc->ToString(), text) << "written: " << xml << "\nas: " << doc->ToString().toStdString();
         EXPECT_EQ(Load(doc->ToString())->ToString(), text) << xml;
         EXPECT_TRUE(SameTree(Load(text)->DocumentNode(), Load(doc->ToString())->DocumentNode())) << xml;
     }
@@ -492,6 +499,24 @@ TEST(XmlDocument, DeclaredEncodings)
     XmlDocumentPtr unknown = XmlDocument::Create();
     EXPECT_THROW(unknown->LoadXml(QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such\"?><r/>")),
                  XmlException);
+
+    // An instruction whose target only begins with "xml" is no declaration and
+    // names no encoding: the bytes stay UTF-8, and the writer's output reads
+    // back as itself.
+    // Nor does an attribute whose name merely ends in "encoding".
+    for (const QByteArray& lookAlike :
+         {QByteArray("<?xmlish encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>"),
+          QByteArray("<?xml version=\"1.0\" x-encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>")}) {
+        XmlDocumentPtr pi = XmlDocument::Create();
+        pi->LoadXml(lookAlike);
+        EXPECT_EQ(pi->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"))
+            << lookAlike.constData();
+        TouchWithoutChange(pi);
+        XmlDocumentPtr again = XmlDocument::Create();
+        again->LoadXml(pi->ToBytes());
+        EXPECT_EQ(again->DocumentElement().FirstChild().Value(), QStringLiteral("caf\u00E9"))
+            << lookAlike.constData();
+    }
 }
 
 TEST(XmlDocument, ParseErrorsNameThePlace)
@@ -506,6 +531,21 @@ TEST(XmlDocument, ParseErrorsNameThePlace)
             EXPECT_TRUE(e.Message().contains(QStringLiteral("line 1"))) << qPrintable(e.Message());
         }
         EXPECT_TRUE(doc->DocumentElement().IsNull());
+    }
+}
+
+TEST(XmlDocument, AnErrorAtTheEndIsPlacedJustAfterTheText)
+{
+    // The parser places an attribute cut off by the end one byte beyond the
+    // text; the place is never read from beyond it.
+    const QByteArray cut("<r><a version=\"1.0\" encodin");
+    XmlDocumentPtr doc = XmlDocument::Create();
+    try {
+        doc->LoadXml(cut);
+        ADD_FAILURE() << "accepted";
+    } catch (const XmlException& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 1, column %1").arg(cut.size() + 1)))
+            << qPrintable(e.Message());
     }
 }
 

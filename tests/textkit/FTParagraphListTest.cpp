@@ -138,7 +138,7 @@ TEST_F(FTParagraphListTest, SplittingAParagraph)
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->bold);
     EXPECT_EQ(empty->font(), QStringLiteral("Other Face"));
-    EXPECT_EQ(Describe(*document->getParagraph(0)), QStringLiteral("ab|cd")) << "the first half is whole";
+    EXPECT_EQ(Describe(*document->getParagraph(0)), QStringLiteral("ab|*cd")) << "the first half is whole";
 }
 
 TEST_F(FTParagraphListTest, SplittingAtAPositionOutsideTheListChangesNothing)

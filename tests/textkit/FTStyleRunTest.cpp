@@ -527,6 +527,12 @@ TEST_F(FTStyleRunTest, RunsMergeOnlyWhenTheyLookTheSame)
     const auto linked = [&](FTStyleRun& run, const char* self) {
         QMModule_FTC::GetPrefs(run)->SetValue(QStringLiteral("HyperlinkInfo"), hyperlink(self));
     };
+    // A hyperlink whose Destination is given, without a Self entry.
+    const auto linkedTo = [](FTStyleRun& run, const char* destination) {
+        auto info = std::make_shared<Dictionary>();
+        info->SetValue(QStringLiteral("Destination"), QString::fromLatin1(destination));
+        QMModule_FTC::GetPrefs(run)->SetValue(QStringLiteral("HyperlinkInfo"), info);
+    };
     const struct
     {
         const char* what;
@@ -584,13 +590,32 @@ TEST_F(FTStyleRunTest, RunsMergeOnlyWhenTheyLookTheSame)
              linked(b, "u13");
          },
          false},
-        {"one hyperlink", [&](FTStyleRun& a, FTStyleRun&) { linked(a, "u12"); }, true},
+        // A merged run keeps one hyperlink: the other run's text would gain or lose it.
+        {"one hyperlink", [&](FTStyleRun& a, FTStyleRun&) { linked(a, "u12"); }, false},
         {"the same hyperlink",
          [&](FTStyleRun& a, FTStyleRun& b) {
              linked(a, "u12");
              linked(b, "U12");
          },
          true},
+        {"one hyperlink without Self",
+         [&](FTStyleRun& a, FTStyleRun& b) {
+             linked(a, "u12");
+             linkedTo(b, "u12");
+         },
+         false},
+        {"hyperlinks without Self, equal entries",
+         [&](FTStyleRun& a, FTStyleRun& b) {
+             linkedTo(a, "u20");
+             linkedTo(b, "u20");
+         },
+         true},
+        {"hyperlinks without Self, different entries",
+         [&](FTStyleRun& a, FTStyleRun& b) {
+             linkedTo(a, "u20");
+             linkedTo(b, "u21");
+         },
+         false},
     };
     for (const auto& c : cases) {
         auto a = Run(QStringLiteral("first"));

@@ -1,12 +1,15 @@
 #include "FTParagraph.h"
 
+#include "framework/Variant.h"
 #include "textkit/base/FTException.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/paragraph/FTTabStop.h"
+#include "textkit/pictures/FTPicture.h"
 #include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/rtf/RTFWriter.h"
 #include "textkit/runs/FTParagraphStyle.h"
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
@@ -14,10 +17,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStringList>
+#include <utility>
 
 namespace {
 
 constexpr FTColor kNoBackground = 0xFFFFFF;
+constexpr double kPixelsPerInch = 72.0;
 
 FTStyleRun* AsRun(const FTObjectPtr& item)
 {
@@ -29,11 +37,43 @@ bool IsRun(const FTObjectPtr& item)
     return AsRun(item) != nullptr;
 }
 
-// Pictures, the host's inline objects and the special-character markers:
-// every item kind that is neither a style run nor a tab.
+bool IsTab(const FTObjectPtr& item)
+{
+    return dynamic_cast<const FTTab*>(item.get()) != nullptr;
+}
+
+// Pictures, the host's inline objects and the special-character markers.
 bool IsPictureClass(const FTObjectPtr& item)
 {
-    return item && !IsRun(item) && !dynamic_cast<FTTab*>(item.get());
+    return dynamic_cast<const FTPicture*>(item.get()) != nullptr;
+}
+
+// Text or items put at a gap go behind the item holding the character before
+// it when that item cannot be cut there: a tab or a picture. Markers report
+// that they can be cut, yet are pictures; at the paragraph's start no
+// picture stands before the gap.
+bool GoesBehind(const FTObjectPtr& item, FTParagraphOffset offset)
+{
+    return item->isMonolithic() || (offset.value > 0 && IsPictureClass(item));
+}
+
+int32_t Truncated(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+const QRegularExpression& LineEndings()
+{
+    static const QRegularExpression lineEndings(QStringLiteral("\r\n|\r|\n"));
+    return lineEndings;
+}
+
+// The characters an item gives the paragraph's texts: a run its text, any
+// other item one character (a tab, a blank or NUL).
+int32_t TextSize(const FTObjectPtr& item)
+{
+    const FTStyleRun* run = AsRun(item);
+    return run ? static_cast<int32_t>(run->getText(false).size()) : 1;
 }
 
 bool IsEmptyUnsavedRun(const FTObjectPtr& item)
@@ -288,6 +328,86 @@ const std::vector<FTTabStopPtr>& FTParagraph::getTabStops()
     return tabStops;
 }
 
+double FTParagraph::findTabStop(double x)
+{
+    for (const FTTabStopPtr& stop : getTabStops())
+        if (x < FTUtilities::getScaledLength(stop->getTabStop(), 1.0, kPixelsPerInch))
+            return stop->getTabStop();
+    return controlDocument().getMarginWidth();
+}
+
+void FTParagraph::populateTabs(int32_t startItem, int32_t startInItem)
+{
+    const FTObjectPtr first = getItem(startItem);
+    if (!first) return;
+    // Each tab runs from where the items before it end to its stop.
+    const auto runToStop = [this](FTTab& tab, double x) {
+        const double stop = findTabStop(x);
+        tab.setTabPosition(stop);
+        return FTUtilities::getScaledLength(stop, 1.0, kPixelsPerInch);
+    };
+    double x = 0.0;
+    if (auto* tab = dynamic_cast<FTTab*>(first.get()))
+        x = runToStop(*tab, 0.0);
+    else
+        x = first->getWidth(startInItem, first->getLength(), 1.0, 0.0);
+    for (int32_t index = startItem + 1; index < getItemCount(); ++index) {
+        const FTObjectPtr& item = items.at(static_cast<size_t>(index));
+        if (auto* tab = dynamic_cast<FTTab*>(item.get()))
+            x = runToStop(*tab, x);
+        else
+            x += item->getWidth(1.0, 0.0);
+    }
+}
+
+void FTParagraph::insertTabCharacter(FTParagraphOffset offset)
+{
+    length = -1;
+    // The item holding the character before the caret; beyond the text the last one.
+    const int32_t before = std::min(findItem(offset, false), getItemCount() - 1);
+    int32_t at = std::max(before, 0);
+    if (before >= 0 && GoesBehind(items.at(static_cast<size_t>(before)), offset)) at = before + 1;
+    const FTObjectPtr standing = getItem(at);
+    if (IsPictureClass(standing)) {
+        insertItemAt(at, newParagraphStyleRun());
+    } else if (IsRun(standing)) {
+        splitItem(at, offset.value - standing->getStartPosition() + 2);
+        ++at;
+    }
+    auto tab = std::make_shared<FTTab>(parentControl(), true);
+    insertItemAt(at, tab);
+    // Typing on after the tab keeps the format of the text before it.
+    const std::shared_ptr<FTStyleRun> after = newParagraphStyleRun();
+    for (int32_t index = at; index >= 0; --index) {
+        if (const FTStyleRun* run = AsRun(items.at(static_cast<size_t>(index)))) {
+            run->copyStyleData(*after);
+            QMModule_FTC::SetStyleID(*tab, run->getCharacterStyle());
+            break;
+        }
+    }
+    insertItemAt(at + 1, after);
+    makeDirty();
+    makeSpellingDirty();
+}
+
+bool FTParagraph::hasTabs() const
+{
+    return std::any_of(items.begin(), items.end(), IsTab);
+}
+
+int32_t FTParagraph::isPreviousItemTab(int32_t index) const
+{
+    for (int32_t i = std::min(index, getItemCount()) - 1; i >= 0; --i) {
+        const FTObjectPtr& item = items.at(static_cast<size_t>(i));
+        if (const FTStyleRun* run = AsRun(item)) {
+            if (run->getLength() >= 1) return 0;
+        } else if (IsTab(item)) {
+            return Truncated(item->getWidth(requireControl().getDisplayScale(), 0.0));
+        }
+    }
+    return 0;
+}
+
 // ---- Items ------------------------------------------------------------------------------
 
 FTObjectPtr FTParagraph::getItem(int32_t index) const
@@ -401,6 +521,309 @@ void FTParagraph::addParagraph(FTParagraph& other)
     makeDirty();
 }
 
+void FTParagraph::addText(const QString& text, int32_t textLength)
+{
+    QString line = text;
+    line.remove(LineEndings());
+    auto run = std::make_shared<FTStyleRun>(parentControl(), line, true, textLength);
+    run->updateWithStyle(controlDocument().getParagraphStyle(pa.paragraphStyle).get());
+    for (const FTObjectPtr& piece : run->splitOnTabs())
+        addObject(piece);
+}
+
+void FTParagraph::addTestItems(bool clearFirst, const QString& fontName, int32_t fontSize)
+{
+    // Plain, bold, italic and underlined words in turn.
+    static const QStringList words = {QStringLiteral("The quick "), QStringLiteral("brown fox "),
+                                      QStringLiteral("jumps over "), QStringLiteral("the lazy dog.")};
+    if (clearFirst) clearItems(-1);
+    length = -1;
+    for (int32_t kind = 0; kind < static_cast<int32_t>(words.size()); ++kind) {
+        auto run = std::make_shared<FTStyleRun>(parentControl(), words.at(kind), true, -1);
+        run->setFont(fontName);
+        run->setFontSize(fontSize);
+        if (kind > 0) run->changeStyle(kind, true);
+        addObject(run);
+    }
+    makeDirty();
+    updatePositions(false);
+}
+
+void FTParagraph::insertItemAt(int32_t index, const FTObjectPtr& item)
+{
+    const int32_t place = std::clamp(index, 0, getItemCount());
+    items.insert(items.begin() + place, item);
+}
+
+int32_t FTParagraph::textBefore(int32_t index) const
+{
+    int32_t characters = 0;
+    for (int32_t i = 0; i < index && i < getItemCount(); ++i)
+        characters += TextSize(items.at(static_cast<size_t>(i)));
+    return characters;
+}
+
+void FTParagraph::keepTextCaches(QString plain, QString withPictures, int32_t at, const QString& inserted,
+                                 int32_t removed)
+{
+    // The texts were taken out of the caches, so they are edited in place.
+    const auto edit = [&](QString& text, QString& cache) {
+        if (text.isEmpty() || at < 0 || at + removed > text.size()) return;
+        text.remove(at, removed).insert(at, inserted);
+        cache = std::move(text);
+    };
+    edit(plain, currentText);
+    edit(withPictures, currentTextWithPictures);
+}
+
+void FTParagraph::insertObject(int32_t index, const FTObjectPtr& item, bool renumber)
+{
+    if (IsPictureClass(item) && !requireControl().AllowPictures) return;
+    insertItemAt(index, item);
+    if (renumber) updatePositions(false);
+    makeDirty();
+    makeSpellingDirty();
+}
+
+void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTObjectPtr>& newItems)
+{
+    length = -1;
+    const int32_t found = findItem(offset, true);
+    int32_t at = 0;
+    if (found >= 0) {
+        const int32_t count = getItemCount();
+        at = found >= count ? count : found;
+        if (at < count && GoesBehind(items.at(static_cast<size_t>(at)), offset)) ++at;
+        const FTObjectPtr standing = at < count ? items.at(static_cast<size_t>(at)) : items.back();
+        if (!IsRun(standing)) {
+            // The items go before a new run, so that text typed after them has a run.
+            insertItemAt(at, newParagraphStyleRun());
+        } else if (at < count) {
+            splitItem(at, offset.value - standing->getStartPosition() + 2);
+            ++at;
+        }
+    }
+    const bool allowPictures = requireControl().AllowPictures;
+    for (auto item = newItems.rbegin(); item != newItems.rend(); ++item) {
+        if (IsPictureClass(*item) && !allowPictures) continue;
+        insertItemAt(at, *item);
+    }
+    if (items.empty()) insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), true));
+    makeDirty();
+    optimizeParagraph();
+}
+
+void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
+{
+    QString plain = std::exchange(currentText, QString());
+    QString withPictures = std::exchange(currentTextWithPictures, QString());
+    length = -1;
+    int32_t at = std::max(findItem(offset, true), 0);
+    const int32_t count = getItemCount();
+    if (at < count && GoesBehind(items.at(static_cast<size_t>(at)), offset)) {
+        ++at;
+        if (at == count) items.push_back(std::make_shared<FTStyleRun>(parentControl(), true));
+    }
+    // Beyond the text the last item takes the text, when it is a run.
+    const FTObjectPtr standing = getItem(std::min(at, getItemCount() - 1));
+    int32_t landing = 0;
+    if (FTStyleRun* run = AsRun(standing)) {
+        const int32_t index = std::min(at, getItemCount() - 1);
+        const int32_t runCharacters = static_cast<int32_t>(run->getText(false).size());
+        landing =
+            textBefore(index) + std::clamp(offset.value - run->getStartPosition() + 1, 0, runCharacters);
+        run->insertText(offset.value, text);
+    } else {
+        insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), text, true, -1));
+        landing = textBefore(at);
+    }
+    makeDirty();
+    keepTextCaches(std::move(plain), std::move(withPictures), landing, text, 0);
+}
+
+void FTParagraph::insertPicture(FTParagraphOffset offset, const FTPicturePtr& picture)
+{
+    if (!picture || !requireControl().AllowPictures) return;
+    length = -1;
+    const int32_t count = getItemCount();
+    int32_t at = 0;
+    if (offset.value > getLength()) {
+        at = count;
+    } else if (offset.value >= 1) {
+        at = std::min(findItem(offset, false), count);
+        if (at < count && GoesBehind(items.at(static_cast<size_t>(at)), offset)) ++at;
+    }
+    const FTObjectPtr standing = at < count ? getItem(at) : getItem(count - 1);
+    if (standing && !IsRun(standing)) {
+        insertItemAt(at, newParagraphStyleRun());
+    } else if (standing && at < count) {
+        splitItem(at, offset.value - standing->getStartPosition() + 2);
+        ++at;
+    }
+    insertItemAt(at, picture);
+    updatePositions(false);
+    makeDirty();
+}
+
+void FTParagraph::insertPicture(FTParagraphOffset offset, const QImage& image)
+{
+    insertPicture(offset, std::make_shared<FTPicture>(parentControl(), image, true, false));
+}
+
+void FTParagraph::deleteCharacter(FTItemPosition position)
+{
+    // Nothing outside the text: a caret one past the end must not take the
+    // last item, which may be a protected marker.
+    if (position.value < 1 || position.value > getLength()) return;
+    QString plain = std::exchange(currentText, QString());
+    QString withPictures = std::exchange(currentTextWithPictures, QString());
+    length = -1;
+    const int32_t index =
+        std::min(findItem(FTTextPositions::offsetAfter(position), false), getItemCount() - 1);
+    const FTObjectPtr item = items.at(static_cast<size_t>(index));
+    int32_t at = -1;
+    int32_t removed = 0;
+    if (FTStyleRun* run = AsRun(item)) {
+        const int32_t inRun = position.value - run->getStartPosition();
+        if (inRun >= 0 && inRun < run->getText(false).size()) {
+            at = textBefore(index) + inRun;
+            removed = 1;
+        }
+        run->deleteText(position.value);
+    } else {
+        at = textBefore(index);
+        removed = TextSize(item);
+        items.erase(items.begin() + index);
+    }
+    makeDirty();
+    makeSpellingDirty();
+    keepTextCaches(std::move(plain), std::move(withPictures), at, QString(), removed);
+}
+
+void FTParagraph::deleteSegment(FTItemPosition from, FTItemPosition to)
+{
+    updatePositions(false);
+    const FTItemPosition first(std::max(from.value, 1));
+    const FTItemPosition last(std::min(to.value, getLength()));
+    if (last < first) return;
+    int32_t firstIndex = 0;
+    int32_t firstInItem = 0;
+    int32_t lastIndex = 0;
+    int32_t lastInItem = 0;
+    findRunItem(first, firstIndex, firstInItem);
+    findRunItem(last, lastIndex, lastInItem);
+    if (firstIndex == -1 || lastIndex == -1) return;
+    const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
+    if (firstIndex == lastIndex) {
+        if (FTStyleRun* run = AsRun(at(firstIndex)))
+            run->deleteMid(firstInItem, lastInItem);
+        else
+            items.erase(items.begin() + firstIndex);
+    } else {
+        // An end that is a tab or picture gives way to an empty run.
+        const auto emptyRun = [this] { return std::make_shared<FTStyleRun>(parentControl(), true); };
+        if (FTStyleRun* run = AsRun(at(firstIndex)))
+            run->deleteRight(firstInItem - 1);
+        else
+            items.at(static_cast<size_t>(firstIndex)) = emptyRun();
+        if (FTStyleRun* run = AsRun(at(lastIndex)))
+            run->deleteLeft(lastInItem + 1);
+        else
+            items.at(static_cast<size_t>(lastIndex)) = emptyRun();
+        items.erase(items.begin() + firstIndex + 1, items.begin() + lastIndex);
+    }
+    reset();
+    positionsChanged = true;
+    if (getLength() == 0)
+        spellingDirty = false;
+    else
+        makeSpellingDirty();
+}
+
+void FTParagraph::splitItem(int32_t index, int32_t positionInItem)
+{
+    // Only text can be cut: a copy of a tab or picture would be a second one.
+    FTStyleRun* run = AsRun(getItem(index));
+    if (!run) return;
+    auto rest = run->cloneAs<FTStyleRun>();
+    rest->deleteLeft(positionInItem);
+    if (rest->getLength() != 0) {
+        run->deleteRight(positionInItem - 1);
+        insertItemAt(index + 1, rest);
+    }
+    updatePositions(false);
+}
+
+int32_t FTParagraph::findAndSplitSegment(FTItemPosition position)
+{
+    int32_t index = 0;
+    int32_t inItem = 0;
+    findRunItem(position, index, inItem);
+    if (index == -1) return getItemCount();
+    // A tab or picture already starts with its one character.
+    if (!IsRun(getItem(index))) return index;
+    splitItem(index, inItem);
+    return index + 1;
+}
+
+bool FTParagraph::setupChange(FTItemPosition from, FTItemPosition to, int32_t& first, int32_t& last)
+{
+    updatePositions(false);
+    if (getLength() < 1) {
+        // The one empty run takes the change, so text typed into it carries it.
+        first = 0;
+        last = 0;
+        makeDirty();
+        return true;
+    }
+    const FTItemPosition start(std::max(from.value, 0));
+    const FTItemPosition end(std::min(to.value, getLength()));
+    if (start.value == 0 && end.value == 0) return false;
+    int32_t startIndex = 0;
+    int32_t startInItem = 0;
+    int32_t endIndex = 0;
+    int32_t endInItem = 0;
+    findRunItem(start, startIndex, startInItem);
+    findRunItem(end, endIndex, endInItem);
+    if (startIndex == -1 || endIndex == -1) return false;
+    const FTStyleRun* startRun = AsRun(getItem(startIndex));
+    const FTStyleRun* endRun = AsRun(getItem(endIndex));
+    if (startIndex == endIndex) {
+        if (startRun && startRun->getLength() >= 1) {
+            splitItem(endIndex, endInItem + 1);
+            splitItem(startIndex, startInItem);
+            first = startIndex + 1;
+            last = startIndex + 1;
+        } else {
+            first = startIndex;
+            last = endIndex;
+        }
+    } else {
+        if (endRun && endInItem < endRun->getLength()) splitItem(endIndex, endInItem + 1);
+        last = endIndex;
+        // A range from the paragraph's first character takes the first run whole.
+        if (startRun && !(startIndex == 0 && startInItem == 1)) {
+            splitItem(startIndex, startInItem);
+            first = startIndex + 1;
+            last = endIndex + 1;
+        } else {
+            first = startIndex;
+        }
+    }
+    makeDirty();
+    return true;
+}
+
+FTParagraphPtr FTParagraph::clone(FTItemPosition from, FTItemPosition to) const
+{
+    auto copy = cloneAs<FTParagraph>();
+    const int32_t characters = getLength();
+    // The tail first, so that the head's positions are still those of the whole text.
+    if (to.value < characters) copy->deleteSegment(FTItemPosition(to.value + 1), FTItemPosition(characters));
+    if (from.value > 1) copy->deleteSegment(FTItemPosition(0), FTItemPosition(from.value - 1));
+    return copy;
+}
+
 std::vector<FTObjectPtr> FTParagraph::getLeftOvers(FTItemPosition position)
 {
     int32_t index = 0;
@@ -483,8 +906,9 @@ void FTParagraph::optimizeParagraph()
         earlier.getSelection(earlierFirst, earlierLast);
         const int32_t oldLength = earlier.getLength();
         earlier.appendText(later.getText(false));
-        if (later.isSelected())
-            earlier.selectSegment(earlier.isSelected() ? earlierFirst : oldLength + laterFirst,
+        // Only selected characters move: a run selected while empty has none.
+        if (laterLast > 0)
+            earlier.selectSegment(earlierLast > 0 ? earlierFirst : oldLength + laterFirst,
                                   oldLength + laterLast);
         removeAt(i);
     }
@@ -501,6 +925,43 @@ void FTParagraph::optimizeParagraph()
     updatePositions(true);
     length = -1;
     getLength();
+}
+
+void FTParagraph::updateData()
+{
+    if (!requireControl().AllowBackgroundUpdates) return;
+    for (const FTObjectPtr& item : items)
+        if (auto* picture = dynamic_cast<FTPicture*>(item.get())) picture->updateData(false);
+}
+
+void FTParagraph::checkPictureSizes()
+{
+    const FTDocument& document = controlDocument();
+    const int32_t maxWidth =
+        Truncated(FTUtilities::getScaledLength(document.getMarginWidth(), 1.0, kPixelsPerInch));
+    const int32_t maxHeight =
+        Truncated(FTUtilities::getScaledLength(document.getMarginHeight(), 1.0, kPixelsPerInch));
+    for (const FTObjectPtr& item : items) {
+        auto* picture = dynamic_cast<FTPicture*>(item.get());
+        if (!picture) continue;
+        int32_t width = 0;
+        int32_t height = 0;
+        picture->getCurrentSize(width, height);
+        if (width <= maxWidth && height <= maxHeight) continue;
+        picture->checkDimensions(width, height, maxWidth, maxHeight, true);
+        picture->setPictureSize(width, height);
+    }
+}
+
+void FTParagraph::notifyChangeScale()
+{
+    for (const FTObjectPtr& item : items)
+        item->callScaleChanged();
+}
+
+bool FTParagraph::isSpace(const QString& character)
+{
+    return character.isEmpty() || character.at(0).unicode() <= 32;
 }
 
 FTParagraphOffset FTParagraph::wholeCharacterOffset(FTParagraphOffset offset, int32_t direction)
@@ -526,6 +987,75 @@ QString FTParagraph::getText(bool withPlaceholders) const
             cached += item->getText(withPlaceholders);
     }
     return cached;
+}
+
+QString FTParagraph::getText(FTItemPosition from, FTItemPosition to) const
+{
+    if (to < from) return QString();
+    int32_t startIndex = 0;
+    int32_t startInItem = 0;
+    int32_t endIndex = 0;
+    int32_t endInItem = 0;
+    findRunItem(from, startIndex, startInItem);
+    findRunItem(to, endIndex, endInItem);
+    if (startIndex == -1) return QString();
+    if (endIndex == -1) {
+        endIndex = getItemCount() - 1;
+        endInItem = items.back()->getLength();
+    }
+    const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
+    if (startIndex == endIndex) return at(startIndex)->getText(startInItem, endInItem);
+    QString text = at(startIndex)->getText(startInItem, at(startIndex)->getLength());
+    for (int32_t index = startIndex + 1; index < endIndex; ++index)
+        text += at(index)->getText(false);
+    return text + at(endIndex)->getText(1, endInItem);
+}
+
+void FTParagraph::getRTF(RTFWriter& writer)
+{
+    writer.newParagraph();
+    if (pa.pageBreak) writer.setPageBreak();
+    if (pa.paragraphStyle > 0) {
+        if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
+            writer.setParagraphStyle(style->getStyleName());
+    }
+    switch (pa.alignment) {
+    case 1:
+        writer.setAlignment(RTFUtilities::RTFAlignment::Left);
+        break;
+    case 2:
+        writer.setAlignment(RTFUtilities::RTFAlignment::Center);
+        break;
+    case 3:
+        writer.setAlignment(RTFUtilities::RTFAlignment::Right);
+        break;
+    default:
+        break;
+    }
+    writer.setBeforeSpace(pa.beforeSpace);
+    writer.setAfterSpace(pa.afterSpace);
+    writer.setLineSpacing(pa.lineSpacing);
+    writer.setLeftMargin(pa.leftMargin);
+    writer.setRightMargin(pa.rightMargin);
+    writer.setFirstIndent(pa.firstIndent);
+    writer.setParagraphBackgroundColor(pa.backgroundColor);
+    for (const FTTabStopPtr& stop : tabStops)
+        writer.addTabStop(stop->getTabStop());
+    // An empty line keeps the format of its empty run.
+    if (getLength() == 0 && !items.empty()) {
+        if (const FTStyleRun* run = AsRun(items.front())) {
+            writer.setFont(run->font());
+            writer.setFontSize(run->fontSize());
+            if (run->bold) writer.setBold();
+            if (run->italic) writer.setItalic();
+            if (run->strikeThrough) writer.setStrikeThrough();
+            if (run->underline) writer.setUnderline();
+            if (run->scriptLevel < 0) writer.setSubscript(run->fontSize());
+            if (run->scriptLevel > 0) writer.setSuperscript(run->fontSize());
+        }
+    }
+    for (const FTObjectPtr& item : items)
+        item->getRTF(writer);
 }
 
 int32_t FTParagraph::getWordCount() const

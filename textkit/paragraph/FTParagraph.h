@@ -12,6 +12,8 @@
 class FTLine;
 class FTParagraphProxy;
 class FTStyleRun;
+class QImage;
+class RTFWriter;
 
 // One paragraph of the kit's document: its items in text order (style runs,
 // tabs, pictures and inline objects), its attribute record, its own tab
@@ -110,6 +112,13 @@ public:
     // The list itself, the document's default stops beyond the last own stop
     // merged in once (the same objects).
     const std::vector<FTTabStopPtr>& getTabStops();
+    // The stop (inches) a tab starting x pixels (scale 1) from the line's start
+    // runs to: the first stop beyond x, else the width of the text area.
+    double findTabStop(double x);
+    // Types a tab at the gap, followed by an empty run formatted like the run
+    // before it, so that typing on keeps that format. Dirty.
+    void insertTabCharacter(FTParagraphOffset offset);
+    bool hasTabs() const;
 
     // ---- Items -----------------------------------------------------------------
 
@@ -147,6 +156,44 @@ public:
     // Takes the other paragraph's line ending and appends its items (the same
     // objects); numbered and dirty. The other is to be dropped afterwards.
     void addParagraph(FTParagraph& other);
+    // Appends the text without line endings in the paragraph style's
+    // character attributes, each tab becoming a tab item.
+    void addText(const QString& text, int32_t textLength);
+    // Fills the paragraph with a sample sentence, a few words in each of
+    // several character formats, in the font and size (0 or less: the
+    // control's); emptied first when asked.
+    void addTestItems(bool clearFirst, const QString& fontName, int32_t fontSize);
+    // Inserts the item at the index (the count appends; cut to the list);
+    // a picture is refused while the control takes none. Dirty.
+    void insertObject(int32_t index, const FTObjectPtr& item, bool renumber);
+    // Inserts the items at the gap, in their order, cutting a run there; next
+    // to a tab or picture they go before a new run in the paragraph style.
+    // Dirty, then runs merged.
+    void insertObjects(FTParagraphOffset offset, const std::vector<FTObjectPtr>& newItems);
+    // Types the text at the gap: into the run that holds the character before
+    // it (an empty run parked there wins), or the run after a tab or picture;
+    // a new unformatted run next to a tab or picture with no run after it.
+    // Dirty; the cached texts follow the insertion.
+    void insertString(FTParagraphOffset offset, const QString& text);
+    // Inserts the picture at the gap, cutting a run there; nothing while the
+    // control takes no pictures.
+    void insertPicture(FTParagraphOffset offset, const FTPicturePtr& picture);
+    // The same with a new picture item of the image.
+    void insertPicture(FTParagraphOffset offset, const QImage& image);
+    // Removes the character: from its run, or the whole tab or picture.
+    // Nothing outside the text. Dirty; the cached texts follow.
+    void deleteCharacter(FTItemPosition position);
+    // Removes the characters from to to (both included, cut to the text);
+    // runs emptied stay until merging. Caches dropped, not dirty.
+    void deleteSegment(FTItemPosition from, FTItemPosition to);
+    // Cuts the run in two before its character at positionInItem; nothing
+    // when nothing follows it, outside the list or for an item that is no run.
+    void splitItem(int32_t index, int32_t positionInItem);
+    // Cuts the run before the character; the index of the item that starts
+    // with it (the item count beyond the text).
+    int32_t findAndSplitSegment(FTItemPosition position);
+    // A detached copy (as clone) keeping only the characters from to to.
+    FTParagraphPtr clone(FTItemPosition from, FTItemPosition to) const;
     // Removes and returns the content from the character on (a run spanning
     // it is split there; dirty). At or past the end: one empty run in the
     // style of the last run (a new run when the last item is none), and the
@@ -159,8 +206,12 @@ public:
     // carry nothing, keeping at least one item and a run beside a picture at
     // either end; then numbers the items. Not dirty: text and look stay.
     void optimizeParagraph();
-    // Prepares picture data in the background; nothing to prepare yet.
-    void updateData() {}
+    // Prepares the pictures' data while the control allows background updates.
+    void updateData();
+    // Shrinks the pictures larger than the text area, keeping their proportions.
+    void checkPictureSizes();
+    // Tells every item that the display scale changed.
+    void notifyChangeScale();
 
     // The gap moved off the middle of a surrogate pair (forward behind it for
     // a direction of 0 or more, else before it); unchanged otherwise.
@@ -171,6 +222,13 @@ public:
     // The items' texts joined (cached per form): a run its characters, a tab a
     // tab, any other item NUL with placeholders and a blank without.
     QString getText(bool withPlaceholders) const;
+    // The characters from to to (both included), pictures as blanks: empty
+    // when from lies beyond the text or to before from; to beyond the text
+    // reaches the end. Not cached.
+    QString getText(FTItemPosition from, FTItemPosition to) const;
+    // The paragraph's attributes, tab stops and items; an empty paragraph also
+    // gives its empty run's character format, so an empty line keeps it.
+    void getRTF(RTFWriter& writer);
     // Characters that are no word divider and stand first or right after one (cached).
     int32_t getWordCount() const;
     // Whether some item reports a selection.
@@ -218,6 +276,22 @@ public:
     bool selectPilcrow = false;
 
 private:
+    // Lets the kit's checks reach the private steps below.
+    friend struct FTParagraphInternals;
+
+    // Cuts runs so that the characters from to to are exactly items first to
+    // last; false, with nothing marked, when there is nothing to change. An
+    // empty paragraph answers its one item.
+    bool setupChange(FTItemPosition from, FTItemPosition to, int32_t& first, int32_t& last);
+    // Sets the stop of every tab from the item (and its character from
+    // startInItem) to the paragraph's end, measuring at scale 1.
+    void populateTabs(int32_t startItem, int32_t startInItem);
+    // The width of a tab standing before the item with only empty runs or
+    // pictures between them; 0 otherwise.
+    int32_t isPreviousItemTab(int32_t index) const;
+    // A character at or below the blank, or none.
+    static bool isSpace(const QString& character);
+
     // Steps shared by both constructors: the defaults, the id and one empty run.
     void construct(int32_t index);
     // The document the control holds now (FTException without control or document).
@@ -228,6 +302,14 @@ private:
     void clearLines(int32_t from);
     // A new empty run with the character attributes of the paragraph's style.
     std::shared_ptr<FTStyleRun> newParagraphStyleRun();
+    // Inserts at the index, appending past the end.
+    void insertItemAt(int32_t index, const FTObjectPtr& item);
+    // Where the item at the index starts in the cached texts.
+    int32_t textBefore(int32_t index) const;
+    // The cached texts with the text put in at the gap, or the characters
+    // removed there, when they were built before the edit.
+    void keepTextCaches(QString plain, QString withPictures, int32_t at, const QString& inserted,
+                        int32_t removed);
     void dropMergedDefaultTabStops();
 
     int32_t absoluteIndex = 0;

@@ -53,11 +53,21 @@ QString BooleanText(bool value)
     return Variant(value).ToText();
 }
 
-// The Self value of a run's hyperlink; nil when the run has none.
-Variant HyperlinkSelf(FTStyleRun& run)
+// Whether two runs carry the same hyperlink, or both none. Hyperlinks with a
+// "Self" id are the same by that id, others by every entry.
+bool SameHyperlink(FTStyleRun& first, FTStyleRun& second)
 {
-    const DictionaryPtr info = QMModule_FTC::GetHyperlinkInfo(run);
-    return info ? info->Value(QStringLiteral("Self")) : Variant();
+    const DictionaryPtr one = QMModule_FTC::GetHyperlinkInfo(first);
+    const DictionaryPtr other = QMModule_FTC::GetHyperlinkInfo(second);
+    if (one == other) return true;
+    if (!one || !other) return false;
+    const QString self = QStringLiteral("Self");
+    if (one->HasKey(self) || other->HasKey(self))
+        return one->HasKey(self) && other->HasKey(self) && one->Value(self).Equals(other->Value(self));
+    if (one->Count() != other->Count()) return false;
+    for (const auto& [key, value] : *one)
+        if (!other->HasKey(key) || !other->Value(key).Equals(value)) return false;
+    return true;
 }
 
 } // namespace
@@ -555,9 +565,9 @@ bool FTStyleRun::isSameStyle(FTStyleRun& other)
     const int32_t theirs = other.characterStyle;
     if (mine >= 0 && theirs >= 0 && mine != theirs) return false;
 
-    const Variant selfLink = HyperlinkSelf(*this);
-    const Variant otherLink = HyperlinkSelf(other);
-    if (!selfLink.IsNil() && !otherLink.IsNil() && !selfLink.Equals(otherLink)) return false;
+    // A merged run keeps the earlier run's hyperlink, so text would silently
+    // gain or lose one.
+    if (!SameHyperlink(*this, other)) return false;
 
     // Runs that look different stay apart, so direct formatting and spelling
     // marks survive a merge.

@@ -56,6 +56,11 @@ QString FTTab::getText(bool) const
     return tabCharacter();
 }
 
+QString FTTab::getText(int32_t, int32_t) const
+{
+    return tabCharacter();
+}
+
 void FTTab::getXML(XmlDocument& document, const XmlNode& parent)
 {
     XmlNode element = document.CreateElement(QStringLiteral("FTTab"));

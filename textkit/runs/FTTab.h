@@ -30,8 +30,9 @@ public:
     int32_t getLength() const override { return 1; }
     // A tab always fits: the line never ends before it.
     int32_t seekEndPosition(int32_t, int32_t) override { return 1; }
+    // The tab character, in every form and wherever a range cuts it.
     QString getText(bool flag) const override;
-    using FTObject::getText;
+    QString getText(int32_t from, int32_t to) const override;
 
     void getXML(XmlDocument& document, const XmlNode& parent) override;
     // One group: the base attributes and the tab character.

@@ -3,8 +3,12 @@
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_Log.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QRegularExpression>
+#include <string>
 
 using VizuModule_Log::e_Level;
 
@@ -19,6 +23,31 @@ QDateTime TodayAtMidnight()
 {
     return QDateTime(QDate::currentDate(), QTime(0, 0, 0));
 }
+
+// The process's local time zone while it lives.
+class TimeZoneScope
+{
+public:
+    explicit TimeZoneScope(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (m_old)
+            ::setenv("TZ", m_old->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
 
 } // namespace
 
@@ -85,6 +114,57 @@ TEST(VizuModuleDate, ToDateReadsFieldsAsTheyStand)
     EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("5.9;3;2012;1;2;3")), At(2012, 3, 5, 1, 2, 3));
     EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("1;13;2012")), At(2013, 1, 1));
     EXPECT_EQ(VizuModule_Strings::ToDate(QStringLiteral("1;1;2012;25;0;0")), At(2012, 1, 2, 1, 0, 0));
+}
+
+TEST(VizuModuleDate, ToDateMovesATimeTheClocksSkipToTheFirstValidTime)
+{
+    // Such a day once gave a nil date, and the update check then stopped for good.
+    struct Case
+    {
+        const char* zone;
+        const char* text;
+        int day, hour, minute, second; // the day of the text's month, in that zone
+    };
+    const Case cases[] = {
+        {"America/Santiago", "11;09;2022", 11, 1, 0, 0},
+        {"Europe/Berlin", "28;03;2021;02;30;00", 28, 3, 0, 0},
+        {"Europe/Berlin", "28;03;2021;02;00;00", 28, 3, 0, 0},
+        {"Europe/Berlin", "28;03;2021;03;00;01", 28, 3, 0, 1},
+        {"Pacific/Apia", "30;12;2011;12;00;00", 31, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TimeZoneScope zone(c.zone);
+        const QDateTime date = VizuModule_Strings::ToDate(QString::fromLatin1(c.text));
+        ASSERT_TRUE(date.isValid()) << c.zone << " " << c.text;
+        const QDate day =
+            QDate::fromString(QString::fromLatin1(c.text).left(10), QStringLiteral("dd;MM;yyyy"));
+        const QDateTime expected(QDate(day.year(), day.month(), c.day), QTime(c.hour, c.minute, c.second));
+        EXPECT_EQ(date, expected) << c.zone << " " << c.text << " gave " << date.toString().toStdString();
+        EXPECT_NO_THROW(VizuModule_Date::GetDaysSince(QDateTime::currentDateTime(), date)) << c.zone;
+    }
+}
+
+TEST(VizuModuleDate, ToDateKeepsFieldsOutOfRangeWithinTheYearsItCanHold)
+{
+    const struct
+    {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"01;01;2147483647", At(9999, 1, 1)},
+        {"01;01;-2147483648", At(-9999, 1, 1)},
+        {"15;06;99999999;12;00;00", At(9999, 6, 15, 12)},
+        {"2147483647;2147483647;2147483647", At(9999, 12, 31, 23, 59, 59)},
+        {"-2147483648;-2147483648;-2147483648", At(-9999, 1, 1)},
+        {"1;1;9999;2147483647;2147483647;2147483647", At(9999, 12, 31, 23, 59, 59)},
+        {"1;1;2000;-2147483648;0;0", At(-9999, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        const QDateTime date = VizuModule_Strings::ToDate(QString::fromLatin1(c.text));
+        ASSERT_TRUE(date.isValid()) << c.text;
+        EXPECT_EQ(date, c.expected) << c.text;
+        EXPECT_NO_THROW(VizuModule_Date::GetDaysSince(QDateTime::currentDateTime(), date)) << c.text;
+    }
 }
 
 TEST(VizuModuleDate, WholeDaysSince)

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dstest;
 using Level = VizuModule_Log::e_Level;
@@ -90,6 +91,50 @@ TEST_F(DataSetTest, InvalidIDsAreRefusedWithAWarning)
         EXPECT_FALSE(set->Was_Added());
     }
     EXPECT_FALSE(set->HasData());
+}
+
+TEST_F(DataSetTest, IDsBeyondTheNextIDsRangeAreRefused)
+{
+    // The next ID is a 32-bit integer: an ID it cannot follow once cut it to
+    // 32 bits, and the next fresh add collided and was dropped without a word.
+    Add(7, QStringLiteral("seven"));
+    for (const Variant& id :
+         {Variant(int64_t(4294967296)), Variant(QStringLiteral("4294967296")), Variant(int64_t(2147483647)),
+          Variant(std::numeric_limits<int64_t>::max()), Variant(QStringLiteral("1e300"))}) {
+        log.Clear();
+        set->AddData(MakeItem(id), false);
+        EXPECT_FALSE(set->Was_Added()) << id.ToText().toStdString();
+        EXPECT_FALSE(set->HasID(id)) << id.ToText().toStdString();
+        EXPECT_EQ(log.Count(Level::Error,
+                            QStringLiteral("VizuDataSet.AddData : ID is out of range: ") + id.ToText()),
+                  1)
+            << id.ToText().toStdString();
+        EXPECT_EQ(set->GetNextID(), 8) << id.ToText().toStdString();
+    }
+    set->AddData(MakeItem(Variant(), QStringLiteral("fresh")), true);
+    EXPECT_TRUE(set->Was_Added());
+    EXPECT_EQ(set->GetCurrentID().ToInt32(), 8);
+
+    // The largest ID the next ID can still follow.
+    Add(int64_t(2147483646));
+    EXPECT_TRUE(set->Was_Added());
+    EXPECT_EQ(set->GetNextID(), 2147483647);
+    log.Clear();
+    set->AddData(MakeItem(Variant()), true);
+    EXPECT_FALSE(set->Was_Added());
+    EXPECT_EQ(log.Count(Level::Error, QStringLiteral("VizuDataSet.AddData : No fresh ID is left.")), 1);
+    EXPECT_EQ(set->GetNextID(), 2147483647);
+}
+
+TEST_F(DataSetTest, AFreshIDAlreadyHeldSaysSo)
+{
+    Add(0, QStringLiteral("zero"));
+    set->SetProperty(VizuDataSet::Property_NextID, 0);
+    set->AddData(MakeItem(Variant(), QStringLiteral("fresh")), true);
+    EXPECT_FALSE(set->Was_Added());
+    EXPECT_EQ(
+        log.Count(Level::Warning, QStringLiteral("VizuDataSet.AddData : The fresh ID is already held: 0")),
+        1);
 }
 
 TEST_F(DataSetTest, AddingAHeldIDDoesNothingSilently)

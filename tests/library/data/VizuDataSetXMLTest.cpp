@@ -390,4 +390,49 @@ TEST_F(DataSetXMLTest, FailedLoadPutsTheSelectionBack)
     EXPECT_FALSE(multi->HasID(5));
 }
 
+TEST_F(DataSetXMLTest, AStoredIDBeyondRangeIsRefusedAndFreshIDsStayFree)
+{
+    EXPECT_TRUE(set->Load(QStringLiteral("<Notes id=\"A\"><Note id=\"4294967297\" text=\"big\" />"
+                                         "<Note id=\"1\" text=\"one\" /></Notes>")));
+    EXPECT_EQ(log.Count(Level::Error, QStringLiteral("VizuDataSet.AddData : ID is out of range: 4294967297")),
+              1);
+    EXPECT_EQ(set->Texts(), QStringList{QStringLiteral("one")});
+    set->AddData(std::make_shared<Note>(Variant(), QStringLiteral("fresh")), true);
+    EXPECT_TRUE(set->Was_Added());
+    EXPECT_EQ(set->Texts(), (QStringList{QStringLiteral("one"), QStringLiteral("fresh")}));
+}
+
+TEST_F(DataSetXMLTest, FailedLoadThatClearedTheSetPutsBackWholeMembers)
+{
+    // A subclass that starts its load afresh: it clears the set, then a later
+    // entry is refused and the members held before come back.
+    auto items = VizuDataSet::Create<RecordingSet>();
+    items->tags = QStringList{QStringLiteral("Items")};
+    items->childTags = QStringList{QStringLiteral("Item")};
+    int calls = 0;
+    items->onAddXML = [&](const XmlNode&) {
+        if (++calls == 1) items->Clear();
+        return calls == 2;
+    };
+    const ItemPtr first = MakeItem(1, QStringLiteral("first"));
+    const ItemPtr second = MakeItem(2, QStringLiteral("second"));
+    items->AddData(first, false);
+    items->AddData(second, false);
+    EXPECT_FALSE(items->Load(QStringLiteral("<Items><Item/><Item/></Items>")));
+    EXPECT_EQ(items->GetDataValues(), (std::vector<VizuDataObjPtr>{first, second}));
+    EXPECT_EQ(first->destroyed, 0);
+    EXPECT_EQ(second->destroyed, 0);
+
+    // The same clearing in a load that succeeds tears the old members down once.
+    calls = 0;
+    items->onAddXML = [&](const XmlNode&) {
+        if (++calls == 1) items->Clear();
+        return false;
+    };
+    EXPECT_TRUE(items->Load(QStringLiteral("<Items><Item/></Items>")));
+    EXPECT_FALSE(items->HasData());
+    EXPECT_EQ(first->destroyed, 1);
+    EXPECT_EQ(second->destroyed, 1);
+}
+
 } // namespace

@@ -6,7 +6,9 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -129,6 +131,43 @@ TEST_F(PrefsFileTest, RoundTripGivesTheValuesAsText)
     EXPECT_TRUE(
         log.Contains(Level::Info, QStringLiteral("Test.Load : Opened & read user preferences file.")));
     EXPECT_TRUE(log.Contains(Level::Info, QStringLiteral("Test.Load : Loaded user preferences file.")));
+}
+
+TEST_F(PrefsFileTest, AnyKeyAndValueReadBackExactly)
+{
+    // Each of these once failed the checksum at the next start (every setting
+    // reset) or came back as another key or value.
+    // The first key starts the file: a byte-order mark there was read as the file's own.
+    const Dictionary saved{{QString(QChar(0xFEFF)) + QStringLiteral("Marked"), QStringLiteral("key")},
+                           {QStringLiteral("Left"), QStringLiteral("Left ")},
+                           {QStringLiteral("Lead"), QStringLiteral("  two blanks")},
+                           {QStringLiteral("Lines"), QStringLiteral("a\nb\r\nc\rd")},
+                           {QStringLiteral("Tabs"), QStringLiteral("\tin\tside\t")},
+                           {QStringLiteral("Backslashes"), QStringLiteral("C:\\new\\table\\")},
+                           {QStringLiteral("Escape look-alike"), QStringLiteral("\\u0041 \\n")},
+                           {QStringLiteral("Separator"), QString(QChar(0x2028)) + QStringLiteral("x")},
+                           {QStringLiteral("a=b"), QStringLiteral("key holding equals")},
+                           {QStringLiteral(" spaced key\n"), QStringLiteral("=leading equals")}};
+    Dictionary prefs = saved;
+    ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                 QStringLiteral("CheckSum")));
+    Dictionary loaded;
+    ASSERT_TRUE(Load(loaded)) << log.Messages().join('\n').toStdString();
+    for (const auto& [key, value] : saved) {
+        ASSERT_TRUE(loaded.HasKey(key)) << key.ToText().toStdString();
+        EXPECT_EQ(loaded.Value(key).ToText(), value.ToText()) << key.ToText().toStdString();
+    }
+    EXPECT_EQ(loaded.Count(), saved.Count() + 1); // and the checksum entry
+}
+
+TEST_F(PrefsFileTest, OlderFilesWithBackslashesReadAsWritten)
+{
+    // Written before escapes existed: its checksum covers the text as it stands.
+    const Dictionary old{{QStringLiteral("Path"), QStringLiteral("C:\\new\\table")}};
+    WriteBytes(path, "Path=C:\\new\\table\nCheckSum=" + Prefs::MD5Prefs(old, false, true) + "\n");
+    Dictionary loaded;
+    ASSERT_TRUE(Load(loaded));
+    EXPECT_EQ(loaded.Value(QStringLiteral("Path")).ToText(), QStringLiteral("C:\\new\\table"));
 }
 
 TEST_F(PrefsFileTest, ChecksumDoesNotDependOnKeyOrder)
@@ -328,7 +367,11 @@ TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileAndBackupAsTheyWere)
     EXPECT_EQ(ReadBytes(backupPath), QByteArray("A=0\n"));
     EXPECT_EQ(Names(folder), (QStringList{"Quillmate.Prefs", "Quillmate.Prefs-bak"}))
         << "no temporary file is left";
-    EXPECT_EQ(log.Messages(Level::Error).size(), 1);
+    ASSERT_EQ(log.Messages(Level::Error).size(), 1);
+    // The system's reason, not "Unknown error".
+    EXPECT_TRUE(log.Messages(Level::Error)[0].endsWith(
+        QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EFBIG)) + QStringLiteral(")")))
+        << log.Messages(Level::Error)[0].toStdString();
 }
 
 // ---- The store -------------------------------------------------------------

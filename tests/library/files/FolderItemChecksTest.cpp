@@ -118,7 +118,7 @@ TEST_F(FolderItemChecks, DebugChecksPassSilently)
 
 TEST_F(FolderItemChecks, UnreadableFileGivesParentPermissions)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     const QString file = root + QStringLiteral("/Notes.xml");
     fitest::ModeGuard guard(file, 0200);
     EXPECT_FALSE(CheckFile(M, Item(file), QStringLiteral("Notes"), State::Readable));
@@ -129,7 +129,7 @@ TEST_F(FolderItemChecks, UnreadableFileGivesParentPermissions)
 
 TEST_F(FolderItemChecks, ReadOnlyFileIsNotWritable)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     const QString file = root + QStringLiteral("/Notes.xml");
     fitest::ModeGuard guard(file, 0444);
     EXPECT_FALSE(CheckFile(M, Item(file), QString(), State::ReadWrite));
@@ -140,7 +140,7 @@ TEST_F(FolderItemChecks, ReadOnlyFileIsNotWritable)
 
 TEST_F(FolderItemChecks, MissingItemInReadOnlyFolderIsNotCreatable)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     fitest::ModeGuard guard(root + QStringLiteral("/Sub"), 0555);
     EXPECT_FALSE(CheckFolder(M, Item(root + QStringLiteral("/Sub/New")), QString(), State::Writable));
     EXPECT_EQ(log.Warnings(),
@@ -341,7 +341,7 @@ TEST_F(FolderItemChecks, HidingRefusesToReplaceAnExistingItem)
 
 TEST_F(FolderItemChecks, HidingAReadOnlyFileDoesNothing)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     const QString file = root + QStringLiteral("/Notes.xml");
     fitest::ModeGuard guard(file, 0444);
     SetInvisible(Item(file), true, true);

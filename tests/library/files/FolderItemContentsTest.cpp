@@ -152,7 +152,7 @@ TEST_F(FolderItemContents, WritingOverAFolderFails)
 
 TEST_F(FolderItemContents, FileInReadOnlyFolderFailsItsCheck)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     QDir().mkpath(P(QStringLiteral("ro")));
     fitest::ModeGuard guard(P(QStringLiteral("ro")), 0555);
     EXPECT_FALSE(SetFileContents(I(QStringLiteral("ro/new.txt")), QStringLiteral("x")));
@@ -239,7 +239,7 @@ TEST_F(FolderItemContents, FolderInThePlaceOfTheFileIsNeverDeleted)
 
 TEST_F(FolderItemContents, UnreadableFileIsMadeReadable)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     WriteFile(P(QStringLiteral("lang")), "fr");
     ::chmod(P(QStringLiteral("lang")).toLocal8Bit().constData(), 0200);
     EXPECT_EQ(ReadPreferences(I(QStringLiteral("lang")), kCaller, kLabel, true, true), QStringLiteral("fr"));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <QDateTime>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace VizuModule_FolderItem;
 using fitest::Item;
@@ -45,7 +46,7 @@ TEST_F(FolderItemCopy, FileToMissingPathKeepsDataAndDate)
 {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(1300000000);
     ASSERT_TRUE(I(QStringLiteral("X/a.txt"))->SetModificationDate(when));
-    CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("copy.txt")), false, true, true);
+    EXPECT_TRUE(CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("copy.txt")), false, true, true));
     EXPECT_EQ(ReadFile(P(QStringLiteral("copy.txt"))), QByteArray("A"));
     EXPECT_EQ(I(QStringLiteral("copy.txt"))->ModificationDate(), when);
     EXPECT_TRUE(log.Empty()) << log.Dump();
@@ -54,13 +55,13 @@ TEST_F(FolderItemCopy, FileToMissingPathKeepsDataAndDate)
 TEST_F(FolderItemCopy, ExistingFileIsReplacedOnlyWithOverwrite)
 {
     WriteFile(P(QStringLiteral("dest.txt")), "old");
-    CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("dest.txt")), false, false, true);
+    EXPECT_FALSE(CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("dest.txt")), false, false, true));
     EXPECT_EQ(ReadFile(P(QStringLiteral("dest.txt"))), QByteArray("old"));
     EXPECT_EQ(log.Warnings(),
               QStringList(kCopy + QStringLiteral("Cannot copy file since it already exists: ") +
                           P(QStringLiteral("dest.txt"))));
     log.Clear();
-    CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("dest.txt")), false, true, true);
+    EXPECT_TRUE(CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("dest.txt")), false, true, true));
     EXPECT_EQ(ReadFile(P(QStringLiteral("dest.txt"))), QByteArray("A"));
     EXPECT_TRUE(log.Empty()) << log.Dump();
     // Nothing staged is left behind.
@@ -73,7 +74,8 @@ TEST_F(FolderItemCopy, FailedReplaceLeavesTheOldFile)
     WriteFile(P(QStringLiteral("dest.txt")), "old");
     {
         FileSizeLimit limit(4096);
-        CopyVizu(I(QStringLiteral("big.bin")), I(QStringLiteral("dest.txt")), false, true, true);
+        EXPECT_FALSE(
+            CopyVizu(I(QStringLiteral("big.bin")), I(QStringLiteral("dest.txt")), false, true, true));
     }
     EXPECT_EQ(ReadFile(P(QStringLiteral("dest.txt"))), QByteArray("old"));
     EXPECT_EQ(Listing(root).filter(QStringLiteral(".copy-")), QStringList());
@@ -81,6 +83,14 @@ TEST_F(FolderItemCopy, FailedReplaceLeavesTheOldFile)
     EXPECT_TRUE(
         log.Errors().first().startsWith(QLatin1String("VizuModule_FolderItem.CopyVizu ~ IOException")))
         << log.Dump();
+}
+
+TEST_F(FolderItemCopy, AFolderWithAnItemThatCannotBeCopiedCopiesTheRestAndSaysSo)
+{
+    ASSERT_EQ(::mkfifo(P(QStringLiteral("X/S/pipe")).toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(CopyVizu(I(QStringLiteral("X")), I(QStringLiteral("Y")), false, true, true));
+    EXPECT_EQ(Listing(P(QStringLiteral("Y"))), treeX);
+    EXPECT_FALSE(log.Errors().isEmpty());
 }
 
 TEST_F(FolderItemCopy, FileIntoExistingFolderKeepsItsName)
@@ -93,7 +103,7 @@ TEST_F(FolderItemCopy, FileIntoExistingFolderKeepsItsName)
 TEST_F(FolderItemCopy, FolderOntoFileIsRefused)
 {
     WriteFile(P(QStringLiteral("file")), "f");
-    CopyVizu(I(QStringLiteral("X")), I(QStringLiteral("file")), false, true, true);
+    EXPECT_FALSE(CopyVizu(I(QStringLiteral("X")), I(QStringLiteral("file")), false, true, true));
     EXPECT_EQ(ReadFile(P(QStringLiteral("file"))), QByteArray("f"));
     EXPECT_EQ(log.Warnings(),
               QStringList(kCopy + QStringLiteral("Cannot copy folder since file already exists: ") +
@@ -285,9 +295,25 @@ TEST_F(BackupSync, MissingBackupIsMadeReadableAndNotExecutable)
 {
     SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
     EXPECT_EQ(ReadFile(P(QStringLiteral("prefs.bak"))), QByteArray("local"));
-    EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), 0644);
+    // A private file's backup stays private.
+    EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), 0600);
     EXPECT_EQ(log.Infos(),
               QStringList(kSync + QStringLiteral("Backed up file: ") + P(QStringLiteral("prefs"))));
+}
+
+TEST_F(BackupSync, CopiesKeepTheModeOfTheirSourceGivingTheUserReadAndWrite)
+{
+    const struct
+    {
+        int source;
+        int copy;
+    } cases[] = {{0600, 0600}, {0644, 0644}, {0640, 0640}, {0400, 0600}, {0604, 0604}};
+    for (const auto& c : cases) {
+        QFile::remove(P(QStringLiteral("prefs.bak")));
+        ::chmod(P(QStringLiteral("prefs")).toLocal8Bit().constData(), static_cast<mode_t>(c.source));
+        SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
+        EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), c.copy) << std::oct << c.source;
+    }
 }
 
 TEST_F(BackupSync, NewerWinsAndTheItemWinsATie)

@@ -1,3 +1,4 @@
+#include "common/AccessRights.h"
 #include "common/TestHome.h"
 #include "framework/CustomIcon.h"
 #include "framework/Picture.h"
@@ -115,7 +116,7 @@ TEST_F(SetIconTest, NilItemChangesNothing)
 
 TEST_F(SetIconTest, ReadOnlyFolderIsLeftAlone)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder is still writable";
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     SetIcon(item, Variant(QStringLiteral("icon")), false);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

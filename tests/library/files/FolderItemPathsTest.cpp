@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FolderItemPaths, ReadOnlyFolderIsUsable)
 {
-    FITEST_SKIP_IF_ROOT();
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     fitest::ModeGuard guard(root + QStringLiteral("/Sub"), 0555);
     EXPECT_TRUE(
         SetupFolder(M, Item(root + QStringLiteral("/Sub")), QStringLiteral("Res"), e_SetupFolder::MustExist));

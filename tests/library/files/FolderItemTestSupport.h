@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AccessRights.h"
+
 // Shared by the file-function tests: log capture and small tree builders.
 
 #include "common/TestHome.h"
@@ -44,15 +46,6 @@ public:
 private:
     VizuModule_Log::TestCapture m_capture;
 };
-
-inline bool RunningAsRoot()
-{
-    return ::geteuid() == 0;
-}
-
-#define FITEST_SKIP_IF_ROOT()                                                                                \
-    if (fitest::RunningAsRoot())                                                                             \
-    GTEST_SKIP() << "running as root: access rights are not enforced, so this access test cannot fail"
 
 inline void WriteFile(const QString& path, const QByteArray& bytes)
 {

@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
 #include "framework/VirtualVolume.h"
 #include "framework/ZipArchive.h"
@@ -5,6 +6,12 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -14,12 +21,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
 
 using namespace VizuModule_FolderItem;
 using Level = VizuModule_Log::e_Level;
+using qmtest::FileSizeLimit;
 
 void WriteFile(const QString& path, const QByteArray& data)
 {
@@ -268,6 +277,47 @@ TEST_F(FolderItemZipTest, HostileEntriesAreRefusedAndNothingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/qm-escaped.txt")));
 }
 
+TEST_F(FolderItemZipTest, EntryNamesComeBackExactly)
+{
+    const QString raw = base + QStringLiteral("/raw.zip");
+    WriteRawArchive(raw, {{"a.txt", "plain"},
+                          {"a.txt ", "trailing blank"},
+                          {" lead.txt", "leading blank"},
+                          {" Sub /inner.txt", "in a folder with blanks"}});
+    ASSERT_TRUE(Unzip(Item(raw), Item(dest))) << log.Messages().join('\n').toStdString();
+    EXPECT_EQ(Tree(dest), (QStringList{" Sub /", " Sub /inner.txt", " lead.txt", "a.txt", "a.txt "}));
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "plain");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt ")), "trailing blank");
+    EXPECT_EQ(ReadFile(dest + QStringLiteral("/ lead.txt")), "leading blank");
+}
+
+TEST_F(FolderItemZipTest, EntriesLandingOnOneFileRefuseTheArchive)
+{
+    QDir().mkpath(dest);
+    const struct
+    {
+        const char* what;
+        RawEntry first;
+        RawEntry second;
+    } cases[] = {
+        {"doubled separator", {"sub//x.txt", "one"}, {"sub/x.txt", "two"}},
+        {"current-folder part", {"./y.txt", "one"}, {"y.txt", "two"}},
+        {"file where a folder is needed", {"f", "a file"}, {"f/g", "below the file"}},
+        {"file where a folder entry is", {"d/", ""}, {"d", "a file"}},
+    };
+    for (const auto& c : cases) {
+        const QString raw = base + QStringLiteral("/colliding.zip");
+        WriteRawArchive(raw, {c.first, c.second});
+        log.Clear();
+        EXPECT_FALSE(Unzip(Item(raw), Item(dest))) << c.what;
+        EXPECT_EQ(Tree(dest), QStringList()) << c.what << ": nothing is written";
+        EXPECT_TRUE(LinesOf(Level::Error)
+                        .value(0)
+                        .startsWith(QStringLiteral("VizuModule_FolderItem.Unzip : Refusing entry \"")))
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+    }
+}
+
 TEST_F(FolderItemZipTest, DamagedArchivesFail)
 {
     WriteFile(source + QStringLiteral("/a.txt"), "hello hello hello checksum");
@@ -338,6 +388,22 @@ TEST_F(FolderItemZipTest, UnzipCreatesFoldersAndReplacesExistingFiles)
     EXPECT_EQ(ReadFile(fresh + QStringLiteral("/old.txt")), "replaced");
 }
 
+TEST_F(FolderItemZipTest, AnEntryThatCannotBeWrittenGivesTheSystemsReason)
+{
+    const QString raw = base + QStringLiteral("/big.zip");
+    WriteRawArchive(raw, {{"big.bin", QByteArray(100000, 'z')}});
+    bool unzipped = true;
+    {
+        const FileSizeLimit limit(4096);
+        unzipped = Unzip(Item(raw), Item(dest));
+    }
+    EXPECT_FALSE(unzipped);
+    EXPECT_EQ(LinesOf(Level::Error).value(0),
+              QStringLiteral(
+                  "VizuModule_FolderItem.Unzip : Entry \"big.bin\" could not be unpacked: write failed: ") +
+                  QString::fromLocal8Bit(std::strerror(EFBIG)));
+}
+
 TEST_F(FolderItemZipTest, MissingFolderFailsWithItsLines)
 {
     const FolderItemPtr missing = Item(base + QStringLiteral("/Missing"));
@@ -363,6 +429,20 @@ TEST_F(FolderItemZipTest, AFileThatCannotBeAddedFailsTheZipAndKeepsTheOldArchive
     EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList{QStringLiteral("out.zip")})
         << "no temporary file left";
     EXPECT_EQ(LinesOf(Level::Error).size(), 2) << log.Messages().join('\n').toStdString();
+}
+
+TEST_F(FolderItemZipTest, AFileNameThatIsNotUtf8FailsTheZipNamingThatFile)
+{
+    WriteFile(source + QStringLiteral("/ok.txt"), "fine");
+    const std::filesystem::path latin1 = std::filesystem::path(source.toStdString()) / "caf\xE9.txt";
+    std::ofstream(latin1) << "named in Latin-1";
+    EXPECT_FALSE(Zip(Item(archive), Item(source)));
+    EXPECT_EQ(LinesOf(Level::Error).value(0),
+              QStringLiteral("VizuModule_FolderItem.ZipChildFolder : \"") + source +
+                  QStringLiteral("/caf\uFFFD.txt\" cannot be zipped: its name is not UTF-8 text."))
+        << log.Messages().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    std::filesystem::remove(latin1);
 }
 
 TEST_F(FolderItemZipTest, LinksInTheZippedFolderAreNotFollowed)
@@ -406,6 +486,120 @@ TEST_F(FolderItemZipTest, VirtualVolumesPackAndUnpackFolders)
     EXPECT_EQ(ReadFile(again + QStringLiteral("/a.txt")), "new alpha");
     EXPECT_EQ(ReadFile(again + QStringLiteral("/extra.txt")), "extra");
     EXPECT_EQ(ReadFile(again + QStringLiteral("/Sub/b ü.txt")), "beta");
+}
+
+TEST_F(FolderItemZipTest, VolumeSavesThatCannotPackEverythingFailAndKeepTheVolume)
+{
+    MakeTree();
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+    const QByteArray saved = ReadFile(volumeFile->NativePath());
+    const QString other = base + QStringLiteral("/Other");
+    WriteFile(other + QStringLiteral("/a.txt"), "changed alpha");
+    ASSERT_EQ(::mkfifo((other + QStringLiteral("/pipe")).toLocal8Bit().constData(), 0600), 0);
+
+    const struct
+    {
+        const char* what;
+        QString folder;
+        std::function<bool()> save;
+    } cases[] = {
+        {"a pipe in the folder", other, [&] { return SaveVirtualVolume(volumeFile, Item(other)); }},
+        {"a full disk", source,
+         [&] {
+             const FileSizeLimit limit(64 * 1024);
+             return SaveVirtualVolume(volumeFile, Item(source));
+         }},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        EXPECT_FALSE(c.save()) << c.what;
+        EXPECT_EQ(ReadFile(volumeFile->NativePath()), saved) << c.what << ": the volume is as it was";
+        EXPECT_TRUE(LinesOf(Level::Error)
+                        .contains(QStringLiteral("VizuModule_FolderItem.SaveVirtualVolume : \"") + c.folder +
+                                  QStringLiteral("\" could not be packed into virtual volume \"") +
+                                  volumeFile->NativePath() + QStringLiteral("\".")))
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+    }
+
+    // A volume that did not exist before is not left behind half made.
+    const FolderItemPtr fresh = Item(base + QStringLiteral("/Fresh.vol"));
+    EXPECT_FALSE(SaveVirtualVolume(fresh, Item(other)));
+    EXPECT_FALSE(fresh->Exists());
+}
+
+TEST_F(FolderItemZipTest, TreesTooDeepToPackFailTheFlush)
+{
+    auto volume = VirtualVolume::Create(Item(base + QStringLiteral("/Deep.vol")));
+    ASSERT_TRUE(volume);
+    const QByteArray before = ReadFile(base + QStringLiteral("/Deep.vol"));
+    // Twenty folders of 250 bytes: the names below the root pass 4096 bytes,
+    // so the folders are made one step at a time, each relative to the last.
+    int fd = ::open(volume->Root()->NativePath().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const std::string part(250, 'd');
+    for (int level = 0; level < 20; ++level) {
+        ASSERT_EQ(::mkdirat(fd, part.c_str(), 0700), 0);
+        const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "x", 1), 1);
+    ::close(file);
+    ::close(fd);
+    EXPECT_FALSE(volume->Flush());
+    EXPECT_EQ(ReadFile(base + QStringLiteral("/Deep.vol")), before);
+
+    // The chain goes the way it came: no path reaches its bottom.
+    std::vector<int> fds{
+        ::open(volume->Root()->NativePath().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY)};
+    for (int level = 0; level < 20; ++level)
+        fds.push_back(::openat(fds.back(), part.c_str(), O_RDONLY | O_DIRECTORY));
+    EXPECT_EQ(::unlinkat(fds.back(), "deep.txt", 0), 0);
+    for (int level = 20; level > 0; --level) {
+        ::close(fds[static_cast<size_t>(level)]);
+        EXPECT_EQ(::unlinkat(fds[static_cast<size_t>(level) - 1], part.c_str(), AT_REMOVEDIR), 0);
+    }
+    ::close(fds.front());
+}
+
+TEST_F(FolderItemZipTest, VolumeExtractionsThatCannotUnpackEverythingFail)
+{
+    MakeTree();
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+    {
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(ExtractVirtualVolume(volumeFile, Item(dest)));
+    }
+    EXPECT_TRUE(LinesOf(Level::Error)
+                    .contains(QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume : \"") +
+                              volumeFile->NativePath() +
+                              QStringLiteral("\" virtual volume could not be unpacked to \"") + dest +
+                              QStringLiteral("\".")))
+        << log.Messages().join('\n').toStdString();
+}
+
+TEST_F(FolderItemZipTest, VolumeExtractionNeverWritesThroughALinkInTheDestination)
+{
+    MakeTree();
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+    const QString outside = base + QStringLiteral("/Outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(dest);
+    ASSERT_TRUE(QFile::link(outside, dest + QStringLiteral("/Sub")));
+    log.Clear();
+    EXPECT_FALSE(ExtractVirtualVolume(volumeFile, Item(dest)));
+    EXPECT_EQ(Tree(outside), QStringList());
+    EXPECT_EQ(Tree(dest), QStringList{QStringLiteral("Sub")}) << "nothing is written";
+    EXPECT_TRUE(LinesOf(Level::Error)
+                    .contains(QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume : Refusing \"") +
+                              dest + QStringLiteral("/Sub\" since it is a symbolic link.")))
+        << log.Messages().join('\n').toStdString();
 }
 
 TEST_F(FolderItemZipTest, AFileThatIsNoVolumeIsNotExtracted)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AccessRights.h"
+
 // Shared by the tests of the library's set-up, crash marker, log upload and
 // update checks: a fresh home per test, scripted dialogs and a local web server.
 
@@ -37,11 +39,6 @@ static inline void PrintTo(const QString& text, std::ostream* os)
 namespace sttest {
 
 using VizuConstUtil_Dialog::e_DialogResult;
-
-inline bool RunningAsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 inline QString ReadText(const QString& path)
 {

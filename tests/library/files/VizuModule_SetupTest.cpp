@@ -239,7 +239,7 @@ TEST_F(LibrarySetup, UnusableFolderStopsTheStartWithItsAlert)
 
 TEST_F(LibrarySetup, ReadOnlyApplicationSupportIsReportedAndNotOpenedUp)
 {
-    if (sttest::RunningAsRoot()) GTEST_SKIP() << "running as root: a read-only folder is still writable";
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
     const QString data = Home(QStringLiteral("data"));
     const auto readOnly =
         QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::ExeUser;

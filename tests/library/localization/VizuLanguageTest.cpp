@@ -31,8 +31,11 @@ TEST_F(VizuLanguageTest, FallsBackToShorterKeysButNeverToOneSegment)
         {"Plain", ""},
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(table.GetText(c.key, true), c.expected) << c.key;
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(table.GetResolvedText(c.key), c.expected) << c.key;
+    }
     EXPECT_EQ(table.GetTextAsStored("Plain"), "no separator");
     EXPECT_EQ(table.GetTextAsStored("#Text>>Message>>Missing"), "");
     EXPECT_TRUE(log.Lines().isEmpty());
@@ -64,6 +67,18 @@ TEST_F(VizuLanguageTest, RedefinitionWarnsAndKeepsTheLaterText)
     EXPECT_EQ(log.Count("VizuLanguage.SetText : Already defined #Text>>Caption>>OK"), 2);
     table.SetText("#Text>>Caption>>OK", "again");
     EXPECT_EQ(log.Lines().size(), 2);
+}
+
+TEST_F(VizuLanguageTest, ResolvedTextsFollowChangesToTheTable)
+{
+    table.SetText("#Text>>A", "first%EOL%");
+    EXPECT_EQ(table.GetResolvedText("#Text>>A>>Deeper"), "first\n");
+    table.SetText("#Text>>A>>Deeper", "deeper");
+    EXPECT_EQ(table.GetResolvedText("#Text>>A>>Deeper"), "deeper");
+    table.Clear();
+    EXPECT_EQ(table.GetResolvedText("#Text>>A>>Deeper"), "");
+    table.SetText("#Text>>A", "again");
+    EXPECT_EQ(table.GetResolvedText("#Text>>A>>Deeper"), "again");
 }
 
 TEST_F(VizuLanguageTest, KeyListIsBuiltOnceUntilCleared)

@@ -71,6 +71,40 @@ TEST_F(LocalizationModuleTest, PreferredLanguageMissingKeyFallsBackToEnglish)
               1);
 }
 
+TEST_F(LocalizationModuleTest, LookupsFollowChangesToTheStores)
+{
+    auto english = std::make_shared<TestStore>(
+        "en_US", std::initializer_list<std::pair<const char*, const char*>>{{"Save>>Caption", "Save"}});
+    VizuModule_Localization::AddLocalizationData(english);
+    VizuModule_Localization::SetPreferredLanguage("en_US");
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedString("Save>>Caption", ""), "Save");
+    english->Clear();
+    english->SetString("Save>>Caption", "Save to %PROGRAM_TITLE%");
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedString("Save>>Caption", ""), "Save to Quillmate");
+
+    // A store added later serves its own language at once.
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedString("Save>>Caption", "de_DE"), "");
+    VizuModule_Localization::AddLocalizationData(std::make_shared<TestStore>(
+        "de_DE", std::initializer_list<std::pair<const char*, const char*>>{{"Save>>Caption", "Sichern"}}));
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedString("Save>>Caption", "de_DE"), "Sichern");
+
+    // Once the stores are gone, nothing is answered from before.
+    VizuModule_Localization::Takedown();
+    VizuModule_Localization::Setup();
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedString("Save>>Caption", "en_US"), "");
+}
+
+TEST_F(LocalizationModuleTest, AFallBackToEnglishIsLoggedAtEveryLookup)
+{
+    AddBoth();
+    VizuModule_Localization::SetPreferredLanguage("de_DE");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(VizuModule_Localization::GetLocalizedString("OnlyEnglish>>Caption", ""), "English text");
+    EXPECT_EQ(log.Count("VizuModule_Localization.GetLocalizedString : Preferred language doesn't have key: "
+                        "OnlyEnglish>>Caption"),
+              2);
+}
+
 TEST_F(LocalizationModuleTest, MissingEverywhere)
 {
     AddBoth();

@@ -1,3 +1,4 @@
+#include "common/HandWrittenPlist.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/plist/VizuPList.h"
@@ -190,6 +191,23 @@ TEST_F(PListFileTest, TruncatedOrDamagedBinaryListsLogAndGiveAnEmptyRoot)
         EXPECT_EQ(list->GetDictionary()->count(), 0) << bytes.size();
         EXPECT_EQ(ReadAll(file->NativePath()), bytes);
         EXPECT_EQ(m_log.Messages(Level::Error).size(), 1) << m_log.Messages().join('\n').toStdString();
+    }
+}
+
+TEST_F(PListFileTest, HostileBinaryListsAreRefusedWithTheUsualError)
+{
+    // Each of these once ended the process inside libplist.
+    for (const QByteArray& bytes : {qmtest::plist::NulInKey(), qmtest::plist::Nested(100000, true)}) {
+        m_log.Clear();
+        const auto file = WriteFile(QStringLiteral("Hostile.plist"), bytes);
+        const auto list = VizuPList::Create(file);
+        EXPECT_EQ(list->GetDictionary()->count(), 0);
+        EXPECT_EQ(ReadAll(file->NativePath()), bytes);
+        const QStringList errors = m_log.Messages(Level::Error);
+        ASSERT_EQ(errors.size(), 1) << m_log.Messages().join('\n').toStdString();
+        EXPECT_TRUE(errors[0].startsWith(
+            QStringLiteral("VizuPList.Load : Could not convert the binary property list ")));
+        EXPECT_TRUE(errors[0].contains(QStringLiteral(": Malformed binary property list")));
     }
 }
 

@@ -102,6 +102,12 @@ TEST_F(InDesignExecutablesTest, AdmissionRefusesWithItsReason)
         {"debug build",
          Install(QStringLiteral("Debug"), QStringLiteral("Adobe InDesign CS5"), QStringLiteral("7.0.4")),
          QStringLiteral("VizuInDesignExecutables.IsValidExec : InDesign executable is a debug version.")},
+        {"endless version",
+         Install(QStringLiteral("Long"), QStringLiteral("Adobe InDesign CS5"),
+                 QStringLiteral("7") + QString(100000, QLatin1Char('x'))),
+         QStringLiteral(
+             "VizuInDesignExecutables.IsValidExec : InDesign executable has a version of more than "
+             "64 characters.")},
     };
     for (const auto& c : cases) {
         log.Clear();

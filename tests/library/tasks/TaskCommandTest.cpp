@@ -37,7 +37,8 @@ TEST_F(TaskCommandTest, StoppingTheTaskEndsItsCommand)
     ASSERT_TRUE(WaitFor([&] { return CommandRunning(marker); }));
 
     task->Stop();
-    ASSERT_TRUE(WaitFor([&] { return !task->IsRunning(); }));
+    // The body reads this test's own variables until its thread has ended.
+    ASSERT_TRUE(WaitFor([&] { return !task->IsRunning() && task->HasEnded(); }));
     EXPECT_TRUE(WaitFor([&] { return !CommandRunning(marker); }));
     // The stop left the body at its wait: the command's result was never taken as the task's.
     EXPECT_FALSE(returned);

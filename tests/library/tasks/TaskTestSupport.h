@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -62,7 +63,13 @@ public:
     using VizuTask::p_Data;
     using VizuTask::p_ProgressDialogProperties;
 
-    std::shared_ptr<VizuTaskTimer> Timer() const { return p_TaskTimer.load(); }
+    // The timer StartTask gave the task; a task without one fails the test here.
+    std::shared_ptr<VizuTaskTimer> Timer() const
+    {
+        auto timer = p_TaskTimer.load();
+        if (!timer) throw std::logic_error("the task has no timer");
+        return timer;
+    }
 
     std::vector<Variant> EndTaskKeys() const
     {
@@ -125,7 +132,7 @@ public:
         auto task = std::make_shared<TestTask>(key, name, data, message, false,
                                                found != bodies.end() ? found->second : Body());
         task->SetPriority(5);
-        m_Tasks.push_back(task);
+        if (keepTasks) m_Tasks.push_back(task);
         return task;
     }
 
@@ -168,6 +175,8 @@ public:
     }
 
     bool setUp = true;
+    // False: the session keeps no reference to the tasks it makes.
+    bool keepTasks = true;
     std::map<int32_t, Body> bodies;
 
 private:
@@ -236,8 +245,10 @@ protected:
             task->Open();
             if (task->IsRunning()) task->Stop();
         }
+        // Their threads call this fixture's sleep function until their last step.
         for (size_t i = 0; i < session->TaskCount(); ++i)
-            EXPECT_TRUE(WaitFor([&] { return !session->Task(i)->IsRunning(); }));
+            EXPECT_TRUE(
+                WaitFor([&] { return !session->Task(i)->IsRunning() && session->Task(i)->HasEnded(); }));
         VizuModule_Tasks::Takedown();
         VizuGUIConstUtil_UI::Takedown();
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});

@@ -3,6 +3,8 @@
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "TaskTestSupport.h"
 
+#include <future>
+
 using namespace tasktest;
 
 namespace {
@@ -142,11 +144,14 @@ TEST_F(TaskTimerTest, StopCurrentTaskNotifiesStoppedAtOnceAndFinishedFromTheNext
 TEST_F(TaskTimerTest, StartTaskThatWaitsReturnsOnlyWhenTheTaskHasEnded)
 {
     std::atomic<bool> done{false};
-    pumpAction = [&](int32_t) { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
+    // The body runs until the wait has let events flow once, however the
+    // threads are scheduled.
+    std::atomic<bool> waited{false};
+    pumpAction = [&](int32_t) { waited = true; };
     Start(
         6,
         [&](TestTask& task) {
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < 100000 && !waited; ++i)
                 task.Sleep(1000);
             done = true;
             return true;
@@ -155,6 +160,30 @@ TEST_F(TaskTimerTest, StartTaskThatWaitsReturnsOnlyWhenTheTaskHasEnded)
     EXPECT_TRUE(done);
     EXPECT_EQ(VizuTask::GetLastTaskResult(), e_TaskResult::Succeeded);
     EXPECT_TRUE(std::find(pumps.begin(), pumps.end(), 1000) != pumps.end()) << "waits in slices of 1000 ms";
+}
+
+TEST_F(TaskTimerTest, ATaskWhoseTimerNeverTicksAgainIsLetGoAtTakedown)
+{
+    // Only the timer holds the task once it has run; the timer never ticks.
+    session->keepTasks = false;
+    std::promise<std::weak_ptr<VizuTask>> ran;
+    std::future<std::weak_ptr<VizuTask>> running = ran.get_future();
+    Start(8, [&](TestTask& task) {
+        ran.set_value(task.weak_from_this());
+        return true;
+    });
+    ASSERT_TRUE(
+        WaitFor([&] { return running.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const std::weak_ptr<VizuTask> weak = running.get();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto task = weak.lock();
+        return task && task->HasEnded();
+    }));
+    EXPECT_FALSE(weak.expired()) << "the timer keeps the task until it has seen it end";
+    VizuModule_Tasks::Takedown();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(weak.expired()) << "the task and its timer kept each other alive";
+    VizuModule_Tasks::Setup(session);
 }
 
 TEST_F(TaskTimerTest, StartTaskThatWouldWaitBehindAnotherTaskWarnsAndReturns)

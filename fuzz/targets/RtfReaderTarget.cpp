@@ -1,14 +1,13 @@
-// libFuzzer target: the RTF reader on arbitrary bytes. Every event handler
-// looks at the state a host would read, and the style sheet is turned into
+// The RTF reader on arbitrary bytes. Every event handler looks at the state a
+// host would read, pictures are decoded, and the style sheet is turned into
 // descriptions at the end, as the editor's import does.
 
+#include "FuzzTarget.h"
 #include "textkit/rtf/RTFCharacterStyle.h"
 #include "textkit/rtf/RTFParagraphStyle.h"
 #include "textkit/rtf/RTFReader.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <QByteArray>
 
 namespace {
@@ -24,6 +23,10 @@ public:
     size_t seen = 0;
 
 protected:
+    void Event_AddPicture(const PicturePtr& picture) override
+    {
+        look(static_cast<size_t>(picture->Width()) * static_cast<size_t>(picture->Height()));
+    }
     void Event_TextSegment(const QString& text) override { look(text.size()); }
     void Event_EscapedCharacter(const QString& text) override { look(text.size()); }
     void Event_NewParagraph() override { look(getCurrentParagraphAttributes().tabStops.size()); }
@@ -43,11 +46,9 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+QM_FUZZ_TARGET(rtf_reader)
 {
-    const QByteArray text(reinterpret_cast<const char*>(data),
-                          static_cast<qsizetype>(std::min(size, maxInput)));
     FuzzReader reader;
-    reader.parse(text);
-    return 0;
+    reader.parse(data.left(static_cast<qsizetype>(maxInput)));
+    return {};
 }

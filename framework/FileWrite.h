@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace FileWrite {
+
+// Writes every byte to the open device. A file gets them straight on its
+// descriptor, retrying after interruptions and short writes, so that a write
+// that fails part-way keeps the system's reason ("No space left on device",
+// "File too large"), which the device's own error text loses. Empty when
+// everything was written, else the reason.
+QString WriteAll(QIODevice& device, const char* data, qint64 size);
+QString WriteAll(QIODevice& device, const QByteArray& bytes);
+
+// The system's text for an error number.
+QString Reason(int error);
+
+} // namespace FileWrite
