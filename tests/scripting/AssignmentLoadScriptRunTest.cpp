@@ -415,10 +415,13 @@ TEST_F(AssignmentLoadScriptRunTest, TheLoadScriptLeavesTheDocumentOpenAndASecond
 
 TEST_F(AssignmentLoadScriptRunTest, ThePagePreviewsShowEachNoteWhereItsBoundsSay)
 {
-    // Page 1 is the spread of index 2 alone; page 3 the right half of the spread of index 3.
-    // Light colours, so that the dark pixels are those of the text.
-    const QString notes = Notes({Note("2", "40", "300", "240", "420", "160", "255", "160", "On page one"),
-                                 Note("3", "450", "100", "650", "200", "255", "255", "0", "On page three")});
+    // Page 1 is the spread of index 2 alone; page 3 the right half of the spread of index 3;
+    // both are right pages of A-Master, the master spread of index 0, and show what stands
+    // on its right page. Light colours, so that the dark pixels are those of the text.
+    const QString notes =
+        Notes({Note("2", "40", "300", "240", "420", "160", "255", "160", "On page one"),
+               Note("3", "450", "100", "650", "200", "255", "255", "0", "On page three"),
+               Note("0", "450", "520", "650", "560", "160", "255", "255", "On the master")});
     WriteNotes(&notes);
     Generate(QStringLiteral("Frettled.idml"), QStringLiteral("Previewed.indd"));
     Value(QStringLiteral("var d = app.open(File(dir + \"Previewed.indd\"), false);\n"
@@ -444,6 +447,10 @@ TEST_F(AssignmentLoadScriptRunTest, ThePagePreviewsShowEachNoteWhereItsBoundsSay
          QRectF(QPointF(46, 306), QPointF(200, 322))},
         {"three.jpg", QPointF(200, 190), QPointF(200, 210), QColor(255, 255, 0),
          QRectF(QPointF(56, 106), QPointF(240, 122))},
+        {"one.jpg", QPointF(200, 552), QPointF(20, 540), QColor(160, 255, 255),
+         QRectF(QPointF(56, 526), QPointF(200, 542))},
+        {"three.jpg", QPointF(200, 552), QPointF(20, 540), QColor(160, 255, 255),
+         QRectF(QPointF(56, 526), QPointF(200, 542))},
     };
     for (const Case& c : cases) {
         const QImage page(Path(QString::fromLatin1(c.file)));
