@@ -163,8 +163,14 @@ pugi::xml_node FirstDescendant(const pugi::xml_node& node, const char* name)
     return node.find_node([name](const pugi::xml_node& n) { return Is(n, name); });
 }
 
+struct Ranges
+{
+    pugi::xml_node paragraph;
+    pugi::xml_node character; // inside the paragraph range, at any depth
+};
+
 // The story's first paragraph and character ranges, made when it has none.
-pugi::xml_node FirstCharacterRange(const HostDocument& document, pugi::xml_node story)
+Ranges FirstRanges(const HostDocument& document, pugi::xml_node story)
 {
     pugi::xml_node paragraph = FirstDescendant(story, "ParagraphStyleRange");
     if (!paragraph) {
@@ -180,7 +186,17 @@ pugi::xml_node FirstCharacterRange(const HostDocument& document, pugi::xml_node 
         SetAttribute(character, "AppliedCharacterStyle",
                      QStringLiteral("CharacterStyle/$ID/[No character style]"));
     }
-    return character;
+    return {paragraph, character};
+}
+
+// A range like the given one, with its attributes and settings but nothing else.
+pugi::xml_node CopyRange(pugi::xml_node parent, const pugi::xml_node& range)
+{
+    pugi::xml_node copy = parent.append_child(range.name());
+    for (const pugi::xml_attribute attribute : range.attributes())
+        copy.append_copy(attribute);
+    if (const pugi::xml_node properties = range.child("Properties")) copy.append_copy(properties);
+    return copy;
 }
 
 bool IsPackageCharacter(char32_t c)
@@ -230,24 +246,13 @@ void WriteText(pugi::xml_node range, const QString& text)
 }
 
 // Replaces the story's text; its first paragraph and character ranges keep
-// their styles and settings for the new text.
+// their styles and settings for the new text, whatever stood around them.
 void SetStoryText(const HostDocument& document, pugi::xml_node story, const QString& text)
 {
-    const pugi::xml_node firstCharacter = FirstCharacterRange(document, story);
+    const Ranges first = FirstRanges(document, story);
     pugi::xml_document held;
-    pugi::xml_node paragraph = held.append_copy(firstCharacter.parent());
-    pugi::xml_node character = paragraph.first_child();
-    while (character && !Is(character, "CharacterStyleRange"))
-        character = character.next_sibling();
-    // The ranges keep their attributes; their contents are the new text.
-    for (pugi::xml_node child = paragraph.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (child != character) paragraph.remove_child(child);
-        child = next;
-    }
-    while (character.first_child())
-        character.remove_child(character.first_child());
-    WriteText(character, text);
+    const pugi::xml_node paragraph = CopyRange(held, first.paragraph);
+    WriteText(CopyRange(paragraph, first.character), text);
 
     // What the story holds besides its text stays, with the blanks before it.
     std::vector<pugi::xml_node> dropped;
@@ -633,11 +638,11 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
     } else if (name == QLatin1String("firstParagraphStyle")) {
         const QString style = StyleNamed(document, "ParagraphStyle", QStringLiteral("paragraphStyle"), value);
         if (style.isEmpty()) return invalid(QStringLiteral("a paragraph style of the document or its name"));
-        SetAttribute(FirstCharacterRange(document, story).parent(), "AppliedParagraphStyle", style);
+        SetAttribute(FirstRanges(document, story).paragraph, "AppliedParagraphStyle", style);
     } else if (name == QLatin1String("firstCharacterStyle")) {
         const QString style = StyleNamed(document, "CharacterStyle", QStringLiteral("characterStyle"), value);
         if (style.isEmpty()) return invalid(QStringLiteral("a character style of the document or its name"));
-        SetAttribute(FirstCharacterRange(document, story), "AppliedCharacterStyle", style);
+        SetAttribute(FirstRanges(document, story).character, "AppliedCharacterStyle", style);
     } else {
         *error = QStringLiteral("A text frame has no property \"%1\" that can be set.").arg(name);
         return false;

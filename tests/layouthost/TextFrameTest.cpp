@@ -16,6 +16,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 #include <vector>
@@ -325,6 +326,57 @@ TEST_F(TextFrameTest, RefusedValuesLeaveTheFrameAsItWas)
                                "state(f) === before && d.spreads[0].textFrames.length === 2;")),
             QStringLiteral("true"))
             << c.assignment;
+    }
+}
+
+TEST_F(TextFrameTest, NewContentsKeepTheStylesAndSettingsOfTheStorysFirstText)
+{
+    struct Case
+    {
+        const char* label;
+        QString package;
+        QString frame;     // script expression on "d"
+        QString story;     // the entry of the frame's story
+        QString paragraph; // the first paragraph range's attributes as written
+        QString character; // the first character range's
+    };
+    std::vector<Case> cases{
+        {"a threaded story", Path(QStringLiteral("layout.indd")),
+         QStringLiteral("d.spreads[1].textFrames[1]"), QStringLiteral("Stories/Story_u310.xml"),
+         QStringLiteral("AppliedParagraphStyle=\"ParagraphStyle/Body\""),
+         QStringLiteral(
+             "AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\" PointSize=\"14\"")},
+    };
+    const QString sample = QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml");
+    if (QFileInfo::exists(sample))
+        cases.push_back(
+            {"text tagged with XML elements", sample, QStringLiteral("d.spreads[0].textFrames[0]"),
+             QStringLiteral("Stories/Story_u10f.xml"),
+             QStringLiteral("AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\" "
+                            "Justification=\"LeftJustified\""),
+             QStringLiteral("AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\"")});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const QString saved = Path(QStringLiteral("contents%1.indd").arg(i));
+        EXPECT_EQ(Run(QStringLiteral("var d = app.open(File(\"%1\"), false);\n"
+                                     "%2.contents = 'New\\rtext';\n"
+                                     "d.save(File(\"%3\"));\n"
+                                     "var read = %2.contents;\n"
+                                     "d.close(SaveOptions.NO);\n"
+                                     "read;")
+                          .arg(c.package, c.frame, saved)),
+                  QStringLiteral("New\rtext"))
+            << c.label;
+        const QString story = QString::fromUtf8(qmtest::PackageEntryBytes(saved, c.story));
+        EXPECT_TRUE(
+            story.contains(QStringLiteral("<ParagraphStyleRange %1><CharacterStyleRange %2><Content>New"
+                                          "</Content><Br/><Content>text</Content></CharacterStyleRange>"
+                                          "</ParagraphStyleRange>")
+                               .arg(c.paragraph, c.character)))
+            << c.label << "\n"
+            << story.toStdString();
+        EXPECT_EQ(story.count(QStringLiteral("<ParagraphStyleRange")), 1) << c.label;
+        EXPECT_FALSE(story.contains(QStringLiteral("XMLElement"))) << c.label;
     }
 }
 
