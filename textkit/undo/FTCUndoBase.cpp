@@ -21,5 +21,7 @@ FTCUndoBase::~FTCUndoBase() = default;
 
 FTInsertionOffset FTCUndoBase::copyOf(const FTInsertionOffsetPtr& position, const QString& what)
 {
-    return *FTRequire(position, what).clone();
+    const FTInsertionOffset& source = FTRequire(position, what);
+    // The clone's values, without a clone on the heap: a keystroke costs one copy.
+    return FTInsertionOffset(source.getDocument(), source.paragraph, source.offset, source.bias);
 }
