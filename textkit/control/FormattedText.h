@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class FTCUndoManager;
 class XmlNode;
 
 // The text editor control as the kit meets it: its settings, its zoom and
@@ -104,6 +105,12 @@ public:
     bool setInhibitUpdates(bool inhibit);
     bool isUpdateInhibited() const { return m_inhibitUpdates; }
 
+    // -- Undo (FormattedText_Undo.cpp) --
+    // The undo manager, made when the control opens; none before and after
+    // it closes.
+    std::shared_ptr<FTCUndoManager> getUndoManager() const { return m_undo; }
+    // --
+
     ViewMode getViewMode() const { return static_cast<ViewMode>(Mode); }
     bool isPageViewMode() const { return Mode == 0; }
     bool isNormalViewMode() const { return Mode == 1; }
@@ -174,6 +181,14 @@ protected:
     void setInitialized(bool initialized) { m_initialized = initialized; }
     void setStyleBinding(const FTCharacterStylePtr& style) { m_styleBinding = style; }
 
+    // -- Undo (FormattedText_Undo.cpp) --
+    // Opening: a new undo manager for this control and its document with
+    // UndoLimit, which is read here only. It pushes nothing.
+    void makeUndoManager();
+    // Closing: the manager's stacks emptied and the control's reference dropped.
+    void releaseUndoManager();
+    // --
+
 private:
     std::shared_ptr<FormattedText> m_self;
     HostEvents m_hostEvents;
@@ -186,4 +201,7 @@ private:
     double m_displayScale = 1.0;
     bool m_initialized = false;
     bool m_inhibitUpdates = false;
+    // -- Undo --
+    std::shared_ptr<FTCUndoManager> m_undo;
+    // --
 };

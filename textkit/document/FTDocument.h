@@ -257,6 +257,11 @@ public:
     void scanForDirtyParagraphs();
     void markAllPagesDirty() { allPagesDirty = true; }
     bool areAllPagesDirty() const { return allPagesDirty; }
+    // -- Spelling marks (FTDocument_SpellCheckMarks.cpp) --
+    // With live spell checking on: every paragraph of the dirty set that still
+    // exists is to be checked again; nothing otherwise.
+    void markDirtyParagraphsForSpellCheck();
+    // --
     // Composes what is dirty. Lines and pages are not laid out yet: a first
     // paragraph that starts a page gets an empty paragraph before it, and a
     // caret without a paragraph goes to the start of the first one.
