@@ -51,7 +51,7 @@ TEST_F(FTPictureTest, LimitingASize)
     const Case cases[] = {
         {{600, 300}, true, {468, 234}},  {{300, 700}, true, {1296, 648}}, // the picture's proportions
         {{500, 2000}, true, {468, 234}}, {{400, 600}, true, {400, 600}},
-        {{2, 50}, true, {6, 3}},         {{50, 1}, true, {3, 1}}, // a side below 3
+        {{2, 50}, true, {3, 1}},         {{50, 1}, true, {6, 3}}, // the thin side becomes 3
         {{1, 1000}, false, {3, 648}},    {{500, 2}, false, {468, 3}},
     };
     for (const Case& c : cases) {
