@@ -237,8 +237,10 @@ void FTPicture::Event_ScaleChanged()
     display = createNewPicture(Truncated(scale * currentWidth), Truncated(scale * currentHeight));
     DrawStretched(originalPicture, display);
     if (!scaledPicture.isNull()) {
-        scaledPicture = createNewPicture(Truncated(scale * currentWidth * scaledWidthFactor),
-                                         Truncated(scale * currentHeight * scaledHeightFactor));
+        // Rounded: the factors are ratios of whole sizes, and their products
+        // can fall a hair below the size they came from (as after kit XML).
+        scaledPicture = createNewPicture(Rounded(scale * currentWidth * scaledWidthFactor),
+                                         Rounded(scale * currentHeight * scaledHeightFactor));
         DrawStretched(originalPicture, scaledPicture);
     }
     FTGraphics g(paintedPicture());
