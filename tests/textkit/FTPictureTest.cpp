@@ -227,8 +227,10 @@ TEST_F(FTPictureTest, ShownSizesComeBackWholeThroughXml)
         ASSERT_TRUE(back);
         EXPECT_EQ(back->getPicture().size(), c.shown) << c.shown.width() << "x" << c.shown.height();
         const XmlNode again = ElementOf(*back);
-        for (const QString name : {QStringLiteral("sw"), QStringLiteral("sh")})
-            EXPECT_EQ(again.GetAttribute(name), written.GetAttribute(name)) << "written again the same";
+        for (const char* name : {"sw", "sh"})
+            EXPECT_EQ(again.GetAttribute(QString::fromLatin1(name)),
+                      written.GetAttribute(QString::fromLatin1(name)))
+                << "written again the same";
     }
 }
 

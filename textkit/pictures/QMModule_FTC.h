@@ -32,7 +32,8 @@ public:
     virtual ~CombinedStyleRegistry() = default;
     // Whether the registry holds at least one combined style.
     virtual bool HasData() const = 0;
-    // The name of the combined style with the id.
+    // The name of the combined style with the id; the empty name for an id
+    // it does not hold (drawing a tag must not fail).
     virtual QString GetStyleName(int32_t styleId) const = 0;
 };
 
