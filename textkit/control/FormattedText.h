@@ -8,9 +8,11 @@
 #include <memory>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <vector>
 
 class FTCUndoManager;
+class FTSpecialChar;
 class XmlNode;
 
 // The text editor control as the kit meets it: its settings, its zoom and
@@ -171,6 +173,21 @@ public:
     // Whether the host dealt with the picture itself (InsertImage).
     bool checkPicture(const FTPicturePtr& picture);
 
+    // ---- Pointer and page coordinates (inline objects) ------------------------
+
+    // The pointer's shape over the control; the window control shows it.
+    Qt::CursorShape MouseCursor = Qt::IBeamCursor;
+    // The marker under the pointer, as the pointer handling last set it; none
+    // when there is none or it has left the document.
+    std::shared_ptr<FTSpecialChar> getHoverSpecialChar() const { return m_hoverSpecialChar.lock(); }
+    void setHoverSpecialChar(const std::shared_ptr<FTSpecialChar>& marker) { m_hoverSpecialChar = marker; }
+    // The page under a display point and the point on that page, at the
+    // display scale (zoomed out: at scale 1). Page view stacks the pages with
+    // their gaps; every other view is one page 0. FTException in page view
+    // without a document.
+    void convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
+                                         int32_t& pageY) const;
+
 protected:
     // Every event the control raises passes here first, whether the host
     // handles it or not, with its name and its plain arguments as text;
@@ -204,4 +221,6 @@ private:
     // -- Undo --
     std::shared_ptr<FTCUndoManager> m_undo;
     // --
+
+    std::weak_ptr<FTSpecialChar> m_hoverSpecialChar;
 };
