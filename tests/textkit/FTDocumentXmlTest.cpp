@@ -371,6 +371,19 @@ TEST_F(FTDocumentXmlTest, PastingFollowsTheMergeRules)
     }
 }
 
+TEST_F(FTDocumentXmlTest, APasteMarksWhatItChangedForSpellChecking)
+{
+    const QString three = PasteText(QStringLiteral("X\nY\nZ"), {1, 1, 1});
+    control.SpellCheckWhileTyping = true;
+    Build(QStringLiteral("abcdef\nuntouched"));
+    document->setInsertionPoint(0, 2, false);
+    document->insertXmlString(three, false, false);
+    ASSERT_EQ(Describe(), QStringLiteral("abX\nY\nZcdef\nuntouched"));
+    for (int32_t index = 0; index < 3; ++index)
+        EXPECT_TRUE(document->getParagraph(index)->isSpellingDirty()) << index;
+    EXPECT_FALSE(document->getParagraph(3)->isSpellingDirty());
+}
+
 TEST_F(FTDocumentXmlTest, APasteBringsNoStyles)
 {
     FillEveryPart();

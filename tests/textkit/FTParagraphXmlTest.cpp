@@ -255,24 +255,30 @@ TEST_F(FTParagraphXmlTest, ChildrenBecomeItemsOrReachTheHost)
     EXPECT_EQ(control.raisedEventNames().filter(QStringLiteral("XmlObjectCreate")).size(), 2);
 }
 
-TEST_F(FTParagraphXmlTest, PictureElementsPassThroughUnchanged)
+TEST_F(FTParagraphXmlTest, PicturesComeBackFromTheirElements)
 {
-    // A paragraph as the writer writes it, a picture element between its runs.
-    const QString element =
-        QStringLiteral("<FTParagraph ls=\"1\" a=\"1\" ps=\"\">"
-                       "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
-                       "<FTPicture w=\"4\" h=\"2\" d=\"00ff\" tg=\"\" />"
-                       "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"Y2Q=\" />"
-                       "</FTParagraph>");
-    const FTParagraphPtr read = Read(element);
+    const QString written = Written(*Paragraph(QStringLiteral("ab|▣|cd")));
+    const FTParagraphPtr read = Read(written);
     EXPECT_EQ(Describe(*read), QStringLiteral("ab|▣|cd"));
-    EXPECT_EQ(Written(*read), element);
-    EXPECT_EQ(Written(*read->cloneAs<FTParagraph>()), element);
+    EXPECT_EQ(Written(*read), written);
 
+    // A picture the control does not take is neither inserted nor counted.
     control.AllowPictures = false;
     const FTParagraphPtr paragraph = Paragraph(QStringLiteral("xy"));
-    EXPECT_EQ(paragraph->insertXmlNode(Element(element), FTParagraphOffset(1), false), 4);
+    EXPECT_EQ(paragraph->insertXmlNode(Element(written), FTParagraphOffset(1), false), 4);
     EXPECT_EQ(Describe(*paragraph), QStringLiteral("xabcdy"));
+
+    // Pixel data that does not fit the size is refused by the picture, not
+    // handed to the host as an unknown element.
+    control.AllowPictures = true;
+    control.clearRaisedEvents();
+    VizuModule_Log::TestCapture log;
+    const FTParagraphPtr refused =
+        Read(QStringLiteral("<FTParagraph><FTPicture w=\"4\" h=\"2\" d=\"00\" />%1</FTParagraph>")
+                 .arg(Run(QStringLiteral("cd"))));
+    EXPECT_EQ(Describe(*refused), QStringLiteral("cd"));
+    EXPECT_EQ(log.Messages(e_Level::Error).size(), 1);
+    EXPECT_FALSE(control.raisedEventNames().contains(QStringLiteral("UnrecognizedXmlObject")));
 }
 
 TEST_F(FTParagraphXmlTest, HostTagsAreDecodedOnlyWhenGiven)

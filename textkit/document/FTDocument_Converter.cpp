@@ -1,7 +1,6 @@
 // Paragraphs taken out of a document inserted again by way of kit XML.
 
 #include "FTDocument.h"
-
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/paragraph/FTSegment.h"
@@ -34,6 +33,7 @@ void FTDocument::insertSegment(FTSegment& segment)
         copy->setAbsoluteIndex(scratch->getParagraphCount());
         scratch->paragraphs.push_back(std::move(copy));
     }
+    markDirtyParagraphsForSpellCheck();
     scratch->compose(0);
     const QString xml = scratch->getXML();
     // The fragment must not keep links to a control that is about to go.

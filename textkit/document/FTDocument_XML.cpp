@@ -217,7 +217,15 @@ void FTDocument::xmlHandleAddParagraphs(const XmlNode& container)
 void FTDocument::insertXmlString(const QString& text, bool applySingleParagraphAttributes,
                                  bool forceFirstParagraphAttributes)
 {
-    if (text.isEmpty() || !insertionPoint->getCurrentParagraph()) return;
+    if (text.isEmpty()) return;
+    if (insertionPoint->getCurrentParagraph())
+        insertXmlParagraphs(text, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+    markDirtyParagraphsForSpellCheck();
+}
+
+void FTDocument::insertXmlParagraphs(const QString& text, bool applySingleParagraphAttributes,
+                                     bool forceFirstParagraphAttributes)
+{
     // Parsed first: text that is not kit XML must not cost the user the selection.
     const XmlDocumentPtr xml = FTKitXml::parse(text);
     if (isSelected(false) && !deleteSelectionForInsert()) return;

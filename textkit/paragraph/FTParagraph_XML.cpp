@@ -17,7 +17,6 @@
 #include "textkit/runs/FTTab.h"
 
 #include <cmath>
-#include <QImage>
 #include <QStringList>
 
 namespace {
@@ -33,40 +32,6 @@ bool IsPictureClass(const FTObjectPtr& item)
 {
     return dynamic_cast<const FTPicture*>(item.get()) != nullptr;
 }
-
-// An "FTPicture" element until pictures read their own: a picture of one
-// clear pixel that writes the element back as it came, so nothing of it is
-// lost through the clipboard, a drop or an undo record.
-class PictureElement : public FTPicture
-{
-public:
-    PictureElement(FormattedText* control, const XmlNode& element)
-        : FTPicture(control, Pixel(), true, true), kept(XmlDocument::Create()->ImportNode(element, true))
-    {
-    }
-
-    FTBasePtr clone() const override
-    {
-        auto copy = std::make_shared<PictureElement>(parentControl(), kept);
-        FTObject::copy(*copy);
-        return copy;
-    }
-
-    void getXML(XmlDocument& document, const XmlNode& parent) override
-    {
-        XmlNode(parent).AppendChild(document.ImportNode(kept, true));
-    }
-
-private:
-    static QImage Pixel()
-    {
-        QImage pixel(1, 1, QImage::Format_ARGB32);
-        pixel.fill(Qt::transparent);
-        return pixel;
-    }
-
-    XmlNode kept; // keeps its own small document alive
-};
 
 // Missing, non-positive or unreadable spacing is single spacing, as the
 // setter corrects it: foreign XML must not make lines of no height.
@@ -213,8 +178,8 @@ FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
         return RunFits(child, *run, QStringLiteral("FTParagraph.createXmlItem")) ? run : nullptr;
     }
     if (child.NameIs(QLatin1StringView("FTTab"))) return std::make_shared<FTTab>(&control, child, true);
-    if (child.NameIs(QLatin1StringView("FTPicture")))
-        return std::make_shared<PictureElement>(&control, child);
+    // A picture whose size or pixels are refused is left out; the picture logs why.
+    if (child.NameIs(QLatin1StringView("FTPicture"))) return FTPicture::fromXML(&control, child, true);
     FTObjectPtr item = control.callXmlObjectCreate(child);
     if (!item) control.callUnrecognizedXmlObject(child);
     return item;
