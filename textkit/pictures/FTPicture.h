@@ -62,6 +62,19 @@ public:
     // to prepare yet, so it only takes the request off.
     void updateData(bool force);
 
+    // ---- Asked by lines, page slices and paragraphs ------------------------------
+    // (FTPicture_Lines.cpp; the picture work's drawing, handles and focus
+    // hooks join setResizeMode.)
+
+    // The height shown at the display scale, whole pixels.
+    int32_t getPictureHeight() const;
+    // Whether the point, relative to the picture's top left corner, lies on
+    // the picture as shown (edges included).
+    bool isPointWithin(int32_t x, int32_t y) const;
+    bool isResizeMode() const { return resizeMode; }
+    // Stores the flag when it changes.
+    void setResizeMode(bool on);
+
 protected:
     // A transparent 32-bit picture of at least 3 by 3 pixels.
     static QImage createNewPicture(int32_t width, int32_t height);
@@ -89,4 +102,5 @@ private:
     QImage scaledPicture;
     double scaledWidthFactor = 1.0;
     double slope = 1.0;
+    bool resizeMode = false;
 };

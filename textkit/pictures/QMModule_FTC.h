@@ -86,4 +86,16 @@ void SetStyleID(FTTab& tab, int32_t id);
 // styles of the loaded assignment; while none are registered nothing is drawn.
 void DrawStyleInfo(FTStyleRun& run, FTGraphics& g, int32_t x, double top, double lineHeight, double width);
 
+// ---- Asked by the lines (QMModule_FTC_Lines.cpp) -----------------------------
+
+// The band below every line that holds the style-run tags: 15 pixels while
+// tags are shown, whatever the zoom; 0 otherwise.
+double GetStyleRunTagHeight();
+// The paragraph mark of the break type with its left edge at x and its
+// baseline at y, in the graphics' colour and font: "¬" for a forced line
+// break (100), "¶" for a paragraph break (101), nothing below 100. The other
+// break glyphs come with the program's break-character work; until then they
+// draw nothing.
+void DrawBreakChar(FTGraphics& g, int32_t type, int32_t x, int32_t y);
+
 } // namespace QMModule_FTC
