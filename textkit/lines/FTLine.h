@@ -3,6 +3,7 @@
 #include "textkit/base/FTBase.h"
 
 #include <cstdint>
+#include <limits>
 #include <QString>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
     void trim(int32_t alignment, int32_t start);
     // Numbers the items' line positions from 0 without gaps.
     void updateLinePositions();
+    // The farthest paragraph position (from 1) that composition read to lay
+    // the line out, beyond the text when it read to the paragraph's end: an
+    // insertion behind it leaves the line as it is. Unknown: the largest number.
+    int32_t getComposedReach() const { return composedReach; }
+    void setComposedReach(int32_t position) { composedReach = position; }
     // Gives every picture the descent of the line's text (its deepest run),
     // or 5 % of its tallest picture when the runs reach no depth.
     void computeDecent();
@@ -142,6 +148,7 @@ private:
     bool endOfDoc = false;
     double height = -1.0;
     double heightScale = 0.0;
+    int32_t composedReach = std::numeric_limits<int32_t>::max();
     int32_t id = 0;
     std::vector<FTObjectPtr> items;
     int32_t length = 0;

@@ -432,10 +432,15 @@ private:
     void findEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
                          double width);
     // A line that is not the paragraph's first starts behind its blanks (not
-    // right aligned).
-    void trimStartPosition(int32_t& startItem, int32_t& startOffset) const;
-    // Moves the end to a permitted break.
-    void trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset) const;
+    // right aligned). Each step raises reach to the farthest position it read.
+    void trimStartPosition(int32_t& startItem, int32_t& startOffset, int32_t& reach) const;
+    // Moves the end to a permitted break, taking in the blanks that the next
+    // line would skip.
+    void trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
+                         int32_t& reach) const;
+    // The break rule on the text with objects (positions from 1): where a
+    // line from start whose last fitting character is last ends.
+    int32_t breakPosition(const QString& text, int32_t start, int32_t last, int32_t& reach) const;
     // A new line holding the pieces of the items from start to end.
     std::shared_ptr<FTLine> getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem, int32_t endOffset);
     // Gives every line the alignment and its start offset.

@@ -40,6 +40,13 @@ bool IsBreakSpace(char16_t code)
     return code <= 32;
 }
 
+// What a line that is not the paragraph's first skips at its start: blanks
+// and controls, not tabs or objects.
+bool IsSkippedAtLineStart(char16_t code)
+{
+    return code <= 32 && code != 9 && code != 0;
+}
+
 // The character at the 1-based position of the text with objects; a
 // non-space outside it.
 char16_t CodeAt(const QString& text, int32_t position)
@@ -77,6 +84,14 @@ void FTParagraph::composeLines(int32_t kind)
         int32_t offsetInLine = 0;
         findLine(0, FTParagraphOffset(characterInsertionPoint), true, line, offsetInLine);
         first = std::max(line - 1, 0);
+        // A kept line that read text behind the restart point (a line that
+        // reaches past a short line, a wider first line) is laid out again.
+        for (int32_t index = 0; index < first; ++index) {
+            if (lines.at(static_cast<size_t>(index))->getComposedReach() > characterInsertionPoint) {
+                first = index;
+                break;
+            }
+        }
         position = getLineLength(0, first - 1) + 1;
         // Kept lines holding the whole text cannot be this text's lines.
         if (position > getLength()) {
@@ -148,19 +163,21 @@ std::shared_ptr<FTLine> FTParagraph::parseLine(int32_t& position, double width, 
     int32_t endIndex = 0;
     int32_t endInItem = 0;
     findEndPosition(index, inItem, endIndex, endInItem, width);
+    // The character that did not fit was read, or the paragraph's end.
+    int32_t reach = getPosition(endIndex, endInItem) + 1;
     if (!first) {
         const int32_t untrimmedIndex = index;
         const int32_t untrimmedInItem = inItem;
-        trimStartPosition(index, inItem);
-        if (index == -1) return nullptr;
+        trimStartPosition(index, inItem, reach);
         // Blanks running past the end that fits stay on the line.
         if (getPosition(index, inItem) > getPosition(endIndex, endInItem)) {
             index = untrimmedIndex;
             inItem = untrimmedInItem;
         }
     }
-    trimEndPosition(index, inItem, endIndex, endInItem);
+    trimEndPosition(index, inItem, endIndex, endInItem, reach);
     std::shared_ptr<FTLine> line = getSubRun(index, inItem, endIndex, endInItem);
+    line->setComposedReach(reach);
     position = getPosition(endIndex, endInItem) + 1;
     return line;
 }
@@ -205,55 +222,64 @@ void FTParagraph::findEndPosition(int32_t startItem, int32_t startOffset, int32_
     }
 }
 
-void FTParagraph::trimStartPosition(int32_t& startItem, int32_t& startOffset) const
+void FTParagraph::trimStartPosition(int32_t& startItem, int32_t& startOffset, int32_t& reach) const
 {
     if (startItem == 0 && startOffset == 0) return;
     // A right-aligned line keeps the blanks the line before handed on.
     if (getAlignment() == 3) return;
     const QString text = getText(true);
-    for (int32_t position = getPosition(startItem, startOffset); position <= text.size(); ++position) {
-        const char16_t code = CodeAt(text, position);
-        if (code > 32 || code == 9 || code == 0) {
-            getIndexOffsetFromPosition(FTParagraphOffset(position), startItem, startOffset);
-            return;
-        }
-    }
+    int32_t position = getPosition(startItem, startOffset);
+    while (position <= text.size() && IsSkippedAtLineStart(CodeAt(text, position)))
+        ++position;
+    reach = std::max(reach, position);
+    if (position <= text.size()) getIndexOffsetFromPosition(FTParagraphOffset(position), startItem, startOffset);
 }
 
-void FTParagraph::trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem,
-                                  int32_t& endOffset) const
+void FTParagraph::trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
+                                  int32_t& reach) const
 {
-    const int32_t last = getPosition(endItem, endOffset);
     const int32_t characters = getLength();
-    if (last >= characters) return;
     const QString text = getText(true);
+    int32_t end =
+        breakPosition(text, getPosition(startItem, startOffset), getPosition(endItem, endOffset), reach);
+    // Blanks that the next line would skip at its start stay on this line,
+    // so that every character belongs to a line and line starts stay true
+    // paragraph offsets.
+    if (getAlignment() != 3) {
+        int32_t next = end + 1;
+        while (next <= characters && IsSkippedAtLineStart(CodeAt(text, next)))
+            ++next;
+        reach = std::max(reach, next);
+        if (next <= characters) end = next - 1;
+    }
+    getIndexOffsetFromPosition(FTParagraphOffset(end), endItem, endOffset);
+}
+
+int32_t FTParagraph::breakPosition(const QString& text, int32_t start, int32_t last, int32_t& reach) const
+{
+    const int32_t characters = getLength();
+    if (last >= characters) return last;
     // A line may always break before an inline object.
-    if (CodeAt(text, last + 1) == 0) return;
-    const int32_t start = getPosition(startItem, startOffset);
-    int32_t end = last;
+    if (CodeAt(text, last + 1) == 0) return last;
     if (getAlignment() == 1 && IsBreakSpace(CodeAt(text, last))) {
-        if (CodeAt(text, last) == 9) return;
+        if (CodeAt(text, last) == 9) return last;
         // The blanks that follow hang at the end of this line.
         int32_t next = last + 1;
         while (next <= characters && IsBreakSpace(CodeAt(text, next)))
             ++next;
-        if (next > characters) return;
-        end = next - 1;
-    } else {
-        int32_t space = last;
-        while (space >= start && !IsBreakSpace(CodeAt(text, space)))
-            --space;
-        if (space < start) return;
-        end = space;
-        if (getAlignment() == 3) {
-            // Right aligned: the blanks go to the next line.
-            int32_t textEnd = space;
-            while (textEnd >= start && IsBreakSpace(CodeAt(text, textEnd)))
-                --textEnd;
-            if (textEnd >= start) end = textEnd;
-        }
+        reach = std::max(reach, next);
+        return next > characters ? last : next - 1;
     }
-    getIndexOffsetFromPosition(FTParagraphOffset(end), endItem, endOffset);
+    int32_t space = last;
+    while (space >= start && !IsBreakSpace(CodeAt(text, space)))
+        --space;
+    if (space < start) return last;
+    if (getAlignment() != 3) return space;
+    // Right aligned: the blanks go to the next line.
+    int32_t textEnd = space;
+    while (textEnd >= start && IsBreakSpace(CodeAt(text, textEnd)))
+        --textEnd;
+    return textEnd >= start ? textEnd : space;
 }
 
 std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem,
