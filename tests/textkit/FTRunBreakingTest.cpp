@@ -83,7 +83,7 @@ TEST_F(FTRunBreakingTest, TheLastIndexThatFitsDoesNotDependOnTheTextBeyond)
         int32_t first, width, expected;
     };
     const Case cases[] = {
-        {"ddddhh", 1, 21, 5},        {"ddddhhhhhhhh", 1, 21, 5}, {"ddddhhh", 1, 21, 5},
+        {"ddddhh", 1, 21, 5},       {"ddddhhhhhhhh", 1, 21, 5}, {"ddddhhh", 1, 21, 5},
         {"ddddhhhhhhhh", 1, 20, 4}, {"ddddhhhhhhhh", 2, 18, 5}, {"dd  hh", 1, 6, 4},
     };
     for (const Case& c : cases)

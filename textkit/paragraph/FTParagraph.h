@@ -323,8 +323,8 @@ public:
     // display scale (last line -1: to the paragraph's end), not added to the
     // list; none without slices, without room or when the first line does
     // not fit.
-    std::shared_ptr<FTParagraphProxy> getProxy(int32_t startLine, int32_t availableHeight, bool withBeforeSpace,
-                                               double composePosition);
+    std::shared_ptr<FTParagraphProxy> getProxy(int32_t startLine, int32_t availableHeight,
+                                               bool withBeforeSpace, double composePosition);
     // The composed height (scale 1), with or without the before space.
     double getHeight(bool withBeforeSpace);
     // The lines fromLine to toLine at the scale, with the before space when
@@ -442,7 +442,8 @@ private:
     // line from start whose last fitting character is last ends.
     int32_t breakPosition(const QString& text, int32_t start, int32_t last, int32_t& reach) const;
     // A new line holding the pieces of the items from start to end.
-    std::shared_ptr<FTLine> getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem, int32_t endOffset);
+    std::shared_ptr<FTLine> getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem,
+                                      int32_t endOffset);
     // Gives every line the alignment and its start offset.
     void trimLines();
     // findRunItem's answer, found by bisection over the numbered items.

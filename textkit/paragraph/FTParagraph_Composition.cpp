@@ -232,11 +232,12 @@ void FTParagraph::trimStartPosition(int32_t& startItem, int32_t& startOffset, in
     while (position <= text.size() && IsSkippedAtLineStart(CodeAt(text, position)))
         ++position;
     reach = std::max(reach, position);
-    if (position <= text.size()) getIndexOffsetFromPosition(FTParagraphOffset(position), startItem, startOffset);
+    if (position <= text.size())
+        getIndexOffsetFromPosition(FTParagraphOffset(position), startItem, startOffset);
 }
 
-void FTParagraph::trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
-                                  int32_t& reach) const
+void FTParagraph::trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem,
+                                  int32_t& endOffset, int32_t& reach) const
 {
     const int32_t characters = getLength();
     const QString text = getText(true);
