@@ -172,6 +172,11 @@ bool HostPackage::AddXmlEntry(const QString& entryName, const QByteArray& bytes,
     return true;
 }
 
+void HostPackage::RemoveEntry(const QString& entryName)
+{
+    std::erase_if(m_entries, [&entryName](const Entry& entry) { return entry.name == entryName; });
+}
+
 const HostPackage::Entry* HostPackage::Find(const QString& name) const
 {
     for (const Entry& entry : m_entries)

@@ -47,6 +47,8 @@ public:
     // with the reason in *error, when the name is taken or the bytes do not
     // parse.
     bool AddXmlEntry(const QString& entryName, const QByteArray& bytes, QString* error);
+    // Drops an entry; saving no longer writes it.
+    void RemoveEntry(const QString& entryName);
 
 private:
     struct Entry

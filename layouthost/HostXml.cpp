@@ -81,6 +81,10 @@ QVariantMap HostXml::parse(const QString& text, bool ignoreWhitespace, bool igno
     bool haveRoot = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        // A document type declaration could declare entities, external ones
+        // among them; none is loaded or expanded here.
+        if (token == QXmlStreamReader::DTD)
+            return Failure(QStringLiteral("XML text with a document type declaration is not read here"));
         if (open.empty()) {
             if (token != QXmlStreamReader::StartElement) continue;
             if (haveRoot) return Failure(QStringLiteral("XML text has more than one root element"));

@@ -23,7 +23,8 @@ public:
 
     // {"ok": true, "node": root} or {"ok": false, "error": text}. A text that
     // does not begin with "<" (blanks aside) is one text node. Elements nested
-    // deeper than kMaxDepth are an error.
+    // deeper than kMaxDepth are an error, and so is a document type
+    // declaration: no DTD and no entity it declares is ever read.
     Q_INVOKABLE QVariantMap parse(const QString& text, bool ignoreWhitespace, bool ignoreComments,
                                   bool ignoreProcessingInstructions) const;
 };

@@ -146,6 +146,9 @@ const char* const kPrelude = R"JS(
   accessor(proto, "activeLayer",
     function () { return item(this._id, "layer", call(objects.activeLayer(this._id))); },
     function (layer) { call(objects.setActiveLayer(this._id, layer)); });
+
+  // What the preludes installed after this one build on.
+  return { item: item };
 })
 )JS";
 // clang-format on

@@ -239,6 +239,9 @@ const char* const kPrelude = R"JS(
     if (exportBefore) return exportBefore.apply(this, arguments);
     throw new Error("Invalid value for parameter 'format': " + format);
   };
+
+  // What the preludes installed after this one build on.
+  return { spreadPrototype: Spread.prototype, masterSpreadPrototype: MasterSpread.prototype };
 })
 )JS";
 // clang-format on

@@ -2,7 +2,9 @@
 
 #include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
+#include "layouthost/FramePrelude.h"
 #include "layouthost/HostApp.h"
+#include "layouthost/HostFrameObjects.h"
 #include "layouthost/HostPageObjects.h"
 #include "layouthost/LayoutObjectsPrelude.h"
 #include "layouthost/MenuPrelude.h"
@@ -84,6 +86,13 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
          Expose(m_engine, new HostPageObjects(app.Documents(), &m_engine)), Expose(m_engine, &app.Export())});
     if (pagesDone.isError())
         qWarning("layouthost: the page prelude failed: %s", qPrintable(ErrorText(pagesDone)));
+    // The frame objects are the engine's own too.
+    const QJSValue framesDone = m_engine.evaluate(FramePrelude::Text(), QStringLiteral("frame prelude"))
+                                    .call({m_engine.globalObject(),
+                                           Expose(m_engine, new HostFrameObjects(app.Documents(), &m_engine)),
+                                           documentsDone, contentsDone, layoutObjectsDone, pagesDone});
+    if (framesDone.isError())
+        qWarning("layouthost: the frame prelude failed: %s", qPrintable(ErrorText(framesDone)));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

@@ -164,8 +164,13 @@ const char* const kPrelude = R"JS(
   // selected by name ("xml.Note"), attributes by "@" and a name, and items of a
   // list by index.
 
-  var proxies = new WeakMap();
-  var inner = new WeakMap();
+  // What a proxy stands for, under a key no script can name. (The engine's
+  // WeakMap breaks once its collector has run: looking a key up then can
+  // crash the engine, so none is used.)
+  var HELD = Symbol("held");
+  function heldBy(value) {
+    return (value !== null && typeof value === "object") ? value[HELD] : undefined;
+  }
 
   function XML(value) { return wrapNode(toNode(value)); }
   XML.prettyPrinting = true;
@@ -176,13 +181,13 @@ const char* const kPrelude = R"JS(
 
   function XMLList(value) {
     if (value === undefined || value === null || value === "") return wrapList([]);
-    var held = inner.get(value);
+    var held = heldBy(value);
     if (held && held.items) return wrapList(held.items.slice());
     return wrapList([toNode(value)]);
   }
 
   function record(kind, name, value, parent) {
-    return { kind: kind, name: name, value: value, parent: parent, attributes: [], children: [] };
+    return { kind: kind, name: name, value: value, parent: parent, attributes: [], children: [], proxy: null };
   }
   function adopt(raw, parent) {
     var node = record(raw.kind, raw.name, raw.value, parent);
@@ -193,7 +198,7 @@ const char* const kPrelude = R"JS(
     return node;
   }
   function toNode(value) {
-    var held = (value !== null && typeof value === "object") ? inner.get(value) : undefined;
+    var held = heldBy(value);
     if (held && held.node) return adopt(held.node, null);
     if (held && held.items) {
       if (held.items.length !== 1) throw new TypeError("XML: the list does not hold exactly one item");
@@ -272,6 +277,18 @@ const char* const kPrelude = R"JS(
     }
     return wrapList(found);
   }
+  // "child(name)": the children of that name (all for "*"); "child(index)":
+  // the child at that place among all of a node's children.
+  function childOf(nodes, key) {
+    var text = String(key);
+    if (typeof key !== "number" && !isIndex(text)) return select(nodes, text);
+    var found = [];
+    nodes.forEach(function (n) {
+      var child = n.children[Number(key)];
+      if (child) found.push(child);
+    });
+    return wrapList(found);
+  }
   function elementsOf(nodes, name) {
     var found = [];
     nodes.forEach(function (n) {
@@ -291,6 +308,7 @@ const char* const kPrelude = R"JS(
     valueOf: function (node, self) { return self; },
     length: function () { return 1; },
     children: function (node) { return wrapList(node.children.slice()); },
+    child: function (node, self, key) { return childOf([node], key); },
     elements: function (node, self, name) { return elementsOf([node], name); },
     attributes: function (node) { return wrapList(node.attributes.slice()); },
     attribute: function (node, self, name) { return select([node], "@" + String(name)); },
@@ -312,6 +330,7 @@ const char* const kPrelude = R"JS(
       items.forEach(function (n) { found = found.concat(n.children); });
       return wrapList(found);
     },
+    child: function (items, self, key) { return childOf(items, key); },
     elements: function (items, self, name) { return elementsOf(items, name); },
     attributes: function (items) {
       var found = [];
@@ -340,10 +359,11 @@ const char* const kPrelude = R"JS(
   function refuse() { throw new TypeError("XML objects cannot be changed here"); }
 
   function wrapNode(node) {
-    var proxy = proxies.get(node);
-    if (proxy) return proxy;
-    proxy = new Proxy(Object.create(XML.prototype), {
+    if (node.proxy) return node.proxy;
+    var held = { node: node };
+    var proxy = new Proxy(Object.create(XML.prototype), {
       get: function (target, key) {
+        if (key === HELD) return held;
         if (typeof key !== "string") return undefined;
         if (nodeMethods.hasOwnProperty(key)) return method(nodeMethods, key, node, proxy);
         if (isIndex(key)) return key === "0" ? proxy : undefined;
@@ -355,13 +375,14 @@ const char* const kPrelude = R"JS(
       set: refuse,
       deleteProperty: refuse
     });
-    proxies.set(node, proxy);
-    inner.set(proxy, { node: node });
+    node.proxy = proxy;
     return proxy;
   }
   function wrapList(items) {
+    var held = { items: items };
     var proxy = new Proxy(Object.create(XMLList.prototype), {
       get: function (target, key) {
+        if (key === HELD) return held;
         if (typeof key !== "string") return undefined;
         if (listMethods.hasOwnProperty(key)) return method(listMethods, key, items, proxy);
         if (singleItemMethods.indexOf(key) >= 0) {
@@ -378,16 +399,15 @@ const char* const kPrelude = R"JS(
       set: refuse,
       deleteProperty: refuse
     });
-    inner.set(proxy, { items: items });
     return proxy;
   }
 
   // The engine's instanceof does not look through proxies.
   Object.defineProperty(XML, Symbol.hasInstance, {
-    value: function (value) { var held = inner.get(value); return !!(held && held.node); }
+    value: function (value) { var held = heldBy(value); return !!(held && held.node); }
   });
   Object.defineProperty(XMLList, Symbol.hasInstance, {
-    value: function (value) { var held = inner.get(value); return !!(held && held.items); }
+    value: function (value) { var held = heldBy(value); return !!(held && held.items); }
   });
 
   global.XML = XML;

@@ -59,10 +59,10 @@ QString GetExtendscript_RemoveQuillmateMenus(const QString& path);
 // form. The export files and the two export actions are in
 // QMModule_Extendscript_Export.cpp, the PDF and preview export in
 // QMModule_Extendscript_PdfAndPreviews.cpp; the notes objects' find-or-create
-// functions in QMModule_Extendscript_Notes.cpp; the assignment load and
-// note-placing functions are still in their interim forms
-// (QMModule_Extendscript_Interim.cpp). The menu action functions are empty
-// text while the program's application file is not known.
+// functions in QMModule_Extendscript_Notes.cpp; the assignment load, generate
+// and note-placing functions in QMModule_Extendscript_AssignmentLoad.cpp. The
+// menu action functions are empty text while the program's application file
+// is not known.
 
 QString GetFunction_AddQuillmateMenus();
 QString GetFunction_CreateFrettleSetAction();

@@ -1,5 +1,5 @@
-// The RTF reader on arbitrary bytes. Every event handler
-// looks at the state a host would read, and the style sheet is turned into
+// The RTF reader on arbitrary bytes. Every event handler looks at the state a
+// host would read, pictures are decoded, and the style sheet is turned into
 // descriptions at the end, as the editor's import does.
 
 #include "FuzzTarget.h"
@@ -23,6 +23,10 @@ public:
     size_t seen = 0;
 
 protected:
+    void Event_AddPicture(const PicturePtr& picture) override
+    {
+        look(static_cast<size_t>(picture->Width()) * static_cast<size_t>(picture->Height()));
+    }
     void Event_TextSegment(const QString& text) override { look(text.size()); }
     void Event_EscapedCharacter(const QString& text) override { look(text.size()); }
     void Event_NewParagraph() override { look(getCurrentParagraphAttributes().tabStops.size()); }

@@ -1,9 +1,12 @@
 // Packages that the stand-in layout application saves, read by two readers
 // that share nothing with it: unzip and the program's IDML model, also after
-// scripts made the notes objects in them.
+// scripts made the notes objects and note frames in them.
+#include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Style.h"
 #include "IdmlTestSupport.h"
 #include "scripting/LayoutHostProcess.h"
+#include "tests/common/FrettledPackage.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutObjectsPackage.h"
 #include "tests/common/TestHome.h"
@@ -162,4 +165,57 @@ TEST(HostSavedPackages, ThePackageSavedWithTheNotesObjectsReadsWithItsStylesAndS
     const RoundTrip trip = LoadAndWriteBack(stories.first().bytes);
     ASSERT_TRUE(trip.story);
     EXPECT_TRUE(trip.story->IsValid());
+}
+
+TEST(HostSavedPackages, StoriesOfFramesTheHostAddedReadInTheModel)
+{
+    qmtest::LayoutHostProcess host;
+    ASSERT_TRUE(host.IsReady()) << "the layouthost program did not start: " QM_LAYOUTHOST_BIN;
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostframes"));
+    ASSERT_TRUE(qmtest::WriteFrettledPackage(folder + QStringLiteral("/doc.indd")));
+    // Frames as the notes are placed, one on a master spread and one on a spread.
+    const qmtest::HostReply reply = host.Run(
+        QStringLiteral(
+            "var doc = app.open(File(\"%1/doc.indd\"), false);\n"
+            "doc.viewPreferences.rulerOrigin = RulerOrigin.SPREAD_ORIGIN;\n"
+            "var group = doc.paragraphStyleGroups.add(); group.name = \"Quillmate Notes\";\n"
+            "var style = group.paragraphStyles.add(); style.name = \"Quillmate Notes Paragraph Style\";\n"
+            "var texts = [\"First & <second>\\rNext\\tafter a tab\", \"Alone\"];\n"
+            "var spreads = [doc.masterSpreads[1], doc.spreads[0]];\n"
+            "for (var i = 0; i < 2; i++) {\n"
+            "  var frame = spreads[i].textFrames.add(doc.layers[0]);\n"
+            "  frame.geometricBounds = [10, 10, 60, 110];\n"
+            "  frame.insertionPoints.item(0).appliedParagraphStyle = style;\n"
+            "  frame.insertionPoints.item(0).appliedCharacterStyle = doc.characterStyles.item(0);\n"
+            "  frame.contents = texts[i];\n"
+            "}\n"
+            "doc.save(File(\"%1/frames.indd\"));\n"
+            "var selfOf = style._self;\n"
+            "doc.close(SaveOptions.NO);\n"
+            "selfOf;")
+            .arg(folder));
+    ASSERT_TRUE(reply.ok) << qPrintable(reply.error);
+    const QString styleSelf = reply.result;
+
+    const QList<StoryFile> stories = StoryFiles(folder + QStringLiteral("/frames.indd"));
+    ASSERT_EQ(stories.size(), 4);
+    int added = 0;
+    for (const StoryFile& file : stories) {
+        const RoundTrip trip = LoadAndWriteBack(file.bytes);
+        ASSERT_TRUE(trip.story) << qPrintable(file.name);
+        EXPECT_TRUE(trip.story->IsValid()) << qPrintable(file.name);
+        EXPECT_EQ(trip.output, trip.input) << qPrintable(file.name);
+        if (file.name == QLatin1String("Stories/Story_u300.xml") ||
+            file.name == QLatin1String("Stories/Story_u310.xml"))
+            continue;
+        ++added;
+        EXPECT_EQ(QStringLiteral("Stories/Story_") + trip.story->cp_ID() + QStringLiteral(".xml"), file.name);
+        const auto paragraphs = trip.story->GetParargaphStyleRuns();
+        ASSERT_EQ(paragraphs.size(), 1) << qPrintable(file.name);
+        EXPECT_EQ(paragraphs.at(0)->cp_ID(), styleSelf);
+        const auto ranges = trip.story->GetCharacterStyleRuns();
+        ASSERT_EQ(ranges.size(), 1) << qPrintable(file.name);
+        EXPECT_EQ(ranges.at(0)->cp_ID(), QStringLiteral("CharacterStyle/$ID/[No character style]"));
+    }
+    EXPECT_EQ(added, 2);
 }

@@ -1,9 +1,13 @@
 // The subset of ECMAScript-for-XML objects the generated scripts use.
 #include "layouthost/HostXml.h"
 #include "layouthost/ScriptHost.h"
+#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <vector>
 
 using layouthost::ScriptHost;
@@ -29,6 +33,13 @@ protected:
 const QString kNotes = QStringLiteral("var notes = new XML('<Notes version=\"2\">\\n  <Note SpreadIdx=\"3\" "
                                       "left=\"1.5\">First &amp; best</Note>\\n"
                                       "  <Note SpreadIdx=\"4\">  Second  </Note>\\n  <Other/>\\n</Notes>');");
+
+// The text as a script string literal.
+QString Literal(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
 
 struct ValueCase
 {
@@ -68,6 +79,16 @@ TEST_F(XmlObjectTest, DefaultSettingsDropWhitespaceAndPrettyPrint)
         {"typeof notes.Note[0].toString", "function"},
         {"notes.Note[0].parent().name()", "Notes"},
         {"\"\" + notes.Note[0]", "First & best"},
+        {"notes.child(\"Note\").length()", "2"},
+        {"notes.child(\"Note\")[1]['@SpreadIdx']", "4"},
+        {"notes.child(\"note\").length()", "0"},
+        {"notes.child(\"*\").length()", "3"},
+        {"notes.child(2).name()", "Other"},
+        {"notes.child(\"2\").name()", "Other"},
+        {"notes.child(3).length()", "0"},
+        {"notes.Note.child(0).length()", "2"},
+        {"notes.child(\"Note\").child(\"Missing\").length()", "0"},
+        {"notes.Other[0].child(\"Note\").length()", "0"},
     };
     for (const ValueCase& c : cases)
         EXPECT_EQ(Value(kNotes, QString::fromUtf8(c.expression)), QString::fromUtf8(c.expected))
@@ -121,6 +142,33 @@ TEST_F(XmlObjectTest, BrokenTextRaisesASyntaxError)
     }
 }
 
+TEST_F(XmlObjectTest, NoDocumentTypeDeclarationIsRead)
+{
+    const QString secret = qmtest::MakeTempFolder(QStringLiteral("xml")) + QStringLiteral("/secret.txt");
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("TOP SECRET");
+    file.close();
+    const QString laughs = QStringLiteral("<!DOCTYPE n [<!ENTITY a \"aaaaaaaaaa\">") +
+                           QStringLiteral("<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">") +
+                           QStringLiteral("<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><n>&c;&c;&c;</n>");
+    const std::vector<QString> texts{
+        QStringLiteral("<!DOCTYPE n [<!ENTITY x SYSTEM \"file://%1\">]><n>&x;</n>").arg(secret),
+        QStringLiteral("<!DOCTYPE n SYSTEM \"file://%1\"><n/>").arg(secret),
+        QStringLiteral("<!DOCTYPE n [<!ENTITY y \"inner\">]><n>&y;</n>"),
+        laughs,
+    };
+    for (const QString& text : texts) {
+        const ScriptResult result = m_host.Run(QStringLiteral("var t = ") + Literal(text) +
+                                               QStringLiteral(";\ntry { String(new XML(t)); } catch (e) "
+                                                              "{ e.name + ': ' + e.message; }"));
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(result.result,
+                  QStringLiteral("SyntaxError: XML text with a document type declaration is not read here"))
+            << text.toStdString();
+    }
+}
+
 TEST_F(XmlObjectTest, NestingUpToTheDepthLimitReadsAndDeeperIsAScriptError)
 {
     const auto nested = [](int depth) {
@@ -142,6 +190,24 @@ TEST_F(XmlObjectTest, NestingUpToTheDepthLimitReadsAndDeeperIsAScriptError)
             result.error.startsWith(QStringLiteral("SyntaxError: XML text nests elements deeper than")))
             << result.error.toStdString();
         EXPECT_EQ(m_host.Run(QStringLiteral("1 + 1")).result, QStringLiteral("2"));
+    }
+}
+
+TEST_F(XmlObjectTest, ManyObjectsInAnEngineThatKeepsItsGlobalsReadRightAfterTheCollectorRan)
+{
+    // Enough objects that the engine collects garbage between and within runs.
+    const QString script = QStringLiteral("#targetengine \"xml\"\n"
+                                          "var last = '';\n"
+                                          "for (var i = 0; i < 2000; i++) {\n"
+                                          "  var n = new XML('<a><b c=\"1\"/><b c=\"' + i + '\"/></a>');\n"
+                                          "  last = [n.child('b')[1]['@c'], n.b.length(), n.b[0] instanceof "
+                                          "XML, n.b instanceof XMLList].join();\n"
+                                          "}\n"
+                                          "last;");
+    for (int run = 0; run < 4; ++run) {
+        const ScriptResult result = m_host.Run(script);
+        EXPECT_TRUE(result.ok) << run << ": " << result.error.toStdString();
+        EXPECT_EQ(result.result, QStringLiteral("1999,2,true,true")) << run;
     }
 }
 

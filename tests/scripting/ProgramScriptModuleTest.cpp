@@ -322,11 +322,13 @@ TEST_F(ProgramScriptModuleTest, OnlyTheLoadScriptShowsTheDocumentAndReportsGener
         {"load", QM::GetExtendscript_LoadAssignment(QString(), file, file, file, true, 100)},
         {"generate", QM::GetExtendscript_GenerateDocument(QString(), file, file, file, file, true, 100)},
     };
+    // The generate action reports 1005 itself; its main function does not.
     for (const auto& [label, script] : scripts) {
         const bool load = QString::fromLatin1(label) == QStringLiteral("load");
+        const QString frame = qmtest::FramePart(script);
         EXPECT_EQ(script.contains(QStringLiteral("var showDoc = true;")), load) << label;
-        EXPECT_EQ(script.contains(report), load) << label;
-        EXPECT_EQ(script.contains(QStringLiteral("(1005")), load) << label;
+        EXPECT_EQ(frame.contains(report), load) << label;
+        EXPECT_EQ(frame.contains(QStringLiteral("(1005")), load) << label;
     }
 }
 

@@ -164,6 +164,18 @@ public:
     FTParagraphPtr getResizeParagraph() const { return resizeParagraph; }
     FTPicturePtr getResizePicture() const { return resizePicture; }
 
+    // ---- Pictures: fitting and the resize state --------------------------------------
+
+    // Unless the host takes the picture (InsertImage), shrinks a picture wider
+    // or taller than the text area at scale 1 by the smaller of the two
+    // ratios, keeping its proportions; never enlarges one.
+    void checkPicture(const FTPicturePtr& picture);
+    // Every paragraph, first to last, shrinks its pictures into the text area.
+    void checkPictureSizes();
+    // Forgets the resize picture, its paragraph and handle (0); the picture
+    // keeps its own resize flag.
+    void clearResizePicture();
+
     // ---- Page geometry ------------------------------------------------------------------
 
     double getPageWidth() const { return docMargins.pageWidth; }
@@ -257,6 +269,11 @@ public:
     void scanForDirtyParagraphs();
     void markAllPagesDirty() { allPagesDirty = true; }
     bool areAllPagesDirty() const { return allPagesDirty; }
+    // -- Spelling marks (FTDocument_SpellCheckMarks.cpp) --
+    // With live spell checking on: every paragraph of the dirty set that still
+    // exists is to be checked again; nothing otherwise.
+    void markDirtyParagraphsForSpellCheck();
+    // --
     // Composes what is dirty. Lines and pages are not laid out yet: a first
     // paragraph that starts a page gets an empty paragraph before it, and a
     // caret without a paragraph goes to the start of the first one.

@@ -105,6 +105,7 @@ bool RTFReader::parse(const QByteArray& text)
     lastToken.clear();
     pendingHighSurrogate = 0;
     replayingStyle = false;
+    pictureText.clear();
 
     QByteArray bytes = convertBinaryCommands(text);
     bytes = trimmed(bytes).toByteArray();
@@ -387,12 +388,6 @@ void RTFReader::popStyle()
     styleAttributes.pop_back();
 }
 
-void RTFReader::finishPicture()
-{
-    pictureFlag = false;
-    pictureType = 0;
-}
-
 void RTFReader::closeOpenGroups()
 {
     if (stopped || stackLevel <= 0) return;
@@ -414,13 +409,17 @@ void RTFReader::abandonGroups()
     skipLevel = kNoSkipLevel;
     pictureFlag = false;
     pictureType = 0;
+    pictureText.clear();
     lastText.clear();
 }
 
-void RTFReader::report(Problem problem, const QString& message) const
+void RTFReader::report(Problem problem, const QString& message, bool warning) const
 {
     const auto index = static_cast<size_t>(problem);
     if (reported.test(index)) return;
     reported.set(index);
-    VizuModule_Log::LogError(message);
+    if (warning)
+        VizuModule_Log::LogWarning(message);
+    else
+        VizuModule_Log::LogError(message);
 }

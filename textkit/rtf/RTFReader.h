@@ -36,6 +36,13 @@ class RTFParagraphStyle;
 // "\bin" data cut to the bytes that are there). Each kind of damage is logged
 // once per parse as an error. A text nested too deeply ends the parse:
 // parse answers false and raises no Event_EndOfParsing.
+//
+// Pictures are decoded in memory when their group closes. The data is every
+// run of text of the picture group itself, joined with white space dropped,
+// so data written over many lines is read whole. PNG and JPEG go to the kit's
+// decoders; other kinds are read from their content by the platform's image
+// reader, which reads no metafile or PICT. No picture is sized by "\picw" or
+// "\pich": each keeps its own pixel size, at most FTCPluginMethods::maxPicturePixels.
 class RTFReader
 {
 public:
@@ -87,6 +94,7 @@ public:
     RTFParagraphAttributes currentParagraphAttributes;
 
 protected:
+    // A decoded picture, raised before the picture group's Event_GroupEnd.
     virtual void Event_AddPicture(const PicturePtr& /*picture*/) {}
     // A control word without handler, outside skipped groups.
     virtual void Event_CommandSegment(const QByteArray& /*word*/, const QByteArray& /*parameter*/) {}
@@ -117,6 +125,9 @@ private:
         SkipPastEnd,
         NoCharacter,
         StyleInStyle,
+        PictureWithoutKind,
+        PictureUnread,
+        PictureTooLarge,
         Count
     };
 
@@ -139,7 +150,6 @@ private:
     void processGroupEnd();
     void pushStyle();
     void popStyle();
-    void finishPicture();
     void closeOpenGroups();
     void abandonGroups();
 
@@ -154,6 +164,12 @@ private:
     static bool isBinCommand(const QByteArray& text, qsizetype position, QByteArray& digits);
     QByteArray makeSubsitutions(const QByteArray& text);
     static bool startsWith(QByteArrayView text, QByteArrayView prefix);
+
+    // ---- Pictures -------------------------------------------------------------
+    void addPictureText(QByteArrayView text);
+    void finishPicture();
+    PicturePtr openMacPicture(const QByteArray& data);
+    PicturePtr openPicture(const QByteArray& data);
 
     // ---- Header tables ------------------------------------------------------
     static qsizetype findheaderEnd(const QByteArray& text);
@@ -173,7 +189,8 @@ private:
     int32_t scriptValue(int32_t level, const QByteArray& parameter) const;
     // The parameter's number; giant numbers are held at the 32-bit range.
     int32_t numberOf(QByteArrayView parameter) const;
-    void report(Problem problem, const QString& message) const;
+    // Logs the problem as an error, or a warning, the first time in a parse.
+    void report(Problem problem, const QString& message, bool warning = false) const;
 
     void command_Openbrace(const QByteArray& word, const QByteArray& parameter);
     void command_close_brace(const QByteArray& word, const QByteArray& parameter);
@@ -254,10 +271,14 @@ private:
     QByteArray lastText;
     // The word dispatched last; a group whose first word follows "{" may be skipped.
     QByteArray lastToken;
+    // "\pich" and "\picw" of the last picture, kept as read; they size nothing.
     int32_t pich = 0;
     bool pictureFlag = false;
     int32_t pictureStackLevel = 0;
     int32_t pictureType = 0;
+    // The hexadecimal data of the open picture group: its own runs of text,
+    // joined, white space dropped.
+    QByteArray pictureText;
     int32_t picw = 0;
     QByteArray skipGroup;
     // Words in small letters.

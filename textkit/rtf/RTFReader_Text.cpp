@@ -88,6 +88,7 @@ void RTFReader::processText(const QByteArray& text)
         if (start > position) {
             flushPendingSurrogate();
             lastText = text.mid(position, start - position);
+            addPictureText(lastText);
             addToSkipText(lastText);
             if (!skipping) Event_TextSegment(QString::fromUtf8(lastText));
         }
@@ -101,6 +102,7 @@ void RTFReader::processText(const QByteArray& text)
     flushPendingSurrogate();
     if (position <= text.size()) {
         lastText = text.mid(position);
+        addPictureText(lastText);
         if (!lastText.isEmpty()) Event_TextSegment(QString::fromUtf8(lastText));
     }
 }

@@ -31,9 +31,17 @@ function Kelderan_Quillmate_GetOrCreateColor(in_Document, in_Name, in_RGBValues)
     if (! %IsValid%(color))
     {
       color = colors.add();
-      color.name = colorName;
-      color.space = ColorSpace.RGB;
-      color.colorValue = in_RGBValues;
+      try
+      {
+        color.name = colorName;
+        color.space = ColorSpace.RGB;
+        color.colorValue = in_RGBValues;
+      }
+      catch (g_err)
+      {
+        color.remove();
+        throw g_err;
+      }
     }
     
     if (! %CheckIsValid%("GetOrCreateColor", color, "Color"))

@@ -10,6 +10,7 @@
 //   cmd:\word param        a control word without handler
 //   skipped:... info:...   a skipped group, an information group
 //   nbsp nbhy hyph         the three special characters
+//   pic:WxH                a picture, kept in pictures
 //   { }                    group start and end, when recordGroups is set
 // Runs of text are not joined, so the events come out as the reader cut them.
 
@@ -17,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace rtftest {
 
@@ -92,10 +94,16 @@ public:
     int started = 0;
     int ended = 0;
     RTFDocumentAttributes page;
+    std::vector<PicturePtr> pictures;
 
     QString joined() const { return events.join(QStringLiteral(" | ")); }
 
 protected:
+    void Event_AddPicture(const PicturePtr& picture) override
+    {
+        pictures.push_back(picture);
+        events << QStringLiteral("pic:%1x%2").arg(picture->Width()).arg(picture->Height());
+    }
     void Event_CommandSegment(const QByteArray& word, const QByteArray& parameter) override
     {
         events << QStringLiteral("cmd:") + QString::fromLatin1(word + parameter);
