@@ -9,8 +9,10 @@
 namespace {
 
 constexpr int kMaxCachedFonts = 256;
-// Neighbour pairs kept per font before the font's pairs are measured afresh.
-constexpr qsizetype kMaxCachedPairs = 1 << 16;
+// Fonts whose characters are kept, and neighbour pairs kept per font before
+// the font's pairs are measured afresh: a few megabytes at most.
+constexpr qsizetype kMaxCharacterFonts = 32;
+constexpr qsizetype kMaxCachedPairs = 1 << 15;
 
 QString CacheKey(const QFont& font)
 {
@@ -75,7 +77,7 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
     QMutexLocker lock(&m_mutex);
     std::shared_ptr<CharacterWidths>& widths = m_characters[key];
     if (!widths) {
-        if (m_characters.size() > kMaxCachedFonts) {
+        if (m_characters.size() > kMaxCharacterFonts) {
             m_characters.clear();
             widths = m_characters[key];
         }
