@@ -47,6 +47,24 @@ TEST(FTTextAdvancesTest, PlatformAdvancesMeasureStretchesAsSetAlone)
     }
 }
 
+// More fonts than the measurer keeps the characters of: each is measured
+// afresh when it comes back, to the same widths.
+TEST(FTTextAdvancesTest, PlatformAdvancesOfManyFonts)
+{
+    const FTQtTextMeasurer measurer;
+    const QString text = QStringLiteral("AVAToday");
+    for (int round = 0; round < 2; ++round) {
+        for (int size = 6; size < 60; ++size) {
+            const FTFont font{QString(), size, size % 2 == 0, false};
+            FTTextAdvances advances = measurer.advances(font, text);
+            advances.sum();
+            EXPECT_NEAR(advances.width(0, static_cast<int>(text.size())), measurer.stringWidth(font, text),
+                        1e-9)
+                << size;
+        }
+    }
+}
+
 class FTRunBreakingTest : public kittest::LineFixture
 {
 };

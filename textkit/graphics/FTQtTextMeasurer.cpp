@@ -75,14 +75,12 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
     const QString key = CacheKey(qfont);
     const QFontMetricsF metrics(qfont);
     QMutexLocker lock(&m_mutex);
-    std::shared_ptr<CharacterWidths>& widths = m_characters[key];
-    if (!widths) {
-        if (m_characters.size() > kMaxCharacterFonts) {
-            m_characters.clear();
-            widths = m_characters[key];
-        }
-        widths = std::make_shared<CharacterWidths>();
+    auto entry = m_characters.find(key);
+    if (entry == m_characters.end()) {
+        if (m_characters.size() >= kMaxCharacterFonts) m_characters.clear();
+        entry = m_characters.insert(key, std::make_shared<CharacterWidths>());
     }
+    const std::shared_ptr<CharacterWidths> widths = *entry;
     if (widths->adjustment.size() > kMaxCachedPairs) widths->adjustment.clear();
 
     const auto advanceOf = [&](char32_t code) {
