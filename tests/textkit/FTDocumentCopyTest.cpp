@@ -208,6 +208,10 @@ TEST_F(FTDocumentCopyTest, DumpsAndTheStructureWalk)
 
     // Paragraphs never laid out on a page cannot be reached from one.
     EXPECT_THROW(document->audit(), FTException);
+    document->addNewPage(0, false);
+    for (const FTParagraphPtr& paragraph : built)
+        paragraph->addFullProxy(0, 0.0);
+    EXPECT_NO_THROW(document->audit());
     document->clearParagraphs();
     EXPECT_NO_THROW(document->audit());
 }

@@ -1152,9 +1152,9 @@ void FTParagraph::clearProxies(int32_t page)
         if (slice->getAbsolutePage() >= page) slice->clear();
 }
 
-void FTParagraph::clearLines(int32_t from)
+void FTParagraph::clearLines(int32_t last)
 {
-    const auto keep = static_cast<size_t>(std::max(from, 0));
+    const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
 }
 
