@@ -226,4 +226,42 @@ TEST_F(FTDocumentInsertingTest, StyleAtInsertionParksAnEmptyStyledRun)
     EXPECT_TRUE(IsBold(*paragraph, QStringLiteral("x")));
 }
 
+// The document's sums, kept between calls, follow every edit.
+TEST_F(FTDocumentInsertingTest, LengthStartsAndWordsFollowTheEdits)
+{
+    const auto check = [this](const char* step) {
+        SCOPED_TRACE(step);
+        int32_t length = 0;
+        int32_t words = 0;
+        for (int32_t index = 0; index < document->getParagraphCount(); ++index) {
+            EXPECT_EQ(document->getParagraphStart(index), length) << index;
+            EXPECT_EQ(document->getParagraphStart(*document->getParagraph(index)), length) << index;
+            length += document->getParagraph(index)->getLength();
+            words += document->getParagraph(index)->getWordCount();
+        }
+        EXPECT_EQ(document->getLength(), length);
+        EXPECT_EQ(document->getWordCount(), words);
+    };
+    Build(QStringLiteral("one two\nthree\nfour five"));
+    check("built");
+    document->setInsertionPoint(1, 5, false);
+    document->insertString(QStringLiteral(" six"), nullptr);
+    check("typed");
+    document->insertLineEnding(101, nullptr);
+    check("split");
+    FTParagraphPtr removed;
+    document->deleteCharacter(false, removed);
+    check("joined");
+    document->deleteCharacter(false, removed);
+    check("backspace");
+    document->deleteSegment(At(0, 2).get(), At(2, 3).get());
+    check("range deleted");
+    document->insertObject(Marker());
+    check("object");
+    document->setText(QStringLiteral("a b\nc"));
+    check("set");
+    document->deleteAll();
+    check("emptied");
+}
+
 } // namespace

@@ -57,6 +57,7 @@ TEST_F(FTDocumentSegmentsTest, CharacterAfterAPosition)
                                 QStringLiteral("b"), QString()};
     for (int32_t offset = 0; offset < 5; ++offset)
         EXPECT_EQ(document->getCharacter(*At(0, offset)), expected[offset]) << offset;
+    EXPECT_THROW(document->getCharacter(*At(1, 0)), FTException);
 }
 
 TEST_F(FTDocumentSegmentsTest, SegmentsHoldCutClones)
@@ -130,6 +131,7 @@ TEST_F(FTDocumentSegmentsTest, SetTextMakesOneParagraphPerLine)
         document->setInsertionPoint(1, 2, false);
         document->setText(c.text);
         EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(document->getParagraphCount(), c.texts.count(QLatin1Char('/')) + 1);
         EXPECT_EQ(Caret(), QStringLiteral("(0, 0)"));
         EXPECT_EQ(Endings().count(QStringLiteral("0/-1")), document->getParagraphCount());
         int32_t tabs = 0;

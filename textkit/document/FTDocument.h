@@ -3,6 +3,7 @@
 #include "library/core/VizuInterfaces.h"
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTParagraphTotals.h"
 #include "textkit/document/FTStyleTable.h"
 #include "textkit/lines/FTTextPositions.h"
 
@@ -551,6 +552,9 @@ protected:
 
 private:
     // -- Editing steps --
+    // The sums over the paragraphs that getLength, getParagraphStart and
+    // getWordCount answer from.
+    mutable FTParagraphTotals totals;
     // The caret's position with its offset cut to its paragraph's length.
     FTInsertionOffsetPtr caretPosition() const;
     // deleteSelected when something is selected.

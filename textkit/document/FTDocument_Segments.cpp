@@ -1,6 +1,7 @@
 // The document as plain text and as detached copies of its paragraphs.
 #include "FTDocument.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
+#include "textkit/base/FTException.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/paragraph/FTSegment.h"
@@ -42,7 +43,9 @@ QString FTDocument::getText(const FTInsertionOffset* from, const FTInsertionOffs
 
 QString FTDocument::getCharacter(const FTInsertionOffset& position) const
 {
-    const QString text = paragraphs.at(static_cast<size_t>(position.paragraph))->getText(true);
+    const QString text =
+        FTRequire(getParagraph(position.paragraph), QStringLiteral("FTDocument.getCharacter: paragraph"))
+            .getText(true);
     if (position.offset < 0 || position.offset >= text.size()) return {};
     return text.mid(position.offset, 1);
 }
