@@ -137,6 +137,17 @@ TEST_F(FTDocumentInsertingTest, InsertingReplacesTheSelectionWhateverItHolds)
     EXPECT_EQ(Texts(), QStringLiteral("a/c"));
 }
 
+TEST_F(FTDocumentInsertingTest, TextThatPreparesToNothingKeepsTheSelection)
+{
+    for (const QString& text : {QString(), QStringLiteral("\x01\x1F")}) {
+        Build(QStringLiteral("abc"));
+        Select(0, 1, 0, 2);
+        document->insertString(text, nullptr);
+        EXPECT_EQ(Texts(), QStringLiteral("abc"));
+        EXPECT_TRUE(document->isSelected(false));
+    }
+}
+
 TEST_F(FTDocumentInsertingTest, InsertLineEndingHandsTheOldBreakToTheSecondHalf)
 {
     struct Case

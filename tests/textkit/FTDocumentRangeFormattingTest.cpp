@@ -1,4 +1,6 @@
 #include "EditingTestSupport.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/layout/FTBaseTimer.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <gtest/gtest.h>
@@ -232,9 +234,25 @@ TEST_F(FTDocumentRangeFormattingTest, ParagraphStyleKeepsTheSelection)
     EXPECT_EQ(*endAfter, *end);
 }
 
+TEST_F(FTDocumentRangeFormattingTest, ParagraphStyleWithoutAnyParagraphLogsAndChangesNothing)
+{
+    Build(QStringLiteral("ab"));
+    document->getInsertionPoint()->reset();
+    VizuModule_Log::TestCapture log;
+    document->setParagraphStyle(9);
+    EXPECT_NE(document->getParagraph(0)->getParagraphStyle(), 9);
+    const QStringList errors = log.Messages(VizuModule_Log::e_Level::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("FTDocument.setParagraphStyle")));
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("Selected Paragraph")));
+}
+
 TEST_F(FTDocumentRangeFormattingTest, SpellCheckMarksAreCleared)
 {
     Build(QStringLiteral("~ab\n~cd"));
+    document->checkSpelling(true);
+    EXPECT_TRUE(document->getSpellCheckTimer()->isRunning());
+    document->getSpellCheckTimer()->stop();
     document->checkSpelling(false);
     document->clearMisspelledIndicators();
     EXPECT_EQ(Describe(), QStringLiteral("ab\ncd"));
