@@ -3,6 +3,7 @@
 #include "layouthost/HostColors.h"
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostLabels.h"
+#include "layouthost/HostReplies.h"
 #include "layouthost/HostStories.h"
 
 #include <cmath>
@@ -13,6 +14,10 @@
 namespace layouthost {
 
 namespace {
+
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
 
 using HostColorSpaces::Space;
 
@@ -39,24 +44,9 @@ const SpaceEnumerator kColorSpaces[]{
 };
 constexpr double kIndesignMarkup = FourCharCode("eIDM");
 
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
 QVariantMap Outcome(const QString& error, const QVariant& value = {})
 {
     return error.isEmpty() ? Answer(value) : Failure(error);
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
 }
 
 // The position an index names in a list of that size; -1 for none.

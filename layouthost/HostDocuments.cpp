@@ -1,5 +1,7 @@
 #include "layouthost/HostDocuments.h"
 
+#include "layouthost/HostReplies.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QDir>
@@ -8,6 +10,10 @@
 namespace layouthost {
 
 namespace {
+
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
 
 struct Enumerator
 {
@@ -96,21 +102,6 @@ const ViewPreferenceProperty* FindViewPreference(const QString& name)
     for (const ViewPreferenceProperty& property : kViewPreferences)
         if (name == QLatin1String(property.name)) return &property;
     return nullptr;
-}
-
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
 }
 
 QString CleanPath(const QString& path)

@@ -3,6 +3,7 @@
 #include "framework/FolderItem.h"
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostRender.h"
+#include "layouthost/HostReplies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,10 @@
 namespace layouthost {
 
 namespace {
+
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
 
 struct Enumerator
 {
@@ -94,21 +99,6 @@ QString CamelCase(const char* upper)
         capital = false;
     }
     return camel;
-}
-
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
 }
 
 QVariantMap NoPreset()

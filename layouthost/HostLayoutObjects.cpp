@@ -1,6 +1,7 @@
 #include "layouthost/HostLayoutObjects.h"
 
 #include "layouthost/HostLayers.h"
+#include "layouthost/HostReplies.h"
 #include "layouthost/HostStyleGroups.h"
 
 #include <optional>
@@ -9,22 +10,11 @@ namespace layouthost {
 
 namespace {
 
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
+
 using HostStyleGroups::Kind;
-
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
-}
 
 QVariantMap Unknown(const QString& kind)
 {
