@@ -2,6 +2,7 @@
 
 #include "layouthost/HostColors.h"
 #include "layouthost/HostDocuments.h"
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostLabels.h"
 #include "layouthost/HostReplies.h"
 #include "layouthost/HostStories.h"
@@ -23,12 +24,7 @@ using HostColorSpaces::Space;
 
 const QString kDesignMap = QStringLiteral("designmap.xml");
 
-constexpr double FourCharCode(const char (&code)[5])
-{
-    return static_cast<double>((static_cast<unsigned>(code[0]) << 24) |
-                               (static_cast<unsigned>(code[1]) << 16) |
-                               (static_cast<unsigned>(code[2]) << 8) | static_cast<unsigned>(code[3]));
-}
+using HostEnumerations::FourCharCode;
 
 // Four-character codes of our own, as the application's enumerations use.
 struct SpaceEnumerator

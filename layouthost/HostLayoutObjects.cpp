@@ -1,5 +1,6 @@
 #include "layouthost/HostLayoutObjects.h"
 
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostLayers.h"
 #include "layouthost/HostReplies.h"
 #include "layouthost/HostStyleGroups.h"
@@ -166,10 +167,8 @@ QVariantMap HostLayoutObjects::enumeration(const QString& name) const
 {
     QVariantMap values;
     if (name != QLatin1String("ShadowMode")) return values;
-    for (const auto& [upper, camel] : {std::pair{"NONE", "none"}, std::pair{"DROP", "drop"}}) {
-        values.insert(QString::fromLatin1(upper), HostStyleGroups::ShadowModeValue(upper));
-        values.insert(QString::fromLatin1(camel), HostStyleGroups::ShadowModeValue(upper));
-    }
+    for (const char* upper : {"NONE", "DROP"})
+        HostEnumerations::AddEnumerator(values, upper, HostStyleGroups::ShadowModeValue(upper));
     return values;
 }
 

@@ -1,6 +1,7 @@
 #include "layouthost/HostStyleGroups.h"
 
 #include "layouthost/HostColors.h"
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostSelfIds.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 namespace layouthost::HostStyleGroups {
 
 namespace {
+
+using HostEnumerations::FourCharCode;
 
 struct Names
 {
@@ -48,13 +51,6 @@ constexpr std::array<ShadowMode, 2> kShadowModes{{
     {"NONE", "shNo", "None"},
     {"DROP", "shDr", "Drop"},
 }};
-
-double Code(const char* code)
-{
-    const auto* c = reinterpret_cast<const unsigned char*>(code);
-    return static_cast<double>((unsigned{c[0]} << 24) | (unsigned{c[1]} << 16) | (unsigned{c[2]} << 8) |
-                               c[3]);
-}
 
 QString StylesEntry(const HostDocument& document)
 {
@@ -342,7 +338,7 @@ std::optional<Value> ObjectStyleProperty(const pugi::xml_node& style, const QStr
         const pugi::xml_attribute mode = Descend(style, kShadowPath, false).attribute("Mode");
         const QString held = mode ? QString::fromUtf8(mode.value()) : QStringLiteral("None");
         for (const ShadowMode& known : kShadowModes)
-            if (held == QLatin1String(known.idml)) return Value{Code(known.code), {}};
+            if (held == QLatin1String(known.idml)) return Value{FourCharCode(known.code), {}};
         *error = QStringLiteral("The object style's drop shadow mode is not known here: %1").arg(held);
         return std::nullopt;
     }
@@ -380,7 +376,7 @@ bool SetObjectStyleProperty(HostDocument& document, pugi::xml_node style, const 
     }
     if (property == QLatin1String("transparencySettings.dropShadowSettings.mode")) {
         for (const ShadowMode& known : kShadowModes)
-            if (value.isNumber() && value.toNumber() == Code(known.code))
+            if (value.isNumber() && value.toNumber() == FourCharCode(known.code))
                 return SetAttribute(Descend(style, kShadowPath, true), "Mode",
                                     QString::fromLatin1(known.idml));
         *error = InvalidValue(property, value, QStringLiteral("a ShadowMode"));
@@ -612,7 +608,7 @@ bool SetStyleProperty(HostDocument& document, Kind kind, const QString& self, co
 double ShadowModeValue(const char* name)
 {
     for (const ShadowMode& mode : kShadowModes)
-        if (qstrcmp(mode.name, name) == 0) return Code(mode.code);
+        if (qstrcmp(mode.name, name) == 0) return FourCharCode(mode.code);
     return std::nan("");
 }
 
