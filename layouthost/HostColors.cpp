@@ -2,6 +2,7 @@
 
 #include "layouthost/HostDocument.h"
 #include "layouthost/HostLabels.h"
+#include "layouthost/PackageXml.h"
 
 #include <QRegularExpression>
 
@@ -9,16 +10,11 @@ namespace layouthost {
 
 namespace {
 
+using PackageXml::SetAttribute;
+
 QString Attribute(pugi::xml_node element, const char* name)
 {
     return QString::fromUtf8(element.attribute(name).value());
-}
-
-void SetAttribute(pugi::xml_node element, const char* name, const QString& value)
-{
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute) attribute = element.append_attribute(name);
-    attribute.set_value(value.toUtf8().constData());
 }
 
 bool IsColor(pugi::xml_node element)

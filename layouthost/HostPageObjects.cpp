@@ -1,6 +1,7 @@
 #include "layouthost/HostPageObjects.h"
 
 #include "layouthost/HostReplies.h"
+#include "layouthost/PackageXml.h"
 
 #include <cmath>
 
@@ -8,17 +9,14 @@ namespace layouthost {
 
 namespace {
 
+using PackageXml::Self;
+
 using HostReplies::Answer;
 using HostReplies::Failure;
 using HostReplies::NoDocument;
 using HostReplies::NoSpread;
 using HostReplies::SpreadKind;
 using HostReplies::SpreadLabel;
-
-QString Self(pugi::xml_node node)
-{
-    return QString::fromUtf8(node.attribute("Self").value());
-}
 
 bool IsIndex(double index, size_t count)
 {

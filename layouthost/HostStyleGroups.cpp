@@ -3,6 +3,7 @@
 #include "layouthost/HostColors.h"
 #include "layouthost/HostEnumerations.h"
 #include "layouthost/HostSelfIds.h"
+#include "layouthost/PackageXml.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,11 @@
 namespace layouthost::HostStyleGroups {
 
 namespace {
+
+using PackageXml::Is;
+using PackageXml::Number;
+using PackageXml::Self;
+using PackageXml::SetAttribute;
 
 using HostEnumerations::FourCharCode;
 
@@ -62,11 +68,6 @@ pugi::xml_node RootGroup(const HostDocument& document, Kind kind)
     return document.Package().Root(StylesEntry(document)).child(NamesOf(kind).root);
 }
 
-bool Is(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && qstrcmp(node.name(), name) == 0;
-}
-
 pugi::xml_node FindBySelf(const pugi::xml_node& root, const char* element, const QString& self)
 {
     if (!root || self.isEmpty()) return {};
@@ -74,11 +75,6 @@ pugi::xml_node FindBySelf(const pugi::xml_node& root, const char* element, const
     return root.find_node([&](const pugi::xml_node& node) {
         return Is(node, element) && wanted == node.attribute("Self").value();
     });
-}
-
-QString Self(const pugi::xml_node& element)
-{
-    return QString::fromUtf8(element.attribute("Self").value());
 }
 
 // ---- Names ------------------------------------------------------------------------------
@@ -216,22 +212,6 @@ pugi::xml_node Descend(pugi::xml_node element, std::initializer_list<const char*
             qstrcmp(name, "Properties") == 0 ? PropertiesOf(element, create) : Child(element, name, create);
     }
     return element;
-}
-
-QString Number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-// False when the attribute holds that value already.
-bool SetAttribute(pugi::xml_node element, const char* name, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8();
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (attribute && bytes == attribute.value()) return false;
-    if (!attribute) attribute = element.append_attribute(name);
-    attribute.set_value(bytes.constData());
-    return true;
 }
 
 QString InvalidValue(const QString& property, const QJSValue& value, const QString& expected)
