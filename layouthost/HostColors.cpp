@@ -95,6 +95,16 @@ QString HostColors::IdByName(const QString& name) const
     return {};
 }
 
+QString HostColors::IdOf(const QJSValue& value) const
+{
+    QString id;
+    if (value.isString())
+        id = IdByName(value.toString());
+    else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == m_document.Id())
+        id = value.property(QStringLiteral("_self")).toString();
+    return Find(id) ? id : QString();
+}
+
 pugi::xml_node HostColors::Find(const QString& id) const
 {
     if (id.isEmpty()) return {};

@@ -420,13 +420,8 @@ bool SetParagraphStyleProperty(HostDocument& document, pugi::xml_node style, con
         return SetAttribute(style, "PointSize", Number(*size));
     }
     if (property == QLatin1String("fillColor")) {
-        HostColors colors(document);
-        QString self;
-        if (value.isString())
-            self = colors.IdByName(value.toString());
-        else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == document.Id())
-            self = value.property(QStringLiteral("_self")).toString();
-        if (!colors.Find(self)) {
+        const QString self = HostColors(document).IdOf(value);
+        if (self.isEmpty()) {
             *error = InvalidValue(property, value, QStringLiteral("a swatch of the document or its name"));
             return false;
         }

@@ -589,13 +589,8 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
         return true;
     }
     if (name == QLatin1String("fillColor")) {
-        HostColors colors(document);
-        QString swatch;
-        if (value.isString())
-            swatch = colors.IdByName(value.toString());
-        else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == document.Id())
-            swatch = value.property(QStringLiteral("_self")).toString();
-        if (!colors.Find(swatch)) return invalid(QStringLiteral("a swatch of the document or its name"));
+        const QString swatch = HostColors(document).IdOf(value);
+        if (swatch.isEmpty()) return invalid(QStringLiteral("a swatch of the document or its name"));
         SetAttribute(frame, "FillColor", swatch);
         document.EntryChanged(frameEntry);
         return true;
