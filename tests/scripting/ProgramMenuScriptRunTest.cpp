@@ -80,8 +80,7 @@ protected:
     void SetUp() override
     {
         MenuRunTest::SetUp();
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(QFileInfo(m_logPath).path());
+        m_logFolder.emplace(FolderItem::FromPath(QFileInfo(m_logPath).path()));
         m_program =
             qmtest::MakeTempFolder(QStringLiteral("programs")) + QStringLiteral("/Quill mate/Quillmate");
         MakeStandIn(m_program);
@@ -93,7 +92,7 @@ protected:
     {
         QM::Takedown();
         m_appFile.reset();
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
+        m_logFolder.reset();
         qmtest::DropProgramLanguages();
         MenuRunTest::TearDown();
     }
@@ -177,7 +176,7 @@ protected:
     QString m_program;
     QStringList m_commandFoldersBefore;
     std::optional<qmtest::AppFileScope> m_appFile;
-    FolderItemPtr m_logFolder;
+    std::optional<qmtest::LogFolderScope> m_logFolder;
 };
 
 // ---- Installing and removing the menus ------------------------------------------------
