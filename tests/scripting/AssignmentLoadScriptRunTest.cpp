@@ -468,17 +468,13 @@ TEST(AssignmentLoadScriptTexts, TheTextsWithTheEnglishNames)
     qmtest::UseProgramLanguages(false);
     VE::Setup();
     QM::Setup();
-    const std::vector<std::pair<const char*, QString (*)()>> functions{
+    const qmtest::NamedGenerators functions{
         {"LoadAssignment_Action", QM::GetFunction_LoadAssignment_Action},
         {"GenerateDocument_Action", QM::GetFunction_GenerateDocument_Action},
         {"LoadNotes", QM::GetFunction_LoadNotes},
         {"LoadNote", QM::GetFunction_LoadNote},
     };
-    for (const auto& [name, generator] : functions) {
-        const QString text = generator();
-        qmtest::ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), text);
-        EXPECT_EQ(VE::GetExtendscriptFunction(QString::fromLatin1(name)), text) << name;
-    }
+    qmtest::ExpectGoldenAndRegistered(functions);
     QM::Takedown();
     qmtest::DropProgramLanguages();
 }
