@@ -1,6 +1,7 @@
 #include "textkit/runs/FTStyleRun.h"
 
 #include "framework/Dictionary.h"
+#include "PictureTestSupport.h"
 #include "RunTestSupport.h"
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTTab.h"
@@ -658,12 +659,13 @@ TEST_F(FTStyleRunTest, DiagnosticTextsListTheTenAttributes)
     EXPECT_TRUE(dumped.last().isEmpty());
 }
 
-TEST_F(FTStyleRunTest, StyleRunTagsGiveUnstyledRunsStyleOne)
+TEST_F(FTStyleRunTest, StyleRunTagsLeaveUnstyledRunsUnstyled)
 {
     auto one = std::make_shared<FTCharacterStyle>(&control, QStringLiteral("One"));
     one->setId(1);
     one->setItalic(true);
     document->addCharacterStyle(one);
+    QMModule_FTC::Setup(std::make_shared<kittest::FakeCombinedStyles>());
     auto run = Run(QStringLiteral("text"));
     auto empty = Run(QString());
     const auto paint = [&](FTStyleRun& r) {
@@ -671,13 +673,13 @@ TEST_F(FTStyleRunTest, StyleRunTagsGiveUnstyledRunsStyleOne)
     };
 
     paint(*run);
-    EXPECT_EQ(run->getCharacterStyle(), 0) << "tags are off";
     QMModule_FTC::g_EnableStyleRunTags = true;
     paint(*run);
     paint(*empty);
     QMModule_FTC::g_EnableStyleRunTags = false;
-    EXPECT_EQ(run->getCharacterStyle(), 1);
-    EXPECT_TRUE(run->italic);
+    QMModule_FTC::Setup(nullptr);
+    EXPECT_EQ(run->getCharacterStyle(), 0) << "the tag shows 1; the run keeps its own";
+    EXPECT_FALSE(run->italic);
     EXPECT_EQ(empty->getCharacterStyle(), 0);
 }
 

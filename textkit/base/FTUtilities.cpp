@@ -171,6 +171,13 @@ int32_t getStringWidth(const FTStyleRun& run, const QString& text, double scale)
     return static_cast<int32_t>(std::floor(getMeasurer()->stringWidth(ScaledRunFont(run, scale), text)));
 }
 
+FTTextAdvances getStringAdvances(const FTStyleRun& run)
+{
+    FTTextAdvances advances = getMeasurer()->advances(ScaledRunFont(run, 1.0), run.getText(false));
+    advances.sum();
+    return advances;
+}
+
 bool isWordDivider(const QString& character)
 {
     if (character.isEmpty()) return false;

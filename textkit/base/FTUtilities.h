@@ -9,6 +9,7 @@
 
 class FTStyleRun;
 class FTTextMeasurer;
+struct FTTextAdvances;
 
 // The kit's shared functions and value records: colour and Boolean texts of
 // the kit XML, the identifier counter, inches to pixels, text measuring, word
@@ -143,6 +144,12 @@ double getStringHeight(const FTStyleRun& run, double scale);
 // The run's characters first to last (from 1, both included, cut to the text).
 int32_t getStringWidth(const FTStyleRun& run, int32_t first, int32_t last, double scale);
 int32_t getStringWidth(const FTStyleRun& run, const QString& text, double scale);
+
+// ---- Measuring long texts (line composition) ---------------------------------
+
+// How the run's whole text is set at scale 1, character by character, so that
+// line breaking measures any stretch of it without setting it again.
+FTTextAdvances getStringAdvances(const FTStyleRun& run);
 
 // ---- Words and texts ---------------------------------------------------------
 

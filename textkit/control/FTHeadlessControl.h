@@ -42,6 +42,10 @@ public:
     using FormattedText::setDoc;
     using FormattedText::setInitialized;
     using FormattedText::setStyleBinding;
+    // -- Undo --
+    using FormattedText::makeUndoManager;
+    using FormattedText::releaseUndoManager;
+    // --
 
     FTGraphics* getDisplay() override;
     int32_t getDisplayWidth() const override { return m_display.width(); }

@@ -8,8 +8,11 @@
 #include <memory>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <vector>
 
+class FTCUndoManager;
+class FTSpecialChar;
 class XmlNode;
 
 // The text editor control as the kit meets it: its settings, its zoom and
@@ -104,6 +107,12 @@ public:
     bool setInhibitUpdates(bool inhibit);
     bool isUpdateInhibited() const { return m_inhibitUpdates; }
 
+    // -- Undo (FormattedText_Undo.cpp) --
+    // The undo manager, made when the control opens; none before and after
+    // it closes.
+    std::shared_ptr<FTCUndoManager> getUndoManager() const { return m_undo; }
+    // --
+
     ViewMode getViewMode() const { return static_cast<ViewMode>(Mode); }
     bool isPageViewMode() const { return Mode == 0; }
     bool isNormalViewMode() const { return Mode == 1; }
@@ -164,6 +173,21 @@ public:
     // Whether the host dealt with the picture itself (InsertImage).
     bool checkPicture(const FTPicturePtr& picture);
 
+    // ---- Pointer and page coordinates (inline objects) ------------------------
+
+    // The pointer's shape over the control; the window control shows it.
+    Qt::CursorShape MouseCursor = Qt::IBeamCursor;
+    // The marker under the pointer, as the pointer handling last set it; none
+    // when there is none or it has left the document.
+    std::shared_ptr<FTSpecialChar> getHoverSpecialChar() const { return m_hoverSpecialChar.lock(); }
+    void setHoverSpecialChar(const std::shared_ptr<FTSpecialChar>& marker) { m_hoverSpecialChar = marker; }
+    // The page under a display point and the point on that page, at the
+    // display scale (zoomed out: at scale 1). Page view stacks the pages with
+    // their gaps; every other view is one page 0. FTException in page view
+    // without a document.
+    void convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
+                                         int32_t& pageY) const;
+
 protected:
     // Every event the control raises passes here first, whether the host
     // handles it or not, with its name and its plain arguments as text;
@@ -173,6 +197,14 @@ protected:
     void setDoc(const FTDocumentPtr& document) { m_doc = document; }
     void setInitialized(bool initialized) { m_initialized = initialized; }
     void setStyleBinding(const FTCharacterStylePtr& style) { m_styleBinding = style; }
+
+    // -- Undo (FormattedText_Undo.cpp) --
+    // Opening: a new undo manager for this control and its document with
+    // UndoLimit, which is read here only. It pushes nothing.
+    void makeUndoManager();
+    // Closing: the manager's stacks emptied and the control's reference dropped.
+    void releaseUndoManager();
+    // --
 
 private:
     std::shared_ptr<FormattedText> m_self;
@@ -186,4 +218,9 @@ private:
     double m_displayScale = 1.0;
     bool m_initialized = false;
     bool m_inhibitUpdates = false;
+    // -- Undo --
+    std::shared_ptr<FTCUndoManager> m_undo;
+    // --
+
+    std::weak_ptr<FTSpecialChar> m_hoverSpecialChar;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/core/VizuInterfaces.h"
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTStyleTable.h"
@@ -13,11 +14,13 @@
 #include <vector>
 
 class FTInsertionPoint;
+class FTSegment;
 class FTSpellCheckTimer;
 class FTUpdateDataTimer;
 class QPrinter;
 class XmlDocument;
 class XmlNode;
+using XmlDocumentPtr = std::shared_ptr<XmlDocument>;
 
 // The kit's document behind one control: the ordered paragraphs, the named
 // character and paragraph styles with the default paragraph style, the
@@ -29,7 +32,10 @@ class XmlNode;
 // with no paragraph and no page. The control resets it to one empty paragraph
 // when it opens. Lengths are inches unless a name says otherwise; a length on
 // a page is inches × 72 whatever the resolution.
-class FTDocument : public FTBase, public std::enable_shared_from_this<FTDocument>
+class FTDocument : public FTBase,
+                   public VizuCloneObj,
+                   public VizuEqualsObj,
+                   public std::enable_shared_from_this<FTDocument>
 {
     struct ConstructionKey
     {
@@ -164,6 +170,18 @@ public:
     FTParagraphPtr getResizeParagraph() const { return resizeParagraph; }
     FTPicturePtr getResizePicture() const { return resizePicture; }
 
+    // ---- Pictures: fitting and the resize state --------------------------------------
+
+    // Unless the host takes the picture (InsertImage), shrinks a picture wider
+    // or taller than the text area at scale 1 by the smaller of the two
+    // ratios, keeping its proportions; never enlarges one.
+    void checkPicture(const FTPicturePtr& picture);
+    // Every paragraph, first to last, shrinks its pictures into the text area.
+    void checkPictureSizes();
+    // Forgets the resize picture, its paragraph and handle (0); the picture
+    // keeps its own resize flag.
+    void clearResizePicture();
+
     // ---- Page geometry ------------------------------------------------------------------
 
     double getPageWidth() const { return docMargins.pageWidth; }
@@ -257,6 +275,11 @@ public:
     void scanForDirtyParagraphs();
     void markAllPagesDirty() { allPagesDirty = true; }
     bool areAllPagesDirty() const { return allPagesDirty; }
+    // -- Spelling marks (FTDocument_SpellCheckMarks.cpp) --
+    // With live spell checking on: every paragraph of the dirty set that still
+    // exists is to be checked again; nothing otherwise.
+    void markDirtyParagraphsForSpellCheck();
+    // --
     // Composes what is dirty. Lines and pages are not laid out yet: a first
     // paragraph that starts a page gets an empty paragraph before it, and a
     // caret without a paragraph goes to the start of the first one.
@@ -288,6 +311,78 @@ public:
     void setXMLFileType(const QString& value) { xmlFileType = value; }
     void setXMLFileVersion(const QString& value) { xmlFileVersion = value; }
 
+    // ---- Kit XML ----------------------------------------------------------------------------
+
+    // A document of a host's class, one that overrides the XML hooks, made as
+    // create makes one. Its constructor takes this class's construction key
+    // (as a deduced type) and the control, and hands both on.
+    template <typename Document>
+    static std::shared_ptr<Document> createAs(FormattedText* control, FTColor backgroundColor)
+    {
+        auto document = std::make_shared<Document>(ConstructionKey(), control);
+        document->construct(backgroundColor);
+        return document;
+    }
+
+    // The whole document: version block, page attributes, both style lists
+    // and every paragraph; SaveXML is raised before the text is made.
+    QString getXML();
+    // Replaces every paragraph (and, where the text holds them, the version
+    // texts, page attributes and styles) and puts the caret at the start. A
+    // text without paragraphs leaves one empty paragraph. Text that is not
+    // kit XML, or an error while reading, leaves one empty paragraph and is
+    // passed on.
+    void setXML(const QString& text);
+    // Inserts the paragraphs of kit XML at the caret: the first joins the
+    // caret's paragraph, which takes its attributes when forced, when more
+    // follow and the caret stands at the paragraph's start, or for a single
+    // paragraph when asked; every further one becomes a paragraph of its
+    // own. The text is parsed before anything changes (XmlException).
+    void insertXmlString(const QString& text, bool applySingleParagraphAttributes,
+                         bool forceFirstParagraphAttributes);
+    // The tree up to the style lists: root, "version", "FTDocument",
+    // "ParagraphStyles" (the default style first) and "CharacterStyles".
+    void createXmlDocument(XmlDocumentPtr& xml, XmlNode& root);
+    void getXMLVersionAttributes(const XmlNode& element) const;
+    void getXMLDocumentAttributes(const XmlNode& element) const;
+    void getXMLParagraphStyleAttributes(XmlDocument& xml, const XmlNode& container) const;
+    void getXMLCharacterStyleAttributes(XmlDocument& xml, const XmlNode& container) const;
+    // The readers of the root's children.
+    void xmlHandleVersion(const XmlNode& element);
+    void xmlHandleDocument(const XmlNode& element);
+    void xmlHandleParagraphStyle(const XmlNode& container);
+    void xmlHandleCharacterStyle(const XmlNode& container);
+    void xmlHandleAddParagraphs(const XmlNode& container);
+    void xmlHandleInsertParagraphs(const XmlNode& container, bool applySingleParagraphAttributes,
+                                   bool forceFirstParagraphAttributes);
+    // Inserts copies of the fragment's paragraphs at the caret as a paste
+    // does, by way of the kit XML a control of the call's own writes for them
+    // (one empty paragraph for an empty fragment). The fragment's paragraphs
+    // end bound to this document's control.
+    void insertSegment(FTSegment& segment);
+
+    // ---- Copy, comparison and diagnostics ---------------------------------------------------
+
+    // The other control's paragraphs appended behind this document's end, by
+    // way of kit XML. FTException, before anything changes, for a document
+    // without paragraphs; after the caret moved, for a control without document.
+    void appendFTC(FormattedText* control);
+    // A new document for the control (its own defaults and empty style
+    // tables) holding copies of every paragraph; nothing is composed.
+    FTDocumentPtr clone(FormattedText* control) const;
+    // The same for the document's own control.
+    FTBasePtr clone() const override;
+    std::shared_ptr<VizuCloneObj> Clone() override;
+    // 0 when both hold equal paragraphs in the same order, -1 otherwise;
+    // merges both documents' runs. FTException for none.
+    int32_t operator_compare(FTDocument* other);
+    bool Equals(const std::shared_ptr<VizuEqualsObj>& other) override;
+    // Reaches every paragraph with its first and last page slice, then every
+    // page; FTException for a paragraph without slice.
+    void audit() override;
+    // Every paragraph's dump, each followed by an empty line.
+    QString dump() const;
+
 protected:
     // The host's DefaultParagraphStyle answer, else a style of the control's
     // default font, size and text colour with 0.15 inches after; id 0.
@@ -313,6 +408,17 @@ protected:
     virtual void Event_EndXMLLoad() {}
 
 private:
+    // The kit XML of the paragraphs with the document's version, page and
+    // styles; SaveXML is raised for the whole document only.
+    QString xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument);
+    void readXml(const QString& text);
+    // insertXmlString's work at a caret that has a paragraph.
+    void insertXmlParagraphs(const QString& text, bool applySingleParagraphAttributes,
+                             bool forceFirstParagraphAttributes);
+    // Takes the selection out before an insertion replaces it; false when
+    // it stays and nothing may be inserted.
+    bool deleteSelectionForInsert();
+
     void construct(FTColor backgroundColor);
     // Inserts the paragraph at its index and renumbers from there.
     void insertParagraphAt(int32_t index, const FTParagraphPtr& paragraph);

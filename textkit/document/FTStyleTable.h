@@ -44,6 +44,12 @@ public:
         return nullptr;
     }
     int32_t count() const { return static_cast<int32_t>(entries.size()); }
+    // Every style in the table's order.
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (const auto& entry : entries)
+            visit(entry.second);
+    }
     void clear()
     {
         entries.clear();

@@ -21,9 +21,23 @@ double FTFakeTextMeasurer::stringWidth(const FTFont& font, const QString& text) 
     qsizetype characters = 0;
     for (const QChar c : text)
         if (!c.isLowSurrogate()) ++characters;
-    const double perCharacter =
-        font.size * m_settings.advancePerPoint + (font.bold ? m_settings.boldExtra : 0.0);
-    return static_cast<double>(characters) * perCharacter;
+    return static_cast<double>(characters) * characterWidth(font);
+}
+
+FTTextAdvances FTFakeTextMeasurer::advances(const FTFont& font, const QString& text) const
+{
+    note(font);
+    FTTextAdvances result;
+    result.advance.reserve(static_cast<size_t>(text.size()));
+    for (const QChar c : text)
+        result.advance.push_back(c.isLowSurrogate() ? 0.0 : characterWidth(font));
+    result.adjustment.assign(result.advance.size(), 0.0);
+    return result;
+}
+
+double FTFakeTextMeasurer::characterWidth(const FTFont& font) const
+{
+    return font.size * m_settings.advancePerPoint + (font.bold ? m_settings.boldExtra : 0.0);
 }
 
 FTFont FTFakeTextMeasurer::lastFont() const

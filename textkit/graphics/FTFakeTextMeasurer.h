@@ -27,6 +27,8 @@ public:
     int textHeight(const FTFont& font) const override;
     // Characters are code points: a surrogate pair advances once.
     double stringWidth(const FTFont& font, const QString& text) const override;
+    // The same advance per character, no adjustments; one measurement.
+    FTTextAdvances advances(const FTFont& font, const QString& text) const override;
 
     const Settings& settings() const { return m_settings; }
     int measureCount() const { return m_count.load(); }
@@ -34,6 +36,7 @@ public:
 
 private:
     void note(const FTFont& font) const;
+    double characterWidth(const FTFont& font) const;
 
     Settings m_settings;
     mutable std::atomic<int> m_count{0};

@@ -2,6 +2,7 @@
 
 #include "textkit/graphics/FTTextMeasurer.h"
 
+#include <memory>
 #include <QFont>
 #include <QHash>
 #include <QMutex>
@@ -14,6 +15,9 @@ public:
     int textAscent(const FTFont& font) const override;
     int textHeight(const FTFont& font) const override;
     double stringWidth(const FTFont& font, const QString& text) const override;
+    // Each character's own advance and the adjustment of each pair of
+    // neighbours, both measured once per font and kept.
+    FTTextAdvances advances(const FTFont& font, const QString& text) const override;
 
     // The font the kit draws and measures with: the font's family (the kit's
     // default typeface for an empty name), pixel size, bold and italic, and no
@@ -28,8 +32,16 @@ private:
     };
     VerticalMetrics verticalMetrics(const FTFont& font) const;
 
+    // What one font's characters and neighbour pairs were measured to.
+    struct CharacterWidths
+    {
+        QHash<char32_t, double> advance;
+        QHash<quint64, double> adjustment;
+    };
+
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
     mutable QMutex m_mutex;
     mutable QHash<QString, VerticalMetrics> m_vertical;
+    mutable QHash<QString, std::shared_ptr<CharacterWidths>> m_characters;
 };

@@ -89,12 +89,25 @@ std::shared_ptr<FTParagraphProxy> FTInsertionPoint::getCurrentProxyParagraph()
 
 int32_t FTInsertionPoint::getHeightToOffset()
 {
-    return 0;
+    if (currentProxyParagraph == -1) return 0;
+    const std::shared_ptr<FTParagraphProxy> slice = getCurrentProxyParagraph();
+    const FTParagraphPtr paragraph = slice ? slice->getParent() : nullptr;
+    if (!paragraph) return 0;
+    // The slice counts from its own first line, which on a continued
+    // paragraph is not the paragraph's.
+    const int32_t before = paragraph->getLineLength(0, slice->getLineStart() - 1);
+    const double scale = requireControl().getDisplayScale();
+    return static_cast<int32_t>(slice->findLineHeightToOffset(io->offset - before, false, scale));
 }
 
 void FTInsertionPoint::calculateCaretOffset()
 {
     caretOffset = 0.0;
+    const FTParagraphPtr paragraph = getCurrentParagraph();
+    if (!paragraph) return;
+    double y = 0.0;
+    double ascent = 0.0;
+    paragraph->getInsertionPoint(0, *this, caretOffset, y, ascent);
 }
 
 int32_t FTInsertionPoint::getCaretOffset(bool recalculate)
@@ -133,9 +146,9 @@ void FTInsertionPoint::setInsertionPoint(const FTParagraphProxy* slice, int32_t 
 
 void FTInsertionPoint::setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool calculate, bool bias)
 {
-    const FTInsertionOffset& previous = *previousInsertionOffset;
-    if (io->isSet() && paragraphIndex == previous.paragraph && offset == previous.offset &&
-        bias == previous.bias) {
+    // A repeat of where the caret stands, bias included: the other bias at a
+    // soft break is another place.
+    if (io->isSet() && paragraphIndex == io->paragraph && offset == io->offset && bias == io->bias) {
         if (calculate) calculateCaretOffset();
         return;
     }

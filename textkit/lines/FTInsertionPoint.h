@@ -35,12 +35,13 @@ public:
     // The chosen slice; when the paragraph has no such slice the document is
     // composed and the slice sought once more (none when still not found).
     std::shared_ptr<FTParagraphProxy> getCurrentProxyParagraph();
-    // The height from the slice's first line down to the caret's line at the
-    // display scale; 0 without a slice (and until slices measure lines).
+    // The height from the slice's first line down to the bottom of the
+    // caret's line at the display scale; 0 without a slice.
     int32_t getHeightToOffset();
 
-    // The caret's x in its line at the display scale, remembered for vertical
-    // moves. Lines are not measured before composition exists: 0.
+    // The caret's x in its paragraph at the display scale (indent and
+    // alignment included), remembered for vertical moves; 0 without a
+    // paragraph.
     void calculateCaretOffset();
     int32_t getCaretOffset(bool recalculate);
 
@@ -55,8 +56,8 @@ public:
     // On the slice, the offset counted from the slice's first line; that
     // slice is kept by the next slice search.
     void setInsertionPoint(const FTParagraphProxy* slice, int32_t offset, bool calculate, bool bias);
-    // The one form that moves the caret: a repeat of the last request only
-    // recalculates; otherwise the request is corrected into the document,
+    // The one form that moves the caret: a request for where it stands (bias
+    // included) only recalculates; otherwise the request is corrected into the document,
     // stored, the slice found, x recalculated when asked and a change of
     // paragraph or offset reported.
     void setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool calculate, bool bias);

@@ -1,13 +1,47 @@
 #include "FTLine.h"
 
 #include "textkit/base/FTUtilities.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/pictures/FTPicture.h"
+#include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTStyleRun.h"
+#include "textkit/runs/FTTab.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr double kPixelsPerInch = 72.0;
+// Pictures of a line without text reach this share of their height below the baseline.
+constexpr double kPictureDescentShare = 0.05;
+
+FTStyleRun* AsRun(const FTObjectPtr& item)
+{
+    return dynamic_cast<FTStyleRun*>(item.get());
+}
+
+FTPicture* AsPicture(const FTObjectPtr& item)
+{
+    return dynamic_cast<FTPicture*>(item.get());
+}
+
+bool IsTab(const FTObjectPtr& item)
+{
+    return dynamic_cast<const FTTab*>(item.get()) != nullptr;
+}
+
+const QLatin1String kBlank(" ");
+
+} // namespace
 
 FTLine::FTLine(FormattedText* control, double lineSpacing) : FTBase(control), id(FTUtilities::getNewID())
 {
     items.push_back(std::make_shared<FTStyleRun>(control, true));
     setLineSpacing(lineSpacing);
 }
+
+// ---- Items ---------------------------------------------------------------------------
 
 void FTLine::addObject(const FTObjectPtr& item)
 {
@@ -24,9 +58,276 @@ FTObjectPtr FTLine::getItem(int32_t index) const
     return index >= 0 && index < getItemCount() ? items.at(static_cast<size_t>(index)) : nullptr;
 }
 
+FTObjectPtr FTLine::getItemFromOffset(int32_t offset) const
+{
+    for (const FTObjectPtr& item : items)
+        if (item->getStartLinePosition() <= offset && offset <= item->getEndLinePosition()) return item;
+    return nullptr;
+}
+
+bool FTLine::hasTabs() const
+{
+    return std::any_of(items.begin(), items.end(), IsTab);
+}
+
+bool FTLine::containsPicture(const FTPicture& picture) const
+{
+    return std::any_of(items.begin(), items.end(),
+                       [&picture](const FTObjectPtr& item) { return item->getId() == picture.getId(); });
+}
+
+bool FTLine::isEmpty(bool strict) const
+{
+    if (length == 0) return true;
+    return std::all_of(items.begin(), items.end(),
+                       [strict](const FTObjectPtr& item) { return item->isEmpty(strict); });
+}
+
+QString FTLine::getText()
+{
+    text.clear();
+    for (const FTObjectPtr& item : items)
+        text += item->getText(false);
+    return text;
+}
+
+QString FTLine::dump() const
+{
+    const double scale = requireControl().getDisplayScale();
+    QString result;
+    for (const FTObjectPtr& item : items) {
+        if (IsTab(item))
+            result += QStringLiteral("<tab-%1>").arg(item->getWidth(scale, 0.0));
+        else if (AsPicture(item))
+            result += QStringLiteral("<picture>");
+        else
+            result += item->getText(false);
+    }
+    return result;
+}
+
+// ---- Type, trimming, positions --------------------------------------------------------------
+
 void FTLine::setLineType(int32_t type, double before, double after)
 {
     lineType = type;
     beforeSpace = before;
     afterSpace = after;
+}
+
+void FTLine::trim(int32_t lineAlignment, int32_t start)
+{
+    alignment = lineAlignment;
+    lineStart = start;
+    const int32_t lastAtStart = getItemCount() - 1;
+    for (int32_t index = 0; index <= lastAtStart; ++index)
+        if (handleLeadingSpaces(index)) break;
+    for (int32_t index = getItemCount() - 1; index >= 0; --index)
+        if (handleTrailingSpaces(index)) break;
+    updateLinePositions();
+}
+
+bool FTLine::handleLeadingSpaces(int32_t index)
+{
+    const FTObjectPtr item = items.at(static_cast<size_t>(index));
+    if (IsTab(item)) {
+        item->clearLines();
+        return false;
+    }
+    FTStyleRun* run = AsRun(item);
+    if (!run || !run->hasLines()) return false;
+    const QString runText = run->getText(false);
+    if (runText.isEmpty() || !runText.startsWith(kBlank)) return true;
+    qsizetype firstText = 0;
+    while (firstText < runText.size() && runText.at(firstText) == QLatin1Char(' '))
+        ++firstText;
+    if (firstText == runText.size()) {
+        run->clearLines();
+        return false;
+    }
+    // The blanks become a run of their own without lines, before the text.
+    const auto blanks = run->cloneAs<FTStyleRun>();
+    const auto p = static_cast<int32_t>(firstText) + 1;
+    blanks->deleteRight(p - 1);
+    blanks->clearLines();
+    items.insert(items.begin() + index, blanks);
+    run->deleteLeft(p);
+    return true;
+}
+
+bool FTLine::handleTrailingSpaces(int32_t index)
+{
+    const FTObjectPtr item = items.at(static_cast<size_t>(index));
+    if (FTStyleRun* run = AsRun(item)) {
+        if (!run->hasLines()) return true;
+        const QString runText = run->getText(false);
+        if (runText.isEmpty() || !runText.endsWith(kBlank)) return true;
+        qsizetype lastText = runText.size() - 1;
+        while (lastText >= 0 && runText.at(lastText) == QLatin1Char(' '))
+            --lastText;
+        if (lastText < 0) {
+            run->clearLines();
+            return false;
+        }
+        // The blanks become a run of their own without lines, after the text.
+        const auto p = static_cast<int32_t>(lastText) + 1;
+        const auto blanks = run->cloneAs<FTStyleRun>();
+        blanks->deleteLeft(p + 1);
+        blanks->clearLines();
+        items.insert(items.begin() + index + 1, blanks);
+        run->deleteRight(p);
+        return true;
+    }
+    if (!AsPicture(item)) item->clearLines();
+    return false;
+}
+
+void FTLine::updateLinePositions()
+{
+    int32_t position = 0;
+    for (const FTObjectPtr& item : items) {
+        item->setLinePosition(position);
+        position = item->getEndLinePosition() + 1;
+    }
+}
+
+void FTLine::computeDecent()
+{
+    const double scale = requireControl().getDisplayScale();
+    double runDescent = 0.0;
+    int32_t pictureHeight = 0;
+    for (const FTObjectPtr& item : items) {
+        if (AsRun(item)) runDescent = std::max(runDescent, item->getDescent(scale));
+        if (const FTPicture* picture = AsPicture(item))
+            pictureHeight = std::max(pictureHeight, picture->getPictureHeight());
+    }
+    const double descent = runDescent != 0.0 ? runDescent : pictureHeight * kPictureDescentShare;
+    for (const FTObjectPtr& item : items)
+        if (FTPicture* picture = AsPicture(item)) picture->setDescent(descent);
+}
+
+// ---- Metrics ------------------------------------------------------------------------------
+
+double FTLine::getAscent(double scale)
+{
+    if (ascent < 0.0 || scale != ascentScale) {
+        ascentScale = scale;
+        ascent = 0.0;
+        for (const FTObjectPtr& item : items)
+            ascent = std::max(ascent, item->getAscent(scale));
+    }
+    return ascent;
+}
+
+double FTLine::getHeight(double scale)
+{
+    if (height < 0.0 || scale != heightScale) {
+        heightScale = scale;
+        height = 0.0;
+        for (const FTObjectPtr& item : items)
+            height = std::max(height, item->getHeight(scale));
+    }
+    return (height + QMModule_FTC::GetStyleRunTagHeight()) * lineSpacing;
+}
+
+double FTLine::getDescent(double scale)
+{
+    return std::max(getHeight(scale) - getAscent(scale), 0.0);
+}
+
+double FTLine::getLineHeight(bool withBeforeSpace, double scale)
+{
+    double result = getHeight(scale) + FTUtilities::getScaledLength(afterSpace, scale, kPixelsPerInch);
+    if (withBeforeSpace) result += FTUtilities::getScaledLength(beforeSpace, scale, kPixelsPerInch);
+    return result;
+}
+
+double FTLine::getWidth(double scale)
+{
+    if (scale == 1.0 && width >= 0.0) return width;
+    double measured = 0.0;
+    for (const FTObjectPtr& item : items)
+        measured += item->getWidth(scale, measured);
+    if (scale == 1.0) width = measured;
+    return measured;
+}
+
+double FTLine::getOffsetWidth(int32_t offset, double scale)
+{
+    if (offset <= 0) return 0.0;
+    offset = std::min(offset, length);
+    double measured = 0.0;
+    int32_t before = 0;
+    for (const FTObjectPtr& item : items) {
+        if (before + item->getLength() >= offset)
+            return measured + item->getWidth(1, offset - before, scale, measured);
+        measured += item->getWidth(scale, measured);
+        before += item->getLength();
+    }
+    return measured;
+}
+
+double FTLine::getOffsetAscent(int32_t offset, double scale)
+{
+    int32_t characters = 0;
+    for (const FTObjectPtr& item : items) {
+        characters += item->getLength();
+        if (characters >= offset) return item->getAscent(scale);
+    }
+    return items.front()->getAscent(scale);
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+bool FTLine::getSelectionDimensions(int32_t& x, int32_t& y, int32_t& selectedWidth,
+                                    int32_t& selectedHeight) const
+{
+    x = std::numeric_limits<int32_t>::max();
+    y = std::numeric_limits<int32_t>::max();
+    selectedWidth = 0;
+    selectedHeight = 0;
+    bool found = false;
+    for (const FTObjectPtr& item : items) {
+        if (!item->isSelected()) continue;
+        int32_t itemX = 0;
+        int32_t itemY = 0;
+        int32_t itemWidth = 0;
+        int32_t itemHeight = 0;
+        item->getSelectionDimensions(itemX, itemY, itemWidth, itemHeight);
+        x = std::min(x, itemX);
+        y = std::min(y, itemY);
+        selectedWidth += itemWidth;
+        selectedHeight = std::max(selectedHeight, itemHeight);
+        found = true;
+    }
+    return found;
+}
+
+bool FTLine::isLineSelected() const
+{
+    if (lineType == 3 && selectPilcrow) return true;
+    return std::any_of(items.begin(), items.end(),
+                       [](const FTObjectPtr& item) { return item->isSelected(); });
+}
+
+bool FTLine::isFirstPositionSelected() const
+{
+    return items.front()->isFirstPositionSelected();
+}
+
+bool FTLine::isLastPositionSelected() const
+{
+    return items.back()->isLastPositionSelected();
+}
+
+void FTLine::selectAll()
+{
+    for (const FTObjectPtr& item : items)
+        item->selectAll();
+}
+
+void FTLine::deselectAll()
+{
+    for (const FTObjectPtr& item : items)
+        item->deselectAll();
 }

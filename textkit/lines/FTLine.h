@@ -3,44 +3,161 @@
 #include "textkit/base/FTBase.h"
 
 #include <cstdint>
+#include <limits>
+#include <QString>
 #include <vector>
 
 // One composed line of a paragraph: copies of the pieces of the paragraph's
-// items that fall on it, in text order, with its type (1 first, 2 middle,
-// 3 last, 4 only line), the paragraph spaces it carries and its line spacing.
-// So far it keeps what composition puts into it and answers its length and
-// place; measuring, trimming and drawing come with line composition.
+// items that fall on it, in text order (pictures and inline objects are the
+// paragraph's own, shared), with its type (1 first, 2 middle, 3 last, 4 only
+// line), the paragraph spaces it carries (inches) and its line spacing.
+//
+// It measures itself at any scale (the tallest item's ascent and height are
+// kept per scale, the width at scale 1 only; the caches assume that the
+// items' metrics do not change once measured), trims underline, strikethrough
+// and mark off the blanks at its two ends, numbers its items' line positions
+// from 0, draws itself and answers what was drawn where.
 class FTLine : public FTBase
 {
 public:
     // A middle line holding one empty style run with an id of its own.
     FTLine(FormattedText* control, double lineSpacing);
 
+    // ---- Items ------------------------------------------------------------------
+
     // Appends the item; the first item added replaces the empty run the line
-    // was made with.
+    // was made with (any lone empty run, in fact).
     void addObject(const FTObjectPtr& item);
     int32_t getItemCount() const { return static_cast<int32_t>(items.size()); }
     // The item at the index; none outside the list.
     FTObjectPtr getItem(int32_t index) const;
+    // The item holding the character at the line position (from 0): at the
+    // boundary of two items the later one; never an empty item; none at or
+    // beyond the length.
+    FTObjectPtr getItemFromOffset(int32_t offset) const;
+    bool hasTabs() const;
+    // Whether some item has the picture's id.
+    bool containsPicture(const FTPicture& picture) const;
+    // Without characters, or every item empty (strictly: runs of no
+    // characters; loosely: runs of white space only).
+    bool isEmpty(bool strict) const;
+    // The items' plain texts (a picture a blank), kept as the line's text.
+    QString getText();
+    // A debugging form: texts, "<tab-W>" with the tab's width, "<picture>".
+    QString dump() const;
+
+    // ---- Type, spacing, place ---------------------------------------------------
 
     int32_t getId() const { return id; }
     // The number of characters of the items added.
     int32_t getLength() const { return length; }
-    // The paragraph offset of the line's first character.
+    // The paragraph offset of the line's first character (set by trim).
     int32_t getLineStart() const { return lineStart; }
     int32_t getLineType() const { return lineType; }
     double getLineSpacing() const { return lineSpacing; }
     void setLineSpacing(double factor) { lineSpacing = factor; }
     // The type with the before and after space (inches) it carries.
     void setLineType(int32_t type, double before, double after);
+    double getBeforeSpace() const { return beforeSpace; }
+    double getAfterSpace() const { return afterSpace; }
+
+    // Stores the alignment and the start, takes underline, strikethrough and
+    // mark off the blanks at either end (splitting a run where its blanks
+    // meet its text) and numbers the items. A second trim changes nothing.
+    void trim(int32_t alignment, int32_t start);
+    // Numbers the items' line positions from 0 without gaps.
+    void updateLinePositions();
+    // The farthest paragraph position (from 1) that composition read to lay
+    // the line out, beyond the text when it read to the paragraph's end: an
+    // insertion behind it leaves the line as it is. Unknown: the largest number.
+    int32_t getComposedReach() const { return composedReach; }
+    void setComposedReach(int32_t position) { composedReach = position; }
+    // Gives every picture the descent of the line's text (its deepest run),
+    // or 5 % of its tallest picture when the runs reach no depth.
+    void computeDecent();
+
+    // ---- Metrics (pixels at the scale) -------------------------------------------
+
+    // The tallest item's ascent; neither tags nor line spacing enter it.
+    double getAscent(double scale);
+    // (The tallest item's height + the style-run tag band) × line spacing.
+    double getHeight(double scale);
+    // Height minus ascent, not below 0: spacing and tags lie below the text.
+    double getDescent(double scale);
+    // The height with the after space and, when asked, the before space.
+    double getLineHeight(bool withBeforeSpace, double scale);
+    // Every item at the x where it starts (tabs reach their stops).
+    double getWidth(double scale);
+    // The width of the line's first characters (cut to the length).
+    double getOffsetWidth(int32_t offset, double scale);
+    // The ascent of the item holding the offset (the earlier at a boundary),
+    // the first item's past the items.
+    double getOffsetAscent(int32_t offset, double scale);
+
+    // ---- Drawing and what was drawn -----------------------------------------------
+
+    // Draws the item backgrounds, the paragraph mark and its selection box,
+    // then the item foregrounds, the top at y and the first item at x (a
+    // left-aligned first line moved by the indent); the height taken, whole
+    // pixels. The scale is the print scale when printing, the display scale
+    // otherwise; items always receive the given one.
+    int32_t draw(FTGraphics& g, bool withBeforeSpace, int32_t firstIndent, int32_t page, double x, double y,
+                 int32_t leftEdge, int32_t rightEdge, int32_t alignment, bool printing, double scale,
+                 bool lastParagraph, bool markSelected);
+    // The item backgrounds and, unless printing or in the document's last
+    // paragraph, the paragraph mark; the line height, whole pixels.
+    int32_t drawBackgrounds(FTGraphics& g, double x, double y, int32_t leftEdge, int32_t rightEdge,
+                            bool withBeforeSpace, bool printing, double scale);
+    void drawForegrounds(FTGraphics& g, int32_t page, double x, double baseline, int32_t leftEdge,
+                         int32_t rightEdge, bool printing, double scale);
+    // Where the last drawing put the first item and the baseline.
+    void getDrawnPosition(int32_t& x, int32_t& y) const;
+    int32_t getYPos() const { return yPos; }
+
+    // The offset within the line nearest to x (pixels from the line's start):
+    // from the middle of a character on, the offset after it; -1 left of the
+    // line; at or past the end the length, or the length + 1 on a last line.
+    int32_t findOffset(double x, double scale);
+    // Where the picture was last drawn (left edge, baseline); false and 0, 0
+    // when the line does not hold it.
+    bool findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const;
+    // The rectangle the selected items covered when last drawn; false, x and
+    // y at the largest whole number, without a selected item.
+    bool getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
+    // A last line whose paragraph mark was drawn selected, or a selected item.
+    bool isLineSelected() const;
+    bool isFirstPositionSelected() const;
+    bool isLastPositionSelected() const;
+    void selectAll();
+    void deselectAll();
 
 private:
+    // The trimming rules for one item; true when the pass is done.
+    bool handleLeadingSpaces(int32_t index);
+    bool handleTrailingSpaces(int32_t index);
+    // The paragraph mark (last and only lines): its selection box and glyph.
+    void handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t height, double scale);
+    double drawingScale(bool printing, double scale) const;
+
     double afterSpace = 0.0;
+    int32_t alignment = 0;
+    double ascent = -1.0;
+    double ascentScale = 0.0;
     double beforeSpace = 0.0;
+    bool drawBeforeSpace = false;
+    bool endOfDoc = false;
+    double height = -1.0;
+    double heightScale = 0.0;
+    int32_t composedReach = std::numeric_limits<int32_t>::max();
     int32_t id = 0;
     std::vector<FTObjectPtr> items;
     int32_t length = 0;
     double lineSpacing = 1.0;
     int32_t lineStart = 0;
     int32_t lineType = 2;
+    bool selectPilcrow = false;
+    QString text;
+    double width = -1.0;
+    int32_t xPos = 0;
+    int32_t yPos = 0;
 };

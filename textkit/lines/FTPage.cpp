@@ -1,8 +1,26 @@
 #include "FTPage.h"
 
+#include "framework/Variant.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"
+#include "textkit/paragraph/FTParagraph.h"
 
 #include <algorithm>
+
+namespace {
+
+// Slices per entry of the block index.
+constexpr int32_t kBlock = 25;
+constexpr double kPixelsPerInch = 72.0;
+
+int32_t Whole(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+} // namespace
 
 FTPage::FTPage(FormattedText* control) : FTBase(control) {}
 
@@ -14,7 +32,13 @@ void FTPage::clear()
 void FTPage::addParagraph(const std::shared_ptr<FTParagraphProxy>& slice)
 {
     paragraphs.push_back(slice);
-    slice->setPage(absolutePage);
+    slice->setPage(*this);
+}
+
+void FTPage::addParagraph(const FTParagraphPtr& paragraph, double composePosition)
+{
+    paragraphs.push_back(std::make_shared<FTParagraphProxy>(parentControl(), paragraph, absolutePage, 0,
+                                                            paragraph->getLineCount() - 1, composePosition));
 }
 
 std::shared_ptr<FTParagraphProxy> FTPage::getParagraph(int32_t index) const
@@ -25,6 +49,178 @@ std::shared_ptr<FTParagraphProxy> FTPage::getParagraph(int32_t index) const
 void FTPage::removeProxy(int32_t id)
 {
     const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
-                                    [id](const auto& slice) { return slice->getProxyId() == id; });
+                                    [id](const auto& slice) { return slice && slice->getProxyId() == id; });
     if (found != paragraphs.end()) paragraphs.erase(found);
+}
+
+void FTPage::removeParagraph(int32_t index)
+{
+    const std::shared_ptr<FTParagraphProxy> slice = getParagraph(index);
+    if (!slice) return;
+    slice->clear();
+    // Clearing took it out only when the slice names this page.
+    std::erase(paragraphs, slice);
+}
+
+void FTPage::audit()
+{
+    for (const auto& slice : paragraphs)
+        if (slice) slice->audit();
+}
+
+// ---- Positions ---------------------------------------------------------------------------
+
+double FTPage::computePositions()
+{
+    const int32_t count = getParagraphCount();
+    const double scale = requireControl().getDisplayScale();
+    positions.assign(static_cast<size_t>((count - 1) / kBlock + 1), 0);
+    const double top = requireDoc().getTopMargin() * kPixelsPerInch * scale;
+    double sum = 0.0;
+    double blockTotal = 0.0;
+    size_t block = 0;
+    for (int32_t index = 0; index < count; ++index) {
+        if (index % kBlock == 0) {
+            positions.at(block) = Whole(blockTotal);
+            blockTotal = 0.0;
+            ++block;
+        }
+        FTParagraphProxy& slice = *paragraphs.at(static_cast<size_t>(index));
+        slice.setYPosition(top + sum);
+        const double height = slice.getHeight(index != 0, scale);
+        sum += height;
+        blockTotal += height;
+    }
+    return sum;
+}
+
+int32_t FTPage::findPositionSlot(int32_t y, double& position) const
+{
+    position = 0.0;
+    const auto entries = static_cast<int32_t>(positions.size());
+    for (int32_t block = 1; block < entries; ++block) {
+        position += positions.at(static_cast<size_t>(block));
+        if (y < position) {
+            position -= positions.at(static_cast<size_t>(block));
+            return std::max(block - 1, 0);
+        }
+    }
+    return std::max(entries - 1, 0);
+}
+
+int32_t FTPage::findParagraphIndex(int32_t y) const
+{
+    double position = 0.0;
+    const int32_t block = findPositionSlot(y, position);
+    const int32_t last = getParagraphCount() - 1;
+    const double scale = requireControl().getDisplayScale();
+    for (int32_t index = block * kBlock;; ++index) {
+        if (index > last) return std::max(last, 0);
+        if (position >= y) return std::max(index - 1, 0);
+        position += paragraphs.at(static_cast<size_t>(index))->getHeight(true, scale);
+    }
+}
+
+int32_t FTPage::findParagraphPosition(int32_t index) const
+{
+    const int32_t block = index / kBlock;
+    const double scale = requireControl().getDisplayScale();
+    double sum = 0.0;
+    for (int32_t entry = 1; entry <= block && entry < static_cast<int32_t>(positions.size()); ++entry)
+        sum += positions.at(static_cast<size_t>(entry));
+    for (int32_t at = block * kBlock + 1; at <= index && at <= getParagraphCount(); ++at)
+        sum += paragraphs.at(static_cast<size_t>(at - 1))->getHeight(at - 1 != 0, scale);
+    return Whole(sum);
+}
+
+// ---- Hit tests ------------------------------------------------------------------------------
+
+std::shared_ptr<FTParagraphProxy> FTPage::findParagraph(int32_t x, int32_t y, double scale, bool yOnly) const
+{
+    int32_t first = 0;
+    int32_t last = getParagraphCount() - 1;
+    if (!requireControl().isPageViewMode()) {
+        first = std::max(startParagraphNormalMode, 0);
+        last = std::min(endParagraphNormalMode, last);
+    }
+    for (int32_t index = first; index <= last; ++index) {
+        const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
+        if (slice && slice->isPointInParagraph(index != 0, x, y, yOnly, scale)) return slice;
+    }
+    return nullptr;
+}
+
+bool FTPage::isPointBeforeParagraphs(int32_t y) const
+{
+    return !paragraphs.empty() && paragraphs.front()->isPointBeforeParagraph(y);
+}
+
+bool FTPage::isPointAfterParagraphs(int32_t y) const
+{
+    return !paragraphs.empty() && paragraphs.back()->isPointAfterParagraph(getParagraphCount() - 1 != 0, y);
+}
+
+void FTPage::setInsertionPointToEnd(bool atStart) const
+{
+    if (paragraphs.empty()) return;
+    const FTParagraphProxy& slice = atStart ? *paragraphs.front() : *paragraphs.back();
+    const FTParagraphPtr paragraph = slice.getParent();
+    if (!paragraph) return;
+    int32_t offset = 0;
+    if (atStart) {
+        offset = paragraph->getLineLength(0, slice.getLineStart() - 1);
+    } else {
+        offset = paragraph->getLineLength(0, slice.getLineEnd());
+        // The caret stays on this page, before the last character of a line
+        // that the next page continues.
+        if (slice.getLineEnd() < paragraph->getLineCount() - 1) --offset;
+    }
+    requireDoc().setInsertionPoint(paragraph.get(), offset, true);
+}
+
+int32_t FTPage::getFirstLineId() const
+{
+    if (paragraphs.empty() || !paragraphs.front()) return -1;
+    const FTParagraphProxy& slice = *paragraphs.front();
+    const FTParagraphPtr paragraph = slice.getParent();
+    const std::shared_ptr<FTLine> line = paragraph ? paragraph->getLine(slice.getLineStart()) : nullptr;
+    return line ? line->getId() : -1;
+}
+
+bool FTPage::containsPicture(const FTPicture& picture) const
+{
+    return std::any_of(paragraphs.begin(), paragraphs.end(),
+                       [&picture](const auto& slice) { return slice && slice->containsPicture(picture); });
+}
+
+bool FTPage::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const
+{
+    for (const auto& slice : paragraphs)
+        if (slice && slice->containsPicture(picture)) return slice->findPictureCoordinates(picture, x, y);
+    x = 0;
+    y = 0;
+    return false;
+}
+
+// ---- Marking ----------------------------------------------------------------------------------
+
+void FTPage::markAllParagraphsDirty() const
+{
+    for (const auto& slice : paragraphs)
+        if (const FTParagraphPtr paragraph = slice ? slice->getParent() : nullptr) paragraph->makeDirty();
+}
+
+void FTPage::markVisibleNormalModeParagraphsDirty() const
+{
+    const int32_t last = std::min(endParagraphNormalMode, getParagraphCount() - 1);
+    for (int32_t index = std::max(startParagraphNormalMode, 0); index <= last; ++index) {
+        const auto& slice = paragraphs.at(static_cast<size_t>(index));
+        if (const FTParagraphPtr paragraph = slice ? slice->getParent() : nullptr) paragraph->makeDirty();
+    }
+}
+
+void FTPage::setNormalModeRange(int32_t start, int32_t end)
+{
+    startParagraphNormalMode = start;
+    endParagraphNormalMode = end;
 }

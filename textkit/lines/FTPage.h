@@ -9,31 +9,93 @@
 class FTParagraphProxy;
 
 // One composed page: the page slices placed on it, top to bottom, and its
-// number in the document's page list. So far it keeps its slices; their
-// positions and drawing come with page layout.
+// number in the document's page list. In page view the document has one page
+// per printed page; in the other views one page holds the first slice of every
+// paragraph, and the page stacks them (computePositions) with a block index
+// of their heights, so that finding the slice at a height adds at most one
+// number per 25 slices and measures at most 25.
+//
+// Heights and positions are pixels at the control's display scale; a slice
+// offset is the distance below the top of the page's first slice.
 class FTPage : public FTBase
 {
 public:
     explicit FTPage(FormattedText* control);
 
-    // Empties the list of slices; the slices themselves are left alone.
+    // Empties the list of slices; the slices themselves, the block index,
+    // the drawn range and the number are left as they are.
     void clear();
     // Appends the slice and stamps it with this page's number.
     void addParagraph(const std::shared_ptr<FTParagraphProxy>& slice);
+    // Appends a new slice over all the paragraph's lines at the compose
+    // position; the paragraph is not told of it.
+    void addParagraph(const FTParagraphPtr& paragraph, double composePosition);
     int32_t getParagraphCount() const { return static_cast<int32_t>(paragraphs.size()); }
     // The slice at the index; none outside the list.
     std::shared_ptr<FTParagraphProxy> getParagraph(int32_t index) const;
-    // Removes the first slice with the id.
+    // Removes the first slice with the id; nothing when none has it.
     void removeProxy(int32_t id);
+    // Clears the slice at the index (it leaves its paragraph and its page)
+    // and makes sure it is out of this list.
+    void removeParagraph(int32_t index);
+    // Asks every slice to check itself.
+    void audit() override;
 
     int32_t getAbsolutePage() const { return absolutePage; }
+    // The slices already on the page keep the number they carry.
     void setAbsolutePage(int32_t number) { absolutePage = number; }
 
-    // Lays the slices out one below the other; the height they take in
-    // pixels. Nothing is laid out before page layout exists: 0.
-    double computePositions() { return 0.0; }
+    // ---- Positions --------------------------------------------------------------------
+
+    // Stacks the slices from the scaled top margin down, each directly below
+    // the one before (the before space counting for all but the first),
+    // rebuilds the block index and answers the slices' total height.
+    double computePositions();
+    // The block in which the slice offset lies and, in position, the offset
+    // at which that block starts.
+    int32_t findPositionSlot(int32_t y, double& position) const;
+    // The slice at the slice offset: 0 at or above the top, the upper slice on
+    // a boundary, the last below the last.
+    int32_t findParagraphIndex(int32_t y) const;
+    // The slice offset of the slice's top, whole pixels.
+    int32_t findParagraphPosition(int32_t index) const;
+    // The block index as computePositions left it (empty before).
+    const std::vector<int32_t>& getPositions() const { return positions; }
+
+    // ---- Hit tests ------------------------------------------------------------------------
+
+    // The first slice holding the point (page pixels): every slice in page
+    // view, the drawn range in the other views; none.
+    std::shared_ptr<FTParagraphProxy> findParagraph(int32_t x, int32_t y, double scale, bool yOnly) const;
+    // Above the first slice; below the last. False without slices.
+    bool isPointBeforeParagraphs(int32_t y) const;
+    bool isPointAfterParagraphs(int32_t y) const;
+    // The caret to the start of the first slice's first line, or behind the
+    // last slice's last character (one before it when the paragraph goes on
+    // on the next page); nothing without slices.
+    void setInsertionPointToEnd(bool atStart) const;
+    // The id of the page's first line; -1 when there is none.
+    int32_t getFirstLineId() const;
+    bool containsPicture(const FTPicture& picture) const;
+    // Where the picture was last drawn, from the first slice that holds it;
+    // false and 0, 0 when none does.
+    bool findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const;
+
+    // ---- Marking ---------------------------------------------------------------------------
+
+    void markAllParagraphsDirty() const;
+    // The paragraphs of the slices in the range the last normal-view drawing
+    // showed (cut to the list).
+    void markVisibleNormalModeParagraphsDirty() const;
+    // The range of slices the last normal-view drawing showed.
+    int32_t getStartParagraphNormalMode() const { return startParagraphNormalMode; }
+    int32_t getEndParagraphNormalMode() const { return endParagraphNormalMode; }
+    void setNormalModeRange(int32_t start, int32_t end);
 
 private:
     int32_t absolutePage = 0;
+    int32_t endParagraphNormalMode = 0;
     std::vector<std::shared_ptr<FTParagraphProxy>> paragraphs;
+    std::vector<int32_t> positions;
+    int32_t startParagraphNormalMode = 0;
 };

@@ -1,40 +1,111 @@
 #pragma once
 
 #include "textkit/base/FTBase.h"
+#include "textkit/base/FTUtilities.h"
 
 #include <cstdint>
 #include <memory>
 
+class FTInsertionPoint;
+
 // One page slice: the lines of one paragraph, from a first to a last line
 // (both included), that stand on one page. Listed by its paragraph and by its
-// page, each finding it by its id. So far it keeps its place; its height,
-// drawing and hit tests come with page layout.
+// page, each finding it by its id; the slice names its page by number and its
+// paragraph without keeping it alive (clear cuts the link).
+//
+// It remembers where page layout put it (page, compose position at scale 1)
+// and where it was last drawn (x and y in display pixels), measures its
+// height (kept at scale 1), draws its lines, its paragraph's background band
+// and the caret, and turns points into text offsets.
 class FTParagraphProxy : public FTBase
 {
 public:
-    // A negative page leaves the page number at 0.
+    // A negative page leaves the page number at 0. Nothing is checked.
     FTParagraphProxy(FormattedText* control, const FTParagraphPtr& paragraph, int32_t page, int32_t firstLine,
                      int32_t lastLine, double composePosition);
 
-    // Leaves its paragraph's and its page's lists and lets go of the paragraph.
+    // Leaves its paragraph's and its page's lists and lets go of the
+    // paragraph; its numbers stay.
     void clear();
+    // Checks its invariants (a paragraph, its line range within the
+    // paragraph's lines, its page within the document's); it reports and
+    // repairs nothing.
+    void audit() override;
+
+    // ---- Place ----------------------------------------------------------------------
 
     // The paragraph; none after clear or once it is gone.
     FTParagraphPtr getParent() const { return parent.lock(); }
+    int32_t getParentId() const;
     int32_t getProxyId() const { return id; }
     int32_t getPage() const { return page; }
     int32_t getAbsolutePage() const { return page; }
-    void setPage(int32_t absolutePage) { page = absolutePage; }
+    // Takes the page's number; the page's list is not touched.
+    void setPage(const FTPage& onPage);
     int32_t getLineStart() const { return lineStart; }
     int32_t getLineEnd() const { return lineEnd; }
     void getStartAndEndLines(int32_t& first, int32_t& last) const;
     double getComposePosition() const { return composePosition; }
+    void setXPosition(double x) { xPos = x; }
+    void setYPosition(double y) { yPos = y; }
+    double getYPosition() const { return yPos; }
+    // The y position, fraction dropped.
+    int32_t getParagraphStart() const;
+    // Whether this very slice stands first in its page's list.
+    bool isFirstParagraphOnPage() const;
+
+    // The paragraph's height over the slice's lines at the scale: the before
+    // space when asked, the lines, the after space when the slice ends the
+    // paragraph. The first value at scale exactly 1 is kept and answered at
+    // scale 1 ever after, whatever the flag.
+    double getHeight(bool withBeforeSpace, double scale);
+
+    // ---- Drawing (FTParagraphProxy_Drawing.cpp) ----------------------------------------
+
+    // The slice's background band, lines and caret from y at the display
+    // scale; the height drawn, whole pixels.
+    int32_t drawNormalView(FTGraphics& g, bool withBeforeSpace, double y, FTInsertionPoint* caret);
+    // The same at the given scale when printing; in page view y becomes the
+    // slice's y position.
+    int32_t drawPageView(FTGraphics& g, bool withBeforeSpace, double y, FTInsertionPoint* caret,
+                         bool printing, double scale);
+
+    // ---- Hit tests (FTParagraphProxy_HitTests.cpp) ----------------------------------------
+
+    // The offset under the point, counted from line firstLine's first
+    // character (lastLine -1: the paragraph's last line); bias True above the
+    // paragraph's first slice and left of a line's start.
+    int32_t findOffset(int32_t x, int32_t y, int32_t firstLine, int32_t lastLine, bool& bias);
+    // The height of the slice's lines down to the line holding the offset
+    // (counted from the slice's first line): to its top when above, to its
+    // bottom otherwise. An offset no line holds reaches past the last line.
+    double findLineHeightToOffset(int32_t offset, bool above, double scale);
+    // Within the slice's height (edges included) and, unless yOnly, its column.
+    bool isPointInParagraph(bool withBeforeSpace, int32_t x, int32_t y, bool yOnly, double scale);
+    bool isPointBeforeParagraph(int32_t y) const { return y < yPos; }
+    // Below the slice's bottom edge at the display scale.
+    bool isPointAfterParagraph(bool withBeforeSpace, int32_t y);
+    // The first picture on the slice's lines under the point; none.
+    FTPicturePtr isPointInPicture(int32_t x, int32_t y, double scale);
+    // Where the picture was last drawn, from the first line that holds it.
+    bool findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y);
+    bool containsPicture(const FTPicture& picture);
 
 private:
+    int32_t drawLines(FTGraphics& g, double y, bool printing, double scale, FTInsertionPoint* caret);
+    void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
+    void drawInsertionPoint(FTGraphics& g, double x, double y, double right, FTInsertionPoint* caret);
+    // The last line index of the slice that the paragraph has.
+    int32_t lastLineHeld(const FTParagraph& paragraph) const;
+
     double composePosition = 0.0;
+    bool drawBeforeSpace = false;
+    FTUtilities::DoubleCache heightCache;
     int32_t id = 0;
     int32_t lineEnd = 0;
     int32_t lineStart = 0;
     int32_t page = 0;
     std::weak_ptr<FTParagraph> parent;
+    double xPos = 0.0;
+    double yPos = 0.0;
 };

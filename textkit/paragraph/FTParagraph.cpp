@@ -603,11 +603,13 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
             ++at;
         }
     }
+    // In one insertion: a pasted paragraph may hold very many items.
     const bool allowPictures = requireControl().AllowPictures;
-    for (auto item = newItems.rbegin(); item != newItems.rend(); ++item) {
-        if (IsPictureClass(*item) && !allowPictures) continue;
-        insertItemAt(at, *item);
-    }
+    std::vector<FTObjectPtr> kept;
+    kept.reserve(newItems.size());
+    std::copy_if(newItems.begin(), newItems.end(), std::back_inserter(kept),
+                 [allowPictures](const FTObjectPtr& item) { return allowPictures || !IsPictureClass(item); });
+    items.insert(items.begin() + std::clamp(at, 0, getItemCount()), kept.begin(), kept.end());
     if (items.empty()) insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), true));
     makeDirty();
     optimizeParagraph();
@@ -1150,9 +1152,9 @@ void FTParagraph::clearProxies(int32_t page)
         if (slice->getAbsolutePage() >= page) slice->clear();
 }
 
-void FTParagraph::clearLines(int32_t from)
+void FTParagraph::clearLines(int32_t last)
 {
-    const auto keep = static_cast<size_t>(std::max(from, 0));
+    const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
 }
 

@@ -9,11 +9,14 @@
 #include <QString>
 #include <vector>
 
+class FTInsertionPoint;
 class FTLine;
 class FTParagraphProxy;
 class FTStyleRun;
 class QImage;
 class RTFWriter;
+class XmlDocument;
+class XmlNode;
 
 // One paragraph of the kit's document: its items in text order (style runs,
 // tabs, pictures and inline objects), its attribute record, its own tab
@@ -257,6 +260,116 @@ public:
     // Clears every slice on that page or later (-1: all).
     void clearProxies(int32_t page);
 
+    // ==== Composition, lines, page slices, caret positions, selection ====================
+    // (FTParagraph_Composition.cpp, FTParagraph_Lines.cpp, FTParagraph_Selection.cpp)
+    //
+    // Composition works in pixels at scale 1: inches × 72, whatever the zoom.
+
+    // Lays a dirty paragraph out again (kind 0); kind 1 only selects the lines
+    // of a wholly selected paragraph, kind 2 only deselects them (otherwise
+    // kind 1 lays it out too). A clean paragraph keeps everything. Lines before
+    // the one before the line holding the restart point are kept.
+    void composeLines(int32_t kind);
+    // The restart point of the next composition: the smallest offset given
+    // since the last one, so each of several insertions is laid out again.
+    void setComposeLinesHint(FTParagraphOffset offset);
+    // The restart point; -1 when the next composition starts at the first line.
+    int32_t getComposeLinesHint() const { return characterInsertionPoint; }
+    // Before and after space and every line's height (scale 1).
+    void computeHeight();
+    // The width of every line but the first (cached), the first line's
+    // (indent taken off; wider for a hanging indent), the indent and margins.
+    double getWrapWidth();
+    double getFirstLineWidth(double scale) const;
+    double getFirstIndentWidth(double scale) const;
+    double getLeftMarginWidth() const;
+    double getRightMarginWidth() const;
+    // Every item set on one line, each as if at x 0 (cached).
+    double getSingleLineWidth();
+    // One slice over every line, replacing all slices.
+    void addFullProxy(int32_t page, double composePosition);
+    // Appends a slice over the lines; the other slices stay.
+    void addPartialProxy(int32_t page, int32_t firstLine, int32_t lastLine, double composePosition);
+
+    // The line holding the offset (from line 0) and the characters before it in that line.
+    int32_t getInsertionLine(FTParagraphOffset offset, bool bias, int32_t& offsetInLine) const;
+    // The offset within the line nearest to x; 0 for a line the paragraph lacks.
+    int32_t findOffsetInLine(int32_t line, int32_t x, double scale) const;
+    // The x of the position within its line at the display scale, whole
+    // pixels, without indent or alignment.
+    int32_t getCaretOffset(FTParagraphOffset offset, bool bias) const;
+    // The caret's x (with indent and alignment; left as given when its bias
+    // puts it at a line's start), y (from the baseline of line lineStart as
+    // drawn, with the before space) and ascent. Nothing without lines.
+    void getInsertionPoint(int32_t lineStart, const FTInsertionPoint& point, double& x, double& y,
+                           double& ascent);
+    // The item holding the character before the gap and the characters of it
+    // before the gap: (0, 0) at the start, (-1, -1) beyond the text.
+    void getIndexOffsetFromPosition(FTParagraphOffset offset, int32_t& index, int32_t& offsetInItem) const;
+    // The gap after the item's character (the item's start + offsetInItem - 1);
+    // -1 for an item the paragraph lacks.
+    int32_t getPosition(int32_t index, int32_t offsetInItem) const;
+    // Whether some slice begins with the line of that id.
+    bool hasLineId(int32_t lineId) const;
+    bool hasPageProxy(int32_t page) const;
+    // The page of the first and the last slice; -1 without slices.
+    int32_t getFirstProxyPage() const;
+    int32_t getLastProxyPage() const;
+    // The lines of the next slice on a page with availableHeight pixels left,
+    // after the last slice's lines (all slices cleared first when asked):
+    // lines are taken while their heights with spaces add up to no more than
+    // the room; on a whole empty page the first line is taken whatever its
+    // height. False when no line is left or none fits.
+    bool getProxyLines(int32_t availableHeight, int32_t& firstLine, int32_t& lastLine, bool clear);
+    // A slice from startLine over the lines that fit availableHeight at the
+    // display scale (last line -1: to the paragraph's end), not added to the
+    // list; none without slices, without room or when the first line does
+    // not fit.
+    std::shared_ptr<FTParagraphProxy> getProxy(int32_t startLine, int32_t availableHeight,
+                                               bool withBeforeSpace, double composePosition);
+    // The composed height (scale 1), with or without the before space.
+    double getHeight(bool withBeforeSpace);
+    // The lines fromLine to toLine at the scale, with the before space when
+    // asked and the after space when toLine is the last line; 0 for no lines.
+    double getHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine, double scale) const;
+    // From line fromLine - 1's baseline to line toLine's at the display scale,
+    // without line spacing; 0 when toLine < fromLine.
+    double getBaseLineOffset(int32_t fromLine, int32_t toLine) const;
+    // The before and after space in pixels at scale 1 (cached).
+    double getBeforeParagraphSpaceLength();
+    double getAfterParagraphSpaceLength();
+
+    // Selects the characters from to to (item positions) on top of what is
+    // selected; the paragraph mark too when the range reaches past the text
+    // (never in the document's last paragraph). Dirty.
+    void selectSegment(FTItemPosition from, FTItemPosition to);
+    // Every character and the mark. Dirty.
+    void selectAll();
+    // Nothing selected (dirty when something was); allowed while selections
+    // are inhibited.
+    void deselectAll();
+    bool isSelected() const { return selected; }
+    bool isAllSelected() const;
+    bool isFirstPositionSelected() const;
+    bool isLastPositionSelected() const;
+    // Where the selection starts and ends, as paragraph offsets.
+    int32_t getSelectionStartOffset() const;
+    int32_t getSelectionEndOffset() const;
+    // Whether some item has the picture's id.
+    bool containsPicture(const FTPicture& picture) const;
+    // The position of the item that is the picture itself; -1.
+    int32_t findOffsetOfPicture(const FTPicture& picture) const;
+    // The index of the first item ending at or after the character (the item
+    // count when none does).
+    int32_t findPictureItem(FTItemPosition position) const;
+    // The picture drawn under the point of the control; none.
+    FTPicturePtr findPictureItem(int32_t x, int32_t y) const;
+    FTPicturePtr hasResizeModePicture() const;
+    // Whether the item holding the character before the gap is a picture.
+    bool isOffsetPicture(FTParagraphOffset offset) const;
+    // Ends the resize mode of every picture in it (dirty for each).
+    void deselectResizePictures();
+
     // ---- Dirty state and caches ---------------------------------------------------------
 
     // Registers the index with the control's document for composition, drops
@@ -275,7 +388,38 @@ public:
     // Public: the page slice hands it to line drawing.
     bool selectPilcrow = false;
 
+    // ---- Kit XML ("FTParagraph") --------------------------------------------------------
+
+    // Fills the element, made in the XML document, with the paragraph's
+    // attributes, its items' elements and its host tag; the runs are merged first.
+    void getXML(XmlDocument& document, const XmlNode& element);
+    // Reads a whole paragraph into this new one: its attributes, tag, tab
+    // stops and items (they take the place of the new paragraph's empty run).
+    void addXmlNode(const XmlNode& element);
+    // Inserts the element's items at the gap; the paragraph takes the
+    // element's attributes and tab stops only with withAttributes. An empty
+    // paragraph loses its empty run first. The characters inserted, pictures
+    // left out while the control takes none.
+    int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
+
+    // ---- Comparison and diagnostics ---------------------------------------------------------
+
+    // 0 when both hold the same text (letter case aside) in runs of the same
+    // styles, -1 otherwise or for none. Merges both paragraphs' runs first.
+    int32_t operator_compare(FTParagraph* other);
+    // The index between two rules, then each item's lines.
+    QString dump() const;
+    // Walks the lines, slices and items; reports nothing.
+    void audit() override;
+
 private:
+    // Kit XML steps: the attributes "as" to "eol_style" and "ps"; the tab
+    // stops of "ts" in place of every stop; the item of a child element
+    // (none: refused or unknown, already reported).
+    void addXMLParagraphAttributes(const XmlNode& element);
+    void addXMLTabstops(const XmlNode& element);
+    FTObjectPtr createXmlItem(const XmlNode& child);
+
     // Lets the kit's checks reach the private steps below.
     friend struct FTParagraphInternals;
 
@@ -298,8 +442,8 @@ private:
     FTDocument& controlDocument() const;
     // The item itself for pictures (shared with the lines), a clone otherwise.
     static FTObjectPtr cloneItem(const FTObjectPtr& item);
-    // Drops the lines from the index on (-1: all).
-    void clearLines(int32_t from);
+    // Keeps lines 0 to the index and drops the rest (-1 or less: all).
+    void clearLines(int32_t last);
     // A new empty run with the character attributes of the paragraph's style.
     std::shared_ptr<FTStyleRun> newParagraphStyleRun();
     // Inserts at the index, appending past the end.
@@ -311,6 +455,39 @@ private:
     void keepTextCaches(QString plain, QString withPictures, int32_t at, const QString& inserted,
                         int32_t removed);
     void dropMergedDefaultTabStops();
+
+    // ==== Composition steps (FTParagraph_Composition.cpp) ===================================
+
+    // The line from the character at position on (advanced past it); none
+    // when nothing is left or the width is 0 or less.
+    std::shared_ptr<FTLine> parseLine(int32_t& position, double width, bool first);
+    // The last item position from the start that fits the width.
+    void findEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
+                         double width);
+    // A line that is not the paragraph's first starts behind its blanks (not
+    // right aligned). Each step raises reach to the farthest position it read.
+    void trimStartPosition(int32_t& startItem, int32_t& startOffset, int32_t& reach) const;
+    // Moves the end to a permitted break, taking in the blanks that the next
+    // line would skip.
+    void trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
+                         int32_t& reach) const;
+    // The break rule on the text with objects (positions from 1): where a
+    // line from start whose last fitting character is last ends.
+    int32_t breakPosition(const QString& text, int32_t start, int32_t last, int32_t& reach) const;
+    // A new line holding the pieces of the items from start to end.
+    std::shared_ptr<FTLine> getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem,
+                                      int32_t endOffset);
+    // Gives every line the alignment and its start offset.
+    void trimLines();
+    // findRunItem's answer, found by bisection over the numbered items.
+    void locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const;
+    // populateTabs for one line: the tabs up to the first item that reaches
+    // the width (later tabs get their stops from their own line).
+    void populateLineTabs(int32_t startItem, int32_t startInItem, double width);
+    // What line breaking measures: runs from their running widths, other
+    // items by their events (a tab from where it stands).
+    static double breakingWidth(const FTObjectPtr& item, int32_t from, int32_t to, double x);
+    static double breakingWidth(const FTObjectPtr& item, double x);
 
     int32_t absoluteIndex = 0;
     bool addDefaultTabStops = true;

@@ -5,6 +5,7 @@
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ void DrawStretched(const QImage& source, QImage& target)
 {
     QPainter painter(&target);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(target.rect(), source);
 }
 
@@ -42,11 +44,44 @@ FTPicture::FTPicture(FormattedText* control, const QImage& picture, bool newID, 
     inhibitUpdates = false;
 }
 
+FTPicture::FTPicture(FormattedText* control, const XmlNode& element, bool newID)
+    : FTObject(control, element, newID)
+{
+}
+
 FTBasePtr FTPicture::clone() const
 {
     auto copy = std::make_shared<FTPicture>(parentControl(), originalPicture, true, true);
+    copy->hexPictureCache = hexPictureCache;
+    copy->rtfPictData = rtfPictData;
     FTObject::copy(*copy);
     return copy;
+}
+
+void FTPicture::dump(QStringList& lines) const
+{
+    lines << QStringLiteral("Picture") << QString();
+    FTObject::dump(lines);
+    lines << QString();
+}
+
+void FTPicture::changeStyle(int32_t styleType)
+{
+    switch (styleType) {
+    case 0:
+        underline = false;
+        strikeThrough = false;
+        textColor = 0x000000;
+        break;
+    case 3:
+        underline = !underline;
+        break;
+    case 4:
+        strikeThrough = !strikeThrough;
+        break;
+    default:
+        break;
+    }
 }
 
 QImage FTPicture::createNewPicture(int32_t width, int32_t height)
@@ -61,6 +96,8 @@ double FTPicture::displayScale() const
     return requireControl().getDisplayScale();
 }
 
+// ---- Pictures and size ---------------------------------------------------------------
+
 void FTPicture::setPicture(const QImage& picture)
 {
     if (picture.isNull()) throw FTException(QStringLiteral("FTPicture: the picture is missing."));
@@ -73,12 +110,20 @@ void FTPicture::setPicture(const QImage& picture)
     currentHeight = Truncated(display.height() / scale);
 }
 
-void FTPicture::adjustDisplay(const QImage& picture)
+void FTPicture::textAreaLimits(int32_t& maxWidth, int32_t& maxHeight) const
 {
     const double scale = displayScale();
     const FTDocument& document = requireDoc();
-    const int32_t maxWidth = Truncated(FTUtilities::getScaledLength(document.getMarginWidth(), scale, 72));
-    const int32_t maxHeight = Truncated(FTUtilities::getScaledLength(document.getMarginHeight(), scale, 72));
+    maxWidth = Truncated(FTUtilities::getScaledLength(document.getMarginWidth(), scale, 72));
+    maxHeight = Truncated(FTUtilities::getScaledLength(document.getMarginHeight(), scale, 72));
+}
+
+void FTPicture::adjustDisplay(const QImage& picture)
+{
+    const double scale = displayScale();
+    int32_t maxWidth = 0;
+    int32_t maxHeight = 0;
+    textAreaLimits(maxWidth, maxHeight);
     int32_t width = Truncated(picture.width() * scale);
     int32_t height = Truncated(picture.height() * scale);
     slope = static_cast<double>(picture.height()) / picture.width();
@@ -99,16 +144,19 @@ void FTPicture::checkDimensions(int32_t& width, int32_t& height, int32_t maxWidt
         return;
     }
     if (width < kSmallestSide || height < kSmallestSide) {
+        // The thin side becomes 3 and the other follows the original's
+        // proportions, so a rule keeps its length; the limits apply after.
         const double originalWidth = originalPicture.width();
         const double originalHeight = originalPicture.height();
         if (height < width) {
-            width = kSmallestSide;
-            height = Truncated(originalHeight * kSmallestSide / originalWidth);
-        } else {
             height = kSmallestSide;
             width = Truncated(originalWidth * kSmallestSide / originalHeight);
+        } else {
+            width = kSmallestSide;
+            height = Truncated(originalHeight * kSmallestSide / originalWidth);
         }
-    } else if (width >= maxWidth) {
+    }
+    if (width >= maxWidth) {
         width = maxWidth;
         height = Rounded(slope * maxWidth);
     } else if (height >= maxHeight) {
@@ -136,6 +184,25 @@ void FTPicture::resetSize()
     setPictureSize(originalPicture.width(), originalPicture.height());
 }
 
+void FTPicture::scalePicture(double factor)
+{
+    QImage reduced(Truncated(factor * display.width()), Truncated(factor * display.height()),
+                   QImage::Format_ARGB32);
+    reduced.fill(Qt::transparent);
+    DrawStretched(display, reduced);
+    setPicture(reduced);
+}
+
+void FTPicture::callResize()
+{
+    if (!scaledPicture.isNull()) DrawStretched(display, scaledPicture);
+}
+
+void FTPicture::callResized()
+{
+    FTPicture::callResize();
+}
+
 void FTPicture::calculateScaleFactor()
 {
     if (scaledPicture.isNull()) {
@@ -159,17 +226,28 @@ void FTPicture::getCurrentSize(int32_t& width, int32_t& height)
     height = Truncated(getHeight(1.0));
 }
 
-void FTPicture::markForUpdate()
+int32_t FTPicture::getPictureHeight() const
 {
-    if (inhibitUpdates) return;
-    needsUpdate = true;
-    if (const FTDocumentPtr document = doc()) document->restartUpdateData();
+    return Truncated(currentHeight * scaledHeightFactor * displayScale());
 }
 
-void FTPicture::updateData(bool force)
+void FTPicture::Event_ScaleChanged()
 {
-    if (force || needsUpdate) needsUpdate = false;
+    const double scale = displayScale();
+    display = createNewPicture(Truncated(scale * currentWidth), Truncated(scale * currentHeight));
+    DrawStretched(originalPicture, display);
+    if (!scaledPicture.isNull()) {
+        // Rounded: the factors are ratios of whole sizes, and their products
+        // can fall a hair below the size they came from (as after kit XML).
+        scaledPicture = createNewPicture(Rounded(scale * currentWidth * scaledWidthFactor),
+                                         Rounded(scale * currentHeight * scaledHeightFactor));
+        DrawStretched(originalPicture, scaledPicture);
+    }
+    FTGraphics g(paintedPicture());
+    Event_PictureScaleChanged(g);
 }
+
+// ---- Metrics ------------------------------------------------------------------------------
 
 double FTPicture::Event_Width(double scale, double)
 {

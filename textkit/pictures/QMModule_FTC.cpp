@@ -167,10 +167,4 @@ void SetStyleID(FTTab& tab, int32_t id)
     if (const DictionaryPtr prefs = GetPrefs(tab)) prefs->SetValue(kStyle, id);
 }
 
-void DrawStyleInfo(FTStyleRun& run, FTGraphics&, int32_t, double, double, double width)
-{
-    if (!g_EnableStyleRunTags || run.getText(false).isEmpty() || width <= 0.0) return;
-    if (run.getCharacterStyle() < 1) run.changeCharacterStyle(1);
-}
-
 } // namespace QMModule_FTC

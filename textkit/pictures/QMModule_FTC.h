@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Dictionary.h"
+#include "textkit/base/FTForward.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +32,8 @@ public:
     virtual ~CombinedStyleRegistry() = default;
     // Whether the registry holds at least one combined style.
     virtual bool HasData() const = 0;
-    // The name of the combined style with the id.
+    // The name of the combined style with the id; the empty name for an id
+    // it does not hold (drawing a tag must not fail).
     virtual QString GetStyleName(int32_t styleId) const = 0;
 };
 
@@ -80,10 +82,48 @@ void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info);
 int32_t GetStyleID(FTTab& tab);
 void SetStyleID(FTTab& tab, int32_t id);
 
-// The run's style tag in the bottom band of its line while tags are shown:
-// a run without a character style is first given style 1. Nothing for an
-// empty run or a width of 0 or less. The tag's text comes from the combined
-// styles of the loaded assignment; while none are registered nothing is drawn.
+// ---- Break glyphs and style-run tags -------------------------------------------
+
+// The height of the band below every line that holds the style-run tags:
+// 15 while tags are shown, else 0 (not scaled).
+double GetStyleRunTagHeight();
+// The glyph of the IDML break that ends a paragraph, at the left edge x and
+// the baseline y, in the pen colour and font the caller set: "¬" for a forced
+// line break, "¶" for a paragraph break, a 5-pixel chevron below the baseline
+// for column, frame and page breaks (frame: a second one 3 pixels higher;
+// page, odd and even page: a dot, one bar or two bars above it). Nothing
+// below 100; from 107 on a warning and "ˆ".
+void DrawBreakChar(FTGraphics& g, int32_t lineEnding, int32_t x, int32_t y);
+// The run's tag in the bottom band of its line while tags are shown: a flag
+// with the combined style's number (and " - " and its name where the run is
+// wide enough), a slant with the number on a narrower run, the number alone
+// on the narrowest. A run without a combined style shows "1"; the run itself
+// is never changed. Nothing for an empty run, a width of 0 or less, or while
+// no combined styles are registered.
 void DrawStyleInfo(FTStyleRun& run, FTGraphics& g, int32_t x, double top, double lineHeight, double width);
+
+// ---- Delete guard for protected characters ----------------------------------------
+
+// The preference key under which the user's "don't show again" answer to the
+// guard's warning is kept; the session lists it among its never-show keys.
+inline const QString kNeverShowCannotDeleteKey =
+    QStringLiteral("QM1.9.0_NeverShowWarning_CannotDeleteCharacter");
+
+// Whether the characters an edit removes may go: none of them is a marker
+// that cannot be deleted. start and end are the range the edit removes, its
+// characters those after start up to end (a caret passed as both ends stands
+// for the character before it, as Backspace and Delete pass it); positions
+// beyond a paragraph's text reach its end, and paragraph breaks are no
+// characters. Without either end, the document's selection; without a
+// selection, true. On false the warning ("CannotDeleteSelection" while the
+// document has a selection, else "CannotDeleteCharacter") is offered once the
+// event loop runs again, after the caller has dropped the edit; it is not
+// shown again once the user ticked "don't show again".
+bool CanDelete(FTDocument& document, const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end);
+// Whether no item covering the paragraph's characters from to to (numbered
+// from 1, both included) is a marker that cannot be deleted. A from below 1
+// starts at the first character, a to below 0 or beyond the text ends at the
+// last; a range without characters is true. Shows nothing.
+bool CanDelete(FTParagraph& paragraph, int32_t from, int32_t to);
 
 } // namespace QMModule_FTC

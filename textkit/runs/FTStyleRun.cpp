@@ -289,6 +289,7 @@ void FTStyleRun::reset()
     textHeight = -1.0;
     textAscent = -1.0;
     widthCache.clear();
+    textAdvances.reset();
     if (length == 0) misspelled = false;
 }
 
@@ -351,10 +352,16 @@ double FTStyleRun::getOriginalDescent(double scale)
     return descent;
 }
 
+double FTStyleRun::advanceWidth(int32_t first, int32_t last)
+{
+    if (!textAdvances) textAdvances = FTUtilities::getStringAdvances(*this);
+    return std::floor(textAdvances->width(std::max(first, 1) - 1, last));
+}
+
 int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
 {
     if (availableWidth <= 0) return first;
-    const auto widthTo = [this, first](int32_t last) { return getWidth(first, last, 1.0, 0.0); };
+    const auto widthTo = [this, first](int32_t last) { return advanceWidth(first, last); };
 
     // Start from a proportional guess; a run that measures nothing gives no
     // proportion, so the guess is the first index then.
@@ -362,19 +369,20 @@ int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
     const int32_t guess =
         full > 0.0 ? static_cast<int32_t>(std::lround(availableWidth / full * (length - first))) + first
                    : first;
-    const double measured = widthTo(guess);
 
+    // A stretch exactly as wide as the line fits, whichever side of it the
+    // guess fell: so the answer never depends on the text beyond the line.
     int32_t end = guess;
-    if (measured < availableWidth) {
+    if (widthTo(guess) <= availableWidth) {
         end = guess + 1;
         while (end <= length) {
-            if (widthTo(end) >= availableWidth) {
+            if (widthTo(end) > availableWidth) {
                 --end;
                 break;
             }
             ++end;
         }
-    } else if (measured > availableWidth) {
+    } else {
         end = guess - 1;
         while (end >= first && widthTo(end) > availableWidth)
             --end;
@@ -382,7 +390,11 @@ int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
     // Spaces at a break stay on the line.
     while (getCharacter(end + 1) == QLatin1String(" "))
         ++end;
-    return std::max(end, first);
+    end = std::max(end, first);
+    // A line never ends between the halves of a surrogate pair.
+    if (end >= 1 && end < Count(text) && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        ++end;
+    return end;
 }
 
 void FTStyleRun::drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double)

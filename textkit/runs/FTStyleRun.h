@@ -1,8 +1,10 @@
 #pragma once
 
+#include "textkit/graphics/FTTextMeasurer.h"
 #include "textkit/runs/FTObject.h"
 
 #include <cstdint>
+#include <optional>
 #include <QString>
 #include <unordered_map>
 #include <vector>
@@ -77,8 +79,15 @@ public:
     // ---- Measuring -----------------------------------------------------------
 
     void reset() override;
-    // The last index from `first` on whose text fits the width at scale 1.
+    // The last index from `first` on whose text fits the width at scale 1
+    // (a stretch exactly as wide fits), then the blanks right behind it;
+    // never inside a surrogate pair, never below `first`.
     int32_t seekEndPosition(int32_t first, int32_t availableWidth) override;
+    // The width at scale 1 of the characters first to last (from 1, cut to
+    // the text), rounded down, from the running widths of the whole text: it
+    // is set once and kept until reset, so line breaking measures every
+    // stretch of a long run without setting the text again.
+    double advanceWidth(int32_t first, int32_t last);
     virtual void drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
 
     // ---- Attributes ------------------------------------------------------------
@@ -172,6 +181,7 @@ private:
     double textAscent = -1.0;
     double textHeight = -1.0;
     std::unordered_map<WidthKey, double, WidthKeyHash> widthCache;
+    std::optional<FTTextAdvances> textAdvances; // at scale 1, for line breaking
     QString textCache;
     int32_t textCacheOffset = -1;
     int32_t textCacheStart = 0; // startPosition when the tail was cut

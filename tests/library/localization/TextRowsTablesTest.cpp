@@ -176,6 +176,11 @@ const TableLookup kLookups[] = {
     {"en_US", "Message>>Script>>Warn_NoStories", "There are no stories in this document."},
     {"en_US", "Message>>Script>>Err_General", "The Quillmate script encountered an error: "},
     {"en_US", "Title>>Script>>NotesLayerName", "Quillmate Notes"},
+    {"en_US", "Title>>CannotDeleteCharacter", "Cannot delete this character."},
+    {"en_US", "Message>>CannotDeleteSelection",
+     "This text selection contains one or more characters representing special characters in InDesign® and "
+     "cannot "
+     "be deleted."},
     {"de_DE", "Action>>AddAssignment", "Zuordnung\nHinzufügen"},
     {"de_DE", "Action>>NextStory", "Nächste\nArtikel"},
     {"de_DE", "Action>>GoBack", "Zurück\ngehen"},
@@ -187,6 +192,9 @@ const TableLookup kLookups[] = {
     {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originale Dokumenten"},
     {"de_DE", "Title>>Script>>NotesLayerName", "Quillmate Notizen"},
     {"de_DE", "Title>>Script>>NotesBackgroundColorName", "Quillmate merkt Hintergrundfarbe"},
+    {"de_DE", "Title>>CannotDeleteCharacter", "Kann nicht gelöscht werden diesen Charakter."},
+    {"de_DE", "Message>>CannotDeleteCharacter",
+     "Dieses Zeichen steht für einen besonderen Charakter in InDesign und können nicht gelöscht werden."},
 };
 
 class RegisteredTables : public ::testing::Test

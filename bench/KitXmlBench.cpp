@@ -1,0 +1,123 @@
+// The editor's kit XML of a 10,000-paragraph document: the document written
+// and read back whole, beside raw pugixml parsing and printing the same text
+// (the floor the kit's XML layer stands on).
+
+#include "textkit/control/FTHeadlessControl.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/runs/FTStyleRun.h"
+#include "textkit/runs/FTTab.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+namespace {
+
+constexpr int kParagraphs = 10'000;
+
+// Nothing here measures text, so no measurer and no GUI application.
+struct Editor
+{
+    FTHeadlessControl control;
+    FTDocumentPtr document;
+
+    Editor()
+    {
+        control.setDefaultFontSize(12);
+        document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+    }
+};
+
+// Paragraphs of a story: a plain run, a bold word, a tab and an italic run.
+void Fill(Editor& editor)
+{
+    FormattedText* control = &editor.control;
+    for (int index = 0; index < kParagraphs; ++index) {
+        const FTParagraphPtr paragraph = editor.document->addNewParagraph(nullptr);
+        paragraph->clearItems(-1);
+        auto plain = std::make_shared<FTStyleRun>(
+            control, QStringLiteral("Paragraph %1 of the story, with plain text and ").arg(index), true, -1);
+        auto bold = std::make_shared<FTStyleRun>(control, QStringLiteral("bold words"), true, -1);
+        bold->bold = true;
+        auto italic = std::make_shared<FTStyleRun>(control, QStringLiteral("an italic end."), true, -1);
+        italic->italic = true;
+        for (const FTObjectPtr& item :
+             {FTObjectPtr(plain), FTObjectPtr(bold), FTObjectPtr(std::make_shared<FTTab>(control, true)),
+              FTObjectPtr(italic)})
+            paragraph->addObjectFast(item);
+        paragraph->setAlignment(1 + index % 3);
+        if (index % 10 == 0) paragraph->addTabStop(1, 1.5);
+    }
+}
+
+const QString& KitXml()
+{
+    static const QString text = [] {
+        Editor editor;
+        Fill(editor);
+        return editor.document->getXML();
+    }();
+    return text;
+}
+
+void BM_KitXmlWrite(benchmark::State& state)
+{
+    Editor editor;
+    Fill(editor);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.document->getXML());
+    state.SetBytesProcessed(state.iterations() * KitXml().toUtf8().size());
+}
+BENCHMARK(BM_KitXmlWrite)->Unit(benchmark::kMillisecond);
+
+void BM_KitXmlRead(benchmark::State& state)
+{
+    const QString& text = KitXml();
+    Editor editor;
+    for (auto _ : state)
+        editor.document->setXML(text);
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+BENCHMARK(BM_KitXmlRead)->Unit(benchmark::kMillisecond);
+
+void BM_KitXmlPugixmlParse(benchmark::State& state)
+{
+    const QByteArray bytes = KitXml().toUtf8();
+    for (auto _ : state) {
+        pugi::xml_document xml;
+        benchmark::DoNotOptimize(xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                                 pugi::parse_default | pugi::parse_declaration,
+                                                 pugi::encoding_utf8));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_KitXmlPugixmlParse)->Unit(benchmark::kMillisecond);
+
+void BM_KitXmlPugixmlPrint(benchmark::State& state)
+{
+    const QByteArray bytes = KitXml().toUtf8();
+    pugi::xml_document xml;
+    xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                    pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    struct Sink : pugi::xml_writer
+    {
+        std::string text;
+        void write(const void* data, size_t size) override
+        {
+            text.append(static_cast<const char*>(data), size);
+        }
+    };
+    for (auto _ : state) {
+        Sink sink;
+        sink.text.reserve(static_cast<size_t>(bytes.size()));
+        xml.save(sink, "", pugi::format_raw | pugi::format_no_declaration);
+        benchmark::DoNotOptimize(sink.text);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_KitXmlPugixmlPrint)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,268 @@
+// The document's kit XML: the whole document written and read, and kit XML
+// pasted, dropped or restored at the caret.
+
+#include "framework/XmlDocument.h"
+#include "FTDocument.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTException.h"
+#include "textkit/base/FTKitXml.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/runs/FTCharacterStyle.h"
+#include "textkit/runs/FTParagraphStyle.h"
+
+#include <vector>
+
+namespace {
+
+constexpr FTColor kWhite = 0xFFFFFF;
+
+QString Name(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+XmlNode AppendElement(XmlDocument& xml, const XmlNode& parent, const char* name)
+{
+    return XmlNode(parent).AppendChild(xml.CreateElement(Name(name)));
+}
+
+// The element children in order; text and comments between them are skipped.
+std::vector<XmlNode> ChildElements(const XmlNode& parent)
+{
+    std::vector<XmlNode> elements;
+    for (XmlNode child = parent.FirstChild(); child; child.MoveToNextSibling())
+        if (child.IsElement()) elements.push_back(child);
+    return elements;
+}
+
+} // namespace
+
+// ---- Writing ------------------------------------------------------------------------
+
+QString FTDocument::getXML()
+{
+    return xmlText(paragraphs, true);
+}
+
+QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument)
+{
+    XmlDocumentPtr xml;
+    XmlNode root;
+    createXmlDocument(xml, root);
+    const XmlNode container = AppendElement(*xml, root, "Paragraphs");
+    for (const FTParagraphPtr& paragraph : source)
+        paragraph->getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
+    getXMLTagData(root);
+    if (wholeDocument) Event_SaveXML(*xml, root);
+    return FTKitXml::text(*xml);
+}
+
+void FTDocument::createXmlDocument(XmlDocumentPtr& xml, XmlNode& root)
+{
+    xml = XmlDocument::Create();
+    root = xml->AppendChild(xml->CreateElement(Name("root")));
+    getXMLVersionAttributes(AppendElement(*xml, root, "version"));
+    getXMLDocumentAttributes(AppendElement(*xml, root, "FTDocument"));
+    getXMLParagraphStyleAttributes(*xml, AppendElement(*xml, root, "ParagraphStyles"));
+    getXMLCharacterStyleAttributes(*xml, AppendElement(*xml, root, "CharacterStyles"));
+}
+
+void FTDocument::getXMLVersionAttributes(const XmlNode& element) const
+{
+    XmlNode target = element;
+    target.SetAttribute(Name("c"), xmlCreator);
+    target.SetAttribute(Name("ft"), xmlFileType);
+    target.SetAttribute(Name("fv"), xmlFileVersion);
+    target.SetAttribute(Name("dt"), xmlDocumentTag);
+}
+
+void FTDocument::getXMLDocumentAttributes(const XmlNode& element) const
+{
+    XmlNode target = element;
+    target.SetAttribute(Name("bm"), FTKitXml::numberText(getBottomMargin()));
+    target.SetAttribute(Name("lm"), FTKitXml::numberText(getLeftMargin()));
+    target.SetAttribute(Name("pbc"), FTUtilities::colorToString(getPageBackgroundColor()));
+    target.SetAttribute(Name("ph"), FTKitXml::numberText(getPageHeight()));
+    target.SetAttribute(Name("pw"), FTKitXml::numberText(getPageWidth()));
+    target.SetAttribute(Name("rm"), FTKitXml::numberText(getRightMargin()));
+    target.SetAttribute(Name("tm"), FTKitXml::numberText(getTopMargin()));
+}
+
+void FTDocument::getXMLParagraphStyleAttributes(XmlDocument& xml, const XmlNode& container) const
+{
+    const auto write = [&](const FTParagraphStylePtr& style) {
+        const XmlNode element = AppendElement(xml, container, "FTParagraphStyle");
+        style->getXML(element);
+        style->getXMLTagData(element);
+    };
+    if (defaultParagraphStyle) write(defaultParagraphStyle);
+    paragraphStyles.forEach(write);
+}
+
+void FTDocument::getXMLCharacterStyleAttributes(XmlDocument& xml, const XmlNode& container) const
+{
+    characterStyles.forEach([&](const FTCharacterStylePtr& style) {
+        const XmlNode element = AppendElement(xml, container, "FTCharacterStyle");
+        style->getXML(element);
+        style->getXMLTagData(element);
+    });
+}
+
+// ---- Whole-document load --------------------------------------------------------------
+
+void FTDocument::setXML(const QString& text)
+{
+    clearParagraphs();
+    try {
+        if (text.trimmed().isEmpty()) {
+            addNewParagraph(nullptr);
+        } else {
+            readXml(text);
+        }
+    } catch (const RuntimeException&) {
+        clearParagraphs();
+        addNewParagraph(nullptr);
+        setInsertionPoint(0, 0, false);
+        throw;
+    }
+    setInsertionPoint(0, 0, false);
+}
+
+void FTDocument::readXml(const QString& text)
+{
+    const XmlDocumentPtr xml = FTKitXml::parse(text);
+    for (const XmlNode& child : ChildElements(xml->DocumentElement())) {
+        if (child.NameIs(QLatin1StringView("version")))
+            xmlHandleVersion(child);
+        else if (child.NameIs(QLatin1StringView("FTDocument")))
+            xmlHandleDocument(child);
+        else if (child.NameIs(QLatin1StringView("ParagraphStyles")))
+            xmlHandleParagraphStyle(child);
+        else if (child.NameIs(QLatin1StringView("CharacterStyles")))
+            xmlHandleCharacterStyle(child);
+        else if (child.NameIs(QLatin1StringView("Paragraphs")))
+            xmlHandleAddParagraphs(child);
+        else
+            Event_LoadXMLItem(child);
+    }
+    // A document always holds a paragraph, whatever the text held.
+    if (paragraphs.empty()) addNewParagraph(nullptr);
+    Event_EndXMLLoad();
+}
+
+void FTDocument::xmlHandleVersion(const XmlNode& element)
+{
+    setXMLCreator(element.GetAttribute(Name("c")));
+    setXMLFileType(element.GetAttribute(Name("ft")));
+    setXMLFileVersion(element.GetAttribute(Name("fv")));
+    setXMLDocumentTag(element.GetAttribute(Name("dt")));
+}
+
+void FTDocument::xmlHandleDocument(const XmlNode& element)
+{
+    const QString reader = QStringLiteral("FTDocument.xmlHandleDocument");
+    const auto read = [&](const char* name, double current) {
+        return FTKitXml::length(element, Name(name), reader).value_or(current);
+    };
+    setBottomMargin(read("bm", getBottomMargin()));
+    setLeftMargin(read("lm", getLeftMargin()));
+    setPageBackgroundColor(FTUtilities::stringToColor(element.GetAttribute(Name("pbc")), kWhite));
+    setPageSize(read("pw", getPageWidth()), read("ph", getPageHeight()));
+    setRightMargin(read("rm", getRightMargin()));
+    setTopMargin(read("tm", getTopMargin()));
+    requireControl().callXmlDecodeTag(element.Parent().GetAttribute(Name("tg")), *this);
+}
+
+void FTDocument::xmlHandleParagraphStyle(const XmlNode& container)
+{
+    const std::vector<XmlNode> elements = ChildElements(container);
+    // Without a default style no paragraph could be made: the load fails
+    // while the document still has the style it had.
+    if (elements.empty())
+        throw FTException(
+            QStringLiteral("FTDocument.xmlHandleParagraphStyle : \"%1\" holds no default style.")
+                .arg(container.Name()));
+    FormattedText& control = requireControl();
+    clearParagraphStyles();
+    setDefaultParagraphStyle(std::make_shared<FTParagraphStyle>(&control, elements.front()));
+    for (size_t index = 1; index < elements.size(); ++index) {
+        const auto style = std::make_shared<FTParagraphStyle>(&control, elements.at(index));
+        addParagraphStyle(style);
+        control.callXmlDecodeTag(elements.at(index).GetAttribute(Name("tg")), *style);
+    }
+}
+
+void FTDocument::xmlHandleCharacterStyle(const XmlNode& container)
+{
+    FormattedText& control = requireControl();
+    clearCharacterStyles();
+    for (const XmlNode& element : ChildElements(container)) {
+        const auto style = std::make_shared<FTCharacterStyle>(&control, element);
+        addCharacterStyle(style);
+        control.callXmlDecodeTag(element.GetAttribute(Name("tg")), *style);
+    }
+}
+
+void FTDocument::xmlHandleAddParagraphs(const XmlNode& container)
+{
+    for (const XmlNode& element : ChildElements(container))
+        addNewParagraph(nullptr)->addXmlNode(element);
+}
+
+// ---- Insertion at the caret ----------------------------------------------------------------
+
+void FTDocument::insertXmlString(const QString& text, bool applySingleParagraphAttributes,
+                                 bool forceFirstParagraphAttributes)
+{
+    if (text.isEmpty()) return;
+    if (insertionPoint->getCurrentParagraph())
+        insertXmlParagraphs(text, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+    markDirtyParagraphsForSpellCheck();
+}
+
+void FTDocument::insertXmlParagraphs(const QString& text, bool applySingleParagraphAttributes,
+                                     bool forceFirstParagraphAttributes)
+{
+    // Parsed first: text that is not kit XML must not cost the user the selection.
+    const XmlDocumentPtr xml = FTKitXml::parse(text);
+    if (isSelected(false) && !deleteSelectionForInsert()) return;
+    const XmlNode root = xml->DocumentElement();
+    requireControl().callXmlDecodeTag(root.GetAttribute(Name("tg")), *this);
+    for (const XmlNode& child : ChildElements(root))
+        if (child.NameIs(QLatin1StringView("Paragraphs")))
+            xmlHandleInsertParagraphs(child, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+}
+
+bool FTDocument::deleteSelectionForInsert()
+{
+    // Deleting a range arrives with the document's editing operations; until
+    // then a selection is never replaced, so nothing of it is lost.
+    VizuModule_Log::LogError(QStringLiteral(
+        "FTDocument.insertXmlString : The selection cannot be replaced; nothing was inserted."));
+    return false;
+}
+
+void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applySingleParagraphAttributes,
+                                           bool forceFirstParagraphAttributes)
+{
+    const std::vector<XmlNode> elements = ChildElements(container);
+    if (elements.empty()) return;
+    FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
+    if (!paragraph) return;
+    int32_t offset = insertionPoint->getOffset()->offset;
+    bool applied = applySingleParagraphAttributes;
+    if (forceFirstParagraphAttributes)
+        applied = true;
+    else if (elements.size() > 1)
+        applied = offset == 0;
+    offset += paragraph->insertXmlNode(elements.front(), FTParagraphOffset(offset), applied);
+    setInsertionPoint(paragraph.get(), offset, false);
+    for (size_t index = 1; index < elements.size(); ++index) {
+        paragraph = insertNewParagraph(*paragraph, offset);
+        offset = paragraph->insertXmlNode(elements.at(index), FTParagraphOffset(0), true);
+        setInsertionPoint(paragraph.get(), offset, false);
+    }
+}

@@ -1,0 +1,157 @@
+#include "framework/Variant.h"
+#include "FTLine.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/graphics/FTGraphics.h"
+#include "textkit/pictures/FTPicture.h"
+#include "textkit/pictures/QMModule_FTC.h"
+
+#include <cmath>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr double kPixelsPerInch = 72.0;
+constexpr FTColor kUnfocusedSelection = 0xDADADA;
+// Highlight used when there is no platform palette to ask (no GUI application).
+constexpr FTColor kFallbackHighlight = 0x3875D7;
+constexpr int32_t kMarkSize = 10;
+const QString kPilcrow = QString(QChar(0x00B6));
+
+int32_t Whole(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+int32_t Nearest(double value)
+{
+    return static_cast<int32_t>(std::lround(value));
+}
+
+FTColor SystemHighlight()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return kFallbackHighlight;
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xFFFFFF;
+}
+
+} // namespace
+
+double FTLine::drawingScale(bool printing, double scale) const
+{
+    return printing ? scale : requireControl().getDisplayScale();
+}
+
+int32_t FTLine::draw(FTGraphics& g, bool withBeforeSpace, int32_t firstIndent, int32_t page, double x,
+                     double y, int32_t leftEdge, int32_t rightEdge, int32_t paragraphAlignment, bool printing,
+                     double scale, bool lastParagraph, bool markSelected)
+{
+    drawBeforeSpace = withBeforeSpace;
+    selectPilcrow = markSelected;
+    endOfDoc = lastParagraph;
+    const double s = drawingScale(printing, scale);
+    // Centred and right-aligned lines come placed by the caller.
+    if ((lineType == 1 || lineType == 4) && paragraphAlignment == 1) x += firstIndent;
+    double top = getAscent(s);
+    if (withBeforeSpace) top += FTUtilities::getScaledLength(beforeSpace, s, kPixelsPerInch);
+    const int32_t drawnHeight =
+        drawBackgrounds(g, x, y, leftEdge, rightEdge, withBeforeSpace, printing, scale);
+    const double baseline = y + top;
+    drawForegrounds(g, page, x, baseline, leftEdge, rightEdge, printing, scale);
+    xPos = Whole(x);
+    yPos = Whole(baseline);
+    return drawnHeight;
+}
+
+int32_t FTLine::drawBackgrounds(FTGraphics& g, double x, double y, int32_t leftEdge, int32_t rightEdge,
+                                bool withBeforeSpace, bool printing, double scale)
+{
+    const double s = drawingScale(printing, scale);
+    const double lineHeight = getLineHeight(withBeforeSpace, s);
+    double itemX = x;
+    for (const FTObjectPtr& item : items) {
+        item->drawBackground(g, Whole(itemX), Whole(y), leftEdge, rightEdge, y, lineHeight, printing, scale);
+        itemX += item->getWidth(s, itemX - x);
+    }
+    if (!endOfDoc && !printing) handlePilcrow(g, Whole(itemX), Whole(y), Whole(lineHeight), s);
+    return Whole(lineHeight);
+}
+
+void FTLine::drawForegrounds(FTGraphics& g, int32_t page, double x, double baseline, int32_t leftEdge,
+                             int32_t rightEdge, bool printing, double scale)
+{
+    const double s = drawingScale(printing, scale);
+    double itemX = x;
+    for (const FTObjectPtr& item : items) {
+        item->drawForeground(g, page, Whole(itemX), Whole(baseline), leftEdge, rightEdge, beforeSpace,
+                             afterSpace, printing, scale);
+        itemX += item->getWidth(s, itemX - x);
+    }
+}
+
+void FTLine::handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t lineHeight, double scale)
+{
+    if (lineType != 3 && lineType != 4) return;
+    const FormattedText& control = requireControl();
+    const FTColor savedColour = g.ForeColor();
+    const QString savedFont = g.TextFont();
+    const int savedSize = g.TextSize();
+    g.SetTextFont(FTUtilities::getDefaultFontName());
+    g.SetTextSize(Whole(kMarkSize * scale));
+    g.SetBold(false);
+    g.SetItalic(false);
+    if (selectPilcrow) {
+        g.SetForeColor(control.getFocusState() ? SystemHighlight() : kUnfocusedSelection);
+        g.FillRect(x, y, Whole(g.StringWidth(kPilcrow) + 1), lineHeight);
+    }
+    if (control.ShowPilcrows && (control.ShowInvisibles || selectPilcrow)) {
+        if (lineType == 4 && drawBeforeSpace)
+            y = Whole(y + FTUtilities::getScaledLength(beforeSpace, scale, kPixelsPerInch));
+        g.SetForeColor(control.InvisiblesColor);
+        QMModule_FTC::DrawBreakChar(g, QMModule_FTC::g_CurrentLineEnding, x, Whole(y + getAscent(scale)));
+    }
+    g.SetForeColor(savedColour);
+    g.SetTextFont(savedFont);
+    g.SetTextSize(savedSize);
+}
+
+void FTLine::getDrawnPosition(int32_t& x, int32_t& y) const
+{
+    x = xPos;
+    y = yPos;
+}
+
+int32_t FTLine::findOffset(double x, double scale)
+{
+    const int32_t characters = length;
+    int32_t high = characters;
+    int32_t low = 0;
+    int32_t middle = Nearest(characters / 2.0);
+    while (high >= low) {
+        const double reached = std::floor(getOffsetWidth(middle, scale));
+        if (x < reached) high = middle - 1;
+        if (x == reached) break;
+        if (x > reached) low = middle + 1;
+        middle = Nearest((high + low) / 2.0);
+    }
+    if (high < middle) middle = high;
+    // From the middle of a character on, the offset after it.
+    const double left = getOffsetWidth(middle, scale);
+    const double right = getOffsetWidth(middle + 1, scale);
+    if (x - left >= (right - left) / 2.0) ++middle;
+    if (middle > characters) middle = lineType == 3 || lineType == 4 ? characters + 1 : characters;
+    return middle;
+}
+
+bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const
+{
+    for (const FTObjectPtr& item : items) {
+        if (item->getId() != picture.getId()) continue;
+        int32_t page = 0;
+        item->getLastDrawnCoordinates(page, x, y);
+        return true;
+    }
+    x = 0;
+    y = 0;
+    return false;
+}

@@ -1,0 +1,231 @@
+// What the rest of the kit asks of a composed paragraph: the line holding an
+// offset, caret places, item positions, the lines that fit a page, heights
+// and the page slices it has.
+
+#include "framework/Variant.h"
+#include "FTParagraph.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTLine.h"
+#include "textkit/lines/FTParagraphProxy.h"
+#include "textkit/runs/FTObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPixelsPerInch = 72.0;
+
+int32_t Truncated(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+double Nearest(double value)
+{
+    return static_cast<double>(std::lround(value));
+}
+
+} // namespace
+
+// ---- Lines and caret places ------------------------------------------------------------
+
+int32_t FTParagraph::getInsertionLine(FTParagraphOffset offset, bool bias, int32_t& offsetInLine) const
+{
+    int32_t line = 0;
+    findLine(0, offset, bias, line, offsetInLine);
+    return line;
+}
+
+int32_t FTParagraph::findOffsetInLine(int32_t line, int32_t x, double scale) const
+{
+    const std::shared_ptr<FTLine> found = getLine(line);
+    return found ? found->findOffset(x, scale) : 0;
+}
+
+int32_t FTParagraph::getCaretOffset(FTParagraphOffset offset, bool bias) const
+{
+    int32_t line = 0;
+    int32_t offsetInLine = 0;
+    findLine(0, offset, bias, line, offsetInLine);
+    const std::shared_ptr<FTLine> found = getLine(line);
+    return found ? Truncated(found->getOffsetWidth(offsetInLine, requireControl().getDisplayScale())) : 0;
+}
+
+void FTParagraph::getInsertionPoint(int32_t lineStart, const FTInsertionPoint& point, double& x, double& y,
+                                    double& ascent)
+{
+    if (lines.empty()) return;
+    const double scale = requireControl().getDisplayScale();
+    const FTInsertionOffsetPtr position = point.getOffset();
+    int32_t index = 0;
+    int32_t offsetInLine = 0;
+    findLine(lineStart, FTParagraphOffset(position->offset), position->bias, index, offsetInLine);
+    const std::shared_ptr<FTLine> line = getLine(index);
+    if (!line) return;
+    // With the bias the caret stands at the start of the line.
+    if (!point.getBias()) x = line->getOffsetWidth(offsetInLine, scale);
+    const std::shared_ptr<FTLine> first = getLine(lineStart);
+    y = line->getYPos() - (first ? first->getYPos() : 0) + getBeforeParagraphSpaceLength();
+    switch (getAlignment()) {
+    case 1:
+        if (index == 0) x += getFirstIndentWidth(scale);
+        break;
+    case 2:
+        if (index == 0)
+            x += getFirstIndentWidth(scale) +
+                 Nearest((getFirstLineWidth(scale) - line->getWidth(scale)) / 2.0);
+        else
+            x += Nearest((getWrapWidth() * scale - line->getWidth(scale)) / 2.0);
+        break;
+    case 3:
+        x += Nearest(getWrapWidth() * scale) - line->getWidth(scale);
+        break;
+    default:
+        break;
+    }
+    ascent = line->getOffsetAscent(offsetInLine, scale);
+}
+
+// ---- Item positions ----------------------------------------------------------------------
+
+void FTParagraph::getIndexOffsetFromPosition(FTParagraphOffset offset, int32_t& index,
+                                             int32_t& offsetInItem) const
+{
+    index = -1;
+    offsetInItem = -1;
+    if (items.empty() || items.back()->getEndPosition() < offset.value) return;
+    // The item holding the character before the gap; the first one at the start.
+    const auto found = std::lower_bound(
+        items.begin(), items.end(), offset.value,
+        [](const FTObjectPtr& item, int32_t character) { return item->getEndPosition() < character; });
+    index = static_cast<int32_t>(found - items.begin());
+    offsetInItem = offset.value - (*found)->getStartPosition() + 1;
+}
+
+int32_t FTParagraph::getPosition(int32_t index, int32_t offsetInItem) const
+{
+    const FTObjectPtr item = getItem(index);
+    return item ? item->getStartPosition() + offsetInItem - 1 : -1;
+}
+
+// ---- Page slices --------------------------------------------------------------------------
+
+bool FTParagraph::hasLineId(int32_t lineId) const
+{
+    return std::any_of(proxies.begin(), proxies.end(), [this, lineId](const auto& slice) {
+        const std::shared_ptr<FTLine> line = getLine(slice->getLineStart());
+        return line && line->getId() == lineId;
+    });
+}
+
+bool FTParagraph::hasPageProxy(int32_t page) const
+{
+    return std::any_of(proxies.begin(), proxies.end(),
+                       [page](const auto& slice) { return slice->getPage() == page; });
+}
+
+int32_t FTParagraph::getFirstProxyPage() const
+{
+    return proxies.empty() ? -1 : proxies.front()->getPage();
+}
+
+int32_t FTParagraph::getLastProxyPage() const
+{
+    return proxies.empty() ? -1 : proxies.back()->getPage();
+}
+
+bool FTParagraph::getProxyLines(int32_t availableHeight, int32_t& firstLine, int32_t& lastLine, bool clear)
+{
+    if (clear) clearProxies(-1);
+    firstLine = proxies.empty() ? 0 : proxies.back()->getLineEnd() + 1;
+    const int32_t last = getLineCount() - 1;
+    if (firstLine > last) return false;
+    // A page with nothing on it takes the first line whatever its height, so
+    // no line is ever left without a slice.
+    const double pageHeight =
+        FTUtilities::getScaledLength(controlDocument().getMarginHeight(), 1.0, kPixelsPerInch);
+    const bool emptyPage = availableHeight >= Truncated(pageHeight);
+    double sum = 0.0;
+    for (int32_t index = firstLine; index <= last; ++index) {
+        sum += lines.at(static_cast<size_t>(index))->getLineHeight(true, 1.0);
+        if (sum <= availableHeight) continue;
+        if (index > firstLine) {
+            lastLine = index - 1;
+            return true;
+        }
+        if (!emptyPage) return false;
+        lastLine = firstLine;
+        return true;
+    }
+    lastLine = last;
+    return true;
+}
+
+std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32_t availableHeight,
+                                                        bool withBeforeSpace, double composePosition)
+{
+    if (proxies.empty() || availableHeight <= 0) return nullptr;
+    const std::shared_ptr<FTLine> first = getLine(startLine);
+    if (!first) return nullptr;
+    const double scale = requireControl().getDisplayScale();
+    double height = scale * first->getHeight(1.0);
+    if (withBeforeSpace && startLine == 0) height += getBeforeParagraphSpaceLength();
+    height = Truncated(height);
+    if (availableHeight < height) return nullptr;
+    int32_t lastLine = -1;
+    for (int32_t index = startLine + 1; index < getLineCount(); ++index) {
+        height = Truncated(height + scale * lines.at(static_cast<size_t>(index))->getHeight(1.0));
+        if (height >= availableHeight) {
+            lastLine = index - 1;
+            break;
+        }
+    }
+    return std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), -1, startLine, lastLine,
+                                              composePosition);
+}
+
+// ---- Heights ----------------------------------------------------------------------------------
+
+double FTParagraph::getHeight(bool withBeforeSpace)
+{
+    return withBeforeSpace ? height : height - getBeforeParagraphSpaceLength();
+}
+
+double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine, double scale) const
+{
+    if (toLine < fromLine) return 0.0;
+    double sum = withBeforeSpace ? FTUtilities::getScaledLength(pa.beforeSpace, scale, kPixelsPerInch) : 0.0;
+    for (int32_t index = std::max(fromLine, 0); index <= toLine && index < getLineCount(); ++index)
+        sum += scale * lines.at(static_cast<size_t>(index))->getHeight(1.0);
+    if (toLine == getLineCount() - 1)
+        sum += FTUtilities::getScaledLength(pa.afterSpace, scale, kPixelsPerInch);
+    return sum;
+}
+
+double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const
+{
+    if (toLine < fromLine) return 0.0;
+    double sum = 0.0;
+    for (int32_t index = std::max(fromLine, 1); index <= toLine && index < getLineCount(); ++index)
+        sum += lines.at(static_cast<size_t>(index - 1))->getDescent(1.0) +
+               lines.at(static_cast<size_t>(index))->getAscent(1.0);
+    return requireControl().getDisplayScale() * sum;
+}
+
+double FTParagraph::getBeforeParagraphSpaceLength()
+{
+    if (beforeParagraphSpaceCache == -1.0)
+        beforeParagraphSpaceCache = FTUtilities::getScaledLength(pa.beforeSpace, 1.0, kPixelsPerInch);
+    return beforeParagraphSpaceCache;
+}
+
+double FTParagraph::getAfterParagraphSpaceLength()
+{
+    if (afterParagraphSpaceCache == -1.0)
+        afterParagraphSpaceCache = FTUtilities::getScaledLength(pa.afterSpace, 1.0, kPixelsPerInch);
+    return afterParagraphSpaceCache;
+}

@@ -1,0 +1,233 @@
+// The paragraph's kit XML element "FTParagraph": its attributes, its tab-stop
+// list, its host tag and the elements of its items.
+
+#include "framework/Variant.h"
+#include "framework/XmlDocument.h"
+#include "FTParagraph.h"
+#include "idml/IDML_Global.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTKitXml.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/paragraph/FTTabStop.h"
+#include "textkit/pictures/FTPicture.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/runs/FTParagraphStyle.h"
+#include "textkit/runs/FTStyleRun.h"
+#include "textkit/runs/FTTab.h"
+
+#include <cmath>
+#include <QStringList>
+
+namespace {
+
+constexpr FTColor kNoBackground = 0xFFFFFF;
+
+QString Attribute(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+bool IsPictureClass(const FTObjectPtr& item)
+{
+    return dynamic_cast<const FTPicture*>(item.get()) != nullptr;
+}
+
+// Missing, non-positive or unreadable spacing is single spacing, as the
+// setter corrects it: foreign XML must not make lines of no height.
+double LineSpacing(const XmlNode& element, const QString& reader)
+{
+    const double value = FTKitXml::number(element, QStringLiteral("ls"));
+    if (value > 0.0 && value <= FTKitXml::maxLineSpacing) return value;
+    if (value > FTKitXml::maxLineSpacing)
+        VizuModule_Log::LogError(QStringLiteral("%1 : The line spacing \"%2\" is refused.")
+                                     .arg(reader, element.GetAttribute(QStringLiteral("ls")).left(40)));
+    return 1.0;
+}
+
+// Whether the run read from the element keeps to the bounds: its text and
+// both of its sizes. A run beyond them is logged and left out.
+bool RunFits(const XmlNode& element, const FTStyleRun& run, const QString& reader)
+{
+    if (run.getLength() > FTKitXml::maxRunText) {
+        VizuModule_Log::LogError(
+            QStringLiteral("%1 : A run of %2 characters is refused.").arg(reader).arg(run.getLength()));
+        return false;
+    }
+    for (const QString& name : {QStringLiteral("s"), QStringLiteral("os")}) {
+        const double size = FTKitXml::number(element, name);
+        if (std::isfinite(size) && size <= FTKitXml::maxFontSize) continue;
+        VizuModule_Log::LogError(QStringLiteral("%1 : A run of size \"%2\" is refused.")
+                                     .arg(reader, element.GetAttribute(name).left(40)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Writing ------------------------------------------------------------------------
+
+void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
+{
+    optimizeParagraph();
+    XmlNode target = element;
+    const auto set = [&target](const char* name, const QString& value) {
+        target.SetAttribute(Attribute(name), value);
+    };
+    const auto setUnlessZero = [&set](const char* name, double value) {
+        if (value != 0.0) set(name, FTKitXml::numberText(value));
+    };
+    setUnlessZero("as", pa.afterSpace);
+    setUnlessZero("bs", pa.beforeSpace);
+    set("ls", FTKitXml::numberText(pa.lineSpacing));
+    set("a", QString::number(pa.alignment));
+    setUnlessZero("lm", pa.leftMargin);
+    setUnlessZero("rm", pa.rightMargin);
+    if (pa.backgroundColor != kNoBackground) set("bc", FTUtilities::colorToString(pa.backgroundColor));
+    setUnlessZero("fi", pa.firstIndent);
+    if (pa.pageBreak) set("pb", FTUtilities::booleanToString(true));
+    if (QMModule_FTC::HasLineEnding(*this)) {
+        const auto type = static_cast<IDML_Global::e_IDML_LineEndingType>(QMModule_FTC::GetLineEnding(*this));
+        set("eol", IDML_Global::LineEndingToString(type));
+        set("eol_style", QString::number(QMModule_FTC::GetLineEndingStyle(*this)));
+    }
+    if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
+        set("ps", style->getStyleName());
+    if (!tabStops.empty()) {
+        QStringList entries;
+        entries.reserve(static_cast<qsizetype>(tabStops.size()));
+        for (const FTTabStopPtr& stop : tabStops)
+            entries << QString::number(stop->getTabType()) + QLatin1Char(':') +
+                           FTKitXml::numberText(stop->getTabStop());
+        set("ts", entries.join(QLatin1Char(' ')));
+    }
+    for (const FTObjectPtr& item : items)
+        item->getXML(document, element);
+    getXMLTagData(element);
+}
+
+// ---- Reading ------------------------------------------------------------------------
+
+void FTParagraph::addXMLParagraphAttributes(const XmlNode& element)
+{
+    const QString reader = QStringLiteral("FTParagraph.addXMLParagraphAttributes");
+    const auto length = [&](const char* name, double& target) {
+        if (const auto value = FTKitXml::length(element, Attribute(name), reader)) target = *value;
+    };
+    length("as", pa.afterSpace);
+    length("bs", pa.beforeSpace);
+    pa.lineSpacing = LineSpacing(element, reader);
+    setAlignment(FTKitXml::integer(element, QStringLiteral("a")));
+    length("lm", pa.leftMargin);
+    length("rm", pa.rightMargin);
+    length("fi", pa.firstIndent);
+    if (const FTParagraphStylePtr style =
+            controlDocument().getParagraphStyle(element.GetAttribute(QStringLiteral("ps"))))
+        pa.paragraphStyle = style->getId();
+    pa.backgroundColor =
+        FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("bc")), kNoBackground);
+    pa.pageBreak = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("pb")));
+    const QString lineEnding = element.GetAttribute(QStringLiteral("eol"));
+    if (!lineEnding.isEmpty())
+        QMModule_FTC::SetLineEnding(*this, static_cast<int32_t>(IDML_Global::StringToLineEnding(lineEnding)),
+                                    FTKitXml::integer(element, QStringLiteral("eol_style")));
+    // The values went in directly; what was derived from the old ones goes.
+    reset();
+}
+
+void FTParagraph::addXMLTabstops(const XmlNode& element)
+{
+    tabStops.clear();
+    addDefaultTabStops = true;
+    const QString value = element.GetAttribute(QStringLiteral("ts")).trimmed();
+    if (value.isEmpty()) return;
+    const QString reader = QStringLiteral("FTParagraph.addXMLTabstops");
+    // Each stop is an ordered insertion: a list without end would take the
+    // program with it.
+    if (value.count(QLatin1Char(' ')) >= FTKitXml::maxTabStops) {
+        VizuModule_Log::LogError(QStringLiteral("%1 : A list of more than %2 tab stops is refused.")
+                                     .arg(reader)
+                                     .arg(FTKitXml::maxTabStops));
+        return;
+    }
+    int refused = 0;
+    for (const QString& piece : value.split(QLatin1Char(' '))) {
+        const QStringList fields = piece.split(QLatin1Char(':'));
+        const int32_t type = Variant::DoubleToInt32(Variant::TextToDouble(fields.at(0)));
+        const double position = fields.size() > 1 ? Variant::TextToDouble(fields.at(1)) : 0.0;
+        if (!std::isfinite(position) || std::abs(position) > FTKitXml::maxLength) {
+            ++refused;
+            continue;
+        }
+        addTabStop(type, position);
+    }
+    if (refused > 0)
+        VizuModule_Log::LogError(QStringLiteral("%1 : %2 tab stops at no readable position are refused.")
+                                     .arg(reader)
+                                     .arg(refused));
+}
+
+FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
+{
+    FormattedText& control = requireControl();
+    if (child.NameIs(QLatin1StringView("FTStyleRun"))) {
+        auto run = std::make_shared<FTStyleRun>(&control, child, true);
+        // A paragraph's text holds no line end, whichever way the run arrives.
+        run->removeLineEndings();
+        return RunFits(child, *run, QStringLiteral("FTParagraph.createXmlItem")) ? run : nullptr;
+    }
+    if (child.NameIs(QLatin1StringView("FTTab"))) return std::make_shared<FTTab>(&control, child, true);
+    // A picture whose size or pixels are refused is left out; the picture logs why.
+    if (child.NameIs(QLatin1StringView("FTPicture"))) return FTPicture::fromXML(&control, child, true);
+    FTObjectPtr item = control.callXmlObjectCreate(child);
+    if (!item) control.callUnrecognizedXmlObject(child);
+    return item;
+}
+
+void FTParagraph::addXmlNode(const XmlNode& element)
+{
+    addXMLParagraphAttributes(element);
+    requireControl().callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
+    addXMLTabstops(element);
+    std::vector<FTObjectPtr> read;
+    for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
+        if (child.IsElement())
+            if (FTObjectPtr item = createXmlItem(child)) read.push_back(std::move(item));
+    if (read.empty()) return;
+    // The items take the place of the new paragraph's empty run, whose look
+    // would otherwise stand in for theirs.
+    if (getLength() == 0) clearItems(-1);
+    for (const FTObjectPtr& item : read) {
+        // An empty run the writer kept holds the format typing takes after a
+        // tab; addObject would drop it from the third item on.
+        const auto* run = dynamic_cast<const FTStyleRun*>(item.get());
+        if (run && run->getLength() == 0)
+            addObjectFast(item);
+        else
+            addObject(item);
+    }
+    if (items.empty()) addObjectFast(newParagraphStyleRun());
+    makeDirty();
+    updatePositions(false);
+}
+
+int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes)
+{
+    if (withAttributes) addXMLParagraphAttributes(element);
+    if (getLength() == 0) clearItems(-1);
+    FormattedText& control = requireControl();
+    control.callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
+    // The tab stops belong to the attributes: a paragraph that keeps its own
+    // attributes keeps its own stops.
+    if (withAttributes) addXMLTabstops(element);
+    std::vector<FTObjectPtr> inserted;
+    for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
+        if (child.IsElement())
+            if (FTObjectPtr item = createXmlItem(child)) inserted.push_back(std::move(item));
+    int32_t characters = 0;
+    for (const FTObjectPtr& item : inserted)
+        if (control.AllowPictures || !IsPictureClass(item)) characters += item->getLength();
+    insertObjects(offset, inserted);
+    return characters;
+}

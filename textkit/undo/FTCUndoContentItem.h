@@ -1,0 +1,41 @@
+#pragma once
+
+#include "idml/IDML_Global.h"
+#include "textkit/lines/FTInsertionOffset.h"
+
+#include <optional>
+#include <QString>
+
+// One entry of a typing record: a stretch of text typed without a line
+// ending, or one line ending. A text stretch covers the document from its
+// start to one position past its end offset (the caret before its last
+// keystroke); its content is read as kit XML once the stretch is complete.
+// Positions are value copies.
+class FTCUndoContentItem
+{
+public:
+    // FTException for no start.
+    FTCUndoContentItem(const FTInsertionOffsetPtr& start, bool isReturn);
+
+    QString getContent() const { return content; }
+    IDML_Global::e_IDML_LineEndingType getLineEnding() const { return lineEnding; }
+    // Whether the item has an end position or content.
+    bool hasContent() const { return hasTyping; }
+    bool hasEndPoint() const { return endOffset.has_value(); }
+    void setContent(const QString& text);
+    // FTException for no position.
+    void setEndPosition(const FTInsertionOffsetPtr& position);
+    void setLineEnding(IDML_Global::e_IDML_LineEndingType type) { lineEnding = type; }
+
+    // The caret before the stretch's last keystroke; none before the first.
+    std::optional<FTInsertionOffset> endOffset;
+    bool isReturn = false;
+    // The type of a line-ending item; 0 for a text stretch.
+    IDML_Global::e_IDML_LineEndingType lineEnding{};
+    // Where the stretch or the line ending begins.
+    FTInsertionOffset startOffset;
+
+private:
+    QString content;
+    bool hasTyping = false;
+};

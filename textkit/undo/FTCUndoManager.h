@@ -1,0 +1,104 @@
+#pragma once
+
+#include "idml/IDML_Global.h"
+#include "textkit/base/FTForward.h"
+#include "textkit/undo/UndoManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <QString>
+
+class FTCUndoTyping;
+class FTInsertionPoint;
+
+// The undo manager of one text control: turns the control's edits into undo
+// records and stacks them. Typed characters and line endings merge into the
+// typing record on top until the caret moves; successive backspaces, and
+// successive forward deletions, merge into one record each. Undo and redo
+// run with the control's updates held back, then recompose and redraw once.
+//
+// Whenever a record other than a typing record is pushed while nothing is
+// selected, an empty typing record follows it at the caret, so the last
+// edit's record is usually the one below the top. An empty typing record on
+// top never shows in the Edit menu.
+//
+// After an undo or a redo nothing merges into a record already on the stack:
+// the next keystroke or deletion starts a record of its own, whose push
+// empties the redo stack.
+//
+// Made by create for a control (the control owns it); its links to the
+// control and the control's document are non-owning.
+class FTCUndoManager : public UndoManager, public std::enable_shared_from_this<FTCUndoManager>
+{
+    struct ConstructionKey
+    {
+    };
+
+public:
+    // For the control and the document it holds now; a limit of 0 is used as 1.
+    // Pushes nothing.
+    static std::shared_ptr<FTCUndoManager> create(FormattedText* control, int32_t limit);
+    FTCUndoManager(ConstructionKey, FormattedText* control, int32_t limit);
+    ~FTCUndoManager() override;
+
+    // Both stacks emptied, then one empty typing record at the start of the
+    // document, with a new insertion started.
+    void clear() override;
+    // Both stacks emptied; no typing record is started.
+    void dispose();
+    // The owning control; none once it is gone.
+    FormattedText* getControl() const;
+
+    // The name Undo would take back: that of the record below an empty
+    // typing record on top; empty when there is none.
+    QString getUndoName() const override;
+    // Whether Undo would take something back (looking past an empty typing
+    // record on top).
+    bool isUndoable() const override;
+    // Drops an empty record on top, pushes the record and, with nothing
+    // selected, an empty typing record at the caret after a record of any
+    // other kind. Nothing for none.
+    void push(const UndoItemPtr& record) override;
+    // The redo stack's top record redone (nothing when there is none), then
+    // the control recomposed and redrawn.
+    void redo() override;
+    // An empty typing record on top dropped, the record below it undone, then
+    // the control recomposed and redrawn; nothing at all for an empty stack.
+    void undo() override;
+
+    // Ends the current typing record (finished when it holds something,
+    // dropped when not) and pushes a new empty one at the position, from
+    // which deletions do not merge with earlier ones. Without a position: the
+    // start of the document.
+    void startNewInsertion();
+    void startNewInsertion(const FTInsertionOffsetPtr& offset);
+    // The typed text or line ending, at the caret before the document inserts
+    // it, added to the typing record on top (a new one when the top is none,
+    // empty or closed by an undo or redo). A lone CR or LF given as text is
+    // logged and recorded as a paragraph or line break.
+    void saveTyping(const QString& text, const FTInsertionOffsetPtr& offset);
+    void saveLineEnding(IDML_Global::e_IDML_LineEndingType lineEnding, const FTInsertionOffsetPtr& offset);
+    // The object one Backspace (forward Delete) removed, with the caret after
+    // the deletion: added to the record of the same kind below the top while
+    // no new insertion started, else to a new record.
+    void saveBackspace(const FTBasePtr& item, const FTInsertionPoint& caret);
+    void saveForwardDelete(const FTBasePtr& item, const FTInsertionPoint& caret);
+
+private:
+    template <typename Record> void saveDeletion(const FTBasePtr& item, const FTInsertionPoint& caret);
+    // The typing record on top to add a key to, started at the offset when
+    // the top cannot take one.
+    FTCUndoTyping& typingRecordFor(const FTInsertionOffsetPtr& offset);
+    // Runs the base operation with the control's updates held back, then has
+    // the control's document mark its changed paragraphs for spelling and
+    // the control recompose and redraw.
+    template <typename Step> void runInhibited(Step step);
+    FTDocument& document() const;
+    FormattedText& control() const;
+
+    std::weak_ptr<FTDocument> doc;
+    bool newInsertionFlag = false;
+    std::weak_ptr<FormattedText> parentControl;
+    // Set by undo and redo, cleared by the next push.
+    bool recordsClosed = false;
+};
