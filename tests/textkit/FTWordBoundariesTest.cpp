@@ -74,10 +74,11 @@ TEST_F(FTWordBoundariesTest, TheWordAroundAPosition)
         FTInsertionOffsetPtr end;
         EXPECT_EQ(document->findWordBoundaryAtOffset(&position, start, end), c.inside)
             << c.paragraph << ", " << c.offset;
-        if (c.inside)
+        if (c.inside) {
             EXPECT_EQ(QStringLiteral("%1-%2").arg(start->offset).arg(end->offset),
                       QStringLiteral("%1-%2").arg(c.start).arg(c.end))
                 << c.paragraph << ", " << c.offset;
+        }
     }
     FTInsertionOffsetPtr start;
     FTInsertionOffsetPtr end;
