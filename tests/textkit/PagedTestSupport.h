@@ -93,6 +93,14 @@ protected:
         page->setNormalModeRange(0, page->getParagraphCount() - 1);
     }
 
+    // The lines of the paragraphs that selecting made dirty broken again, as
+    // the control's next update does; the slices keep their lines.
+    void Recompose()
+    {
+        for (int32_t index = 0; index < document->getParagraphCount(); ++index)
+            document->getParagraph(index)->composeLines(0);
+    }
+
     FTInsertionPoint& caret() { return *document->getInsertionPoint(); }
     QString Caret() const { return document->getInsertionOffset()->dump(); }
     QString Selection() const
