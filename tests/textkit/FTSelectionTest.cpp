@@ -142,6 +142,10 @@ TEST_F(FTSelectionTest, SelectingEverything)
     EXPECT_EQ(Selection(), QStringLiteral("(0, 0, True)(4, 3, False)"));
     EXPECT_EQ(Marks(), QStringLiteral("11111"));
     EXPECT_EQ(document->getSelectionLength(), 98 + 1);
+    int32_t first = -1;
+    int32_t last = -1;
+    document->getSelectedParagraphIndexes(first, last);
+    EXPECT_EQ(QStringLiteral("%1-%2").arg(first).arg(last), QStringLiteral("0-4"));
 
     Build(QString());
     document->selectAll();
