@@ -139,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"left up into the paragraph before", Anchor::Left, 3, 5, 3, 30, 3, 5, -1, "2,5-3,30",
             Anchor::Left, "2,5"},
         Row{"left down", Anchor::Left, 3, 5, 3, 30, 3, 5, 1, "3,28-3,30", Anchor::Left, "3,28"},
+        // An end at a paragraph's beginning stays where it is, behind the end
+        // mark of the paragraph before.
+        Row{"left up with the end at a paragraph's start", Anchor::Left, 2, 5, 3, 0, 2, 5, -1, "1,0-2,8",
+            Anchor::Left, "1,0"},
+        Row{"left down with the end at a paragraph's start", Anchor::Left, 0, 5, 3, 0, 0, 5, 1, "0,25-2,8",
+            Anchor::Left, "0,25"},
         Row{"left down past the end", Anchor::Left, 3, 5, 3, 25, 3, 5, 1, "3,25-3,28", Anchor::Right, "3,28"},
         Row{"right down", Anchor::Right, 3, 2, 3, 5, 3, 5, 1, "3,2-3,28", Anchor::Right, "3,28"},
         Row{"right up past the start", Anchor::Right, 3, 10, 3, 28, 3, 28, -1, "3,5-3,10", Anchor::Left,
