@@ -57,19 +57,24 @@ TEST_F(FTHitTestingTest, ZoomAndViewChangeOnlyTheConversion)
     {
         FormattedText::ViewMode mode;
         double zoom;
+        int32_t scrolled; // the vertical display position
         int32_t x, y;
     };
     const Case cases[] = {
-        {FormattedText::ViewMode::Page, 0.5, 30, 406 + 37},
-        {FormattedText::ViewMode::Page, 1.0, 60, kPitch + 75},
-        {FormattedText::ViewMode::Page, 2.0, 120, 1594 + 150},
-        {FormattedText::ViewMode::Normal, 0.5, 30, 60},
-        {FormattedText::ViewMode::Normal, 1.0, 60, 120},
-        {FormattedText::ViewMode::Normal, 2.0, 120, 240},
+        {FormattedText::ViewMode::Page, 0.5, 0, 30, 406 + 37},
+        {FormattedText::ViewMode::Page, 1.0, 0, 60, kPitch + 75},
+        {FormattedText::ViewMode::Page, 1.0, -kPitch, 60, 75},
+        {FormattedText::ViewMode::Page, 2.0, 0, 120, 1594 + 150},
+        {FormattedText::ViewMode::Normal, 0.5, 0, 30, 60},
+        {FormattedText::ViewMode::Normal, 0.5, -20, 30, 50}, // the scroll offset is not divided
+        {FormattedText::ViewMode::Normal, 1.0, 0, 60, 120},
+        {FormattedText::ViewMode::Normal, 1.0, -100, 60, 20},
+        {FormattedText::ViewMode::Normal, 2.0, 0, 120, 240},
     };
     for (const Case& c : cases) {
         if (c.mode == FormattedText::ViewMode::Normal && document->getNumberOfPages() > 1) NormalLayout();
         View(c.mode, c.zoom);
+        control.setDisplayPosition(0, c.scrolled);
         EXPECT_EQ(At(c.x, c.y), QStringLiteral("(2, 4, False)"))
             << static_cast<int>(c.mode) << " at " << c.zoom;
     }
