@@ -57,7 +57,6 @@ TEST_F(FTDocumentSegmentsTest, CharacterAfterAPosition)
                                 QStringLiteral("b"), QString()};
     for (int32_t offset = 0; offset < 5; ++offset)
         EXPECT_EQ(document->getCharacter(*At(0, offset)), expected[offset]) << offset;
-    EXPECT_THROW(document->getCharacter(*At(1, 0)), FTException);
 }
 
 TEST_F(FTDocumentSegmentsTest, SegmentsHoldCutClones)

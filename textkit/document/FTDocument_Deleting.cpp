@@ -8,15 +8,6 @@
 
 #include <algorithm>
 
-void FTDocument::dropSelection()
-{
-    // The least form of the selection model's deselectAll: the ends and the
-    // paragraphs' selected items.
-    for (const FTParagraphPtr& paragraph : paragraphs)
-        paragraph->deselectAll();
-    setSelectionRange();
-}
-
 FTInsertionOffsetPtr FTDocument::caretPosition() const
 {
     FTInsertionOffsetPtr position = insertionPoint->getOffset();
@@ -27,7 +18,7 @@ FTInsertionOffsetPtr FTDocument::caretPosition() const
 
 void FTDocument::deleteAll()
 {
-    dropSelection();
+    deselectAll();
     dirtyIndexes.clear();
     clearResizePicture();
     clearParagraphs();
@@ -117,8 +108,8 @@ void FTDocument::deleteSelected()
         paragraph && start->offset > paragraph->getLength())
         caret->offset = std::max(start->offset - 1, 0);
     deleteSegment(start.get(), end.get());
-    dropSelection();
-    clearResizePicture();
+    deselectAll();
+    setResizePicture();
     setInsertionPoint(caret.get(), false);
     compose(0);
     markAllPagesDirty();

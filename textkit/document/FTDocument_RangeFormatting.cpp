@@ -241,8 +241,7 @@ void FTDocument::setParagraphStyle(int32_t styleId)
             continue;
         paragraph->setParagraphStyle(styleId, true);
     }
-    // The least form of selecting the range again: its ends.
-    if (selected) setSelectionRange(start.get(), end.get());
+    if (selected) selectSegment(start, end);
 }
 
 void FTDocument::checkSpelling(bool background)

@@ -1,7 +1,6 @@
 // The document as plain text and as detached copies of its paragraphs.
 #include "FTDocument.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
-#include "textkit/base/FTException.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/paragraph/FTSegment.h"
@@ -39,15 +38,6 @@ QString FTDocument::getText(const FTInsertionOffset* from, const FTInsertionOffs
         text += between.getText(false) + kParagraphBreak;
     }
     return text + last->getText(FTItemPosition(1), FTItemPosition(to->offset));
-}
-
-QString FTDocument::getCharacter(const FTInsertionOffset& position) const
-{
-    const QString text =
-        FTRequire(getParagraph(position.paragraph), QStringLiteral("FTDocument.getCharacter: paragraph"))
-            .getText(true);
-    if (position.offset < 0 || position.offset >= text.size()) return {};
-    return text.mid(position.offset, 1);
 }
 
 std::shared_ptr<FTSegment> FTDocument::getSegment(const FTInsertionOffset* from,
