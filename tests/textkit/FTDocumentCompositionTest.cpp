@@ -383,3 +383,27 @@ TEST_F(FTDocumentCompositionTest, ScaleMakesEveryParagraphDirty)
 }
 
 } // namespace
+
+namespace {
+
+class FTDocumentCompositionHintTest : public kittest::LineFixture
+{
+};
+
+TEST_F(FTDocumentCompositionHintTest, ADeselectionKeepsTheLineBreaks)
+{
+    SetTextArea(0.75, 1.25);
+    const auto built = Build(QStringLiteral("ab cd ef gh ij\nkl"));
+    document->markAllParagraphsDirty();
+    document->compose(0);
+    const int32_t firstLine = built[0]->getLine(0)->getId();
+    built[0]->selectAll();
+    document->compose(1);
+    EXPECT_EQ(built[0]->getLine(0)->getId(), firstLine) << "a wholly selected paragraph only marks its lines";
+    built[0]->deselectAll();
+    document->compose(2);
+    EXPECT_EQ(built[0]->getLine(0)->getId(), firstLine);
+    EXPECT_FALSE(document->hasDirtyParagraphs());
+}
+
+} // namespace
