@@ -81,6 +81,15 @@ TEST_F(FTDocumentDrawingTest, TheVisiblePagesAreDrawnWhereTheyStand)
     drawn.clear();
     document->draw(0, -1000, 500);
     EXPECT_EQ(drawn, QStringList{QStringLiteral("1@1")});
+    // Page 1 at -198 (the remainder of -1000 by the step of 802), page 2 below.
+    control.setDisplaySize(700, 700);
+    drawn.clear();
+    document->draw(0, -1000, 700);
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("1@1"), QStringLiteral("2@1")}));
+    const QImage lower = Display();
+    EXPECT_EQ(lower.pixel(300, 593), Rgb(kPageColour));
+    EXPECT_EQ(lower.pixel(300, 594), qRgb(255, 255, 255));
+    EXPECT_EQ(lower.pixel(300, 604), Rgb(kPageColour));
     drawn.clear();
     control.setDisplaySize(700, 5000);
     document->draw(0, 0, 5000);
@@ -163,6 +172,26 @@ TEST_F(FTDocumentDrawingTest, NormalViewDrawsTheSlicesInViewOnOnePage)
     document->draw(0, -1000, 200);
     EXPECT_EQ(page->getEndParagraphNormalMode(), 39);
     EXPECT_EQ(QMModule_FTC::g_CurrentLineEnding, 101);
+}
+
+TEST_F(FTDocumentDrawingTest, APrintedPageHasNoShadeOrGuides)
+{
+    OnePagePerParagraph(QStringLiteral("a"));
+    control.ShowMarginGuides = true;
+    control.setDisplayMoved(true);
+    QImage sheet(612, 792, QImage::Format_ARGB32);
+    sheet.fill(Qt::black);
+    {
+        FTGraphics g(sheet);
+        document->getPage(0)->drawPageViewMode(g, *document, -18, -18, document->getInsertionPoint().get(),
+                                               true, 1.0);
+    }
+    EXPECT_EQ(control.raisedEventNames().filter(QStringLiteral("PageDraw")),
+              (QStringList{QStringLiteral("PrePageDraw"), QStringLiteral("PostPageDraw")}));
+    EXPECT_EQ(drawn, QStringList{QStringLiteral("print 0@1")});
+    EXPECT_EQ(sheet.pixel(0, 0), Rgb(kPageColour)) << "from the origin, whatever x and y";
+    EXPECT_EQ(sheet.pixel(70, 300), Rgb(kPageColour)) << "no guide";
+    EXPECT_EQ(sheet.pixel(611, 791), Rgb(kPageColour)) << "no shade";
 }
 
 TEST_F(FTDocumentDrawingTest, DrawingLogsWhatGoesWrong)
