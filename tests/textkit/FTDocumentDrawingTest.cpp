@@ -183,8 +183,7 @@ TEST_F(FTDocumentDrawingTest, APrintedPageHasNoShadeOrGuides)
     sheet.fill(Qt::black);
     {
         FTGraphics g(sheet);
-        document->getPage(0)->drawPageViewMode(g, *document, -18, -18, document->getInsertionPoint().get(),
-                                               true, 1.0);
+        document->getPage(0)->drawPageViewMode(g, *document, -18, -18, nullptr, true, 1.0);
     }
     EXPECT_EQ(control.raisedEventNames().filter(QStringLiteral("PageDraw")),
               (QStringList{QStringLiteral("PrePageDraw"), QStringLiteral("PostPageDraw")}));
