@@ -275,6 +275,12 @@ TEST_F(FTDocumentPrintingTest, TheScreenLayoutComesBackWhenPrintingFails)
     EXPECT_THROW(document->print(Printer(), 0, 1), std::runtime_error);
     ExpectScreenLayoutBack();
 
+    // A printer that cannot print is an error, not a quiet success.
+    const auto unwritable = Printer();
+    unwritable->setOutputFileName(folder.filePath(QStringLiteral("missing/folder/printed.pdf")));
+    EXPECT_THROW(document->print(unwritable, 0, 1), FTException);
+    ExpectScreenLayoutBack();
+
     // Nothing to print: laid out for the printer and back all the same.
     control.hostEvents().PrePageDraw = nullptr;
     QFile::remove(pdf);
