@@ -93,6 +93,17 @@ TEST_F(FTDocumentTimersTest, MarkingTheParagraphsInView)
     }
 }
 
+TEST_F(FTDocumentTimersTest, MarkingTheSlicesLastDrawnInNormalView)
+{
+    control.Mode = 1;
+    Build(QStringLiteral("a\nb\nc\nd\ne\nf"));
+    ComposeAll();
+    document->getPage(0)->setNormalModeRange(2, 3);
+    document->clearDirtyParagraphs();
+    document->markAllVisibleParagraphsDirty(5, 5);
+    EXPECT_EQ(document->getDirtyIndexes(), (std::vector<int32_t>{2, 3})) << "the pages around do not count";
+}
+
 TEST_F(FTDocumentTimersTest, ASpellingPassAsksTheHostForEveryParagraphWithText)
 {
     Build(QStringLiteral("ab\n\n   \ncd"));
