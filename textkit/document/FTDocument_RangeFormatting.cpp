@@ -1,14 +1,12 @@
-// Character attributes over a range, paragraph attributes over the selected
-// paragraphs, and the spell check over every paragraph.
+// Character attributes over a range and paragraph attributes over the
+// selected paragraphs.
 #include "framework/Variant.h"
 #include "FTDocument.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "textkit/base/FTException.h"
-#include "textkit/layout/FTBaseTimer.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
-#include "textkit/runs/FTStyleRun.h"
 
 namespace {
 
@@ -242,25 +240,4 @@ void FTDocument::setParagraphStyle(int32_t styleId)
         paragraph->setParagraphStyle(styleId, true);
     }
     if (selected) selectSegment(start, end);
-}
-
-void FTDocument::checkSpelling(bool background)
-{
-    if (background) {
-        FTRequire(spellCheckTimer.get(), QStringLiteral("FTDocument.checkSpelling: the spell-check timer"))
-            .restart();
-        return;
-    }
-    for (const FTParagraphPtr& paragraph : paragraphs)
-        paragraph->spellCheckParagraph(true);
-}
-
-void FTDocument::clearMisspelledIndicators()
-{
-    for (const FTParagraphPtr& paragraph : paragraphs) {
-        for (int32_t index = 0; index < paragraph->getItemCount(); ++index)
-            if (auto* run = dynamic_cast<FTStyleRun*>(paragraph->getItem(index).get()))
-                run->changeMisspelledWord(false);
-        paragraph->makeDirty();
-    }
 }
