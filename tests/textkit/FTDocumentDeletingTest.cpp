@@ -156,6 +156,8 @@ TEST_F(FTDocumentDeletingTest, DeleteAllLeavesOneComposedEmptyParagraphAndTheSty
     EXPECT_EQ(document->getParagraphCount(), 1);
     EXPECT_EQ(Texts(), QString());
     EXPECT_EQ(document->getNumberOfPages(), 1);
+    EXPECT_FALSE(document->getParagraph(0)->isDirty());
+    EXPECT_EQ(document->getParagraph(0)->getLineCount(), 1);
     EXPECT_FALSE(document->isSelected(true));
     EXPECT_EQ(Caret(), QStringLiteral("(0, 0)"));
     EXPECT_EQ(document->getCharacterStyle(style->getId()), style);
