@@ -97,7 +97,7 @@ TEST_F(FTDocumentSegmentsTest, SegmentStringCutsTextAndLineEndings)
     const struct
     {
         QString text;
-        QStringList pieces;
+        QStringList chunks;
     } cases[] = {
         {QStringLiteral("ab\n\ncd"),
          {QStringLiteral("ab"), QStringLiteral("\n"), QStringLiteral("\n"), QStringLiteral("cd")}},
@@ -107,7 +107,7 @@ TEST_F(FTDocumentSegmentsTest, SegmentStringCutsTextAndLineEndings)
         {QString(), {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(document->segmentString(c.text), c.pieces) << c.text.toStdString();
+        EXPECT_EQ(document->segmentString(c.text), c.chunks) << c.text.toStdString();
 }
 
 TEST_F(FTDocumentSegmentsTest, SetTextMakesOneParagraphPerLine)

@@ -22,16 +22,16 @@ const QString kLineFeed = QString(QChar(10));
 const QString kCarriageReturnLineFeed = QStringLiteral("\r\n");
 const QString kTab = QString(QChar(9));
 
-// A piece of text that ends a line: one CR, one LF, or a CR LF pair.
-bool IsLineEnding(const QString& piece)
+// A chunk of text that ends a line: one CR, one LF, or a CR LF pair.
+bool IsLineEnding(const QString& chunk)
 {
-    return VizuConstUtil_Char::IsEOL(piece) || piece == kCarriageReturnLineFeed;
+    return VizuConstUtil_Char::IsEOL(chunk) || chunk == kCarriageReturnLineFeed;
 }
 
 // A line feed is a forced line break, anything else a paragraph break.
-int32_t LineEndingType(const QString& piece)
+int32_t LineEndingType(const QString& chunk)
 {
-    return piece == kLineFeed ? kLineBreak : kParagraphBreak;
+    return chunk == kLineFeed ? kLineBreak : kParagraphBreak;
 }
 
 } // namespace
@@ -69,13 +69,13 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
         replaceSelection();
         insertTabCharacter(*caretPosition());
     } else {
-        for (const QString& piece : segmentString(prepared)) {
+        for (const QString& chunk : segmentString(prepared)) {
             replaceSelection();
-            if (IsLineEnding(piece)) {
+            if (IsLineEnding(chunk)) {
                 VizuModule_Log::LogWarning(QStringLiteral(
                     "FTDocument.insertString : Inserting a segment line ending via insertString isn't fully "
                     "supported. Use insertLineEnding instead."));
-                const FTParagraphPtr second = splitAtCaret(LineEndingType(piece), styleId);
+                const FTParagraphPtr second = splitAtCaret(LineEndingType(chunk), styleId);
                 insertStyleAtInsertion(*second, 0, style);
                 continue;
             }
@@ -83,9 +83,9 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
             if (!paragraph) break;
             const FTInsertionOffsetPtr position = caretPosition();
             insertStyleAtInsertion(*paragraph, position->offset, style);
-            paragraph->insertString(FTParagraphOffset(position->offset), piece);
+            paragraph->insertString(FTParagraphOffset(position->offset), chunk);
             paragraph->setComposeLinesHint(FTParagraphOffset(position->offset));
-            position->offset += static_cast<int32_t>(piece.size());
+            position->offset += static_cast<int32_t>(chunk.size());
             insertionPoint->setInsertionPoint(position.get(), true);
             paragraph->updatePositions(false);
         }

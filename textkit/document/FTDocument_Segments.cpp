@@ -74,11 +74,11 @@ std::vector<std::shared_ptr<FTSpecialChar>> FTDocument::getSpecialChars() const
 
 QStringList FTDocument::segmentString(const QString& text) const
 {
-    const QStringList pieces = VizuModule_Strings::SplitByEOL(text, {}, false, true);
-    if (pieces.size() <= 1) return pieces;
+    const QStringList chunks = VizuModule_Strings::SplitByEOL(text, {}, false, true);
+    if (chunks.size() <= 1) return chunks;
     QStringList kept;
-    for (const QString& piece : pieces)
-        if (!piece.isEmpty()) kept << piece;
+    for (const QString& chunk : chunks)
+        if (!chunk.isEmpty()) kept << chunk;
     return kept;
 }
 
