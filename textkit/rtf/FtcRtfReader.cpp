@@ -42,6 +42,15 @@ double ParagraphLength(double twips)
     return std::isfinite(inches) && std::abs(inches) <= FTKitXml::maxLength ? inches : 0.0;
 }
 
+// The attributes with a size beyond any run's (the kit XML's bound) read as
+// no size, as lengths beyond any page read as 0.
+RTFStyleAttributes BoundedAttributes(const RTFStyleAttributes& attributes)
+{
+    RTFStyleAttributes bounded(&attributes);
+    if (bounded.fontSize < 0 || bounded.fontSize > FTKitXml::maxFontSize) bounded.fontSize = 0;
+    return bounded;
+}
+
 int32_t EditorAlignment(RTFUtilities::RTFAlignment alignment)
 {
     switch (alignment) {
@@ -146,12 +155,12 @@ void FtcRtfReader::Event_EndOfParsing(const RTFDocumentAttributes& attributes)
 void FtcRtfReader::addString(const QString& text)
 {
     const RTFStyleAttributes& current = getCurrentStyle();
-    if (pending && SameRunAttributes(pending->attributes, current)) {
+    if (pending && SameRunAttributes(pending->attributes, BoundedAttributes(current))) {
         pending->text += text;
         return;
     }
     flushText();
-    pending = PendingText{text, RTFStyleAttributes(&current)};
+    pending = PendingText{text, BoundedAttributes(current)};
 }
 
 void FtcRtfReader::flushText()
@@ -214,7 +223,7 @@ void FtcRtfReader::updateParagraphAttributes()
 void FtcRtfReader::updateStyleAttributes()
 {
     if (currentParagraph->getLength() != 0) return;
-    const RTFCharacterStyle description(getCurrentStyle());
+    const RTFCharacterStyle description(BoundedAttributes(getCurrentStyle()));
     const FTCharacterStyle style(control(), description);
     for (int32_t index = 0; index < currentParagraph->getItemCount(); ++index)
         currentParagraph->getItem(index)->updateWithStyle(&style);
@@ -249,8 +258,15 @@ void FtcRtfReader::applyDocumentAttributes(const RTFDocumentAttributes& attribut
 
 void FtcRtfReader::addStyles()
 {
-    for (const auto& style : getParagraphStyles())
+    const auto bound = [](RTFCharacterStyle& style) {
+        if (style.getFontSize() < 0 || style.getFontSize() > FTKitXml::maxFontSize) style.setFontSize(0);
+    };
+    for (const auto& style : getParagraphStyles()) {
+        bound(*style);
         doc->addParagraphStyle(std::make_shared<FTParagraphStyle>(control(), *style));
-    for (const auto& style : getCharacterStyles())
+    }
+    for (const auto& style : getCharacterStyles()) {
+        bound(*style);
         doc->addCharacterStyle(std::make_shared<FTCharacterStyle>(control(), *style));
+    }
 }

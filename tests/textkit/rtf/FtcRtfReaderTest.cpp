@@ -153,6 +153,8 @@ const TextCase textCases[] = {
     {"EmphasisOverAMark", "{\\b one\\par two}", "*one\n*two"},
     {"Escapes", "caf\\'e9 \\u8364?5 \\{x\\}", "café €5 {x}"},
     {"Quotes", "\\lquote a\\rquote  \\ldblquote b\\rdblquote", "'a' \"b\""},
+    // A size beyond any run's reads as no size, so both characters share a run.
+    {"SizeBeyondAnyRun", "a{\\fs99999999999 b}", "ab"},
     {"SkippedGroupsAddNothing", "a{\\header head}{\\*\\unknown x}b", "ab"},
 };
 
