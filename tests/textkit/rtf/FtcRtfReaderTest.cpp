@@ -155,6 +155,8 @@ const TextCase textCases[] = {
     {"Quotes", "\\lquote a\\rquote  \\ldblquote b\\rdblquote", "'a' \"b\""},
     // A size beyond any run's reads as no size, so both characters share a run.
     {"SizeBeyondAnyRun", "a{\\fs99999999999 b}", "ab"},
+    // Escaped backslashes before table words are text, not the header's end.
+    {"TableWordsAsText", "a\\\\stylesheet{b}\\\\fonttbl\\par c", "a\\stylesheetb\\fonttbl\nc"},
     {"SkippedGroupsAddNothing", "a{\\header head}{\\*\\unknown x}b", "ab"},
 };
 
