@@ -1,8 +1,8 @@
 // The document's RTF: the whole document or a range written through the RTF
 // writer, and RTF text read into the document through the importer.
 
-#include "FTDocument.h"
 #include "framework/Exceptions.h"
+#include "FTDocument.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/paragraph/FTParagraph.h"
