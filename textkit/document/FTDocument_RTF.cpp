@@ -19,26 +19,11 @@ namespace {
 std::vector<FTParagraphPtr> RangeParagraphs(const FTDocument& document, const FTInsertionOffset* from,
                                             const FTInsertionOffset* to)
 {
-    if (!from || !to || !from->isSet() || !to->isSet() || from->compare(to) >= 0) return {};
-    const FTParagraphPtr first = document.getParagraph(from->paragraph);
-    const FTParagraphPtr last = document.getParagraph(to->paragraph);
-    if (!first || !last) return {};
-    using FTTextPositions::characterAfter;
-    using FTTextPositions::characterBefore;
-    FTSegment segment;
-    if (from->paragraph == to->paragraph) {
-        segment.addParagraph(*first, characterAfter(FTParagraphOffset(from->offset)),
-                             characterBefore(FTParagraphOffset(to->offset)));
-    } else {
-        segment.addParagraph(*first, characterAfter(FTParagraphOffset(from->offset)),
-                             FTItemPosition(first->getLength()));
-        for (int32_t index = from->paragraph + 1; index < to->paragraph; ++index)
-            segment.addParagraph(*document.getParagraph(index));
-        segment.addParagraph(*last, FTItemPosition(1), characterBefore(FTParagraphOffset(to->offset)));
-    }
+    if (!from || !to || !from->isSet() || !to->isSet()) return {};
+    const std::shared_ptr<FTSegment> segment = document.getSegment(from, to);
     std::vector<FTParagraphPtr> copies;
-    for (int32_t index = 0; index < segment.getNumberOfParagraphs(); ++index)
-        copies.push_back(segment.getParagraph(index));
+    for (int32_t index = 0; index < segment->getNumberOfParagraphs(); ++index)
+        copies.push_back(segment->getParagraph(index));
     return copies;
 }
 
