@@ -172,4 +172,21 @@ protected:
     }
 };
 
+// A second control and document beside the fixture's, set up alike, for
+// copies and pastes between documents.
+class TwoDocumentFixture : public DocumentFixture
+{
+protected:
+    TwoDocumentFixture()
+    {
+        other.setDefaultFontSize(12);
+        other.setDefaultFont(QStringLiteral("Body Sans"));
+        otherDocument = FTDocument::create(&other, other.BackgroundColor);
+        other.setDoc(otherDocument);
+    }
+
+    FTHeadlessControl other;
+    FTDocumentPtr otherDocument;
+};
+
 } // namespace kittest

@@ -12,17 +12,9 @@
 
 namespace {
 
-class FTDocumentCopyTest : public kittest::DocumentFixture
+class FTDocumentCopyTest : public kittest::TwoDocumentFixture
 {
 protected:
-    FTDocumentCopyTest()
-    {
-        other.setDefaultFontSize(12);
-        other.setDefaultFont(QStringLiteral("Body Sans"));
-        otherDocument = FTDocument::create(&other, other.BackgroundColor);
-        other.setDoc(otherDocument);
-    }
-
     // The other control's document filled from the notation, items as they stand.
     void BuildOther(const QString& notation)
     {
@@ -45,9 +37,6 @@ protected:
         const FTInsertionOffsetPtr caret = document->getInsertionOffset();
         return QStringLiteral("(%1, %2)").arg(caret->paragraph).arg(caret->offset);
     }
-
-    FTHeadlessControl other;
-    FTDocumentPtr otherDocument;
 };
 
 TEST_F(FTDocumentCopyTest, AnotherControlsDocumentIsAppendedAtTheEnd)

@@ -60,17 +60,9 @@ struct SelectionAccess : FTDocument
     }
 };
 
-class FTDocumentXmlTest : public kittest::DocumentFixture
+class FTDocumentXmlTest : public kittest::TwoDocumentFixture
 {
 protected:
-    FTDocumentXmlTest()
-    {
-        other.setDefaultFontSize(12);
-        other.setDefaultFont(QStringLiteral("Body Sans"));
-        otherDocument = FTDocument::create(&other, other.BackgroundColor);
-        other.setDoc(otherDocument);
-    }
-
     // The fixture's document with every part of the format set.
     void FillEveryPart()
     {
@@ -131,9 +123,6 @@ protected:
         document->getSelectionRange(start, end);
         return start->dump() + end->dump();
     }
-
-    FTHeadlessControl other;
-    FTDocumentPtr otherDocument;
 };
 
 TEST_F(FTDocumentXmlTest, GoldenDocumentsReadBackToTheSameText)
