@@ -499,30 +499,36 @@ TEST_F(FTComposedNavigationTest, EditsAndTheirRecompositionKeepTheHitTestsRight)
 
 TEST_F(FTComposedNavigationTest, ScrolledDisplaysDrawAndHitAlike)
 {
-    // The display scrolled by 20 and drawn there. Below 100 % the normal
-    // view scrolls by page pixels, so its content moves by 20 × the zoom.
-    const int32_t scroll = 20;
+    // The display scrolled by 30 across and 20 down and drawn there. Below
+    // 100 % the normal view scrolls by page pixels, so its content moves by
+    // the scroll × the zoom.
+    const int32_t across = 30;
+    const int32_t down = 20;
     for (const View& view : kViews) {
         SCOPED_TRACE(Name(view).toStdString());
         Start(view);
-        control.setDisplayPosition(0, -scroll);
-        document->draw(0, -scroll, control.getDisplayHeight());
-        const int32_t moved =
-            view.mode == ViewMode::Normal && view.zoom < 1.0 ? Whole(scroll * view.zoom) : scroll;
+        control.setDisplayPosition(-across, -down);
+        document->draw(-across, -down, control.getDisplayHeight());
+        const double shift = view.mode == ViewMode::Normal ? std::min(view.zoom, 1.0) : 1.0;
+        const auto scrolled = [&](int32_t& x, int32_t& y) {
+            x -= Whole(across * shift);
+            y -= Whole(down * shift);
+        };
         for (const auto& [paragraph, line] : {std::pair{0, 0}, std::pair{3, 2}, std::pair{4, 0}}) {
             int32_t x = 0;
             int32_t y = 0;
             PointInLine(paragraph, line, x, y);
-            EXPECT_EQ(At(x, y - moved), TwoIn(paragraph, line));
+            scrolled(x, y);
+            EXPECT_EQ(At(x, y), TwoIn(paragraph, line));
         }
         int32_t x = 0;
         int32_t y = 0;
         PointOn(4, 0, kLeft + 2 * kCharacter + 15, document->getParagraph(4)->getLine(0)->getAscent(1.0) - 6,
                 x, y);
+        scrolled(x, y);
         FTParagraphPtr paragraph;
         FTPicturePtr found;
-        EXPECT_TRUE(
-            document->isPointInPicture(x, y - moved, -scroll, control.getDisplayHeight(), paragraph, found));
+        EXPECT_TRUE(document->isPointInPicture(x, y, -down, control.getDisplayHeight(), paragraph, found));
         EXPECT_EQ(found, picture);
     }
 }
