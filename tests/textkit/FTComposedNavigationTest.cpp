@@ -224,6 +224,35 @@ protected:
         return misses;
     }
 
+    // Down from two characters into the first line through every composed
+    // line, then up again, at the remembered column: the places that differ
+    // from two characters into each line.
+    QString Walk()
+    {
+        QStringList expected;
+        for (int32_t paragraph = 0; paragraph < document->getParagraphCount(); ++paragraph)
+            for (int32_t line = 0; line < document->getParagraph(paragraph)->getLineCount(); ++line)
+                expected << TwoIn(paragraph, line);
+        document->setInsertionPoint(0, 2, true);
+        const int32_t column = document->getInsertionPoint()->getCaretOffset(false);
+        QStringList down{Caret()};
+        for (qsizetype step = 1; step < expected.size(); ++step) {
+            document->moveInsertionPointByLine(1, column, control.getDisplayScale());
+            down << Caret();
+        }
+        QStringList up{Caret()};
+        for (qsizetype step = 1; step < expected.size(); ++step) {
+            document->moveInsertionPointByLine(-1, column, control.getDisplayScale());
+            up.prepend(Caret());
+        }
+        QStringList differences;
+        for (qsizetype index = 0; index < expected.size(); ++index)
+            if (down.at(index) != expected.at(index) || up.at(index) != expected.at(index))
+                differences << QStringLiteral("%1 down %2 up %3")
+                                   .arg(expected.at(index), down.at(index), up.at(index));
+        return differences.join(QStringLiteral("; "));
+    }
+
     QString Range() const
     {
         if (!document->isSelected(false)) return QStringLiteral("none");
@@ -300,29 +329,9 @@ TEST_F(FTComposedNavigationTest, TheCaretWalksTheComposedLinesAndPages)
     for (const View& view : kViews) {
         SCOPED_TRACE(Name(view).toStdString());
         Start(view);
-        // Down from two characters into the first line, every line in turn,
-        // then up again; the remembered column stays.
-        QStringList down;
-        QStringList expected;
-        document->setInsertionPoint(0, 2, true);
-        const int32_t column = document->getInsertionPoint()->getCaretOffset(false);
-        EXPECT_EQ(column, Whole(2 * kCharacter * std::max(view.zoom, 1.0)));
-        for (int32_t paragraph = 0; paragraph < document->getParagraphCount(); ++paragraph)
-            for (int32_t line = 0; line < document->getParagraph(paragraph)->getLineCount(); ++line)
-                expected << TwoIn(paragraph, line);
-        down << Caret();
-        for (qsizetype step = 1; step < expected.size(); ++step) {
-            document->moveInsertionPointByLine(1, column, control.getDisplayScale());
-            down << Caret();
-        }
-        EXPECT_EQ(down, expected);
-        QStringList up{Caret()};
-        for (qsizetype step = 1; step < expected.size(); ++step) {
-            document->moveInsertionPointByLine(-1, column, control.getDisplayScale());
-            up.prepend(Caret());
-        }
-        EXPECT_EQ(up, expected);
-        EXPECT_EQ(document->getInsertionPoint()->getCaretOffset(false), column);
+        EXPECT_EQ(Walk(), QString());
+        EXPECT_EQ(document->getInsertionPoint()->getCaretOffset(false),
+                  Whole(2 * kCharacter * std::max(view.zoom, 1.0)));
 
         if (view.mode != ViewMode::Page) continue;
         // To each page: the display's top line is the page's first.
@@ -490,6 +499,7 @@ TEST_F(FTComposedNavigationTest, EditsAndTheirRecompositionKeepTheHitTestsRight)
                 EXPECT_EQ(Pages(), QLatin1String(edit.pages)) << edit.what;
             }
             EXPECT_EQ(Misses(), QStringList{}) << edit.what;
+            EXPECT_EQ(Walk(), QString()) << edit.what;
         }
         EXPECT_EQ(Lines(*document->getParagraph(0)),
                   QStringLiteral("The quick brown fox /jumps over the lazy dog"));
