@@ -79,14 +79,14 @@ protected:
         Show(view);
     }
 
-    // As the control does for a new view or zoom: the items told of the
-    // scale, everything composed again and drawn.
+    // A new view or zoom: the zoom set through the control, then
+    // everything composed again and drawn.
     void Show(const View& view)
     {
         shown = view;
         control.Mode = static_cast<int32_t>(view.mode);
-        control.setScale(view.zoom, false);
-        document->scale();
+        control.setScale(view.zoom, true);
+        document->markAllParagraphsDirty();
         document->markAllPagesDirty();
         Update();
     }
@@ -384,6 +384,7 @@ TEST_F(FTComposedNavigationTest, ThePictureOnAComposedPage)
         Show(view);
         // The picture stands on the line's baseline after "en".
         const FTParagraphPtr holder = document->getParagraph(4);
+        EXPECT_EQ(picture->getPicture().width(), Whole(30 * control.getDisplayScale())) << "the image shown";
         const double ascent = holder->getLine(0)->getAscent(1.0);
         struct Case
         {
