@@ -86,8 +86,6 @@ protected:
         shown = view;
         control.Mode = static_cast<int32_t>(view.mode);
         control.setScale(view.zoom, true);
-        document->markAllParagraphsDirty();
-        document->markAllPagesDirty();
         Update();
     }
 
