@@ -1,7 +1,10 @@
 #pragma once
 
 // Shared by the tests of hit testing, caret moves, words and the selection:
-// one small document laid out by hand on three pages, as composition would.
+// one small document laid out by hand on three pages. Composition would not
+// give these pages (without paragraph spaces no one text height holds three
+// lines on page 0 and ends page 1 after two); FTComposedNavigationTest checks
+// the same operations on pages that composition made.
 //
 // Pages 3 by 11 inches, margins 0.5 left and right and 1 at the top: a text
 // area 144 wide (24 characters of the fake measurer), slices from y 72, lines

@@ -66,7 +66,11 @@ void FormattedText::setScale(double scale, bool notify)
     if (scale <= 0.0 || isEditViewMode() || isSingleViewMode()) return;
     m_scale = scale;
     m_displayScale = scale < 1.0 ? 1.0 : scale;
-    if (notify) update(true, true, 0);
+    if (!notify) return;
+    // The items keep images at the display scale: they are told before the
+    // full update lays everything out again.
+    if (m_doc) m_doc->scale();
+    update(true, true, 0);
 }
 
 void FormattedText::drawMisspelledIndicator(FTGraphics& g, int32_t x1, int32_t y1, int32_t x2,

@@ -136,7 +136,11 @@ FTPicturePtr FTParagraphProxy::isPointInPicture(int32_t x, int32_t y, double sca
             } else {
                 const int32_t px =
                     control.isPageViewMode() ? x - left : x + control.getXDisplayPosition() - left;
-                hit = picture->isPointWithin(Whole(px / scale), Whole(py / scale));
+                // The shown image is at the control's display scale, not at
+                // scale 1: the point is brought to that scale, else a zoom
+                // of 200 % would double the area that hits.
+                const double toShown = control.getDisplayScale() / scale;
+                hit = picture->isPointWithin(Whole(px * toShown), Whole(py * toShown));
             }
             if (hit) return picture;
         }
