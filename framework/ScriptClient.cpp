@@ -22,14 +22,6 @@ using Clock = std::chrono::steady_clock;
 // Waits on the socket in pauses of this length when a pause is given.
 constexpr int32_t kPauseMs = 10;
 
-ScriptResult Failure(const QString& reason)
-{
-    ScriptResult result;
-    result.ok = false;
-    result.error = reason;
-    return result;
-}
-
 QString SystemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -187,20 +179,22 @@ ScriptResult ScriptClient::Send(const QString& socketName, const ScriptProtocol:
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max<int64_t>(replyWaitMs, 0));
     QString error;
     const QString path = ScriptSocket::PathFor(socketName, &error);
-    if (path.isEmpty()) return Failure(error);
+    if (path.isEmpty()) return ScriptResult::Failure(error);
 
     const QByteArray request = ScriptProtocol::EncodeRequest(sent);
     if (request.size() > static_cast<qsizetype>(ScriptProtocol::kMaxPayload))
-        return Failure(QStringLiteral("The script is too large to send (%1 bytes).").arg(request.size()));
+        return ScriptResult::Failure(
+            QStringLiteral("The script is too large to send (%1 bytes).").arg(request.size()));
 
     Connection connection(path, deadline, pause);
     QByteArray payload;
     if (!connection.Open() || !connection.Send(ScriptProtocol::Frame(request)) ||
         !connection.Receive(payload))
-        return Failure(connection.Error());
+        return ScriptResult::Failure(connection.Error());
     ScriptResult result;
     if (!ScriptProtocol::DecodeReply(payload, result))
-        return Failure(QStringLiteral("The reply of the layout host at %1 is not readable.").arg(path));
+        return ScriptResult::Failure(
+            QStringLiteral("The reply of the layout host at %1 is not readable.").arg(path));
     return result;
 }
 

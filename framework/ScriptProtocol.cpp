@@ -104,12 +104,9 @@ QByteArray EncodeReply(const ScriptResult& result)
         if (reply.size() <= static_cast<qsizetype>(kMaxPayload)) return reply;
     }
     // A reply no frame can carry would be refused by every reader: say so instead.
-    ScriptResult tooLarge;
-    tooLarge.ok = false;
-    tooLarge.error = QStringLiteral("The script's result and alerts are too large to send back (more than "
-                                    "%1 bytes).")
-                         .arg(kMaxPayload);
-    return ReplyJson(tooLarge);
+    return ReplyJson(ScriptResult::Failure(
+        QStringLiteral("The script's result and alerts are too large to send back (more than %1 bytes).")
+            .arg(kMaxPayload)));
 }
 
 bool DecodeReply(const QByteArray& payload, ScriptResult& result)

@@ -12,4 +12,13 @@ struct ScriptResult
     QString result;
     QString error;
     QStringList alerts;
+
+    // A run that failed for that reason.
+    static ScriptResult Failure(const QString& error)
+    {
+        ScriptResult result;
+        result.ok = false;
+        result.error = error;
+        return result;
+    }
 };

@@ -8,18 +8,6 @@
 
 namespace layouthost {
 
-namespace {
-
-ScriptResult Failure(const QString& reason)
-{
-    ScriptResult result;
-    result.ok = false;
-    result.error = reason;
-    return result;
-}
-
-} // namespace
-
 EngineProcess::EngineProcess(QString program, QStringList arguments, Finished finished, QObject* parent)
     : QObject(parent), m_program(std::move(program)), m_arguments(std::move(arguments)),
       m_finished(std::move(finished))
@@ -63,7 +51,9 @@ void EngineProcess::Run(const ScriptProtocol::Request& request)
     if (!Start(&error)) {
         QMetaObject::invokeMethod(
             this,
-            [this, error] { Finish(Failure(QStringLiteral("The script engine cannot start: ") + error)); },
+            [this, error] {
+                Finish(ScriptResult::Failure(QStringLiteral("The script engine cannot start: ") + error));
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -92,13 +82,14 @@ void EngineProcess::OnEnded()
     m_process.release()->deleteLater();
     if (!m_busy) return;
     if (m_wasOverdue)
-        Finish(
-            Failure(QStringLiteral("The script did not stop at its time limit of %1 ms, so the script engine "
-                                   "was ended; its named engines start afresh.")
-                        .arg(m_timeLimitMs)));
+        Finish(ScriptResult::Failure(
+            QStringLiteral("The script did not stop at its time limit of %1 ms, so the script engine "
+                           "was ended; its named engines start afresh.")
+                .arg(m_timeLimitMs)));
     else
-        Finish(Failure(QStringLiteral("The script engine ended while it ran the script (out of memory or a "
-                                      "crash); its named engines start afresh.")));
+        Finish(ScriptResult::Failure(
+            QStringLiteral("The script engine ended while it ran the script (out of memory or a "
+                           "crash); its named engines start afresh.")));
 }
 
 void EngineProcess::OnOverdue()

@@ -1,5 +1,6 @@
 #include "layouthost/HostApp.h"
 
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/OpenWithApplication.h"
 
 #include <cmath>
@@ -10,13 +11,7 @@ namespace layouthost {
 
 namespace {
 
-// Four-character codes, as the layout application's enumerations use.
-constexpr double FourCharCode(const char (&code)[5])
-{
-    return static_cast<double>((static_cast<unsigned>(code[0]) << 24) |
-                               (static_cast<unsigned>(code[1]) << 16) |
-                               (static_cast<unsigned>(code[2]) << 8) | static_cast<unsigned>(code[3]));
-}
+using HostEnumerations::FourCharCode;
 
 double LeadingNumber(const QString& text)
 {

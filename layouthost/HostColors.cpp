@@ -2,6 +2,7 @@
 
 #include "layouthost/HostDocument.h"
 #include "layouthost/HostLabels.h"
+#include "layouthost/PackageXml.h"
 
 #include <QRegularExpression>
 
@@ -9,16 +10,11 @@ namespace layouthost {
 
 namespace {
 
+using PackageXml::SetAttribute;
+
 QString Attribute(pugi::xml_node element, const char* name)
 {
     return QString::fromUtf8(element.attribute(name).value());
-}
-
-void SetAttribute(pugi::xml_node element, const char* name, const QString& value)
-{
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute) attribute = element.append_attribute(name);
-    attribute.set_value(value.toUtf8().constData());
 }
 
 bool IsColor(pugi::xml_node element)
@@ -97,6 +93,16 @@ QString HostColors::IdByName(const QString& name) const
     for (const QString& id : Ids())
         if (Attribute(Find(id), "Name") == name) return id;
     return {};
+}
+
+QString HostColors::IdOf(const QJSValue& value) const
+{
+    QString id;
+    if (value.isString())
+        id = IdByName(value.toString());
+    else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == m_document.Id())
+        id = value.property(QStringLiteral("_self")).toString();
+    return Find(id) ? id : QString();
 }
 
 pugi::xml_node HostColors::Find(const QString& id) const

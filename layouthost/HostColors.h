@@ -3,6 +3,7 @@
 #include "layouthost/HostColorSpaces.h"
 
 #include <pugixml.hpp>
+#include <QJSValue>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     QString IdByName(const QString& name) const;
     // Null when there is no such colour.
     pugi::xml_node Find(const QString& id) const;
+    // The colour a script value names: by its name, or as a colour object of
+    // this document; empty when it names none.
+    QString IdOf(const QJSValue& value) const;
 
     // Each answers an error text, empty on success.
     QString Name(const QString& id, QString* name) const;

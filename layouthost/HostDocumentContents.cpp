@@ -2,7 +2,9 @@
 
 #include "layouthost/HostColors.h"
 #include "layouthost/HostDocuments.h"
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostLabels.h"
+#include "layouthost/HostReplies.h"
 #include "layouthost/HostStories.h"
 
 #include <cmath>
@@ -14,16 +16,15 @@ namespace layouthost {
 
 namespace {
 
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
+
 using HostColorSpaces::Space;
 
 const QString kDesignMap = QStringLiteral("designmap.xml");
 
-constexpr double FourCharCode(const char (&code)[5])
-{
-    return static_cast<double>((static_cast<unsigned>(code[0]) << 24) |
-                               (static_cast<unsigned>(code[1]) << 16) |
-                               (static_cast<unsigned>(code[2]) << 8) | static_cast<unsigned>(code[3]));
-}
+using HostEnumerations::FourCharCode;
 
 // Four-character codes of our own, as the application's enumerations use.
 struct SpaceEnumerator
@@ -39,24 +40,9 @@ const SpaceEnumerator kColorSpaces[]{
 };
 constexpr double kIndesignMarkup = FourCharCode("eIDM");
 
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
 QVariantMap Outcome(const QString& error, const QVariant& value = {})
 {
     return error.isEmpty() ? Answer(value) : Failure(error);
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
 }
 
 // The position an index names in a list of that size; -1 for none.

@@ -1,5 +1,8 @@
 #include "layouthost/HostDocuments.h"
 
+#include "layouthost/HostEnumerations.h"
+#include "layouthost/HostReplies.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QDir>
@@ -8,6 +11,10 @@
 namespace layouthost {
 
 namespace {
+
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
 
 struct Enumerator
 {
@@ -48,9 +55,7 @@ const std::vector<Enumerator> kSaveOptions{
 
 double Code(const Enumerator& enumerator)
 {
-    const auto* c = reinterpret_cast<const unsigned char*>(enumerator.code);
-    return static_cast<double>((unsigned{c[0]} << 24) | (unsigned{c[1]} << 16) | (unsigned{c[2]} << 8) |
-                               c[3]);
+    return HostEnumerations::FourCharCode(enumerator.code);
 }
 
 double Value(const std::vector<Enumerator>& enumeration, const char* name)
@@ -58,22 +63,6 @@ double Value(const std::vector<Enumerator>& enumeration, const char* name)
     for (const Enumerator& enumerator : enumeration)
         if (qstrcmp(enumerator.name, name) == 0) return Code(enumerator);
     return std::nan("");
-}
-
-QString CamelCase(const char* upper)
-{
-    QString camel;
-    bool capital = false;
-    for (const char* c = upper; *c; ++c) {
-        if (*c == '_') {
-            capital = true;
-            continue;
-        }
-        const QChar ch = QLatin1Char(*c);
-        camel += capital ? ch.toUpper() : ch.toLower();
-        capital = false;
-    }
-    return camel;
 }
 
 // A document's view preferences as scripts name them.
@@ -96,21 +85,6 @@ const ViewPreferenceProperty* FindViewPreference(const QString& name)
     for (const ViewPreferenceProperty& property : kViewPreferences)
         if (name == QLatin1String(property.name)) return &property;
     return nullptr;
-}
-
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
 }
 
 QString CleanPath(const QString& path)
@@ -370,10 +344,8 @@ QVariantMap HostDocuments::enumeration(const QString& name) const
         enumerators = &kSaveOptions;
     QVariantMap values;
     if (!enumerators) return values;
-    for (const Enumerator& enumerator : *enumerators) {
-        values.insert(QString::fromLatin1(enumerator.name), Code(enumerator));
-        values.insert(CamelCase(enumerator.name), Code(enumerator));
-    }
+    for (const Enumerator& enumerator : *enumerators)
+        HostEnumerations::AddEnumerator(values, enumerator.name, Code(enumerator));
     return values;
 }
 

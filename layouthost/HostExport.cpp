@@ -2,7 +2,9 @@
 
 #include "framework/FolderItem.h"
 #include "layouthost/HostDocuments.h"
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostRender.h"
+#include "layouthost/HostReplies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,12 @@
 namespace layouthost {
 
 namespace {
+
+using HostEnumerations::FourCharCode;
+
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
 
 struct Enumerator
 {
@@ -51,13 +59,6 @@ const Quality kQualities[]{{"qLow", 25}, {"qMed", 50}, {"qHig", 75}, {"qMax", 10
 constexpr double kMinResolution = 1;
 constexpr double kMaxResolution = 2400;
 
-double Code(const char (&code)[5])
-{
-    const auto* c = reinterpret_cast<const unsigned char*>(code);
-    return static_cast<double>((unsigned{c[0]} << 24) | (unsigned{c[1]} << 16) | (unsigned{c[2]} << 8) |
-                               c[3]);
-}
-
 const Enumeration* FindEnumeration(const char* name)
 {
     for (const Enumeration& enumeration : kEnumerations)
@@ -68,7 +69,7 @@ const Enumeration* FindEnumeration(const char* name)
 double Value(const char* enumeration, const char* name)
 {
     for (const Enumerator& enumerator : FindEnumeration(enumeration)->enumerators)
-        if (qstrcmp(enumerator.name, name) == 0) return Code(enumerator.code);
+        if (qstrcmp(enumerator.name, name) == 0) return FourCharCode(enumerator.code);
     return std::nan("");
 }
 
@@ -76,39 +77,8 @@ bool IsEnumerator(const char* enumeration, const QJSValue& value)
 {
     if (!value.isNumber()) return false;
     for (const Enumerator& enumerator : FindEnumeration(enumeration)->enumerators)
-        if (Code(enumerator.code) == value.toNumber()) return true;
+        if (FourCharCode(enumerator.code) == value.toNumber()) return true;
     return false;
-}
-
-QString CamelCase(const char* upper)
-{
-    QString camel;
-    bool capital = false;
-    for (const char* c = upper; *c; ++c) {
-        if (*c == '_') {
-            capital = true;
-            continue;
-        }
-        const QChar ch = QLatin1Char(*c);
-        camel += capital ? ch.toUpper() : ch.toLower();
-        capital = false;
-    }
-    return camel;
-}
-
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
 }
 
 QVariantMap NoPreset()
@@ -146,10 +116,8 @@ QVariantMap HostExport::enumeration(const QString& name) const
     QVariantMap values;
     const Enumeration* enumeration = FindEnumeration(name.toLatin1().constData());
     if (!enumeration) return values;
-    for (const Enumerator& enumerator : enumeration->enumerators) {
-        values.insert(QString::fromLatin1(enumerator.name), Code(enumerator.code));
-        values.insert(CamelCase(enumerator.name), Code(enumerator.code));
-    }
+    for (const Enumerator& enumerator : enumeration->enumerators)
+        HostEnumerations::AddEnumerator(values, enumerator.name, FourCharCode(enumerator.code));
     return values;
 }
 
@@ -275,7 +243,7 @@ QVariantMap HostExport::exportJpeg(int document, const QString& path)
     QImageWriter writer(&buffer, "jpeg");
     int quality = 75;
     for (const Quality& level : kQualities)
-        if (Code(level.code) == m_jpegQuality) quality = level.writerQuality;
+        if (FourCharCode(level.code) == m_jpegQuality) quality = level.writerQuality;
     writer.setQuality(quality);
     writer.setProgressiveScanWrite(m_jpegRenderingStyle ==
                                    Value("JPEGOptionsFormat", "PROGRESSIVE_ENCODING"));

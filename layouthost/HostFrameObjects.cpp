@@ -1,5 +1,6 @@
 #include "layouthost/HostFrameObjects.h"
 
+#include "layouthost/HostReplies.h"
 #include "layouthost/HostRulers.h"
 #include "layouthost/HostTextFrames.h"
 
@@ -7,32 +8,11 @@ namespace layouthost {
 
 namespace {
 
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
-}
-
-HostPages::Kind KindOf(const QString& kind)
-{
-    return kind == QLatin1String("master") ? HostPages::Kind::Master : HostPages::Kind::Spread;
-}
-
-QString NoSpread(const QString& kind)
-{
-    return kind == QLatin1String("master")
-               ? QStringLiteral("Invalid object: the master spread no longer exists.")
-               : QStringLiteral("Invalid object: the spread no longer exists.");
-}
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
+using HostReplies::NoSpread;
+using HostReplies::SpreadKind;
 
 } // namespace
 
@@ -45,7 +25,7 @@ QVariantMap HostFrameObjects::frameIds(int document, const QString& kind, const 
 {
     const HostDocument* held = m_documents.Find(document);
     if (!held) return NoDocument();
-    const pugi::xml_node found = held->Pages().FindSpread(KindOf(kind), spread);
+    const pugi::xml_node found = held->Pages().FindSpread(SpreadKind(kind), spread);
     if (!found) return Failure(NoSpread(kind));
     return Answer(HostTextFrames::Ids(found));
 }
@@ -55,7 +35,7 @@ QVariantMap HostFrameObjects::addFrame(int document, const QString& kind, const 
 {
     HostDocument* held = m_documents.Find(document);
     if (!held) return NoDocument();
-    const pugi::xml_node found = held->Pages().FindSpread(KindOf(kind), spread);
+    const pugi::xml_node found = held->Pages().FindSpread(SpreadKind(kind), spread);
     if (!found) return Failure(NoSpread(kind));
     QString layerSelf;
     if (!layer.isUndefined()) {

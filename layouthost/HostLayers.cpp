@@ -1,6 +1,7 @@
 #include "layouthost/HostLayers.h"
 
 #include "layouthost/HostSelfIds.h"
+#include "layouthost/PackageXml.h"
 
 #include <array>
 #include <utility>
@@ -8,6 +9,9 @@
 namespace layouthost::HostLayers {
 
 namespace {
+
+using PackageXml::SetAttribute;
+using PackageXml::Text;
 
 const QString kDesignMap = QStringLiteral("designmap.xml");
 
@@ -48,28 +52,12 @@ pugi::xml_node Root(const HostDocument& document)
     return document.Package().Root(kDesignMap);
 }
 
-QString Text(const pugi::xml_attribute& attribute)
-{
-    return QString::fromUtf8(attribute.value());
-}
-
 pugi::xml_node Layer(const HostDocument& document, const QString& self)
 {
     const QByteArray wanted = self.toUtf8();
     for (const pugi::xml_node layer : Root(document).children("Layer"))
         if (wanted == layer.attribute("Self").value()) return layer;
     return {};
-}
-
-// False when the attribute holds that value already.
-bool SetAttribute(pugi::xml_node element, const char* name, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8();
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (attribute && bytes == attribute.value()) return false;
-    if (!attribute) attribute = element.append_attribute(name);
-    attribute.set_value(bytes.constData());
-    return true;
 }
 
 // Where the first layer goes when there is none yet: before the spreads and

@@ -1,6 +1,8 @@
 #include "layouthost/HostLayoutObjects.h"
 
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostLayers.h"
+#include "layouthost/HostReplies.h"
 #include "layouthost/HostStyleGroups.h"
 
 #include <optional>
@@ -9,22 +11,11 @@ namespace layouthost {
 
 namespace {
 
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
+
 using HostStyleGroups::Kind;
-
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
-
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
-}
 
 QVariantMap Unknown(const QString& kind)
 {
@@ -176,10 +167,8 @@ QVariantMap HostLayoutObjects::enumeration(const QString& name) const
 {
     QVariantMap values;
     if (name != QLatin1String("ShadowMode")) return values;
-    for (const auto& [upper, camel] : {std::pair{"NONE", "none"}, std::pair{"DROP", "drop"}}) {
-        values.insert(QString::fromLatin1(upper), HostStyleGroups::ShadowModeValue(upper));
-        values.insert(QString::fromLatin1(camel), HostStyleGroups::ShadowModeValue(upper));
-    }
+    for (const char* upper : {"NONE", "DROP"})
+        HostEnumerations::AddEnumerator(values, upper, HostStyleGroups::ShadowModeValue(upper));
     return values;
 }
 

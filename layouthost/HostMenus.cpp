@@ -1,5 +1,7 @@
 #include "layouthost/HostMenus.h"
 
+#include "layouthost/HostEnumerations.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QJsonArray>
@@ -71,7 +73,7 @@ HostMenus::HostMenus(bool withFileMenu, QObject* parent) : QObject(parent)
 
 double HostMenus::LocationAfter()
 {
-    return static_cast<double>(('l' << 24) | ('a' << 16) | ('f' << 8) | 't');
+    return HostEnumerations::FourCharCode("laft");
 }
 
 int HostMenus::AddBuiltIn(int parent, const QString& key, bool isMenu)

@@ -2,6 +2,7 @@
 
 #include "framework/ArchiveLimits.h"
 #include "framework/ZipArchive.h"
+#include "layouthost/PackageXml.h"
 
 #include <QBuffer>
 #include <QSet>
@@ -9,6 +10,8 @@
 namespace layouthost {
 
 namespace {
+
+using PackageXml::LocalName;
 
 // Everything the entries hold comes back when a changed entry is written:
 // comments, processing instructions, the declaration, whitespace and line ends.
@@ -32,12 +35,6 @@ private:
 bool IsXmlName(const QString& name)
 {
     return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
-}
-
-QString LocalName(const char* name)
-{
-    const QString full = QString::fromUtf8(name);
-    return full.mid(full.indexOf(QLatin1Char(':')) + 1);
 }
 
 } // namespace

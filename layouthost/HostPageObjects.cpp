@@ -1,44 +1,40 @@
 #include "layouthost/HostPageObjects.h"
 
+#include "layouthost/HostReplies.h"
+#include "layouthost/PackageXml.h"
+
 #include <cmath>
 
 namespace layouthost {
 
 namespace {
 
-QVariantMap Answer(const QVariant& value)
-{
-    return {{QStringLiteral("value"), value}};
-}
+using PackageXml::Self;
 
-QVariantMap Failure(const QString& error)
-{
-    return {{QStringLiteral("error"), error}};
-}
-
-QVariantMap NoDocument()
-{
-    return Failure(QStringLiteral("Invalid object: the document is not open."));
-}
-
-HostPages::Kind KindOf(const QString& kind)
-{
-    return kind == QLatin1String("master") ? HostPages::Kind::Master : HostPages::Kind::Spread;
-}
-
-QString SpreadLabel(const QString& kind)
-{
-    return kind == QLatin1String("master") ? QStringLiteral("master spread") : QStringLiteral("spread");
-}
-
-QString Self(pugi::xml_node node)
-{
-    return QString::fromUtf8(node.attribute("Self").value());
-}
+using HostReplies::Answer;
+using HostReplies::Failure;
+using HostReplies::NoDocument;
+using HostReplies::NoSpread;
+using HostReplies::SpreadKind;
+using HostReplies::SpreadLabel;
 
 bool IsIndex(double index, size_t count)
 {
     return index >= 0 && index < static_cast<double>(count) && index == std::floor(index);
+}
+
+// The master spread of that Self applied to a page or a spread; an empty
+// Self takes the master away.
+QVariantMap ApplyMaster(HostDocument& open, pugi::xml_node pageOrSpread, const QString& master)
+{
+    HostPages& pages = open.Pages();
+    const pugi::xml_node applied = pages.FindSpread(HostPages::Kind::Master, master);
+    if (!master.isEmpty() && !applied)
+        return Failure(QStringLiteral("Invalid value for set property 'appliedMaster': the master spread is "
+                                      "not in this document."));
+    pages.SetAppliedMaster(pageOrSpread, applied);
+    open.MarkModified();
+    return Answer(QVariant());
 }
 
 } // namespace
@@ -52,14 +48,14 @@ QVariantMap HostPageObjects::spreadCount(int document, const QString& kind) cons
 {
     const HostDocument* open = m_documents.Find(document);
     if (!open) return NoDocument();
-    return Answer(static_cast<int>(open->Pages().Spreads(KindOf(kind)).size()));
+    return Answer(static_cast<int>(open->Pages().Spreads(SpreadKind(kind)).size()));
 }
 
 QVariantMap HostPageObjects::spreadAt(int document, const QString& kind, double index) const
 {
     const HostDocument* open = m_documents.Find(document);
     if (!open) return NoDocument();
-    const std::vector<pugi::xml_node> spreads = open->Pages().Spreads(KindOf(kind));
+    const std::vector<pugi::xml_node> spreads = open->Pages().Spreads(SpreadKind(kind));
     if (!IsIndex(index, spreads.size()))
         return Failure(QStringLiteral("Invalid object: the document has no %1 at index %2.")
                            .arg(SpreadLabel(kind))
@@ -71,7 +67,7 @@ QVariantMap HostPageObjects::spreadByName(int document, const QString& kind, con
 {
     const HostDocument* open = m_documents.Find(document);
     if (!open) return NoDocument();
-    if (KindOf(kind) == HostPages::Kind::Master)
+    if (SpreadKind(kind) == HostPages::Kind::Master)
         for (const pugi::xml_node spread : open->Pages().Spreads(HostPages::Kind::Master))
             if (QString::fromUtf8(spread.attribute("Name").value()) == name) return Answer(Self(spread));
     return Failure(
@@ -84,16 +80,15 @@ QVariantMap HostPageObjects::spreadProperty(int document, const QString& kind, c
     HostDocument* open = m_documents.Find(document);
     if (!open) return NoDocument();
     HostPages& pages = open->Pages();
-    const pugi::xml_node spread = pages.FindSpread(KindOf(kind), self);
-    if (!spread)
-        return Failure(QStringLiteral("Invalid object: the %1 no longer exists.").arg(SpreadLabel(kind)));
+    const pugi::xml_node spread = pages.FindSpread(SpreadKind(kind), self);
+    if (!spread) return Failure(NoSpread(kind));
     if (name == QLatin1String("id")) return Answer(pages.Id(spread));
     if (name == QLatin1String("allowPageShuffle")) return Answer(HostPages::AllowPageShuffle(spread));
     if (name == QLatin1String("appliedMaster")) {
         const pugi::xml_node master = pages.AppliedMaster(spread);
         return Answer(master ? QVariant(Self(master)) : QVariant());
     }
-    if (name == QLatin1String("name") && KindOf(kind) == HostPages::Kind::Master)
+    if (name == QLatin1String("name") && SpreadKind(kind) == HostPages::Kind::Master)
         return Answer(QString::fromUtf8(spread.attribute("Name").value()));
     return Failure(QStringLiteral("A %1 has no property \"%2\".").arg(SpreadLabel(kind), name));
 }
@@ -116,13 +111,7 @@ QVariantMap HostPageObjects::setAppliedMaster(int document, const QString& self,
     HostPages& pages = open->Pages();
     const pugi::xml_node spread = pages.FindSpread(HostPages::Kind::Spread, self);
     if (!spread) return Failure(QStringLiteral("Invalid object: the spread no longer exists."));
-    const pugi::xml_node applied = pages.FindSpread(HostPages::Kind::Master, master);
-    if (!master.isEmpty() && !applied)
-        return Failure(QStringLiteral("Invalid value for set property 'appliedMaster': the master spread is "
-                                      "not in this document."));
-    pages.SetAppliedMaster(spread, applied);
-    open->MarkModified();
-    return Answer(QVariant());
+    return ApplyMaster(*open, spread, master);
 }
 
 QVariantMap HostPageObjects::addSpread(int document)
@@ -150,9 +139,9 @@ HostPageObjects::PageList HostPageObjects::PagesIn(int document, const QString& 
         list.pages = pages.DocumentPages();
         return list;
     }
-    const pugi::xml_node found = pages.FindSpread(KindOf(kind), spread);
+    const pugi::xml_node found = pages.FindSpread(SpreadKind(kind), spread);
     if (!found)
-        list.error = QStringLiteral("Invalid object: the %1 no longer exists.").arg(SpreadLabel(kind));
+        list.error = NoSpread(kind);
     else
         list.pages = HostPages::PagesOf(found);
     return list;
@@ -227,13 +216,7 @@ QVariantMap HostPageObjects::setPageAppliedMaster(int document, const QString& s
     const pugi::xml_node page = pages.FindPage(self);
     if (!page || HostPages::IsMasterPage(page))
         return Failure(QStringLiteral("Invalid object: the page is no page of the document."));
-    const pugi::xml_node applied = pages.FindSpread(HostPages::Kind::Master, master);
-    if (!master.isEmpty() && !applied)
-        return Failure(QStringLiteral("Invalid value for set property 'appliedMaster': the master spread is "
-                                      "not in this document."));
-    pages.SetAppliedMaster(page, applied);
-    open->MarkModified();
-    return Answer(QVariant());
+    return ApplyMaster(*open, page, master);
 }
 
 QVariantMap HostPageObjects::sectionProperty(int document, const QString& self, const QString& name) const

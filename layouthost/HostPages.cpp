@@ -1,6 +1,7 @@
 #include "layouthost/HostPages.h"
 
 #include "layouthost/HostSelfIds.h"
+#include "layouthost/PackageXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,23 +13,17 @@ namespace layouthost {
 
 namespace {
 
+using PackageXml::LocalName;
+using PackageXml::Number;
+using PackageXml::SetAttribute;
+using PackageXml::Text;
+
 constexpr const char* kDesignMap = "designmap.xml";
 // Ids stay exact as script numbers (below 2^52).
 constexpr int kMaxIdDigits = 13;
 // A letter-sized page when the package tells no page size at all.
 constexpr double kFallbackWidth = 612;
 constexpr double kFallbackHeight = 792;
-
-QString Text(pugi::xml_attribute attribute)
-{
-    return QString::fromUtf8(attribute.value());
-}
-
-QString LocalName(pugi::xml_node node)
-{
-    const QString full = QString::fromUtf8(node.name());
-    return full.mid(full.indexOf(QLatin1Char(':')) + 1);
-}
 
 std::vector<double> Numbers(const char* text)
 {
@@ -48,11 +43,6 @@ std::optional<unsigned long long> HexId(const QString& self)
     const QRegularExpressionMatch match = pattern.match(self);
     if (!match.hasMatch()) return std::nullopt;
     return match.captured(1).toULongLong(nullptr, 16);
-}
-
-QString Number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString Roman(int number)
@@ -94,13 +84,6 @@ QString FormatNumber(int number, const QString& style)
 QString NumberStyle(pugi::xml_node section)
 {
     return QString::fromUtf8(section.child("Properties").child("PageNumberStyle").text().get());
-}
-
-void SetAttribute(pugi::xml_node node, const char* name, const QString& value)
-{
-    pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) attribute = node.append_attribute(name);
-    attribute.set_value(value.toUtf8().constData());
 }
 
 // Indents a new element like its neighbours: a line break and tabs before it.

@@ -1,6 +1,7 @@
 #include "layouthost/HostRender.h"
 
 #include "layouthost/HostDocument.h"
+#include "layouthost/PackageXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ namespace layouthost {
 
 namespace {
 
+using PackageXml::Text;
+
 using Kind = RenderResources::StyleKind;
 
 constexpr int kMaxDepth = 64;
@@ -25,11 +28,6 @@ const QColor kPictureCross(120, 120, 120);
 constexpr double kPictureCrossWeight = 1;
 // A letter page for a page whose bounds cannot be read.
 const QSizeF kFallbackPage(612, 792);
-
-QString Text(pugi::xml_attribute attribute)
-{
-    return QString::fromUtf8(attribute.value());
-}
 
 bool IsShape(const char* name)
 {

@@ -1,6 +1,7 @@
 #include "layouthost/HostRenderStyles.h"
 
 #include "layouthost/HostColorSpaces.h"
+#include "layouthost/PackageXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,22 +11,14 @@ namespace layouthost {
 
 namespace {
 
+using PackageXml::LocalName;
+using PackageXml::Text;
+
 // Deeper chains than this are broken packages (a style based on itself).
 constexpr int kMaxDepth = 32;
 
 const char* const kStyleElements[] = {"ObjectStyle", "ParagraphStyle", "CharacterStyle"};
 const char* const kStylePrefixes[] = {"ObjectStyle/", "ParagraphStyle/", "CharacterStyle/"};
-
-QString Text(pugi::xml_attribute attribute)
-{
-    return QString::fromUtf8(attribute.value());
-}
-
-QString LocalName(pugi::xml_node node)
-{
-    const QString full = QString::fromUtf8(node.name());
-    return full.mid(full.indexOf(QLatin1Char(':')) + 1);
-}
 
 std::vector<double> Numbers(const QString& text)
 {

@@ -1,5 +1,7 @@
 #include "layouthost/HostRenderText.h"
 
+#include "layouthost/PackageXml.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QFont>
@@ -13,6 +15,8 @@
 namespace layouthost {
 
 namespace {
+
+using PackageXml::Text;
 
 using Kind = RenderResources::StyleKind;
 
@@ -37,11 +41,6 @@ const QPaintDevice* PointDevice()
         return image;
     }();
     return &device;
-}
-
-QString Text(pugi::xml_attribute attribute)
-{
-    return QString::fromUtf8(attribute.value());
 }
 
 double Number(const std::optional<QString>& text, double fallback)

@@ -2,6 +2,7 @@
 
 #include "layouthost/HostPages.h"
 #include "layouthost/HostStyleGroups.h"
+#include "layouthost/PackageXml.h"
 
 #include <array>
 #include <cmath>
@@ -12,6 +13,8 @@
 namespace layouthost::HostRulers {
 
 namespace {
+
+using PackageXml::Number;
 
 const QString kDesignMap = QStringLiteral("designmap.xml");
 
@@ -45,11 +48,6 @@ std::optional<double> UnitOf(const HostDocument& document, const char* attribute
         *error =
             QStringLiteral("positions in the measurement units \"%1\" are not available here").arg(units);
     return size;
-}
-
-QString Number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace

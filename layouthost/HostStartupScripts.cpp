@@ -15,14 +15,6 @@ namespace {
 // No startup script of any use comes near this; a larger file is refused unread.
 constexpr qint64 kMaxScriptBytes = 64 * 1024 * 1024;
 
-ScriptResult Failure(const QString& error)
-{
-    ScriptResult result;
-    result.ok = false;
-    result.error = error;
-    return result;
-}
-
 } // namespace
 
 QString FolderFor(const QString& bundle, const QString& executable)
@@ -44,12 +36,13 @@ std::vector<Outcome> Run(ScriptHost& host, const QString& folder)
     for (const QString& path : paths) {
         QFile file(path);
         if (file.size() > kMaxScriptBytes) {
-            outcomes.push_back({path, Failure(QStringLiteral("The script is larger than 64 MiB."))});
+            outcomes.push_back(
+                {path, ScriptResult::Failure(QStringLiteral("The script is larger than 64 MiB."))});
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            outcomes.push_back(
-                {path, Failure(QStringLiteral("Cannot read the script: ") + file.errorString())});
+            outcomes.push_back({path, ScriptResult::Failure(QStringLiteral("Cannot read the script: ") +
+                                                            file.errorString())});
             continue;
         }
         const QString text = QString::fromUtf8(file.readAll());

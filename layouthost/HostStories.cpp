@@ -1,12 +1,15 @@
 #include "layouthost/HostStories.h"
 
 #include "layouthost/HostPackage.h"
+#include "layouthost/PackageXml.h"
 
 #include <pugixml.hpp>
 
 namespace layouthost::HostStories {
 
 namespace {
+
+using PackageXml::LocalName;
 
 constexpr char16_t kObjectMarker = u'\uFFFC';
 
@@ -34,12 +37,6 @@ bool InContent(pugi::xml_node node)
 pugi::xml_node StoryElement(const HostPackage& package, const QString& entry)
 {
     return package.Root(entry).child("Story");
-}
-
-QString LocalName(const char* name)
-{
-    const QString full = QString::fromUtf8(name);
-    return full.mid(full.indexOf(QLatin1Char(':')) + 1);
 }
 
 } // namespace

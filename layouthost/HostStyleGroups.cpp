@@ -1,7 +1,9 @@
 #include "layouthost/HostStyleGroups.h"
 
 #include "layouthost/HostColors.h"
+#include "layouthost/HostEnumerations.h"
 #include "layouthost/HostSelfIds.h"
+#include "layouthost/PackageXml.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,13 @@
 namespace layouthost::HostStyleGroups {
 
 namespace {
+
+using PackageXml::Is;
+using PackageXml::Number;
+using PackageXml::Self;
+using PackageXml::SetAttribute;
+
+using HostEnumerations::FourCharCode;
 
 struct Names
 {
@@ -49,13 +58,6 @@ constexpr std::array<ShadowMode, 2> kShadowModes{{
     {"DROP", "shDr", "Drop"},
 }};
 
-double Code(const char* code)
-{
-    const auto* c = reinterpret_cast<const unsigned char*>(code);
-    return static_cast<double>((unsigned{c[0]} << 24) | (unsigned{c[1]} << 16) | (unsigned{c[2]} << 8) |
-                               c[3]);
-}
-
 QString StylesEntry(const HostDocument& document)
 {
     return document.Package().PartEntry("Styles");
@@ -66,11 +68,6 @@ pugi::xml_node RootGroup(const HostDocument& document, Kind kind)
     return document.Package().Root(StylesEntry(document)).child(NamesOf(kind).root);
 }
 
-bool Is(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && qstrcmp(node.name(), name) == 0;
-}
-
 pugi::xml_node FindBySelf(const pugi::xml_node& root, const char* element, const QString& self)
 {
     if (!root || self.isEmpty()) return {};
@@ -78,11 +75,6 @@ pugi::xml_node FindBySelf(const pugi::xml_node& root, const char* element, const
     return root.find_node([&](const pugi::xml_node& node) {
         return Is(node, element) && wanted == node.attribute("Self").value();
     });
-}
-
-QString Self(const pugi::xml_node& element)
-{
-    return QString::fromUtf8(element.attribute("Self").value());
 }
 
 // ---- Names ------------------------------------------------------------------------------
@@ -222,22 +214,6 @@ pugi::xml_node Descend(pugi::xml_node element, std::initializer_list<const char*
     return element;
 }
 
-QString Number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-// False when the attribute holds that value already.
-bool SetAttribute(pugi::xml_node element, const char* name, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8();
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (attribute && bytes == attribute.value()) return false;
-    if (!attribute) attribute = element.append_attribute(name);
-    attribute.set_value(bytes.constData());
-    return true;
-}
-
 QString InvalidValue(const QString& property, const QJSValue& value, const QString& expected)
 {
     return QStringLiteral("Invalid value for set property '%1': %2. Expected %3.")
@@ -342,7 +318,7 @@ std::optional<Value> ObjectStyleProperty(const pugi::xml_node& style, const QStr
         const pugi::xml_attribute mode = Descend(style, kShadowPath, false).attribute("Mode");
         const QString held = mode ? QString::fromUtf8(mode.value()) : QStringLiteral("None");
         for (const ShadowMode& known : kShadowModes)
-            if (held == QLatin1String(known.idml)) return Value{Code(known.code), {}};
+            if (held == QLatin1String(known.idml)) return Value{FourCharCode(known.code), {}};
         *error = QStringLiteral("The object style's drop shadow mode is not known here: %1").arg(held);
         return std::nullopt;
     }
@@ -380,7 +356,7 @@ bool SetObjectStyleProperty(HostDocument& document, pugi::xml_node style, const 
     }
     if (property == QLatin1String("transparencySettings.dropShadowSettings.mode")) {
         for (const ShadowMode& known : kShadowModes)
-            if (value.isNumber() && value.toNumber() == Code(known.code))
+            if (value.isNumber() && value.toNumber() == FourCharCode(known.code))
                 return SetAttribute(Descend(style, kShadowPath, true), "Mode",
                                     QString::fromLatin1(known.idml));
         *error = InvalidValue(property, value, QStringLiteral("a ShadowMode"));
@@ -444,13 +420,8 @@ bool SetParagraphStyleProperty(HostDocument& document, pugi::xml_node style, con
         return SetAttribute(style, "PointSize", Number(*size));
     }
     if (property == QLatin1String("fillColor")) {
-        HostColors colors(document);
-        QString self;
-        if (value.isString())
-            self = colors.IdByName(value.toString());
-        else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == document.Id())
-            self = value.property(QStringLiteral("_self")).toString();
-        if (!colors.Find(self)) {
+        const QString self = HostColors(document).IdOf(value);
+        if (self.isEmpty()) {
             *error = InvalidValue(property, value, QStringLiteral("a swatch of the document or its name"));
             return false;
         }
@@ -612,7 +583,7 @@ bool SetStyleProperty(HostDocument& document, Kind kind, const QString& self, co
 double ShadowModeValue(const char* name)
 {
     for (const ShadowMode& mode : kShadowModes)
-        if (qstrcmp(mode.name, name) == 0) return Code(mode.code);
+        if (qstrcmp(mode.name, name) == 0) return FourCharCode(mode.code);
     return std::nan("");
 }
 

@@ -12,14 +12,6 @@ namespace layouthost::HostTestRequest {
 
 namespace {
 
-ScriptResult Failure(const QString& error)
-{
-    ScriptResult result;
-    result.ok = false;
-    result.error = error;
-    return result;
-}
-
 QString JsonText(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -29,15 +21,15 @@ ScriptResult Choose(ScriptHost& host, const QJsonObject& request, std::chrono::m
 {
     QStringList path;
     for (const QJsonValue& name : request.value(QStringLiteral("menu")).toArray()) {
-        if (!name.isString()) return Failure(QStringLiteral("A menu is named by a text."));
+        if (!name.isString()) return ScriptResult::Failure(QStringLiteral("A menu is named by a text."));
         path << name.toString();
     }
     if (!request.value(QStringLiteral("item")).isString())
-        return Failure(QStringLiteral("The item is named by a text."));
+        return ScriptResult::Failure(QStringLiteral("The item is named by a text."));
     HostMenus& menus = host.App().Menus();
     QString error;
     const int action = menus.ActionOfItem(path, request.value(QStringLiteral("item")).toString(), &error);
-    if (!action) return Failure(error);
+    if (!action) return ScriptResult::Failure(error);
 
     host.App().TakeAlerts();
     ScriptResult result;
@@ -78,7 +70,7 @@ ScriptResult Dialogs(ScriptHost& host, const QJsonObject& request)
     const QJsonArray answers = request.value(QStringLiteral("answers")).toArray();
     for (const QJsonValue& answer : answers) {
         if (!answer.isNull() && !(answer.isString() && QDir::isAbsolutePath(answer.toString())))
-            return Failure(QStringLiteral("A dialog's answer is an absolute path or null."));
+            return ScriptResult::Failure(QStringLiteral("A dialog's answer is an absolute path or null."));
     }
     HostDialogs& dialogs = host.App().Dialogs();
     for (const QJsonValue& answer : answers)
@@ -101,7 +93,7 @@ ScriptResult Handle(ScriptHost& host, const QJsonObject& request, std::chrono::m
     }
     if (test == QLatin1String("choose")) return Choose(host, request, limit);
     if (test == QLatin1String("dialogs")) return Dialogs(host, request);
-    return Failure(QStringLiteral("Unknown test request: ") + test);
+    return ScriptResult::Failure(QStringLiteral("Unknown test request: ") + test);
 }
 
 } // namespace layouthost::HostTestRequest

@@ -7,6 +7,7 @@
 #include "layouthost/HostRulers.h"
 #include "layouthost/HostSelfIds.h"
 #include "layouthost/HostStories.h"
+#include "layouthost/PackageXml.h"
 
 #include <array>
 #include <cmath>
@@ -18,33 +19,16 @@ namespace layouthost::HostTextFrames {
 
 namespace {
 
+using PackageXml::Is;
+using PackageXml::Number;
+using PackageXml::SetAttribute;
+using PackageXml::Text;
+
 const QString kDesignMap = QStringLiteral("designmap.xml");
 const QString kBuiltInPrefix = QStringLiteral("$ID/");
 constexpr const char* kNone = "n";
 // The pasteboard's reach in points from the spread's centre.
 constexpr double kPasteboardReach = 15552;
-
-QString Text(const pugi::xml_attribute& attribute)
-{
-    return QString::fromUtf8(attribute.value());
-}
-
-QString Number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-bool Is(const pugi::xml_node& node, const char* name)
-{
-    return node.type() == pugi::node_element && qstrcmp(node.name(), name) == 0;
-}
-
-void SetAttribute(pugi::xml_node element, const char* name, const QString& value)
-{
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute) attribute = element.append_attribute(name);
-    attribute.set_value(value.toUtf8().constData());
-}
 
 // The entry of the package whose document holds the node.
 QString EntryOf(const HostPackage& package, const pugi::xml_node& node)
@@ -605,13 +589,8 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
         return true;
     }
     if (name == QLatin1String("fillColor")) {
-        HostColors colors(document);
-        QString swatch;
-        if (value.isString())
-            swatch = colors.IdByName(value.toString());
-        else if (value.isObject() && value.property(QStringLiteral("_document")).toInt() == document.Id())
-            swatch = value.property(QStringLiteral("_self")).toString();
-        if (!colors.Find(swatch)) return invalid(QStringLiteral("a swatch of the document or its name"));
+        const QString swatch = HostColors(document).IdOf(value);
+        if (swatch.isEmpty()) return invalid(QStringLiteral("a swatch of the document or its name"));
         SetAttribute(frame, "FillColor", swatch);
         document.EntryChanged(frameEntry);
         return true;

@@ -1,22 +1,16 @@
 #include "layouthost/LayoutObjectsPrelude.h"
 
+#include "layouthost/PreludeHelpers.h"
+
 namespace layouthost::LayoutObjectsPrelude {
 
 namespace {
 
 // clang-format off
-const char* const kPrelude = R"JS(
+const char* const kHead = R"JS(
 (function (global, objects, documentModel, contentsModel) {
-
-  function call(reply) {
-    if (reply.error !== undefined) throw new Error(reply.error);
-    return reply.value;
-  }
-  function accessor(object, name, get, set) {
-    Object.defineProperty(object, name, { get: get, set: set, enumerable: true });
-  }
-  function isIndex(key) { return /^(0|[1-9][0-9]*)$/.test(key); }
-
+)JS";
+const char* const kRest = R"JS(
   global.ShadowMode = objects.enumeration("ShadowMode");
 
   // ---- Objects ---------------------------------------------------------------------
@@ -157,7 +151,7 @@ const char* const kPrelude = R"JS(
 
 QString Text()
 {
-    return QString::fromUtf8(kPrelude);
+    return PreludeHelpers::Around(kHead, kRest);
 }
 
 } // namespace layouthost::LayoutObjectsPrelude

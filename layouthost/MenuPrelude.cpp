@@ -1,22 +1,16 @@
 #include "layouthost/MenuPrelude.h"
 
+#include "layouthost/PreludeHelpers.h"
+
 namespace layouthost::MenuPrelude {
 
 namespace {
 
 // clang-format off
-const char* const kPrelude = R"JS(
+const char* const kHead = R"JS(
 (function (global, menus, dialogs, engine) {
-
-  function call(reply) {
-    if (reply.error !== undefined) throw new Error(reply.error);
-    return reply.value;
-  }
-  function accessor(object, name, get, set) {
-    Object.defineProperty(object, name, { get: get, set: set, enumerable: true });
-  }
-  function isIndex(key) { return /^(0|[1-9][0-9]*)$/.test(key); }
-
+)JS";
+const char* const kRest = R"JS(
   global.LocationOptions = { AFTER: menus.locationAfter, after: menus.locationAfter };
 
   // A collection: "length", "item" by index or name, "itemByName", "firstItem"
@@ -196,7 +190,7 @@ const char* const kPrelude = R"JS(
 
 QString Text()
 {
-    return QString::fromUtf8(kPrelude);
+    return PreludeHelpers::Around(kHead, kRest);
 }
 
 } // namespace layouthost::MenuPrelude

@@ -56,10 +56,7 @@ ScriptResult ScriptHost::RunInEngine(uint64_t serial, const QString& source, std
         }
         return result;
     }
-    ScriptResult result;
-    result.ok = false;
-    result.error = QStringLiteral("The script engine that bound the listener has ended.");
-    return result;
+    return ScriptResult::Failure(QStringLiteral("The script engine that bound the listener has ended."));
 }
 
 bool ScriptHost::HasEngine(const QString& name) const

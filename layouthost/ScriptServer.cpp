@@ -13,19 +13,12 @@ namespace layouthost {
 
 namespace {
 
-ScriptResult Failure(const QString& reason)
-{
-    ScriptResult result;
-    result.ok = false;
-    result.error = reason;
-    return result;
-}
-
 ScriptResult Busy(int64_t timeLimitMs)
 {
-    return Failure(QStringLiteral("The layout host is busy with another script; this script waited its whole "
-                                  "time limit of %1 ms and was not run.")
-                       .arg(timeLimitMs));
+    return ScriptResult::Failure(
+        QStringLiteral("The layout host is busy with another script; this script waited its whole "
+                       "time limit of %1 ms and was not run.")
+            .arg(timeLimitMs));
 }
 
 } // namespace
@@ -101,7 +94,8 @@ void ScriptServer::OnReadyRead(uint64_t id)
     for (RequestReader::Item& item : items) {
         const uint64_t sequence = connection.nextRequest++;
         if (!item.ok) {
-            Answer(id, sequence, Failure(QStringLiteral("The request was refused: ") + item.error));
+            Answer(id, sequence,
+                   ScriptResult::Failure(QStringLiteral("The request was refused: ") + item.error));
             continue;
         }
         const auto deadline = Clock::now() + std::chrono::milliseconds(item.request.timeLimitMs);

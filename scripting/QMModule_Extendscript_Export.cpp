@@ -18,15 +18,8 @@ namespace QMModule_Extendscript {
 namespace {
 
 using VizuModule_Extendscript::detail::FunctionTextFromLines;
+using VizuModule_Extendscript::detail::Lines;
 using VizuModule_Extendscript::detail::QuotedScriptString;
-
-QStringList Lines(std::initializer_list<const char*> lines)
-{
-    QStringList list;
-    for (const char* line : lines)
-        list << QString::fromUtf8(line);
-    return list;
-}
 
 // The clean-up both actions end with: every document this call opened
 // (g_ActiveDoc and its own copy, unless the user had them open before) is

@@ -20,14 +20,7 @@ namespace QMModule_Extendscript {
 namespace {
 
 using VizuModule_Extendscript::detail::FunctionTextFromLines;
-
-QStringList Lines(std::initializer_list<const char*> lines)
-{
-    QStringList list;
-    for (const char* line : lines)
-        list << QString::fromUtf8(line);
-    return list;
-}
+using VizuModule_Extendscript::detail::Lines;
 
 // The export of one page into its file and the report of how it went; kind
 // is "Page" or "Master Page".

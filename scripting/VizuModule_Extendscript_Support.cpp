@@ -11,12 +11,17 @@ QString Separator()
     return QStringLiteral("// ******************************");
 }
 
+QStringList Lines(std::initializer_list<const char*> lines)
+{
+    QStringList list;
+    for (const char* line : lines)
+        list << QString::fromUtf8(line);
+    return list;
+}
+
 QString FunctionText(const QString& name, const QString& parameters, std::initializer_list<const char*> body)
 {
-    QStringList lines;
-    for (const char* line : body)
-        lines << QString::fromUtf8(line);
-    return FunctionTextFromLines(name, parameters, lines);
+    return FunctionTextFromLines(name, parameters, Lines(body));
 }
 
 QString FunctionTextFromLines(const QString& name, const QString& parameters, const QStringList& body)

@@ -11,6 +11,9 @@ namespace VizuModule_Extendscript::detail {
 // Two slashes, a blank and thirty asterisks: the separator of script sections.
 QString Separator();
 
+// Lines of a script text as written in the source.
+QStringList Lines(std::initializer_list<const char*> lines);
+
 // The common form of a registered text: every line preceded by the line end;
 // "function " + the global name of name + "(" + parameters + ")", "{", the body
 // lines as given (already indented), "}".

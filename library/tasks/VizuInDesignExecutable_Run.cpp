@@ -75,6 +75,24 @@ bool IsHostRunning(const QString& bundlePath)
            ScriptClient::IsListening(SocketName(bundlePath));
 }
 
+// The other systems' ways to run a script do not exist here: a call is
+// logged as an error and fails.
+bool RefusedHere(const QString& way, const QString& applicationName)
+{
+    const QString method = QStringLiteral("VizuInDesignExecutable.RunExtendscriptWith") + way;
+    try {
+        VizuModule_Log::LogError(method + QStringLiteral(" : RunExtendscriptWith") + way +
+                                 QStringLiteral(" should not be called on Mac OS X."));
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Couldn't execute extendscript via ") + way +
+                                   QStringLiteral(" Object: ") + applicationName);
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, method);
+    }
+    return false;
+}
+
 } // namespace
 
 void VizuInDesignExecutable::SetVersionScriptBuilder(VersionScriptBuilder builder)
@@ -176,34 +194,12 @@ bool VizuInDesignExecutable::RunExtendscriptWithApplescript(const QString& appli
 
 bool VizuInDesignExecutable::RunExtendscriptWithOLE(const QString& applicationName, const QString&)
 {
-    const QString method = QStringLiteral("VizuInDesignExecutable.RunExtendscriptWithOLE");
-    try {
-        VizuModule_Log::LogError(
-            method + QStringLiteral(" : RunExtendscriptWithOLE should not be called on Mac OS X."));
-        VizuModule_Log::LogWarning(
-            method + QStringLiteral(" : Couldn't execute extendscript via OLE Object: ") + applicationName);
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return false;
+    return RefusedHere(QStringLiteral("OLE"), applicationName);
 }
 
 bool VizuInDesignExecutable::RunExtendscriptWithVBS(const QString& applicationName, const QString&)
 {
-    const QString method = QStringLiteral("VizuInDesignExecutable.RunExtendscriptWithVBS");
-    try {
-        VizuModule_Log::LogError(
-            method + QStringLiteral(" : RunExtendscriptWithVBS should not be called on Mac OS X."));
-        VizuModule_Log::LogWarning(
-            method + QStringLiteral(" : Couldn't execute extendscript via VBS Object: ") + applicationName);
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return false;
+    return RefusedHere(QStringLiteral("VBS"), applicationName);
 }
 
 bool VizuInDesignExecutable::Launch()

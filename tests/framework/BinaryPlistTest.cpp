@@ -1,5 +1,6 @@
 #include "framework/BinaryPlist.h"
 
+#include "common/FileContents.h"
 #include "common/FileSizeLimit.h"
 #include "common/HandWrittenPlist.h"
 #include "common/TestHome.h"
@@ -174,10 +175,7 @@ TEST(BinaryPlist, ConvertsAFileInPlaceOrLeavesItAlone)
     in.close();
 
     // Now XML: a second conversion fails and changes nothing.
-    const QByteArray before = [&path] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray before = qmtest::ReadBytes(path);
     QString error;
     EXPECT_FALSE(BinaryPlist::ConvertFileToXml(path, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
+#include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
 #include <QDataStream>
@@ -18,12 +19,6 @@ void WriteFile(const QString& path, const QByteArray& data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void SetDate(const QString& path, const QDateTime& when)
@@ -75,9 +70,9 @@ TEST_F(VirtualVolumeTest, TreeRoundTripsWithNamesContentsAndDates)
     auto volume = VirtualVolume::Open(volumeFile);
     ASSERT_TRUE(volume);
     const QString root = volume->Root()->NativePath();
-    EXPECT_EQ(ReadFile(root + QStringLiteral("/a.txt")), "alpha");
-    EXPECT_EQ(ReadFile(root + QStringLiteral("/.hidden")), "h");
-    EXPECT_EQ(ReadFile(root + QStringLiteral("/Sub dir/Ünïcode €.bin")), QByteArray(250000, '\x7f'));
+    EXPECT_EQ(qmtest::ReadBytes(root + QStringLiteral("/a.txt")), "alpha");
+    EXPECT_EQ(qmtest::ReadBytes(root + QStringLiteral("/.hidden")), "h");
+    EXPECT_EQ(qmtest::ReadBytes(root + QStringLiteral("/Sub dir/Ünïcode €.bin")), QByteArray(250000, '\x7f'));
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Sub dir/empty")));
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Empty")).isDir());
     EXPECT_EQ(QFileInfo(root + QStringLiteral("/a.txt")).lastModified(), when);
@@ -118,7 +113,7 @@ TEST_F(VirtualVolumeTest, ChangesAreWrittenWhenReleasedAndAnUnchangedVolumeIsNot
     {
         auto volume = VirtualVolume::Open(volumeFile);
         ASSERT_TRUE(volume);
-        EXPECT_EQ(ReadFile(volume->Root()->NativePath() + QStringLiteral("/late.txt")), "late");
+        EXPECT_EQ(qmtest::ReadBytes(volume->Root()->NativePath() + QStringLiteral("/late.txt")), "late");
     }
     EXPECT_EQ(QFileInfo(volumePath).lastModified(), old);
 }
@@ -172,7 +167,7 @@ TEST_F(VirtualVolumeTest, AFlushThatCannotBeWrittenFailsAndKeepsTheFile)
 {
     auto volume = VirtualVolume::Create(volumeFile);
     ASSERT_TRUE(volume);
-    const QByteArray empty = ReadFile(volumePath);
+    const QByteArray empty = qmtest::ReadBytes(volumePath);
     WriteFile(volume->Root()->NativePath() + QStringLiteral("/big.bin"), QByteArray(200000, 'b'));
     bool flushed = true;
     {
@@ -180,7 +175,7 @@ TEST_F(VirtualVolumeTest, AFlushThatCannotBeWrittenFailsAndKeepsTheFile)
         flushed = volume->Flush();
     }
     EXPECT_FALSE(flushed);
-    EXPECT_EQ(ReadFile(volumePath), empty);
+    EXPECT_EQ(qmtest::ReadBytes(volumePath), empty);
     volume->Discard();
 }
 

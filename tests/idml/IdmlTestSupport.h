@@ -4,6 +4,7 @@
 #include "framework/ZipArchive.h"
 #include "idml/IDML_Story.h"
 #include "library/data/VizuXMLExportOptions.h"
+#include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -32,9 +33,7 @@ inline QString FixturePath(const QString& name)
 
 inline QByteArray ReadFixture(const QString& name)
 {
-    QFile file(FixturePath(name));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
+    return qmtest::ReadBytes(FixturePath(name));
 }
 
 // Loaded as the package reader loads story files: every whitespace kept.

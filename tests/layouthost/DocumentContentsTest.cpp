@@ -2,9 +2,8 @@
 // text, the labels of documents and colours, the colours with their spaces,
 // names, new colours, copies and removal, and the IDML export, each read back from the packages
 // the host writes.
-#include "layouthost/ScriptHost.h"
+#include "InProcessHost.h"
 #include "tests/common/SwatchPackages.h"
-#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <vector>
 
-using layouthost::ScriptHost;
 using layouthost::ScriptResult;
 
 namespace {
@@ -20,9 +18,11 @@ namespace {
 const QString kDesignMap = QStringLiteral("designmap.xml");
 const QString kGraphic = QStringLiteral("Resources/Graphic.xml");
 
-class DocumentContentsTest : public ::testing::Test
+class DocumentContentsTest : public qmtest::InProcessHostTest
 {
 protected:
+    DocumentContentsTest() : InProcessHostTest(QStringLiteral("contents"), QStringLiteral("contents")) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(
@@ -35,36 +35,10 @@ protected:
             qmtest::WithDocumentLabel(qmtest::SwatchPackageEntries(), "mark", "IMPORTED")));
     }
 
-    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-
-    ScriptResult RunInEngine(const QString& script)
-    {
-        return m_host.Run(QStringLiteral("#targetengine \"contents\"\nvar dir = \"") + m_folder +
-                          QStringLiteral("/\";\n") + script);
-    }
-    QString Run(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_TRUE(result.ok) << result.error.toStdString();
-        return result.result;
-    }
-    QString Fail(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_FALSE(result.ok) << script.toStdString();
-        return result.error;
-    }
     void CloseAll()
     {
         Run(QStringLiteral("while (app.documents.length > 0) app.documents[0].close(SaveOptions.NO);"));
     }
-    QByteArray Entry(const QString& package, const QString& entry) const
-    {
-        return qmtest::PackageEntryBytes(Path(package), entry);
-    }
-
-    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("contents"));
-    ScriptHost m_host;
 };
 
 // An entry of a written package as a DOM.

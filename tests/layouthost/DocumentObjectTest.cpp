@@ -1,58 +1,33 @@
 // Documents of the layout host as scripts see them: opening with and without
 // a window, the open documents and the active one, look-ups, view
 // preferences, styles, saving, copies and closing.
-#include "layouthost/ScriptHost.h"
+#include "InProcessHost.h"
 #include "tests/common/IdmlPackages.h"
-#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <vector>
 
-using layouthost::ScriptHost;
 using layouthost::ScriptResult;
 
 namespace {
 
-class DocumentObjectTest : public ::testing::Test
+class DocumentObjectTest : public qmtest::InProcessHostTest
 {
 protected:
+    DocumentObjectTest() : InProcessHostTest(QStringLiteral("documents"), QStringLiteral("documents")) {}
+
     void SetUp() override
     {
         for (const char* name : {"a.indd", "b.indd", "c.indd", "small.idml"})
             ASSERT_TRUE(qmtest::WriteSmallPackage(Path(QString::fromLatin1(name))));
     }
 
-    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-
-    // The script in the test's engine after "var dir" (the test's folder).
-    ScriptResult RunInEngine(const QString& script)
-    {
-        return m_host.Run(QStringLiteral("#targetengine \"documents\"\nvar dir = \"") + m_folder +
-                          QStringLiteral("/\";\n") + script);
-    }
-    // Its last value as text.
-    QString Run(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_TRUE(result.ok) << result.error.toStdString();
-        return result.result;
-    }
-    // The error it ends with.
-    QString Fail(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_FALSE(result.ok) << script.toStdString();
-        return result.error;
-    }
     QByteArray Preferences(const QString& name) const
     {
         return qmtest::PackageEntryBytes(Path(name), QStringLiteral("Resources/Preferences.xml"));
     }
-
-    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("documents"));
-    ScriptHost m_host;
 };
 
 TEST_F(DocumentObjectTest, OpenedWithAndWithoutAWindow)

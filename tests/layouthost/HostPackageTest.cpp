@@ -3,6 +3,7 @@
 // never a damaged target when a write fails.
 #include "layouthost/HostPackage.h"
 
+#include "tests/common/FileContents.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/TestHome.h"
@@ -17,12 +18,6 @@ using layouthost::HostPackage;
 using qmtest::PackageEntry;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -160,7 +155,7 @@ TEST_F(HostPackageTest, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFile)
         EXPECT_FALSE(package->Save(target, &error));
     }
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Bytes(target), QByteArray("the file the save would replace"));
+    EXPECT_EQ(qmtest::ReadBytes(target), QByteArray("the file the save would replace"));
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files),
               (QStringList{QStringLiteral("small.indd"), QStringLiteral("target.indd")}));
 

@@ -1,10 +1,9 @@
 // Layers, object and paragraph style groups and their styles as scripts see
 // them in the layout host: read from the package, added, changed, refused,
 // and written on save so that the document opens again with all of them.
+#include "InProcessHost.h"
 #include "layouthost/HostStyleGroups.h"
-#include "layouthost/ScriptHost.h"
 #include "tests/common/LayoutObjectsPackage.h"
-#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <cmath>
@@ -15,39 +14,20 @@
 #include <QSet>
 #include <vector>
 
-using layouthost::ScriptHost;
 using layouthost::ScriptResult;
 
 namespace {
 
-class LayoutObjectsTest : public ::testing::Test
+class LayoutObjectsTest : public qmtest::InProcessHostTest
 {
 protected:
+    LayoutObjectsTest() : InProcessHostTest(QStringLiteral("layout"), QStringLiteral("layoutobjects")) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(qmtest::WriteLayoutObjectsPackage(Path(QStringLiteral("doc.indd"))));
     }
 
-    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-
-    // The script in the test's engine after "var dir" (the test's folder).
-    ScriptResult RunInEngine(const QString& script)
-    {
-        return m_host.Run(QStringLiteral("#targetengine \"layout\"\nvar dir = \"") + m_folder +
-                          QStringLiteral("/\";\n") + script);
-    }
-    QString Run(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_TRUE(result.ok) << result.error.toStdString();
-        return result.result;
-    }
-    QString Fail(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_FALSE(result.ok) << script.toStdString();
-        return result.error;
-    }
     // Closes every document and opens the file again as "d".
     void Reopen(const QString& name)
     {
@@ -55,13 +35,6 @@ protected:
                            "var d = app.open(File(dir + \"%1\"));")
                 .arg(name));
     }
-    QByteArray Entry(const QString& file, const QString& entry) const
-    {
-        return qmtest::PackageEntryBytes(Path(file), entry);
-    }
-
-    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("layoutobjects"));
-    ScriptHost m_host;
 };
 
 // Every "Self" of the package's XML entries; duplicates are reported.

@@ -2,9 +2,9 @@
 // scripts set, the page a page string selects, page sizes in the PDF (as
 // pdfinfo reads them) and in the images, and pixels of the drawn pages where
 // the document puts its frames and text, on moved, turned and threaded frames.
+#include "InProcessHost.h"
 #include "layouthost/HostExport.h"
 #include "layouthost/HostRender.h"
-#include "layouthost/ScriptHost.h"
 #include "LayoutHostProgram.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
@@ -27,7 +27,6 @@ using layouthost::HostExport;
 using layouthost::HostPackage;
 using layouthost::HostPages;
 using layouthost::PageRenderer;
-using layouthost::ScriptHost;
 using layouthost::ScriptResult;
 using qmtest::DarkPixels;
 using qmtest::Near;
@@ -36,30 +35,13 @@ using qmtest::Pixel;
 
 namespace {
 
-class ExportTest : public ::testing::Test
+class ExportTest : public qmtest::InProcessHostTest
 {
 protected:
+    ExportTest() : InProcessHostTest(QStringLiteral("export"), QStringLiteral("export")) {}
+
     void SetUp() override { ASSERT_TRUE(qmtest::WriteLayoutPackage(Path(QStringLiteral("layout.indd")))); }
 
-    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-
-    ScriptResult RunInEngine(const QString& script)
-    {
-        return m_host.Run(QStringLiteral("#targetengine \"export\"\nvar dir = \"") + m_folder +
-                          QStringLiteral("/\";\n") + script);
-    }
-    QString Run(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_TRUE(result.ok) << result.error.toStdString();
-        return result.result;
-    }
-    QString Fail(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_FALSE(result.ok) << script.toStdString();
-        return result.error;
-    }
     // The JPEG settings the previews use, on the layout package opened as "d".
     void PrepareJpeg()
     {
@@ -79,9 +61,6 @@ protected:
                                   "File(dir + \"%2\").exists;")
                        .arg(pageString, file)) == QLatin1String("true");
     }
-
-    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("export"));
-    ScriptHost m_host;
 };
 
 TEST_F(ExportTest, PdfPresetsAreFoundAddedAndRemoved)

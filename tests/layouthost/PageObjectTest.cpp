@@ -2,10 +2,9 @@
 // as scripts see them: ids from the pages' Self ids, names numbered by their
 // sections, spreads and pages added at the end, applied masters and page
 // shuffling, on a package of our own and on the real sample packages.
-#include "layouthost/ScriptHost.h"
+#include "InProcessHost.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
-#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -15,43 +14,22 @@
 #include <QStringList>
 #include <vector>
 
-using layouthost::ScriptHost;
 using layouthost::ScriptResult;
 
 namespace {
 
-class PageObjectTest : public ::testing::Test
+class PageObjectTest : public qmtest::InProcessHostTest
 {
 protected:
+    PageObjectTest() : InProcessHostTest(QStringLiteral("pages"), QStringLiteral("pages")) {}
+
     void SetUp() override { ASSERT_TRUE(qmtest::WriteLayoutPackage(Path(QStringLiteral("layout.indd")))); }
 
-    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-
-    ScriptResult RunInEngine(const QString& script)
-    {
-        return m_host.Run(QStringLiteral("#targetengine \"pages\"\nvar dir = \"") + m_folder +
-                          QStringLiteral("/\";\n") + script);
-    }
-    QString Run(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_TRUE(result.ok) << result.error.toStdString();
-        return result.result;
-    }
-    QString Fail(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_FALSE(result.ok) << script.toStdString();
-        return result.error;
-    }
     // Opens the layout package as "d".
     QString RunOnLayout(const QString& script)
     {
         return Run(QStringLiteral("var d = app.open(File(dir + \"layout.indd\"), false);\n") + script);
     }
-
-    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("pages"));
-    ScriptHost m_host;
 };
 
 TEST_F(PageObjectTest, PagesSpreadsAndMastersOfTheDocument)

@@ -4,13 +4,12 @@
 // frame's story in a file of its own, styles, fill and layer, refusals that
 // change nothing, locked layers, removal with the story, the zero point, and
 // the drawing of a new frame on its page.
+#include "InProcessHost.h"
 #include "layouthost/HostPages.h"
 #include "layouthost/HostRenderStyles.h"
-#include "layouthost/ScriptHost.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
 #include "tests/common/PageImages.h"
-#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <cmath>
@@ -22,35 +21,17 @@
 #include <vector>
 
 using layouthost::HostPages;
-using layouthost::ScriptHost;
 using layouthost::ScriptResult;
 
 namespace {
 
-class TextFrameTest : public ::testing::Test
+class TextFrameTest : public qmtest::InProcessHostTest
 {
 protected:
+    TextFrameTest() : InProcessHostTest(QStringLiteral("frames"), QStringLiteral("frames")) {}
+
     void SetUp() override { ASSERT_TRUE(qmtest::WriteLayoutPackage(Path(QStringLiteral("layout.indd")))); }
 
-    QString Path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-
-    ScriptResult RunInEngine(const QString& script)
-    {
-        return m_host.Run(QStringLiteral("#targetengine \"frames\"\nvar dir = \"") + m_folder +
-                          QStringLiteral("/\";\n") + script);
-    }
-    QString Run(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_TRUE(result.ok) << script.toStdString() << "\n" << result.error.toStdString();
-        return result.result;
-    }
-    QString Fail(const QString& script)
-    {
-        const ScriptResult result = RunInEngine(script);
-        EXPECT_FALSE(result.ok) << script.toStdString();
-        return result.error;
-    }
     // Every document closed and the layout package open again as "d".
     void Reopen()
     {
@@ -68,9 +49,6 @@ protected:
             [&](const pugi::xml_node& node) { return self == node.attribute("Self").value(); });
         return HostPages::ItemTransform(frame).map(layouthost::ItemPath(frame)).boundingRect();
     }
-
-    QString m_folder = qmtest::MakeTempFolder(QStringLiteral("frames"));
-    ScriptHost m_host;
 };
 
 std::vector<double> Numbers(const QString& joined)

@@ -4,11 +4,10 @@
 // see its notes layer, frames, swatches, labels and view settings; a failed
 // open; two loads into one document; the notes drawn on the page previews;
 // and the exact texts of the four functions.
-#include "DocumentRunSupport.h"
 #include "framework/FolderItem.h"
 #include "GoldenText.h"
 #include "library/files/VizuModule_FolderItem.h"
-#include "ProgramScriptSupport.h"
+#include "ProgramRunSupport.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/FrettledPackage.h"
@@ -128,27 +127,19 @@ QString Frame(int spread, const char* bounds, const char* rgb, const char* text)
         .arg(QString::fromLatin1(bounds), QString::fromLatin1(rgb), QString::fromUtf8(text));
 }
 
-class AssignmentLoadScriptRunTest : public qmtest::DocumentRunTest
+class AssignmentLoadScriptRunTest : public qmtest::ProgramRunTest
 {
 protected:
     void SetUp() override
     {
-        DocumentRunTest::SetUp();
-        qmtest::UseProgramLanguages(false);
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(QFileInfo(m_logPath).path());
-        QM::Setup();
+        ProgramRunTest::SetUp();
         ASSERT_TRUE(qmtest::WriteFrettledPackage(Path(QStringLiteral("Frettled.idml"))));
     }
     void TearDown() override
     {
         QM::Takedown();
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
-        qmtest::DropProgramLanguages();
-        DocumentRunTest::TearDown();
+        ProgramRunTest::TearDown();
     }
-
-    FolderItemPtr Item(const QString& name) const { return FolderItem::FromPath(Path(name)); }
 
     // The notes file as given; none for a null text.
     void WriteNotes(const QString* notes)
@@ -200,8 +191,6 @@ protected:
         Value(QStringLiteral("app.documents.itemByName(\"%1\").close(SaveOptions.NO);").arg(name));
         return seen;
     }
-
-    FolderItemPtr m_logFolder;
 };
 
 // The view the package was made with, as the document shows it again:
@@ -479,17 +468,13 @@ TEST(AssignmentLoadScriptTexts, TheTextsWithTheEnglishNames)
     qmtest::UseProgramLanguages(false);
     VE::Setup();
     QM::Setup();
-    const std::vector<std::pair<const char*, QString (*)()>> functions{
+    const qmtest::NamedGenerators functions{
         {"LoadAssignment_Action", QM::GetFunction_LoadAssignment_Action},
         {"GenerateDocument_Action", QM::GetFunction_GenerateDocument_Action},
         {"LoadNotes", QM::GetFunction_LoadNotes},
         {"LoadNote", QM::GetFunction_LoadNote},
     };
-    for (const auto& [name, generator] : functions) {
-        const QString text = generator();
-        qmtest::ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), text);
-        EXPECT_EQ(VE::GetExtendscriptFunction(QString::fromLatin1(name)), text) << name;
-    }
+    qmtest::ExpectGoldenAndRegistered(functions);
     QM::Takedown();
     qmtest::DropProgramLanguages();
 }

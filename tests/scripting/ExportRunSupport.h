@@ -8,12 +8,11 @@
 // back with the program's own XML layer, element and key names compared
 // without regard to case, as the program's swatch reader does.
 
-#include "DocumentRunSupport.h"
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 #include "framework/XmlDocument.h"
 #include "library/files/VizuModule_FolderItem.h"
-#include "ProgramScriptSupport.h"
+#include "ProgramRunSupport.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "tests/common/SwatchPackages.h"
@@ -98,25 +97,9 @@ inline QString UnzipTestProblem(const QString& archive)
                                                                                           : output;
 }
 
-class ExportRunTest : public DocumentRunTest
+class ExportRunTest : public ProgramRunTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentRunTest::SetUp();
-        UseProgramLanguages(false);
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(QFileInfo(m_logPath).path());
-        QMModule_Extendscript::Setup();
-    }
-    void TearDown() override
-    {
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
-        DropProgramLanguages();
-        DocumentRunTest::TearDown();
-    }
-
-    FolderItemPtr Item(const QString& name) const { return FolderItem::FromPath(Path(name)); }
     void Write(const QString& name, const std::vector<PackageEntry>& entries)
     {
         ASSERT_TRUE(WritePackage(Path(name), entries)) << name.toStdString();
@@ -199,8 +182,6 @@ protected:
         const QDir folder(Value(QStringLiteral("%GetTempFolder%().fsName;")));
         return folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
-
-    FolderItemPtr m_logFolder;
 };
 
 } // namespace qmtest

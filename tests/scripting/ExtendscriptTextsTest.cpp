@@ -18,9 +18,9 @@ namespace {
 
 using qmtest::ExpectGolden;
 
-const std::vector<std::pair<const char*, QString (*)()>>& OwnFunctions()
+const qmtest::NamedGenerators& OwnFunctions()
 {
-    static const std::vector<std::pair<const char*, QString (*)()>> functions{
+    static const qmtest::NamedGenerators functions{
         {"Report", VE::GetFunction_Report},
         {"ReportMessage", VE::GetFunction_ReportMessage},
         {"ReportCode", VE::GetFunction_ReportCode},
@@ -179,11 +179,7 @@ TEST_F(ExtendscriptTextsTest, ConstantsBlock)
 
 TEST_F(ExtendscriptTextsTest, LibraryFunctionTexts)
 {
-    for (const auto& [name, generator] : OwnFunctions()) {
-        const QString text = generator();
-        ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), text);
-        EXPECT_EQ(VE::GetExtendscriptFunction(QString::fromLatin1(name)), text) << name;
-    }
+    qmtest::ExpectGoldenAndRegistered(OwnFunctions());
 }
 
 TEST_F(ExtendscriptTextsTest, EveryRegisteredTextHasTheCommonFormAndKnownReferences)

@@ -36,7 +36,7 @@ TEST_F(LibraryScriptRunTest, VersionScriptWritesTheApplicationVersion)
     const HostReply reply = m_host.Run(script);
     ASSERT_TRUE(reply.ok) << reply.error.toStdString();
     EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(ReadAll(path), QStringLiteral("7.0.4.553"));
+    EXPECT_EQ(qmtest::ReadText(path), QStringLiteral("7.0.4.553"));
 }
 
 } // namespace

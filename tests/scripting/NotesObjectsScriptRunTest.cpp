@@ -388,7 +388,7 @@ TEST(NotesObjectsScriptTexts, TheTextsWithTheEnglishNames)
     qmtest::UseProgramLanguages(false);
     VE::Setup();
     QM::Setup();
-    const std::vector<std::pair<const char*, QString (*)()>> functions{
+    const qmtest::NamedGenerators functions{
         {"GetOrCreateColor", QM::GetFunction_GetOrCreateColor},
         {"GetOrCreateNotesLayer", QM::GetFunction_GetOrCreateNotesLayer},
         {"GetOrCreateNotesObjectStyle", QM::GetFunction_GetOrCreateNotesObjectStyle},
@@ -396,11 +396,7 @@ TEST(NotesObjectsScriptTexts, TheTextsWithTheEnglishNames)
         {"GetOrCreateNotesParagraphStyle", QM::GetFunction_GetOrCreateNotesParagraphStyle},
         {"GetOrCreateNotesParagraphStyleGroup", QM::GetFunction_GetOrCreateNotesParagraphStyleGroup},
     };
-    for (const auto& [name, generator] : functions) {
-        const QString text = generator();
-        qmtest::ExpectGolden(QString::fromLatin1(name) + QStringLiteral(".js"), text);
-        EXPECT_EQ(VE::GetExtendscriptFunction(QString::fromLatin1(name)), text) << name;
-    }
+    qmtest::ExpectGoldenAndRegistered(functions);
     QM::Takedown();
     qmtest::DropProgramLanguages();
 }

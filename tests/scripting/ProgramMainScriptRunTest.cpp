@@ -2,11 +2,10 @@
 // to see what reaches the action, or to make the action fail, it appends its
 // own definition of the action to the assembled script; a later definition of
 // a function replaces the earlier one.
-#include "DocumentRunSupport.h"
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 #include "library/files/VizuModule_FolderItem.h"
-#include "ProgramScriptSupport.h"
+#include "ProgramRunSupport.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 
@@ -54,27 +53,15 @@ const QString kSettings =
                    "(app.scriptPreferences.userInteractionLevel), app.scriptPreferences.version, "
                    "app.scriptPreferences.enableRedraw].join()");
 
-class ProgramMainScriptRunTest : public qmtest::DocumentRunTest
+class ProgramMainScriptRunTest : public qmtest::ProgramRunTest
 {
 protected:
     void SetUp() override
     {
-        DocumentRunTest::SetUp();
-        qmtest::UseProgramLanguages(false);
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(QFileInfo(m_logPath).path());
-        QM::Setup();
+        ProgramRunTest::SetUp();
         for (const char* name : {"Source.indd", "Brochure.indd", "Frettled.idml"})
             Package(QString::fromLatin1(name));
     }
-    void TearDown() override
-    {
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
-        qmtest::DropProgramLanguages();
-        DocumentRunTest::TearDown();
-    }
-
-    FolderItemPtr Item(const QString& name) const { return FolderItem::FromPath(Path(name)); }
 
     QString Script(Kind kind, const Inputs& inputs = {})
     {
@@ -127,7 +114,6 @@ protected:
                   QStringLiteral("app.scriptPreferences.enableRedraw = true")});
     }
 
-    FolderItemPtr m_logFolder;
     qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
 };
 

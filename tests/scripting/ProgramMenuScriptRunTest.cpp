@@ -9,6 +9,7 @@
 #include "MenuRunSupport.h"
 #include "ProgramScriptSupport.h"
 #include "scripting/QMModule_Extendscript.h"
+#include "tests/common/FileContents.h"
 
 #include <map>
 #include <optional>
@@ -73,20 +74,13 @@ std::map<QString, QString> ReadCommandFile(const QString& path)
     return values;
 }
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ProgramMenuScriptRunTest : public qmtest::MenuRunTest
 {
 protected:
     void SetUp() override
     {
         MenuRunTest::SetUp();
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(QFileInfo(m_logPath).path());
+        m_logFolder.emplace(FolderItem::FromPath(QFileInfo(m_logPath).path()));
         m_program =
             qmtest::MakeTempFolder(QStringLiteral("programs")) + QStringLiteral("/Quill mate/Quillmate");
         MakeStandIn(m_program);
@@ -98,7 +92,7 @@ protected:
     {
         QM::Takedown();
         m_appFile.reset();
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
+        m_logFolder.reset();
         qmtest::DropProgramLanguages();
         MenuRunTest::TearDown();
     }
@@ -132,7 +126,7 @@ protected:
         waited.start();
         QStringList lines;
         do {
-            lines = QString::fromUtf8(Bytes(m_program + QStringLiteral(".opened"))).split(QLatin1Char('\n'));
+            lines = qmtest::ReadText(m_program + QStringLiteral(".opened")).split(QLatin1Char('\n'));
             lines.removeAll(QString());
             if (lines.size() >= count) break;
             QThread::msleep(20);
@@ -182,7 +176,7 @@ protected:
     QString m_program;
     QStringList m_commandFoldersBefore;
     std::optional<qmtest::AppFileScope> m_appFile;
-    FolderItemPtr m_logFolder;
+    std::optional<qmtest::LogFolderScope> m_logFolder;
 };
 
 // ---- Installing and removing the menus ------------------------------------------------
@@ -364,7 +358,7 @@ TEST_F(ProgramMenuScriptRunTest, TheSaveItemWritesTheCommandFileIntoANewFolderAn
 
     const QString version = Value(QStringLiteral("app.version;"));
     const QString saveLoc = folder + QLatin1Char('/') + title;
-    EXPECT_EQ(Bytes(command.filePath()),
+    EXPECT_EQ(qmtest::ReadBytes(command.filePath()),
               (QStringLiteral("QM1.9.0_Task=TaskSaveAssignment\nQM1.9.0_DocTitle=") + title +
                QStringLiteral("\nQM1.9.0_IDVersion=") + version + QStringLiteral("\nQM1.9.0_SaveLoc=") +
                saveLoc + QLatin1Char('\n'))
@@ -392,7 +386,7 @@ TEST_F(ProgramMenuScriptRunTest, TheLoadItemWritesTheCommandFileWithoutADocument
                                               {"QM1.9.0_IDVersion", Value(QStringLiteral("app.version;"))},
                                               {"QM1.9.0_SaveLoc", assignment}};
     EXPECT_EQ(ReadCommandFile(opened[0]), expected);
-    EXPECT_EQ(Bytes(opened[0]).count('\n'), 3);
+    EXPECT_EQ(qmtest::ReadBytes(opened[0]).count('\n'), 3);
 }
 
 TEST_F(ProgramMenuScriptRunTest, ADocumentNeverSavedIsSavedThroughTheDialogAndItsNewTitleWritten)

@@ -13,6 +13,7 @@
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QDir>
 #include <vector>
 
@@ -34,14 +35,13 @@ class ProgramMenuScriptTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(m_folder + QStringLiteral("/Logs"));
+        m_logFolder.emplace(FolderItem::FromPath(m_folder + QStringLiteral("/Logs")));
         QDir().mkpath(m_folder + QStringLiteral("/Logs"));
     }
     void TearDown() override
     {
         QM::Takedown();
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
+        m_logFolder.reset();
         qmtest::DropProgramLanguages();
     }
     void SetupIn(bool german)
@@ -59,7 +59,7 @@ protected:
 
     QString m_folder = qmtest::MakeTempFolder(QStringLiteral("menuscripts"));
     QString m_program = m_folder + QStringLiteral("/Applications/Quill \"mate\".app");
-    FolderItemPtr m_logFolder;
+    std::optional<qmtest::LogFolderScope> m_logFolder;
     qmtest::AppFileScope m_appFile{FolderItem::FromPath(m_program)};
     VizuModule_Log::TestCapture log;
 };

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,14 +44,13 @@ protected:
     void SetUp() override
     {
         qmtest::UseProgramLanguages(false);
-        m_logFolder = VizuModule_FolderItem::g_LogFolder;
-        VizuModule_FolderItem::g_LogFolder = FolderItem::FromPath(m_folder + QStringLiteral("/Logs"));
+        m_logFolder.emplace(FolderItem::FromPath(m_folder + QStringLiteral("/Logs")));
         QDir().mkpath(m_folder + QStringLiteral("/Logs"));
     }
     void TearDown() override
     {
         QM::Takedown();
-        VizuModule_FolderItem::g_LogFolder = m_logFolder;
+        m_logFolder.reset();
         qmtest::DropProgramLanguages();
     }
 
@@ -65,7 +65,7 @@ protected:
     }
 
     QString m_folder = qmtest::MakeTempFolder(QStringLiteral("programscripts"));
-    FolderItemPtr m_logFolder;
+    std::optional<qmtest::LogFolderScope> m_logFolder;
     qmtest::AppFileScope m_appFile{FolderItem::FromPath(QStringLiteral(QM_LAYOUTHOST_BIN))};
     VizuModule_Log::TestCapture log;
 };

@@ -113,6 +113,23 @@ private:
     FolderItemPtr m_saved;
 };
 
+// The library's log folder while the object lasts; the program's scripts
+// declare their log file in it.
+class LogFolderScope
+{
+public:
+    explicit LogFolderScope(const FolderItemPtr& folder) : m_saved(VizuModule_FolderItem::g_LogFolder)
+    {
+        VizuModule_FolderItem::g_LogFolder = folder;
+    }
+    ~LogFolderScope() { VizuModule_FolderItem::g_LogFolder = m_saved; }
+    LogFolderScope(const LogFolderScope&) = delete;
+    LogFolderScope& operator=(const LogFolderScope&) = delete;
+
+private:
+    FolderItemPtr m_saved;
+};
+
 // The assembled script up to the end of the frame's error handler: the frame
 // with the body, without the function texts appended after it.
 inline QString FramePart(const QString& script)

@@ -140,7 +140,7 @@ TEST_F(ReportAndLogScriptTest, MessagesWithSeparatorsOrLineBreaksStillSplitIntoT
     for (const QString& line : lines)
         EXPECT_EQ(line.split(QStringLiteral(";;")).size(), 3) << line.toStdString();
     // The log keeps the message as it was.
-    EXPECT_TRUE(ReadAll(m_logPath).contains(QStringLiteral(" a;;b\nc\r\nd")));
+    EXPECT_TRUE(qmtest::ReadText(m_logPath).contains(QStringLiteral(" a;;b\nc\r\nd")));
 }
 
 TEST_F(ReportAndLogScriptTest, WithoutAReportFileOnlyTheLogLineIsWritten)
@@ -190,10 +190,11 @@ TEST_F(ReportAndLogScriptTest, LogLineForm)
                        "%LogInfo%(\"\");\n"
                        "%LogInfo%(\"two\\nlines\");\n"
                        "Date = RealDate;"));
-    EXPECT_EQ(ReadAll(m_logPath), QStringLiteral("[warning] {ID:SCRPT} 13-05-02 09:05:03 X\n"
-                                                 "[error  ] {ID:SCRPT} 13-05-02 09:05:03 Y\n"
-                                                 "[info   ] {ID:SCRPT} 13-05-02 09:05:03 \n"
-                                                 "[info   ] {ID:SCRPT} 13-05-02 09:05:03 two\nlines\n"));
+    EXPECT_EQ(qmtest::ReadText(m_logPath),
+              QStringLiteral("[warning] {ID:SCRPT} 13-05-02 09:05:03 X\n"
+                             "[error  ] {ID:SCRPT} 13-05-02 09:05:03 Y\n"
+                             "[info   ] {ID:SCRPT} 13-05-02 09:05:03 \n"
+                             "[info   ] {ID:SCRPT} 13-05-02 09:05:03 two\nlines\n"));
 }
 
 TEST_F(ReportAndLogScriptTest, LogAppendsToWhatTheFileHolds)

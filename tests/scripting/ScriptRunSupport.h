@@ -6,6 +6,7 @@
 #include "LayoutHostProcess.h"
 #include "library/localization/VizuScriptText.h"
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/FileContents.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
@@ -84,22 +85,16 @@ protected:
         return values;
     }
 
-    static QString ReadAll(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(file.readAll());
-    }
     // Lines of the report file, newest first, without their line feeds.
     QStringList ReportLines() const
     {
-        QStringList lines = ReadAll(m_reportPath).split(QLatin1Char('\n'));
+        QStringList lines = ReadText(m_reportPath).split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         return lines;
     }
     QStringList LogLines() const
     {
-        QStringList lines = ReadAll(m_logPath).split(QLatin1Char('\n'));
+        QStringList lines = ReadText(m_logPath).split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         return lines;
     }

@@ -7,6 +7,7 @@
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/FileContents.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -30,12 +31,6 @@ void WriteFile(const QString& path, const QByteArray& data, bool executable = fa
     f.write(data);
     f.close();
     if (executable) f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // --- Shell command lines ---
@@ -120,7 +115,7 @@ TEST_F(RunCommandTest, CommandRunningPastTheLimitIsEndedAndReportedAsTooLong)
         EXPECT_EQ(log.Messages(Level::Error),
                   QStringList{QStringLiteral(
                       "VizuConstUtil_System.RunCommand : Script has been running for too long.")});
-        const pid_t pid = ReadFile(pidFile).trimmed().toInt();
+        const pid_t pid = qmtest::ReadBytes(pidFile).trimmed().toInt();
         ASSERT_GT(pid, 0);
         EXPECT_NE(::kill(pid, 0), 0) << "the command is ended with its shell";
     }
@@ -331,11 +326,12 @@ TEST_F(AdminCommandTest, ScriptRunsWithLineFeedsThroughEitherRoad)
     const QString marker = temp + QStringLiteral("/ran");
     const QString command = QStringLiteral("echo one > '%1'\r\necho two >> '%1'\rexit 0").arg(marker);
     ASSERT_TRUE(Sys::RunCommandAsAdmin(command, false)) << log.Messages().join('\n').toStdString();
-    EXPECT_EQ(ReadFile(marker), "one\ntwo\n");
-    const QByteArray script = ReadFile(fakeBin + QStringLiteral("/script"));
+    EXPECT_EQ(qmtest::ReadBytes(marker), "one\ntwo\n");
+    const QByteArray script = qmtest::ReadBytes(fakeBin + QStringLiteral("/script"));
     EXPECT_TRUE(script.startsWith("#! /bin/bash\n"));
     EXPECT_FALSE(script.contains('\r'));
-    EXPECT_EQ(ReadFile(fakeBin + QStringLiteral("/args")), (temp + QStringLiteral("/shellscript\n")).toUtf8())
+    EXPECT_EQ(qmtest::ReadBytes(fakeBin + QStringLiteral("/args")),
+              (temp + QStringLiteral("/shellscript\n")).toUtf8())
         << "the script is the only argument";
     EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/shellscript")));
     const Variant kept = Sys::GetAuthorization();
@@ -344,8 +340,8 @@ TEST_F(AdminCommandTest, ScriptRunsWithLineFeedsThroughEitherRoad)
 
     QFile::remove(marker);
     ASSERT_TRUE(Sys::RunCommandAsAdmin(command, true));
-    EXPECT_EQ(ReadFile(marker), "one\ntwo\n");
-    EXPECT_EQ(ReadFile(fakeBin + QStringLiteral("/args")),
+    EXPECT_EQ(qmtest::ReadBytes(marker), "one\ntwo\n");
+    EXPECT_EQ(qmtest::ReadBytes(fakeBin + QStringLiteral("/args")),
               ("/bin/bash\n" + temp + QStringLiteral("/shellscript\n")).toUtf8());
 }
 

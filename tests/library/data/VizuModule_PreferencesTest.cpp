@@ -5,6 +5,7 @@
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/FileContents.h"
 
 #include <cerrno>
 #include <csignal>
@@ -23,12 +24,6 @@ using Level = VizuModule_Log::e_Level;
 using qmtest::FileSizeLimit;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -77,7 +72,7 @@ protected:
         Dictionary prefs = Sample();
         EXPECT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
                                      QStringLiteral("CheckSum")));
-        return ReadBytes(path);
+        return qmtest::ReadBytes(path);
     }
     bool Load(Dictionary& prefs, const QString& checksumKey = QStringLiteral("CheckSum"))
     {
@@ -231,7 +226,7 @@ TEST_F(PrefsFileTest, TamperedValueIsMovedAsideAndEmptiesTheTable)
     const QStringList names = Names(folder);
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names[0].startsWith(QStringLiteral("Quillmate.Prefs-mismatch-"))) << names[0].toStdString();
-    EXPECT_EQ(ReadBytes(folder + QLatin1Char('/') + names[0]), bytes)
+    EXPECT_EQ(qmtest::ReadBytes(folder + QLatin1Char('/') + names[0]), bytes)
         << "the user's file is kept, not deleted";
 }
 
@@ -267,7 +262,7 @@ TEST_F(PrefsFileTest, NewerBackupWinsAndTakesTheFilesPlace)
     EXPECT_TRUE(Load(loaded, QString()));
     EXPECT_EQ(loaded.Value(QStringLiteral("A")).ToText(), QStringLiteral("new"));
     EXPECT_EQ(Names(folder), QStringList{"Quillmate.Prefs"});
-    EXPECT_EQ(ReadBytes(path), QByteArray("A=new\n"));
+    EXPECT_EQ(qmtest::ReadBytes(path), QByteArray("A=new\n"));
 }
 
 TEST_F(PrefsFileTest, OlderBackupLosesAndIsKept)
@@ -278,7 +273,7 @@ TEST_F(PrefsFileTest, OlderBackupLosesAndIsKept)
     Dictionary loaded;
     EXPECT_TRUE(Load(loaded, QString()));
     EXPECT_EQ(loaded.Value(QStringLiteral("A")).ToText(), QStringLiteral("file"));
-    EXPECT_EQ(ReadBytes(backupPath), QByteArray("A=backup\n")) << "loading deletes nothing";
+    EXPECT_EQ(qmtest::ReadBytes(backupPath), QByteArray("A=backup\n")) << "loading deletes nothing";
 }
 
 TEST_F(PrefsFileTest, BackupAloneIsRestored)
@@ -287,7 +282,7 @@ TEST_F(PrefsFileTest, BackupAloneIsRestored)
     Dictionary loaded;
     EXPECT_TRUE(Load(loaded, QString()));
     EXPECT_EQ(loaded.Value(QStringLiteral("A")).ToText(), QStringLiteral("1"));
-    EXPECT_EQ(ReadBytes(path), QByteArray("A=1\n"));
+    EXPECT_EQ(qmtest::ReadBytes(path), QByteArray("A=1\n"));
 }
 
 TEST_F(PrefsFileTest, NothingToLoad)
@@ -363,8 +358,8 @@ TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileAndBackupAsTheyWere)
         EXPECT_FALSE(
             Prefs::SavePrefs(prefs, QStringLiteral("Test"), QStringLiteral("user"), file, true, QString()));
     }
-    EXPECT_EQ(ReadBytes(path), QByteArray("A=1\n"));
-    EXPECT_EQ(ReadBytes(backupPath), QByteArray("A=0\n"));
+    EXPECT_EQ(qmtest::ReadBytes(path), QByteArray("A=1\n"));
+    EXPECT_EQ(qmtest::ReadBytes(backupPath), QByteArray("A=0\n"));
     EXPECT_EQ(Names(folder), (QStringList{"Quillmate.Prefs", "Quillmate.Prefs-bak"}))
         << "no temporary file is left";
     ASSERT_EQ(log.Messages(Level::Error).size(), 1);
@@ -463,7 +458,7 @@ TEST_F(PrefsStoreTest, DirtyPreferencesAreSavedOnce)
     Prefs::SaveDirtyPrefs();
     EXPECT_TRUE(QFile::exists(userFile));
     EXPECT_TRUE(QFile::exists(machineFile));
-    EXPECT_EQ(ReadBytes(versionFile), QByteArray("197"));
+    EXPECT_EQ(qmtest::ReadBytes(versionFile), QByteArray("197"));
     QFile::remove(userFile);
     Prefs::SaveDirtyPrefs();
     EXPECT_FALSE(QFile::exists(userFile)) << "nothing is saved while clean";
@@ -517,7 +512,7 @@ TEST_F(PrefsStoreTest, VersionFileTellsOfAnUpdate)
     EXPECT_EQ(Prefs::GetPrefsVersion(), 190);
     Prefs::SaveAllPrefs();
     EXPECT_EQ(Prefs::GetPrefsVersion(), 190);
-    EXPECT_EQ(ReadBytes(versionFile), QByteArray("197"));
+    EXPECT_EQ(qmtest::ReadBytes(versionFile), QByteArray("197"));
 }
 
 TEST_F(PrefsStoreTest, NoVersionFileMeansThisVersion)
@@ -533,7 +528,7 @@ TEST_F(PrefsStoreTest, TamperedUserFileGivesTheDefaults)
 {
     Start();
     Prefs::SetUserPref(QStringLiteral("QM1.9.0_Zoom"), false, true, 150);
-    QByteArray bytes = ReadBytes(userFile);
+    QByteArray bytes = qmtest::ReadBytes(userFile);
     bytes.replace("QM1.9.0_Zoom=150", "QM1.9.0_Zoom=400");
     WriteBytes(userFile, bytes);
     Restart();

@@ -313,7 +313,7 @@ TEST_P(LeadingDot, RenamesByTheName)
     const FolderItemPtr item = Item(root + QStringLiteral("/") + QLatin1String(c.before));
     SetInvisible(item, c.invisible, true);
     EXPECT_EQ(item->Name(), QLatin1String(c.after));
-    EXPECT_EQ(fitest::ReadFile(root + QStringLiteral("/") + QLatin1String(c.after)), QByteArray("x"));
+    EXPECT_EQ(fitest::ReadBytes(root + QStringLiteral("/") + QLatin1String(c.after)), QByteArray("x"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeadingDot,
@@ -336,7 +336,7 @@ TEST_F(FolderItemChecks, HidingRefusesToReplaceAnExistingItem)
 {
     fitest::WriteFile(root + QStringLiteral("/.Notes.xml"), "other");
     EXPECT_THROW(SetInvisible(Item(root + QStringLiteral("/Notes.xml")), true, true), IOException);
-    EXPECT_EQ(fitest::ReadFile(root + QStringLiteral("/.Notes.xml")), QByteArray("other"));
+    EXPECT_EQ(fitest::ReadBytes(root + QStringLiteral("/.Notes.xml")), QByteArray("other"));
 }
 
 TEST_F(FolderItemChecks, HidingAReadOnlyFileDoesNothing)

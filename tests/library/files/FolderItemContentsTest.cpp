@@ -8,7 +8,7 @@
 
 using namespace VizuModule_FolderItem;
 using fitest::Item;
-using fitest::ReadFile;
+using fitest::ReadBytes;
 using fitest::WriteFile;
 
 using qmtest::FileSizeLimit;
@@ -86,12 +86,12 @@ TEST_F(FolderItemContents, ReplaceAndAppend)
 {
     const FolderItemPtr file = I(QStringLiteral("prefs.txt"));
     EXPECT_TRUE(SetFileContents(file, QStringLiteral(u"a=\u00e4\n")));
-    EXPECT_EQ(ReadFile(file->NativePath()), QByteArray("a=\xC3\xA4\n"));
+    EXPECT_EQ(ReadBytes(file->NativePath()), QByteArray("a=\xC3\xA4\n"));
     EXPECT_TRUE(SetContents(file, QStringLiteral("b"), false));
-    EXPECT_EQ(ReadFile(file->NativePath()), QByteArray("b"));
+    EXPECT_EQ(ReadBytes(file->NativePath()), QByteArray("b"));
     EXPECT_TRUE(AppendFileContents(file, QStringLiteral("c")));
     EXPECT_TRUE(AppendContents(file, QStringLiteral("d")));
-    EXPECT_EQ(ReadFile(file->NativePath()), QByteArray("bcd"));
+    EXPECT_EQ(ReadBytes(file->NativePath()), QByteArray("bcd"));
     EXPECT_EQ(GetFileContents(file), QStringLiteral("bcd"));
     EXPECT_TRUE(log.Empty()) << log.Dump();
 }
@@ -115,7 +115,7 @@ TEST_F(FolderItemContents, FailedReplaceKeepsTheOldFile)
         ok = SetContents(file, QString(8192, QLatin1Char('x')), false);
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadFile(file->NativePath()), QByteArray("old contents"));
+    EXPECT_EQ(ReadBytes(file->NativePath()), QByteArray("old contents"));
     EXPECT_EQ(fitest::Listing(root), QStringList(QStringLiteral("prefs.txt"))); // no temporary file left
     ASSERT_EQ(log.Errors().size(), 1) << log.Dump();
     EXPECT_TRUE(log.Errors().first().startsWith(
@@ -234,7 +234,7 @@ TEST_F(FolderItemContents, FolderInThePlaceOfTheFileIsNeverDeleted)
 {
     WriteFile(P(QStringLiteral("lang/inner.txt")), "keep");
     EXPECT_EQ(ReadPreferences(I(QStringLiteral("lang")), kCaller, kLabel, true, true), QString());
-    EXPECT_EQ(ReadFile(P(QStringLiteral("lang/inner.txt"))), QByteArray("keep"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("lang/inner.txt"))), QByteArray("keep"));
 }
 
 TEST_F(FolderItemContents, UnreadableFileIsMadeReadable)

@@ -11,7 +11,7 @@
 using namespace VizuModule_FolderItem;
 using fitest::Item;
 using fitest::Listing;
-using fitest::ReadFile;
+using fitest::ReadBytes;
 using fitest::WriteFile;
 
 using qmtest::FileSizeLimit;
@@ -47,7 +47,7 @@ TEST_F(FolderItemCopy, FileToMissingPathKeepsDataAndDate)
     const QDateTime when = QDateTime::fromSecsSinceEpoch(1300000000);
     ASSERT_TRUE(I(QStringLiteral("X/a.txt"))->SetModificationDate(when));
     EXPECT_TRUE(CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("copy.txt")), false, true, true));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("copy.txt"))), QByteArray("A"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("copy.txt"))), QByteArray("A"));
     EXPECT_EQ(I(QStringLiteral("copy.txt"))->ModificationDate(), when);
     EXPECT_TRUE(log.Empty()) << log.Dump();
 }
@@ -56,13 +56,13 @@ TEST_F(FolderItemCopy, ExistingFileIsReplacedOnlyWithOverwrite)
 {
     WriteFile(P(QStringLiteral("dest.txt")), "old");
     EXPECT_FALSE(CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("dest.txt")), false, false, true));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("dest.txt"))), QByteArray("old"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("dest.txt"))), QByteArray("old"));
     EXPECT_EQ(log.Warnings(),
               QStringList(kCopy + QStringLiteral("Cannot copy file since it already exists: ") +
                           P(QStringLiteral("dest.txt"))));
     log.Clear();
     EXPECT_TRUE(CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("dest.txt")), false, true, true));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("dest.txt"))), QByteArray("A"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("dest.txt"))), QByteArray("A"));
     EXPECT_TRUE(log.Empty()) << log.Dump();
     // Nothing staged is left behind.
     EXPECT_EQ(Listing(root).filter(QStringLiteral(".copy-")), QStringList());
@@ -77,7 +77,7 @@ TEST_F(FolderItemCopy, FailedReplaceLeavesTheOldFile)
         EXPECT_FALSE(
             CopyVizu(I(QStringLiteral("big.bin")), I(QStringLiteral("dest.txt")), false, true, true));
     }
-    EXPECT_EQ(ReadFile(P(QStringLiteral("dest.txt"))), QByteArray("old"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("dest.txt"))), QByteArray("old"));
     EXPECT_EQ(Listing(root).filter(QStringLiteral(".copy-")), QStringList());
     ASSERT_FALSE(log.Errors().isEmpty());
     EXPECT_TRUE(
@@ -97,14 +97,14 @@ TEST_F(FolderItemCopy, FileIntoExistingFolderKeepsItsName)
 {
     QDir().mkpath(P(QStringLiteral("D")));
     CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("D")), false, true, true);
-    EXPECT_EQ(ReadFile(P(QStringLiteral("D/a.txt"))), QByteArray("A"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("D/a.txt"))), QByteArray("A"));
 }
 
 TEST_F(FolderItemCopy, FolderOntoFileIsRefused)
 {
     WriteFile(P(QStringLiteral("file")), "f");
     EXPECT_FALSE(CopyVizu(I(QStringLiteral("X")), I(QStringLiteral("file")), false, true, true));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("file"))), QByteArray("f"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("file"))), QByteArray("f"));
     EXPECT_EQ(log.Warnings(),
               QStringList(kCopy + QStringLiteral("Cannot copy folder since file already exists: ") +
                           P(QStringLiteral("file"))));
@@ -114,7 +114,7 @@ TEST_F(FolderItemCopy, FolderToMissingPathCopiesTheTree)
 {
     CopyVizu(I(QStringLiteral("X")), I(QStringLiteral("P")), false, true, true);
     EXPECT_EQ(Listing(P(QStringLiteral("P"))), treeX);
-    EXPECT_EQ(ReadFile(P(QStringLiteral("P/S/b.txt"))), QByteArray("B"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("P/S/b.txt"))), QByteArray("B"));
     EXPECT_TRUE(log.Empty()) << log.Dump();
 }
 
@@ -147,16 +147,16 @@ TEST_F(FolderItemCopy, FolderContentsMergeIntoExistingFolder)
     WriteFile(P(QStringLiteral("D/keep.txt")), "K");
     QDir().mkpath(P(QStringLiteral("D/S")));
     CopyVizu(I(QStringLiteral("X")), I(QStringLiteral("D")), true, true, true);
-    EXPECT_EQ(ReadFile(P(QStringLiteral("D/a.txt"))), QByteArray("A"));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("D/keep.txt"))), QByteArray("K"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("D/a.txt"))), QByteArray("A"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("D/keep.txt"))), QByteArray("K"));
     // Nested copies never merge: an existing sub-folder gets the copy inside it.
-    EXPECT_EQ(ReadFile(P(QStringLiteral("D/S/S/b.txt"))), QByteArray("B"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("D/S/S/b.txt"))), QByteArray("B"));
 }
 
 TEST_F(FolderItemCopy, CopyFolderContentsWithAFileOriginWarnsOnce)
 {
     CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("c.txt")), true, true, true);
-    EXPECT_EQ(ReadFile(P(QStringLiteral("c.txt"))), QByteArray("A"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("c.txt"))), QByteArray("A"));
     EXPECT_EQ(log.Warnings(),
               QStringList(kCopy + QStringLiteral("Incorrect argument, origin is not a directory so "
                                                  "\"CopyFolderContents\" cannot be true.")));
@@ -191,7 +191,7 @@ TEST_F(FolderItemCopy, FileOntoItselfIsRefused)
 {
     CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("X/a.txt")), false, true, true);
     CopyVizu(I(QStringLiteral("X/a.txt")), I(QStringLiteral("X")), false, true, true);
-    EXPECT_EQ(ReadFile(x + QStringLiteral("/a.txt")), QByteArray("A"));
+    EXPECT_EQ(ReadBytes(x + QStringLiteral("/a.txt")), QByteArray("A"));
     EXPECT_EQ(log.Errors().size(), 2) << log.Dump();
 }
 
@@ -233,7 +233,7 @@ TEST_F(FolderItemCopy, DeleteRemovesTheTreeButNotWhatLinksPointTo)
     DeleteVizu(I(QStringLiteral("X")), true);
     EXPECT_FALSE(QFileInfo::exists(x));
     EXPECT_FALSE(QFileInfo(x).isSymLink());
-    EXPECT_EQ(ReadFile(outside + QStringLiteral("/keep.txt")), QByteArray("K"));
+    EXPECT_EQ(ReadBytes(outside + QStringLiteral("/keep.txt")), QByteArray("K"));
     EXPECT_EQ(fitest::ModeOf(outside + QStringLiteral("/keep.txt")), 0600);
     EXPECT_TRUE(log.Empty()) << log.Dump();
 }
@@ -294,7 +294,7 @@ protected:
 TEST_F(BackupSync, MissingBackupIsMadeReadableAndNotExecutable)
 {
     SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("prefs.bak"))), QByteArray("local"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("prefs.bak"))), QByteArray("local"));
     // A private file's backup stays private.
     EXPECT_EQ(fitest::ModeOf(P(QStringLiteral("prefs.bak"))), 0600);
     EXPECT_EQ(log.Infos(),
@@ -322,7 +322,7 @@ TEST_F(BackupSync, NewerWinsAndTheItemWinsATie)
     Age(QStringLiteral("prefs"), 1300000000);
     Age(QStringLiteral("prefs.bak"), 1300000002);
     SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("prefs"))), QByteArray("backup"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("prefs"))), QByteArray("backup"));
     EXPECT_EQ(log.Infos(), QStringList(kSync + QStringLiteral("Restored file from backup: ") +
                                        P(QStringLiteral("prefs"))));
 
@@ -331,7 +331,7 @@ TEST_F(BackupSync, NewerWinsAndTheItemWinsATie)
     Age(QStringLiteral("prefs.bak"), 1300000010);
     log.Clear();
     SyncBackup(I(QStringLiteral("prefs")), I(QStringLiteral("prefs.bak")));
-    EXPECT_EQ(ReadFile(P(QStringLiteral("prefs.bak"))), QByteArray("edited"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("prefs.bak"))), QByteArray("edited"));
     EXPECT_EQ(log.Infos(),
               QStringList(kSync + QStringLiteral("Backed up file: ") + P(QStringLiteral("prefs"))));
 }

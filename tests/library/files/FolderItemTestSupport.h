@@ -7,6 +7,7 @@
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -55,11 +56,7 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qmtest::ReadBytes;
 
 inline FolderItemPtr Item(const QString& path)
 {

@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/FileContents.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,12 +37,6 @@ void WriteFile(const QString& path, const QByteArray& data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(data);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 FolderItemPtr Item(const QString& path)
@@ -173,9 +168,9 @@ TEST_F(FolderItemZipTest, ZipThenUnzipRoundTripsNamesContentsAndDatesButNotEmpty
     EXPECT_EQ(Tree(dest), (QStringList{QStringLiteral(".hidden"), QStringLiteral("Sub/"),
                                        QStringLiteral("Sub/Deeper/"), QStringLiteral("Sub/Deeper/c.bin"),
                                        QStringLiteral("Sub/b ü.txt"), QStringLiteral("a.txt")}));
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "alpha");
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/b ü.txt")), "beta");
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/a.txt")), "alpha");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/Sub/b ü.txt")), "beta");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/a.txt")).lastModified(), kDate);
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/.hidden")).lastModified(), kDate.addDays(1));
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/Sub/Deeper/c.bin")).lastModified(), kDate.addDays(3));
@@ -191,7 +186,7 @@ TEST_F(FolderItemZipTest, ArchivesOpenWithTheStandardUnzipTool)
     const ToolRun extract =
         RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), dest});
     ASSERT_EQ(extract.status, 0) << extract.output.toStdString();
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
     EXPECT_EQ(QFileInfo(dest + QStringLiteral("/Sub/Deeper/c.bin")).lastModified(), kDate.addDays(3));
 
     const ToolRun listing = RunTool(QStringLiteral("unzip"), {QStringLiteral("-v"), archive});
@@ -286,9 +281,9 @@ TEST_F(FolderItemZipTest, EntryNamesComeBackExactly)
                           {" Sub /inner.txt", "in a folder with blanks"}});
     ASSERT_TRUE(Unzip(Item(raw), Item(dest))) << log.Messages().join('\n').toStdString();
     EXPECT_EQ(Tree(dest), (QStringList{" Sub /", " Sub /inner.txt", " lead.txt", "a.txt", "a.txt "}));
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "plain");
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt ")), "trailing blank");
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/ lead.txt")), "leading blank");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/a.txt")), "plain");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/a.txt ")), "trailing blank");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/ lead.txt")), "leading blank");
 }
 
 TEST_F(FolderItemZipTest, EntriesLandingOnOneFileRefuseTheArchive)
@@ -324,7 +319,7 @@ TEST_F(FolderItemZipTest, DamagedArchivesFail)
     const QString good = base + QStringLiteral("/good.zip");
     WriteRawArchive(good,
                     {{"a.txt", "hello hello hello checksum", false, true}, {"b.txt", QByteArray(5000, 'b')}});
-    const QByteArray bytes = ReadFile(good);
+    const QByteArray bytes = qmtest::ReadBytes(good);
 
     QByteArray badCrc = bytes;
     badCrc[badCrc.indexOf("checksum")] = 'C';
@@ -380,12 +375,12 @@ TEST_F(FolderItemZipTest, UnzipCreatesFoldersAndReplacesExistingFiles)
     WriteFile(dest + QStringLiteral("/old.txt"), "the old contents, longer than the new");
     ASSERT_TRUE(Unzip(Item(archive), Item(dest)));
     EXPECT_TRUE(QFileInfo(dest + QStringLiteral("/Folder")).isDir());
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Deep/Er/file.txt")), "new");
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/old.txt")), "replaced");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/Deep/Er/file.txt")), "new");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/old.txt")), "replaced");
 
     const QString fresh = base + QStringLiteral("/NotYet");
     ASSERT_TRUE(Unzip(Item(archive), Item(fresh))) << "a missing destination is created";
-    EXPECT_EQ(ReadFile(fresh + QStringLiteral("/old.txt")), "replaced");
+    EXPECT_EQ(qmtest::ReadBytes(fresh + QStringLiteral("/old.txt")), "replaced");
 }
 
 TEST_F(FolderItemZipTest, AnEntryThatCannotBeWrittenGivesTheSystemsReason)
@@ -425,7 +420,7 @@ TEST_F(FolderItemZipTest, AFileThatCannotBeAddedFailsTheZipAndKeepsTheOldArchive
     WriteFile(archive, "the archive from before");
     ASSERT_EQ(::mkfifo((source + QStringLiteral("/Sub/pipe")).toLocal8Bit().constData(), 0600), 0);
     EXPECT_FALSE(Zip(Item(archive), Item(source)));
-    EXPECT_EQ(ReadFile(archive), "the archive from before");
+    EXPECT_EQ(qmtest::ReadBytes(archive), "the archive from before");
     EXPECT_EQ(QDir(base).entryList(QDir::Files), QStringList{QStringLiteral("out.zip")})
         << "no temporary file left";
     EXPECT_EQ(LinesOf(Level::Error).size(), 2) << log.Messages().join('\n').toStdString();
@@ -464,7 +459,7 @@ TEST_F(FolderItemZipTest, ArchiveInsideAVirtualVolumeUnzips)
     const QString inside = volume->Root()->NativePath() + QStringLiteral("/in.zip");
     ASSERT_TRUE(QFile::copy(archive, inside));
     ASSERT_TRUE(Unzip(Item(inside), Item(dest)));
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/a.txt")), "alpha");
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/a.txt")), "alpha");
 }
 
 TEST_F(FolderItemZipTest, VirtualVolumesPackAndUnpackFolders)
@@ -474,7 +469,7 @@ TEST_F(FolderItemZipTest, VirtualVolumesPackAndUnpackFolders)
     ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
     ASSERT_TRUE(ExtractVirtualVolume(volumeFile, Item(dest)));
     EXPECT_EQ(Tree(dest), Tree(source));
-    EXPECT_EQ(ReadFile(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
+    EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/Sub/Deeper/c.bin")), bigData);
 
     // Saving again keeps what the volume holds and the folder does not, and replaces what both hold.
     const QString other = base + QStringLiteral("/Other");
@@ -483,9 +478,9 @@ TEST_F(FolderItemZipTest, VirtualVolumesPackAndUnpackFolders)
     ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(other)));
     const QString again = base + QStringLiteral("/Again");
     ASSERT_TRUE(ExtractVirtualVolume(volumeFile, Item(again)));
-    EXPECT_EQ(ReadFile(again + QStringLiteral("/a.txt")), "new alpha");
-    EXPECT_EQ(ReadFile(again + QStringLiteral("/extra.txt")), "extra");
-    EXPECT_EQ(ReadFile(again + QStringLiteral("/Sub/b ü.txt")), "beta");
+    EXPECT_EQ(qmtest::ReadBytes(again + QStringLiteral("/a.txt")), "new alpha");
+    EXPECT_EQ(qmtest::ReadBytes(again + QStringLiteral("/extra.txt")), "extra");
+    EXPECT_EQ(qmtest::ReadBytes(again + QStringLiteral("/Sub/b ü.txt")), "beta");
 }
 
 TEST_F(FolderItemZipTest, VolumeSavesThatCannotPackEverythingFailAndKeepTheVolume)
@@ -493,7 +488,7 @@ TEST_F(FolderItemZipTest, VolumeSavesThatCannotPackEverythingFailAndKeepTheVolum
     MakeTree();
     const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
     ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
-    const QByteArray saved = ReadFile(volumeFile->NativePath());
+    const QByteArray saved = qmtest::ReadBytes(volumeFile->NativePath());
     const QString other = base + QStringLiteral("/Other");
     WriteFile(other + QStringLiteral("/a.txt"), "changed alpha");
     ASSERT_EQ(::mkfifo((other + QStringLiteral("/pipe")).toLocal8Bit().constData(), 0600), 0);
@@ -514,7 +509,8 @@ TEST_F(FolderItemZipTest, VolumeSavesThatCannotPackEverythingFailAndKeepTheVolum
     for (const auto& c : cases) {
         log.Clear();
         EXPECT_FALSE(c.save()) << c.what;
-        EXPECT_EQ(ReadFile(volumeFile->NativePath()), saved) << c.what << ": the volume is as it was";
+        EXPECT_EQ(qmtest::ReadBytes(volumeFile->NativePath()), saved)
+            << c.what << ": the volume is as it was";
         EXPECT_TRUE(LinesOf(Level::Error)
                         .contains(QStringLiteral("VizuModule_FolderItem.SaveVirtualVolume : \"") + c.folder +
                                   QStringLiteral("\" could not be packed into virtual volume \"") +
@@ -532,7 +528,7 @@ TEST_F(FolderItemZipTest, TreesTooDeepToPackFailTheFlush)
 {
     auto volume = VirtualVolume::Create(Item(base + QStringLiteral("/Deep.vol")));
     ASSERT_TRUE(volume);
-    const QByteArray before = ReadFile(base + QStringLiteral("/Deep.vol"));
+    const QByteArray before = qmtest::ReadBytes(base + QStringLiteral("/Deep.vol"));
     // Twenty folders of 250 bytes: the names below the root pass 4096 bytes,
     // so the folders are made one step at a time, each relative to the last.
     int fd = ::open(volume->Root()->NativePath().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
@@ -551,7 +547,7 @@ TEST_F(FolderItemZipTest, TreesTooDeepToPackFailTheFlush)
     ::close(file);
     ::close(fd);
     EXPECT_FALSE(volume->Flush());
-    EXPECT_EQ(ReadFile(base + QStringLiteral("/Deep.vol")), before);
+    EXPECT_EQ(qmtest::ReadBytes(base + QStringLiteral("/Deep.vol")), before);
 
     // The chain goes the way it came: no path reaches its bottom.
     std::vector<int> fds{

@@ -12,6 +12,7 @@
 #include "library/files/VizuModule_Setup.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
+#include "tests/common/FileContents.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -40,11 +41,7 @@ namespace sttest {
 
 using VizuConstUtil_Dialog::e_DialogResult;
 
-inline QString ReadText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using qmtest::ReadText;
 
 inline void WriteText(const QString& path, const QString& text)
 {

@@ -3,6 +3,7 @@
 #include "framework/SysLog.h"
 #include "library/core/VizuNotifyLog.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -39,12 +40,6 @@ std::vector<ParsedLine> ParseLines(const QString& path)
             lines.push_back({match.captured(1), match.captured(2), match.captured(3), match.captured(4)});
     }
     return lines;
-}
-
-QString ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -119,7 +114,7 @@ TEST_F(VizuLogFile, LevelLinesHaveTagRunIdentifierStampAndMessage)
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
     const auto lines = ParseLines(m_path);
-    ASSERT_EQ(lines.size(), 7u) << ReadAll(m_path).toStdString();
+    ASSERT_EQ(lines.size(), 7u) << qmtest::ReadText(m_path).toStdString();
     const std::pair<QString, QString> expected[] = {
         {"error  ", "A.B : error"},         {"warning", "A.B : warning"},
         {"info   ", "A.B : info"},          {"info   ", "A.B : verbose"},
@@ -157,7 +152,7 @@ TEST_F(VizuLogFile, StartWithAnExistingFileAppendsTheHeading)
 {
     WriteFile(m_path, "earlier run\n");
     Log::Setup(File(), 10);
-    const QString text = ReadAll(m_path);
+    const QString text = qmtest::ReadText(m_path);
     EXPECT_TRUE(text.startsWith(QStringLiteral("earlier run\n\n-- ") +
 #ifdef QM_RECIPIENT_EDITION
                                 QStringLiteral("PARCELMATE")
@@ -186,7 +181,7 @@ TEST_F(VizuLogFile, BeforeSetupAndAfterTakedownLinesGoToTheSystemLog)
     const auto lines = ParseLines(m_path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].message, QStringLiteral("A.B : in file"));
-    EXPECT_TRUE(ReadAll(m_path).endsWith(QStringLiteral("\n\n-- DONE! --\n\n")));
+    EXPECT_TRUE(qmtest::ReadText(m_path).endsWith(QStringLiteral("\n\n-- DONE! --\n\n")));
     EXPECT_FALSE(Log::IsLoggingSetup());
 }
 
@@ -202,7 +197,7 @@ TEST_F(VizuLogFile, SetupOnAMissingFileWaitsForEnableLogging)
     Log::EnableLogging(true);
     EXPECT_TRUE(Log::IsLoggingEnabled());
     Log::LogInfo(QStringLiteral("A.B : to the file"));
-    const QString text = ReadAll(nested);
+    const QString text = qmtest::ReadText(nested);
     EXPECT_TRUE(text.startsWith(QStringLiteral("\n-- "))) << text.toStdString();
     const auto lines = ParseLines(nested);
     ASSERT_EQ(lines.size(), 2u);
@@ -229,12 +224,12 @@ TEST_F(VizuLogFile, SwitchingLoggingOffDeletesTheFileAndSilencesEverything)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].tag, QStringLiteral("info   "));
     EXPECT_EQ(lines[0].message, QStringLiteral("Reset Log"));
-    EXPECT_TRUE(ReadAll(m_path).startsWith(QStringLiteral("\n-- ")));
+    EXPECT_TRUE(qmtest::ReadText(m_path).startsWith(QStringLiteral("\n-- ")));
 
     // Switching on while the file is there writes nothing.
-    const QString before = ReadAll(m_path);
+    const QString before = qmtest::ReadText(m_path);
     Log::EnableLogging(true);
-    EXPECT_EQ(ReadAll(m_path), before);
+    EXPECT_EQ(qmtest::ReadText(m_path), before);
 }
 
 TEST_F(VizuLogFile, FileDeletedFromOutsideSendsLinesToTheSystemLog)
@@ -264,7 +259,7 @@ TEST_F(VizuLogFile, SizeLimitAtStart)
             EXPECT_TRUE(ParseLines(m_path).empty());
         } else {
             EXPECT_LT(file.size(), 4096);
-            EXPECT_TRUE(ReadAll(m_path).startsWith(QStringLiteral("\n-- ")));
+            EXPECT_TRUE(qmtest::ReadText(m_path).startsWith(QStringLiteral("\n-- ")));
             const auto lines = ParseLines(m_path);
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].message, QStringLiteral("Reset Log"));

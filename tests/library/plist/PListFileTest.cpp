@@ -3,6 +3,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/plist/VizuPList.h"
 #include "PListTestSupport.h"
+#include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -15,15 +16,9 @@ using plisttest::Flat;
 using plisttest::WriteFile;
 using Level = VizuModule_Log::e_Level;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray Fixture()
 {
-    return ReadAll(QStringLiteral(QM_TEST_DATA_DIR "/plist/Info.plist"));
+    return qmtest::ReadBytes(QStringLiteral(QM_TEST_DATA_DIR "/plist/Info.plist"));
 }
 
 // The same list in binary form, made by libplist from the XML text.
@@ -112,8 +107,9 @@ TEST_F(PListFileTest, XmlAndBinaryInfoListsReadToTheSameValues)
     EXPECT_FALSE(binaryList->error);
 
     // The caller's file is left alone; the converted copy lies in the temp folder.
-    EXPECT_EQ(ReadAll(binaryFile->NativePath()), binary);
-    const QByteArray copy = ReadAll(ConvertedCopy(QStringLiteral("Info Binary.plist"))->NativePath());
+    EXPECT_EQ(qmtest::ReadBytes(binaryFile->NativePath()), binary);
+    const QByteArray copy =
+        qmtest::ReadBytes(ConvertedCopy(QStringLiteral("Info Binary.plist"))->NativePath());
     EXPECT_TRUE(copy.startsWith("<?xml")) << copy.left(40).toStdString();
     EXPECT_TRUE(copy.contains("\n<dict>\n"));
     EXPECT_TRUE(m_log.Messages(Level::Error).isEmpty()) << m_log.Messages().join('\n').toStdString();
@@ -189,7 +185,7 @@ TEST_F(PListFileTest, TruncatedOrDamagedBinaryListsLogAndGiveAnEmptyRoot)
         const auto list = VizuPList::Create(file);
         ASSERT_TRUE(list->GetDictionary());
         EXPECT_EQ(list->GetDictionary()->count(), 0) << bytes.size();
-        EXPECT_EQ(ReadAll(file->NativePath()), bytes);
+        EXPECT_EQ(qmtest::ReadBytes(file->NativePath()), bytes);
         EXPECT_EQ(m_log.Messages(Level::Error).size(), 1) << m_log.Messages().join('\n').toStdString();
     }
 }
@@ -202,7 +198,7 @@ TEST_F(PListFileTest, HostileBinaryListsAreRefusedWithTheUsualError)
         const auto file = WriteFile(QStringLiteral("Hostile.plist"), bytes);
         const auto list = VizuPList::Create(file);
         EXPECT_EQ(list->GetDictionary()->count(), 0);
-        EXPECT_EQ(ReadAll(file->NativePath()), bytes);
+        EXPECT_EQ(qmtest::ReadBytes(file->NativePath()), bytes);
         const QStringList errors = m_log.Messages(Level::Error);
         ASSERT_EQ(errors.size(), 1) << m_log.Messages().join('\n').toStdString();
         EXPECT_TRUE(errors[0].startsWith(
@@ -218,7 +214,7 @@ TEST_F(PListFileTest, BinaryListWithoutTempFolderIsLoggedAndLeftUnread)
     const auto file = WriteFile(QStringLiteral("Info.plist"), binary);
     const auto list = VizuPList::Create(file);
     EXPECT_EQ(list->GetDictionary()->count(), 0);
-    EXPECT_EQ(ReadAll(file->NativePath()), binary);
+    EXPECT_EQ(qmtest::ReadBytes(file->NativePath()), binary);
     EXPECT_TRUE(m_log.Contains(Level::Error, QStringLiteral("VizuPList.Load : Temp File Is nil.")))
         << m_log.Messages().join('\n').toStdString();
 }

@@ -9,6 +9,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -41,11 +42,7 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using qmtest::ReadBytes;
 
 // An XML property list whose top dictionary holds the string entries.
 inline QByteArray PlistXml(const Entries& entries)

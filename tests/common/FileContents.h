@@ -1,0 +1,24 @@
+#pragma once
+
+// A file a test reads back whole.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace qmtest {
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file's text as UTF-8; empty when it cannot be read.
+inline QString ReadText(const QString& path)
+{
+    return QString::fromUtf8(ReadBytes(path));
+}
+
+} // namespace qmtest
