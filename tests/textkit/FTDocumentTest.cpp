@@ -150,7 +150,8 @@ TEST_F(FTDocumentTest, SelectionEndsAreCopiesAndAReversedRangeClearsThem)
     SelectionAccess::Select(*document, &end, &start);
     EXPECT_FALSE(document->isSelected(false));
     document->getSelectionRange(from, to);
-    EXPECT_FALSE(from->isSet() || to->isSet());
+    EXPECT_EQ(from->dump() + to->dump(), QStringLiteral("(0, 0, False)(0, 0, False)"))
+        << "copies of unset ends stand at the document's start";
     EXPECT_EQ(control.raisedEventNames().count(QStringLiteral("SelectionChanged")), 2);
 }
 

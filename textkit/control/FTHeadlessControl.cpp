@@ -48,6 +48,12 @@ void FTHeadlessControl::update(bool compose, bool draw, int32_t hint)
     m_updates.push_back({compose, draw, hint});
 }
 
+void FTHeadlessControl::ScrollBar::setValue(int32_t value)
+{
+    m_value = value;
+    m_owner.setDisplayPosition(m_owner.getXDisplayPosition(), -value);
+}
+
 QStringList FTHeadlessControl::raisedEventNames() const
 {
     QStringList names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textkit/control/FormattedText.h"
+#include "textkit/control/FTScrollBar.h"
 
 #include <memory>
 #include <QImage>
@@ -25,6 +26,22 @@ public:
         bool compose = false;
         bool draw = false;
         int32_t hint = 0;
+    };
+    // Holds its maximum and value; setting the value moves the display's
+    // vertical position to match, as scrolling does.
+    class ScrollBar final : public FTScrollBar
+    {
+    public:
+        explicit ScrollBar(FTHeadlessControl& owner) : m_owner(owner) {}
+        int32_t getMaximum() const override { return m_maximum; }
+        int32_t getValue() const override { return m_value; }
+        void setValue(int32_t value) override;
+        void setMaximum(int32_t maximum) { m_maximum = maximum; }
+
+    private:
+        FTHeadlessControl& m_owner;
+        int32_t m_maximum = 0;
+        int32_t m_value = 0;
     };
 
     FTHeadlessControl();
@@ -54,6 +71,7 @@ public:
     int32_t getXDisplayPosition() const override { return m_x; }
     int32_t getYDisplayPosition() const override { return m_y; }
     bool displayMoved() const override { return m_moved; }
+    ScrollBar& getVScrollbar() override { return m_vScrollbar; }
     // Counts the calls; does nothing else.
     void invalidateBackground() override { ++m_backgroundInvalidations; }
     // Records the call while updates are allowed and the control is set up,
@@ -80,4 +98,5 @@ private:
     int m_backgroundInvalidations = 0;
     std::vector<RaisedEvent> m_events;
     std::vector<UpdateCall> m_updates;
+    ScrollBar m_vScrollbar{*this};
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 class FTCUndoManager;
+class FTScrollBar;
 class FTSpecialChar;
 class XmlNode;
 
@@ -143,6 +144,8 @@ public:
     virtual int32_t getYDisplayPosition() const = 0;
     // Whether the visible area moved since the last draw.
     virtual bool displayMoved() const = 0;
+    // The vertical scroll bar; setting its value scrolls the control.
+    virtual FTScrollBar& getVScrollbar() = 0;
     virtual void invalidateBackground() = 0;
     // Composes (with compose) and draws (with draw), then invalidates the
     // control; nothing while updates are inhibited or before the control is set up.
@@ -187,6 +190,12 @@ public:
     // without a document.
     void convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
                                          int32_t& pageY) const;
+    // -- Pictures on pages (FormattedText_Pictures.cpp) --
+    // The page that holds the picture and the picture's top left corner on
+    // it, at the display scale; false with no page and 0, 0 when no page
+    // holds it (or without a document).
+    bool findPictureCoordinates(const FTPicturePtr& picture, FTPagePtr& page, int32_t& x, int32_t& y) const;
+    // --
 
 protected:
     // Every event the control raises passes here first, whether the host

@@ -402,8 +402,6 @@ void FTDocument::getSelectionRange(FTInsertionOffsetPtr& start, FTInsertionOffse
 {
     start = selectStart->clone();
     end = selectEnd->clone();
-    if (!selectStart->isSet()) start->clear();
-    if (!selectEnd->isSet()) end->clear();
 }
 
 void FTDocument::setSelectionRange()
@@ -428,9 +426,11 @@ void FTDocument::setSelectionRange(const FTInsertionOffset* start, const FTInser
 void FTDocument::setSelectionRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
                                    int32_t endOffset)
 {
-    const FTInsertionOffsetPtr start = newInsertionOffset(startParagraph, startOffset);
-    const FTInsertionOffsetPtr end = newInsertionOffset(endParagraph, endOffset);
-    setSelectionRange(start.get(), end.get());
+    // The caller keeps the order.
+    selectStart->set(startParagraph, startOffset);
+    selectEnd->set(endParagraph, endOffset);
+    FTInsertionOffset::setRelativeEndBias(selectStart.get(), selectEnd.get());
+    requireControl().callSelectionChangedEvent();
 }
 
 // ---- Page geometry ------------------------------------------------------------------

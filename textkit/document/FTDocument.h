@@ -159,7 +159,8 @@ public:
     // Whether a selection is stored (withParagraphs: or some paragraph reports
     // a selected item).
     bool isSelected(bool withParagraphs) const;
-    // Copies of the selection's ends (unset without a selection).
+    // Copies of the selection's ends, always set: at paragraph 0, offset 0
+    // without a selection (ask isSelected first).
     void getSelectionRange(FTInsertionOffsetPtr& start, FTInsertionOffsetPtr& end) const;
     AnchorTag getAnchor() const { return anchor; }
     // Never in resize mode: a chosen picture is neither a selection nor a drag.
@@ -383,6 +384,168 @@ public:
     // Every paragraph's dump, each followed by an empty line.
     QString dump() const;
 
+    // ==== Positions under points, caret moves, words and the selection ==========================
+    // (layout/FTDocument_HitTesting.cpp, _CaretMovement.cpp, _WordBoundaries.cpp,
+    // _SelectionQueries.cpp, _SelectionSetting.cpp, _SelectionExtension.cpp, _LineSelection.cpp,
+    // _ResizePictures.cpp)
+    //
+    // Points are control pixels; lookups run at the display scale (at scale 1
+    // when zoomed out). None of these draws or, but for moveToPage, scrolls.
+
+    // -- Hit testing and position lookup --
+    // The position under the point; none right of the page, off the pages or
+    // where no slice is (margins, gaps, between slices). A point right of a
+    // paragraph's last line gives its length + 1.
+    FTInsertionOffsetPtr findXYOffset(int32_t x, int32_t y);
+    // Puts the caret under the point (the bias found goes to the caller), or at
+    // the start of the page's first slice above it, or at the end of its last
+    // slice below it; false, the caret left alone, off the pages, on a page
+    // without slices or between slices.
+    bool findInsertionPoint(int32_t x, int32_t y, bool& bias);
+    // The offset in the paragraph nearest to x on the line, x from the line's
+    // own start: 0 above the lines, length + 1 below them or right of the
+    // last line.
+    int32_t findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale) const;
+    // The page of the slice that shows the position's line, searched first
+    // around the hint page (-1: no hint); 0 when no slice shows it.
+    int32_t findParagraphPage(const FTParagraph& paragraph, int32_t offset, bool bias, int32_t hint) const;
+    // Whether the page lies between the pages shown at the scroll position
+    // and at the position plus the height (both included).
+    bool isPageVisible(int32_t page, int32_t top, int32_t height) const;
+    // By paragraph id: the index, the characters before it, its top with all
+    // paragraphs stacked without pages; -1 for an id no paragraph has.
+    int32_t findParagraphIndex(int32_t paragraphId) const;
+    int32_t findParagraphOffset(int32_t paragraphId) const;
+    int32_t findParagraphHeightOffset(int32_t paragraphId) const;
+    // The characters of the document before the position (paragraph ends
+    // count nothing); an index past the paragraphs gives the whole count.
+    int32_t insertionPointToOffset(int32_t paragraphIndex, int32_t offset) const;
+    // Offset 0, or where a line other than the first starts.
+    bool isOffsetBetweenLines(const FTInsertionOffset& position) const;
+    // A copy of the item after the position (the later one at a boundary),
+    // a run cut down to that one character (empty at the paragraph's end);
+    // none past the items or outside the paragraphs.
+    FTObjectPtr getObjectAtOffset(const FTInsertionOffset& position) const;
+
+    // -- Caret movement --
+    // By count characters (a paragraph break is one); onto a line boundary
+    // from the right the caret shows at the later line's start, from the left
+    // at the earlier line's end.
+    void moveInsertionPoint(int32_t count, bool recalculate);
+    // Up (negative) or down by lines at the remembered x, never further than
+    // the neighbouring paragraph; to the document's start or end past its
+    // first or last line. The remembered x stays.
+    void moveInsertionPointByLine(int32_t lines, int32_t x, double scale);
+    void moveInsertionPointInCurrentLine(int32_t x, double scale);
+    void moveInsertionPointToBeginning(bool recalculate);
+    void moveInsertionPointToEnd(bool recalculate);
+    // To the start (bias True) or the end (bias False) of the line that shows
+    // the caret; the end of a paragraph's last line is its length.
+    void moveInsertionPointToLineStart(bool recalculate);
+    void moveInsertionPointToLineEnd(bool recalculate);
+    // Scrolls the page's top to the display's top, or as far as the scroll
+    // bar goes.
+    void moveToPage(int32_t page);
+    void blinkCaret(bool state);
+
+    // -- Word boundaries --
+    // The character after the position (a tab "\t", any other object NUL);
+    // empty at or past the paragraph's end.
+    QString getCharacter(const FTInsertionOffset& position) const;
+    // Where a word-wise move from the caret ends: forward, the end of the
+    // next word (skipDividers: the start of the word after it); back, the
+    // start of the word before (skipDividers: the end of the one before that).
+    // Objects count as word characters.
+    FTInsertionOffsetPtr findWordBoundaryAtInsertion(bool forward, bool skipDividers) const;
+    // findWordBoundaryAtOffset at the caret.
+    bool findWordBoundaryAtInsertion(FTInsertionOffsetPtr& start, FTInsertionOffsetPtr& end) const;
+    // Whether the position stands inside a word (not at its paragraph's ends,
+    // not next to a divider; objects are dividers); then the word's bounds go
+    // into the offsets of start and end (a missing one becomes a copy of the
+    // position first).
+    bool findWordBoundaryAtOffset(const FTInsertionOffset* position, FTInsertionOffsetPtr& start,
+                                  FTInsertionOffsetPtr& end) const;
+    // Both set, in one paragraph, with no divider (objects included) between.
+    bool inSameWord(const FTInsertionOffset* first, const FTInsertionOffset* second) const;
+
+    // -- Selection queries --
+    // The selected characters, each empty paragraph in the range counting 1.
+    int32_t getSelectionLength() const;
+    // The paragraphs of the selection's ends, or the caret's twice.
+    void getSelectedParagraphIndexes(int32_t& first, int32_t& last) const;
+    // The paragraphs and lines of the selection's ends (an end at a
+    // paragraph's beginning on the last line of the paragraph before), or the
+    // caret's twice; a line no selected line gives keeps the value passed in.
+    void findSelectionLines(int32_t& startParagraph, int32_t& startLine, int32_t& endParagraph,
+                            int32_t& endLine) const;
+    // Within the selection, both ends included. FTException for none.
+    bool isPositionSelected(const FTInsertionOffset* position) const;
+    // The ends set from the paragraphs' own marks: the first marked paragraph
+    // to the end of the unbroken run of marked ones after it; no selection
+    // without marks.
+    void findSelectionRange();
+
+    // -- Selection setting --
+    // Selects between the two positions (in either order) with the
+    // paragraphs' marks, after removing a selection that stands; the biases of
+    // the two objects are set to the ends of their paragraphs. Nothing for a
+    // missing or unset end, or while selections are inhibited.
+    void selectSegment(FTInsertionOffsetPtr start, FTInsertionOffsetPtr end);
+    void selectSegment(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset);
+    void selectAll();
+    // Removes the ends and the marks; the caret stays where it is.
+    void deselectAll();
+
+    // -- Selection extension --
+    // Moves the end that the anchor names by amount characters (negative: to
+    // the left) and puts the caret on it.
+    void addToSelection(int32_t amount);
+    // By lines (negative: up) at the caret's remembered x.
+    void addToSelectionByLine(int32_t lines);
+    // Left when the caret stands at or before the selection's start, Right
+    // after it, None without a selection.
+    void setAnchor();
+
+    // -- Pictures under points and at positions; the resize picture --
+    // The picture under a point of the control (scroll: the vertical display
+    // position; height: the display's) and the paragraph of the slice it was
+    // found in; false, the out values untouched, right of the page or below
+    // the last visible page; false with both none elsewhere off a picture.
+    bool isPointInPicture(int32_t x, int32_t y, int32_t scroll, int32_t height, FTParagraphPtr& paragraph,
+                          FTPicturePtr& picture);
+    // The picture holding the character before the position (the first item
+    // at offset 0); none for any other item. FTException outside the paragraphs.
+    FTPicturePtr getPictureAtOffset(const FTInsertionOffset& position) const;
+    // The first page or paragraph that holds the picture; none. A missing
+    // picture: no page; FTException for the paragraph search.
+    FTPagePtr findPageContainingPicture(const FTPicture* picture) const;
+    FTParagraphPtr findParagraphContainingPicture(const FTPicture* picture) const;
+    // Leaves resize mode: the resize paragraph's pictures switched off, the
+    // state cleared with handle -1.
+    void setResizePicture();
+    // The picture into resize mode with handle 0 and an empty selection just
+    // after it. Nothing in a read-only control.
+    void setResizePicture(const FTPicturePtr& picture, const FTParagraphPtr& paragraph);
+    // The picture into resize mode with the handle under the control point;
+    // the selection stays. Nothing in a read-only control.
+    void setResizePicture(const FTPicturePtr& picture, const FTParagraphPtr& paragraph, int32_t x, int32_t y);
+    // The picture holding the paragraph's character at offset into resize
+    // mode (handle under the point, empty selection after it) unless it is
+    // already; another item leaves resize mode.
+    void setResizePicture(const FTParagraphPtr& paragraph, int32_t offset, int32_t x, int32_t y);
+    // The picture just after the position into resize mode as the
+    // two-argument form does; another item clears the state (handle -1)
+    // without switching pictures off. FTException outside the paragraphs.
+    void setResizePictureAtOffset(const FTInsertionOffset& position);
+    // Every paragraph's pictures switched off (when a resize picture is set),
+    // then resize mode left.
+    void deselectResizePictures();
+    // The first picture whose own resize flag is on becomes the resize
+    // picture again with the handle under the point; the state is cleared
+    // when there is none.
+    void findResizeModePicture(int32_t x, int32_t y);
+    // ====
+
 protected:
     // The host's DefaultParagraphStyle answer, else a style of the control's
     // default font, size and text colour with 0.15 inches after; id 0.
@@ -396,11 +559,46 @@ protected:
     // page and marks every paragraph dirty.
     void checkFirstParagraph();
     // Stores copies of the ends (start not after end) with their biases set
-    // to the ends of their paragraphs, or clears both; SelectionChanged.
+    // to the ends of their paragraphs, or clears both; the numbers are stored
+    // in the order given. SelectionChanged.
     void setSelectionRange();
     void setSelectionRange(const FTInsertionOffset* start, const FTInsertionOffset* end);
     void setSelectionRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
                            int32_t endOffset);
+
+    // ==== Selection extension steps (layout/FTDocument_SelectionExtension.cpp, _LineSelection.cpp,
+    // _CaretMovement.cpp) ====
+    // The caret on the line at x (the end of the line when x reaches past
+    // it), the remembered x kept; bias True exactly when x is 0.
+    void moveToLine(const FTParagraph& paragraph, int32_t line, int32_t x, double scale);
+    // Each computes the range of one extension into start and end and sets
+    // the anchor; false when no selection is to remain (the caret then
+    // already stands where it belongs). length: the selection's length.
+    bool addToSelectionAnchorLeft(int32_t amount, int32_t length, FTInsertionOffsetPtr& start,
+                                  FTInsertionOffsetPtr& end);
+    bool addToSelectionAnchorNone(int32_t amount, int32_t length, FTInsertionOffsetPtr& start,
+                                  FTInsertionOffsetPtr& end);
+    bool addToSelectionAnchorRight(int32_t amount, int32_t length, FTInsertionOffsetPtr& start,
+                                   FTInsertionOffsetPtr& end);
+    bool addToSelectionByLineAnchorLeft(int32_t lines, FTInsertionOffsetPtr& start,
+                                        FTInsertionOffsetPtr& end);
+    bool addToSelectionByLineAnchorNone(int32_t lines, FTInsertionOffsetPtr& start,
+                                        FTInsertionOffsetPtr& end);
+    bool addToSelectionByLineAnchorRight(int32_t lines, FTInsertionOffsetPtr& start,
+                                         FTInsertionOffsetPtr& end);
+    // Moves a line index that left its paragraph into the neighbouring one
+    // (true); before the first line it stays -1, after the document's last
+    // line it becomes the line count (false).
+    bool addToSelectionByLineRangeCheck(int32_t& paragraph, int32_t& line) const;
+    // Ends that met: no selection, the caret where they met (bias True when
+    // x is 0), anchor None, false; otherwise true.
+    bool addToSelectionCheck(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                             int32_t endOffset, double x);
+    // Selects the range (select) and puts the caret on the end the anchor
+    // names, or leaves no selection with anchor None.
+    void updateSelectionAndAnchor(bool select, const FTInsertionOffsetPtr& start,
+                                  const FTInsertionOffsetPtr& end);
+    // ====
 
     // Raised on the document itself for a subclass; nothing here.
     virtual void Event_SaveXML(XmlDocument& /*xml*/, const XmlNode& /*root*/) {}

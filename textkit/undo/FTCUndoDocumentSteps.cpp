@@ -11,6 +11,12 @@ namespace {
                           .arg(QLatin1String(operation)));
 }
 
+// The document keeps the positions it is given: it gets copies.
+FTInsertionOffsetPtr Copy(const FTInsertionOffset* position)
+{
+    return position ? position->clone() : nullptr;
+}
+
 } // namespace
 
 namespace FTCUndoDocumentSteps {
@@ -20,9 +26,9 @@ QString getXML(FTDocument&, const FTInsertionOffset&, const FTInsertionOffset&)
     Missing("getXML");
 }
 
-void selectSegment(FTDocument&, const FTInsertionOffset*, const FTInsertionOffset*)
+void selectSegment(FTDocument& document, const FTInsertionOffset* start, const FTInsertionOffset* end)
 {
-    Missing("selectSegment");
+    document.selectSegment(Copy(start), Copy(end));
 }
 
 void deleteSelected(FTDocument&)
@@ -30,14 +36,14 @@ void deleteSelected(FTDocument&)
     Missing("deleteSelected");
 }
 
-void deselectAll(FTDocument&)
+void deselectAll(FTDocument& document)
 {
-    Missing("deselectAll");
+    document.deselectAll();
 }
 
-void deselectResizePictures(FTDocument&)
+void deselectResizePictures(FTDocument& document)
 {
-    Missing("deselectResizePictures");
+    document.deselectResizePictures();
 }
 
 void insertObject(FTDocument&, const FTObjectPtr&)
@@ -50,9 +56,9 @@ void insertPageBreak(FTDocument&, const FTInsertionOffset&)
     Missing("insertPageBreak");
 }
 
-FTPicturePtr getPictureAtOffset(FTDocument&, const FTInsertionOffset&)
+FTPicturePtr getPictureAtOffset(FTDocument& document, const FTInsertionOffset& position)
 {
-    Missing("getPictureAtOffset");
+    return document.getPictureAtOffset(position);
 }
 
 void deleteSegment(FTDocument&, const FTInsertionOffset&, const FTInsertionOffset&)
@@ -70,9 +76,9 @@ void deleteCharacter(FTDocument&, bool)
     Missing("deleteCharacter");
 }
 
-void setResizePicture(FTDocument&)
+void setResizePicture(FTDocument& document)
 {
-    Missing("setResizePicture");
+    document.setResizePicture();
 }
 
 } // namespace FTCUndoDocumentSteps
