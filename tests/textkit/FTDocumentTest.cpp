@@ -166,9 +166,10 @@ TEST_F(FTDocumentTest, TimersWalkOneParagraphPerTickAndStopAfterAPass)
     timer.restart(); // during the pass: one more pass
     timer.fire();
     timer.fire();
+    timer.fire(); // past the last paragraph: the pass ends
     EXPECT_EQ(timer.getIndex(), 0);
     EXPECT_TRUE(timer.isRunning());
-    for (int tick = 0; tick < 3; ++tick)
+    for (int tick = 0; tick < 4; ++tick)
         timer.fire();
     EXPECT_FALSE(timer.isRunning());
 }

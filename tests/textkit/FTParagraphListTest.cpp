@@ -255,13 +255,15 @@ TEST_F(FTParagraphListTest, CompositionPutsAnEmptyParagraphAheadOfAFirstOneThatS
     Build(QStringLiteral("a\nb"));
     const FTParagraphPtr former = document->getParagraph(0);
     former->setPageBreak(true);
+    former->makeDirty();
     document->compose(0);
     EXPECT_EQ(Describe(), QStringLiteral("\na\nb"));
     EXPECT_EQ(document->getParagraph(1), former);
     EXPECT_FALSE(document->getParagraph(0)->getPageBreak());
-    EXPECT_EQ(document->getDirtyIndexes(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_FALSE(document->hasDirtyParagraphs()) << "all three composed";
+    EXPECT_EQ(document->getNumberOfPages(), 2);
 
-    document->clearDirtyParagraphs();
+    document->getParagraph(2)->makeDirty();
     document->compose(0);
     EXPECT_EQ(document->getParagraphCount(), 3);
     EXPECT_FALSE(document->hasDirtyParagraphs());

@@ -606,37 +606,6 @@ void FTDocument::scanForDirtyParagraphs()
         if (paragraph->isDirty()) setDirtyParagraph(paragraph->getAbsoluteIndex());
 }
 
-void FTDocument::compose(int32_t)
-{
-    composeParagraphs();
-    if (!insertionPoint->getCurrentParagraph() && !paragraphs.empty()) {
-        insertionPoint->setInsertionPoint(0, 0, true, false);
-        insertionPoint->findProxy();
-    }
-}
-
-void FTDocument::composeParagraphs()
-{
-    checkFirstParagraph();
-}
-
-void FTDocument::clearPages()
-{
-    for (const FTPagePtr& page : pages)
-        page->clear();
-    pages.clear();
-}
-
-FTPagePtr FTDocument::addNewPage(int32_t, bool)
-{
-    FormattedText& control = requireControl();
-    FTPagePtr page = control.callNewPage();
-    if (!page) page = std::make_shared<FTPage>(&control);
-    page->setAbsolutePage(getNumberOfPages());
-    pages.push_back(page);
-    return page;
-}
-
 void FTDocument::restartUpdateData()
 {
     if (updateDataTimer) updateDataTimer->restart();
@@ -644,13 +613,9 @@ void FTDocument::restartUpdateData()
 
 void FTDocument::releaseThreads()
 {
-    for (FTBaseTimer* timer : {static_cast<FTBaseTimer*>(updateDataTimer.get()),
-                               static_cast<FTBaseTimer*>(spellCheckTimer.get())}) {
-        if (!timer) continue;
-        timer->stop();
-        timer->releaseDocument();
-    }
+    if (updateDataTimer) updateDataTimer->kill();
     updateDataTimer.reset();
+    if (spellCheckTimer) spellCheckTimer->kill();
     spellCheckTimer.reset();
 }
 

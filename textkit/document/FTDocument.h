@@ -281,15 +281,18 @@ public:
     // exists is to be checked again; nothing otherwise.
     void markDirtyParagraphsForSpellCheck();
     // --
-    // Composes what is dirty. Lines and pages are not laid out yet: a first
-    // paragraph that starts a page gets an empty paragraph before it, and a
-    // caret without a paragraph goes to the start of the first one.
+    // Composes what is dirty in the view form of the control (page view:
+    // lines, slices and pages; other views: lines and the one page), then
+    // puts a caret without a paragraph at the start of the first one and
+    // lets the caret find its slice.
     void compose(int32_t hint);
+    // Empties every page and the list.
     void clearPages();
-    // Appends a page (the host's NewPage answer, else a new one) numbered
-    // with its place. How composition uses the number and the flag comes
-    // with page layout.
-    FTPagePtr addNewPage(int32_t pageNumber, bool reuse);
+    // An empty page for the number: an existing one cleared, else the host's
+    // NewPage answer or a new page, appended and numbered with its place.
+    // Without force, an existing page 1 or later whose follower already
+    // begins with the line after it is not reused (none).
+    FTPagePtr addNewPage(int32_t pageNumber, bool force);
 
     // The data and spell-check timers (25 ms and 1 ms, made stopped).
     FTUpdateDataTimer* getUpdateDataTimer() const { return updateDataTimer.get(); }
@@ -546,6 +549,43 @@ public:
     void findResizeModePicture(int32_t x, int32_t y);
     // ====
 
+    // ==== Layout: composition, pagination, drawing and printing ==================
+    // (textkit/layout/FTDocument_Composition.cpp, _Timers.cpp, _Drawing.cpp,
+    // _Printing.cpp). Lengths are pixels at scale 1, 72 per inch.
+
+    // Page-view composition of the dirty paragraphs, paginated from paragraph
+    // 0, whatever the view; the scale and the caret are left alone.
+    void composePartial();
+    // Removes every slice of every paragraph.
+    void clearParagraphProxies();
+    // A new zoom: every paragraph dirty, every item told.
+    void scale();
+    void notifyChangeScale();
+    // Makes dirty the paragraphs of the pages in view (page view, widened by
+    // the numbers of pages) or of the slices last drawn (other views).
+    void markAllVisibleParagraphsDirty(int32_t pagesBefore, int32_t pagesAfter);
+    // In the background: a spell-check pass of the timer; otherwise every
+    // paragraph at once.
+    void checkSpelling(bool background);
+    // Every paragraph's marks cleared.
+    void clearMisspelledIndicators();
+
+    // The visible pages onto the control's display; x and y are the display
+    // position (0 or negative), height the display's. Errors are logged,
+    // never passed on.
+    void draw(int32_t x, int32_t y, int32_t height);
+    void drawPageViewMode(int32_t x, int32_t y, int32_t height);
+    void drawNormalViewMode(int32_t x, int32_t y);
+    // The clipping page as the pages draw on it.
+    QImage& getClippingPageForDrawing() { return clippingPage; }
+
+    // Lays the document out on the printer's printable area and prints the
+    // pages from first to last (cut to the pages), one sheet each, at the
+    // printer's resolution; the page size, margins, scale and the control's
+    // update state come back on every path, errors included (passed on).
+    void print(const std::shared_ptr<QPrinter>& setup, int32_t first, int32_t last);
+    // ==========================================================================
+
 protected:
     // The host's DefaultParagraphStyle answer, else a style of the control's
     // default font, size and text colour with 0.15 inches after; id 0.
@@ -553,8 +593,20 @@ protected:
     // The seven shades of the colour, (i + 1) eighths of each component.
     void computeBorderColors(FTColor backgroundColor);
     void startThreads();
-    // Composes the dirty paragraphs; so far it only sees to the first one.
-    void composeParagraphs();
+    // ---- Layout steps (textkit/layout/) ----
+    void composePageViewPages(int32_t hint);
+    void composeNormalViewPages();
+    void composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd);
+    void composePagePages(int32_t firstPage, int32_t lastPage, bool all);
+    void composeNormalProxies(int32_t firstParagraph, int32_t lastParagraph);
+    void composeNormalPages();
+    int32_t findStartParagraph(int32_t page) const;
+    int32_t findVisiblePage(int32_t y) const;
+    // ----
+    // Breaks the lines of the dirty paragraphs again and empties the set;
+    // the lowest and highest index handled, and whether a line count or a
+    // height changed.
+    void composeParagraphs(int32_t& first, int32_t& last, bool& changed, int32_t hint);
     // Puts an empty paragraph ahead of a first paragraph that starts a new
     // page and marks every paragraph dirty.
     void checkFirstParagraph();

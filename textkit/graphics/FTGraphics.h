@@ -29,6 +29,8 @@ public:
     FTGraphics& operator=(const FTGraphics&) = delete;
 
     int Width() const;
+    // Whether the device took the painter (a printer that cannot print does not).
+    bool IsActive() const { return m_painter.isActive(); }
     int Height() const;
 
     FTColor ForeColor() const { return m_foreColor; }

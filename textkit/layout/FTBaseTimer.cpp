@@ -1,16 +1,24 @@
 #include "FTBaseTimer.h"
 
-#include "framework/Exceptions.h"
+#include "library/files/VizuModule_Log.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
+
+#include <exception>
 
 FTBaseTimer::FTBaseTimer(const FTDocumentPtr& document, int32_t period) : doc(document)
 {
     timer.setInterval(period);
-    QObject::connect(&timer, &QTimer::timeout, [this] { fire(); });
+    QObject::connect(&timer, &QTimer::timeout, [this] { Event_Action(); });
 }
 
 FTBaseTimer::~FTBaseTimer() = default;
+
+void FTBaseTimer::kill()
+{
+    timer.stop();
+    doc.reset();
+}
 
 void FTBaseTimer::restart()
 {
@@ -18,16 +26,18 @@ void FTBaseTimer::restart()
     if (!timer.isActive()) timer.start();
 }
 
-void FTBaseTimer::fire()
+void FTBaseTimer::Event_Action()
 {
     try {
-        Event_Action();
-    } catch (const RuntimeException&) {
-        // A background pass leaves failures to the edits that follow.
+        tick();
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, actionName());
+    } catch (...) {
+        VizuModule_Log::LogError(actionName() + QStringLiteral(" : An unknown error ended the tick."));
     }
 }
 
-void FTBaseTimer::Event_Action()
+void FTBaseTimer::tick()
 {
     if (index == 0) needsRestart = false;
     const FTDocumentPtr document = doc.lock();
@@ -35,16 +45,22 @@ void FTBaseTimer::Event_Action()
         timer.stop();
         return;
     }
-    // The pass moves on before the work, so a paragraph that fails is not
-    // taken again at every tick.
-    const FTParagraphPtr paragraph = document->getParagraph(index);
-    ++index;
-    if (index >= document->getParagraphCount()) {
+    const FTParagraphPtr paragraph = paragraphAt(*document, index);
+    if (!paragraph) {
         index = 0;
         if (!needsRestart) timer.stop();
         needsRestart = false;
+        return;
     }
-    if (paragraph) handleParagraph(*paragraph);
+    // The pass moves on whatever the work does, so a paragraph that fails is
+    // logged once instead of being tried again at every tick.
+    ++index;
+    handleParagraph(*paragraph);
+}
+
+FTParagraphPtr FTBaseTimer::paragraphAt(const FTDocument& document, int32_t at) const
+{
+    return document.getParagraph(at);
 }
 
 void FTSpellCheckTimer::handleParagraph(FTParagraph& paragraph)
@@ -52,7 +68,22 @@ void FTSpellCheckTimer::handleParagraph(FTParagraph& paragraph)
     paragraph.spellCheckParagraph(true);
 }
 
+QString FTSpellCheckTimer::actionName() const
+{
+    return QStringLiteral("FTSpellCheckTimer.Event_Action");
+}
+
+FTParagraphPtr FTUpdateDataTimer::paragraphAt(const FTDocument& document, int32_t at) const
+{
+    return at < document.getParagraphCount() ? document.getParagraph(at) : nullptr;
+}
+
 void FTUpdateDataTimer::handleParagraph(FTParagraph& paragraph)
 {
     paragraph.updateData();
+}
+
+QString FTUpdateDataTimer::actionName() const
+{
+    return QStringLiteral("FTUpdateDataTimer.Event_Action");
 }

@@ -5,7 +5,6 @@
 #include "textkit/base/FTException.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
-#include "textkit/layout/FTVisiblePage.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"
@@ -113,10 +112,8 @@ int32_t FTDocument::findParagraphPage(const FTParagraph& paragraph, int32_t offs
 
 bool FTDocument::isPageVisible(int32_t page, int32_t top, int32_t height) const
 {
-    const FormattedText& control = requireControl();
     const int32_t scrolled = std::abs(top);
-    return FTVisiblePageAt(*this, control, scrolled) <= page &&
-           page <= FTVisiblePageAt(*this, control, scrolled + height);
+    return findVisiblePage(scrolled) <= page && page <= findVisiblePage(scrolled + height);
 }
 
 int32_t FTDocument::findParagraphIndex(int32_t paragraphId) const

@@ -6,7 +6,6 @@
 #include "textkit/base/FTException.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
-#include "textkit/layout/FTVisiblePage.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTPage.h"
 #include "textkit/lines/FTParagraphProxy.h"
@@ -34,10 +33,10 @@ bool FTDocument::isPointInPicture(int32_t x, int32_t y, int32_t scroll, int32_t 
 {
     const FormattedText& control = requireControl();
     const int32_t scrolled = std::abs(scroll);
-    const int32_t last = std::min(FTVisiblePageAt(*this, control, scrolled + height), getNumberOfPages() - 1);
+    const int32_t last = std::min(findVisiblePage(scrolled + height), getNumberOfPages() - 1);
     const double scale = control.getDisplayScale();
     const int32_t pageWidth = Variant::DoubleToInt32(getPageWidthLength() * scale);
-    const int32_t pageIndex = FTVisiblePageAt(*this, control, scrolled + y);
+    const int32_t pageIndex = findVisiblePage(scrolled + y);
     // The horizontal scroll position plays no part here.
     if (pageWidth < x || last < pageIndex) return false;
     const FTPagePtr page = getPage(pageIndex);

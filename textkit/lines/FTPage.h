@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+class FTInsertionPoint;
+class QImage;
+
 class FTParagraphProxy;
 
 // One composed page: the page slices placed on it, top to bottom, and its
@@ -17,7 +20,7 @@ class FTParagraphProxy;
 //
 // Heights and positions are pixels at the control's display scale; a slice
 // offset is the distance below the top of the page's first slice.
-class FTPage : public FTBase
+class FTPage : public FTBase, public std::enable_shared_from_this<FTPage>
 {
 public:
     explicit FTPage(FormattedText* control);
@@ -91,6 +94,22 @@ public:
     int32_t getStartParagraphNormalMode() const { return startParagraphNormalMode; }
     int32_t getEndParagraphNormalMode() const { return endParagraphNormalMode; }
     void setNormalModeRange(int32_t start, int32_t end);
+
+    // ---- Drawing (FTPage_Drawing.cpp) ----------------------------------------------------
+
+    // The page as a sheet. On the screen: its shade (when the display moved),
+    // then background, PrePageDraw, slices, margin guides and PostPageDraw
+    // into the clipping page, copied to (x, y). Printing: background, the two
+    // events and the slices straight onto the graphics at the scale.
+    void drawPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y, FTInsertionPoint* caret,
+                          bool printing, double scale);
+    // The slices in view (two more below) and the margin guides into the
+    // clipping page, copied onto the graphics; the range shown is kept.
+    void drawNormalViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
+                            FTInsertionPoint* caret);
+    // The picture onto the graphics, shrunk by a scale below 1. Other views
+    // fill the graphics with the page colour first and draw from its corner.
+    void drawPage(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, double scale) const;
 
 private:
     int32_t absolutePage = 0;

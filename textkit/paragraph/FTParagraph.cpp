@@ -1173,12 +1173,6 @@ void FTParagraph::makeSpellingDirty()
     if (requireControl().SpellCheckWhileTyping) spellingDirty = getLength() > 0;
 }
 
-void FTParagraph::spellCheckParagraph(bool)
-{
-    if (getLength() == 0) return;
-    spellingDirty = false;
-}
-
 void FTParagraph::reset()
 {
     for (const FTObjectPtr& item : items)

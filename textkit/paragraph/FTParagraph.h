@@ -379,8 +379,17 @@ public:
     // With live spell checking on: to be checked again when it has characters.
     void makeSpellingDirty();
     bool isSpellingDirty() const { return spellingDirty; }
-    // Checks the spelling; so far it only takes the paragraph off the list.
+    // -- Spelling (FTParagraph_Spelling.cpp) --
+    // A paragraph with text that is not blank: its marks cleared, its text
+    // handed to the host, the words the host names marked; when some were
+    // marked it is dirty and, with update, the control recomposes and redraws.
     void spellCheckParagraph(bool update);
+    // Marks (or clears) the characters from start to end (1-based, both
+    // included) on the runs, when some run from the one at start on differs.
+    void changeMisspelledWord(int32_t start, int32_t end, bool misspelled);
+    // Every run's mark cleared; dirty.
+    void clearMisspelledIndicators();
+    // --
     // Drops the items' and the paragraph's measurements and texts; the
     // height, lines, slices and dirty state stay.
     void reset();

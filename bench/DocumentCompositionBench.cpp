@@ -1,0 +1,204 @@
+// Composing a document of 10,000 paragraphs (lengths from empty to several
+// lines, a few styles: plain, bold spans, larger headings) in page view on
+// the default page with the platform's fonts, and recomposing it after one
+// character is typed into the middle paragraph and taken out again. Beside
+// each, QTextDocument lays out the same text with the same page width and
+// height, font, sizes and paragraph spacing: all of it, and after the same
+// two edits.
+
+#include "GuiApplication.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/control/FTHeadlessControl.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/runs/FTStyleRun.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+constexpr int kParagraphs = 10'000;
+constexpr int kFontSize = 12;
+constexpr int kHeadingSize = 16;
+// The default page's text area, 6.5 by 9 inches, and the default paragraph
+// style's space after, 0.15 inches.
+constexpr double kColumn = 468.0;
+constexpr double kTextHeight = 648.0;
+constexpr double kAfterSpace = 0.15 * 72.0;
+constexpr int kEdited = kParagraphs / 2;
+
+// One paragraph's pieces: its text in up to three spans, the middle one bold,
+// and whether it is a heading.
+struct ParagraphText
+{
+    QString before;
+    QString bold;
+    QString after;
+    bool heading = false;
+};
+
+ParagraphText TextOf(int index)
+{
+    static const QString words =
+        QStringLiteral("The quick brown fox jumps over the lazy dog, while Größe and café "
+                       "wait for the next train to the coast. ");
+    static const int lengths[] = {0, 24, 90, 180, 420, 60, 900, 35};
+    ParagraphText text;
+    text.heading = index % 17 == 0;
+    QString all;
+    const int length = text.heading ? 30 : lengths[index % 8];
+    while (all.size() < length)
+        all += words;
+    all.truncate(length);
+    if (index % 3 == 1 && length > 40) {
+        text.before = all.left(length / 3);
+        text.bold = all.mid(length / 3, length / 3);
+        text.after = all.mid(2 * (length / 3));
+    } else {
+        text.before = all;
+    }
+    return text;
+}
+
+QFont FontOf(int size, bool bold)
+{
+    return FTQtTextMeasurer::makeFont(FTFont{FTUtilities::getDefaultFontName(), size, bold, false});
+}
+
+struct KitSetting
+{
+    FTHeadlessControl control;
+    FTDocumentPtr document;
+
+    KitSetting()
+    {
+        EnsureGuiApplication();
+        FTUtilities::initialize();
+        control.setDefaultFontSize(kFontSize);
+        document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+        for (int index = 0; index < kParagraphs; ++index) {
+            const ParagraphText text = TextOf(index);
+            const FTParagraphPtr paragraph = document->addNewParagraph(nullptr);
+            paragraph->clearItems(-1);
+            const auto add = [&](const QString& part, bool bold) {
+                if (part.isEmpty() && paragraph->getItemCount() > 0) return;
+                auto run = std::make_shared<FTStyleRun>(&control, part, true, -1);
+                run->bold = bold || text.heading;
+                if (text.heading) run->setFontSize(kHeadingSize);
+                paragraph->addObjectFast(run);
+            };
+            add(text.before, false);
+            if (!text.bold.isEmpty()) {
+                add(text.bold, true);
+                add(text.after, false);
+            }
+            paragraph->updatePositions(true);
+        }
+        composeAll();
+    }
+
+    void composeAll()
+    {
+        document->markAllParagraphsDirty();
+        document->markAllPagesDirty();
+        document->compose(0);
+    }
+};
+
+struct QtSetting
+{
+    QTextDocument document;
+
+    QtSetting()
+    {
+        EnsureGuiApplication();
+        FTUtilities::initialize();
+        document.setDefaultFont(FontOf(kFontSize, false));
+        document.setDocumentMargin(0);
+        document.setPageSize(QSizeF(kColumn, kTextHeight));
+        QTextCursor cursor(&document);
+        QTextBlockFormat block;
+        block.setBottomMargin(kAfterSpace);
+        for (int index = 0; index < kParagraphs; ++index) {
+            const ParagraphText text = TextOf(index);
+            if (index == 0)
+                cursor.setBlockFormat(block);
+            else
+                cursor.insertBlock(block);
+            QTextCharFormat plain;
+            plain.setFont(text.heading ? FontOf(kHeadingSize, true) : FontOf(kFontSize, false));
+            QTextCharFormat bold;
+            bold.setFont(FontOf(kFontSize, true));
+            cursor.insertText(text.before, plain);
+            cursor.insertText(text.bold, bold);
+            cursor.insertText(text.after, plain);
+        }
+        document.pageCount();
+    }
+};
+
+void BM_ComposeDocument(benchmark::State& state)
+{
+    KitSetting setting;
+    for (auto _ : state)
+        setting.composeAll();
+    state.counters["pages"] = setting.document->getNumberOfPages();
+}
+BENCHMARK(BM_ComposeDocument)->Unit(benchmark::kMillisecond);
+
+void BM_QTextDocumentLayout(benchmark::State& state)
+{
+    QtSetting setting;
+    int pages = 0;
+    for (auto _ : state) {
+        setting.document.markContentsDirty(0, setting.document.characterCount());
+        pages = setting.document.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_QTextDocumentLayout)->Unit(benchmark::kMillisecond);
+
+void BM_RecomposeAfterKeystroke(benchmark::State& state)
+{
+    KitSetting setting;
+    FTParagraph& paragraph = *setting.document->getParagraph(kEdited);
+    const FTParagraphOffset caret(paragraph.getLength() / 2);
+    for (auto _ : state) {
+        paragraph.insertString(caret, QStringLiteral("x"));
+        paragraph.setComposeLinesHint(caret);
+        setting.document->compose(0);
+        paragraph.deleteCharacter(FTTextPositions::characterAfter(caret));
+        paragraph.makeDirty();
+        paragraph.setComposeLinesHint(caret);
+        setting.document->compose(0);
+    }
+    state.counters["pages"] = setting.document->getNumberOfPages();
+}
+BENCHMARK(BM_RecomposeAfterKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_QTextDocumentRelayoutAfterKeystroke(benchmark::State& state)
+{
+    QtSetting setting;
+    const QTextBlock block = setting.document.findBlockByNumber(kEdited);
+    const int caret = block.position() + block.length() / 2;
+    QTextCursor cursor(&setting.document);
+    for (auto _ : state) {
+        cursor.setPosition(caret);
+        cursor.insertText(QStringLiteral("x"));
+        benchmark::DoNotOptimize(setting.document.pageCount());
+        cursor.setPosition(caret);
+        cursor.deleteChar();
+        benchmark::DoNotOptimize(setting.document.pageCount());
+    }
+    state.counters["pages"] = setting.document.pageCount();
+}
+BENCHMARK(BM_QTextDocumentRelayoutAfterKeystroke)->Unit(benchmark::kMicrosecond);
+
+} // namespace

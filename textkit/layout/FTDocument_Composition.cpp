@@ -1,0 +1,372 @@
+// Composition and pagination: the dirty paragraphs' lines broken again, their
+// lines cut into page slices and the slices gathered on pages (page view), or
+// one full slice per paragraph on one endless page (other views). Lengths
+// are pixels at scale 1, 72 per inch.
+
+#include "framework/Variant.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTLine.h"
+#include "textkit/lines/FTPage.h"
+#include "textkit/lines/FTParagraphProxy.h"
+#include "textkit/paragraph/FTParagraph.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr double kPixelsPerInch = 72.0;
+
+int32_t Whole(double value)
+{
+    return Variant::DoubleToInt32(value);
+}
+
+// Whether pagination counts the paragraph's before space above its first
+// line: always, but after a page break.
+bool PlacedWithBeforeSpace(const FTParagraph& paragraph)
+{
+    return !paragraph.getPageBreak();
+}
+
+// The distance from the top of the text area to the bottom of the
+// paragraph's last slice. Worked out from the slice's lines rather than from
+// the slice's kept height, so that a composition resuming below it finds the
+// same place a whole composition did.
+double SliceBottom(const FTParagraph& paragraph, const FTParagraphProxy& slice)
+{
+    const bool withBefore = slice.getLineStart() == 0 && PlacedWithBeforeSpace(paragraph);
+    return std::max(slice.getComposePosition(), 0.0) +
+           paragraph.getHeight(withBefore, slice.getLineStart(), slice.getLineEnd(), 1.0);
+}
+
+// The control's zoom is set to 1 while composing and comes back however the
+// composition ends.
+class ScaleOne
+{
+public:
+    explicit ScaleOne(FormattedText& control) : control(control), saved(control.getScale())
+    {
+        control.setScale(1.0, false);
+    }
+    ~ScaleOne() { restore(); }
+    ScaleOne(const ScaleOne&) = delete;
+    ScaleOne& operator=(const ScaleOne&) = delete;
+    void restore()
+    {
+        if (restored) return;
+        restored = true;
+        control.setScale(saved, false);
+    }
+
+private:
+    FormattedText& control;
+    double saved;
+    bool restored = false;
+};
+
+} // namespace
+
+void FTDocument::compose(int32_t hint)
+{
+    FormattedText& control = requireControl();
+    const int32_t lastPage = getNumberOfPages() - 1;
+    {
+        ScaleOne atOne(control);
+        if (control.isPageViewMode()) {
+            composePageViewPages(hint);
+            atOne.restore();
+        } else {
+            composeNormalViewPages();
+            atOne.restore();
+            if (const FTPagePtr page = getPage(0)) setNormalViewLength(page->computePositions() / resolution);
+        }
+    }
+    if (getNumberOfPages() - 1 != lastPage) control.invalidateBackground();
+    if (paragraphs.empty()) return;
+    if (!insertionPoint->getCurrentParagraph()) insertionPoint->setInsertionPoint(0, 0, true, false);
+    insertionPoint->findProxy();
+}
+
+void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed, int32_t hint)
+{
+    changed = false;
+    checkFirstParagraph();
+    const std::vector<int32_t> keys(dirtyIndexes.begin(), dirtyIndexes.end());
+    const int32_t lastIndex = getParagraphCount() - 1;
+    first = INT32_MAX;
+    last = -1;
+    for (const int32_t key : keys) {
+        if (key > lastIndex) continue;
+        FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(key));
+        const int32_t lineCount = paragraph.getLineCount();
+        const double height = paragraph.getHeight(true);
+        paragraph.composeLines(hint);
+        if (paragraph.getLineCount() != lineCount || paragraph.getHeight(true) != height) changed = true;
+        const int32_t at = paragraph.getAbsoluteIndex();
+        first = std::min(first, at);
+        last = std::max(last, at);
+    }
+    dirtyIndexes.clear();
+    if (first == INT32_MAX) first = 0;
+    if (last == -1) last = first;
+}
+
+void FTDocument::composePageViewPages(int32_t hint)
+{
+    if (paragraphs.empty()) {
+        dirtyIndexes.clear();
+        allPagesDirty = false;
+        clearPages();
+        return;
+    }
+    int32_t first = 0;
+    int32_t last = 0;
+    bool changed = false;
+    if (allPagesDirty) {
+        allPagesDirty = false;
+        if (hasDirtyParagraphs()) composeParagraphs(first, last, changed, hint);
+        last = getParagraphCount() - 1;
+        changed = true;
+    } else if (hasDirtyParagraphs()) {
+        composeParagraphs(first, last, changed, hint);
+    } else {
+        return;
+    }
+    composePageProxies(first, last, changed);
+    const int32_t firstPage = std::max(paragraphs.at(static_cast<size_t>(first))->getFirstProxyPage() - 2, 0);
+    const int32_t lastPage = paragraphs.at(static_cast<size_t>(last))->getLastProxyPage() + 2;
+    composePagePages(firstPage, lastPage, changed);
+}
+
+void FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd)
+{
+    const double textHeight = FTUtilities::getScaledLength(getMarginHeight(), 1.0, kPixelsPerInch);
+    const int32_t wholePage = Whole(textHeight);
+    if (toEnd) lastParagraph = getParagraphCount() - 1;
+    firstParagraph = std::max(firstParagraph, 0);
+
+    int32_t page = 0;
+    double y = 0.0;
+    if (const FTParagraphPtr previous = getParagraph(firstParagraph - 1)) {
+        if (const auto slice = previous->getProxyItem(previous->getProxyItemCount() - 1)) {
+            page = slice->getPage();
+            y = SliceBottom(*previous, *slice);
+        }
+    }
+
+    for (int32_t i = firstParagraph; i <= lastParagraph && i < getParagraphCount(); ++i) {
+        FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(i));
+        paragraph.clearProxies(-1);
+        if (paragraph.getPageBreak()) {
+            ++page;
+            y = 0.0;
+        }
+        const double height = paragraph.getHeight(PlacedWithBeforeSpace(paragraph));
+        if (y + height <= textHeight) {
+            paragraph.addFullProxy(page, y);
+            y = SliceBottom(paragraph, *paragraph.getProxyItem(0));
+            continue;
+        }
+        int32_t start = 0;
+        int32_t end = 0;
+        if (paragraph.getProxyLines(Whole(textHeight - y), start, end, true)) {
+            paragraph.addPartialProxy(page, start, end, y);
+            // A page that starts empty always takes a line, however tall, so
+            // every line ends up on some page.
+            while (paragraph.getProxyLines(wholePage, start, end, false)) {
+                ++page;
+                paragraph.addPartialProxy(page, start, end, 0.0);
+            }
+            y = SliceBottom(paragraph, *paragraph.getProxyItem(paragraph.getProxyItemCount() - 1));
+            continue;
+        }
+        // Nothing fits in what is left of the page: the paragraph starts
+        // again at the top of the next one.
+        ++page;
+        y = 0.0;
+        if (paragraph.getProxyLines(wholePage, start, end, true)) {
+            --i;
+            continue;
+        }
+        // A paragraph without lines still gets its place.
+        paragraph.addFullProxy(page, 0.0);
+        y = SliceBottom(paragraph, *paragraph.getProxyItem(0));
+    }
+}
+
+void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
+{
+    const int32_t lastIndex = getParagraphCount() - 1;
+    const int32_t start = findStartParagraph(firstPage);
+    int32_t current = firstPage;
+    if (!getPage(current)) {
+        const FTPagePtr created = std::make_shared<FTPage>(parentControl());
+        pages.push_back(created);
+        current = getNumberOfPages() - 1;
+        created->setAbsolutePage(current);
+    } else {
+        getPage(current)->clear();
+    }
+    for (int32_t index = start; index <= lastIndex; ++index) {
+        const FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(index));
+        // Past the window nothing is rebuilt, and the pages of later
+        // paragraphs only grow.
+        const int32_t firstOn = paragraph.getFirstProxyPage();
+        if (!all && firstOn > lastPage && firstOn > current && getPage(firstOn)) break;
+        for (int32_t s = 0; s < paragraph.getProxyItemCount(); ++s) {
+            const auto slice = paragraph.getProxyItem(s);
+            int32_t number = slice->getAbsolutePage();
+            if (number == current) {
+                getPage(current)->addParagraph(slice);
+                continue;
+            }
+            if (number < current) continue;
+            if (!getPage(number)) {
+                const FTPagePtr created = std::make_shared<FTPage>(parentControl());
+                pages.push_back(created);
+                number = getNumberOfPages() - 1;
+                created->setAbsolutePage(number);
+            } else if (number > lastPage && !all) {
+                break;
+            } else {
+                getPage(number)->clear();
+            }
+            getPage(number)->addParagraph(slice);
+            current = number;
+        }
+    }
+    const FTParagraphPtr lastParagraph = getParagraph(lastIndex);
+    if (!lastParagraph || lastParagraph->getProxyItemCount() == 0) return;
+    const int32_t lastUsed = lastParagraph->getLastProxyPage();
+    while (getNumberOfPages() - 1 > lastUsed) {
+        pages.back()->clear();
+        pages.pop_back();
+    }
+}
+
+void FTDocument::composeNormalViewPages()
+{
+    if (!hasDirtyParagraphs()) return;
+    int32_t first = 0;
+    int32_t last = 0;
+    bool changed = false;
+    composeParagraphs(first, last, changed, 0);
+    composeNormalProxies(first, last);
+    composeNormalPages();
+}
+
+void FTDocument::composeNormalProxies(int32_t firstParagraph, int32_t lastParagraph)
+{
+    for (int32_t index = std::max(firstParagraph, 0); index <= lastParagraph && index < getParagraphCount();
+         ++index)
+        paragraphs.at(static_cast<size_t>(index))->addFullProxy(0, -1.0);
+}
+
+void FTDocument::composeNormalPages()
+{
+    pages.clear();
+    const FTPagePtr page = std::make_shared<FTPage>(parentControl());
+    pages.push_back(page);
+    page->setAbsolutePage(0);
+    for (const FTParagraphPtr& paragraph : paragraphs)
+        if (const auto slice = paragraph->getProxyItem(0)) page->addParagraph(slice);
+}
+
+void FTDocument::composePartial()
+{
+    if (paragraphs.empty()) return;
+    int32_t first = 0;
+    int32_t last = 0;
+    bool changed = false;
+    composeParagraphs(first, last, changed, 0);
+    composePageProxies(0, getParagraphCount() - 1, changed);
+    composePagePages(0, paragraphs.back()->getLastProxyPage(), changed);
+}
+
+int32_t FTDocument::findStartParagraph(int32_t page) const
+{
+    int32_t low = 0;
+    int32_t high = getParagraphCount() - 1;
+    int32_t middle = (high - low) / 2;
+    while (low <= high) {
+        const FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(middle));
+        if (paragraph.hasPageProxy(page)) break;
+        if (page < paragraph.getFirstProxyPage())
+            high = middle - 1;
+        else
+            low = middle + 1;
+        middle = (high - low) / 2 + low;
+    }
+    while (middle >= 0 && middle < getParagraphCount() &&
+           paragraphs.at(static_cast<size_t>(middle))->hasPageProxy(page))
+        --middle;
+    return std::clamp(middle, 0, std::max(getParagraphCount() - 1, 0));
+}
+
+int32_t FTDocument::findVisiblePage(int32_t y) const
+{
+    const FormattedText& control = requireControl();
+    if (!control.isPageViewMode()) return 0;
+    const int32_t pitch = Whole(getPageHeightLength() * control.getScale() + getPageSpace());
+    return pitch == 0 ? 0 : y / pitch;
+}
+
+FTPagePtr FTDocument::addNewPage(int32_t pageNumber, bool force)
+{
+    const FTPagePtr existing = getPage(pageNumber);
+    if (!force && pageNumber >= 1 && existing) {
+        // Not reused when the page after it already begins with the line
+        // that follows this page's last slice.
+        const int32_t count = existing->getParagraphCount();
+        if (const auto slice = existing->getParagraph(count - 1)) {
+            if (const FTParagraphPtr paragraph = slice->getParent()) {
+                std::shared_ptr<FTLine> next = paragraph->getLine(slice->getLineEnd() + 1);
+                if (!next)
+                    if (const FTParagraphPtr following = getParagraph(paragraph->getAbsoluteIndex() + 1))
+                        next = following->getLine(0);
+                const FTPagePtr after = getPage(pageNumber + 1);
+                if (next && after && after->getFirstLineId() == next->getId()) return nullptr;
+            }
+        }
+        existing->clear();
+        return existing;
+    }
+    if (existing) {
+        existing->clear();
+        return existing;
+    }
+    FormattedText& control = requireControl();
+    FTPagePtr page = control.callNewPage();
+    if (!page) page = std::make_shared<FTPage>(&control);
+    pages.push_back(page);
+    page->setAbsolutePage(getNumberOfPages() - 1);
+    return page;
+}
+
+void FTDocument::clearPages()
+{
+    for (const FTPagePtr& page : pages)
+        page->clear();
+    pages.clear();
+}
+
+void FTDocument::clearParagraphProxies()
+{
+    for (const FTParagraphPtr& paragraph : paragraphs)
+        paragraph->clearProxies(-1);
+}
+
+void FTDocument::scale()
+{
+    markAllParagraphsDirty();
+    notifyChangeScale();
+}
+
+void FTDocument::notifyChangeScale()
+{
+    for (const FTParagraphPtr& paragraph : paragraphs)
+        paragraph->notifyChangeScale();
+}

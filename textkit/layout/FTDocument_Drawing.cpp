@@ -1,0 +1,56 @@
+// The document onto its control's display: the visible pages in page view,
+// the one page in the other views. Errors are logged here and go no further,
+// since the caller is the control's paint handling.
+
+#include "framework/Variant.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTException.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTGraphics.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTPage.h"
+
+#include <cstdlib>
+#include <exception>
+
+void FTDocument::draw(int32_t x, int32_t y, int32_t height)
+{
+    try {
+        if (requireControl().isPageViewMode())
+            drawPageViewMode(x, y, height);
+        else
+            drawNormalViewMode(x, y);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("FTDocument.draw"));
+    } catch (...) {
+        VizuModule_Log::LogError(QStringLiteral("FTDocument.draw : An unknown error ended the drawing."));
+    }
+}
+
+void FTDocument::drawPageViewMode(int32_t x, int32_t y, int32_t height)
+{
+    FormattedText& control = requireControl();
+    if (pages.empty()) return;
+    const int32_t first = findVisiblePage(std::abs(y));
+    const int32_t last = std::min(findVisiblePage(std::abs(y) + height), getNumberOfPages() - 1);
+    const int32_t step = Variant::DoubleToInt32(control.getScale() * getPageHeightLength() + getPageSpace());
+    // The top of page first on the display: the remainder keeps y's sign.
+    if (step != 0) y %= step;
+    FTGraphics& g =
+        FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawPageViewMode: the display"));
+    for (int32_t index = first; index <= last; ++index) {
+        pages.at(static_cast<size_t>(index))
+            ->drawPageViewMode(g, *this, x, y, insertionPoint.get(), false, 1.0);
+        y += step;
+    }
+}
+
+void FTDocument::drawNormalViewMode(int32_t x, int32_t y)
+{
+    FormattedText& control = requireControl();
+    FTGraphics& g =
+        FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawNormalViewMode: the display"));
+    FTPage& page = FTRequire(getPage(0), QStringLiteral("FTDocument.drawNormalViewMode: page 0"));
+    page.drawNormalViewMode(g, *this, x, y, insertionPoint.get());
+}
