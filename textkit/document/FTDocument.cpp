@@ -115,6 +115,9 @@ FTParagraphPtr FTDocument::getParagraph(int32_t index) const
 
 int32_t FTDocument::getParagraphStart(const FTParagraph& paragraph) const
 {
+    if (const FTParagraphPtr listed = getParagraph(paragraph.getAbsoluteIndex());
+        listed && listed->getId() == paragraph.getId())
+        return totals.start(paragraphs, paragraph.getAbsoluteIndex());
     int32_t start = 0;
     for (const FTParagraphPtr& each : paragraphs) {
         if (each->getId() == paragraph.getId()) break;
@@ -128,18 +131,12 @@ int32_t FTDocument::getParagraphStart(int32_t index) const
     if (index > getParagraphCount())
         throw FTException(
             QStringLiteral("FTDocument.getParagraphStart: index %1 is outside the list.").arg(index));
-    int32_t start = 0;
-    for (int32_t i = 0; i < index; ++i)
-        start += paragraphs.at(static_cast<size_t>(i))->getLength();
-    return start;
+    return totals.start(paragraphs, std::max(index, 0));
 }
 
 int32_t FTDocument::getLength() const
 {
-    int32_t sum = 0;
-    for (const FTParagraphPtr& paragraph : paragraphs)
-        sum += paragraph->getLength();
-    return sum;
+    return totals.length(paragraphs);
 }
 
 int32_t FTDocument::getLineCount() const
@@ -152,15 +149,13 @@ int32_t FTDocument::getLineCount() const
 
 int32_t FTDocument::getWordCount() const
 {
-    int32_t sum = 0;
-    for (const FTParagraphPtr& paragraph : paragraphs)
-        sum += paragraph->getWordCount();
-    return sum;
+    return totals.wordCount(paragraphs);
 }
 
 void FTDocument::insertParagraphAt(int32_t index, const FTParagraphPtr& paragraph)
 {
     paragraphs.insert(paragraphs.begin() + index, paragraph);
+    totals.invalidate();
     updateParagraphIndexes(index);
 }
 
@@ -179,6 +174,7 @@ FTParagraphPtr FTDocument::addNewParagraph(FTParagraph* after)
             defaultParagraphStyle, QStringLiteral("FTDocument.addNewParagraph: the default paragraph style"));
         paragraph = std::make_shared<FTParagraph>(parentControl(), getParagraphCount(), style.getId());
         paragraphs.push_back(paragraph);
+        totals.invalidate();
     }
     paragraph->makeDirty();
     return paragraph;
@@ -228,6 +224,7 @@ void FTDocument::removeParagraph(int32_t index)
     }
     removed->clear();
     paragraphs.erase(paragraphs.begin() + index);
+    totals.invalidate();
 }
 
 void FTDocument::deleteParagraph(int32_t paragraphId)
@@ -255,6 +252,7 @@ void FTDocument::clearParagraphs()
     for (const FTParagraphPtr& paragraph : paragraphs)
         paragraph->clear();
     paragraphs.clear();
+    totals.invalidate();
 }
 
 void FTDocument::checkFirstParagraph()
@@ -579,7 +577,9 @@ void FTDocument::adjustClippingPage()
 
 void FTDocument::setDirtyParagraph(int32_t index)
 {
-    if (index >= 0 && index <= getParagraphCount() - 1) dirtyIndexes.insert(index);
+    if (index < 0 || index > getParagraphCount() - 1) return;
+    dirtyIndexes.insert(index);
+    totals.markStale(index);
 }
 
 void FTDocument::setCleanParagraph(int32_t index)
@@ -642,4 +642,5 @@ void FTDocument::dispose()
     defaultTabStops.clear();
     pages.clear();
     paragraphs.clear();
+    totals.invalidate();
 }

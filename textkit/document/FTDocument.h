@@ -3,19 +3,25 @@
 #include "library/core/VizuInterfaces.h"
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTParagraphTotals.h"
 #include "textkit/document/FTStyleTable.h"
+#include "textkit/lines/FTTextPositions.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <set>
 #include <vector>
 
 class FTInsertionPoint;
 class FTSegment;
+class FTSpecialChar;
 class FTSpellCheckTimer;
+class FTStyleRun;
 class FTUpdateDataTimer;
 class QPrinter;
 class XmlDocument;
@@ -331,6 +337,15 @@ public:
     // The whole document: version block, page attributes, both style lists
     // and every paragraph; SaveXML is raised before the text is made.
     QString getXML();
+    // -- Kit XML of a range (FTDocument_XMLRange.cpp) --
+    // The range as getXML writes the document, with getSegment's paragraphs
+    // and no SaveXML: none when either end is missing or unset or from is
+    // not before to.
+    QString getXML(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // The selection's kit XML with copies of its ends; without a selection
+    // empty text and two copies of the caret's position.
+    QString getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
+    // --
     // Replaces every paragraph (and, where the text holds them, the version
     // texts, page attributes and styles) and puts the caret at the start. A
     // text without paragraphs leaves one empty paragraph. Text that is not
@@ -386,6 +401,137 @@ public:
     void audit() override;
     // Every paragraph's dump, each followed by an empty line.
     QString dump() const;
+
+    // ==== Editing: inserting, deleting, plain text and segments, range formatting,
+    // ==== selection attribute queries (FTDocument_Inserting.cpp, _Deleting.cpp,
+    // ==== _Segments.cpp, _RangeFormatting.cpp, _SelectionAttributes.cpp)
+    //
+    // An edit at the caret takes a caret beyond its paragraph's text as its
+    // paragraph's end. An edit that replaces the selection deletes it first
+    // without asking the delete guard: the control asks it.
+
+    // -- Inserting --
+    // Inserts the text at the caret in the style (none: the look around the
+    // caret): a lone tab becomes a tab item, each line ending (CR LF as one)
+    // splits the paragraph, the split one ending with a paragraph break (CR)
+    // or a line break (LF) of the style's id while the last new paragraph
+    // keeps the break the paragraph had. Each line ending logs a warning.
+    void insertString(const QString& text, const FTCharacterStyle* style);
+    // Splits the caret's paragraph: the first half ends with the type and the
+    // style's id, the second with the break the paragraph had; typing goes on
+    // in the style at the second half's start.
+    void insertLineEnding(int32_t type, const FTCharacterStyle* style);
+    // A tab item at the position; the caret one past it.
+    void insertTabCharacter(const FTInsertionOffset& position);
+    // Splits the position's paragraph; the second half starts a page.
+    void insertPageBreak(const FTInsertionOffset& position);
+    // The item at the caret, the caret one past it; nothing for none.
+    void insertObject(const FTObjectPtr& object);
+    // Inserts nothing: pictures reach the document through insertObject.
+    void insertPicture(const FTPicturePtr& picture);
+    // Wraps a picture that is not null in a new item for insertPicture.
+    void insertPicture(const QImage& picture);
+    // An empty run at the offset, kept while empty, with the look of the run
+    // there and the style laid over it; nothing for no style or beside a tab,
+    // picture or marker.
+    void insertStyleAtInsertion(FTParagraph& paragraph, int32_t offset, const FTCharacterStyle* style);
+
+    // -- Deleting --
+    // One empty paragraph in the default paragraph style on one page; styles,
+    // tab stops, margins and page settings stay. Composed.
+    void deleteAll();
+    // Backspace (forward false) or forward delete at the caret; at a
+    // paragraph's start or end the two paragraphs join, keeping the second's
+    // line ending, and removed receives an empty paragraph made from the one
+    // that went: true then, false otherwise.
+    bool deleteCharacter(bool forward, FTParagraphPtr& removed);
+    // Removes the characters between the positions (swapped when reversed);
+    // across paragraphs one paragraph stays, ending with the last one's break.
+    // Caret and selection stay.
+    void deleteSegment(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // Deletes the selection; the caret at its start, nothing selected. Composed.
+    void deleteSelected();
+
+    // -- Plain text and segments --
+    // Every paragraph's text, a CR between paragraphs.
+    QString getText() const;
+    // The text between the positions; empty when either is missing.
+    QString getText(const FTInsertionOffset* from, const FTInsertionOffset* to) const;
+    // getCharacter: with the word boundaries below.
+    // Copies of the range's paragraphs, the ends cut; empty unless both
+    // positions are given, exist and from comes first.
+    std::shared_ptr<FTSegment> getSegment(const FTInsertionOffset* from, const FTInsertionOffset* to) const;
+    // The document's own markers in document order.
+    std::vector<std::shared_ptr<FTSpecialChar>> getSpecialChars() const;
+    // The text cut into runs of text and line endings (CR LF as one), in
+    // order, none empty.
+    QStringList segmentString(const QString& text) const;
+    // One paragraph in the default style per line (none ends with an IDML
+    // break; tabs become tab items); the caret at the start. Not composed.
+    void setText(const QString& text);
+
+    // -- Range formatting --
+    // The characters between start and end (swapped when reversed; nothing
+    // when equal or when a paragraph is missing) take the attribute.
+    void changeBackgroundColor(const FTInsertionOffset& start, const FTInsertionOffset& end);
+    void changeBackgroundColor(const FTInsertionOffset& start, const FTInsertionOffset& end, FTColor colour);
+    void changeMark(const FTInsertionOffset& start, const FTInsertionOffset& end);
+    void changeMark(const FTInsertionOffset& start, const FTInsertionOffset& end, FTColor colour);
+    void changeTextColor(const FTInsertionOffset& start, const FTInsertionOffset& end, FTColor colour);
+    void changeFont(const QString& name, const FTInsertionOffset& start, const FTInsertionOffset& end);
+    void changeSize(int32_t size, const FTInsertionOffset& start, const FTInsertionOffset& end);
+    void changeCharacterStyle(const FTInsertionOffset& start, const FTInsertionOffset& end, int32_t styleId);
+    // Every paragraph of the document.
+    void changeCharacterStyle(int32_t styleId);
+    void updateWithStyle(const FTInsertionOffset& start, const FTInsertionOffset& end,
+                         const FTCharacterStyle& style);
+    void changePlainStyle(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    void changeBoldStyle(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    void changeItalicStyle(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    void changeUnderlineStyle(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    void changeStrikeThrough(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    void changeSuperscript(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    void changeSubscript(const FTInsertionOffset& start, const FTInsertionOffset& end, bool on);
+    // Every paragraph from the start's index to the end's, offsets aside;
+    // without a colour white (none). Nothing is marked dirty.
+    void changeParagraphBackgroundColor(const FTInsertionOffset& start, const FTInsertionOffset& end);
+    void changeParagraphBackgroundColor(const FTInsertionOffset& start, const FTInsertionOffset& end,
+                                        FTColor colour);
+    // The selection's paragraphs, or the caret's.
+    void setParagraphAlignment(int32_t alignment);
+    void setLineSpacing(double spacing);
+    // The selected paragraphs take the style with their runs; the selection stays.
+    void setParagraphStyle(int32_t styleId);
+    // checkSpelling and clearMisspelledIndicators: with the timers below.
+
+    // -- Selection attribute queries --
+    // With a selection the values of its runs (or paragraphs) as copied by
+    // getSegment, else of the run (or paragraph) at the caret. A value query
+    // answers the sought value as soon as an item holds it, its mixed value
+    // at the first difference; a flag query with anyRun asks whether any run
+    // has the flag, without it whether all do; a colour query sets
+    // singleColour to whether all runs share the colour it returns.
+    int32_t selectionAlignment(int32_t sought);
+    FTColor selectionBackgroundColor(bool& singleColour);
+    bool selectionBold(bool anyRun);
+    FTColor selectionFontColor(bool& singleColour);
+    QString selectionFontName(const QString& sought);
+    int32_t selectionFontSize(int32_t sought);
+    bool selectionItalic(bool anyRun);
+    double selectionLineSpacing(double sought);
+    bool selectionMarked(bool anyRun);
+    bool selectionStrikethrough(bool anyRun);
+    bool selectionSubscript(bool anyRun);
+    bool selectionSuperscript(bool anyRun);
+    bool selectionUnderline(bool anyRun);
+    // The first unbroken block of paragraphs reporting a selection, else the
+    // caret's paragraph (none when the caret has none).
+    std::vector<FTParagraphPtr> getSelectedParagraphs() const;
+    // The run the caret types in: the one holding the character before it,
+    // or the one before a tab, picture or marker there; none.
+    std::shared_ptr<FTStyleRun> getCurrentStyleRun() const;
+    // The look of the run before the caret into the given run.
+    void copyStyleAtInsertion(FTStyleRun& run) const;
 
     // ==== Positions under points, caret moves, words and the selection ==========================
     // (layout/FTDocument_HitTesting.cpp, _CaretMovement.cpp, _WordBoundaries.cpp,
@@ -610,6 +756,8 @@ protected:
     // Puts an empty paragraph ahead of a first paragraph that starts a new
     // page and marks every paragraph dirty.
     void checkFirstParagraph();
+    // The range family's common step: the code as FTObject::changeStyle takes it.
+    void changeStyle(const FTInsertionOffset& start, const FTInsertionOffset& end, int32_t code, bool on);
     // Stores copies of the ends (start not after end) with their biases set
     // to the ends of their paragraphs, or clears both; the numbers are stored
     // in the order given. SelectionChanged.
@@ -658,6 +806,30 @@ protected:
     virtual void Event_EndXMLLoad() {}
 
 private:
+    // -- Editing steps --
+    // The sums over the paragraphs that getLength, getParagraphStart and
+    // getWordCount answer from.
+    mutable FTParagraphTotals totals;
+    // The caret's position with its offset cut to its paragraph's length.
+    FTInsertionOffsetPtr caretPosition() const;
+    // deleteSelected when something is selected.
+    void replaceSelection();
+    // Splits the caret's paragraph after giving it the break; the second half
+    // ends with the break the paragraph had.
+    FTParagraphPtr splitAtCaret(int32_t type, int32_t styleId);
+    // The range walk of the formatting family.
+    void changeRange(const FTInsertionOffset& start, const FTInsertionOffset& end,
+                     const std::function<void(FTParagraph&)>& whole,
+                     const std::function<void(FTParagraph&, FTItemPosition, FTItemPosition)>& part);
+    // The style runs a character query examines, in order.
+    std::vector<std::shared_ptr<FTStyleRun>> examinedRuns(bool& fromSelection) const;
+    // The paragraphs a paragraph query examines; none at all when there is no
+    // selection and no caret paragraph.
+    std::vector<FTParagraphPtr> examinedParagraphs(bool& fromSelection) const;
+    bool selectionFlag(bool anyRun, const std::function<bool(const FTStyleRun&)>& has) const;
+    FTColor selectionColour(bool& singleColour, FTColor none,
+                            const std::function<FTColor(const FTStyleRun&)>& colourOf) const;
+
     // The kit XML of the paragraphs with the document's version, page and
     // styles; SaveXML is raised for the whole document only.
     QString xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument);

@@ -3,7 +3,6 @@
 
 #include "framework/XmlDocument.h"
 #include "FTDocument.h"
-#include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTKitXml.h"
 #include "textkit/control/FormattedText.h"
@@ -238,11 +237,8 @@ void FTDocument::insertXmlParagraphs(const QString& text, bool applySingleParagr
 
 bool FTDocument::deleteSelectionForInsert()
 {
-    // Deleting a range arrives with the document's editing operations; until
-    // then a selection is never replaced, so nothing of it is lost.
-    VizuModule_Log::LogError(QStringLiteral(
-        "FTDocument.insertXmlString : The selection cannot be replaced; nothing was inserted."));
-    return false;
+    deleteSelected();
+    return true;
 }
 
 void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applySingleParagraphAttributes,

@@ -5,6 +5,7 @@
 #include "textkit/lines/FTTextPositions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <QString>
 #include <vector>
@@ -411,6 +412,44 @@ public:
     // left out while the control takes none.
     int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
 
+    // ==== Character formatting (FTParagraph_Formatting.cpp) ===================================
+    //
+    // Each family has a whole form, over every item it concerns, which marks
+    // the paragraph dirty, and a range form over the characters from to to
+    // (from 1, both included; 0 stands for the start), whose runs are cut at
+    // the range's ends first. Text colour, font, size and style objects reach
+    // style runs only; the character style by id reaches runs and tabs; the
+    // others every item.
+
+    void changeColor(FTColor colour);
+    void changeColor(FTItemPosition from, FTItemPosition to, FTColor colour);
+    void changeFont(const QString& name);
+    void changeFont(FTItemPosition from, FTItemPosition to, const QString& name);
+    void changeSize(int32_t size);
+    void changeSize(FTItemPosition from, FTItemPosition to, int32_t size);
+    // Kinds as FTObject::changeStyle takes them.
+    void changeStyle(int32_t kind, bool on);
+    void changeStyle(FTItemPosition from, FTItemPosition to, int32_t kind, bool on);
+    // Without a colour the mark goes; its colour stays.
+    void changeMark();
+    void changeMark(FTItemPosition from, FTItemPosition to);
+    void changeMark(FTColor colour);
+    void changeMark(FTItemPosition from, FTItemPosition to, FTColor colour);
+    // Without a colour the background goes out of force; its colour stays.
+    void changeBackgroundColor();
+    void changeBackgroundColor(FTItemPosition from, FTItemPosition to);
+    void changeBackgroundColor(FTColor colour);
+    void changeBackgroundColor(FTItemPosition from, FTItemPosition to, FTColor colour);
+    // Runs take the document's character style (0: their own look back);
+    // tabs keep the id.
+    void changeCharacterStyle(int32_t styleId);
+    void changeCharacterStyle(FTItemPosition from, FTItemPosition to, int32_t styleId);
+    void updateWithStyle(const FTCharacterStyle& style);
+    void updateWithStyle(FTItemPosition from, FTItemPosition to, const FTCharacterStyle& style);
+    // The look of the run holding the character before the offset (the first
+    // item at 0 or less) into the given run; nothing when no run holds it.
+    void copyStyleAtOffset(int32_t offset, FTStyleRun& run) const;
+
     // ---- Comparison and diagnostics ---------------------------------------------------------
 
     // 0 when both hold the same text (letter case aside) in runs of the same
@@ -428,6 +467,12 @@ private:
     void addXMLParagraphAttributes(const XmlNode& element);
     void addXMLTabstops(const XmlNode& element);
     FTObjectPtr createXmlItem(const XmlNode& child);
+
+    // The formatting families' walks: every item, or the items of the range
+    // after setupChange cut them (nothing when it refuses).
+    void changeAllItems(const std::function<void(FTObject&)>& change);
+    void changeItemRange(FTItemPosition from, FTItemPosition to,
+                         const std::function<void(FTObject&)>& change);
 
     // Lets the kit's checks reach the private steps below.
     friend struct FTParagraphInternals;

@@ -1,17 +1,9 @@
 #include "FTCUndoDocumentSteps.h"
 
-#include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 
 namespace {
 
-[[noreturn]] void Missing(const char* operation)
-{
-    throw FTException(QStringLiteral("FTDocument.%1 is not available: nothing was undone or redone.")
-                          .arg(QLatin1String(operation)));
-}
-
-// The document keeps the positions it is given: it gets copies.
 FTInsertionOffsetPtr Copy(const FTInsertionOffset* position)
 {
     return position ? position->clone() : nullptr;
@@ -21,9 +13,9 @@ FTInsertionOffsetPtr Copy(const FTInsertionOffset* position)
 
 namespace FTCUndoDocumentSteps {
 
-QString getXML(FTDocument&, const FTInsertionOffset&, const FTInsertionOffset&)
+QString getXML(FTDocument& document, const FTInsertionOffset& from, const FTInsertionOffset& to)
 {
-    Missing("getXML");
+    return document.getXML(&from, &to);
 }
 
 void selectSegment(FTDocument& document, const FTInsertionOffset* start, const FTInsertionOffset* end)
@@ -31,9 +23,9 @@ void selectSegment(FTDocument& document, const FTInsertionOffset* start, const F
     document.selectSegment(Copy(start), Copy(end));
 }
 
-void deleteSelected(FTDocument&)
+void deleteSelected(FTDocument& document)
 {
-    Missing("deleteSelected");
+    document.deleteSelected();
 }
 
 void deselectAll(FTDocument& document)
@@ -46,14 +38,14 @@ void deselectResizePictures(FTDocument& document)
     document.deselectResizePictures();
 }
 
-void insertObject(FTDocument&, const FTObjectPtr&)
+void insertObject(FTDocument& document, const FTObjectPtr& object)
 {
-    Missing("insertObject");
+    document.insertObject(object);
 }
 
-void insertPageBreak(FTDocument&, const FTInsertionOffset&)
+void insertPageBreak(FTDocument& document, const FTInsertionOffset& position)
 {
-    Missing("insertPageBreak");
+    document.insertPageBreak(position);
 }
 
 FTPicturePtr getPictureAtOffset(FTDocument& document, const FTInsertionOffset& position)
@@ -61,19 +53,20 @@ FTPicturePtr getPictureAtOffset(FTDocument& document, const FTInsertionOffset& p
     return document.getPictureAtOffset(position);
 }
 
-void deleteSegment(FTDocument&, const FTInsertionOffset&, const FTInsertionOffset&)
+void deleteSegment(FTDocument& document, const FTInsertionOffset& from, const FTInsertionOffset& to)
 {
-    Missing("deleteSegment");
+    document.deleteSegment(&from, &to);
 }
 
-void insertLineEnding(FTDocument&, IDML_Global::e_IDML_LineEndingType)
+void insertLineEnding(FTDocument& document, IDML_Global::e_IDML_LineEndingType lineEnding)
 {
-    Missing("insertLineEnding");
+    document.insertLineEnding(static_cast<int32_t>(lineEnding), nullptr);
 }
 
-void deleteCharacter(FTDocument&, bool)
+void deleteCharacter(FTDocument& document, bool forward)
 {
-    Missing("deleteCharacter");
+    FTParagraphPtr removed;
+    document.deleteCharacter(forward, removed);
 }
 
 void setResizePicture(FTDocument& document)

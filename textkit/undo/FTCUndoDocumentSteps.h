@@ -9,9 +9,7 @@
 class FTDocument;
 
 // The document's range editing and selection operations as the undo records
-// call them. Those the document does not have yet raise FTException, so an
-// undo or redo that cannot run fails loudly instead of reporting success;
-// each becomes a plain call once the document has it.
+// call them: the one place where the records meet the document's editing.
 namespace FTCUndoDocumentSteps {
 
 // Kit XML of the range.

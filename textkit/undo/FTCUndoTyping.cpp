@@ -108,9 +108,13 @@ void FTCUndoTyping::redoItem(FTDocument& document, size_t index) const
 void FTCUndoTyping::completeLastItem()
 {
     if (contents.empty()) return;
-    const FTCUndoContentItem& last = contents.back();
+    FTCUndoContentItem& last = contents.back();
     if (last.isReturn) return;
-    // A completed stretch's content (its kit XML from the start to one past
-    // the end offset) is read here once the document writes kit XML.
-    if (!last.hasEndPoint()) contents.pop_back();
+    if (!last.hasEndPoint()) {
+        contents.pop_back();
+        return;
+    }
+    // The stretch runs to one past the caret before its last keystroke.
+    const FTInsertionOffsetPtr pastEnd = *last.endOffset + 1;
+    last.setContent(Steps::getXML(requireDoc(), last.startOffset, *pastEnd));
 }

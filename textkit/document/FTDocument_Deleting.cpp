@@ -1,0 +1,116 @@
+// Removing content: everything, one character at the caret, a range, the
+// selection. None of these asks the delete guard; the control does.
+#include "FTDocument.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/paragraph/FTParagraph.h"
+
+#include <algorithm>
+
+FTInsertionOffsetPtr FTDocument::caretPosition() const
+{
+    FTInsertionOffsetPtr position = insertionPoint->getOffset();
+    if (const FTParagraphPtr paragraph = getParagraph(position->paragraph))
+        position->offset = std::clamp(position->offset, 0, paragraph->getLength());
+    return position;
+}
+
+void FTDocument::deleteAll()
+{
+    deselectAll();
+    dirtyIndexes.clear();
+    clearResizePicture();
+    clearParagraphs();
+    clearPages();
+    addNewPage(0, false);
+    addNewParagraph(nullptr);
+    compose(0);
+    resetInsertionCaret();
+}
+
+bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
+{
+    removed.reset();
+    const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
+    if (!paragraph) return false;
+    // A caret one past the text stands at its end, so the guard and the
+    // deletion look at the same character.
+    const int32_t length = paragraph->getLength();
+    const int32_t offset = std::clamp(caretPosition()->offset, 0, length);
+    const int32_t index = paragraph->getAbsoluteIndex();
+    if (forward) {
+        if (offset < length) {
+            paragraph->deleteCharacter(FTItemPosition(offset + 1));
+            return false;
+        }
+        const FTParagraphPtr next = getNextParagraph(index);
+        if (!next) return false;
+        removed = std::make_shared<FTParagraph>(parentControl(), -1, *next);
+        paragraph->addParagraph(*next);
+        deleteParagraph(next->getId());
+        // The join point, also for a caret that stood one past the text.
+        if (insertionPoint->getOffset()->offset != offset) setInsertionPoint(paragraph.get(), offset, true);
+        return true;
+    }
+    if (offset > 0) {
+        paragraph->deleteCharacter(FTItemPosition(offset));
+        setInsertionPoint(paragraph.get(), offset - 1, true);
+        return false;
+    }
+    const FTParagraphPtr previous = getPreviousParagraph(index);
+    if (!previous) return false;
+    const int32_t joint = previous->getLength();
+    removed = std::make_shared<FTParagraph>(parentControl(), -1, *paragraph);
+    previous->addParagraph(*paragraph);
+    deleteParagraph(paragraph->getId());
+    setInsertionPoint(previous.get(), joint, true);
+    return true;
+}
+
+void FTDocument::deleteSegment(const FTInsertionOffset* from, const FTInsertionOffset* to)
+{
+    if (!from || !to) return;
+    // A reversed pair would walk backwards off the list.
+    if (from->paragraph > to->paragraph || (from->paragraph == to->paragraph && from->offset > to->offset))
+        std::swap(from, to);
+    const FTParagraphPtr first = getParagraph(from->paragraph);
+    const FTParagraphPtr last = getParagraph(to->paragraph);
+    if (!first || !last) return;
+    const int32_t a = from->offset;
+    const int32_t b = to->offset;
+    if (first->getId() == last->getId()) {
+        first->deleteSegment(FTItemPosition(a + 1), FTItemPosition(b));
+    } else {
+        for (int32_t index = last->getAbsoluteIndex() - 1;
+             index >= 0 && paragraphs.at(static_cast<size_t>(index))->getId() != first->getId(); --index)
+            removeParagraph(index);
+        updateParagraphIndexes(first->getAbsoluteIndex());
+        first->deleteSegment(FTItemPosition(a + 1), FTItemPosition(first->getLength()));
+        last->deleteSegment(FTItemPosition(1), FTItemPosition(b));
+        if (last->getLength() >= 1) first->addParagraph(*last);
+        deleteParagraph(last->getId());
+    }
+    first->makeDirty();
+    first->optimizeParagraph();
+    scanForDirtyParagraphs();
+    markAllPagesDirty();
+}
+
+void FTDocument::deleteSelected()
+{
+    if (!isSelected(false)) return;
+    FTInsertionOffsetPtr start;
+    FTInsertionOffsetPtr end;
+    getSelectionRange(start, end);
+    FTInsertionOffsetPtr caret = start->clone();
+    if (const FTParagraphPtr paragraph = getParagraph(start->paragraph);
+        paragraph && start->offset > paragraph->getLength())
+        caret->offset = std::max(start->offset - 1, 0);
+    deleteSegment(start.get(), end.get());
+    deselectAll();
+    setResizePicture();
+    setInsertionPoint(caret.get(), false);
+    compose(0);
+    markAllPagesDirty();
+}

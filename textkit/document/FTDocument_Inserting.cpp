@@ -1,0 +1,158 @@
+// Putting content in at the caret: text, IDML line endings, tabs, page
+// breaks, inline objects and the empty run that carries a typing style.
+#include "FTDocument.h"
+#include "library/core/VizuConstUtil_Char.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTException.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/FTPicture.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/runs/FTCharacterStyle.h"
+#include "textkit/runs/FTStyleRun.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kLineBreak = 100;
+constexpr int32_t kParagraphBreak = 101;
+const QString kLineFeed = QString(QChar(10));
+const QString kCarriageReturnLineFeed = QStringLiteral("\r\n");
+const QString kTab = QString(QChar(9));
+
+// A chunk of text that ends a line: one CR, one LF, or a CR LF pair.
+bool IsLineEnding(const QString& chunk)
+{
+    return VizuConstUtil_Char::IsEOL(chunk) || chunk == kCarriageReturnLineFeed;
+}
+
+// A line feed is a forced line break, anything else a paragraph break.
+int32_t LineEndingType(const QString& chunk)
+{
+    return chunk == kLineFeed ? kLineBreak : kParagraphBreak;
+}
+
+} // namespace
+
+void FTDocument::replaceSelection()
+{
+    if (isSelected(false)) deleteSelected();
+}
+
+FTParagraphPtr FTDocument::splitAtCaret(int32_t type, int32_t styleId)
+{
+    FTParagraph& paragraph =
+        FTRequire(insertionPoint->getCurrentParagraph(), QStringLiteral("FTDocument: the caret's paragraph"));
+    const int32_t oldType = QMModule_FTC::GetLineEnding(paragraph);
+    const int32_t oldStyleId = QMModule_FTC::GetLineEndingStyle(paragraph);
+    QMModule_FTC::SetLineEnding(paragraph, type, styleId);
+    const FTParagraphPtr second = insertNewParagraph(paragraph, caretPosition()->offset);
+    QMModule_FTC::SetLineEnding(*second, oldType, oldStyleId);
+    return second;
+}
+
+void FTDocument::insertString(const QString& text, const FTCharacterStyle* style)
+{
+    if (text.toUtf8().isEmpty()) return;
+    const QString prepared = FTUtilities::prepareText(text);
+    if (!insertionPoint->getCurrentParagraph()) return;
+    const int32_t styleId = style ? style->getId() : -1;
+    if (VizuConstUtil_Char::IsEOL(prepared)) {
+        replaceSelection();
+        VizuModule_Log::LogWarning(
+            QStringLiteral("FTDocument.insertString : Inserting a line ending via insertString isn't fully "
+                           "supported. Use insertLineEnding instead."));
+        splitAtCaret(LineEndingType(prepared), styleId)->setPageBreak(false);
+    } else if (prepared == kTab) {
+        replaceSelection();
+        insertTabCharacter(*caretPosition());
+    } else {
+        for (const QString& chunk : segmentString(prepared)) {
+            replaceSelection();
+            if (IsLineEnding(chunk)) {
+                VizuModule_Log::LogWarning(QStringLiteral(
+                    "FTDocument.insertString : Inserting a segment line ending via insertString isn't fully "
+                    "supported. Use insertLineEnding instead."));
+                const FTParagraphPtr second = splitAtCaret(LineEndingType(chunk), styleId);
+                insertStyleAtInsertion(*second, 0, style);
+                continue;
+            }
+            const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
+            if (!paragraph) break;
+            const FTInsertionOffsetPtr position = caretPosition();
+            insertStyleAtInsertion(*paragraph, position->offset, style);
+            paragraph->insertString(FTParagraphOffset(position->offset), chunk);
+            paragraph->setComposeLinesHint(FTParagraphOffset(position->offset));
+            position->offset += static_cast<int32_t>(chunk.size());
+            insertionPoint->setInsertionPoint(position.get(), true);
+            paragraph->updatePositions(false);
+        }
+    }
+    markDirtyParagraphsForSpellCheck();
+}
+
+void FTDocument::insertLineEnding(int32_t type, const FTCharacterStyle* style)
+{
+    if (!insertionPoint->getCurrentParagraph()) return;
+    replaceSelection();
+    const FTParagraphPtr second = splitAtCaret(type, style ? style->getId() : -1);
+    second->setPageBreak(false);
+    insertStyleAtInsertion(*second, 0, style);
+    markDirtyParagraphsForSpellCheck();
+}
+
+void FTDocument::insertTabCharacter(const FTInsertionOffset& position)
+{
+    FTParagraph& paragraph = FTRequire(getParagraph(position.paragraph),
+                                       QStringLiteral("FTDocument.insertTabCharacter: paragraph"));
+    paragraph.insertTabCharacter(FTParagraphOffset(position.offset));
+    setInsertionPoint(&paragraph, position.offset + 1, true);
+}
+
+void FTDocument::insertPageBreak(const FTInsertionOffset& position)
+{
+    const FTParagraphPtr second = insertNewParagraph(position);
+    if (!second) return;
+    second->setPageBreak(true);
+    markDirtyParagraphsForSpellCheck();
+}
+
+void FTDocument::insertObject(const FTObjectPtr& object)
+{
+    if (!object || !insertionPoint->getCurrentParagraph()) return;
+    replaceSelection();
+    const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
+    if (!paragraph) return;
+    const int32_t offset = caretPosition()->offset;
+    paragraph->insertObjects(FTParagraphOffset(offset), {object});
+    paragraph->updatePositions(false);
+    paragraph->setComposeLinesHint(FTParagraphOffset(offset));
+    setInsertionPoint(paragraph.get(), offset + 1, false);
+}
+
+void FTDocument::insertPicture(const FTPicturePtr& /*picture*/)
+{
+    // Pictures come in through insertObject.
+}
+
+void FTDocument::insertPicture(const QImage& picture)
+{
+    if (picture.isNull()) return;
+    insertPicture(std::make_shared<FTPicture>(parentControl(), picture, true, false));
+}
+
+void FTDocument::insertStyleAtInsertion(FTParagraph& paragraph, int32_t offset, const FTCharacterStyle* style)
+{
+    if (!style) return;
+    paragraph.updatePositions(false);
+    const auto* run = dynamic_cast<const FTStyleRun*>(
+        paragraph.getItem(paragraph.findItem(FTParagraphOffset(offset), true)).get());
+    if (!run) return;
+    auto empty = run->cloneAs<FTStyleRun>();
+    empty->setText(QString(), 0);
+    empty->setSaveState(true);
+    empty->updateWithStyle(style);
+    paragraph.insertObjects(FTParagraphOffset(offset), {empty});
+}

@@ -1,0 +1,96 @@
+// The document as plain text and as detached copies of its paragraphs.
+#include "FTDocument.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/paragraph/FTSegment.h"
+#include "textkit/pictures/FTSpecialChar.h"
+
+namespace {
+
+const QString kParagraphBreak = QString(QChar(13));
+
+} // namespace
+
+QString FTDocument::getText() const
+{
+    QString text;
+    for (size_t index = 0; index < paragraphs.size(); ++index) {
+        if (index > 0) text += kParagraphBreak;
+        text += paragraphs.at(index)->getText(false);
+    }
+    return text;
+}
+
+QString FTDocument::getText(const FTInsertionOffset* from, const FTInsertionOffset* to) const
+{
+    if (!from || !to) return {};
+    const FTParagraphPtr first = getParagraph(from->paragraph);
+    const FTParagraphPtr last = getParagraph(to->paragraph);
+    if (!first || !last) return {};
+    if (first->getId() == last->getId())
+        return first->getText(FTItemPosition(from->offset + 1), FTItemPosition(to->offset));
+    QString text = first->getText(FTItemPosition(from->offset + 1), FTItemPosition(first->getLength()));
+    text += kParagraphBreak;
+    for (int32_t index = first->getAbsoluteIndex() + 1; index < getParagraphCount(); ++index) {
+        const FTParagraph& between = *paragraphs.at(static_cast<size_t>(index));
+        if (between.getId() == last->getId()) break;
+        text += between.getText(false) + kParagraphBreak;
+    }
+    return text + last->getText(FTItemPosition(1), FTItemPosition(to->offset));
+}
+
+std::shared_ptr<FTSegment> FTDocument::getSegment(const FTInsertionOffset* from,
+                                                  const FTInsertionOffset* to) const
+{
+    auto segment = std::make_shared<FTSegment>();
+    if (!from || !to || from->compare(to) >= 0) return segment;
+    const FTParagraphPtr first = getParagraph(from->paragraph);
+    const FTParagraphPtr last = getParagraph(to->paragraph);
+    if (!first || !last) return segment;
+    if (first->getId() == last->getId()) {
+        segment->addParagraph(*first, FTItemPosition(from->offset + 1), FTItemPosition(to->offset));
+        return segment;
+    }
+    segment->addParagraph(*first, FTItemPosition(from->offset + 1), FTItemPosition(first->getLength()));
+    for (int32_t index = first->getAbsoluteIndex() + 1; index < getParagraphCount(); ++index) {
+        const FTParagraph& between = *paragraphs.at(static_cast<size_t>(index));
+        if (between.getId() == last->getId()) break;
+        segment->addParagraph(between);
+    }
+    segment->addParagraph(*last, FTItemPosition(1), FTItemPosition(to->offset));
+    return segment;
+}
+
+std::vector<std::shared_ptr<FTSpecialChar>> FTDocument::getSpecialChars() const
+{
+    std::vector<std::shared_ptr<FTSpecialChar>> markers;
+    for (const FTParagraphPtr& paragraph : paragraphs)
+        for (int32_t index = 0; index < paragraph->getItemCount(); ++index)
+            if (auto marker = std::dynamic_pointer_cast<FTSpecialChar>(paragraph->getItem(index)))
+                markers.push_back(std::move(marker));
+    return markers;
+}
+
+QStringList FTDocument::segmentString(const QString& text) const
+{
+    const QStringList chunks = VizuModule_Strings::SplitByEOL(text, {}, false, true);
+    if (chunks.size() <= 1) return chunks;
+    QStringList kept;
+    for (const QString& chunk : chunks)
+        if (!chunk.isEmpty()) kept << chunk;
+    return kept;
+}
+
+void FTDocument::setText(const QString& text)
+{
+    const QString prepared = FTUtilities::prepareText(text);
+    clearParagraphs();
+    if (prepared.isEmpty()) {
+        addNewParagraph(nullptr);
+    } else {
+        for (const QString& line : VizuModule_Strings::SplitByEOL(prepared, {}, false, false))
+            addNewParagraph(nullptr)->addText(line, static_cast<int32_t>(line.size()));
+    }
+    setInsertionPoint(0, 0, false);
+}
