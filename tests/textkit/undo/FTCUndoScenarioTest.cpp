@@ -3,6 +3,7 @@
 // after the redo the one from after it, and the footnote marker (which only
 // the host could read back from kit XML) is the same object throughout.
 
+#include "textkit/paragraph/FTSegment.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "textkit/runs/FTParagraphStyle.h"
 #include "textkit/undo/FTCUndoObject.h"
@@ -10,8 +11,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace kittest;
+using LineEnding = IDML_Global::e_IDML_LineEndingType;
 
 namespace {
 
@@ -23,6 +26,7 @@ protected:
     // style "Heading" (id 7) the document does not use yet.
     void Reset()
     {
+        document->deselectAll();
         Build(QStringLiteral("ab|") + kPicture + QStringLiteral("|cde\nfghij\nklm"));
         picture = std::dynamic_pointer_cast<FTPicture>(document->getParagraph(0)->getItem(1));
         picture->setPictureSize(8, 8);
@@ -36,7 +40,7 @@ protected:
         for (int32_t index = 0; index < document->getParagraphCount(); ++index) {
             FTParagraph& paragraph = *document->getParagraph(index);
             FTUtilities::ParagraphAttributes attributes = paragraph.getParagraphAttributes();
-            attributes.alignment = index;
+            attributes.alignment = index + 1;
             attributes.lineSpacing = 1.0 + 0.5 * index;
             paragraph.setParagraphAttributes(attributes);
         }
@@ -59,15 +63,107 @@ protected:
     }
 
     FTDocument& doc() { return *document; }
+    QString XML(const FTInsertionOffsetPtr& from, const FTInsertionOffsetPtr& to)
+    {
+        return document->getXML(from.get(), to.get());
+    }
     void Caret(const FTInsertionOffsetPtr& position) { document->setInsertionPoint(position.get(), false); }
     void Select(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end)
     {
         document->selectSegment(start->clone(), end->clone());
     }
+    FTUtilities::ParagraphAttributes Attributes(int32_t index) const
+    {
+        return document->getParagraph(index)->getParagraphAttributes();
+    }
+
+    // The control's steps around its own edits.
+    void Character(const QString& name, const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
+                   const std::function<void()>& change)
+    {
+        const QString original = XML(start, end);
+        change();
+        manager().saveContent(name, start, end, original, XML(start, end));
+    }
+    void Delete(const QString& name, const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end)
+    {
+        Select(start, end);
+        manager().saveDelete(name, XML(start, end), start, end);
+        document->deleteSelected();
+    }
+    void Paste(const QString& clip, const FTInsertionOffsetPtr& at)
+    {
+        Caret(at);
+        const FTUtilities::ParagraphAttributes firstPa = Attributes(at->paragraph);
+        document->insertXmlString(clip, false, false);
+        const FTInsertionOffsetPtr newOffset = document->getInsertionOffset();
+        manager().savePaste(at, at->clone(), newOffset, QString(), XML(at, newOffset), firstPa);
+    }
+    // The range moved to `to`, given as it stands once the range is gone.
+    void Move(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
+              const FTInsertionOffsetPtr& to)
+    {
+        const QString content = XML(start, end);
+        const FTUtilities::ParagraphAttributes firstPa = Attributes(start->paragraph);
+        const FTUtilities::ParagraphAttributes lastPa = Attributes(end->paragraph);
+        Select(start, end);
+        document->deleteSelected();
+        Caret(to);
+        document->insertXmlString(content, false, false);
+        const FTInsertionOffsetPtr selEnd = document->getInsertionOffset();
+        Select(to, selEnd);
+        manager().saveMove(start, to, selEnd, content, firstPa, lastPa);
+    }
+    void Type(const FTInsertionOffsetPtr& at, const QStringList& keys)
+    {
+        Caret(at);
+        for (const QString& key : keys) {
+            const FTInsertionOffsetPtr caret = document->getInsertionOffset();
+            if (key.startsWith(QChar(0x00B6))) {
+                const auto ending = static_cast<LineEnding>(key.mid(1).toInt());
+                manager().saveLineEnding(ending, caret);
+                document->insertLineEnding(static_cast<int32_t>(ending), nullptr);
+            } else {
+                manager().saveTyping(key, caret);
+                document->insertString(key, nullptr);
+            }
+        }
+    }
+    // Backspace (forward false) or forward Delete pressed `count` times.
+    void Erase(const FTInsertionOffsetPtr& at, bool forward, int count)
+    {
+        Caret(at);
+        for (int press = 0; press < count; ++press) {
+            const FTInsertionOffsetPtr caret = document->getInsertionOffset();
+            const FTInsertionOffsetPtr other = forward ? *caret + 1 : *caret - 1;
+            const auto segment = forward ? document->getSegment(caret.get(), other.get())
+                                         : document->getSegment(other.get(), caret.get());
+            FTParagraphPtr removed;
+            const bool joined = document->deleteCharacter(forward, removed);
+            FTBasePtr item = removed;
+            // The removed character: the segment's one item that holds text.
+            const FTParagraphPtr copy = segment->getParagraph(0);
+            for (int32_t index = 0; !joined && index < copy->getItemCount(); ++index)
+                if (copy->getItem(index)->getLength() > 0) item = copy->getItem(index);
+            forward ? manager().saveForwardDelete(item, *document->getInsertionPoint())
+                    : manager().saveBackspace(item, *document->getInsertionPoint());
+        }
+    }
 
     std::shared_ptr<FTPicture> picture;
     std::shared_ptr<FTSpecialChar> footnote;
 };
+
+// The paragraphs of a document's kit XML without picture data and the runs'
+// common look: what a failing step shows.
+QString Paragraphs(const QString& xml)
+{
+    QString text = xml.mid(xml.indexOf(QLatin1String("<Paragraphs>")));
+    text.replace(QRegularExpression(QStringLiteral(" d=\"[^\"]*\"")), QString());
+    text.replace(QRegularExpression(QStringLiteral(" f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\"")),
+                 QString());
+    return text;
+}
 
 struct Scenario
 {
@@ -79,11 +175,103 @@ struct Scenario
 TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
 {
     const std::vector<Scenario> scenarios = {
+        {"bold over two paragraphs", QStringLiteral("Bold"),
+         [this] {
+             const auto s = At(0, 1);
+             const auto e = At(1, 4);
+             Character(QStringLiteral("Bold"), s, e, [&] { doc().changeBoldStyle(*s, *e, true); });
+         }},
+        {"colour over the footnote", QStringLiteral("Text Color"),
+         [this] {
+             const auto s = At(1, 1);
+             const auto e = At(1, 4);
+             Character(QStringLiteral("Text Color"), s, e, [&] { doc().changeTextColor(*s, *e, 0xCC0000); });
+         }},
+        {"paragraph style over three paragraphs", QStringLiteral("Paragraph Style"),
+         [this] {
+             Select(At(0, 1), At(2, 1));
+             manager().saveOriginalParagraph(QStringLiteral("Paragraph Style"));
+             doc().setParagraphStyle(7);
+             manager().saveNewParagraph();
+         }},
+        {"paragraph style over the footnote's paragraph alone", QStringLiteral("Paragraph Style"),
+         [this] {
+             Caret(At(1, 4));
+             manager().saveOriginalParagraph(QStringLiteral("Paragraph Style"));
+             doc().setParagraphStyle(7);
+             manager().saveNewParagraph();
+         }},
+        {"cut over three paragraphs", QStringLiteral("Cut"),
+         [this] { Delete(QStringLiteral("Cut"), At(0, 4), At(2, 1)); }},
+        {"clear over the footnote", QStringLiteral("Clear"),
+         [this] { Delete(QStringLiteral("Clear"), At(1, 1), At(1, 4)); }},
+        {"delete over the picture", QStringLiteral("Delete"),
+         [this] { Delete(QStringLiteral("Delete"), At(0, 1), At(0, 4)); }},
+        {"paste of several paragraphs at offset 0", QStringLiteral("Paste"),
+         [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 0)); }},
+        {"paste of several paragraphs mid-paragraph", QStringLiteral("Paste"),
+         [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 1)); }},
+        {"move within a paragraph", QStringLiteral("Move"), [this] { Move(At(2, 0), At(2, 1), At(2, 1)); }},
+        {"move across paragraphs", QStringLiteral("Move"), [this] { Move(At(0, 4), At(1, 1), At(1, 1)); }},
+        {"drop", QStringLiteral("Drop"),
+         [this] {
+             const QString clip = XML(At(2, 0), At(2, 2));
+             const auto start = At(0, 1);
+             Caret(start);
+             doc().insertXmlString(clip, false, false);
+             const auto end = doc().getInsertionOffset();
+             manager().saveDrop(start, end, XML(start, end), start->clone(), start->clone());
+         }},
+        {"special character", QStringLiteral("Insert Right Indent Tab"),
+         [this] {
+             const auto marker = FTSpecialChar::CreateIDMLSpecialChar(
+                 nullptr, 2, &control, IDML_Global::e_IDML_ContentType::RightIndentTab);
+             Caret(At(2, 1));
+             doc().insertObject(marker);
+             manager().saveObject(QStringLiteral("Insert Right Indent Tab"), marker, At(2, 1));
+         }},
         {"picture resize", QStringLiteral("Image Resize"),
          [this] {
              picture->setPictureSize(16, 12);
              manager().saveImageChange(At(0, 3), 8, 8, 16, 12);
          }},
+        {"page break at the caret", QStringLiteral("Page Break"),
+         [this] {
+             const auto at = At(2, 1);
+             Caret(at);
+             manager().savePageBreak(at, nullptr, QString());
+             doc().insertPageBreak(*at);
+         }},
+        {"page break over a selection", QStringLiteral("Page Break"),
+         [this] {
+             const auto s = At(0, 4);
+             const auto e = At(1, 1);
+             Select(s, e);
+             const QString content = XML(s, e);
+             doc().deleteSelected();
+             manager().savePageBreak(s, e, content);
+             doc().insertPageBreak(*s);
+         }},
+        {"typing", QStringLiteral("Typing"),
+         [this] {
+             Type(At(1, 1), {"x", "y", "z"});
+         }},
+        {"Returns", QStringLiteral("Typing"),
+         [this] {
+             Type(At(2, 1), {QString::fromUtf8("¶101"), QString::fromUtf8("¶101")});
+         }},
+        {"text, Return, text", QStringLiteral("Typing"),
+         [this] {
+             Type(At(0, 4), {"x", "y", QString::fromUtf8("¶101"), "z", "w"});
+         }},
+        {"a page-break ending", QStringLiteral("Typing"),
+         [this] {
+             Type(At(2, 2), {"x", QString::fromUtf8("¶104")});
+         }},
+        {"backspaces across a paragraph join", QStringLiteral("Backspace"),
+         [this] { Erase(At(2, 1), false, 3); }},
+        {"forward deletes across a paragraph join", QStringLiteral("Forward Delete"),
+         [this] { Erase(At(0, 4), true, 3); }},
     };
     for (const Scenario& row : scenarios) {
         SCOPED_TRACE(row.label);
@@ -95,13 +283,15 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
         ASSERT_NE(before, after);
         EXPECT_EQ(manager().getUndoName(), row.undoName);
         manager().undo();
-        EXPECT_EQ(document->getXML(), before) << "first undo";
+        EXPECT_TRUE(document->getXML() == before)
+            << "first undo: " << qPrintable(Paragraphs(document->getXML()));
         EXPECT_TRUE(Holds(footnote)) << "first undo";
         manager().redo();
-        EXPECT_EQ(document->getXML(), after) << "redo";
+        EXPECT_TRUE(document->getXML() == after) << "redo: " << qPrintable(Paragraphs(document->getXML()));
         EXPECT_EQ(Holds(footnote), footnoteAfter) << "redo";
         manager().undo();
-        EXPECT_EQ(document->getXML(), before) << "second undo";
+        EXPECT_TRUE(document->getXML() == before)
+            << "second undo: " << qPrintable(Paragraphs(document->getXML()));
         EXPECT_TRUE(Holds(footnote)) << "second undo";
     }
 }
