@@ -21,8 +21,6 @@ public:
     void undo() override;
 
 private:
-    // Lets the kit's checks read the stored versions.
-    friend struct FTCUndoRecordInternals;
     void changeContent(const QString& xml);
 
     QString newContent;
@@ -49,7 +47,6 @@ public:
     void setNewContent();
 
 private:
-    friend struct FTCUndoRecordInternals;
     void changeContent(const QString& xml, const FTCUndoKeptObjects& objects);
 
     QString newContent;

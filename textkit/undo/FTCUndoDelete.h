@@ -22,8 +22,6 @@ public:
     void undo() override;
 
 private:
-    friend struct FTCUndoRecordInternals;
-
     FTUtilities::ParagraphAttributes firstPa;
     FTUtilities::ParagraphAttributes lastPa;
     FTCUndoKeptObjects kept;
@@ -49,8 +47,6 @@ public:
     void undo() override;
 
 private:
-    friend struct FTCUndoRecordInternals;
-
     FTUtilities::ParagraphAttributes firstPa;
     QString newContent;
     FTInsertionOffset newOffset;

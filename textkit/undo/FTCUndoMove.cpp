@@ -5,7 +5,6 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/undo/FTCUndoDocumentSteps.h"
-#include "textkit/undo/FTCUndoManager.h"
 
 namespace Steps = FTCUndoDocumentSteps;
 

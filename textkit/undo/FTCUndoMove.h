@@ -28,7 +28,6 @@ public:
     FTUtilities::ParagraphAttributes selectStartPa;
 
 private:
-    friend struct FTCUndoRecordInternals;
     // The spelling marks and the composition of the control's document
     // between the deletion and the insertion.
     void settle(FTDocument& document) const;
@@ -56,8 +55,6 @@ public:
     void undo() override;
 
 private:
-    friend struct FTCUndoRecordInternals;
-
     FTInsertionOffset selectEnd;
     FTInsertionOffset selectStart;
     FTCUndoKeptObjects kept;

@@ -21,7 +21,6 @@ public:
     void undo() override;
 
 private:
-    friend struct FTCUndoRecordInternals;
     FTObjectPtr contentobj;
 };
 
