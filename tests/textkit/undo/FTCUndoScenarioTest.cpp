@@ -211,6 +211,18 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
          [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 0)); }},
         {"paste of several paragraphs mid-paragraph", QStringLiteral("Paste"),
          [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 1)); }},
+        {"paste over a selection across two paragraphs", QStringLiteral("Paste"),
+         [this] {
+             const QString clip = XML(At(2, 0), At(2, 2));
+             Select(At(0, 4), At(1, 1));
+             FTInsertionOffsetPtr start;
+             FTInsertionOffsetPtr end;
+             const QString selected = document->getSelectedXML(start, end);
+             const FTUtilities::ParagraphAttributes firstPa = Attributes(start->paragraph);
+             document->insertXmlString(clip, false, false);
+             const FTInsertionOffsetPtr newOffset = document->getInsertionOffset();
+             manager().savePaste(start, end, newOffset, selected, XML(start, newOffset), firstPa);
+         }},
         {"move within a paragraph", QStringLiteral("Move"), [this] { Move(At(2, 0), At(2, 1), At(2, 1)); }},
         {"move across paragraphs", QStringLiteral("Move"), [this] { Move(At(0, 4), At(1, 1), At(1, 1)); }},
         {"drop", QStringLiteral("Drop"),
