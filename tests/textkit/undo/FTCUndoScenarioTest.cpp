@@ -63,6 +63,15 @@ protected:
     }
 
     FTDocument& doc() { return *document; }
+    // "0,1-1,4", or "" without a selection.
+    QString Selection() const
+    {
+        FTInsertionOffsetPtr start;
+        FTInsertionOffsetPtr end;
+        document->getSelectionRange(start, end);
+        if (!document->isSelected(false) || !start || !end) return {};
+        return Position(*start) + QLatin1Char('-') + Position(*end);
+    }
     QString XML(const FTInsertionOffsetPtr& from, const FTInsertionOffsetPtr& to)
     {
         return document->getXML(from.get(), to.get());
@@ -170,6 +179,8 @@ struct Scenario
     const char* label;
     QString undoName;
     std::function<void()> edit;
+    // The selection after an undo; empty for none.
+    const char* selectedAfterUndo;
 };
 
 TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
@@ -180,37 +191,41 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
              const auto s = At(0, 1);
              const auto e = At(1, 4);
              Character(QStringLiteral("Bold"), s, e, [&] { doc().changeBoldStyle(*s, *e, true); });
-         }},
+         },
+         "0,1-1,4"},
         {"colour over the footnote", QStringLiteral("Text Color"),
          [this] {
              const auto s = At(1, 1);
              const auto e = At(1, 4);
              Character(QStringLiteral("Text Color"), s, e, [&] { doc().changeTextColor(*s, *e, 0xCC0000); });
-         }},
+         },
+         "1,1-1,4"},
         {"paragraph style over three paragraphs", QStringLiteral("Paragraph Style"),
          [this] {
              Select(At(0, 1), At(2, 1));
              manager().saveOriginalParagraph(QStringLiteral("Paragraph Style"));
              doc().setParagraphStyle(7);
              manager().saveNewParagraph();
-         }},
+         },
+         "0,0-2,3"},
         {"paragraph style over the footnote's paragraph alone", QStringLiteral("Paragraph Style"),
          [this] {
              Caret(At(1, 4));
              manager().saveOriginalParagraph(QStringLiteral("Paragraph Style"));
              doc().setParagraphStyle(7);
              manager().saveNewParagraph();
-         }},
+         },
+         "1,0-1,6"},
         {"cut over three paragraphs", QStringLiteral("Cut"),
-         [this] { Delete(QStringLiteral("Cut"), At(0, 4), At(2, 1)); }},
+         [this] { Delete(QStringLiteral("Cut"), At(0, 4), At(2, 1)); }, "0,4-2,1"},
         {"clear over the footnote", QStringLiteral("Clear"),
-         [this] { Delete(QStringLiteral("Clear"), At(1, 1), At(1, 4)); }},
+         [this] { Delete(QStringLiteral("Clear"), At(1, 1), At(1, 4)); }, "1,1-1,4"},
         {"delete over the picture", QStringLiteral("Delete"),
-         [this] { Delete(QStringLiteral("Delete"), At(0, 1), At(0, 4)); }},
+         [this] { Delete(QStringLiteral("Delete"), At(0, 1), At(0, 4)); }, "0,1-0,4"},
         {"paste of several paragraphs at offset 0", QStringLiteral("Paste"),
-         [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 0)); }},
+         [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 0)); }, ""},
         {"paste of several paragraphs mid-paragraph", QStringLiteral("Paste"),
-         [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 1)); }},
+         [this] { Paste(XML(At(0, 3), At(2, 2)), At(2, 1)); }, ""},
         {"paste over a selection across two paragraphs", QStringLiteral("Paste"),
          [this] {
              const QString clip = XML(At(2, 0), At(2, 2));
@@ -222,9 +237,12 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
              document->insertXmlString(clip, false, false);
              const FTInsertionOffsetPtr newOffset = document->getInsertionOffset();
              manager().savePaste(start, end, newOffset, selected, XML(start, newOffset), firstPa);
-         }},
-        {"move within a paragraph", QStringLiteral("Move"), [this] { Move(At(2, 0), At(2, 1), At(2, 1)); }},
-        {"move across paragraphs", QStringLiteral("Move"), [this] { Move(At(0, 4), At(1, 1), At(1, 1)); }},
+         },
+         "0,4-1,1"},
+        {"move within a paragraph", QStringLiteral("Move"), [this] { Move(At(2, 0), At(2, 1), At(2, 1)); },
+         "2,0-2,1"},
+        {"move across paragraphs", QStringLiteral("Move"), [this] { Move(At(0, 4), At(1, 1), At(1, 1)); },
+         "0,4-1,1"},
         {"drop", QStringLiteral("Drop"),
          [this] {
              const QString clip = XML(At(2, 0), At(2, 2));
@@ -233,7 +251,8 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
              doc().insertXmlString(clip, false, false);
              const auto end = doc().getInsertionOffset();
              manager().saveDrop(start, end, XML(start, end), start->clone(), start->clone());
-         }},
+         },
+         ""},
         {"special character", QStringLiteral("Insert Right Indent Tab"),
          [this] {
              const auto marker = FTSpecialChar::CreateIDMLSpecialChar(
@@ -241,19 +260,22 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
              Caret(At(2, 1));
              doc().insertObject(marker);
              manager().saveObject(QStringLiteral("Insert Right Indent Tab"), marker, At(2, 1));
-         }},
+         },
+         ""},
         {"picture resize", QStringLiteral("Image Resize"),
          [this] {
              picture->setPictureSize(16, 12);
              manager().saveImageChange(At(0, 3), 8, 8, 16, 12);
-         }},
+         },
+         "0,2-0,3"},
         {"page break at the caret", QStringLiteral("Page Break"),
          [this] {
              const auto at = At(2, 1);
              Caret(at);
              manager().savePageBreak(at, nullptr, QString());
              doc().insertPageBreak(*at);
-         }},
+         },
+         ""},
         {"page break over a selection", QStringLiteral("Page Break"),
          [this] {
              const auto s = At(0, 4);
@@ -263,27 +285,32 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
              doc().deleteSelected();
              manager().savePageBreak(s, e, content);
              doc().insertPageBreak(*s);
-         }},
+         },
+         "0,4-1,1"},
         {"typing", QStringLiteral("Typing"),
          [this] {
              Type(At(1, 1), {"x", "y", "z"});
-         }},
+         },
+         ""},
         {"Returns", QStringLiteral("Typing"),
          [this] {
              Type(At(2, 1), {QString::fromUtf8("¶101"), QString::fromUtf8("¶101")});
-         }},
+         },
+         ""},
         {"text, Return, text", QStringLiteral("Typing"),
          [this] {
              Type(At(0, 4), {"x", "y", QString::fromUtf8("¶101"), "z", "w"});
-         }},
+         },
+         ""},
         {"a page-break ending", QStringLiteral("Typing"),
          [this] {
              Type(At(2, 2), {"x", QString::fromUtf8("¶104")});
-         }},
+         },
+         ""},
         {"backspaces across a paragraph join", QStringLiteral("Backspace"),
-         [this] { Erase(At(2, 1), false, 3); }},
+         [this] { Erase(At(2, 1), false, 3); }, ""},
         {"forward deletes across a paragraph join", QStringLiteral("Forward Delete"),
-         [this] { Erase(At(0, 4), true, 3); }},
+         [this] { Erase(At(0, 4), true, 3); }, ""},
     };
     for (const Scenario& row : scenarios) {
         SCOPED_TRACE(row.label);
@@ -298,6 +325,7 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
         EXPECT_TRUE(document->getXML() == before)
             << "first undo: " << qPrintable(Paragraphs(document->getXML()));
         EXPECT_TRUE(Holds(footnote)) << "first undo";
+        EXPECT_EQ(Selection(), QLatin1String(row.selectedAfterUndo)) << "first undo";
         manager().redo();
         EXPECT_TRUE(document->getXML() == after) << "redo: " << qPrintable(Paragraphs(document->getXML()));
         EXPECT_EQ(Holds(footnote), footnoteAfter) << "redo";
