@@ -380,6 +380,32 @@ public:
     // end bound to this document's control.
     void insertSegment(FTSegment& segment);
 
+    // ---- RTF (FTDocument_RTF.cpp) ------------------------------------------------------------
+
+    // The whole document as RTF: the character styles, then the paragraph
+    // styles (the default style is not among them), the page size and
+    // margins, then every paragraph.
+    QString getRTF();
+    // The range's paragraphs as RTF (the first and the last cut at the ends)
+    // with the whole document's styles and page; no paragraph when either end
+    // is missing or unset or from is not before to.
+    QString getRTF(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // Reads the RTF text into the document from the caret's paragraph on
+    // (the document is not emptied), takes the text's page description and
+    // styles, and puts the caret at the start. False, logged, when the text
+    // had to be given up: what was read stays. A run-time error while reading
+    // leaves one empty paragraph and is passed on.
+    bool setRTF(const QString& text);
+    // The same for RTF as bytes, as a file holds it ("\bin" data included).
+    bool setRTF(const QByteArray& text);
+    // RTF is not inserted into a document: always false, nothing changes.
+    bool insertRtfString(const QString& text);
+
+private:
+    // The RTF of the paragraphs with the document's styles and page.
+    QString rtfText(const std::vector<FTParagraphPtr>& source) const;
+
+public:
     // ---- Copy, comparison and diagnostics ---------------------------------------------------
 
     // The other control's paragraphs appended behind this document's end, by

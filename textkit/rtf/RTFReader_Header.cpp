@@ -129,7 +129,12 @@ qsizetype RTFReader::findheaderEnd(const QByteArray& text)
     qsizetype found[count];
     std::fill(std::begin(found), std::end(found), qsizetype(-1));
     size_t best = count;
+    // An escaped backslash is text: "\\stylesheet" in a paragraph names no table.
     for (qsizetype at = text.indexOf('\\'); at >= 0 && best > 0; at = text.indexOf('\\', at + 1)) {
+        if (at + 1 < text.size() && text.at(at + 1) == '\\') {
+            ++at;
+            continue;
+        }
         const QByteArrayView rest = QByteArrayView(text).sliced(at);
         for (size_t w = 0; w < best; ++w) {
             if (found[w] < 0 && startsWithCaseless(rest, words[w])) {

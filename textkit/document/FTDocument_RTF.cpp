@@ -1,0 +1,82 @@
+// The document's RTF: the whole document or a range written through the RTF
+// writer, and RTF text read into the document through the importer.
+
+#include "framework/Exceptions.h"
+#include "FTDocument.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/paragraph/FTSegment.h"
+#include "textkit/rtf/FtcRtfReader.h"
+#include "textkit/rtf/RTFWriter.h"
+#include "textkit/runs/FTCharacterStyle.h"
+#include "textkit/runs/FTParagraphStyle.h"
+
+namespace {
+
+// Detached copies of the paragraphs holding the range, cut at its ends; none
+// when either end is missing or unset or from is not before to.
+std::vector<FTParagraphPtr> RangeParagraphs(const FTDocument& document, const FTInsertionOffset* from,
+                                            const FTInsertionOffset* to)
+{
+    if (!from || !to || !from->isSet() || !to->isSet()) return {};
+    const std::shared_ptr<FTSegment> segment = document.getSegment(from, to);
+    std::vector<FTParagraphPtr> copies;
+    for (int32_t index = 0; index < segment->getNumberOfParagraphs(); ++index)
+        copies.push_back(segment->getParagraph(index));
+    return copies;
+}
+
+} // namespace
+
+QString FTDocument::getRTF()
+{
+    return rtfText(paragraphs);
+}
+
+QString FTDocument::getRTF(const FTInsertionOffset* from, const FTInsertionOffset* to)
+{
+    return rtfText(RangeParagraphs(*this, from, to));
+}
+
+QString FTDocument::rtfText(const std::vector<FTParagraphPtr>& source) const
+{
+    RTFWriter writer;
+    characterStyles.forEach([&writer](const FTCharacterStylePtr& style) { style->getRTF(writer, nullptr); });
+    paragraphStyles.forEach([&writer](const FTParagraphStylePtr& style) { style->getRTF(writer); });
+    writer.setPageSize(getPageWidth(), getPageHeight());
+    writer.setDocumentMargins(getLeftMargin(), getRightMargin(), getTopMargin(), getBottomMargin());
+    for (const FTParagraphPtr& paragraph : source)
+        paragraph->getRTF(writer);
+    return writer.getRTF();
+}
+
+bool FTDocument::setRTF(const QString& text)
+{
+    return setRTF(text.toUtf8());
+}
+
+bool FTDocument::setRTF(const QByteArray& text)
+{
+    bool read = false;
+    try {
+        FtcRtfReader reader(shared_from_this(), true, false);
+        read = reader.parse(text);
+    } catch (const RuntimeException&) {
+        clearParagraphs();
+        addNewParagraph(nullptr);
+        setInsertionPoint(0, 0, false);
+        throw;
+    }
+    if (paragraphs.empty()) addNewParagraph(nullptr);
+    setInsertionPoint(0, 0, false);
+    if (!read)
+        VizuModule_Log::LogError(QStringLiteral("FTDocument.setRTF : The RTF text could not be read to its "
+                                                "end; the document keeps what was read."));
+    return read;
+}
+
+bool FTDocument::insertRtfString(const QString& /*text*/)
+{
+    return false;
+}
