@@ -364,4 +364,30 @@ TEST_F(FTCUndoScenarioTest, PictureResizeSelectsThePicture)
     EXPECT_EQ(document->getXML(), before);
 }
 
+// An object inserted over a selection: the control records the deletion
+// first, so the first undo takes the object out and the second brings the
+// selection back, footnote and all.
+TEST_F(FTCUndoScenarioTest, AnObjectOverASelectionTakesTwoUndos)
+{
+    Reset();
+    const QString before = document->getXML();
+    const auto start = At(1, 1);
+    const auto end = At(1, 4);
+    Delete(QStringLiteral("Delete"), start, end);
+    const QString deleted = document->getXML();
+    const auto marker = FTSpecialChar::CreateIDMLSpecialChar(nullptr, 2, &control,
+                                                             IDML_Global::e_IDML_ContentType::RightIndentTab);
+    document->insertObject(marker);
+    manager().saveObject(QStringLiteral("Insert Right Indent Tab"), marker, start);
+
+    EXPECT_EQ(manager().getUndoName(), QStringLiteral("Insert Right Indent Tab"));
+    manager().undo();
+    EXPECT_EQ(document->getXML(), deleted);
+    EXPECT_EQ(manager().getUndoName(), QStringLiteral("Delete"));
+    manager().undo();
+    EXPECT_EQ(document->getXML(), before);
+    EXPECT_TRUE(Holds(footnote));
+    EXPECT_EQ(Selection(), QStringLiteral("1,1-1,4"));
+}
+
 } // namespace
