@@ -390,4 +390,24 @@ TEST_F(FTCUndoScenarioTest, AnObjectOverASelectionTakesTwoUndos)
     EXPECT_EQ(Selection(), QStringLiteral("1,1-1,4"));
 }
 
+// A paste record without its range removes nothing: its undo only puts the
+// replaced content, if any, back at the caret.
+TEST_F(FTCUndoScenarioTest, APasteWithoutItsRangeOnlyPutsTheReplacedContentBack)
+{
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "with replaced content" : "without");
+        Reset();
+        const QString clip = XML(At(2, 0), At(2, 2));
+        const QString before = document->getXML();
+        Caret(At(0, 1));
+        manager().savePaste(nullptr, nullptr, At(0, 1), replaced ? clip : QString(), clip, Attributes(0));
+        manager().undo();
+        EXPECT_EQ(document->getParagraphCount(), 3);
+        EXPECT_EQ(document->getParagraph(0)->getLength(), replaced ? 8 : 6);
+        if (!replaced) {
+            EXPECT_EQ(document->getXML(), before);
+        }
+    }
+}
+
 } // namespace
