@@ -337,6 +337,15 @@ public:
     // The whole document: version block, page attributes, both style lists
     // and every paragraph; SaveXML is raised before the text is made.
     QString getXML();
+    // -- Kit XML of a range (FTDocument_XMLRange.cpp) --
+    // The range as getXML writes the document, with getSegment's paragraphs
+    // and no SaveXML: none when either end is missing or unset or from is
+    // not before to.
+    QString getXML(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // The selection's kit XML with copies of its ends; without a selection
+    // empty text and two copies of the caret's position.
+    QString getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
+    // --
     // Replaces every paragraph (and, where the text holds them, the version
     // texts, page attributes and styles) and puts the caret at the start. A
     // text without paragraphs leaves one empty paragraph. Text that is not

@@ -1,6 +1,9 @@
 #include "FTCUndoBackspace.h"
 
 #include "textkit/base/FTException.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/undo/FTCUndoDeletionSteps.h"
+#include "textkit/undo/FTCUndoDocumentSteps.h"
 
 FTCUndoBackspace::FTCUndoBackspace(const std::shared_ptr<FTCUndoManager>& manager,
                                    const FTInsertionOffsetPtr& position)
@@ -11,12 +14,22 @@ FTCUndoBackspace::FTCUndoBackspace(const std::shared_ptr<FTCUndoManager>& manage
 
 FTCUndoBackspace::~FTCUndoBackspace() = default;
 
-void FTCUndoBackspace::redo()
-{
-    throw FTException(QStringLiteral("FTCUndoBackspace.redo : the document cannot delete a character."));
-}
-
 void FTCUndoBackspace::undo()
 {
-    throw FTException(QStringLiteral("FTCUndoBackspace.undo : the document cannot insert an object."));
+    FTDocument& document = requireDoc();
+    const FTInsertionOffset& position =
+        FTRequire(paragraphPosition, QStringLiteral("FTCUndoBackspace: the caret"));
+    FTCUndoDocumentSteps::deselectAll(document);
+    document.setInsertionPoint(&position, false);
+    // The last entry is the leftmost character removed.
+    for (auto entry = obj.rbegin(); entry != obj.rend(); ++entry)
+        FTCUndoDeletionSteps::restoreEntry(document, *entry);
+}
+
+void FTCUndoBackspace::redo()
+{
+    // Deleting forward from the left end removes what the backspaces removed.
+    FTCUndoDeletionSteps::deleteAgain(
+        requireDoc(), FTRequire(paragraphPosition, QStringLiteral("FTCUndoBackspace: the caret")), obj.size(),
+        true);
 }

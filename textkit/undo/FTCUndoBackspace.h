@@ -15,8 +15,8 @@ public:
     FTCUndoBackspace(const std::shared_ptr<FTCUndoManager>& manager, const FTInsertionOffsetPtr& position);
     ~FTCUndoBackspace() override;
 
-    // Both need the document's editing operations: they raise FTException
-    // and change nothing.
+    // Undo puts copies of the removed entries back; redo deletes them
+    // again forward from the caret position.
     void redo() override;
     void undo() override;
 };

@@ -25,3 +25,10 @@ FTInsertionOffset FTCUndoBase::copyOf(const FTInsertionOffsetPtr& position, cons
     // The clone's values, without a clone on the heap: a keystroke costs one copy.
     return FTInsertionOffset(source.getDocument(), source.paragraph, source.offset, source.bias);
 }
+
+FormattedText& FTCUndoBase::managerControl() const
+{
+    const std::shared_ptr<FTCUndoManager> manager = getParent();
+    return FTRequire(FTRequire(manager, QStringLiteral("the undo manager")).getControl(),
+                     QStringLiteral("the undo manager's control"));
+}

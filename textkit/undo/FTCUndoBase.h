@@ -39,6 +39,8 @@ public:
 
     // The manager; none once it is gone.
     std::shared_ptr<FTCUndoManager> getParent() const { return parent.lock(); }
+    // The manager's control now; FTException when the manager or its control is gone.
+    FormattedText& managerControl() const;
 
     // The one content text (kit XML) of the kinds that keep one.
     QString content;

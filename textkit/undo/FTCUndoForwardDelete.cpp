@@ -1,6 +1,9 @@
 #include "FTCUndoForwardDelete.h"
 
 #include "textkit/base/FTException.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/undo/FTCUndoDeletionSteps.h"
+#include "textkit/undo/FTCUndoDocumentSteps.h"
 
 FTCUndoForwardDelete::FTCUndoForwardDelete(const std::shared_ptr<FTCUndoManager>& manager,
                                            const FTInsertionOffsetPtr& position)
@@ -11,12 +14,22 @@ FTCUndoForwardDelete::FTCUndoForwardDelete(const std::shared_ptr<FTCUndoManager>
 
 FTCUndoForwardDelete::~FTCUndoForwardDelete() = default;
 
-void FTCUndoForwardDelete::redo()
-{
-    throw FTException(QStringLiteral("FTCUndoForwardDelete.redo : the document cannot delete a character."));
-}
-
 void FTCUndoForwardDelete::undo()
 {
-    throw FTException(QStringLiteral("FTCUndoForwardDelete.undo : the document cannot insert an object."));
+    FTDocument& document = requireDoc();
+    const FTInsertionOffset& position =
+        FTRequire(paragraphPosition, QStringLiteral("FTCUndoForwardDelete: the caret"));
+    FTCUndoDocumentSteps::deselectAll(document);
+    document.setInsertionPoint(&position, false);
+    for (const FTBasePtr& entry : obj)
+        FTCUndoDeletionSteps::restoreEntry(document, entry);
+    // The caret ends where the deletions happened, before the restored text.
+    document.setInsertionPoint(&position, false);
+}
+
+void FTCUndoForwardDelete::redo()
+{
+    FTCUndoDeletionSteps::deleteAgain(
+        requireDoc(), FTRequire(paragraphPosition, QStringLiteral("FTCUndoForwardDelete: the caret")),
+        obj.size(), false);
 }

@@ -16,8 +16,8 @@ public:
                          const FTInsertionOffsetPtr& position);
     ~FTCUndoForwardDelete() override;
 
-    // Both need the document's editing operations: they raise FTException
-    // and change nothing.
+    // Undo puts copies of the removed entries back, the caret before them;
+    // redo deletes them again forward from there.
     void redo() override;
     void undo() override;
 };

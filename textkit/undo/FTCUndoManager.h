@@ -2,6 +2,7 @@
 
 #include "idml/IDML_Global.h"
 #include "textkit/base/FTForward.h"
+#include "textkit/base/FTUtilities.h"
 #include "textkit/undo/UndoManager.h"
 
 #include <cstdint>
@@ -84,6 +85,46 @@ public:
     void saveBackspace(const FTBasePtr& item, const FTInsertionPoint& caret);
     void saveForwardDelete(const FTBasePtr& item, const FTInsertionPoint& caret);
 
+    // -- Records of whole edits (FTCUndoManager_Saves.cpp) --
+    // Each pushes one record, as push does.
+    void saveContent(const QString& name, const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
+                     const QString& originalContent, const QString& newContent);
+    void saveDelete(const QString& name, const QString& content, const FTInsertionOffsetPtr& start,
+                    const FTInsertionOffsetPtr& end);
+    // The selection before the insertion (the caret for both without one),
+    // the caret after it, the replaced and the inserted kit XML, and the
+    // start paragraph's attributes from before.
+    void savePaste(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
+                   const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
+                   const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa);
+    void saveCustomInsertion(const QString& name, const FTInsertionOffsetPtr& start,
+                             const FTInsertionOffsetPtr& end, const FTInsertionOffsetPtr& newOffset,
+                             const QString& selectedContent, const QString& newContent,
+                             const FTUtilities::ParagraphAttributes& firstPa);
+    void saveMove(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& selStart,
+                  const FTInsertionOffsetPtr& selEnd, const QString& content,
+                  const FTUtilities::ParagraphAttributes& firstPa,
+                  const FTUtilities::ParagraphAttributes& lastPa);
+    void saveDrop(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end, const QString& content,
+                  const FTInsertionOffsetPtr& selStart, const FTInsertionOffsetPtr& selEnd);
+    void saveObject(const QString& name, const FTObjectPtr& object, const FTInsertionOffsetPtr& position);
+    void savePageBreak(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
+                       const QString& content);
+    // Nothing when a size is below 1 or the new size is the old one.
+    void saveImageChange(const FTInsertionOffsetPtr& position, int32_t oldWidth, int32_t oldHeight,
+                         int32_t newWidth, int32_t newHeight);
+    // Two steps: the first, before the change, pushes a record of what is
+    // there now (for a paragraph command: the selection, else the caret,
+    // widened to whole paragraphs); the second, after it, completes the
+    // record of its kind at the top or right below it, if there is one.
+    void saveOriginalParagraph(const QString& name);
+    void saveNewParagraph();
+    void saveOriginalMargins(const QString& name);
+    void saveNewMargins();
+    void saveOriginalPage(const QString& name);
+    void saveNewPage();
+    // --
+
 private:
     template <typename Record> void saveDeletion(const FTBasePtr& item, const FTInsertionPoint& caret);
     // The typing record on top to add a key to, started at the offset when
@@ -95,6 +136,8 @@ private:
     template <typename Step> void runInhibited(Step step);
     FTDocument& document() const;
     FormattedText& control() const;
+    // The record of the kind at the top or right below it; none.
+    template <typename Record> std::shared_ptr<Record> recentRecord() const;
 
     std::weak_ptr<FTDocument> doc;
     bool newInsertionFlag = false;

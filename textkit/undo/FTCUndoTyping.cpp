@@ -3,6 +3,14 @@
 #include "library/core/VizuConstUtil_Char.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
+#include "textkit/control/FormattedText.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/undo/FTCUndoDocumentSteps.h"
+#include "textkit/undo/FTCUndoManager.h"
+
+#include <algorithm>
+
+namespace Steps = FTCUndoDocumentSteps;
 
 FTCUndoTyping::FTCUndoTyping(const std::shared_ptr<FTCUndoManager>& manager,
                              const FTInsertionOffsetPtr& position)
@@ -49,23 +57,64 @@ bool FTCUndoTyping::isUndoable() const
     return only.isReturn || only.hasContent();
 }
 
-void FTCUndoTyping::redo()
-{
-    throw FTException(
-        QStringLiteral("FTCUndoTyping.redo : the document cannot insert kit XML or line endings."));
-}
-
 void FTCUndoTyping::undo()
 {
-    throw FTException(QStringLiteral("FTCUndoTyping.undo : the document cannot delete a range."));
+    if (contents.empty()) return;
+    FTDocument& document = requireDoc();
+    const auto firstText = std::find_if(contents.begin(), contents.end(),
+                                        [](const FTCUndoContentItem& item) { return !item.isReturn; });
+    const auto leading = static_cast<size_t>(firstText - contents.begin());
+    size_t trailing = 0;
+    if (firstText != contents.end())
+        while (contents.at(contents.size() - 1 - trailing).isReturn)
+            ++trailing;
+    Steps::deselectAll(document);
+    if (leading + trailing < contents.size()) {
+        const FTCUndoContentItem& lastText = contents.at(contents.size() - 1 - trailing);
+        const FTInsertionOffset& lastKey =
+            FTRequire(lastText.endOffset, QStringLiteral("FTCUndoTyping.undo: the stretch's end"));
+        const FTInsertionOffsetPtr pastEnd = lastKey + 1;
+        Steps::deleteSegment(document, firstText->startOffset, *pastEnd);
+    }
+    const FTInsertionOffset& start = contents.front().startOffset;
+    for (size_t join = 0; join < leading + trailing; ++join)
+        document.combineParagraphs(start.paragraph);
+    if (const FTParagraphPtr paragraph = document.getParagraph(start.paragraph))
+        document.setInsertionPoint(paragraph.get(), start.offset, false);
+}
+
+void FTCUndoTyping::redo()
+{
+    if (contents.empty()) return;
+    FormattedText& control = managerControl();
+    FTDocument& document = FTRequire(control.getDoc(), QStringLiteral("the control's document"));
+    document.setInsertionPoint(&contents.front().startOffset, false);
+    for (size_t index = 0; index < contents.size(); ++index)
+        redoItem(document, index);
+}
+
+void FTCUndoTyping::redoItem(FTDocument& document, size_t index) const
+{
+    const FTCUndoContentItem& item = contents.at(index);
+    if (!item.isReturn) {
+        document.insertXmlString(item.getContent(), true, false);
+        return;
+    }
+    if (static_cast<int>(item.getLineEnding()) < 100)
+        VizuModule_Log::LogError(QStringLiteral("FTCUndoTyping.redoItem : Redo Item has an invalid EOL!"));
+    Steps::insertLineEnding(document, item.getLineEnding());
 }
 
 void FTCUndoTyping::completeLastItem()
 {
     if (contents.empty()) return;
-    const FTCUndoContentItem& last = contents.back();
+    FTCUndoContentItem& last = contents.back();
     if (last.isReturn) return;
-    // A completed stretch's content (its kit XML from the start to one past
-    // the end offset) is read here once the document writes kit XML.
-    if (!last.hasEndPoint()) contents.pop_back();
+    if (!last.hasEndPoint()) {
+        contents.pop_back();
+        return;
+    }
+    // The stretch runs to one past the caret before its last keystroke.
+    const FTInsertionOffsetPtr pastEnd = *last.endOffset + 1;
+    last.setContent(Steps::getXML(requireDoc(), last.startOffset, *pastEnd));
 }

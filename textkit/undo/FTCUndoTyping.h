@@ -4,6 +4,7 @@
 #include "textkit/undo/FTCUndoBase.h"
 #include "textkit/undo/FTCUndoContentItem.h"
 
+#include <cstddef>
 #include <vector>
 
 // A run of typing as one undo step named "Typing": the text stretches typed
@@ -34,10 +35,13 @@ public:
     // Whether the record holds anything: a line ending, a stretch with an
     // end, or more than one item.
     bool isUndoable() const override;
-    // Both need the document's range editing and kit XML: they raise
-    // FTException and change nothing.
-    void redo() override;
+    // Takes the typing back: one deletion over the text stretches, one join
+    // per line ending before the first or after the last stretch; the caret
+    // goes back to where typing began.
     void undo() override;
+    // Types it again in the control's current document, from where typing
+    // began: the stretches as kit XML, the line endings with their types.
+    void redo() override;
 
 private:
     // Lets the kit's checks read the items.
@@ -45,6 +49,7 @@ private:
 
     // A line ending stays as it is; a stretch without an end is removed.
     void completeLastItem();
+    void redoItem(FTDocument& document, size_t index) const;
 
     std::vector<FTCUndoContentItem> contents;
 };
