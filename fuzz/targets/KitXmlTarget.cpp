@@ -6,37 +6,19 @@
 // position may come back in another order).
 #include "framework/Exceptions.h"
 #include "FuzzTarget.h"
-#include "textkit/base/FTUtilities.h"
-#include "textkit/control/FTHeadlessControl.h"
-#include "textkit/document/FTDocument.h"
-#include "textkit/graphics/FTFakeTextMeasurer.h"
-#include "textkit/lines/FTInsertionOffset.h"
-#include "textkit/paragraph/FTParagraph.h"
+#include "KitEditor.h"
 
-#include <memory>
 #include <QRegularExpression>
 #include <QStringList>
 #include <string>
 
 namespace {
 
+using qmfuzz::Editor;
+using qmfuzz::Whole;
+
 // Inputs beyond this are cut: larger ones only slow the search down.
 constexpr qsizetype maxInput = 64 * 1024;
-
-struct Editor
-{
-    FTHeadlessControl control;
-    FTDocumentPtr document;
-
-    Editor()
-    {
-        control.AllowPictures = true;
-        control.setDefaultFontSize(12);
-        document = FTDocument::create(&control, control.BackgroundColor);
-        control.setDoc(document);
-        document->setXML(QString());
-    }
-};
 
 // The text with every tab-stop list's entries in one order.
 QString Canonical(QString text)
@@ -51,15 +33,6 @@ QString Canonical(QString text)
         last = match.capturedEnd(1);
     }
     return result + text.mid(last);
-}
-
-std::string Whole(const FTDocument& document, const char* what)
-{
-    if (document.getParagraphCount() < 1) return std::string(what) + " left no paragraph";
-    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-    if (!document.getParagraph(caret->paragraph))
-        return std::string(what) + " left the caret outside the text";
-    return {};
 }
 
 // The document's kit XML, read by another document, is written the same.
@@ -112,11 +85,7 @@ std::string Load(const QString& text)
 
 QM_FUZZ_TARGET(kit_xml)
 {
-    static const bool measurerSet = [] {
-        FTUtilities::setMeasurer(std::make_shared<FTFakeTextMeasurer>());
-        return true;
-    }();
-    (void)measurerSet;
+    qmfuzz::UseFakeMeasurer();
     const QString text = QString::fromUtf8(data.left(maxInput)).remove(QChar(0));
     // The flags the paste, the undo records and appending pass, one pair per input.
     const int pair = static_cast<int>(data.size() % 3);

@@ -4,41 +4,20 @@
 // same paragraphs.
 #include "framework/Exceptions.h"
 #include "FuzzTarget.h"
-#include "textkit/base/FTUtilities.h"
-#include "textkit/control/FTHeadlessControl.h"
-#include "textkit/document/FTDocument.h"
-#include "textkit/graphics/FTFakeTextMeasurer.h"
-#include "textkit/lines/FTInsertionOffset.h"
-#include "textkit/paragraph/FTParagraph.h"
+#include "KitEditor.h"
 
-#include <memory>
 #include <string>
 
 namespace {
 
+using qmfuzz::Editor;
+
 // Inputs beyond this are cut: larger ones only slow the search down.
 constexpr qsizetype maxInput = 64 * 1024;
 
-struct Editor
-{
-    FTHeadlessControl control;
-    FTDocumentPtr document;
-
-    Editor()
-    {
-        control.AllowPictures = true;
-        control.setDefaultFontSize(12);
-        document = FTDocument::create(&control, control.BackgroundColor);
-        control.setDoc(document);
-        document->setXML(QString());
-    }
-};
-
 std::string Whole(const FTDocument& document, const char* what)
 {
-    if (document.getParagraphCount() < 1) return std::string(what) + " left no paragraph";
-    if (!document.getParagraph(document.getInsertionOffset()->paragraph))
-        return std::string(what) + " left the caret outside the text";
+    if (std::string broken = qmfuzz::Whole(document, what); !broken.empty()) return broken;
     if (!(document.getMarginWidth() > 0.0) || !(document.getMarginHeight() > 0.0))
         return std::string(what) + " left no text area on the page";
     return {};
@@ -48,11 +27,7 @@ std::string Whole(const FTDocument& document, const char* what)
 
 QM_FUZZ_TARGET(rtf_import)
 {
-    static const bool measurerSet = [] {
-        FTUtilities::setMeasurer(std::make_shared<FTFakeTextMeasurer>());
-        return true;
-    }();
-    (void)measurerSet;
+    qmfuzz::UseFakeMeasurer();
     Editor editor;
     try {
         editor.document->setRTF(data.left(maxInput));

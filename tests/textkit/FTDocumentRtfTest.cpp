@@ -9,15 +9,11 @@
 
 namespace {
 
-class FTDocumentRtfTest : public kittest::DocumentFixture
+class FTDocumentRtfTest : public kittest::TwoDocumentFixture
 {
 protected:
     FTDocumentRtfTest()
     {
-        other.setDefaultFontSize(12);
-        other.setDefaultFont(QStringLiteral("Body Sans"));
-        otherDocument = FTDocument::create(&other, other.BackgroundColor);
-        other.setDoc(otherDocument);
         otherDocument->addNewParagraph(nullptr);
         otherDocument->setInsertionPoint(0, 0, false);
     }
@@ -40,9 +36,6 @@ protected:
     {
         return document->newInsertionOffset(paragraph, offset);
     }
-
-    FTHeadlessControl other;
-    FTDocumentPtr otherDocument;
 };
 
 TEST_F(FTDocumentRtfTest, WholeDocumentReadsBackWithItsEmphasis)

@@ -32,6 +32,19 @@ Value SoughtValue(const std::vector<Value>& values, const Value& sought, const V
     return kept;
 }
 
+// Without a selection, the value of the first examined item (`none` without
+// one); with one, the value SoughtValue finds among the examined items'.
+template <typename Value, typename Item, typename Get, typename Equal>
+Value ExaminedValue(const std::vector<Item>& examined, bool fromSelection, const Value& sought,
+                    const Value& none, const Value& mixed, Get get, Equal equal)
+{
+    if (!fromSelection) return examined.empty() ? none : get(*examined.front());
+    std::vector<Value> values;
+    for (const Item& item : examined)
+        values.push_back(get(*item));
+    return SoughtValue(values, sought, mixed, equal);
+}
+
 std::shared_ptr<FTStyleRun> RunAt(const FTParagraph& paragraph, int32_t offset)
 {
     const int32_t last = paragraph.getItemCount() - 1;
@@ -116,48 +129,37 @@ QString FTDocument::selectionFontName(const QString& sought)
 {
     bool fromSelection = false;
     const std::vector<std::shared_ptr<FTStyleRun>> runs = examinedRuns(fromSelection);
-    if (!fromSelection) return runs.empty() ? QString() : runs.front()->font();
-    std::vector<QString> names;
-    for (const auto& run : runs)
-        names.push_back(run->font());
-    return SoughtValue(names, sought, QString(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    });
+    return ExaminedValue(
+        runs, fromSelection, sought, QString(), QString(), [](const FTStyleRun& run) { return run.font(); },
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
 }
 
 int32_t FTDocument::selectionFontSize(int32_t sought)
 {
     bool fromSelection = false;
     const std::vector<std::shared_ptr<FTStyleRun>> runs = examinedRuns(fromSelection);
-    if (!fromSelection) return runs.empty() ? 0 : runs.front()->getFontSize();
-    std::vector<double> sizes;
-    for (const auto& run : runs)
-        sizes.push_back(run->getFontSize());
-    return static_cast<int32_t>(SoughtValue(sizes, static_cast<double>(sought), 0.0, [](double a, double b) {
-        return std::lround(a) == std::lround(b);
-    }));
+    return static_cast<int32_t>(ExaminedValue(
+        runs, fromSelection, static_cast<double>(sought), 0.0, 0.0,
+        [](const FTStyleRun& run) { return static_cast<double>(run.getFontSize()); },
+        [](double a, double b) { return std::lround(a) == std::lround(b); }));
 }
 
 int32_t FTDocument::selectionAlignment(int32_t sought)
 {
     bool fromSelection = false;
     const std::vector<FTParagraphPtr> examined = examinedParagraphs(fromSelection);
-    if (!fromSelection) return examined.empty() ? 0 : examined.front()->getAlignment();
-    std::vector<int32_t> codes;
-    for (const FTParagraphPtr& paragraph : examined)
-        codes.push_back(paragraph->getAlignment());
-    return SoughtValue(codes, sought, 0, std::equal_to<int32_t>());
+    return ExaminedValue(
+        examined, fromSelection, sought, 0, 0,
+        [](const FTParagraph& paragraph) { return paragraph.getAlignment(); }, std::equal_to<int32_t>());
 }
 
 double FTDocument::selectionLineSpacing(double sought)
 {
     bool fromSelection = false;
     const std::vector<FTParagraphPtr> examined = examinedParagraphs(fromSelection);
-    if (!fromSelection) return examined.empty() ? 1.0 : examined.front()->getLineSpacing();
-    std::vector<double> spacings;
-    for (const FTParagraphPtr& paragraph : examined)
-        spacings.push_back(paragraph->getLineSpacing());
-    return SoughtValue(spacings, sought, 0.0, std::equal_to<double>());
+    return ExaminedValue(
+        examined, fromSelection, sought, 1.0, 0.0,
+        [](const FTParagraph& paragraph) { return paragraph.getLineSpacing(); }, std::equal_to<double>());
 }
 
 // ---- Flag queries -------------------------------------------------------------------------

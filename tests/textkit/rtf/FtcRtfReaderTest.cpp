@@ -4,51 +4,26 @@
 
 #include "../DocumentTestSupport.h"
 #include "library/files/VizuModule_Log.h"
+#include "RTFPictureSupport.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/rtf/RTFReader.h"
-#include "textkit/rtf/RTFUtilities.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QStringList>
 
 using VizuModule_Log::e_Level;
 
 namespace {
 
-QImage Fixture()
-{
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.setPixel(0, 0, qRgb(0, 0, 0));
-    image.setPixel(1, 0, qRgb(255, 255, 255));
-    image.setPixel(0, 1, qRgb(64, 64, 64));
-    image.setPixel(1, 1, qRgb(192, 192, 192));
-    return image;
-}
-
-QByteArray Encoded(const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Fixture().save(&buffer, format, 100);
-    return bytes;
-}
-
-QByteArray Hex(const QByteArray& bytes)
-{
-    return RTFUtilities::binaryToHex(bytes).toLatin1();
-}
+using rtftest::Encoded;
+using rtftest::Hex;
 
 // Hexadecimal data in lines of 32 digits with CRLF, as writers wrap it.
 QByteArray Wrapped(const QByteArray& hex)
 {
-    QByteArray out;
-    for (qsizetype at = 0; at < hex.size(); at += 32)
-        out += "\r\n" + hex.mid(at, 32);
-    return out;
+    return rtftest::Wrapped(hex, 32, "\r\n");
 }
 
 class FtcRtfReaderTest : public kittest::DocumentFixture
@@ -219,8 +194,8 @@ TEST_P(FtcRtfReaderPictureTest, ArrivesInTheKitXml)
     EXPECT_EQ(KitText(), QString::fromUtf8(GetParam().kit));
 }
 
-const QByteArray png = Encoded("PNG");
-const QByteArray jpeg = Encoded("JPEG");
+const QByteArray png = Encoded("PNG", 100);
+const QByteArray jpeg = Encoded("JPEG", 100);
 
 const PictureCase pictureCases[] = {
     {"PngOnOneLine", "{\\pict\\pngblip " + Hex(png) + "}", "a|▣2x2|b"},

@@ -152,6 +152,25 @@ QString RunTool(const QString& program, const QStringList& arguments, int timeou
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString OfficeProfile(const QDir& folder)
+{
+    return QStringLiteral("-env:UserInstallation=") +
+           QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
+}
+
 const Reader readers[] = {
     {"pandoc", "pandoc",
      [](const QString& program, const QString& rtfFile, const QDir&) {
@@ -169,37 +188,44 @@ const Reader readers[] = {
     {"LibreOffice", "soffice",
      [](const QString& program, const QString& rtfFile, const QDir& folder) {
          // A profile of its own, so no running office and no user profile is touched.
-         const QString profile = QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
          RunTool(program,
-                 {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                  QStringLiteral("--convert-to"), QStringLiteral("html"), QStringLiteral("--outdir"),
-                  folder.filePath(QStringLiteral("out")), rtfFile},
+                 {OfficeProfile(folder), QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("html"), QStringLiteral("--outdir"), folder.filePath(QStringLiteral("out")),
+                  rtfFile},
                  180'000);
-         QFile html(folder.filePath(QStringLiteral("out/document.html")));
-         return html.open(QIODevice::ReadOnly) ? QString::fromUtf8(html.readAll()) : QString();
+         return QString::fromUtf8(ReadFile(folder.filePath(QStringLiteral("out/document.html"))));
      },
      true, true},
 };
 
-class RTFIndependentReaderTest : public testing::TestWithParam<Reader>
+// Finds the tool's program, skipping the test when it is not installed, and
+// makes a folder for its files.
+template <typename Tool> class IndependentToolTest : public testing::TestWithParam<Tool>
+{
+protected:
+    void SetUp() override
+    {
+        const Tool& tool = this->GetParam();
+        program = QStandardPaths::findExecutable(QString::fromLatin1(tool.executable));
+        if (program.isEmpty())
+            GTEST_SKIP() << tool.name << " (" << tool.executable
+                         << ") is not installed here; tools/install-deps.sh installs it";
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    QString program;
+    QTemporaryDir folder;
+};
+
+class RTFIndependentReaderTest : public IndependentToolTest<Reader>
 {
 };
 
 TEST_P(RTFIndependentReaderTest, ReadsTheWritersDocument)
 {
     const Reader& reader = GetParam();
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(reader.executable));
-    if (program.isEmpty())
-        GTEST_SKIP() << reader.name << " (" << reader.executable
-                     << ") is not installed here; tools/install-deps.sh installs it";
-
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
     const QString rtfFile = folder.filePath(QStringLiteral("document.rtf"));
-    QFile file(rtfFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(SmallDocument().toLatin1()); // RTF is 7-bit text
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(WriteFile(rtfFile, SmallDocument().toLatin1())); // RTF is 7-bit text
 
     const QString html = reader.convert(program, rtfFile, QDir(folder.path()));
     ASSERT_FALSE(html.isEmpty()) << reader.name << " gave no HTML";
@@ -311,35 +337,9 @@ QString KitDocumentRtf()
     return kit.document->getRTF();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString OfficeProfile(const QDir& folder)
-{
-    return QStringLiteral("-env:UserInstallation=") +
-           QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
-}
-
 TEST_P(RTFIndependentReaderTest, ReadsAKitDocumentsRtf)
 {
     const Reader& reader = GetParam();
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(reader.executable));
-    if (program.isEmpty())
-        GTEST_SKIP() << reader.name << " (" << reader.executable
-                     << ") is not installed here; tools/install-deps.sh installs it";
-
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
     const QString rtfFile = folder.filePath(QStringLiteral("document.rtf"));
     const QString rtf = KitDocumentRtf();
     ASSERT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](QChar c) { return c.unicode() < 128; }));
@@ -440,19 +440,13 @@ const Writer writers[] = {
      }},
 };
 
-class RTFIndependentWriterTest : public testing::TestWithParam<Writer>
+class RTFIndependentWriterTest : public IndependentToolTest<Writer>
 {
 };
 
 TEST_P(RTFIndependentWriterTest, ItsRtfReadsIntoAKitDocument)
 {
     const Writer& writer = GetParam();
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(writer.executable));
-    if (program.isEmpty())
-        GTEST_SKIP() << writer.name << " (" << writer.executable
-                     << ") is not installed here; tools/install-deps.sh installs it";
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
     const QByteArray rtf = writer.write(program, QDir(folder.path()));
     ASSERT_TRUE(rtf.startsWith("{\\rtf")) << writer.name << " gave no RTF";
 

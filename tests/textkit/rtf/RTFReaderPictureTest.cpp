@@ -4,38 +4,21 @@
 
 #include "../KitTestSupport.h"
 #include "library/files/VizuModule_Log.h"
+#include "RTFPictureSupport.h"
 #include "RTFRecordingReader.h"
-#include "textkit/rtf/RTFUtilities.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QDir>
 
 using VizuModule_Log::e_Level;
 
 namespace {
 
-// Black, white, dark and light grey: grey levels come through JPEG's colour
-// subsampling, so every kind is compared with the same pixels.
-QImage Fixture()
-{
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.setPixel(0, 0, qRgb(0, 0, 0));
-    image.setPixel(1, 0, qRgb(255, 255, 255));
-    image.setPixel(0, 1, qRgb(64, 64, 64));
-    image.setPixel(1, 1, qRgb(192, 192, 192));
-    return image;
-}
-
-QByteArray Encoded(const char* format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Fixture().save(&buffer, format, quality);
-    return bytes;
-}
+using rtftest::Encoded;
+using rtftest::Fixture;
+using rtftest::Hex;
+using rtftest::Wrapped;
 
 QByteArray Png()
 {
@@ -48,21 +31,6 @@ QByteArray Jpeg()
 QByteArray Bmp()
 {
     return Encoded("BMP");
-}
-
-QByteArray Hex(const QByteArray& bytes)
-{
-    return RTFUtilities::binaryToHex(bytes).toLatin1();
-}
-
-// The hexadecimal text in lines of `width` digits, as writers wrap it: each
-// line begins with the line end and `indent`.
-QByteArray Wrapped(const QByteArray& hex, qsizetype width, const char* lineEnd, const char* indent = "")
-{
-    QByteArray out;
-    for (qsizetype at = 0; at < hex.size(); at += width)
-        out += lineEnd + QByteArray(indent) + hex.mid(at, width);
-    return out;
 }
 
 // A picture group with its kind words and data.
