@@ -246,7 +246,7 @@ TEST_F(TaskDialogTest, DialogThatCannotBeShownAnswersCancelAndTheTimerRunsOn)
     for (const auto& [name, failure] : failures) {
         SCOPED_TRACE(name);
         answerOfTask = -1;
-        answer = [&failure](const VizuGUIConstUtil_UI::DialogRequest&) { return failure(); };
+        answer = [&fail = failure](const VizuGUIConstUtil_UI::DialogRequest&) { return fail(); };
         const auto task = AskQuestion(++key, TestTask::GetDialogKey(kAddAssignment));
         ASSERT_TRUE(WaitFor([&] { return Filed(task); }));
         Tick(task);
