@@ -109,26 +109,7 @@ protected:
 
     int32_t Pitch() const { return Whole(kPageHeight * shown.zoom + kGap); }
 
-    // Every page: its slices as paragraph[first line-last line]@compose
-    // position, pages joined by " | ".
-    QString Pages() const
-    {
-        QStringList pages;
-        for (int32_t number = 0; number < document->getNumberOfPages(); ++number) {
-            const FTPagePtr page = document->getPage(number);
-            QStringList slices;
-            for (int32_t index = 0; index < page->getParagraphCount(); ++index) {
-                const auto slice = page->getParagraph(index);
-                slices << QStringLiteral("%1[%2-%3]@%4")
-                              .arg(slice->getParent()->getAbsoluteIndex())
-                              .arg(slice->getLineStart())
-                              .arg(slice->getLineEnd())
-                              .arg(slice->getComposePosition());
-            }
-            pages << slices.join(QLatin1Char(' '));
-        }
-        return pages.join(QStringLiteral(" | "));
-    }
+    QString Pages() const { return kittest::PagesText(*document); }
 
     // The line's page and its top on that page (pixels at scale 1), from the
     // composed slices in page view and from the heights of the lines above

@@ -63,28 +63,7 @@ protected:
         paragraphCount = document->getParagraphCount();
     }
 
-    // Every page: its slices as paragraph[first line-last line]@compose
-    // position, pages joined by " | ". Checks that pages and slices agree.
-    QString Pages() const
-    {
-        QStringList pages;
-        for (int32_t number = 0; number < document->getNumberOfPages(); ++number) {
-            const FTPagePtr page = document->getPage(number);
-            EXPECT_EQ(page->getAbsolutePage(), number);
-            QStringList slices;
-            for (int32_t index = 0; index < page->getParagraphCount(); ++index) {
-                const auto slice = page->getParagraph(index);
-                EXPECT_EQ(slice->getPage(), number);
-                slices << QStringLiteral("%1[%2-%3]@%4")
-                              .arg(slice->getParent()->getAbsoluteIndex())
-                              .arg(slice->getLineStart())
-                              .arg(slice->getLineEnd())
-                              .arg(slice->getComposePosition());
-            }
-            pages << slices.join(QLatin1Char(' '));
-        }
-        return pages.join(QStringLiteral(" | "));
-    }
+    QString Pages() const { return kittest::PagesText(*document); }
 
     // Pages and every paragraph's lines.
     QString Everything() const
