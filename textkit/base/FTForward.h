@@ -22,6 +22,7 @@ class FTPage;
 class FTParagraph;
 class FTParagraphStyle;
 class FTPicture;
+class FTTab;
 class FTTabStop;
 
 using FTBasePtr = std::shared_ptr<FTBase>;

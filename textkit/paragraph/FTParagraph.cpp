@@ -336,25 +336,27 @@ double FTParagraph::findTabStop(double x)
     return controlDocument().getMarginWidth();
 }
 
+// A tab runs from where the items before it end to its stop.
+double FTParagraph::runTabToStop(FTTab& tab, double x)
+{
+    const double stop = findTabStop(x);
+    tab.setTabPosition(stop);
+    return FTUtilities::getScaledLength(stop, 1.0, kPixelsPerInch);
+}
+
 void FTParagraph::populateTabs(int32_t startItem, int32_t startInItem)
 {
     const FTObjectPtr first = getItem(startItem);
     if (!first) return;
-    // Each tab runs from where the items before it end to its stop.
-    const auto runToStop = [this](FTTab& tab, double x) {
-        const double stop = findTabStop(x);
-        tab.setTabPosition(stop);
-        return FTUtilities::getScaledLength(stop, 1.0, kPixelsPerInch);
-    };
     double x = 0.0;
     if (auto* tab = dynamic_cast<FTTab*>(first.get()))
-        x = runToStop(*tab, 0.0);
+        x = runTabToStop(*tab, 0.0);
     else
         x = first->getWidth(startInItem, first->getLength(), 1.0, 0.0);
     for (int32_t index = startItem + 1; index < getItemCount(); ++index) {
         const FTObjectPtr& item = items.at(static_cast<size_t>(index));
         if (auto* tab = dynamic_cast<FTTab*>(item.get()))
-            x = runToStop(*tab, x);
+            x = runTabToStop(*tab, x);
         else
             x += item->getWidth(1.0, 0.0);
     }

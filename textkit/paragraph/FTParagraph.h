@@ -484,6 +484,8 @@ private:
     // Sets the stop of every tab from the item (and its character from
     // startInItem) to the paragraph's end, measuring at scale 1.
     void populateTabs(int32_t startItem, int32_t startInItem);
+    // Sets the tab's position to the stop after x; its x in pixels at scale 1.
+    double runTabToStop(FTTab& tab, double x);
     // The width of a tab standing before the item with only empty runs or
     // pictures between them; 0 otherwise.
     int32_t isPreviousItemTab(int32_t index) const;

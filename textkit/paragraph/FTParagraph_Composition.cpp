@@ -353,14 +353,9 @@ void FTParagraph::populateLineTabs(int32_t startItem, int32_t startInItem, doubl
 {
     const FTObjectPtr first = getItem(startItem);
     if (!first) return;
-    const auto runToStop = [this](FTTab& tab, double x) {
-        const double stop = findTabStop(x);
-        tab.setTabPosition(stop);
-        return FTUtilities::getScaledLength(stop, 1.0, kPixelsPerInch);
-    };
     double x = 0.0;
     if (auto* tab = dynamic_cast<FTTab*>(first.get()))
-        x = runToStop(*tab, 0.0);
+        x = runTabToStop(*tab, 0.0);
     else
         x = breakingWidth(first, startInItem, first->getLength(), 0.0);
     // Items behind the first that reaches the width belong to later lines,
@@ -368,7 +363,7 @@ void FTParagraph::populateLineTabs(int32_t startItem, int32_t startInItem, doubl
     for (int32_t index = startItem + 1; index < getItemCount() && x < width; ++index) {
         const FTObjectPtr& item = items.at(static_cast<size_t>(index));
         if (auto* tab = dynamic_cast<FTTab*>(item.get()))
-            x = runToStop(*tab, x);
+            x = runTabToStop(*tab, x);
         else
             x += breakingWidth(item, x);
     }
