@@ -79,6 +79,29 @@ TEST_F(FTDocumentRangeFormattingTest, BoldReachesExactlyTheRange)
     }
 }
 
+TEST_F(FTDocumentRangeFormattingTest, TextTypedAfterwardsLandsAtTheCaret)
+{
+    struct Case
+    {
+        int32_t offset;
+        const char* typed;
+        QString texts;
+    };
+    const Case cases[] = {
+        {1, "N", QStringLiteral("aNbcde")},      {3, "N", QStringLiteral("abcNde")},
+        {5, "N", QStringLiteral("abcdeN")},      {1, "X\rY", QStringLiteral("aX/Ybcde")},
+        {3, "X\rY", QStringLiteral("abcX/Yde")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.typed)).arg(c.offset).toStdString());
+        Build(QStringLiteral("abcde"));
+        document->changeBoldStyle(*At(0, 2), *At(0, 4), true);
+        document->setInsertionPoint(0, c.offset, false);
+        document->insertString(QString::fromUtf8(c.typed), nullptr);
+        EXPECT_EQ(Texts(), c.texts);
+    }
+}
+
 TEST_F(FTDocumentRangeFormattingTest, EmptyParagraphsAtTheEdgesTakeTheChangeOnTheirRun)
 {
     Build(QStringLiteral("\nab\n"));

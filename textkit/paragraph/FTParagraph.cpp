@@ -555,6 +555,9 @@ void FTParagraph::insertItemAt(int32_t index, const FTObjectPtr& item)
 {
     const int32_t place = std::clamp(index, 0, getItemCount());
     items.insert(items.begin() + place, item);
+    // Every item behind it moves: a split must not leave stale positions for
+    // the next lookup.
+    positionsChanged = true;
 }
 
 int32_t FTParagraph::textBefore(int32_t index) const
