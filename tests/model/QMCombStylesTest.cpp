@@ -2,7 +2,11 @@
 #include "model/QMModule_LoadInfo.h"
 #include "ModelTestSupport.h"
 
+#include <atomic>
+#include <QSet>
 #include <random>
+#include <thread>
+#include <vector>
 
 using VizuModule_Log::e_Level;
 using namespace modeltest;
@@ -320,4 +324,47 @@ TEST_F(QMCombStylesTest, ReadOnlyThroughTheDataSet)
     registry->SetDataByID(Variant(1), registry->GetStyle(kBody, {}, kEmphasis, {}));
     EXPECT_EQ(registry->GetDataByID(Variant(1)), strong);
     EXPECT_EQ(registry->GetDataBound(), 1);
+}
+
+// The load task creates records while the main thread draws style tags and
+// builds editor styles: both caches are filled by one thread at a time.
+TEST_F(QMCombStylesTest, RecordsAndCachesFilledFromSeveralThreads)
+{
+    const QStringList paragraphs{kBody, kNormal, QStringLiteral("ParagraphStyle/Heading")};
+    const QStringList characters{kNoCharacterStyle, kEmphasis, kStrong,
+                                 QStringLiteral("CharacterStyle/Ghost")};
+    const QMCombStylePtr shared = registry->GetStyle(kBody, {}, kStrong, {});
+    shared->Attrib(QStringLiteral("FontColor"), Color::FromRGB(250, 250, 250).ToVariant());
+    VizuModule_Log::TestCapture quiet;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrongColours = 0;
+    for (unsigned seed = 0; seed < 4; ++seed) {
+        threads.emplace_back([&, seed] {
+            std::mt19937 random(seed);
+            for (int i = 0; i < 400; ++i) {
+                const QMCombStylePtr record = registry->GetStyle(
+                    paragraphs.at(static_cast<qsizetype>(random() % paragraphs.size())), {},
+                    characters.at(static_cast<qsizetype>(random() % characters.size())), {});
+                registry->GetStyleName(record->cp_ID());
+                const bool darken = random() % 2;
+                const Color expected = darken ? Color::FromRGB(150, 150, 150) : Color::FromRGB(250, 250, 250);
+                if (Color::FromPacked(shared->GetRTFCharacterStyle(0, darken)->getTextColor()) != expected)
+                    ++wrongColours;
+                shared->GetHashCode();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrongColours, 0);
+    // Every mix once, numbered without gaps.
+    EXPECT_EQ(registry->GetDataBound() + 1, paragraphs.size() * characters.size());
+    QSet<QString> keys;
+    for (int32_t index = 0; index <= registry->GetDataBound(); ++index) {
+        const auto record = std::dynamic_pointer_cast<QMCombStyle>(registry->GetDataByIdx(index));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->cp_ID(), index + 1);
+        keys.insert(record->GetHashCode().toCaseFolded());
+    }
+    EXPECT_EQ(keys.size(), registry->GetDataBound() + 1);
 }
