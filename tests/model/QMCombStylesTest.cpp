@@ -1,3 +1,6 @@
+#include "framework/XmlDocument.h"
+#include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_Story.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/QMModule_LoadInfo.h"
 #include "ModelTestSupport.h"
@@ -367,4 +370,37 @@ TEST_F(QMCombStylesTest, RecordsAndCachesFilledFromSeveralThreads)
         keys.insert(record->GetHashCode().toCaseFolded());
     }
     EXPECT_EQ(keys.size(), registry->GetDataBound() + 1);
+}
+
+// A story whose range applies a character style the document does not hold
+// still loads all its ranges, and that range keeps its four style IDs.
+TEST_F(QMCombStylesTest, ARangeWithAMissingCharacterStyleKeepsItsStyles)
+{
+    const XmlDocumentPtr doc = XmlDocument::Create(
+        QStringLiteral("<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"") + kBody +
+        QStringLiteral(
+            "\"><CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Nope\" PointSize=\"9\">"
+            "<Content>a</Content></CharacterStyleRange>"
+            "<CharacterStyleRange AppliedCharacterStyle=\"") +
+        kEmphasis +
+        QStringLiteral("\"><Content>b</Content></CharacterStyleRange></ParagraphStyleRange></Story>"));
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        const auto story = IDML_Story::New(doc->DocumentElement());
+        VizuModule_Log::TestCapture capture;
+        story->LoadStyles(owner.assignment->cp_Styles(), registry);
+        EXPECT_EQ(capture.Messages(e_Level::Error),
+                  load == 0 ? QStringList{QStringLiteral(
+                                  "QMCombStyles.GetStyle : Style: CharacterStyle/Nope Is nil.")}
+                            : QStringList());
+        const auto ranges = story->GetCharacterStyleRuns();
+        ASSERT_EQ(ranges.size(), 2);
+        EXPECT_EQ(story->GetUsedCombinedStyleIDs(), (QList<int32_t>{1, 2}));
+        const auto missing = std::dynamic_pointer_cast<QMCombStyle>(registry->GetDataByID(Variant(1)));
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->cp_ParagraphStyleID(), kBody);
+        EXPECT_EQ(missing->cp_CharacterStyleID(), QStringLiteral("CharacterStyle/Nope"));
+        EXPECT_EQ(missing->cp_CharacterManualStyleID(), ranges.at(0)->GetManualStyleID());
+        EXPECT_FALSE(missing->cp_CharacterManualStyleID().isEmpty());
+    }
 }
