@@ -265,9 +265,10 @@ TEST_F(QMCombStylesTest, DefaultNamesAndTheKitsView)
     EXPECT_EQ(capture.Messages(e_Level::Error),
               QStringList{QStringLiteral("QMCombStyles.GetStyleName : Style: 99 Is nil.")});
 
-    // After clearing, an ID names the record that holds it now.
+    // After clearing, an ID names the record that holds it now; an unknown ID leaves nothing behind.
     registry->Clear();
     EXPECT_FALSE(kit.HasData());
+    EXPECT_EQ(registry->GetStyleName(1), QString());
     const QMCombStylePtr emphasis = registry->GetStyle(kBody, {}, kEmphasis, {});
     EXPECT_EQ(registry->GetStyleName(emphasis->cp_ID()), QStringLiteral("Emphasis"));
 }
