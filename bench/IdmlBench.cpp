@@ -13,11 +13,10 @@
 #include "framework/XmlDocument.h"
 #include "framework/ZipArchive.h"
 #include "idml/IDML_CharacterStyleRun.h"
-#include "idml/IDML_CombStyleRegistry.h"
 #include "idml/IDML_Story.h"
-#include "idml/IDML_StyleRegistry.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "MemoryCounter.h"
+#include "tests/common/StyleRegistryFakes.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -185,8 +184,8 @@ void EditOneCharacter(const LoadedStory& loaded)
 int32_t LoadAndLoadStyles(const QByteArray& bytes)
 {
     const LoadedStory loaded = Load(bytes);
-    const auto styles = VizuDataSet::Create<IDML_StyleRegistry>();
-    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    const auto styles = VizuDataSet::Create<qmtest::FakeStyleRegistry>();
+    const auto combined = std::make_shared<qmtest::FakeCombStyleRegistry>();
     loaded.story->LoadStyles(styles, combined);
     return styles->GetDataBound();
 }

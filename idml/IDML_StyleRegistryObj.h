@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // What a story needs of the assignment's registry of styles and manual styles
-// when it registers the local formatting of its ranges. The registry of the
-// style subsystem implements it.
+// when it registers the local formatting of its ranges. The model's document
+// styles (QMStyles) implement it.
 class IDML_StyleRegistryObj : public virtual Object
 {
 public:

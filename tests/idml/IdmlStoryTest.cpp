@@ -1,10 +1,9 @@
 #include "idml/IDML_CharacterStyleRun.h"
-#include "idml/IDML_CombStyleRegistry.h"
 #include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
-#include "idml/IDML_StyleRegistry.h"
 #include "IdmlTestSupport.h"
 #include "library/files/VizuModule_Log.h"
+#include "tests/common/StyleRegistryFakes.h"
 
 using namespace idmltest;
 using CT = IDML_Global::e_IDML_ContentType;
@@ -350,9 +349,9 @@ const char* const kStyledStory =
     "<CharacterStyleRange AppliedCharacterStyle=\"C2\" PointSize=\"9\"/>"
     "</ParagraphStyleRange></Story>";
 
-std::shared_ptr<IDML_StyleRegistry> RegistryOf(int count)
+std::shared_ptr<qmtest::FakeStyleRegistry> RegistryOf(int count)
 {
-    const auto registry = VizuDataSet::Create<IDML_StyleRegistry>();
+    const auto registry = VizuDataSet::Create<qmtest::FakeStyleRegistry>();
     for (int i = 0; i < count; ++i) {
         auto entries = std::make_shared<Dictionary>();
         entries->SetValue(QStringLiteral("name"), Variant(QStringLiteral("Style %1").arg(i)));
@@ -367,7 +366,7 @@ TEST(IDML_Story, LoadStylesNamesAndSharesTheManualStyles)
 {
     const auto story = StoryOf(LoadXml(QString::fromUtf8(kStyledStory)));
     const auto styles = RegistryOf(57);
-    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    const auto combined = std::make_shared<qmtest::FakeCombStyleRegistry>();
     VizuModule_Log::TestCapture capture;
     story->LoadStyles(styles, combined);
     EXPECT_TRUE(capture.Messages().isEmpty());
@@ -383,13 +382,13 @@ TEST(IDML_Story, LoadStylesNamesAndSharesTheManualStyles)
     EXPECT_EQ(ranges.at(3)->GetManualStyleID(), QStringLiteral("CharacterManualStyle/59"));
     EXPECT_EQ(styles->GetDataBound(), 59);
 
-    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), (QList<int32_t>{0, 1, 2}));
+    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), (QList<int32_t>{1, 2, 3}));
     EXPECT_EQ(combined->GetCombinedStyleID(QStringLiteral("P1"), QStringLiteral("ParagraphManualStyle/57"),
                                            QStringLiteral("C1"), QStringLiteral("CharacterManualStyle/58")),
-              0);
+              1);
     EXPECT_EQ(combined->GetCombinedStyleID(QStringLiteral("P2"), QString(), QStringLiteral("C2"),
                                            QStringLiteral("CharacterManualStyle/59")),
-              2);
+              3);
     EXPECT_EQ(combined->Count(), 3);
 
     // The edited copy of the same story finds the styles registered for the first.
@@ -407,22 +406,22 @@ TEST(IDML_Story, LoadStylesWithoutLocalFormatting)
         "<CharacterStyleRange AppliedCharacterStyle=\"C\"/><CharacterStyleRange AppliedCharacterStyle=\"C\"/>"
         "</ParagraphStyleRange></Story>")));
     const auto styles = RegistryOf(3);
-    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    const auto combined = std::make_shared<qmtest::FakeCombStyleRegistry>();
     story->LoadStyles(styles, combined);
     EXPECT_EQ(styles->GetDataBound(), 2);
-    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), QList<int32_t>{0});
+    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), QList<int32_t>{1});
     EXPECT_EQ(combined->GetCombinedStyleID(QStringLiteral("P"), QString(), QStringLiteral("C"), QString()),
-              0);
+              1);
 }
 
 TEST(IDML_Story, LoadStylesSkipsARangeWhoseNewIDIsAlreadyHeld)
 {
     const auto story = StoryOf(LoadXml(QString::fromUtf8(kStyledStory)));
     // One entry that already carries the number the next manual style would get.
-    const auto styles = VizuDataSet::Create<IDML_StyleRegistry>();
+    const auto styles = VizuDataSet::Create<qmtest::FakeStyleRegistry>();
     styles->AddData(IDML_Style::New(QStringLiteral("ParagraphManualStyle/1"), std::make_shared<Dictionary>()),
                     false);
-    const auto combined = std::make_shared<IDML_CombStyleRegistry>();
+    const auto combined = std::make_shared<qmtest::FakeCombStyleRegistry>();
     VizuModule_Log::TestCapture capture;
     story->LoadStyles(styles, combined);
     EXPECT_EQ(capture.Messages(e_Level::Warning),
@@ -431,7 +430,7 @@ TEST(IDML_Story, LoadStylesSkipsARangeWhoseNewIDIsAlreadyHeld)
     // The first paragraph range keeps its unregistered style; the second is handled as usual.
     EXPECT_EQ(story->GetParargaphStyleRuns().at(0)->GetManualStyleID(),
               QStringLiteral("ParagraphManualStyle/1"));
-    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), QList<int32_t>{0});
+    EXPECT_EQ(story->GetUsedCombinedStyleIDs(), QList<int32_t>{1});
     EXPECT_EQ(story->GetCharacterStyleRuns().at(3)->GetManualStyleID(),
               QStringLiteral("CharacterManualStyle/1"));
 

@@ -1,5 +1,4 @@
 #include "idml/IDML_Style.h"
-#include "idml/IDML_StyleRegistry.h"
 #include "IdmlTestSupport.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_Log.h"
@@ -175,33 +174,4 @@ TEST(IDML_Style, DestructorDropsTheAttributes)
     style->Destructor();
     EXPECT_TRUE(style->Attrib(QStringLiteral("A")).IsNil());
     style->Destructor();
-}
-
-TEST(IDML_StyleRegistry, FindsTheFirstEqualStyleThroughItsIndex)
-{
-    const auto registry = VizuDataSet::Create<IDML_StyleRegistry>();
-    const auto first = IDML_Style::New(QStringLiteral("first"), Entries({{"A", "1"}}));
-    const auto second = IDML_Style::New(QStringLiteral("second"), Entries({{"B", "2"}}));
-    EXPECT_EQ(registry->AddOrFindStyle(first, false), first);
-    EXPECT_EQ(registry->AddOrFindStyle(second, false), second);
-    EXPECT_EQ(registry->GetDataBound(), 1);
-
-    const auto equalToFirst = IDML_Style::New(QStringLiteral("third"), Entries({{"A", "1"}}));
-    EXPECT_EQ(registry->AddOrFindStyle(equalToFirst, false), first);
-    EXPECT_EQ(registry->GetDataBound(), 1);
-
-    // A style added directly with the same formatting does not replace the first match.
-    registry->AddData(IDML_Style::New(QStringLiteral("copy"), Entries({{"A", "1"}})), false);
-    EXPECT_EQ(registry->AddOrFindStyle(equalToFirst, false), first);
-
-    // Once the first is gone, the next equal one is found.
-    registry->RemoveDataByID(Variant(QStringLiteral("first")));
-    const auto found = registry->AddOrFindStyle(equalToFirst, false);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->cp_ID(), QStringLiteral("copy"));
-
-    // A held style whose formatting changed is found under its new formatting.
-    second->Attrib(QStringLiteral("B"), Variant(QStringLiteral("3")));
-    EXPECT_EQ(registry->AddOrFindStyle(IDML_Style::New(QStringLiteral("x"), Entries({{"B", "3"}})), false),
-              second);
 }

@@ -1,0 +1,107 @@
+#pragma once
+
+// What the model's tests share: readable texts in failure messages, the
+// fixtures of tests/data/model, the program's languages, an assignment with a
+// session that records what it is asked to deliver, and the entries of an
+// IDML package.
+
+#include "framework/Color.h"
+#include "framework/ZipArchive.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/QMLanguage_German.h"
+#include "library/localization/VizuLanguages.h"
+#include "model/QMAssignment.h"
+#include "model/QMColors.h"
+#include "model/QMCombStyles.h"
+#include "model/QMSessionObj.h"
+#include "model/QMStyles.h"
+#include "tests/common/FileContents.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <QBuffer>
+#include <QString>
+#include <QStringList>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << "[\"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\"]";
+}
+inline void PrintTo(const Color& color, std::ostream* os)
+{
+    *os << "RGB(" << color.Red() << ", " << color.Green() << ", " << color.Blue() << ") alpha "
+        << color.Alpha();
+}
+
+namespace modeltest {
+
+inline QString ReadFixture(const QString& name)
+{
+    return QString::fromUtf8(qmtest::ReadBytes(QStringLiteral(QM_TEST_DATA_DIR "/model/") + name));
+}
+
+// The session's side of notifications, kept for the test to read.
+class RecordingSession : public QMSessionObj
+{
+public:
+    void NotifyAllListeners(const QString& message) override { messages << message; }
+    QStringList messages;
+};
+
+// An assignment of a recording session; the test holds both.
+struct AssignmentOfSession
+{
+    std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
+    std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
+};
+
+// English and German registered, English the base; the given one current.
+inline void UseLanguage(bool german)
+{
+    VizuLanguages::Clear();
+    VizuLanguages::Setup();
+    const auto english = std::make_shared<QMLanguage_English>();
+    const auto germanTable = std::make_shared<QMLanguage_German>();
+    VizuLanguages::AddLanguage(english);
+    VizuLanguages::AddLanguage(germanTable);
+    VizuLanguages::SetBaseLanguage(english->GetCode());
+    VizuLanguages::SetLanguage(german ? germanTable->GetCode() : english->GetCode());
+}
+
+// The languages for the life of a test.
+class LanguageScope
+{
+public:
+    explicit LanguageScope(bool german) { UseLanguage(german); }
+    ~LanguageScope() { VizuLanguages::Clear(); }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+};
+
+struct PackageEntry
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// Every entry of an IDML package, in the order the package holds them.
+inline QList<PackageEntry> PackageEntries(const QString& package)
+{
+    QList<PackageEntry> entries;
+    const auto reader = ZipReader::OpenFile(package);
+    if (!reader || reader->Status() != ZipReader::kOk) return entries;
+    for (int64_t i = 0; i < reader->Count(); ++i) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (reader->Extract(i, buffer, 64 * 1024 * 1024)) entries.append({reader->EntryAt(i).name, bytes});
+    }
+    return entries;
+}
+
+} // namespace modeltest
