@@ -102,7 +102,6 @@ Face Ask(const QString& family, const QString& style)
     Face face;
     face.family = StringOf(match.get(), FC_FAMILY);
     face.style = StringOf(match.get(), FC_STYLE);
-    face.file = StringOf(match.get(), FC_FILE);
     face.weight = static_cast<int>(FcWeightToOpenType(IntegerOf(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR)));
     face.italic = IntegerOf(match.get(), FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.stretch = IntegerOf(match.get(), FC_WIDTH, FC_WIDTH_NORMAL);

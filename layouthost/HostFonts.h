@@ -14,7 +14,6 @@ struct Face
 {
     QString family; // empty when fontconfig has no answer
     QString style;
-    QString file;
     int weight = QFont::Normal; // on Qt's scale
     bool italic = false;
     int stretch = QFont::Unstretched;

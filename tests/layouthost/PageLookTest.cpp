@@ -297,29 +297,47 @@ TEST_F(PageLookTest, ColoursAreThoseOfColourManagement)
 {
     struct Swatch
     {
-        const char* name;
+        const char* self;
         Space space;
-        std::vector<double> values;
-        const char* xml;
+        std::vector<double> values; // what it comes to, in its space
+        const char* element;
     };
     const std::vector<Swatch> swatches{
-        {"Leaf", Space::CMYK, {75, 5, 100, 0}, "CMYK\" ColorValue=\"75 5 100 0"},
-        {"Ink", Space::CMYK, {0, 0, 0, 100}, "CMYK\" ColorValue=\"0 0 0 100"},
-        {"Plum", Space::RGB, {150, 40, 90}, "RGB\" ColorValue=\"150 40 90"},
-        {"Dusk", Space::LAB, {60, 40, -30}, "LAB\" ColorValue=\"60 40 -30"},
+        {"Color/Leaf",
+         Space::CMYK,
+         {75, 5, 100, 0},
+         "<Color Self=\"Color/Leaf\" Model=\"Process\" Space=\"CMYK\" ColorValue=\"75 5 100 0\" "
+         "Name=\"Leaf\"/>"},
+        {"Color/Ink",
+         Space::CMYK,
+         {0, 0, 0, 100},
+         "<Color Self=\"Color/Ink\" Model=\"Process\" Space=\"CMYK\" ColorValue=\"0 0 0 100\" "
+         "Name=\"Ink\"/>"},
+        {"Color/Plum",
+         Space::RGB,
+         {150, 40, 90},
+         "<Color Self=\"Color/Plum\" Model=\"Process\" Space=\"RGB\" ColorValue=\"150 40 90\" "
+         "Name=\"Plum\"/>"},
+        {"Color/Dusk",
+         Space::LAB,
+         {60, 40, -30},
+         "<Color Self=\"Color/Dusk\" Model=\"Process\" Space=\"LAB\" ColorValue=\"60 40 -30\" "
+         "Name=\"Dusk\"/>"},
+        // A tint of a process colour is less of each ink.
+        {"Tint/Leaf 40",
+         Space::CMYK,
+         {30, 2, 40, 0},
+         "<Tint Self=\"Tint/Leaf 40\" BaseColor=\"Color/Leaf\" TintValue=\"40\" Name=\"$ID/\"/>"},
     };
     const qmtest::LittleCmsOracle oracle;
     ASSERT_TRUE(oracle.Ready()) << "install libgs-common for the CMYK profile";
     LookPackage package;
     package.layers = Layer("u90", "Page");
     for (size_t i = 0; i < swatches.size(); ++i) {
-        package.colors += QByteArray("<Color Self=\"Color/") + swatches[i].name +
-                          "\" Model=\"Process\" Space=\"" + swatches[i].xml + "\" Name=\"" +
-                          swatches[i].name + "\"/>\n";
-        const double top = 50 + 100 * static_cast<double>(i);
-        package.items +=
-            LayoutRectangle("Rectangle", (QByteArray("ur") + QByteArray::number(i)).constData(), "u90",
-                            (QByteArray("Color/") + swatches[i].name).constData(), 50, top, 350, top + 80);
+        package.colors += QByteArray(swatches[i].element) + "\n";
+        const double top = 30 + 110 * static_cast<double>(i);
+        package.items += LayoutRectangle("Rectangle", (QByteArray("ur") + QByteArray::number(i)).constData(),
+                                         "u90", swatches[i].self, 50, top, 350, top + 80);
     }
     const Rendered rendered = Export(QStringLiteral("colours"), package);
     for (size_t i = 0; i < swatches.size(); ++i) {
@@ -328,12 +346,12 @@ TEST_F(PageLookTest, ColoursAreThoseOfColourManagement)
                                                                   static_cast<int>(swatch.values[1]),
                                                                   static_cast<int>(swatch.values[2]))
                                                          : oracle.Color(swatch.space, swatch.values);
-        const QPoint at = Pixel(200, 90 + 100 * static_cast<double>(i));
+        const QPoint at = Pixel(200, 70 + 110 * static_cast<double>(i));
         EXPECT_TRUE(Within(rendered.pdf.pixelColor(at), wanted, kPdfTolerance))
-            << "PDF " << swatch.name << ": " << rendered.pdf.pixelColor(at).name().toStdString() << " for "
+            << "PDF " << swatch.self << ": " << rendered.pdf.pixelColor(at).name().toStdString() << " for "
             << wanted.name().toStdString();
         EXPECT_TRUE(Within(rendered.jpeg.pixelColor(at), wanted, kJpegTolerance))
-            << "JPEG " << swatch.name << ": " << rendered.jpeg.pixelColor(at).name().toStdString() << " for "
+            << "JPEG " << swatch.self << ": " << rendered.jpeg.pixelColor(at).name().toStdString() << " for "
             << wanted.name().toStdString();
     }
 }
