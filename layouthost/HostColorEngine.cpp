@@ -58,12 +58,12 @@ public:
         LoadCmyk();
         for (const Space from : {Space::RGB, Space::CMYK, Space::LAB})
             for (const Space to : {Space::RGB, Space::CMYK, Space::LAB}) {
-                const void* in = m_profiles[Index(from)].get();
-                const void* out = m_profiles[Index(to)].get();
+                cmsHPROFILE in = m_profiles[Index(from)].get();
+                cmsHPROFILE out = m_profiles[Index(to)].get();
                 if (from == to || !in || !out) continue;
-                m_transforms[Index(from)][Index(to)] = Transform(cmsCreateTransform(
-                    const_cast<void*>(in), Format(from), const_cast<void*>(out), Format(to),
-                    INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE));
+                m_transforms[Index(from)][Index(to)] = Transform(
+                    cmsCreateTransform(in, Format(from), out, Format(to), INTENT_RELATIVE_COLORIMETRIC,
+                                       cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE));
             }
     }
 

@@ -53,13 +53,13 @@ std::vector<double> PlainRgbToCmyk(const std::vector<double>& v)
 std::vector<double> Managed(const std::vector<double>& values, Space from, Space to)
 {
     if (auto converted = HostColorEngine::Convert(values, from, to)) return *converted;
-    // Only CMYK needs the profile; the other side goes through RGB.
-    if (from == Space::CMYK) {
-        const std::vector<double> rgb = PlainCmykToRgb(values);
-        return to == Space::RGB ? rgb : Managed(rgb, Space::RGB, to);
-    }
-    const std::vector<double> rgb = from == Space::RGB ? values : Managed(values, from, Space::RGB);
-    return PlainRgbToCmyk(rgb);
+    // Only CMYK needs the profile: its side takes the plain formula, the other goes through RGB.
+    const auto engine = [](const std::vector<double>& v, Space f, Space t) {
+        return HostColorEngine::Convert(v, f, t).value_or(std::vector<double>(ComponentCount(t), 0));
+    };
+    if (from == Space::CMYK) return engine(PlainCmykToRgb(values), Space::RGB, to);
+    if (to == Space::CMYK) return PlainRgbToCmyk(engine(values, from, Space::RGB));
+    return std::vector<double>(ComponentCount(to), 0);
 }
 
 } // namespace
