@@ -1,5 +1,7 @@
 #include "layouthost/HostColorSpaces.h"
 
+#include "layouthost/HostColorEngine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,12 +14,6 @@ struct Range
     double low;
     double high;
 };
-
-// D65 white in CIE XYZ, Y = 1.
-constexpr double kWhiteX = 0.95047;
-constexpr double kWhiteY = 1.0;
-constexpr double kWhiteZ = 1.08883;
-constexpr double kDelta = 6.0 / 29.0;
 
 std::vector<Range> RangesOf(Space space)
 {
@@ -39,34 +35,14 @@ double Rounded(double value, double scale)
     return rounded == 0 ? 0 : rounded; // no "-0" in a label
 }
 
-// sRGB companding, both ways, on 0..1.
-double ToLinear(double v)
-{
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double FromLinear(double v)
-{
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-}
-
-double LabF(double t)
-{
-    return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
-}
-
-double LabFInverse(double t)
-{
-    return t > kDelta ? t * t * t : 3 * kDelta * kDelta * (t - 4.0 / 29.0);
-}
-
-std::vector<double> CmykToRgb(const std::vector<double>& v)
+// The complement of each ink: only for when the CMYK profile is missing.
+std::vector<double> PlainCmykToRgb(const std::vector<double>& v)
 {
     const double black = 1 - v[3] / 100;
     return {255 * (1 - v[0] / 100) * black, 255 * (1 - v[1] / 100) * black, 255 * (1 - v[2] / 100) * black};
 }
 
-std::vector<double> RgbToCmyk(const std::vector<double>& v)
+std::vector<double> PlainRgbToCmyk(const std::vector<double>& v)
 {
     const double r = v[0] / 255, g = v[1] / 255, b = v[2] / 255;
     const double k = 1 - std::max({r, g, b});
@@ -74,41 +50,16 @@ std::vector<double> RgbToCmyk(const std::vector<double>& v)
     return {100 * (1 - r - k) / (1 - k), 100 * (1 - g - k) / (1 - k), 100 * (1 - b - k) / (1 - k), 100 * k};
 }
 
-std::vector<double> LabToRgb(const std::vector<double>& v)
+std::vector<double> Managed(const std::vector<double>& values, Space from, Space to)
 {
-    const double fy = (v[0] + 16) / 116;
-    const double x = kWhiteX * LabFInverse(fy + v[1] / 500);
-    const double y = kWhiteY * LabFInverse(fy);
-    const double z = kWhiteZ * LabFInverse(fy - v[2] / 200);
-    const double linear[3]{3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
-                           -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
-                           0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
-    std::vector<double> rgb;
-    for (const double c : linear)
-        rgb.push_back(255 * FromLinear(std::clamp(c, 0.0, 1.0)));
-    return rgb;
-}
-
-std::vector<double> RgbToLab(const std::vector<double>& v)
-{
-    const double r = ToLinear(v[0] / 255), g = ToLinear(v[1] / 255), b = ToLinear(v[2] / 255);
-    const double fx = LabF((0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / kWhiteX);
-    const double fy = LabF((0.2126729 * r + 0.7151522 * g + 0.0721750 * b) / kWhiteY);
-    const double fz = LabF((0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / kWhiteZ);
-    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
-}
-
-std::vector<double> ToRgb(const std::vector<double>& values, Space from)
-{
-    switch (from) {
-    case Space::RGB:
-        return values;
-    case Space::CMYK:
-        return CmykToRgb(values);
-    case Space::LAB:
-        return LabToRgb(values);
-    }
-    return values;
+    if (auto converted = HostColorEngine::Convert(values, from, to)) return *converted;
+    // Only CMYK needs the profile: its side takes the plain formula, the other goes through RGB.
+    const auto engine = [](const std::vector<double>& v, Space f, Space t) {
+        return HostColorEngine::Convert(v, f, t).value_or(std::vector<double>(ComponentCount(t), 0));
+    };
+    if (from == Space::CMYK) return engine(PlainCmykToRgb(values), Space::RGB, to);
+    if (to == Space::CMYK) return PlainRgbToCmyk(engine(values, from, Space::RGB));
+    return std::vector<double>(ComponentCount(to), 0);
 }
 
 } // namespace
@@ -160,19 +111,7 @@ QString Problem(Space space, const std::vector<double>& values)
 std::vector<double> Convert(const std::vector<double>& values, Space from, Space to)
 {
     if (from == to) return values;
-    const std::vector<double> rgb = ToRgb(values, from);
-    std::vector<double> result;
-    switch (to) {
-    case Space::RGB:
-        result = rgb;
-        break;
-    case Space::CMYK:
-        result = RgbToCmyk(rgb);
-        break;
-    case Space::LAB:
-        result = RgbToLab(rgb);
-        break;
-    }
+    std::vector<double> result = Managed(values, from, to);
     const double scale = to == Space::RGB ? 1 : 100;
     for (double& value : result)
         value = Rounded(value, scale);

@@ -4,11 +4,9 @@
 #include <QString>
 #include <vector>
 
-// The colour spaces of swatches and the plain standard formulas between them:
-// CMYK and RGB by the complement of each ink, LAB (D65 white) through CIE XYZ
-// and sRGB; CMYK and LAB meet through RGB. RGB components run from 0 to 255,
-// CMYK from 0 to 100 per cent, LAB's L from 0 to 100 and a and b from -128
-// to 127.
+// The colour spaces of swatches and the conversions between them, through
+// colour management (HostColorEngine). RGB components run from 0 to 255, CMYK
+// from 0 to 100 per cent, LAB's L from 0 to 100 and a and b from -128 to 127.
 namespace layouthost::HostColorSpaces {
 
 enum class Space { RGB, CMYK, LAB };
@@ -22,7 +20,9 @@ int ComponentCount(Space space);
 QString Problem(Space space, const std::vector<double>& values);
 
 // The values, which must fit the "from" space, in the "to" space. RGB comes out
-// in whole numbers, the others rounded to two decimals.
+// in whole numbers, the others rounded to two decimals. Without the CMYK
+// profile, CMYK falls back to the plain complement of each ink (an error is
+// logged), so a colour still shows.
 std::vector<double> Convert(const std::vector<double>& values, Space from, Space to);
 
 } // namespace layouthost::HostColorSpaces

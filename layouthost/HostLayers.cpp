@@ -86,7 +86,7 @@ QStringList Ids(const HostDocument& document)
 {
     QStringList ids;
     for (const pugi::xml_node layer : Root(document).children("Layer"))
-        ids << Text(layer.attribute("Self"));
+        ids.prepend(Text(layer.attribute("Self")));
     return ids;
 }
 
@@ -101,10 +101,12 @@ QString Find(const HostDocument& document, const QString& name)
 QString Add(HostDocument& document)
 {
     pugi::xml_node root = Root(document);
-    const pugi::xml_node top = root.child("Layer");
+    pugi::xml_node top;
+    for (const pugi::xml_node held : root.children("Layer"))
+        top = held;
     pugi::xml_node layer;
     if (top)
-        layer = root.insert_child_before("Layer", top);
+        layer = root.insert_child_after("Layer", top);
     else if (const pugi::xml_node place = PlaceForFirstLayer(root))
         layer = root.insert_child_before("Layer", place);
     else

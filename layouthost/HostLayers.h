@@ -8,15 +8,18 @@
 #include <QVariant>
 
 // A document's layers as the package keeps them: "Layer" elements of
-// designmap.xml, the top layer first, and the document's "ActiveLayer", the
-// "Self" of the active one. Scripts name a layer by its "Self".
+// designmap.xml, the bottom layer first, and the document's "ActiveLayer", the
+// "Self" of the active one. Scripts name a layer by its "Self" and see the
+// layers from the top down, as the application lists them.
 namespace layouthost::HostLayers {
 
+// From the top layer down.
 QStringList Ids(const HostDocument& document);
 // The layer of that exact name; empty when there is none.
 QString Find(const HostDocument& document, const QString& name);
-// A new layer on top of the others, named "Layer <n>" after the first free
-// number, visible, unlocked and printing; it becomes the active layer.
+// A new layer in front of the others (listed after them in the package), named
+// "Layer <n>" after the first free number, visible, unlocked and printing; it
+// becomes the active layer.
 QString Add(HostDocument& document);
 
 // "name", "visible", "locked", "printable". An invalid QVariant, with the

@@ -36,6 +36,23 @@ bool IsShape(const char* name)
     return false;
 }
 
+bool IsGroup(const char* name)
+{
+    return qstrcmp(name, "Group") == 0;
+}
+
+bool IsPageItem(pugi::xml_node node)
+{
+    return node.type() == pugi::node_element && (IsGroup(node.name()) || IsShape(node.name()));
+}
+
+bool HoldsPageItems(pugi::xml_node frame)
+{
+    for (const pugi::xml_node child : frame.children())
+        if (IsPageItem(child)) return true;
+    return false;
+}
+
 bool HoldsPicture(pugi::xml_node item)
 {
     for (const char* picture : {"Image", "EPS", "PDF", "PICT", "WMF", "ImportedPage", "SVG"})
@@ -101,8 +118,8 @@ void SetMediaBoxes(QByteArray& pdf, const std::vector<QSizeF>& sizes)
 
 } // namespace
 
-PageRenderer::PageRenderer(const HostPackage& package, const HostPages& pages)
-    : m_pages(pages), m_resources(package),
+PageRenderer::PageRenderer(const HostPackage& package, const HostPages& pages, Output output)
+    : m_pages(pages), m_output(output), m_resources(package),
       m_stories(std::make_unique<StoryLayouts>(m_resources, TextFramesOf(pages)))
 {
 }
@@ -114,15 +131,12 @@ void PageRenderer::Collect(pugi::xml_node parent, const QTransform& toSpread, co
 {
     if (depth > kMaxDepth) return;
     for (const pugi::xml_node child : parent.children()) {
-        if (child.type() != pugi::node_element) continue;
-        const char* name = child.name();
-        const bool group = qstrcmp(name, "Group") == 0;
-        if (!group && !IsShape(name)) continue;
-        if (Text(child.attribute("Visible")) == QLatin1String("false")) continue;
+        if (!IsPageItem(child) || !Shown(child)) continue;
+        const bool group = IsGroup(child.name());
         const QString itemLayer = child.attribute("ItemLayer") ? Text(child.attribute("ItemLayer")) : layer;
         int order = m_resources.LayerCount(); // items of no known layer stand on top
         if (const auto found = m_resources.FindLayer(itemLayer)) {
-            if (!found->visible) continue;
+            if (!found->visible || (m_output == Output::Print && !found->printable)) continue;
             order = found->order;
         }
         const QTransform transform = HostPages::ItemTransform(child) * toSpread;
@@ -131,6 +145,12 @@ void PageRenderer::Collect(pugi::xml_node parent, const QTransform& toSpread, co
         else
             out.push_back({child, transform, order});
     }
+}
+
+bool PageRenderer::Shown(pugi::xml_node item) const
+{
+    if (Text(item.attribute("Visible")) == QLatin1String("false")) return false;
+    return m_output != Output::Print || ItemValue(item, "Nonprinting") != QStringLiteral("true");
 }
 
 pugi::xml_node PageRenderer::MasterPageFor(pugi::xml_node page, pugi::xml_node master) const
@@ -174,7 +194,23 @@ std::optional<QString> PageRenderer::ItemValue(pugi::xml_node item, const char* 
     return std::nullopt;
 }
 
-void PageRenderer::DrawItem(QPainter& painter, pugi::xml_node item)
+void PageRenderer::DrawContents(QPainter& painter, pugi::xml_node container, int depth)
+{
+    if (depth > kMaxDepth) return;
+    const QTransform outer = painter.transform();
+    for (const pugi::xml_node child : container.children()) {
+        if (!IsPageItem(child) || !Shown(child)) continue;
+        const bool group = IsGroup(child.name());
+        painter.setTransform(HostPages::ItemTransform(child) * outer);
+        if (group)
+            DrawContents(painter, child, depth + 1);
+        else
+            DrawItem(painter, child, depth + 1);
+    }
+    painter.setTransform(outer);
+}
+
+void PageRenderer::DrawItem(QPainter& painter, pugi::xml_node item, int depth)
 {
     const QPainterPath path = ItemPath(item);
     if (path.isEmpty()) return;
@@ -197,6 +233,14 @@ void PageRenderer::DrawItem(QPainter& painter, pugi::xml_node item)
         painter.restore();
     } else if (const std::optional<QColor> fill = swatch("FillColor", "FillTint"); fill && !line) {
         painter.fillPath(path, *fill);
+    }
+
+    // What is pasted into the frame lies over its fill and under its stroke.
+    if (HoldsPageItems(item)) {
+        painter.save();
+        painter.setClipPath(path, Qt::IntersectClip);
+        DrawContents(painter, item, depth);
+        painter.restore();
     }
 
     if (qstrcmp(item.name(), "TextFrame") == 0) m_stories->DrawFrame(painter, item);
@@ -232,7 +276,7 @@ void PageRenderer::DrawPage(QPainter& painter, pugi::xml_node page)
     const QTransform toPage = QTransform::fromTranslate(-area.left(), -area.top());
     for (const Drawable& drawable : items) {
         painter.setTransform(drawable.toSpread * toPage * device);
-        DrawItem(painter, drawable.item);
+        DrawItem(painter, drawable.item, 0);
     }
     painter.restore();
 }
@@ -255,7 +299,7 @@ bool Pdf(const HostDocument& document, QByteArray* pdf, QString* error)
         writer.setResolution(72);
         writer.setTitle(document.Name());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        PageRenderer renderer(document.Package(), document.Pages());
+        PageRenderer renderer(document.Package(), document.Pages(), PageRenderer::Output::Print);
         QPainter painter;
         for (const pugi::xml_node page : pages) {
             const QSizeF size = PageSize(page);

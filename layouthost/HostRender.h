@@ -23,15 +23,22 @@ class HostDocument;
 // PDF and the JPEG exports alike. Each page shows the items of its spread
 // that fall on it, with their transforms and path geometry, over the items of
 // its master page (and that master's own master); layers stand in their
-// order, items of hidden layers and hidden items are left out. Fills and
-// strokes take their swatches, text frames the text their story flows into
-// them, and a placed picture is a grey box with a cross.
+// order, the first listed at the bottom, items of hidden layers and hidden
+// items are left out, and so are non-printing layers and items in print.
+// Fills and strokes take their swatches, text frames the text their story
+// flows into them, a frame the items pasted into it (clipped to the frame),
+// and a placed picture is a grey box with a cross.
 class PageRenderer
 {
 public:
+    enum class Output {
+        Screen, // every visible item, as a preview shows the page
+        Print,  // without non-printing layers and items, as a PDF shows it
+    };
+
     // The package and its pages must outlive the renderer and stay unchanged
     // while it draws.
-    PageRenderer(const HostPackage& package, const HostPages& pages);
+    PageRenderer(const HostPackage& package, const HostPages& pages, Output output = Output::Screen);
     ~PageRenderer();
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
@@ -53,13 +60,19 @@ private:
 
     void Collect(pugi::xml_node parent, const QTransform& toSpread, const QString& layer,
                  std::vector<Drawable>& out, int depth) const;
+    // Whether the item is drawn at all: visible, and printing in print.
+    bool Shown(pugi::xml_node item) const;
     void CollectMasters(pugi::xml_node page, const QTransform& toTarget, std::vector<Drawable>& out,
                         int depth) const;
     pugi::xml_node MasterPageFor(pugi::xml_node page, pugi::xml_node master) const;
     std::optional<QString> ItemValue(pugi::xml_node item, const char* name) const;
-    void DrawItem(QPainter& painter, pugi::xml_node item);
+    // In the item's own coordinates; depth counts the containers around it.
+    void DrawItem(QPainter& painter, pugi::xml_node item, int depth);
+    // The page items inside a frame or group, in the container's coordinates.
+    void DrawContents(QPainter& painter, pugi::xml_node container, int depth);
 
     const HostPages& m_pages;
+    Output m_output;
     RenderResources m_resources;
     std::unique_ptr<StoryLayouts> m_stories;
 };

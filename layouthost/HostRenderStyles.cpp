@@ -14,6 +14,8 @@ namespace {
 using PackageXml::LocalName;
 using PackageXml::Text;
 
+using Ink = RenderResources::Ink;
+
 // Deeper chains than this are broken packages (a style based on itself).
 constexpr int kMaxDepth = 32;
 
@@ -35,22 +37,43 @@ int Channel(double value)
     return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
 }
 
-std::optional<QColor> FromColorElement(pugi::xml_node color)
+std::optional<Ink> FromColorElement(pugi::xml_node color)
 {
     const std::optional<HostColorSpaces::Space> space =
         HostColorSpaces::FromName(Text(color.attribute("Space")));
-    const std::vector<double> values = Numbers(Text(color.attribute("ColorValue")));
+    std::vector<double> values = Numbers(Text(color.attribute("ColorValue")));
     if (!space || !HostColorSpaces::Problem(*space, values).isEmpty()) return std::nullopt;
-    const std::vector<double> rgb = HostColorSpaces::Convert(values, *space, HostColorSpaces::Space::RGB);
-    return QColor(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
+    return Ink{*space, std::move(values)};
 }
 
-QColor Tinted(QColor color, double tint)
+// A tint of a process colour is less of each ink; of an RGB or LAB colour,
+// the colour mixed with the paper's white.
+Ink Tinted(Ink ink, double tint)
 {
-    if (tint < 0 || tint >= 100) return color;
+    if (tint < 0 || tint >= 100) return ink;
     const double share = tint / 100;
-    const auto mix = [share](int channel) { return Channel(255 - (255 - channel) * share); };
-    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+    const auto mix = [share](double value, double white) { return white + (value - white) * share; };
+    switch (ink.space) {
+    case HostColorSpaces::Space::CMYK:
+        for (double& value : ink.values)
+            value = mix(value, 0);
+        break;
+    case HostColorSpaces::Space::RGB:
+        for (double& value : ink.values)
+            value = mix(value, 255);
+        break;
+    case HostColorSpaces::Space::LAB:
+        ink.values = {mix(ink.values[0], 100), mix(ink.values[1], 0), mix(ink.values[2], 0)};
+        break;
+    }
+    return ink;
+}
+
+QColor OnScreen(const Ink& ink)
+{
+    const std::vector<double> rgb =
+        HostColorSpaces::Convert(ink.values, ink.space, HostColorSpaces::Space::RGB);
+    return QColor(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
 }
 
 } // namespace
@@ -70,11 +93,12 @@ RenderResources::RenderResources(const HostPackage& package)
     std::vector<pugi::xml_node> layers;
     for (const pugi::xml_node layer : designMap.children("Layer"))
         layers.push_back(layer);
-    // designmap.xml lists the top layer first.
+    // designmap.xml lists the bottom layer first.
     for (size_t i = 0; i < layers.size(); ++i)
         m_layers.insert(Text(layers[i].attribute("Self")),
-                        Layer{static_cast<int>(layers.size() - 1 - i),
-                              Text(layers[i].attribute("Visible")) != QLatin1String("false")});
+                        Layer{static_cast<int>(i),
+                              Text(layers[i].attribute("Visible")) != QLatin1String("false"),
+                              Text(layers[i].attribute("Printable")) != QLatin1String("false")});
 
     for (const pugi::xml_node child : designMap.children()) {
         if (child.type() != pugi::node_element || LocalName(child) != QLatin1String("Story")) continue;
@@ -85,12 +109,12 @@ RenderResources::RenderResources(const HostPackage& package)
 
 std::optional<QColor> RenderResources::SwatchColor(const QString& swatch, double tint) const
 {
-    const std::optional<QColor> color = Resolve(swatch, 0);
-    if (!color) return std::nullopt;
-    return Tinted(*color, tint);
+    const std::optional<Ink> ink = Resolve(swatch, 0);
+    if (!ink) return std::nullopt;
+    return OnScreen(Tinted(*ink, tint));
 }
 
-std::optional<QColor> RenderResources::Resolve(const QString& swatch, int depth) const
+std::optional<RenderResources::Ink> RenderResources::Resolve(const QString& swatch, int depth) const
 {
     if (depth > kMaxDepth) return std::nullopt;
     const pugi::xml_node element = m_swatches.value(swatch);
@@ -98,7 +122,7 @@ std::optional<QColor> RenderResources::Resolve(const QString& swatch, int depth)
     const QString kind = QString::fromUtf8(element.name());
     if (kind == QLatin1String("Color")) return FromColorElement(element);
     if (kind == QLatin1String("Tint")) {
-        const std::optional<QColor> base = Resolve(Text(element.attribute("BaseColor")), depth + 1);
+        const std::optional<Ink> base = Resolve(Text(element.attribute("BaseColor")), depth + 1);
         if (!base) return std::nullopt;
         return Tinted(*base, element.attribute("TintValue").as_double(-1));
     }
@@ -106,7 +130,7 @@ std::optional<QColor> RenderResources::Resolve(const QString& swatch, int depth)
         const pugi::xml_node stop = element.child("GradientStop");
         return Resolve(Text(stop.attribute("StopColor")), depth + 1);
     }
-    if (kind == QLatin1String("MixedInk")) return QColor(128, 128, 128);
+    if (kind == QLatin1String("MixedInk")) return Ink{HostColorSpaces::Space::RGB, {128, 128, 128}};
     return std::nullopt; // "Swatch/None"
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouthost/HostColorSpaces.h"
 #include "layouthost/HostPackage.h"
 
 #include <optional>
@@ -24,12 +25,14 @@ public:
     {
         int order = 0; // 0 for the bottom layer
         bool visible = true;
+        bool printable = true;
     };
 
     explicit RenderResources(const HostPackage& package);
 
     // The colour of a swatch ("Color/Black", "Tint/...") at a tint in percent
-    // (-1 or above 100: full); nullopt for "Swatch/None" and unknown swatches.
+    // (-1 or above 100: full), as the screen shows it; nullopt for
+    // "Swatch/None" and unknown swatches.
     std::optional<QColor> SwatchColor(const QString& swatch, double tint) const;
 
     // The style and the styles it is based on, nearest first.
@@ -46,8 +49,15 @@ public:
     // the element sets neither.
     static std::optional<QString> Value(pugi::xml_node element, const char* name);
 
+    // A colour's values in its own space.
+    struct Ink
+    {
+        HostColorSpaces::Space space;
+        std::vector<double> values;
+    };
+
 private:
-    std::optional<QColor> Resolve(const QString& swatch, int depth) const;
+    std::optional<Ink> Resolve(const QString& swatch, int depth) const;
 
     QHash<QString, pugi::xml_node> m_swatches;
     QHash<QString, pugi::xml_node> m_styles[3];

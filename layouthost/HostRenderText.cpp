@@ -1,5 +1,6 @@
 #include "layouthost/HostRenderText.h"
 
+#include "layouthost/HostFonts.h"
 #include "layouthost/PackageXml.h"
 
 #include <algorithm>
@@ -49,33 +50,6 @@ double Number(const std::optional<QString>& text, double fallback)
     bool ok = false;
     const double value = text->toDouble(&ok);
     return ok && std::isfinite(value) ? value : fallback;
-}
-
-QFont::Weight WeightOf(const QString& style)
-{
-    const QString s = style.toLower().remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-    if (s.contains(QLatin1String("black")) || s.contains(QLatin1String("heavy"))) return QFont::Black;
-    if (s.contains(QLatin1String("extrabold")) || s.contains(QLatin1String("ultrabold")))
-        return QFont::ExtraBold;
-    if (s.contains(QLatin1String("semibold")) || s.contains(QLatin1String("demi"))) return QFont::DemiBold;
-    if (s.contains(QLatin1String("bold"))) return QFont::Bold;
-    if (s.contains(QLatin1String("medium"))) return QFont::Medium;
-    if (s.contains(QLatin1String("extralight")) || s.contains(QLatin1String("ultralight")))
-        return QFont::ExtraLight;
-    if (s.contains(QLatin1String("light"))) return QFont::Light;
-    if (s.contains(QLatin1String("thin")) || s.contains(QLatin1String("hairline"))) return QFont::Thin;
-    return QFont::Normal;
-}
-
-QFont::StyleHint HintOf(const QString& family)
-{
-    const QString f = family.toLower();
-    for (const char* word : {"mono", "courier", "consol", "code"})
-        if (f.contains(QLatin1String(word))) return QFont::Monospace;
-    for (const char* word : {"sans", "helvetica", "arial", "myriad", "futura", "gill", "verdana", "frutiger",
-                             "univers", "avenir", "gothic", "grotesk"})
-        if (f.contains(QLatin1String(word))) return QFont::SansSerif;
-    return QFont::Serif;
 }
 
 // Characters that mark objects in the text (anchors, footnote and table
@@ -214,13 +188,7 @@ private:
         points = std::min(points, kMaxPointSize);
         *size = points;
 
-        QFont font;
-        if (!family.isEmpty()) font.setFamilies({family});
-        font.setStyleHint(HintOf(family));
-        font.setWeight(WeightOf(style));
-        const QString lower = style.toLower();
-        font.setItalic(lower.contains(QLatin1String("italic")) || lower.contains(QLatin1String("oblique")));
-        font.setPointSizeF(points);
+        QFont font = HostFonts::FontFor(family, style, points);
         font.setHintingPreference(QFont::PreferNoHinting);
         const QString caps = CharacterValue("Capitalization").value_or(QString());
         if (caps == QLatin1String("AllCaps"))

@@ -16,9 +16,9 @@ class QPainter;
 namespace layouthost {
 
 // The stories of a package laid out through their threaded text frames, in
-// thread order, with point sizes, fonts (the nearest installed ones), colours,
-// leading, indents, spacing and alignment as the paragraph and character
-// styles and their overrides say. A story is laid out the first time one of
+// thread order, with point sizes, fonts (the installed faces fontconfig
+// answers for them), colours, leading, indents, spacing and alignment as the
+// paragraph and character styles and their overrides say. A story is laid out the first time one of
 // its frames is drawn; what does not fit into the last frame is left out.
 class StoryLayouts
 {

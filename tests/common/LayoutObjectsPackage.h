@@ -1,7 +1,7 @@
 #pragma once
 
 // A small package with what the layout objects need: two layers (the lower
-// one active), a few swatches, and style groups that hold decoys of the notes
+// one, listed first, active), a few swatches, and style groups that hold decoys of the notes
 // objects (a notes style at the top level, a notes group inside another
 // group), so that look-ups that must stay inside one group are seen to do so.
 
@@ -24,15 +24,15 @@ inline std::vector<PackageEntry> LayoutObjectsPackageEntries()
                 "\t<idPkg:Graphic src=\"Resources/Graphic.xml\"/>\n"
                 "\t<idPkg:Styles src=\"Resources/Styles.xml\"/>\n"
                 "\t<idPkg:Preferences src=\"Resources/Preferences.xml\"/>\n"
-                "\t<Layer Self=\"ua1\" Name=\"Remarks\" Visible=\"true\" Locked=\"true\" "
-                "IgnoreWrap=\"false\" "
-                "ShowGuides=\"true\" LockGuides=\"false\" UI=\"true\" Expendable=\"true\" "
-                "Printable=\"false\"/>\n"
                 "\t<Layer Self=\"ua2\" Name=\"Text\" Visible=\"true\" Locked=\"false\" IgnoreWrap=\"false\" "
                 "ShowGuides=\"true\" LockGuides=\"false\" UI=\"true\" Expendable=\"true\" "
                 "Printable=\"true\">\n"
                 "\t\t<Properties><LayerColor type=\"enumeration\">LightBlue</LayerColor></Properties>\n"
                 "\t</Layer>\n"
+                "\t<Layer Self=\"ua1\" Name=\"Remarks\" Visible=\"true\" Locked=\"true\" "
+                "IgnoreWrap=\"false\" "
+                "ShowGuides=\"true\" LockGuides=\"false\" UI=\"true\" Expendable=\"true\" "
+                "Printable=\"false\"/>\n"
                 "\t<idPkg:Story src=\"Stories/Story_u1.xml\"/>\n"
                 "</Document>";
         if (entry.name == QLatin1String("Resources/Styles.xml"))

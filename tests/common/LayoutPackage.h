@@ -14,8 +14,9 @@
 // turned a quarter clockwise, standing at (300, 100)-(360, 300), whose first
 // line runs down along x = 360; a picture frame at (50, 400)-(170, 480); a
 // magenta frame on a hidden layer at (200, 150)-(280, 250); a blue frame on
-// the front layer at (50, 200)-(150, 260) over a green one on the back layer
-// at (100, 220)-(200, 280), although the green one comes later in the spread;
+// the front layer (listed last) at (50, 200)-(150, 260) over a green one on
+// the back layer (listed first) at (100, 220)-(200, 280), although the green
+// one comes later in the spread;
 // a red frame at (250, 420)-(350, 480) over the master's green square
 // (200, 400)-(390, 500).
 // On page 2: a square of 100 points turned by 45 degrees around the page's
@@ -100,9 +101,9 @@ inline std::vector<PackageEntry> LayoutPackageEntries()
         "\t<idPkg:Graphic src=\"Resources/Graphic.xml\"/>\n"
         "\t<idPkg:Styles src=\"Resources/Styles.xml\"/>\n"
         "\t<idPkg:Preferences src=\"Resources/Preferences.xml\"/>\n"
-        "\t<Layer Self=\"u90\" Name=\"Front\" Visible=\"true\"/>\n"
-        "\t<Layer Self=\"u91\" Name=\"Secret\" Visible=\"false\"/>\n"
         "\t<Layer Self=\"u92\" Name=\"Back\" Visible=\"true\"/>\n"
+        "\t<Layer Self=\"u91\" Name=\"Secret\" Visible=\"false\"/>\n"
+        "\t<Layer Self=\"u90\" Name=\"Front\" Visible=\"true\"/>\n"
         "\t<idPkg:MasterSpread src=\"MasterSpreads/MasterSpread_ua0.xml\"/>\n"
         "\t<idPkg:Spread src=\"Spreads/Spread_ub0.xml\"/>\n"
         "\t<idPkg:Spread src=\"Spreads/Spread_uc0.xml\"/>\n"
@@ -125,7 +126,7 @@ inline std::vector<PackageEntry> LayoutPackageEntries()
         "<Color Self=\"Color/Red\" Model=\"Process\" Space=\"RGB\" ColorValue=\"255 0 0\" Name=\"Red\"/>\n"
         "<Color Self=\"Color/Green\" Model=\"Process\" Space=\"RGB\" ColorValue=\"0 160 0\" "
         "Name=\"Green\"/>\n"
-        "<Color Self=\"Color/Blue\" Model=\"Process\" Space=\"CMYK\" ColorValue=\"100 100 0 0\" "
+        "<Color Self=\"Color/Blue\" Model=\"Process\" Space=\"RGB\" ColorValue=\"0 0 255\" "
         "Name=\"Blue\"/>\n"
         "<Color Self=\"Color/Yellow\" Model=\"Process\" Space=\"RGB\" ColorValue=\"255 255 0\" "
         "Name=\"Yellow\"/>\n"

@@ -283,8 +283,10 @@ TEST_F(DocumentContentsTest, TheExportsLabelWalkLeavesThreeLabelsAndNoCopies)
                                               QString::fromUtf8(pair.attribute("Value").value()));
     }
     EXPECT_EQ(elements, 7);
-    EXPECT_EQ(labels, QStringList({"Black=", "Ocean=0 128 128", "Paper=", "Leaf=0 128 0",
-                                   "Registration=", "Sand=222 194 161", "None="}));
+    // As a screen proof of the press shows them: Ocean's cyan and black through
+    // the CMYK profile, Sand's LAB under D50.
+    EXPECT_EQ(labels, QStringList({"Black=", "Ocean=0 105 145", "Paper=", "Leaf=0 128 0",
+                                   "Registration=", "Sand=218 194 161", "None="}));
     // The colours keep their own values, and the label beside the new one.
     EXPECT_STREQ(root.find_child_by_attribute("Color", "Name", "Ocean").attribute("ColorValue").value(),
                  "100 0 0 50");
@@ -317,7 +319,7 @@ TEST_F(DocumentContentsTest, ACopyIsAnEditableColourOfItsOwn)
                            "seen.push(d.colors.length, d.colors.itemByName(\"Ocean copy\") === null);\n"
                            "seen.join(\"|\");")),
         QStringLiteral(
-            "Ocean copy|Ocean copy 2|9|true|true|100 0 0 50|0 128 128|100 0 0 50|true|Black copy|9|true"));
+            "Ocean copy|Ocean copy 2|9|true|true|100 0 0 50|0 105 145|100 0 0 50|true|Black copy|9|true"));
     EXPECT_TRUE(Fail(QStringLiteral("first.name;")).contains(QStringLiteral("Invalid object")));
 
     pugi::xml_document graphic;

@@ -77,8 +77,9 @@ TEST_F(CreateFrettleSetScriptRunTest, BaseHoldsTheCopyAndTheLabelledIdmlPackage)
     EXPECT_EQ(qmtest::ReadDocumentLabel(original, key), QStringLiteral("RE-EXPORTED"));
     EXPECT_EQ(qmtest::ReadDocumentLabel(copy, key), QStringLiteral("IMPORTED"));
     // The colour that cannot be converted gets no label, and no copy of it is left behind.
-    EXPECT_EQ(Labels(original), QStringList({"Black=", "Ocean=0 128 128", "Paper=", "Leaf=0 128 0",
-                                             "Registration=", "Sand=222 194 161", "Broken=", "None="}));
+    // The others hold their colour-managed values: CMYK through the press profile, LAB under D50.
+    EXPECT_EQ(Labels(original), QStringList({"Black=", "Ocean=0 105 145", "Paper=", "Leaf=0 128 0",
+                                             "Registration=", "Sand=218 194 161", "Broken=", "None="}));
     EXPECT_EQ(
         Labels(copy),
         QStringList({"Black=", "Ocean=", "Paper=", "Leaf=", "Registration=", "Sand=", "Broken=", "None="}));
