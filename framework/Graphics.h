@@ -72,8 +72,9 @@ public:
     void DrawPolygon(const QPolygon& points);
     void FillPolygon(const QPolygon& points);
 
-    // Text with its baseline at y, in the current font and fore colour.
-    void DrawString(const QString& text, double x, double y);
+    // Text with its baseline at y, in the current font and fore colour;
+    // every text drawn passes here.
+    virtual void DrawString(const QString& text, double x, double y);
     // One line of text shortened to the wrap width (CondensedText); a wrap
     // width of 0 or less draws it whole.
     void DrawStringCondensed(const QString& text, double x, double y, double wrapWidth);

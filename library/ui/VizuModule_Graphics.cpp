@@ -75,9 +75,10 @@ public:
         bool startsLine = false;
         if (!isBreak) {
             startsLine = m_pendingWidth <= 0;
-            m_pendingWidth = startsLine
-                                 ? Truncated(m_g.StringWidth(word))
-                                 : Truncated(m_pendingWidth + m_g.StringWidth(QLatin1Char(' ') + word));
+            // The line is measured whole: the widths of its words added up
+            // fall short of it, and a line too wide would be condensed, losing words.
+            m_pendingWidth =
+                Truncated(m_g.StringWidth(startsLine ? word : m_pending + QLatin1Char(' ') + word));
         }
         if (!isBreak && m_pendingWidth <= m_width) {
             m_pending = startsLine ? word : m_pending + QLatin1Char(' ') + word;

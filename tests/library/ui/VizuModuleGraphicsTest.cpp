@@ -14,7 +14,13 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+static inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 static inline void PrintTo(const QRect& r, std::ostream* os)
 {
@@ -340,6 +346,32 @@ TEST(VizuModuleGraphicsTest, AWordWiderThanTheLineStandsAloneCondensed)
     }
     EXPECT_EQ(Baselines(picture->Image()), (std::vector<int>{14, 28, 42}));
     EXPECT_LE(RightmostInk(picture->Image()), 40);
+}
+
+// Measures 6.6 pixels per character and keeps what is drawn.
+class RecordingGraphics : public Graphics
+{
+public:
+    using Graphics::Graphics;
+    double StringWidth(const QString& text) const override { return 6.6 * text.size(); }
+    void DrawString(const QString& text, double x, double y) override
+    {
+        drawn << QStringLiteral("%1 at %2, %3").arg(text).arg(x).arg(y);
+    }
+    QStringList drawn;
+};
+
+TEST(VizuModuleGraphicsTest, LinesAreMeasuredWholeSoNoWordIsLost)
+{
+    const PicturePtr picture = Picture::New(1, 1);
+    RecordingGraphics g(*picture);
+    // "aaa bbb ccc" is 72.6 wide; its words added up with their widths'
+    // fractions dropped make 71, which would keep them on one line and
+    // condense it to "aaa bbb c…".
+    G::DrawMultiLineString(&g, QStringLiteral("aaa bbb ccc extraordinarily"), 3.7, 0.5, 71.5, 12, 0);
+    EXPECT_EQ(g.drawn,
+              (QStringList{"aaa bbb at 3, 12", "ccc at 3, 24",
+                           QStringLiteral("extraordi") + QChar(0x2026) + QStringLiteral(" at 3, 36")}));
 }
 
 TEST(VizuModuleGraphicsTest, IconFamiliesFromPicturesOrData)
