@@ -72,6 +72,8 @@ void SetControlEnabled(QWidget* control, bool enabled)
     Require(control, "SetControlEnabled");
     if (control->isEnabled() == enabled) return;
     control->setEnabled(enabled);
+    // Qt has no choice of erasing first: the canvas button and every other
+    // control ask for the same repaint.
     control->update();
 }
 

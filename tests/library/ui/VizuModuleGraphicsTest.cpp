@@ -361,17 +361,35 @@ public:
     QStringList drawn;
 };
 
-TEST(VizuModuleGraphicsTest, LinesAreMeasuredWholeSoNoWordIsLost)
+TEST(VizuModuleGraphicsTest, LinesAreFilledWordByWordAndMeasuredWhole)
 {
-    const PicturePtr picture = Picture::New(1, 1);
-    RecordingGraphics g(*picture);
-    // "aaa bbb ccc" is 72.6 wide; its words added up with their widths'
-    // fractions dropped make 71, which would keep them on one line and
-    // condense it to "aaa bbb c…".
-    G::DrawMultiLineString(&g, QStringLiteral("aaa bbb ccc extraordinarily"), 3.7, 0.5, 71.5, 12, 0);
-    EXPECT_EQ(g.drawn,
-              (QStringList{"aaa bbb at 3, 12", "ccc at 3, 24",
-                           QStringLiteral("extraordi") + QChar(0x2026) + QStringLiteral(" at 3, 36")}));
+    const QString ellipsis = QString(QChar(0x2026));
+    const struct
+    {
+        const char* label;
+        QString text;
+        double width;
+        QStringList drawn;
+    } cases[] = {
+        // "aaa bbb ccc" is 72.6 wide; its words added up with their widths'
+        // fractions dropped make 71, which would keep them on one line and
+        // condense it to "aaa bbb c…".
+        {"measured whole", "aaa bbb ccc", 71.5, {"aaa bbb at 3, 12", "ccc at 3, 24"}},
+        {"a line exactly as wide fits", "aaa bbb ccc", 72, {"aaa bbb ccc at 3, 12"}},
+        {"runs of blanks are one", "aaa   bbb ", 100, {"aaa bbb at 3, 12"}},
+        {"a word wider than the line",
+         "aaa extraordinarily b",
+         40,
+         {"aaa at 3, 12", "extra" + ellipsis + " at 3, 24", "b at 3, 36"}},
+        {"a break draws the empty line too", "\naaa", 100, {" at 3, 12", "aaa at 3, 24"}},
+        {"no text", "", 100, {}},
+    };
+    for (const auto& c : cases) {
+        const PicturePtr picture = Picture::New(1, 1);
+        RecordingGraphics g(*picture);
+        G::DrawMultiLineString(&g, c.text, 3.7, 0.5, c.width, 12, 0);
+        EXPECT_EQ(g.drawn, c.drawn) << c.label;
+    }
 }
 
 TEST(VizuModuleGraphicsTest, IconFamiliesFromPicturesOrData)
