@@ -41,20 +41,80 @@ QByteArray GetAttribute(const FolderItem& item, const char* name, int& code)
 
 } // namespace
 
-std::shared_ptr<IconFamily> IconFamily::FromImage(const QImage& image)
+std::shared_ptr<IconFamily> IconFamily::New()
 {
-    auto family = std::make_shared<IconFamily>();
-    QBuffer buffer(&family->m_data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return family;
+    return std::make_shared<IconFamily>();
 }
 
 std::shared_ptr<IconFamily> IconFamily::FromData(const QByteArray& data)
 {
-    auto family = std::make_shared<IconFamily>();
-    family->m_data = data;
+    auto family = New();
+    family->SetData(data);
     return family;
+}
+
+int IconFamily::ElementSize(e_Element element)
+{
+    switch (element) {
+    case e_Element::Thumbnail32BitData:
+    case e_Element::Thumbnail8BitMask:
+        return 128;
+    default:
+        return 32;
+    }
+}
+
+bool IconFamily::IsIconImageSize(const QSize& size)
+{
+    static const QList<int> sides{16, 32, 48, 128, 256, 512, 1024};
+    return size.width() == size.height() && sides.contains(size.width());
+}
+
+void IconFamily::SetElement(e_Element element, const Picture& picture)
+{
+    const int side = ElementSize(element);
+    m_elements.insert(element, picture.Scaled(side, side));
+}
+
+PicturePtr IconFamily::Element(e_Element element) const
+{
+    return m_elements.value(element);
+}
+
+bool IconFamily::SetIconImage(const Picture& picture, const Picture& mask)
+{
+    if (!IsIconImageSize(picture.Image().size())) return false;
+    Picture masked(picture.Image());
+    masked.ApplyMask(mask);
+    m_images.insert(picture.Width(), masked.Composed().convertToFormat(QImage::Format_ARGB32));
+    return true;
+}
+
+QImage IconFamily::IconImage(int size) const
+{
+    return m_images.value(size);
+}
+
+QList<int> IconFamily::IconImageSizes() const
+{
+    return m_images.keys();
+}
+
+QByteArray IconFamily::Data() const
+{
+    if (!m_data.isEmpty() || m_images.isEmpty()) return m_data;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    m_images.last().save(&buffer, "PNG");
+    return png;
+}
+
+void IconFamily::SetData(const QByteArray& data)
+{
+    m_elements.clear();
+    m_images.clear();
+    m_data = data;
 }
 
 namespace CustomIcon {

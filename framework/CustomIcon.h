@@ -2,22 +2,63 @@
 
 #include "FolderItem.h"
 #include "Object.h"
+#include "Picture.h"
 
 #include <memory>
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QMap>
 #include <QString>
 
-// The data of a custom icon: an image (kept as PNG) or raw icon data.
+// The icon data a file or folder shows: images of square sizes, the fixed
+// elements of 128 and 32 pixels, or raw data as it was stored. What is stored
+// with the item (Data) is the raw data, or else the largest image as PNG,
+// which is what a desktop here shows.
 class IconFamily : public Object
 {
 public:
-    static std::shared_ptr<IconFamily> FromImage(const QImage& image);
+    // The fixed-size elements: the 128-pixel thumbnail and its mask, and the
+    // 32-pixel icon in 1, 4, 8 and 32 bits with its masks. Each keeps its
+    // picture in 32-bit colour, scaled to the element's size.
+    enum class e_Element {
+        Thumbnail32BitData,
+        Thumbnail8BitMask,
+        Large1BitData,
+        Large1BitMask,
+        Large4BitData,
+        Large8BitData,
+        Large8BitMask,
+        Large32BitData
+    };
+
+    static std::shared_ptr<IconFamily> New();
     static std::shared_ptr<IconFamily> FromData(const QByteArray& data);
 
-    const QByteArray& Data() const { return m_data; }
+    static int ElementSize(e_Element element);
+    // The sizes an image may have: 16, 32, 48, 128, 256, 512 and 1024 pixels square.
+    static bool IsIconImageSize(const QSize& size);
+
+    bool Dither() const { return m_dither; }
+    void SetDither(bool on) { m_dither = on; }
+    void SetElement(e_Element element, const Picture& picture);
+    // Nil when the element was not set.
+    PicturePtr Element(e_Element element) const;
+    // Keeps an image of the picture's own size, its alpha from the mask; False
+    // (nothing kept) for a size no family holds.
+    bool SetIconImage(const Picture& picture, const Picture& mask);
+    // The image of that size; a null image when there is none.
+    QImage IconImage(int size) const;
+    QList<int> IconImageSizes() const;
+
+    QByteArray Data() const;
+    // The data replaces the whole family.
+    void SetData(const QByteArray& data);
 
 private:
+    bool m_dither = false;
+    QMap<e_Element, PicturePtr> m_elements;
+    QMap<int, QImage> m_images;
     QByteArray m_data;
 };
 

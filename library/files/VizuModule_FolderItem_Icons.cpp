@@ -5,8 +5,8 @@
 #include "framework/VirtualVolume.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_FolderItem.h"
-#include "library/files/VizuModule_Graphics_Icons.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuModule_Graphics.h"
 
 #include <QFile>
 
@@ -48,6 +48,7 @@ void SetIcon(const FolderItemPtr& item, const Variant& icon, bool keepModDate)
             return;
         IconFamilyPtr family = icon.ToObjectAs<IconFamily>();
         if (!family) family = VizuModule_Graphics::GetIconFamily(icon);
+        if (!family) return;
 
         double seconds = 0;
         if (keepModDate) {

@@ -1,93 +1,82 @@
 #pragma once
 
-// Interim: the least of the window manager's drawing helpers that the text
-// kit's markers need, until that module is built.
-
+#include "framework/CustomIcon.h"
+#include "framework/Graphics.h"
+#include "framework/Picture.h"
 #include "framework/Variant.h"
-#include "library/core/VizuConstUtil_Number.h"
-#include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/geometry/VizuBounds.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <QString>
-#include <QStringList>
 
-// A tint laid over part of a graphics, and text wrapped at blanks into lines.
-// The functions draw on any graphics that offers the framework's drawing
-// model: ForeColor/SetForeColor (24-bit RGB), Transparency/SetTransparency
-// (percent, 0 opaque), Width, Height, FillRect, StringWidth and DrawString
-// at the baseline, in its current font.
+// Picture and drawing helpers: the state pictures of buttons, translucent
+// overlays, transparency through masks, pictures fitted into boxes, word-wrapped
+// text and icon families. Colours are 24-bit RGB (#RRGGBB as 0xRRGGBB);
+// percentages run from 0 to 100 and are refused, with a logged warning, outside
+// that range. A missing picture or graphics is logged and nothing is drawn.
+// A width or height below 0 stands for the whole width or height of the
+// graphics or picture. Every helper makes new pictures or draws on what it is
+// given, and keeps nothing.
 namespace VizuModule_Graphics {
 
-using StringMeasure = std::function<double(const QString&)>;
+// The light grey of button faces and of backgrounds behind pictures.
+constexpr uint32_t GetUIColor()
+{
+    return 0xEDEDED;
+}
 
-// The text's lines, filled word by word while they fit the width: words are
-// split at blanks, a line end (CR, LF or both) ends a line, and a word wider
-// than the width stands alone on its line.
-QStringList SplitIntoLines(const QString& text, double width, const StringMeasure& measure);
-// The text as it is drawn within the width: unchanged while its width, the
-// fraction dropped, fits; otherwise cut from the end and closed with "…".
-QString ShortenedText(const QString& text, double width, const StringMeasure& measure);
-// The transparency (0 opaque to 255 invisible) of a tint of the opacity (0
-// to 100): (100 - opacity) / 100 × 255, the fraction dropped.
-int32_t OverlayTransparency(int32_t opacity);
+// Fits the picture into the box keeping its proportions, scales it by the
+// zoom (at least 0.01) and centres it; a zoom above 1 reaches past the box.
+// A box or picture without height draws nothing.
+void DrawCenteredPicture(Graphics* g, const PicturePtr& picture, double zoom, int32_t left, int32_t top,
+                         int32_t width, int32_t height);
 
-// Fills the rectangle with the colour at the opacity (0 to 100); a width or
-// height below 0 stands for the whole width or height of g. Nothing, with
-// the check's line logged, without a graphics or for an opacity outside 0 to
-// 100. The fore colour and the transparency of g are restored afterwards.
-template <class Graphics>
+// A width × height picture: the face colour in a rounded rectangle on the UI
+// colour, the icon centred on it (squeezed where it is larger), and the
+// overlay colour laid over the rounded rectangle through the overlay mask grey
+// (white: none of it, black: all of it). Nil without an icon or for a size below 1.
+PicturePtr GetBevelIconPicture(const PicturePtr& icon, int32_t width, int32_t height, uint32_t faceColour,
+                               uint32_t overlayColour, uint32_t overlayMaskGrey, int32_t rounding);
+// The same with a line of text in the text colour in place of the icon; the
+// corners, and any pure white, are left out when the picture is drawn.
+PicturePtr GetBevelTextIconPicture(const QString& text, int32_t width, int32_t height, uint32_t textColour,
+                                   uint32_t faceColour, uint32_t overlayColour, uint32_t overlayMaskGrey,
+                                   int32_t rounding);
+// The icon tinted by the overlay at the opacity, with a pale copy of its
+// outline 2 pixels to the right and below, on a transparent picture.
+PicturePtr GetShadowIconPicture(const PicturePtr& icon, int32_t width, int32_t height, uint32_t overlayColour,
+                                int32_t overlayOpacity);
+
+// A new icon family: from a picture, images of 512, 256 and 128 pixels and the
+// 128- and 32-pixel elements; from any other value, its text as raw icon data
+// (one byte per character). Nil for a nil source.
+IconFamilyPtr GetIconFamily(const Variant& source);
+
+// Fills the rectangle with the colour at the opacity; the fore colour of the
+// graphics is kept.
 void ApplyOverlay(Graphics* g, uint32_t colour, int32_t opacity, int32_t x, int32_t y, int32_t width,
-                  int32_t height)
-{
-    static const QString method = QStringLiteral("VizuModule_Graphics.ApplyOverlay");
-    if (g == nullptr) {
-        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("Graphics Object"), false);
-        return;
-    }
-    if (!VizuConstUtil_Number::CheckPositiveNumber(method, opacity, QStringLiteral("Opacity"), 0, 100))
-        return;
-    if (width < 0) width = g->Width();
-    if (height < 0) height = g->Height();
-    const auto savedColour = g->ForeColor();
-    const double savedTransparency = g->Transparency();
-    g->SetForeColor(colour);
-    g->SetTransparency(OverlayTransparency(opacity) * 100.0 / 255.0);
-    g->FillRect(x, y, width, height);
-    g->SetTransparency(savedTransparency);
-    g->SetForeColor(savedColour);
-}
+                  int32_t height);
+void ApplyOverlay(const PicturePtr& picture, uint32_t colour, int32_t opacity, int32_t x, int32_t y,
+                  int32_t width, int32_t height);
+// Over the bounds' left, top, width and height, each with its fraction dropped.
+void ApplyOverlay(Graphics* g, uint32_t colour, int32_t opacity, const std::shared_ptr<VizuBounds>& bounds);
+// Moves the mask inside the rectangle toward transparent by the percentage.
+void ApplyTransparency(const PicturePtr& picture, int32_t transparency, int32_t x, int32_t y, int32_t width,
+                       int32_t height);
+// Leaves the rectangle the percentage opaque (100 changes nothing).
+void ApplyOpacity(const PicturePtr& picture, int32_t opacity, int32_t x, int32_t y, int32_t width,
+                  int32_t height);
+// The mask becomes the grey levels of the mask picture's colours.
+void ApplyMaskVizu(const PicturePtr& picture, const PicturePtr& mask);
 
-// The same over the bounds' left, top, width and height, each with its
-// fraction dropped; nothing (logged) without bounds.
-template <class Graphics>
-void ApplyOverlay(Graphics* g, uint32_t colour, int32_t opacity, const std::shared_ptr<VizuBounds>& bounds)
-{
-    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuModule_Graphics.ApplyOverlay"),
-                                              Variant(bounds), QStringLiteral("Bounds"), false))
-        return;
-    ApplyOverlay(g, colour, opacity, Variant::DoubleToInt32(bounds->GetLeft()),
-                 Variant::DoubleToInt32(bounds->GetTop()), Variant::DoubleToInt32(bounds->GetWidth()),
-                 Variant::DoubleToInt32(bounds->GetHeight()));
-}
-
-// Draws the text's lines (SplitIntoLines) at x, the first baseline one line
-// height below y and each next one a line height lower, every line limited to
-// the width (ShortenedText). With a maximum height above 0 only the lines
-// whose baseline lies at most that far below y are drawn.
-template <class Graphics>
-void DrawMultiLineString(Graphics& g, const QString& text, double x, double y, double width,
-                         double lineHeight, int32_t maximumHeight)
-{
-    const StringMeasure measure = [&g](const QString& piece) { return g.StringWidth(piece); };
-    double offset = lineHeight;
-    for (const QString& line : SplitIntoLines(text, width, measure)) {
-        if (maximumHeight > 0 && offset > maximumHeight) break;
-        g.DrawString(ShortenedText(line, width, measure), x, y + offset);
-        offset += lineHeight;
-    }
-}
+// Wraps the text at blanks into lines of at most the width, in the current
+// font and colour of the graphics: the first baseline one line height below
+// y, each next one a line height lower (whole pixels), a line ending (CR, LF
+// or both) ends a line, consecutive ones leave blank lines, and a word wider
+// than the width stands alone, shortened to it. With a maximum height above
+// 0, no line whose baseline lies further below y is drawn.
+void DrawMultiLineString(Graphics* g, const QString& text, double x, double y, double width,
+                         double lineHeight, int32_t maximumHeight);
 
 } // namespace VizuModule_Graphics

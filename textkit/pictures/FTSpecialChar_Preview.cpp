@@ -117,10 +117,7 @@ QImage FTSpecialChar::boxPreview()
         // A page item's label has no limit; the others are limited to their
         // own width, which keeps them whole.
         const QString drawn =
-            p_Type == e_SpecialCharType::PAGEITEM
-                ? text
-                : VizuModule_Graphics::ShortenedText(
-                      text, Truncated(width), [&g](const QString& piece) { return g.StringWidth(piece); });
+            p_Type == e_SpecialCharType::PAGEITEM ? text : g.CondensedText(text, Truncated(width));
         g.DrawString(drawn, Truncated((p_Width - width) / 2), textHeight);
         if (hovered)
             VizuModule_Graphics::ApplyOverlay(&g, kHoverTint, kHoverOpacity, 0, 0, p_Width, p_Height);
@@ -187,7 +184,7 @@ void FTSpecialChar::buildTablePicture()
                 textHeight = g.TextHeight();
             }
             g.SetForeColor(kCellTextColour);
-            VizuModule_Graphics::DrawMultiLineString(g, text, cell->cp_X1() + kCellTextInset, cell->cp_Y1(),
+            VizuModule_Graphics::DrawMultiLineString(&g, text, cell->cp_X1() + kCellTextInset, cell->cp_Y1(),
                                                      width, textHeight + kCellLineGap, height);
         }
     }

@@ -1,5 +1,6 @@
 #include "library/localization/VizuLocalizationStore.h"
 #include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuButton.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "LocalizationTestSupport.h"
 
@@ -12,12 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-
-// Stands in for the library's canvas button, which the localizers know by class name.
-class VizuButton : public QWidget
-{
-    Q_OBJECT
-};
 
 namespace {
 
@@ -201,5 +196,3 @@ TEST_F(ControlLocalizerTest, GermanRowWithoutShortcutClearsIt)
 }
 
 } // namespace
-
-#include "VizuControlLocalizerTest.moc"
