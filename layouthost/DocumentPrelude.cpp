@@ -11,7 +11,7 @@ const char* const kHead = R"JS(
 (function (global, documents, files) {
 )JS";
 const char* const kRest = R"JS(
-  ["MeasurementUnits", "RulerOrigin", "SaveOptions"].forEach(function (name) {
+  each(["MeasurementUnits", "RulerOrigin", "SaveOptions"], function (name) {
     global[name] = documents.enumeration(name);
   });
 
@@ -40,15 +40,14 @@ const char* const kRest = R"JS(
   }
 
   // One object per document in each engine, so references compare equal.
-  var wrappers = {};
+  var wrappers = new Map();
   function Document(id) { this._id = id; }
   function documentFor(id) {
-    if (!wrappers[id]) wrappers[id] = new Document(id);
-    return wrappers[id];
+    return heldIn(wrappers, String(id), function () { return new Document(id); });
   }
 
   var proto = Document.prototype;
-  ["name", "saved", "modified", "visible"].forEach(function (name) {
+  each(["name", "saved", "modified", "visible"], function (name) {
     accessor(proto, name, function () { return call(documents.property(this._id, name)); });
   });
   accessor(proto, "fullName", function () {
@@ -58,7 +57,7 @@ const char* const kRest = R"JS(
     var id = this._id;
     call(documents.property(id, "name"));
     var preferences = {};
-    ["horizontalMeasurementUnits", "verticalMeasurementUnits", "rulerOrigin"].forEach(function (name) {
+    each(["horizontalMeasurementUnits", "verticalMeasurementUnits", "rulerOrigin"], function (name) {
       accessor(preferences, name,
         function () { return call(documents.viewPreference(id, name)); },
         function (value) { call(documents.setViewPreference(id, name, value)); });

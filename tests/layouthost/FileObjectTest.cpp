@@ -1,5 +1,6 @@
 // File and Folder objects as the report, log and version scripts use them.
 #include "layouthost/ScriptHost.h"
+#include "tests/common/Es3Script.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
@@ -54,12 +55,13 @@ TEST_F(FileObjectTest, EditModeCreatesAndPrependsAsTheReportDoes)
 TEST_F(FileObjectTest, ModesAndLineFeeds)
 {
     const ScriptResult result =
-        Run(QStringLiteral("var f = File(dir + \"/a.txt\");\n"
+        Run(qmtest::Es3Helpers() +
+            QStringLiteral("var f = File(dir + \"/a.txt\");\n"
                            "var r = [f.exists, f.open(\"r\")];\n"
                            "f.open(\"a\"); f.encoding = \"UTF8\"; f.lineFeed = \"Windows\"; "
                            "f.write(\"x\\ny\", \"\\n\"); f.close();\n"
                            "f.open(\"a\"); f.lineFeed = \"Unix\"; f.writeln(\"z\"); f.close();\n"
-                           "r.push(f.exists, f.open(\"r\"), JSON.stringify(f.read()), f.close());\n"
+                           "r.push(f.exists, f.open(\"r\"), t_json(f.read()), f.close());\n"
                            "f.open(\"w\"); f.write(\"new\"); f.close();\n"
                            "r.push(f.remove(), f.exists, new Folder(dir).exists);\n"
                            "r.join(\",\");"));

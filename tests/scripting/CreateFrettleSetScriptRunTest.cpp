@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <string>
 #include <vector>
 
 namespace {
@@ -312,6 +313,32 @@ TEST_F(CreateFrettleSetScriptRunTest, ACopyThatCannotBeWrittenStopsWithCouldNotS
         EXPECT_EQ(OpenDocuments(), c.userHasItOpen ? QStringLiteral("Brochure.indd") : QString()) << c.label;
         EXPECT_TRUE(QFileInfo(blocker).isDir()) << c.label;
         QDir(blocker).removeRecursively();
+    }
+}
+
+// The engine keeps its colour objects between runs: twenty runs in one host
+// still give every editable colour its label and leave no copy behind.
+TEST_F(CreateFrettleSetScriptRunTest, TwentyRunsInOneHostLeaveTheSameSetEachTime)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QStringList names = samples.entryList({QStringLiteral("*.idml")});
+    if (names.isEmpty()) GTEST_SKIP() << "no IDML samples here";
+    for (const QString& name : names) {
+        const QString title = QFileInfo(name).completeBaseName();
+        ASSERT_TRUE(QFile::copy(samples.filePath(name), Path(title + QStringLiteral(".indd"))));
+        QStringList first;
+        for (int run = 1; run <= 20; ++run) {
+            SCOPED_TRACE(title.toStdString() + " run " + std::to_string(run));
+            const QString set = QStringLiteral("%1-%2.qmts").arg(title).arg(run);
+            RunScript(WithRecordingExports(Create(set, title + QStringLiteral(".indd"))));
+            const QString original = InBase(set, QStringLiteral("Original.idml"));
+            for (const qmtest::SwatchLabel& swatch : qmtest::ReadSwatchLabels(original))
+                EXPECT_EQ(swatch.rgb.isEmpty(), !swatch.editable) << swatch.name.toStdString();
+            const QStringList labels = Labels(original);
+            if (run == 1) first = labels;
+            EXPECT_EQ(labels, first);
+            EXPECT_EQ(labels.filter(QStringLiteral(" copy=")), QStringList());
+        }
     }
 }
 

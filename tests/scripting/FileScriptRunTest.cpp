@@ -1,6 +1,7 @@
 // The file functions run in the layout host against temporary folders: file
 // contents, paths, removal, script files and File and Folder objects.
 #include "ScriptRunSupport.h"
+#include "tests/common/Es3Script.h"
 
 #include <atomic>
 #include <optional>
@@ -86,9 +87,9 @@ TEST_F(FileScriptRunTest, FailedChecksReportTheFirstFailureAndTouchNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        EXPECT_EQ(
-            Run(QStringLiteral("String(JSON.stringify(") + QString::fromUtf8(c.call) + QStringLiteral("));")),
-            QString::fromUtf8(c.result));
+        EXPECT_EQ(Run(qmtest::Es3Helpers() + QStringLiteral("String(t_json(") + QString::fromUtf8(c.call) +
+                      QStringLiteral("));")),
+                  QString::fromUtf8(c.result));
         EXPECT_EQ(ReportLines(), c.reports);
     }
     EXPECT_FALSE(Bytes(QStringLiteral("missing.txt")).has_value());
