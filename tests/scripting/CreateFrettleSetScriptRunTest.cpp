@@ -316,6 +316,23 @@ TEST_F(CreateFrettleSetScriptRunTest, ACopyThatCannotBeWrittenStopsWithCouldNotS
     }
 }
 
+// A title and a set folder with percent signs, blanks and escapes in them.
+TEST_F(CreateFrettleSetScriptRunTest, NamesWithPercentSignsReachTheFilesNamed)
+{
+    const QString document = QStringLiteral("50%20off %41.indd");
+    const QString set = QStringLiteral("A b%20c 100%.qmts");
+    Write(document, qmtest::SwatchPackageEntries());
+    RunScript(WithRecordingExports(Create(set, document)));
+
+    EXPECT_EQ(QDir(Path(set + QStringLiteral("/Base"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({document, QStringLiteral("Original.idml"), QStringLiteral("Previews")}));
+    EXPECT_EQ(Global(QStringLiteral("t_pdf")).section(QLatin1Char('|'), 2, 3),
+              InBase(set, QStringLiteral("50%20off %41.pdf")) + QLatin1Char('|') + Path(document));
+    EXPECT_EQ(Global(QStringLiteral("t_previews")),
+              QStringLiteral("true|%1|20").arg(InBase(set, QStringLiteral("Previews"))));
+    EXPECT_EQ(OpenDocuments(), QString());
+}
+
 // The engine keeps its colour objects between runs: twenty runs in one host
 // still give every editable colour its label and leave no copy behind.
 TEST_F(CreateFrettleSetScriptRunTest, TwentyRunsInOneHostLeaveTheSameSetEachTime)

@@ -194,6 +194,12 @@ TEST_F(FileScriptRunTest, RunScriptEvaluatesTheFileAndReportsItsErrorOnce)
         {"missing", std::nullopt, "dir + \"/s.jsx\"", "nothing",
          WarningLines({"GetFileContents : The file does not exist."})},
         {"empty", "", "dir + \"/s.jsx\"", "nothing", WarningLines({"GetFileContents : The file is empty."})},
+        // The compatibility pass that a sent script goes through.
+        {"const under an if",
+         "if (reached)\n  const K = \"const\";\nreached = K;",
+         "dir + \"/s.jsx\"",
+         "const",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +250,33 @@ TEST_F(FileScriptRunTest, NewFileAndNewFolderMakeNewObjectsForPathsFilesFoldersA
                     "made == null ? String(made) : [made instanceof File ? \"File\" : made instanceof "
                     "Folder ? \"Folder\" : \"other\", made.fsName].join(\"|\");"));
         EXPECT_EQ(made, c.result);
+        EXPECT_EQ(ReportLines(), QStringList());
+    }
+}
+
+// The engine reads a path as a URI; the functions escape what it would decode.
+TEST_F(FileScriptRunTest, NamesWithPercentSignsReachTheFileNamed)
+{
+    for (const char* name : {"50%20off.txt", "a b%20c", "100%", "%25", "%41%4a.txt", "%", "%%20%"}) {
+        SCOPED_TRACE(name);
+        const QString file = QStringLiteral("f ") + QString::fromUtf8(name);
+        const QString folder = QStringLiteral("d ") + QString::fromUtf8(name);
+        const QString made =
+            Run(QStringLiteral("var f = %NewFile%(dir + \"/\" + ") + ScriptLiteral(file) +
+                QStringLiteral(");\n%SetFileContents%(f, \"x\");\n"
+                               "var d = %NewFolder%(dir + \"/\" + ") +
+                ScriptLiteral(folder) +
+                QStringLiteral(");\nd.create();\n"
+                               "var again = %NewFile%(f);\n"
+                               "[f.fsName, d.fsName, again.fsName, %NewFolder%(d).fsName].join(\"|\");"));
+        EXPECT_EQ(
+            made,
+            QStringList({PathOf(file), PathOf(folder), PathOf(file), PathOf(folder)}).join(QLatin1Char('|')));
+        EXPECT_EQ(Bytes(file), QByteArray("x"));
+        EXPECT_TRUE(QFileInfo(PathOf(folder)).isDir());
+        EXPECT_EQ(QDir(m_dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+        QFile::remove(PathOf(file));
+        QDir().rmdir(PathOf(folder));
         EXPECT_EQ(ReportLines(), QStringList());
     }
 }
