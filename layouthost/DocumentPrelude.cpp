@@ -15,12 +15,12 @@ const char* const kRest = R"JS(
     global[name] = documents.enumeration(name);
   });
 
-  // The platform path of the document file that a File or a path text names.
+  // The disk path of the document file that a File or a path text names.
   function pathOf(file) {
     if (file === undefined || file === null) throw new Error("Bad argument: no file given");
     if (file instanceof global.Folder) throw new Error("Bad argument: a folder is no document file");
-    if (file instanceof global.File) return file.fsName;
-    return files.resolve(String(file));
+    if (file instanceof global.File) return files.real(file.fsName);
+    return files.real(files.resolve(String(file)));
   }
 
   // A collection: "length", "item" by index or name, "itemByName" and [index].
@@ -51,7 +51,7 @@ const char* const kRest = R"JS(
     accessor(proto, name, function () { return call(documents.property(this._id, name)); });
   });
   accessor(proto, "fullName", function () {
-    return new global.File(files.encode(call(documents.property(this._id, "fullName"))));
+    return new global.File(undefined, files.visible(call(documents.property(this._id, "fullName"))));
   });
   accessor(proto, "viewPreferences", function () {
     var id = this._id;

@@ -53,6 +53,7 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
 {
     static std::atomic<uint64_t> s_serials{0};
     m_serial = ++s_serials;
+    m_files.SetMacVolumes(app.MacVolumes());
     const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
     const QJSValue done =
         install.call({m_engine.globalObject(), Expose(m_engine, &m_files), Expose(m_engine, &m_xml),

@@ -69,7 +69,7 @@ const char* const kRest = R"JS(
     return path === "/" ? "" : path.substring(path.lastIndexOf("/") + 1);
   }
   function parentPath(path) {
-    if (path === "/") return null;
+    if (path === "/") return files.rootParent() || null;
     var cut = path.lastIndexOf("/");
     return cut <= 0 ? "/" : path.substring(0, cut);
   }
@@ -114,7 +114,7 @@ const char* const kRest = R"JS(
     proto.toString = function () { return this.absoluteURI; };
   });
 
-  File.fs = "Unix";
+  File.fs = files.fileSystem();
   File.prototype.open = function (mode) {
     if (this._handle) files.close(this._handle);
     this._handle = files.open(this._path, mode === undefined ? "r" : String(mode));
@@ -158,7 +158,7 @@ const char* const kRest = R"JS(
   accessor(Folder, "temp", function () {
     var temp = files.temp();
     if (temp.error) throw new Error(temp.error);
-    return entry(Folder, temp.path);
+    return entry(Folder, files.visible(temp.path));
   });
 
   global.File = File;

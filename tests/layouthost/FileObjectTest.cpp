@@ -175,4 +175,53 @@ TEST_F(FileObjectTest, ARewriteIsWrittenWhenItsEngineEndsAndFailsWhenItCannotBeP
     EXPECT_EQ(result.result, QStringLiteral("true,true,true,false,false"));
 }
 
+// The host as the layout application on Mac OS X: a folder of the test stands
+// for "/Volumes", with a volume named as the first folder of the test's own
+// path, so that path lies on that volume unless the root volume is named.
+TEST(FileObjectMacTest, VolumesAsTheApplicationOnMacOsXReadsThem)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("mac"));
+    const QString volumes = qmtest::MakeTempFolder(QStringLiteral("volumes"));
+    const QString first = folder.section(QLatin1Char('/'), 1, 1);
+    ASSERT_TRUE(QDir().mkpath(volumes + folder));
+    ScriptHost host(layouthost::HostApp::Settings{.macVolumes = volumes});
+    const QString script = QStringLiteral("var dir = \"%1\";\nvar first = \"%2\";\n").arg(folder, first);
+    struct Case
+    {
+        const char* expression;
+        QString value;
+    };
+    const Case cases[] = {
+        {"File.fs + '|' + $.os.substring(0, 3)", QStringLiteral("Macintosh|Mac")},
+        {"File('/').parent.displayName", QStringLiteral("Macintosh HD")},
+        {"File('/Volumes/Macintosh HD').absoluteURI", QStringLiteral("/Volumes/Macintosh%20HD")},
+        {"new File(dir + '/a.txt').fsName", QStringLiteral("/Volumes") + folder + QStringLiteral("/a.txt")},
+        {"new File('/Macintosh HD' + dir + '/a.txt').fsName", folder + QStringLiteral("/a.txt")},
+        {"new File('/Volumes/Macintosh HD' + dir).fsName", QStringLiteral("/Volumes/Macintosh HD") + folder},
+        {"new Folder('/Volumes/Macintosh HD' + dir).exists", QStringLiteral("true")},
+        {"new Folder('/Volumes/' + first).exists + '|' + new Folder('/Volumes/Other').exists",
+         QStringLiteral("true|false")},
+        {"new File('/Volumes/Macintosh%20HD/x').parent.parent.displayName", QStringLiteral("Volumes")},
+        {"Folder.temp.exists", QStringLiteral("true")},
+    };
+    for (const Case& c : cases) {
+        const ScriptResult result = host.Run(script + QString::fromUtf8(c.expression));
+        EXPECT_TRUE(result.ok) << c.expression << ": " << result.error.toStdString();
+        EXPECT_EQ(result.result, c.value) << c.expression;
+    }
+    // Each path reaches its own disk: the volume's file, or the root's.
+    ASSERT_TRUE(
+        host.Run(script + QStringLiteral("var f = new File(dir + '/a.txt'); f.open('w'); f.write('volume'); "
+                                         "f.close();\n"
+                                         "f = new File('/Macintosh HD' + dir + '/a.txt'); f.open('w'); "
+                                         "f.write('root'); f.close();"))
+            .ok);
+    QFile onRoot(folder + QStringLiteral("/a.txt"));
+    QFile onVolume(volumes + folder + QStringLiteral("/a.txt"));
+    EXPECT_TRUE(onRoot.open(QIODevice::ReadOnly));
+    EXPECT_EQ(onRoot.readAll(), QByteArray("root"));
+    EXPECT_TRUE(onVolume.open(QIODevice::ReadOnly));
+    EXPECT_EQ(onVolume.readAll(), QByteArray("volume"));
+}
+
 } // namespace

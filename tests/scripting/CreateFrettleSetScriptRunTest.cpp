@@ -333,6 +333,32 @@ TEST_F(CreateFrettleSetScriptRunTest, NamesWithPercentSignsReachTheFilesNamed)
     EXPECT_EQ(OpenDocuments(), QString());
 }
 
+// On a host that answers as on Mac OS X, with a volume named as the test
+// folder's first folder, the set's folders are repaired onto the root volume.
+TEST_F(CreateFrettleSetScriptRunTest, OnMacOsXTheSetLandsInTheChosenFolder)
+{
+    const QString volumes = qmtest::MakeTempFolder(QStringLiteral("volumes"));
+    ASSERT_TRUE(QDir().mkpath(volumes + QLatin1Char('/') + m_folder.section(QLatin1Char('/'), 1, 1)));
+    qmtest::LayoutHostProcess mac(QProcessEnvironment::systemEnvironment(),
+                                  {QStringLiteral("--test-mac-volumes"), volumes});
+    ASSERT_TRUE(mac.IsReady());
+    const qmtest::HostReply reply = mac.Run(WithRecordingExports(Create()));
+    EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+    EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
+
+    EXPECT_EQ(
+        QDir(Path(QStringLiteral("Brochure.qmts/Base"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList({"Brochure.indd", "Original.idml", "Previews"}));
+    EXPECT_EQ(
+        qmtest::ReadDocumentLabel(InBase(QStringLiteral("Brochure.qmts"), QStringLiteral("Original.idml")),
+                                  QString::fromUtf8(qmtest::DocumentLabelKey(kTitle))),
+        QStringLiteral("RE-EXPORTED"));
+    EXPECT_EQ(QDir(volumes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(QDir(volumes + QLatin1Char('/') + m_folder.section(QLatin1Char('/'), 1, 1))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 // The engine keeps its colour objects between runs: twenty runs in one host
 // still give every editable colour its label and leave no copy behind.
 TEST_F(CreateFrettleSetScriptRunTest, TwentyRunsInOneHostLeaveTheSameSetEachTime)
