@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
-// Interim registry of combined styles until the style subsystem's own exists:
-// it gives each set of four style IDs one integer ID, fresh the first time.
+// A registry of combined styles: it gives each set of four style IDs one
+// integer ID, fresh the first time.
 // The display attributes are not resolved here.
 class IDML_CombStyleRegistry : public IDML_CombStyleRegistryObj
 {

@@ -6,10 +6,9 @@
 #include <QByteArray>
 #include <QHash>
 
-// Interim registry of styles and manual styles until the style subsystem's own
-// registry exists: a data set of IDML_Style in which equal styles are found
-// through an index by hash code (the first held style of each code), not by
-// comparing with every held style.
+// A registry of styles and manual styles: a data set of IDML_Style in which
+// equal styles are found through an index by hash code (the first held style
+// of each code), not by comparing with every held style.
 class IDML_StyleRegistry : public VizuDataSet, public IDML_StyleRegistryObj
 {
 public:
