@@ -1,24 +1,22 @@
 #include "layouthost/ContentsPrelude.h"
 
+#include "layouthost/PreludeHelpers.h"
+
 namespace layouthost::ContentsPrelude {
 
 namespace {
 
 // clang-format off
-const char* const kPrelude = R"JS(
+const char* const kHead = R"JS(
 (function (global, contents, documents) {
-
-  var call = documents.call;
+)JS";
+const char* const kRest = R"JS(
   var collection = documents.collection;
   var proto = documents.documentPrototype;
-
-  function accessor(object, name, get, set) {
-    Object.defineProperty(object, name, { get: get, set: set, enumerable: true });
-  }
   // Enumerators in upper case and in camel case, as the application offers them.
   function enumeration(values) {
     var all = {};
-    Object.keys(values).forEach(function (name) {
+    each(keys(values), function (name) {
       all[name] = values[name];
       all[name.toLowerCase().replace(/_([a-z0-9])/g, function (m, c) { return c.toUpperCase(); })] = values[name];
     });
@@ -26,8 +24,10 @@ const char* const kPrelude = R"JS(
   }
   global.ColorSpace = enumeration(contents.enumeration("ColorSpace"));
   // Other exports may add their formats beside this one.
-  global.ExportFormat = Object.assign(global.ExportFormat || {},
-                                      enumeration(contents.enumeration("ExportFormat")));
+  var formats = global.ExportFormat || {};
+  var markup = enumeration(contents.enumeration("ExportFormat"));
+  each(keys(markup), function (name) { formats[name] = markup[name]; });
+  global.ExportFormat = formats;
 
   function labelKey(key) {
     if (key === undefined) throw new Error("Bad argument: the label's key is missing");
@@ -58,13 +58,11 @@ const char* const kPrelude = R"JS(
   // ---- Colours -------------------------------------------------------------------
 
   // One object per colour in each engine, so references compare equal.
-  var colors = {};
+  var colors = new Map();
   function Color(document, self) { this._document = document; this._self = self; }
   function colorFor(document, self) {
     if (self === "") return new Color(document, self);
-    var key = document + "\n" + self;
-    if (!colors[key]) colors[key] = new Color(document, self);
-    return colors[key];
+    return heldIn(colors, document + "\n" + self, function () { return new Color(document, self); });
   }
 
   var colorProto = Color.prototype;
@@ -82,7 +80,7 @@ const char* const kPrelude = R"JS(
   };
   colorProto.remove = function () {
     call(contents.removeColor(this._document, this._self));
-    delete colors[this._document + "\n" + this._self];
+    colors.delete(this._document + "\n" + this._self);
   };
   colorProto.extractLabel = function (key) {
     return call(contents.colorLabel(this._document, this._self, labelKey(key)));
@@ -130,7 +128,7 @@ const char* const kPrelude = R"JS(
 
 QString Text()
 {
-    return QString::fromUtf8(kPrelude);
+    return PreludeHelpers::Around(kHead, kRest);
 }
 
 } // namespace layouthost::ContentsPrelude

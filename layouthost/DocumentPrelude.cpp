@@ -11,16 +11,16 @@ const char* const kHead = R"JS(
 (function (global, documents, files) {
 )JS";
 const char* const kRest = R"JS(
-  ["MeasurementUnits", "RulerOrigin", "SaveOptions"].forEach(function (name) {
+  each(["MeasurementUnits", "RulerOrigin", "SaveOptions"], function (name) {
     global[name] = documents.enumeration(name);
   });
 
-  // The platform path of the document file that a File or a path text names.
+  // The disk path of the document file that a File or a path text names.
   function pathOf(file) {
     if (file === undefined || file === null) throw new Error("Bad argument: no file given");
     if (file instanceof global.Folder) throw new Error("Bad argument: a folder is no document file");
-    if (file instanceof global.File) return file.fsName;
-    return files.resolve(String(file));
+    if (file instanceof global.File) return files.real(file.fsName);
+    return files.real(files.resolve(String(file)));
   }
 
   // A collection: "length", "item" by index or name, "itemByName" and [index].
@@ -40,25 +40,24 @@ const char* const kRest = R"JS(
   }
 
   // One object per document in each engine, so references compare equal.
-  var wrappers = {};
+  var wrappers = new Map();
   function Document(id) { this._id = id; }
   function documentFor(id) {
-    if (!wrappers[id]) wrappers[id] = new Document(id);
-    return wrappers[id];
+    return heldIn(wrappers, String(id), function () { return new Document(id); });
   }
 
   var proto = Document.prototype;
-  ["name", "saved", "modified", "visible"].forEach(function (name) {
+  each(["name", "saved", "modified", "visible"], function (name) {
     accessor(proto, name, function () { return call(documents.property(this._id, name)); });
   });
   accessor(proto, "fullName", function () {
-    return new global.File(files.encode(call(documents.property(this._id, "fullName"))));
+    return new global.File(undefined, files.visible(call(documents.property(this._id, "fullName"))));
   });
   accessor(proto, "viewPreferences", function () {
     var id = this._id;
     call(documents.property(id, "name"));
     var preferences = {};
-    ["horizontalMeasurementUnits", "verticalMeasurementUnits", "rulerOrigin"].forEach(function (name) {
+    each(["horizontalMeasurementUnits", "verticalMeasurementUnits", "rulerOrigin"], function (name) {
       accessor(preferences, name,
         function () { return call(documents.viewPreference(id, name)); },
         function (value) { call(documents.setViewPreference(id, name, value)); });

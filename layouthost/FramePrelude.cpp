@@ -1,18 +1,16 @@
 #include "layouthost/FramePrelude.h"
 
+#include "layouthost/PreludeHelpers.h"
+
 namespace layouthost::FramePrelude {
 
 namespace {
 
 // clang-format off
-const char* const kPrelude = R"JS(
+const char* const kHead = R"JS(
 (function (global, frames, documentModel, contentsModel, layoutModel, pageModel) {
-
-  var call = documentModel.call;
-  function accessor(object, name, get, set) {
-    Object.defineProperty(object, name, { get: get, set: set, enumerable: true });
-  }
-  function isIndex(key) { return /^(0|[1-9][0-9]*)$/.test(key); }
+)JS";
+const char* const kRest = R"JS(
 
   // A style of the document prelude's collections is known by its name only.
   function reference(value) {
@@ -35,17 +33,15 @@ const char* const kPrelude = R"JS(
   // ---- Text frames ------------------------------------------------------------------
 
   // One object per frame in each engine, so references compare equal.
-  var wrappers = {};
+  var wrappers = new Map();
   function TextFrame() {}
   function frameFor(doc, self) {
-    var key = doc + "\n" + self;
-    if (!wrappers[key]) {
-      var made = Object.create(TextFrame.prototype);
+    return heldIn(wrappers, doc + "\n" + self, function () {
+      var made = create(TextFrame.prototype);
       made._doc = doc;
       made._self = self;
-      wrappers[key] = made;
-    }
-    return wrappers[key];
+      return made;
+    });
   }
 
   function frameProperty(target, name, hostName, settable) {
@@ -63,7 +59,7 @@ const char* const kPrelude = R"JS(
   frameProperty(frame, "itemLayer", "itemLayer", false);
   frame.remove = function () {
     call(frames.removeFrame(this._doc, this._self));
-    delete wrappers[this._doc + "\n" + this._self];
+    wrappers.delete(this._doc + "\n" + this._self);
   };
   frame.toString = function () { return "[object TextFrame]"; };
 
@@ -78,7 +74,7 @@ const char* const kPrelude = R"JS(
     function at(index) {
       if (Number(index) !== 0)
         throw new Error("Invalid object: only the first insertion point of a text frame is available here");
-      var point = Object.create(InsertionPoint.prototype);
+      var point = create(InsertionPoint.prototype);
       point._doc = owner._doc;
       point._self = owner._self;
       return point;
@@ -106,7 +102,7 @@ const char* const kPrelude = R"JS(
       count: function () { return ids().length; },
       item: function (index) { return at(Number(index)); },
       everyItem: function () {
-        return { getElements: function () { return ids().map(function (self) { return frameFor(doc, self); }); } };
+        return { getElements: function () { return mapped(ids(), function (self) { return frameFor(doc, self); }); } };
       },
       add: function (layer) { return frameFor(doc, call(frames.addFrame(doc, kind, spread, layer))); }
     };
@@ -138,7 +134,7 @@ const char* const kPrelude = R"JS(
 
 QString Text()
 {
-    return QString::fromUtf8(kPrelude);
+    return PreludeHelpers::Around(kHead, kRest);
 }
 
 } // namespace layouthost::FramePrelude

@@ -39,6 +39,7 @@ HostApp::HostApp(Settings settings, QObject* parent)
 
 QString HostApp::Os() const
 {
+    if (!m_settings.macVolumes.isEmpty()) return QStringLiteral("Macintosh OS 10.6.8");
     return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
 }
 

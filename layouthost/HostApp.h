@@ -34,13 +34,18 @@ public:
         QString name = QStringLiteral("Layouthost");
         QString version = QStringLiteral("7.0.4.553");
         bool fileMenu = true; // false: a main menu bar without a File menu
+        // For tests: not empty, the host answers as on Mac OS X ("$.os",
+        // File.fs), this folder standing for "/Volumes" (HostFiles).
+        QString macVolumes = QString();
     };
 
     explicit HostApp(Settings settings, QObject* parent = nullptr);
 
     QString AppName() const { return m_settings.name; }
     QString AppVersion() const { return m_settings.version; }
-    // The operating system as the "$" object tells it (never "Mac...").
+    const QString& MacVolumes() const { return m_settings.macVolumes; }
+    // The operating system as the "$" object tells it: "Mac..." only when the
+    // host answers as on Mac OS X.
     QString Os() const;
     // Enumeration values as scripts see them.
     static double Nothing();

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace layouthost {
 
@@ -57,6 +58,15 @@ int HexValue(QChar c)
     if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     if (u >= u'A' && u <= u'F') return u - u'A' + 10;
     return -1;
+}
+
+const QString kVolumes = QStringLiteral("/Volumes");
+
+// The first folder of an absolute path and the rest after it ("/a/b": "a", "/b").
+std::pair<QString, QString> FirstFolder(const QString& path, qsizetype from = 0)
+{
+    const qsizetype end = path.indexOf(QLatin1Char('/'), from + 1);
+    return {path.mid(from + 1, end < 0 ? -1 : end - from - 1), end < 0 ? QString() : path.mid(end)};
 }
 
 QString SystemError(int error)
@@ -131,6 +141,55 @@ struct HostFiles::OpenFile
 
 HostFiles::HostFiles(QObject* parent) : QObject(parent) {}
 
+void HostFiles::SetMacVolumes(const QString& folder)
+{
+    m_volumes = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString HostFiles::RootVolumeName()
+{
+    return QStringLiteral("Macintosh HD");
+}
+
+QString HostFiles::fileSystem() const
+{
+    return m_volumes.isEmpty() ? QStringLiteral("Unix") : QStringLiteral("Macintosh");
+}
+
+QString HostFiles::rootParent() const
+{
+    return m_volumes.isEmpty() ? QString() : kVolumes + QLatin1Char('/') + RootVolumeName();
+}
+
+QString HostFiles::OnVolumes(const QString& path) const
+{
+    if (m_volumes.isEmpty() || path == kVolumes || path.startsWith(kVolumes + QLatin1Char('/'))) return path;
+    const auto [first, rest] = FirstFolder(path);
+    if (first.isEmpty()) return path;
+    if (first == RootVolumeName()) return rest.isEmpty() ? QStringLiteral("/") : rest;
+    if (QFileInfo(m_volumes + QLatin1Char('/') + first).isDir())
+        return kVolumes + QLatin1Char('/') + first + rest;
+    return path;
+}
+
+QString HostFiles::real(const QString& path) const
+{
+    if (m_volumes.isEmpty()) return path;
+    if (path == kVolumes) return m_volumes;
+    if (!path.startsWith(kVolumes + QLatin1Char('/'))) return path;
+    const auto [volume, rest] = FirstFolder(path, kVolumes.size());
+    if (volume == RootVolumeName()) return rest.isEmpty() ? QStringLiteral("/") : rest;
+    return m_volumes + QLatin1Char('/') + volume + rest;
+}
+
+QString HostFiles::visible(const QString& path) const
+{
+    if (m_volumes.isEmpty()) return path;
+    if (path == m_volumes) return kVolumes;
+    if (path.startsWith(m_volumes + QLatin1Char('/'))) return kVolumes + path.mid(m_volumes.size());
+    return path;
+}
+
 HostFiles::~HostFiles()
 {
     for (auto& [handle, file] : m_files)
@@ -174,19 +233,20 @@ QString HostFiles::resolve(const QString& path) const
 {
     QString plain = decode(path);
     if (plain.isEmpty()) return {};
+    // The engine puts the home folder where it is, on no other volume.
     if (plain == QLatin1String("~") || plain.startsWith(QLatin1String("~/")))
-        plain = QDir::homePath() + plain.mid(1);
-    return QDir::cleanPath(QDir::current().absoluteFilePath(plain));
+        return QDir::cleanPath(QDir::homePath() + plain.mid(1));
+    return OnVolumes(QDir::cleanPath(QDir::current().absoluteFilePath(plain)));
 }
 
 bool HostFiles::exists(const QString& path) const
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    return !path.isEmpty() && QFileInfo::exists(real(path));
 }
 
 bool HostFiles::isFolder(const QString& path) const
 {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return !path.isEmpty() && QFileInfo(real(path)).isDir();
 }
 
 QString HostFiles::PrivateTempPath()
@@ -224,8 +284,9 @@ QString HostFiles::homePath() const
     return QDir::cleanPath(QDir::homePath());
 }
 
-int HostFiles::open(const QString& path, const QString& mode)
+int HostFiles::open(const QString& scriptPath, const QString& mode)
 {
+    const QString path = real(scriptPath);
     if (path.isEmpty() || QFileInfo(path).isDir()) return 0;
     const QChar m = mode.isEmpty() ? QChar() : mode.at(0).toLower();
     auto entry = std::make_unique<OpenFile>(path, m);
@@ -320,8 +381,9 @@ bool HostFiles::close(int handle)
     return closed;
 }
 
-bool HostFiles::remove(const QString& path)
+bool HostFiles::remove(const QString& scriptPath)
 {
+    const QString path = real(scriptPath);
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink()) return QDir().rmdir(path);
@@ -330,7 +392,7 @@ bool HostFiles::remove(const QString& path)
 
 bool HostFiles::createFolder(const QString& path)
 {
-    return !path.isEmpty() && QDir().mkpath(path);
+    return !path.isEmpty() && QDir().mkpath(real(path));
 }
 
 } // namespace layouthost

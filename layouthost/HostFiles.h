@@ -14,6 +14,15 @@ namespace layouthost {
 // escapes, "~" for the home folder, relative to the working folder) and are
 // resolved to clean absolute paths. Open files are numbered handles.
 //
+// For tests the primitives can answer as the layout application on Mac OS X
+// does (SetMacVolumes): the file system is "Macintosh", a folder of the test
+// stands for "/Volumes", whose sub-folders are the mounted volumes, and
+// "/Volumes/Macintosh HD" is the root volume, the machine's own root. A path
+// whose first folder is named as a mounted volume lies on that volume, as the
+// engine there reads it; one whose first folder is the root volume's name lies
+// on the root. Scripts see these paths; the primitives reach the disk through
+// real().
+//
 // A file rewritten from its start (mode "w", or a write at the start in mode
 // "e") is collected and replaced in one step on close, so a program polling it
 // never reads half of it; one left open is written when the engine ends.
@@ -26,8 +35,19 @@ public:
     explicit HostFiles(QObject* parent = nullptr);
     ~HostFiles() override;
 
+    // The folder that stands for "/Volumes"; empty: the system's own file system.
+    void SetMacVolumes(const QString& folder);
+    static QString RootVolumeName();
+
     // A clean absolute path; empty for an empty text.
     Q_INVOKABLE QString resolve(const QString& path) const;
+    // "Macintosh" or "Unix", as File.fs tells it.
+    Q_INVOKABLE QString fileSystem() const;
+    // The parent of "/": the root volume's entry under "/Volumes"; empty on Unix.
+    Q_INVOKABLE QString rootParent() const;
+    // The disk path of a path the scripts see, and the other way round.
+    Q_INVOKABLE QString real(const QString& path) const;
+    Q_INVOKABLE QString visible(const QString& path) const;
     // The path in URI form: every character outside letters, digits, "/" and
     // - _ . ! ~ * ' ( ) as %XX of its UTF-8 bytes.
     Q_INVOKABLE QString encode(const QString& path) const;
@@ -68,9 +88,12 @@ public:
 private:
     struct OpenFile;
     OpenFile* Find(int handle) const;
+    // The path on a mounted volume when its first folder names one.
+    QString OnVolumes(const QString& path) const;
 
     std::map<int, std::unique_ptr<OpenFile>> m_files;
     int m_nextHandle = 1;
+    QString m_volumes;
 };
 
 } // namespace layouthost

@@ -16,18 +16,16 @@ const char* const kRest = R"JS(
   // ---- Objects ---------------------------------------------------------------------
 
   // One object per layer, group and style in each engine, so references compare equal.
-  var prototypes = {};
-  var wrappers = {};
+  var prototypes = new Map();
+  var wrappers = new Map();
   function item(doc, kind, self) {
-    var key = doc + "\n" + kind + "\n" + self;
-    if (!wrappers[key]) {
-      var object = Object.create(prototypes[kind]);
+    return heldIn(wrappers, doc + "\n" + kind + "\n" + self, function () {
+      var object = create(prototypes.get(kind));
       object._doc = doc;
       object._kind = kind;
       object._self = self;
-      wrappers[key] = object;
-    }
-    return wrappers[key];
+      return object;
+    });
   }
   function value(object, reply) {
     var held = call(reply);
@@ -51,13 +49,13 @@ const char* const kRest = R"JS(
   }
   function kind(name, label, properties) {
     var prototype = {};
-    properties.forEach(function (propertyName) {
+    each(properties, function (propertyName) {
       accessor(prototype, propertyName,
         function () { return value(this, objects.get(this._doc, this._kind, this._self, propertyName)); },
         function (given) { call(objects.set(this._doc, this._kind, this._self, propertyName, given)); });
     });
     prototype.toString = function () { return "[object " + label + "]"; };
-    prototypes[name] = prototype;
+    prototypes.set(name, prototype);
     return prototype;
   }
 
@@ -111,13 +109,13 @@ const char* const kRest = R"JS(
   collectionBase.add = function () {
     return item(this._doc, this._kind, call(objects.add(this._doc, this._kind, this._parent)));
   };
-  var collectionPrototypes = {};
-  ["layer", "objectStyleGroup", "objectStyle", "paragraphStyleGroup", "paragraphStyle"].forEach(function (name) {
-    collectionPrototypes[name] = Object.create(collectionBase);
+  var collectionPrototypes = new Map();
+  each(["layer", "objectStyleGroup", "objectStyle", "paragraphStyleGroup", "paragraphStyle"], function (name) {
+    collectionPrototypes.set(name, create(collectionBase));
   });
   function collection(doc, kindName, parent) {
     call(objects.ids(doc, kindName, parent));
-    var target = Object.create(collectionPrototypes[kindName]);
+    var target = create(collectionPrototypes.get(kindName));
     target._doc = doc;
     target._kind = kindName;
     target._parent = parent;

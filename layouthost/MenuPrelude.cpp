@@ -30,11 +30,10 @@ const char* const kRest = R"JS(
   }
 
   // One object per id in each engine, so references compare equal.
-  var wrappers = {};
+  var wrappers = new Map();
   function wrapper(constructor, id) {
     if (id === 0) return new constructor(0);
-    if (!wrappers[id]) wrappers[id] = new constructor(id);
-    return wrappers[id];
+    return heldIn(wrappers, String(id), function () { return new constructor(id); });
   }
 
   // ---- Menus and menu items ------------------------------------------------------
@@ -53,7 +52,7 @@ const char* const kRest = R"JS(
     };
   }
 
-  [Menu, MenuItem].forEach(function (constructor) {
+  each([Menu, MenuItem], function (constructor) {
     var proto = constructor.prototype;
     accessor(proto, "name", function () { return call(menus.property(this._id, "name")); });
     accessor(proto, "title", function () { return call(menus.property(this._id, "title")); });
@@ -97,7 +96,7 @@ const char* const kRest = R"JS(
 
   // ---- Script menu actions and their event listeners ------------------------------
 
-  var handlers = {};
+  var handlers = new Map();
 
   function ScriptMenuAction(id) { this._id = id; }
   function EventListener(id) { this._id = id; }
@@ -127,7 +126,7 @@ const char* const kRest = R"JS(
   function addListener(actionId, eventType, handler) {
     if (typeof handler !== "function") throw new Error("Invalid value for parameter 'handler': not a function");
     var id = call(menus.addListener(actionId, String(eventType), engine));
-    handlers[id] = handler;
+    handlers.set(String(id), handler);
     return wrapper(EventListener, id);
   }
 
@@ -136,7 +135,7 @@ const char* const kRest = R"JS(
   });
   EventListener.prototype.remove = function () {
     call(menus.removeListener(this._id));
-    delete handlers[this._id];
+    handlers.delete(String(this._id));
   };
   EventListener.prototype.toString = function () { return "[object EventListener]"; };
 
@@ -154,9 +153,9 @@ const char* const kRest = R"JS(
 
   // The host calls a listener's handler through this, after the script that
   // bound it has ended. Scripts cannot replace it.
-  Object.defineProperty(global, "__layouthostDispatch", {
+  defineProperty(global, "__layouthostDispatch", {
     value: function (listenerId, actionId, eventType) {
-      var handler = handlers[listenerId];
+      var handler = handlers.get(String(listenerId));
       if (typeof handler !== "function") throw new Error("The listener's handler is gone.");
       var action = wrapper(ScriptMenuAction, actionId);
       handler({ target: action, currentTarget: action, eventType: eventType });

@@ -15,11 +15,11 @@ const char* const kRest = R"JS(  function isNothing(value) {
   }
 
   // Enumerations another prelude has set up already keep their values.
-  ["ExportFormat", "JPEGOptionsFormat", "JPEGOptionsQuality", "ExportRangeOrAllPages",
-   "LocationOptions"].forEach(function (name) {
+  each(["ExportFormat", "JPEGOptionsFormat", "JPEGOptionsQuality", "ExportRangeOrAllPages",
+        "LocationOptions"], function (name) {
     var values = exporter.enumeration(name);
     var held = global[name] || {};
-    Object.keys(values).forEach(function (key) { if (!(key in held)) held[key] = values[key]; });
+    each(keys(values), function (key) { if (!(key in held)) held[key] = values[key]; });
     global[name] = held;
   });
   function checkAtEnd(location) {
@@ -61,16 +61,14 @@ const char* const kRest = R"JS(  function isNothing(value) {
 
   // One object per spread, page, section and preset in each engine, so
   // references compare equal.
-  var wrappers = {};
+  var wrappers = new Map();
   function wrapper(constructor, document, self) {
-    var key = constructor.name + "|" + document + "|" + self;
-    if (!wrappers[key]) {
-      var made = Object.create(constructor.prototype);
+    return heldIn(wrappers, constructor.name + "|" + document + "|" + self, function () {
+      var made = create(constructor.prototype);
       made._doc = document;
       made._self = self;
-      wrappers[key] = made;
-    }
-    return wrappers[key];
+      return made;
+    });
   }
 
   function Page() {}
@@ -94,7 +92,7 @@ const char* const kRest = R"JS(  function isNothing(value) {
   }
 
   var page = Page.prototype;
-  ["id", "name"].forEach(function (name) {
+  each(["id", "name"], function (name) {
     accessor(page, name, function () { return call(pages.pageProperty(this._doc, this._self, name)); });
   });
   accessor(page, "appliedSection", function () {
@@ -125,7 +123,7 @@ const char* const kRest = R"JS(  function isNothing(value) {
   spread.toString = function () { return "[object Spread]"; };
 
   var master = MasterSpread.prototype;
-  ["id", "name"].forEach(function (name) {
+  each(["id", "name"], function (name) {
     accessor(master, name, function () { return call(pages.spreadProperty(this._doc, "master", this._self, name)); });
   });
   accessor(master, "pages", function () {
@@ -135,7 +133,7 @@ const char* const kRest = R"JS(  function isNothing(value) {
   master.toString = function () { return "[object MasterSpread]"; };
 
   var section = Section.prototype;
-  ["name", "sectionPrefix", "includeSectionPrefix"].forEach(function (name) {
+  each(["name", "sectionPrefix", "includeSectionPrefix"], function (name) {
     accessor(section, name, function () { return call(pages.sectionProperty(this._doc, this._self, name)); });
   });
   section.toString = function () { return "[object Section]"; };
@@ -201,8 +199,8 @@ const char* const kRest = R"JS(  function isNothing(value) {
   accessor(global.app, "pdfExportPresets", function () { return presets; });
 
   var jpegPreferences = {};
-  ["jpegRenderingStyle", "jpegQuality", "exportResolution", "resolution", "exportingSpread",
-   "jpegExportRange", "pageString"].forEach(function (name) {
+  each(["jpegRenderingStyle", "jpegQuality", "exportResolution", "resolution", "exportingSpread",
+        "jpegExportRange", "pageString"], function (name) {
     accessor(jpegPreferences, name,
       function () { return call(exporter.jpegPreference(name)); },
       function (value) { call(exporter.setJpegPreference(name, value)); });

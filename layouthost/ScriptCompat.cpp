@@ -1,8 +1,11 @@
 #include "layouthost/ScriptCompat.h"
 
+#include "layouthost/EvalCompat.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <vector>
 
 namespace layouthost {
 
@@ -83,6 +86,15 @@ public:
                        m_in[m_pos + 1] == QLatin1Char('@')) {
                 AttributeAccess();
             } else {
+                if (c == QLatin1Char('(')) {
+                    ++m_depth;
+                } else if (c == QLatin1Char(')')) {
+                    if (!m_evalDepths.empty() && m_evalDepths.back() == m_depth) {
+                        m_out += QLatin1Char(')');
+                        m_evalDepths.pop_back();
+                    }
+                    --m_depth;
+                }
                 m_out += c;
                 ++m_pos;
                 m_expressionAllowed = !(c == QLatin1Char(')') || c == QLatin1Char(']'));
@@ -165,7 +177,7 @@ private:
             m_expressionAllowed = true;
             return;
         }
-        if (word == QLatin1String("eval") && GuardedEval()) return;
+        if (word == QLatin1String("eval") && (GuardedEval() || PreparedEval())) return;
         m_out += word;
     }
 
@@ -186,6 +198,20 @@ private:
         return true;
     }
 
+    // Any other direct eval call: its text goes through this pass when it runs.
+    bool PreparedEval()
+    {
+        static const QRegularExpression open(QStringLiteral("\\s*\\("));
+        const auto match = open.match(m_in, m_pos, QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch()) return false;
+        m_out += QStringLiteral("eval") + match.captured(0) + EvalCompat::FunctionName() + QLatin1Char('(');
+        m_pos += match.capturedLength(0);
+        m_evalDepths.push_back(++m_depth);
+        m_expressionAllowed = true;
+        return true;
+    }
+
     void AttributeAccess()
     {
         m_pos += 2; // ".@"
@@ -203,6 +229,9 @@ private:
     qsizetype m_pos = 0;
     bool m_expressionAllowed = true;
     bool m_afterDot = false;
+    // Open parentheses, and the depths at which a prepared eval call closes.
+    int m_depth = 0;
+    std::vector<int> m_evalDepths;
 };
 
 } // namespace

@@ -11,6 +11,8 @@ namespace layouthost {
 //   "#targetengine" names the persistent engine the script runs in;
 // - "const" declares like "var" (function-wide, also directly under an "if");
 // - eval("Name") of a plain name yields undefined while the name is not defined;
+//   any other direct eval call passes its text through this pass when it runs
+//   (EvalCompat);
 // - ".@name" attribute access becomes ["@name"].
 // Line numbers stay as they were.
 class ScriptCompat

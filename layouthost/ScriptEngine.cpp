@@ -2,6 +2,7 @@
 
 #include "layouthost/ContentsPrelude.h"
 #include "layouthost/DocumentPrelude.h"
+#include "layouthost/Es3Environment.h"
 #include "layouthost/FramePrelude.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/HostFrameObjects.h"
@@ -52,9 +53,11 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
 {
     static std::atomic<uint64_t> s_serials{0};
     m_serial = ++s_serials;
+    m_files.SetMacVolumes(app.MacVolumes());
     const QJSValue install = m_engine.evaluate(ScriptPrelude::Text(), QStringLiteral("prelude"));
-    const QJSValue done = install.call({m_engine.globalObject(), Expose(m_engine, &m_files),
-                                        Expose(m_engine, &m_xml), Expose(m_engine, &app)});
+    const QJSValue done =
+        install.call({m_engine.globalObject(), Expose(m_engine, &m_files), Expose(m_engine, &m_xml),
+                      Expose(m_engine, &app), Expose(m_engine, &m_evalCompat)});
     if (done.isError()) qWarning("layouthost: the script prelude failed: %s", qPrintable(ErrorText(done)));
     const QJSValue installDocuments =
         m_engine.evaluate(DocumentPrelude::Text(), QStringLiteral("document prelude"));
@@ -93,6 +96,10 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
                                            documentsDone, contentsDone, layoutObjectsDone, pagesDone});
     if (framesDone.isError())
         qWarning("layouthost: the frame prelude failed: %s", qPrintable(ErrorText(framesDone)));
+    const QStringList kept = Es3Environment::Apply(m_engine);
+    if (!kept.isEmpty())
+        qWarning("layouthost: scripts still see built-ins newer than ECMAScript 3: %s",
+                 qPrintable(kept.join(QStringLiteral(", "))));
 }
 
 ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)

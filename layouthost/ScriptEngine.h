@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouthost/EvalCompat.h"
 #include "layouthost/HostDocumentContents.h"
 #include "layouthost/HostFiles.h"
 #include "layouthost/HostLayoutObjects.h"
@@ -54,6 +55,7 @@ private:
     HostXml m_xml;
     HostDocumentContents m_contents;
     HostLayoutObjects m_layoutObjects;
+    EvalCompat m_evalCompat;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };
 

@@ -1,12 +1,16 @@
 #include "layouthost/ScriptPrelude.h"
 
+#include "layouthost/PreludeHelpers.h"
+
 namespace layouthost::ScriptPrelude {
 
 namespace {
 
 // clang-format off
-const char* const kPrelude = R"JS(
-(function (global, files, xmlReader, host) {
+const char* const kHead = R"JS(
+(function (global, files, xmlReader, host, evalCompat) {
+)JS";
+const char* const kRest = R"JS(
 
   // ---- Application, "$", alert and enumerations --------------------------------
 
@@ -19,10 +23,11 @@ const char* const kPrelude = R"JS(
   };
   global.ScriptLanguage = { APPLESCRIPT_LANGUAGE: host.appleScriptLanguage };
   global.alert = function (message) { host.alert(String(message)); };
-
-  function accessor(object, name, get, set) {
-    Object.defineProperty(object, name, { get: get, set: set, enumerable: true });
-  }
+  // Evaluated text goes through the compatibility pass as a sent script does.
+  defineProperty(global, "__layouthostEvalSource", {
+    value: function (source) { return typeof source === "string" ? evalCompat.prepare(source) : source; },
+    enumerable: false, writable: false, configurable: false
+  });
 
   var scriptPreferences = {};
   accessor(scriptPreferences, "userInteractionLevel",
@@ -64,13 +69,13 @@ const char* const kPrelude = R"JS(
     return path === "/" ? "" : path.substring(path.lastIndexOf("/") + 1);
   }
   function parentPath(path) {
-    if (path === "/") return null;
+    if (path === "/") return files.rootParent() || null;
     var cut = path.lastIndexOf("/");
     return cut <= 0 ? "/" : path.substring(0, cut);
   }
   // An entry for a path that is already resolved (no second decoding).
   function entry(constructor, path) {
-    var item = Object.create(constructor.prototype);
+    var item = create(constructor.prototype);
     constructor.call(item, undefined, path);
     return item;
   }
@@ -90,7 +95,7 @@ const char* const kPrelude = R"JS(
     this.error = "";
   }
 
-  [File, Folder].forEach(function (constructor) {
+  each([File, Folder], function (constructor) {
     var proto = constructor.prototype;
     accessor(proto, "fsName", function () { return this._path; });
     accessor(proto, "absoluteURI", function () { return files.encode(this._path); });
@@ -109,7 +114,7 @@ const char* const kPrelude = R"JS(
     proto.toString = function () { return this.absoluteURI; };
   });
 
-  File.fs = "Unix";
+  File.fs = files.fileSystem();
   File.prototype.open = function (mode) {
     if (this._handle) files.close(this._handle);
     this._handle = files.open(this._path, mode === undefined ? "r" : String(mode));
@@ -153,7 +158,7 @@ const char* const kPrelude = R"JS(
   accessor(Folder, "temp", function () {
     var temp = files.temp();
     if (temp.error) throw new Error(temp.error);
-    return entry(Folder, temp.path);
+    return entry(Folder, files.visible(temp.path));
   });
 
   global.File = File;
@@ -191,10 +196,11 @@ const char* const kPrelude = R"JS(
   }
   function adopt(raw, parent) {
     var node = record(raw.kind, raw.name, raw.value, parent);
-    (raw.attributes || []).forEach(function (a) {
-      node.attributes.push(record("attribute", a.name, a.value, node));
-    });
-    (raw.children || []).forEach(function (c) { node.children.push(adopt(c, node)); });
+    // Plain loops: the nesting may go as deep as the reader allows.
+    var attributes = raw.attributes || [], children = raw.children || [];
+    for (var a = 0; a < attributes.length; a++)
+      node.attributes.push(record("attribute", attributes[a].name, attributes[a].value, node));
+    for (var c = 0; c < children.length; c++) node.children.push(adopt(children[c], node));
     return node;
   }
   function toNode(value) {
@@ -211,7 +217,6 @@ const char* const kPrelude = R"JS(
     return adopt(parsed.node, null);
   }
 
-  function isIndex(key) { return /^(0|[1-9][0-9]*)$/.test(key); }
   function trim(text) { return text.replace(/^\s+|\s+$/g, ""); }
   function spaces(count) { var s = ""; while (s.length < count) s += " "; return s; }
   function escapeText(text) {
@@ -228,13 +233,13 @@ const char* const kPrelude = R"JS(
   }
   function simpleContent(node) {
     if (node.kind === "comment" || node.kind === "processing-instruction") return false;
-    return !node.children.some(function (c) { return c.kind === "element"; });
+    return !any(node.children, function (c) { return c.kind === "element"; });
   }
   function nodeToString(node) {
     if (node.kind === "text" || node.kind === "attribute") return node.value;
     if (node.kind !== "element" || !simpleContent(node)) return nodeToXMLString(node, 0);
-    return node.children.filter(function (c) { return c.kind === "text"; })
-                        .map(function (c) { return c.value; }).join("");
+    return mapped(filtered(node.children, function (c) { return c.kind === "text"; }),
+                  function (c) { return c.value; }).join("");
   }
   function nodeToXMLString(node, indent) {
     var pretty = !!XML.prettyPrinting;
@@ -246,16 +251,15 @@ const char* const kPrelude = R"JS(
     case "processing-instruction": return pad + "<?" + node.name + (node.value ? " " + node.value : "") + "?>";
     }
     var text = pad + "<" + node.name;
-    node.attributes.forEach(function (a) { text += " " + a.name + "=\"" + escapeAttribute(a.value) + "\""; });
+    each(node.attributes, function (a) { text += " " + a.name + "=\"" + escapeAttribute(a.value) + "\""; });
     var children = node.children;
-    if (pretty) children = children.filter(function (c) { return !(c.kind === "text" && trim(c.value) === ""); });
+    if (pretty) children = filtered(children, function (c) { return !(c.kind === "text" && trim(c.value) === ""); });
     if (children.length === 0) return text + "/>";
     text += ">";
     var indentChildren = pretty && (children.length > 1 || children[0].kind !== "text");
     var step = Number(XML.prettyIndent) || 0;
-    children.forEach(function (c) {
-      text += indentChildren ? "\n" + nodeToXMLString(c, indent + step) : nodeToXMLString(c, 0);
-    });
+    for (var c = 0; c < children.length; c++)
+      text += indentChildren ? "\n" + nodeToXMLString(children[c], indent + step) : nodeToXMLString(children[c], 0);
     if (indentChildren) text += "\n" + pad;
     return text + "</" + node.name + ">";
   }
@@ -265,12 +269,12 @@ const char* const kPrelude = R"JS(
     var found = [];
     if (key.charAt(0) === "@") {
       var attribute = key.substring(1);
-      nodes.forEach(function (n) {
-        n.attributes.forEach(function (a) { if (attribute === "*" || a.name === attribute) found.push(a); });
+      each(nodes, function (n) {
+        each(n.attributes, function (a) { if (attribute === "*" || a.name === attribute) found.push(a); });
       });
     } else {
-      nodes.forEach(function (n) {
-        n.children.forEach(function (c) {
+      each(nodes, function (n) {
+        each(n.children, function (c) {
           if (key === "*" || (c.kind === "element" && c.name === key)) found.push(c);
         });
       });
@@ -283,7 +287,7 @@ const char* const kPrelude = R"JS(
     var text = String(key);
     if (typeof key !== "number" && !isIndex(text)) return select(nodes, text);
     var found = [];
-    nodes.forEach(function (n) {
+    each(nodes, function (n) {
       var child = n.children[Number(key)];
       if (child) found.push(child);
     });
@@ -291,8 +295,8 @@ const char* const kPrelude = R"JS(
   }
   function elementsOf(nodes, name) {
     var found = [];
-    nodes.forEach(function (n) {
-      n.children.forEach(function (c) {
+    each(nodes, function (n) {
+      each(n.children, function (c) {
         if (c.kind === "element" && (name === undefined || name === "*" || c.name === String(name))) found.push(c);
       });
     });
@@ -320,21 +324,21 @@ const char* const kPrelude = R"JS(
     length: function (items) { return items.length; },
     toString: function (items) {
       if (!listSimple(items)) return listToXMLString(items);
-      return items.filter(function (n) { return n.kind !== "comment" && n.kind !== "processing-instruction"; })
-                  .map(nodeToString).join("");
+      return mapped(filtered(items, function (n) { return n.kind !== "comment" && n.kind !== "processing-instruction"; }),
+                    nodeToString).join("");
     },
     toXMLString: function (items) { return listToXMLString(items); },
     valueOf: function (items, self) { return self; },
     children: function (items) {
       var found = [];
-      items.forEach(function (n) { found = found.concat(n.children); });
+      each(items, function (n) { found = found.concat(n.children); });
       return wrapList(found);
     },
     child: function (items, self, key) { return childOf(items, key); },
     elements: function (items, self, name) { return elementsOf(items, name); },
     attributes: function (items) {
       var found = [];
-      items.forEach(function (n) { found = found.concat(n.attributes); });
+      each(items, function (n) { found = found.concat(n.attributes); });
       return wrapList(found);
     },
     attribute: function (items, self, name) { return select(items, "@" + String(name)); },
@@ -346,10 +350,10 @@ const char* const kPrelude = R"JS(
   function listSimple(items) {
     if (items.length === 0) return true;
     if (items.length === 1) return simpleContent(items[0]);
-    return !items.some(function (n) { return n.kind === "element"; });
+    return !any(items, function (n) { return n.kind === "element"; });
   }
   function listToXMLString(items) {
-    return items.map(function (n) { return nodeToXMLString(n, 0); }).join(XML.prettyPrinting ? "\n" : "");
+    return mapped(items, function (n) { return nodeToXMLString(n, 0); }).join(XML.prettyPrinting ? "\n" : "");
   }
   function method(table, name, subject, self) {
     return function () {
@@ -361,7 +365,7 @@ const char* const kPrelude = R"JS(
   function wrapNode(node) {
     if (node.proxy) return node.proxy;
     var held = { node: node };
-    var proxy = new Proxy(Object.create(XML.prototype), {
+    var proxy = new Proxy(create(XML.prototype), {
       get: function (target, key) {
         if (key === HELD) return held;
         if (typeof key !== "string") return undefined;
@@ -380,12 +384,12 @@ const char* const kPrelude = R"JS(
   }
   function wrapList(items) {
     var held = { items: items };
-    var proxy = new Proxy(Object.create(XMLList.prototype), {
+    var proxy = new Proxy(create(XMLList.prototype), {
       get: function (target, key) {
         if (key === HELD) return held;
         if (typeof key !== "string") return undefined;
         if (listMethods.hasOwnProperty(key)) return method(listMethods, key, items, proxy);
-        if (singleItemMethods.indexOf(key) >= 0) {
+        if (contains(singleItemMethods, key)) {
           if (items.length !== 1) throw new TypeError("XMLList." + key + " needs a list of exactly one item");
           return method(nodeMethods, key, items[0], wrapNode(items[0]));
         }
@@ -403,10 +407,10 @@ const char* const kPrelude = R"JS(
   }
 
   // The engine's instanceof does not look through proxies.
-  Object.defineProperty(XML, Symbol.hasInstance, {
+  defineProperty(XML, Symbol.hasInstance, {
     value: function (value) { var held = heldBy(value); return !!(held && held.node); }
   });
-  Object.defineProperty(XMLList, Symbol.hasInstance, {
+  defineProperty(XMLList, Symbol.hasInstance, {
     value: function (value) { var held = heldBy(value); return !!(held && held.items); }
   });
 
@@ -420,7 +424,7 @@ const char* const kPrelude = R"JS(
 
 QString Text()
 {
-    return QString::fromUtf8(kPrelude);
+    return PreludeHelpers::Around(kHead, kRest);
 }
 
 } // namespace layouthost::ScriptPrelude

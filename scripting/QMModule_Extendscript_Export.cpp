@@ -7,6 +7,10 @@
 // Whatever happens, even when the export raises, they close what they opened
 // without saving and remove the temporary copy they wrote. A copy that cannot
 // be written stops the work with Err_CouldNotSaveDocument.
+//
+// A file's path is the folder's platform path (fsName), "/" and the name, never
+// the folder's URI form: NewFile takes a text as a platform path, so a title
+// with a percent sign reaches the file of that name.
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
@@ -37,7 +41,7 @@ QStringList CleanUp(const QString& name)
         QStringLiteral("      try"),
         QStringLiteral("      {"),
         QStringLiteral(
-            "        if (%IsValidDocument%(ownDocuments[d]) && userDocuments.indexOf(ownDocuments[d]) < 0)"),
+            "        if (%IsValidDocument%(ownDocuments[d]) && ! isUserDocument(ownDocuments[d]))"),
         QStringLiteral("        {"),
         QStringLiteral("          ownDocuments[d].close(SaveOptions.NO);"),
         QStringLiteral("        }"),
@@ -63,7 +67,8 @@ QStringList CleanUp(const QString& name)
 }
 
 // What the clean-up reads: the documents open before the action, the one it
-// opened itself, and its temporary copy.
+// opened itself, and its temporary copy. The layout application's script
+// dialect has no indexOf on arrays, so a loop tells a user's document.
 QStringList ActionLocals()
 {
     return Lines({
@@ -71,6 +76,18 @@ QStringList ActionLocals()
         "  var ownDocument = null;",
         "  var tempDoc = null;",
         "  var tempCreated = false;",
+        "  ",
+        "  function isUserDocument(in_doc)",
+        "  {",
+        "    for (var u = 0; u < userDocuments.length; u++)",
+        "    {",
+        "      if (userDocuments[u] == in_doc)",
+        "      {",
+        "        return true;",
+        "      }",
+        "    }",
+        "    return false;",
+        "  }",
         "  ",
     });
 }
@@ -149,7 +166,7 @@ QString GetFunction_SaveExportFiles()
         "      }",
         "    }",
         "    ",
-        "    var documentFile = %NewFile%(in_exportFolder + \"/\" + documentFileName);",
+        "    var documentFile = %NewFile%(in_exportFolder.fsName + \"/\" + documentFileName);",
         "    if (documentFile.exists)",
         "    {",
         "      %ReportMessage%(\"Document at export location already exists.\");",
@@ -211,7 +228,7 @@ QString GetFunction_SaveExportFiles()
         "      }",
         "    }",
         "    ",
-        "    var idmlFile = %NewFile%(in_exportFolder + \"/\" + idmlFileName);",
+        "    var idmlFile = %NewFile%(in_exportFolder.fsName + \"/\" + idmlFileName);",
         "    g_ActiveDoc.exportFile(ExportFormat.INDESIGN_MARKUP, idmlFile, false);",
         "    ",
     });
@@ -219,11 +236,11 @@ QString GetFunction_SaveExportFiles()
     body << Lines({
         "    {",
         "      %Report%(1026, \"\", 20);",
-        "      var pdfFile = %NewFile%(in_exportFolder + \"/\" + pdfFileName);",
+        "      var pdfFile = %NewFile%(in_exportFolder.fsName + \"/\" + pdfFileName);",
         "      %SavePDF%(app, g_ActiveDoc, pdfFile);",
         "      ",
         "      %Report%(1027, \"\", 20);",
-        "      var previewsFolder = %NewFolder%(in_exportFolder + \"/\" + previewsFolderName);",
+        "      var previewsFolder = %NewFolder%(in_exportFolder.fsName + \"/\" + previewsFolderName);",
         "      %SavePreviews%(g_ActiveDoc, previewsFolder, 20);",
         "    }",
         "  }",
@@ -265,7 +282,7 @@ QString GetFunction_CreateFrettleSetAction()
         "      }",
         "      ",
         "      // A document the user has open is neither changed nor closed: its copy is exported.",
-        "      var userHasItOpen = userDocuments.indexOf(g_ActiveDoc) >= 0;",
+        "      var userHasItOpen = isUserDocument(g_ActiveDoc);",
         "      if (! userHasItOpen)",
         "      {",
         "        ownDocument = g_ActiveDoc;",
@@ -293,7 +310,7 @@ QString GetFunction_CreateFrettleSetAction()
         "      %SetMeasurementUnits%(g_ActiveDoc, MeasurementUnits.points, MeasurementUnits.points);",
         "      %SetRulerOrigin%(g_ActiveDoc, RulerOrigin.SPREAD_ORIGIN);",
         "      ",
-        "      var exportFolder = %NewFolder%(in_folder + \"/\" + \"Base\");",
+        "      var exportFolder = %NewFolder%(in_folder.fsName + \"/\" + \"Base\");",
         "      %SaveExportFiles%(exportFolder, in_prefs);",
         "    }",
         "    catch (g_err)",

@@ -91,7 +91,8 @@ QString GetFunction_SaveAssignment_Invoke()
         QStringLiteral("  if (! app.activeDocument.saved)"),
         QStringLiteral("  {"),
         QStringLiteral("    var docTitle = %GetDocumentTitle%(app.activeDocument);"),
-        QStringLiteral("    var desktopFile = %NewFile%(Folder.desktop + \"/\" + docTitle + \".indd\");"),
+        QStringLiteral(
+            "    var desktopFile = %NewFile%(Folder.desktop.fsName + \"/\" + docTitle + \".indd\");"),
         QStringLiteral("    var saveFile = desktopFile.saveDlg(") + needsSaving + QStringLiteral(");"),
         QStringLiteral("    if (%IsValid%(saveFile))"),
         QStringLiteral("    {"),

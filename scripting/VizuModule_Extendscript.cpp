@@ -186,6 +186,17 @@ QString GetExtendscriptFunction(const QString& name)
     return p_Functions->Value(name).ToText();
 }
 
+QStringList GetRegisteredNames()
+{
+    DebugCheckSelf();
+    const std::shared_lock lock(g_lock);
+    QStringList names;
+    if (!p_Functions) return names;
+    for (const auto& entry : *p_Functions)
+        names << entry.first.ToText();
+    return names;
+}
+
 void GetRequiredFunctionNames(QStringList& names, const QString& text)
 {
     DebugCheckSelf();

@@ -25,6 +25,8 @@ void Takedown();
 void RegisterExtendscriptFunction(const QString& name, const QString& text);
 // The registered text; empty (with an error line) for an unknown name.
 QString GetExtendscriptFunction(const QString& name);
+// Every registered name, in the order of registration; empty without a registry.
+QStringList GetRegisteredNames();
 // Appends to names every function the text refers to, depth first, each once
 // (names already in the list, compared without case, are not scanned again).
 void GetRequiredFunctionNames(QStringList& names, const QString& text);

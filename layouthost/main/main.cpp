@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -35,7 +36,7 @@ void RunStartupScripts(layouthost::ScriptHost& host, const QString& bundle)
     }
 }
 
-int RunEngine(uint64_t memoryLimit, const QString& bundle, bool withFileMenu)
+int RunEngine(uint64_t memoryLimit, const QString& bundle, bool withFileMenu, const QString& macVolumes)
 {
     const int replies = layouthost::EngineLoop::PrepareProcess(memoryLimit);
     if (replies < 0) {
@@ -45,6 +46,7 @@ int RunEngine(uint64_t memoryLimit, const QString& bundle, bool withFileMenu)
     // "app.version" is the installation's own, as its Info.plist says.
     layouthost::HostApp::Settings settings = layouthost::HostBundle::Settings(bundle);
     settings.fileMenu = withFileMenu;
+    settings.macVolumes = macVolumes;
     layouthost::ScriptHost host(settings);
     RunStartupScripts(host, bundle);
     return layouthost::EngineLoop::Run(host, 0, replies, memoryLimit);
@@ -78,9 +80,13 @@ int main(int argc, char** argv)
         QStringLiteral("MiB"), QString::number(kDefaultMemoryLimitMiB));
     const QCommandLineOption withoutFileMenuOption(QStringLiteral("without-file-menu"),
                                                    QStringLiteral("A main menu bar without a File menu."));
+    const QCommandLineOption macVolumesOption(
+        QStringLiteral("test-mac-volumes"),
+        QStringLiteral("For tests: answer as on Mac OS X, with this folder standing for /Volumes."),
+        QStringLiteral("folder"));
     QCommandLineOption engineOption(QStringLiteral("engine"));
     engineOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({socketOption, memoryOption, withoutFileMenuOption, engineOption});
+    parser.addOptions({socketOption, memoryOption, withoutFileMenuOption, macVolumesOption, engineOption});
     parser.process(app);
 
     bool numeric = false;
@@ -90,11 +96,18 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool withFileMenu = !parser.isSet(withoutFileMenuOption);
-    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB, bundle, withFileMenu);
+    const QString macVolumes = parser.value(macVolumesOption);
+    if (parser.isSet(macVolumesOption) && !QFileInfo(macVolumes).isDir()) {
+        std::fprintf(stderr, "layouthost: the folder for /Volumes is missing: %s\n", qPrintable(macVolumes));
+        return 1;
+    }
+    if (parser.isSet(engineOption)) return RunEngine(memoryLimitMiB * kMiB, bundle, withFileMenu, macVolumes);
 
     QStringList engineArguments{QStringLiteral("--engine"), QStringLiteral("--memory-limit"),
                                 QString::number(memoryLimitMiB)};
     if (!withFileMenu) engineArguments << QStringLiteral("--without-file-menu");
+    if (parser.isSet(macVolumesOption))
+        engineArguments << QStringLiteral("--test-mac-volumes") << QFileInfo(macVolumes).absoluteFilePath();
     layouthost::ScriptServer server(QCoreApplication::applicationFilePath(), engineArguments);
     QString error;
     if (!server.Listen(parser.value(socketOption), &error)) {

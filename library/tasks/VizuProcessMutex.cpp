@@ -1,4 +1,3 @@
-// Interim process mutex table: the tasks subsystem replaces it.
 #include "library/tasks/VizuProcessMutex.h"
 
 #include "framework/Dictionary.h"
@@ -22,7 +21,7 @@ void Setup()
 void Takedown()
 {
     const std::lock_guard lock(g_Lock);
-    // Nothing in the program adds a mutex yet, so there is nothing to close.
+    // Nothing in this system adds a mutex, so there is nothing to close.
     if (p_Mutexes) p_Mutexes->Clear();
     p_Mutexes.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Interim process mutex table: only its set-up and take-down.
+// The process mutex table of the library's utilities: its set-up and take-down.
+// No operation of this system adds a mutex, so the table stays empty.
 
 namespace VizuProcessMutex {
 

@@ -1,4 +1,4 @@
-// Interim input dialog: the dialogs module replaces it.
+// The input dialog as a plain Qt dialog.
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
 
 #include "library/core/VizuConstUtil_Language.h"

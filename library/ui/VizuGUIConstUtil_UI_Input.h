@@ -1,6 +1,6 @@
 #pragma once
 
-// Interim input dialog of the dialog service, until the dialogs module has its own.
+// The input dialog of the dialog service, a plain Qt dialog.
 
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"

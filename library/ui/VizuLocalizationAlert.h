@@ -3,8 +3,8 @@
 #include <functional>
 #include <QString>
 
-// The error alert the text systems raise when no language is set. (Interim
-// stand-in for the alert module: logs the message and shows a plain error box.)
+// The error alert the text systems raise when no language is set: it logs the
+// message and shows a plain error box.
 // A call from a task thread is shown on the main thread, never on the task's;
 // the task goes on without waiting for it.
 namespace VizuLocalizationAlert {

@@ -1,7 +1,5 @@
 #pragma once
 
-// Interim: the dialogs module's request record, until that module is built.
-
 #include "framework/Object.h"
 #include "framework/Picture.h"
 #include "library/ui/VizuConstUtil_Dialog.h"

@@ -1,4 +1,4 @@
-// Interim alerts: the dialogs subsystem replaces them.
+// The alerts of the dialog service, shown as plain Qt message boxes.
 #include "library/ui/VizuModule_Alert.h"
 
 #include "library/files/VizuModule_Log.h"

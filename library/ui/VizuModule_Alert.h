@@ -1,6 +1,6 @@
 #pragma once
 
-// Interim alerts: the error, warning and success alerts of the dialog service.
+// The error, warning and success alerts of the dialog service.
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-// Interim: a plain Qt window; the dialogs module replaces it.
+// The progress window as a plain Qt window.
 #include "library/ui/VizuProgressDialog.h"
 
 #include "library/core/VizuConstUtil_Language.h"

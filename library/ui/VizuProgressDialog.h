@@ -1,7 +1,5 @@
 #pragma once
 
-// Interim: a plain progress window in place of the dialogs module's own, until that module is built.
-
 #include "framework/Object.h"
 
 #include <memory>

@@ -1,7 +1,5 @@
 #pragma once
 
-// Interim: the dialogs module's progress record, until that module is built.
-
 #include "framework/Object.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // File and Folder objects as the report, log and version scripts use them.
 #include "layouthost/ScriptHost.h"
+#include "tests/common/Es3Script.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
@@ -54,12 +55,13 @@ TEST_F(FileObjectTest, EditModeCreatesAndPrependsAsTheReportDoes)
 TEST_F(FileObjectTest, ModesAndLineFeeds)
 {
     const ScriptResult result =
-        Run(QStringLiteral("var f = File(dir + \"/a.txt\");\n"
+        Run(qmtest::Es3Helpers() +
+            QStringLiteral("var f = File(dir + \"/a.txt\");\n"
                            "var r = [f.exists, f.open(\"r\")];\n"
                            "f.open(\"a\"); f.encoding = \"UTF8\"; f.lineFeed = \"Windows\"; "
                            "f.write(\"x\\ny\", \"\\n\"); f.close();\n"
                            "f.open(\"a\"); f.lineFeed = \"Unix\"; f.writeln(\"z\"); f.close();\n"
-                           "r.push(f.exists, f.open(\"r\"), JSON.stringify(f.read()), f.close());\n"
+                           "r.push(f.exists, f.open(\"r\"), t_json(f.read()), f.close());\n"
                            "f.open(\"w\"); f.write(\"new\"); f.close();\n"
                            "r.push(f.remove(), f.exists, new Folder(dir).exists);\n"
                            "r.join(\",\");"));
@@ -171,6 +173,55 @@ TEST_F(FileObjectTest, ARewriteIsWrittenWhenItsEngineEndsAndFailsWhenItCannotBeP
                            "new File(dir + \"/gone/x.txt\").remove(); new Folder(dir + \"/gone\").remove();\n"
                            "r.push(f.close(), f.exists); r.join(\",\");"));
     EXPECT_EQ(result.result, QStringLiteral("true,true,true,false,false"));
+}
+
+// The host as the layout application on Mac OS X: a folder of the test stands
+// for "/Volumes", with a volume named as the first folder of the test's own
+// path, so that path lies on that volume unless the root volume is named.
+TEST(FileObjectMacTest, VolumesAsTheApplicationOnMacOsXReadsThem)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("mac"));
+    const QString volumes = qmtest::MakeTempFolder(QStringLiteral("volumes"));
+    const QString first = folder.section(QLatin1Char('/'), 1, 1);
+    ASSERT_TRUE(QDir().mkpath(volumes + folder));
+    ScriptHost host(layouthost::HostApp::Settings{.macVolumes = volumes});
+    const QString script = QStringLiteral("var dir = \"%1\";\nvar first = \"%2\";\n").arg(folder, first);
+    struct Case
+    {
+        const char* expression;
+        QString value;
+    };
+    const Case cases[] = {
+        {"File.fs + '|' + $.os.substring(0, 3)", QStringLiteral("Macintosh|Mac")},
+        {"File('/').parent.displayName", QStringLiteral("Macintosh HD")},
+        {"File('/Volumes/Macintosh HD').absoluteURI", QStringLiteral("/Volumes/Macintosh%20HD")},
+        {"new File(dir + '/a.txt').fsName", QStringLiteral("/Volumes") + folder + QStringLiteral("/a.txt")},
+        {"new File('/Macintosh HD' + dir + '/a.txt').fsName", folder + QStringLiteral("/a.txt")},
+        {"new File('/Volumes/Macintosh HD' + dir).fsName", QStringLiteral("/Volumes/Macintosh HD") + folder},
+        {"new Folder('/Volumes/Macintosh HD' + dir).exists", QStringLiteral("true")},
+        {"new Folder('/Volumes/' + first).exists + '|' + new Folder('/Volumes/Other').exists",
+         QStringLiteral("true|false")},
+        {"new File('/Volumes/Macintosh%20HD/x').parent.parent.displayName", QStringLiteral("Volumes")},
+        {"Folder.temp.exists", QStringLiteral("true")},
+    };
+    for (const Case& c : cases) {
+        const ScriptResult result = host.Run(script + QString::fromUtf8(c.expression));
+        EXPECT_TRUE(result.ok) << c.expression << ": " << result.error.toStdString();
+        EXPECT_EQ(result.result, c.value) << c.expression;
+    }
+    // Each path reaches its own disk: the volume's file, or the root's.
+    ASSERT_TRUE(
+        host.Run(script + QStringLiteral("var f = new File(dir + '/a.txt'); f.open('w'); f.write('volume'); "
+                                         "f.close();\n"
+                                         "f = new File('/Macintosh HD' + dir + '/a.txt'); f.open('w'); "
+                                         "f.write('root'); f.close();"))
+            .ok);
+    QFile onRoot(folder + QStringLiteral("/a.txt"));
+    QFile onVolume(volumes + folder + QStringLiteral("/a.txt"));
+    EXPECT_TRUE(onRoot.open(QIODevice::ReadOnly));
+    EXPECT_EQ(onRoot.readAll(), QByteArray("root"));
+    EXPECT_TRUE(onVolume.open(QIODevice::ReadOnly));
+    EXPECT_EQ(onVolume.readAll(), QByteArray("volume"));
 }
 
 } // namespace

@@ -28,7 +28,8 @@ struct HostileCase
 TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
 {
     const HostileCase cases[] = {
-        {"deep document", "new XML('<a>' + '<b>'.repeat(20000) + '</a>');", "XML text nests elements deeper"},
+        {"deep document", "new XML('<a>' + new Array(20001).join('<b>') + '</a>');",
+         "XML text nests elements deeper"},
         {"string doubled 40 times", "var s = 'ab'; for (var i = 0; i < 40; i++) s += s; s;", "Out of memory"},
         {"length of a string doubled 40 times",
          "var s = 'ab'; for (var i = 0; i < 40; i++) s += s; s.length;", "Out of memory"},

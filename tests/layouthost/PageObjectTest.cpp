@@ -3,6 +3,7 @@
 // sections, spreads and pages added at the end, applied masters and page
 // shuffling, on a package of our own and on the real sample packages.
 #include "InProcessHost.h"
+#include "tests/common/Es3Script.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
 #include "TextPrinters.h"
@@ -28,7 +29,8 @@ protected:
     // Opens the layout package as "d".
     QString RunOnLayout(const QString& script)
     {
-        return Run(QStringLiteral("var d = app.open(File(dir + \"layout.indd\"), false);\n") + script);
+        return Run(qmtest::Es3Helpers() +
+                   QStringLiteral("var d = app.open(File(dir + \"layout.indd\"), false);\n") + script);
     }
 };
 
@@ -41,12 +43,13 @@ TEST_F(PageObjectTest, PagesSpreadsAndMastersOfTheDocument)
     };
     const std::vector<Case> cases{
         {"[d.pages.length, d.pages.count(), d.spreads.length, d.masterSpreads.count()].join()", "3,3,2,1"},
-        {"d.pages.everyItem().getElements().map(function (p) { return p.id; }).join()", "177,193,194"},
-        {"d.pages.everyItem().getElements().map(function (p) { return p.name; }).join()", "1,2,v"},
-        {"d.spreads.item(1).pages.everyItem().getElements().map(function (p) { return p.id; }).join()",
+        {"t_map(d.pages.everyItem().getElements(), function (p) { return p.id; }).join()", "177,193,194"},
+        {"t_map(d.pages.everyItem().getElements(), function (p) { return p.name; }).join()", "1,2,v"},
+        {"t_map(d.spreads.item(1).pages.everyItem().getElements(), function (p) { return p.id; }).join()",
          "193,194"},
         {"d.masterSpreads.item(0).name + ' ' + d.masterSpreads.itemByName('A-Master').id", "A-Master 160"},
-        {"d.masterSpreads.item(0).pages.everyItem().getElements().map(function (p) { return p.id + p.name; })"
+        {"t_map(d.masterSpreads.item(0).pages.everyItem().getElements(), function (p) { return p.id + "
+         "p.name; })"
          ".join()",
          "161A,162A"},
         {"d.masterSpreads.itemByName('B-Master') === null", "true"},
@@ -66,7 +69,7 @@ TEST_F(PageObjectTest, PagesSpreadsAndMastersOfTheDocument)
 TEST_F(PageObjectTest, SectionsOfThePages)
 {
     EXPECT_EQ(RunOnLayout(QStringLiteral(
-                  "d.pages.everyItem().getElements().map(function (p) {\n"
+                  "t_map(d.pages.everyItem().getElements(), function (p) {\n"
                   "  var s = p.appliedSection;\n"
                   "  return [s.name, s.sectionPrefix, s.includeSectionPrefix].join('/');\n"
                   "}).join(' ') + ' ' + (d.pages[0].appliedSection === d.pages[1].appliedSection);")),
@@ -111,8 +114,13 @@ TEST_F(PageObjectTest, AddedSpreadsAndPagesContinueTheLastSectionWithFreshIds)
                   "var t = d.spreads.add();\n"
                   "[first.join(), s.allowPageShuffle, s.pages.length, added.name, added === s.pages[1],\n"
                   " t.pages[0].name, d.pages.length,\n"
-                  " [s.id, s.pages[0].id, added.id, t.id, t.pages[0].id].filter(function (id, i, all) {\n"
-                  "   return all.indexOf(id) === i; }).length].join('|');")),
+                  " t_distinct([s.id, s.pages[0].id, added.id, t.id, t.pages[0].id])].join('|');\n"
+                  "function t_distinct(ids) {\n"
+                  "  var seen = {}, count = 0;\n"
+                  "  for (var i = 0; i < ids.length; i++) if (!seen['#' + ids[i]]) { seen['#' + ids[i]] = "
+                  "true; ++count; }\n"
+                  "  return count;\n"
+                  "}")),
               QStringLiteral("true,3,true,1,vi,PartB,true|false|2|vii|true|viii|6|5"));
 }
 
@@ -202,8 +210,9 @@ TEST_F(PageObjectTest, SamplePagesKeepTheirNamesAndIds)
                                 QLatin1Char(':') + QString::fromUtf8(page.attribute("Name").value());
         }
         ASSERT_FALSE(expected.isEmpty()) << name.toStdString();
-        EXPECT_EQ(Run(QStringLiteral("var d = app.open(File(\"%1\"), false);\n"
-                                     "var r = d.pages.everyItem().getElements().map(function (p) {\n"
+        EXPECT_EQ(Run(qmtest::Es3Helpers() +
+                      QStringLiteral("var d = app.open(File(\"%1\"), false);\n"
+                                     "var r = t_map(d.pages.everyItem().getElements(), function (p) {\n"
                                      "  return p.id + ':' + p.name; }).join(' ');\n"
                                      "d.close(SaveOptions.NO); r;")
                           .arg(path)),

@@ -183,8 +183,9 @@ TEST_F(XmlObjectTest, NestingUpToTheDepthLimitReadsAndDeeperIsAScriptError)
         << "the innermost element is written as <b/>";
     // Not even closed: the reader stops at the depth, long before the end.
     for (const int depth : {limit + 1, 20000}) {
-        const ScriptResult result = m_host.Run(QStringLiteral("new XML('<a>' + '<b>'.repeat(") +
-                                               QString::number(depth) + QStringLiteral(") + '</a>');"));
+        const ScriptResult result =
+            m_host.Run(QStringLiteral("new XML('<a>' + new Array(") + QString::number(depth + 1) +
+                       QStringLiteral(").join('<b>') + '</a>');"));
         EXPECT_FALSE(result.ok) << depth;
         EXPECT_TRUE(
             result.error.startsWith(QStringLiteral("SyntaxError: XML text nests elements deeper than")))

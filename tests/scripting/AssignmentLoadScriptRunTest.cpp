@@ -10,6 +10,7 @@
 #include "ProgramRunSupport.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/Es3Script.h"
 #include "tests/common/FrettledPackage.h"
 #include "tests/common/PageImages.h"
 
@@ -176,8 +177,8 @@ protected:
     // What the document of that expression holds of the notes.
     Seen Inspect(const QString& document)
     {
-        const QString json =
-            Value(kInspect + QStringLiteral("JSON.stringify(inspect(") + document + QStringLiteral("));"));
+        const QString json = Value(kInspect + qmtest::Es3Helpers() + QStringLiteral("t_json(inspect(") +
+                                   document + QStringLiteral("));"));
         const QJsonObject seen = QJsonDocument::fromJson(json.toUtf8()).object();
         return {seen[QStringLiteral("units")].toString(),  seen[QStringLiteral("zero")].toString(),
                 seen[QStringLiteral("modified")].toBool(), Texts(seen[QStringLiteral("layers")]),

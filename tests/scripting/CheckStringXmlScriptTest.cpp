@@ -1,5 +1,6 @@
 // The check, alert, string and XML functions run in the layout host.
 #include "ScriptRunSupport.h"
+#include "tests/common/Es3Script.h"
 
 namespace {
 
@@ -156,21 +157,23 @@ TEST_F(CheckStringXmlScriptTest, XmlNodeNameContentAndAttributes)
                        "<Note SpreadIdx=\\\"4\\\">Plain note\\ntwo lines </Note></Notes>\");\n"
                        "var first = notes.Note[0];\n"
                        "var second = notes.Note[1];\n");
-    const HostReply reply = RunWithFiles(
-        notes + QStringLiteral("var r = [];\n"
-                               "r.push(%GetXMLNodeName%(first));\n"
-                               "r.push(%GetXMLNodeName%(notes.children()[0]));\n"
-                               "r.push(%GetXMLNodeName%(second.children()[0]));\n"
-                               "r.push(%GetXMLNodeName%(null));\n"
-                               "r.push(%GetXMLNodeAttribute%(first, \"SpreadIdx\"));\n"
-                               "r.push(%GetXMLNodeAttribute%(first, \"left\"));\n"
-                               "r.push(%GetXMLNodeAttribute%(first, \"top\"));\n"
-                               "r.push(%GetXMLNodeAttribute%(first, \"spreadidx\"));\n"
-                               "r.push(String(parseFloat(%GetXMLNodeAttribute%(first, \"right\"))));\n"
-                               "r.push(%GetXMLNodeContent%(second));\n"
-                               "r.push(%GetXMLNodeContent%(first));\n"
-                               "r.push(String(notes.Note.length()));\n"
-                               "JSON.stringify(r);"));
+    const HostReply reply =
+        RunWithFiles(notes +
+                     QStringLiteral("var r = [];\n"
+                                    "r.push(%GetXMLNodeName%(first));\n"
+                                    "r.push(%GetXMLNodeName%(notes.children()[0]));\n"
+                                    "r.push(%GetXMLNodeName%(second.children()[0]));\n"
+                                    "r.push(%GetXMLNodeName%(null));\n"
+                                    "r.push(%GetXMLNodeAttribute%(first, \"SpreadIdx\"));\n"
+                                    "r.push(%GetXMLNodeAttribute%(first, \"left\"));\n"
+                                    "r.push(%GetXMLNodeAttribute%(first, \"top\"));\n"
+                                    "r.push(%GetXMLNodeAttribute%(first, \"spreadidx\"));\n"
+                                    "r.push(String(parseFloat(%GetXMLNodeAttribute%(first, \"right\"))));\n"
+                                    "r.push(%GetXMLNodeContent%(second));\n"
+                                    "r.push(%GetXMLNodeContent%(first));\n"
+                                    "r.push(String(notes.Note.length()));\n"
+                                    "t_json(r);") +
+                     qmtest::Es3Helpers());
     ASSERT_TRUE(reply.ok) << reply.error.toStdString();
     ASSERT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
     QStringList values;

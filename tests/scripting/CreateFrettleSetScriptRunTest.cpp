@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <string>
 #include <vector>
 
 namespace {
@@ -313,6 +314,75 @@ TEST_F(CreateFrettleSetScriptRunTest, ACopyThatCannotBeWrittenStopsWithCouldNotS
         EXPECT_EQ(OpenDocuments(), c.userHasItOpen ? QStringLiteral("Brochure.indd") : QString()) << c.label;
         EXPECT_TRUE(QFileInfo(blocker).isDir()) << c.label;
         QDir(blocker).removeRecursively();
+    }
+}
+
+// A title and a set folder with percent signs, blanks and escapes in them.
+TEST_F(CreateFrettleSetScriptRunTest, NamesWithPercentSignsReachTheFilesNamed)
+{
+    const QString document = QStringLiteral("50%20off %41.indd");
+    const QString set = QStringLiteral("A b%20c 100%.qmts");
+    Write(document, qmtest::SwatchPackageEntries());
+    RunScript(WithRecordingExports(Create(set, document)));
+
+    EXPECT_EQ(QDir(Path(set + QStringLiteral("/Base"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({document, QStringLiteral("Original.idml"), QStringLiteral("Previews")}));
+    EXPECT_EQ(Global(QStringLiteral("t_pdf")).section(QLatin1Char('|'), 2, 3),
+              InBase(set, QStringLiteral("50%20off %41.pdf")) + QLatin1Char('|') + Path(document));
+    EXPECT_EQ(Global(QStringLiteral("t_previews")),
+              QStringLiteral("true|%1|20").arg(InBase(set, QStringLiteral("Previews"))));
+    EXPECT_EQ(OpenDocuments(), QString());
+}
+
+// On a host that answers as on Mac OS X, with a volume named as the test
+// folder's first folder, the set's folders are repaired onto the root volume.
+TEST_F(CreateFrettleSetScriptRunTest, OnMacOsXTheSetLandsInTheChosenFolder)
+{
+    const QString volumes = qmtest::MakeTempFolder(QStringLiteral("volumes"));
+    ASSERT_TRUE(QDir().mkpath(volumes + QLatin1Char('/') + m_folder.section(QLatin1Char('/'), 1, 1)));
+    qmtest::LayoutHostProcess mac(QProcessEnvironment::systemEnvironment(),
+                                  {QStringLiteral("--test-mac-volumes"), volumes});
+    ASSERT_TRUE(mac.IsReady());
+    const qmtest::HostReply reply = mac.Run(WithRecordingExports(Create()));
+    EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+    EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
+
+    EXPECT_EQ(
+        QDir(Path(QStringLiteral("Brochure.qmts/Base"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList({"Brochure.indd", "Original.idml", "Previews"}));
+    EXPECT_EQ(
+        qmtest::ReadDocumentLabel(InBase(QStringLiteral("Brochure.qmts"), QStringLiteral("Original.idml")),
+                                  QString::fromUtf8(qmtest::DocumentLabelKey(kTitle))),
+        QStringLiteral("RE-EXPORTED"));
+    EXPECT_EQ(QDir(volumes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(QDir(volumes + QLatin1Char('/') + m_folder.section(QLatin1Char('/'), 1, 1))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// The engine keeps its colour objects between runs: twenty runs in one host
+// still give every editable colour its label and leave no copy behind.
+TEST_F(CreateFrettleSetScriptRunTest, TwentyRunsInOneHostLeaveTheSameSetEachTime)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    const QStringList names = samples.entryList({QStringLiteral("*.idml")});
+    if (names.isEmpty()) GTEST_SKIP() << "no IDML samples here";
+    for (const QString& name : names) {
+        const QString title = QFileInfo(name).completeBaseName();
+        ASSERT_TRUE(QFile::copy(samples.filePath(name), Path(title + QStringLiteral(".indd"))));
+        QStringList first;
+        for (int run = 1; run <= 20; ++run) {
+            SCOPED_TRACE(title.toStdString() + " run " + std::to_string(run));
+            const QString set = QStringLiteral("%1-%2.qmts").arg(title).arg(run);
+            RunScript(WithRecordingExports(Create(set, title + QStringLiteral(".indd"))));
+            const QString original = InBase(set, QStringLiteral("Original.idml"));
+            for (const qmtest::SwatchLabel& swatch : qmtest::ReadSwatchLabels(original))
+                EXPECT_EQ(swatch.rgb.isEmpty(), !swatch.editable) << swatch.name.toStdString();
+            const QStringList labels = Labels(original);
+            if (run == 1) first = labels;
+            EXPECT_EQ(labels, first);
+            EXPECT_EQ(labels.filter(QStringLiteral(" copy=")), QStringList());
+        }
     }
 }
 

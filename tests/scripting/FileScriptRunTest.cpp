@@ -1,9 +1,12 @@
 // The file functions run in the layout host against temporary folders: file
 // contents, paths, removal, script files and File and Folder objects.
 #include "ScriptRunSupport.h"
+#include "tests/common/Es3Script.h"
 
 #include <atomic>
 #include <optional>
+#include <QDirIterator>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <sys/stat.h>
 #include <thread>
@@ -86,9 +89,9 @@ TEST_F(FileScriptRunTest, FailedChecksReportTheFirstFailureAndTouchNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        EXPECT_EQ(
-            Run(QStringLiteral("String(JSON.stringify(") + QString::fromUtf8(c.call) + QStringLiteral("));")),
-            QString::fromUtf8(c.result));
+        EXPECT_EQ(Run(qmtest::Es3Helpers() + QStringLiteral("String(t_json(") + QString::fromUtf8(c.call) +
+                      QStringLiteral("));")),
+                  QString::fromUtf8(c.result));
         EXPECT_EQ(ReportLines(), c.reports);
     }
     EXPECT_FALSE(Bytes(QStringLiteral("missing.txt")).has_value());
@@ -193,6 +196,12 @@ TEST_F(FileScriptRunTest, RunScriptEvaluatesTheFileAndReportsItsErrorOnce)
         {"missing", std::nullopt, "dir + \"/s.jsx\"", "nothing",
          WarningLines({"GetFileContents : The file does not exist."})},
         {"empty", "", "dir + \"/s.jsx\"", "nothing", WarningLines({"GetFileContents : The file is empty."})},
+        // The compatibility pass that a sent script goes through.
+        {"const under an if",
+         "if (reached)\n  const K = \"const\";\nreached = K;",
+         "dir + \"/s.jsx\"",
+         "const",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +256,33 @@ TEST_F(FileScriptRunTest, NewFileAndNewFolderMakeNewObjectsForPathsFilesFoldersA
     }
 }
 
+// The engine reads a path as a URI; the functions escape what it would decode.
+TEST_F(FileScriptRunTest, NamesWithPercentSignsReachTheFileNamed)
+{
+    for (const char* name : {"50%20off.txt", "a b%20c", "100%", "%25", "%41%4a.txt", "%", "%%20%"}) {
+        SCOPED_TRACE(name);
+        const QString file = QStringLiteral("f ") + QString::fromUtf8(name);
+        const QString folder = QStringLiteral("d ") + QString::fromUtf8(name);
+        const QString made =
+            Run(QStringLiteral("var f = %NewFile%(dir + \"/\" + ") + ScriptLiteral(file) +
+                QStringLiteral(");\n%SetFileContents%(f, \"x\");\n"
+                               "var d = %NewFolder%(dir + \"/\" + ") +
+                ScriptLiteral(folder) +
+                QStringLiteral(");\nd.create();\n"
+                               "var again = %NewFile%(f);\n"
+                               "[f.fsName, d.fsName, again.fsName, %NewFolder%(d).fsName].join(\"|\");"));
+        EXPECT_EQ(
+            made,
+            QStringList({PathOf(file), PathOf(folder), PathOf(file), PathOf(folder)}).join(QLatin1Char('|')));
+        EXPECT_EQ(Bytes(file), QByteArray("x"));
+        EXPECT_TRUE(QFileInfo(PathOf(folder)).isDir());
+        EXPECT_EQ(QDir(m_dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+        QFile::remove(PathOf(file));
+        QDir().rmdir(PathOf(folder));
+        EXPECT_EQ(ReportLines(), QStringList());
+    }
+}
+
 // The program polls the report file while the script puts lines in front of
 // it: whatever it reads is whole lines, newest first.
 TEST_F(FileScriptRunTest, APollingReaderSeesWholeLinesNewestFirst)
@@ -286,6 +322,121 @@ TEST_F(FileScriptRunTest, APollingReaderSeesWholeLinesNewestFirst)
     ASSERT_EQ(lines.size(), kLines);
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral("0;;line %1 ").arg(kLines)));
     EXPECT_TRUE(lines.back().startsWith(QStringLiteral("0;;line 1 ")));
+}
+
+// The host as the layout application on Mac OS X (its test option): a folder
+// stands for "/Volumes", with a volume named as the first folder of the test's
+// path, so the engine reads the test's paths as lying on that volume. The
+// functions' own steps for that file system repair them.
+class MacFileScriptRunTest : public FileScriptRunTest
+{
+protected:
+    void SetUp() override
+    {
+        FileScriptRunTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(m_volumes + QLatin1Char('/') + m_dir.section(QLatin1Char('/'), 1, 1)));
+        ASSERT_TRUE(QDir().mkpath(m_volumes + QStringLiteral("/Other")));
+        m_mac.emplace(QProcessEnvironment::systemEnvironment(),
+                      QStringList{QStringLiteral("--test-mac-volumes"), m_volumes});
+        ASSERT_TRUE(m_mac->IsReady());
+    }
+    // The value of the last line, run on the Mac host.
+    QString RunOnMac(const QString& lines)
+    {
+        QFile::remove(m_reportPath);
+        const HostReply reply = RunWithFiles(*m_mac, QStringLiteral("var dir = ") + ScriptLiteral(m_dir) +
+                                                         QStringLiteral(";\n") + lines);
+        EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+        EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
+        return reply.result;
+    }
+    // Every file and folder on the volumes, by path.
+    QStringList OnVolumes() const
+    {
+        QStringList found;
+        QDirIterator it(m_volumes, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(m_volumes.size());
+        found.sort();
+        return found;
+    }
+
+    const QString m_volumes = qmtest::MakeTempFolder(QStringLiteral("volumes"));
+    std::optional<qmtest::LayoutHostProcess> m_mac;
+};
+
+TEST_F(MacFileScriptRunTest, TheEngineAnswersAsOnMacOsX)
+{
+    EXPECT_EQ(RunOnMac(QStringLiteral("[File.fs, File(\"/\").parent.displayName].join(\"|\");")),
+              QStringLiteral("Macintosh|Macintosh HD"));
+    const HostReply constants =
+        RunBody(*m_mac, VizuModule_Extendscript::GetScriptConstants() +
+                            VizuModule_Extendscript::GetExtendscriptTitle(QStringLiteral("k_isMacOS")) +
+                            QLatin1Char(';'));
+    EXPECT_EQ(constants.result, QStringLiteral("true"));
+    // A plain object for the test's path lies on the volume.
+    EXPECT_EQ(RunOnMac(QStringLiteral("new File(dir).fsName;")), QStringLiteral("/Volumes") + m_dir);
+}
+
+TEST_F(MacFileScriptRunTest, NewFileAndNewFolderRepairWhatTheEngineChanged)
+{
+    const QString home = qmtest::TestHomePath();
+    const QString root = QStringLiteral("/Volumes/Macintosh HD");
+    struct Case
+    {
+        const char* name;
+        const char* call;
+        QString fsName; // empty: the object that new File or new Folder makes of the argument
+    };
+    const Case cases[] = {
+        {"a file on another volume, unchanged", "%NewFile%(\"/Volumes/Other/o.txt\")",
+         QStringLiteral("/Volumes/Other/o.txt")},
+        {"a relative file, changed but not onto a volume", "%NewFile%(\"rel.txt\")", QString()},
+        {"a file the engine put on a volume", "%NewFile%(dir + \"/a b\\u002520c.txt\")",
+         m_dir + QStringLiteral("/a b%20c.txt")},
+        {"a File the engine put on a volume stays there", "%NewFile%(new File(dir + \"/f.txt\"))",
+         QStringLiteral("/Volumes") + m_dir + QStringLiteral("/f.txt")},
+        {"home", "%NewFile%(\"~/h.txt\")", home + QStringLiteral("/h.txt")},
+        {"a folder on another volume, unchanged", "%NewFolder%(\"/Volumes/Other\")",
+         QStringLiteral("/Volumes/Other")},
+        {"a folder the engine put on a volume", "%NewFolder%(dir + \"/50\\u002520off\")",
+         root + m_dir + QStringLiteral("/50%20off")},
+        {"a folder in home", "%NewFolder%(\"~/h\")", root + home + QStringLiteral("/h")},
+        {"a folder under the root volume's entry", "%NewFolder%(new Folder(\"/Volumes/Macintosh HD\" + dir))",
+         root + m_dir},
+        {"the root volume's entry itself", "%NewFolder%(new Folder(\"/Volumes/Macintosh HD\"))", root},
+        {"a relative folder", "%NewFolder%(\"rel\")", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString call = QString::fromUtf8(c.call);
+        const QString plain =
+            call.contains(QStringLiteral("NewFile")) ? QStringLiteral("File") : QStringLiteral("Folder");
+        const QString made =
+            RunOnMac(QStringLiteral("var made = ") + call + QStringLiteral(";\n[made.fsName, new ") + plain +
+                     call.mid(call.indexOf(QLatin1Char('('))) + QStringLiteral(".fsName].join(\"|\");"));
+        const QString fsName = made.section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(fsName, c.fsName.isEmpty() ? made.section(QLatin1Char('|'), 1) : c.fsName);
+        EXPECT_EQ(ReportLines(), QStringList());
+    }
+}
+
+TEST_F(MacFileScriptRunTest, RepairedObjectsReachTheTestsOwnFiles)
+{
+    EXPECT_EQ(RunOnMac(QStringLiteral("%SetFileContents%(%NewFile%(dir + \"/50\\u002520off.txt\"), \"x\");\n"
+                                      "var sub = %NewFolder%(dir + \"/sub\");\n"
+                                      "sub.create();\n"
+                                      "%SetFileContents%(%NewFile%(sub.fsName + \"/in.txt\"), \"y\");\n"
+                                      "[%GetFileContents%(%NewFile%(dir + \"/50\\u002520off.txt\")), "
+                                      "%GetRandomTempFolder%().exists].join(\"|\");")),
+              QStringLiteral("x|true"));
+    EXPECT_EQ(Bytes(QStringLiteral("50%20off.txt")), QByteArray("x"));
+    EXPECT_EQ(Bytes(QStringLiteral("sub/in.txt")), QByteArray("y"));
+    // Nothing went onto the volume that the test's path names.
+    QStringList volumes{QStringLiteral("/") + m_dir.section(QLatin1Char('/'), 1, 1),
+                        QStringLiteral("/Other")};
+    volumes.sort();
+    EXPECT_EQ(OnVolumes(), volumes);
 }
 
 } // namespace

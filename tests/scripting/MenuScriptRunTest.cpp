@@ -166,20 +166,17 @@ TEST_F(MenuScriptRunTest, AddMenuActionLeavesOneActionWithExactlyOnePairOfListen
 
 TEST_F(MenuScriptRunTest, AListenerThatWillNotGoStaysBesideTheNewPair)
 {
-    EXPECT_EQ(Value(QStringLiteral(
-                  "var F = function () {};\n"
-                  "var stubborn = app.scriptMenuActions.add(\"Stubborn\");\n"
-                  "stubborn.addEventListener(\"onInvoke\", F);\n"
-                  "var listeners = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(stubborn), "
-                  "\"eventListeners\").get;\n"
-                  "Object.defineProperty(stubborn, \"eventListeners\", { get: function () {\n"
-                  "  var list = listeners.call(stubborn);\n"
-                  "  list.firstItem = function () { return { remove: function () { throw new Error(\"no\"); "
-                  "} }; };\n"
-                  "  return list;\n"
-                  "} });\n"
-                  "%AddMenuAction%(\"Stubborn\", F, F) === stubborn;")),
-              QStringLiteral("true"));
+    EXPECT_EQ(
+        Value(QStringLiteral(
+            "var F = function () {};\n"
+            "var stubborn = app.scriptMenuActions.add(\"Stubborn\");\n"
+            "stubborn.addEventListener(\"onInvoke\", F);\n"
+            "var list = stubborn.eventListeners;\n"
+            "list.firstItem = function () { return { remove: function () { throw new Error(\"no\"); } }; "
+            "};\n"
+            "stubborn.__proto__ = { eventListeners: list, __proto__: stubborn.__proto__ };\n"
+            "%AddMenuAction%(\"Stubborn\", F, F) === stubborn;")),
+        QStringLiteral("true"));
     EXPECT_EQ(Actions(), QStringList{"Stubborn: onInvoke onInvoke beforeDisplay"});
 }
 

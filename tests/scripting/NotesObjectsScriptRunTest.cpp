@@ -290,7 +290,7 @@ TEST_F(NotesObjectsScriptRunTest, AnAddThatGivesNothingIsSignalledWithTheObjects
     };
     for (const Row& row : rows) {
         FreshDocument();
-        EXPECT_EQ(OnDocument(QStringLiteral("var kind = Object.getPrototypeOf(%1);\n"
+        EXPECT_EQ(OnDocument(QStringLiteral("var kind = %1.__proto__;\n"
                                             "kind.add = function () { return %2; };\n"
                                             "try { var o = %3; } finally { delete kind.add; }\n"
                                             "[o, doc.activeLayer.name].join(\"|\");")

@@ -5,6 +5,7 @@
 // puts them), and the PDF preset, viewPDF, page strings and progress shares of
 // the two script functions on their own.
 #include "ExportRunSupport.h"
+#include "tests/common/Es3Script.h"
 #include "tests/common/LayoutPackage.h"
 #include "tests/common/PageImages.h"
 
@@ -216,12 +217,13 @@ TEST_F(PdfAndPreviewsScriptRunTest, APresetOfTheProgramsNameIsUsedAndOnlyOneMade
     for (const Case& c : cases) {
         TakeReports();
         const QString result = Value(
+            qmtest::Es3Helpers() +
             QStringLiteral("var d = app.open(File(dir + \"Layout.indd\"), false);\n"
                            "if (%1) app.pdfExportPresets.add({name: \"Quillmate\"});\n"
                            "app.pdfExportPreferences.viewPDF = %2;\n"
                            "var raised = false;\n"
                            "try { %SavePDF%(app, d, File(dir + \"%3\")); } catch (e) { raised = true; }\n"
-                           "var left = app.pdfExportPresets.everyItem().getElements().map(function (p) {\n"
+                           "var left = t_map(app.pdfExportPresets.everyItem().getElements(), function (p) {\n"
                            "  return p.name; });\n"
                            "while (app.pdfExportPresets.length > 0) app.pdfExportPresets[0].remove();\n"
                            "d.close(SaveOptions.NO);\n"

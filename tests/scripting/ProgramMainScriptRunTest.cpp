@@ -8,6 +8,7 @@
 #include "ProgramRunSupport.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/Es3Script.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -206,7 +207,7 @@ TEST_F(ProgramMainScriptRunTest, PreferencesAndNameReachTheScriptExactly)
     for (const KindRow& row : kKinds) {
         if (row.kind != Kind::Create && row.kind != Kind::Save) continue;
         Run(WithAction(Script(row.kind, inputs), row,
-                       QStringLiteral("t_prefs = JSON.stringify(arguments[1]);")));
+                       QStringLiteral("t_prefs = t_json(arguments[1]);") + qmtest::Es3Helpers()));
         EXPECT_EQ(QJsonDocument::fromJson(Global(QStringLiteral("t_prefs")).toUtf8()).object(), expected)
             << row.label;
     }
@@ -270,12 +271,12 @@ TEST_F(ProgramMainScriptRunTest, OnlyTheLoadScriptOpensWithAWindowAndReportsGene
 {
     for (const KindRow& row : kKinds) {
         Run(WithAction(Script(row.kind), row,
-                       QStringLiteral("t_args = JSON.stringify(Array.prototype.slice.call(arguments));")));
+                       QStringLiteral("t_args = Array.prototype.slice.call(arguments);")));
         const bool load = row.kind == Kind::Load;
         EXPECT_EQ(TakeReports(), load ? QStringList{QStringLiteral("1005;;;;1")} : QStringList())
             << row.label;
         if (load) {
-            EXPECT_EQ(Global(QStringLiteral("JSON.parse(t_args)[2]")), QStringLiteral("true"));
+            EXPECT_EQ(Global(QStringLiteral("t_args[2]")), QStringLiteral("true"));
         }
     }
 }

@@ -132,8 +132,7 @@ TEST_F(ProgramScriptModuleTest, AMessageMissingInTheLanguageComesFromTheBaseLang
         ConstantPair(QStringLiteral("Err_CouldNotCreateNotesLayer"), -1004)));
 }
 
-// Registered names and parameters: the contract the interim forms keep for
-// the texts that replace them.
+// The program's script functions by registered name, with their parameters.
 const std::vector<std::pair<const char*, const char*>> kProgramFunctions{
     {"AddQuillmateMenus", "in_removeScript"},
     {"CreateFrettleSetAction", "in_folder, in_prefs"},

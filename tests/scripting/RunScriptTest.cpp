@@ -1,6 +1,7 @@
 // Running scripts in an installation of the layout host: a real host bundle in
 // a temporary Applications folder, found by the program's installation code.
 #include "framework/FolderItem.h"
+#include "framework/ScriptProtocol.h"
 #include "HostInstallations.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
@@ -225,6 +226,58 @@ TEST_F(RunScriptTest, AHostThatNeverStartsIsLookedFor27TimesWithGrowingWaits)
             QStringLiteral("VizuInDesignExecutable.Launch : Application failed to launch."),
             QStringLiteral("VizuInDesignExecutable.RunExtendscript : InDesign couldn't launch properly.")}));
     EXPECT_EQ(Lines(Level::Info), (QStringList{kChecking, kLaunching + bundle}));
+}
+
+TEST_F(RunScriptTest, EachCommandWaitsASecondAndAScriptThatCannotRunIsLogged)
+{
+    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+    const VizuInDesignExecutablePtr record = Record(bundle);
+    ASSERT_TRUE(record->RunScript(QStringLiteral("1;"))); // launches the host
+    std::vector<int32_t> waits;
+    VizuInDesignExecutable::SetTestSleep([&waits](int32_t milliseconds) { waits.push_back(milliseconds); });
+    const QString warning = QStringLiteral("VizuInDesignExecutable.RunExtendscriptWithApplescript : Couldn't "
+                                           "execute extendscript via Applescript Object: Adobe InDesign CS5");
+    const QString failed =
+        QStringLiteral("VizuInDesignExecutable.RunExtendscript : InDesign couldn't run script "
+                       "properly.");
+    struct Case
+    {
+        const char* what;
+        QString script;
+        bool runs;
+        const char* cause; // the error line before the warning
+    };
+    const Case cases[] = {
+        {"a script that runs", Writing(QStringLiteral("runs"), QStringLiteral("'ran'")), true, ""},
+        {"a script that raises", QStringLiteral("throw new Error(\"refused\");"), false,
+         "Script encountered an error: Error: refused"},
+        {"a script too large to send",
+         QString(static_cast<qsizetype>(ScriptProtocol::kMaxPayload) + 1, QLatin1Char(' ')), false,
+         "Script encountered an error: The script is too large to send"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        waits.clear();
+        EXPECT_EQ(record->RunScript(c.script), c.runs);
+        // The version check and the script, each after a pause of a second.
+        EXPECT_EQ(waits, (std::vector<int32_t>{1000, 1000}));
+        EXPECT_EQ(Count(Level::Info, kSending + QStringLiteral("InDesign CS5 7.0.4")), 2);
+        if (c.runs) {
+            EXPECT_EQ(Written(QStringLiteral("runs")), QStringLiteral("ran"));
+            EXPECT_TRUE(Lines(Level::Warning).isEmpty());
+            EXPECT_TRUE(Lines(Level::Error).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Lines(Level::Warning), QStringList{warning});
+        const QStringList errors = Lines(Level::Error);
+        ASSERT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(
+            errors[0].startsWith(QStringLiteral("VizuInDesignExecutable.RunExtendscriptWithApplescript : ") +
+                                 QString::fromUtf8(c.cause)))
+            << errors[0].toStdString();
+        EXPECT_EQ(errors[1], failed);
+    }
 }
 
 } // namespace

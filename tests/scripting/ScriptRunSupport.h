@@ -6,6 +6,7 @@
 #include "LayoutHostProcess.h"
 #include "library/localization/VizuScriptText.h"
 #include "scripting/VizuModule_Extendscript.h"
+#include "tests/common/Es3Script.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
@@ -72,10 +73,10 @@ protected:
     // Each expression's value as String() gives it, in order.
     QStringList Evaluate(const std::vector<QString>& expressions, bool withFiles = false)
     {
-        QString body = QStringLiteral("var results = [];\n");
+        QString body = Es3Helpers() + QStringLiteral("var results = [];\n");
         for (const QString& expression : expressions)
             body += QStringLiteral("results.push(String(") + expression + QStringLiteral("));\n");
-        body += QStringLiteral("JSON.stringify(results);");
+        body += QStringLiteral("t_json(results);");
         const HostReply reply = withFiles ? RunWithFiles(body) : RunBody(body);
         EXPECT_TRUE(reply.ok) << reply.error.toStdString();
         EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();

@@ -1,6 +1,7 @@
 // The temporary folder functions run in the layout host: the host's private
 // temporary folder, the script temp folder inside it, random folders and names.
 #include "ScriptRunSupport.h"
+#include "tests/common/Es3Script.h"
 
 #include <functional>
 #include <QProcessEnvironment>
@@ -53,8 +54,9 @@ protected:
     QStringList Values(const QString& lines, const QString& expressions)
     {
         QFile::remove(m_reportPath);
-        const HostReply reply = RunWithFiles(Host(), lines + QStringLiteral("\nJSON.stringify([") +
-                                                         expressions + QStringLiteral("]);"));
+        const HostReply reply =
+            RunWithFiles(Host(), lines + QStringLiteral("\n") + qmtest::Es3Helpers() +
+                                     QStringLiteral("t_json([") + expressions + QStringLiteral("]);"));
         EXPECT_TRUE(reply.ok) << reply.error.toStdString();
         EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
         QStringList values;

@@ -6,6 +6,18 @@ function Kelderan_Quillmate_CreateFrettleSetAction(in_folder, in_prefs)
   var tempDoc = null;
   var tempCreated = false;
   
+  function isUserDocument(in_doc)
+  {
+    for (var u = 0; u < userDocuments.length; u++)
+    {
+      if (userDocuments[u] == in_doc)
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+  
   do
   {
     try
@@ -31,7 +43,7 @@ function Kelderan_Quillmate_CreateFrettleSetAction(in_folder, in_prefs)
       }
       
       // A document the user has open is neither changed nor closed: its copy is exported.
-      var userHasItOpen = userDocuments.indexOf(g_ActiveDoc) >= 0;
+      var userHasItOpen = isUserDocument(g_ActiveDoc);
       if (! userHasItOpen)
       {
         ownDocument = g_ActiveDoc;
@@ -59,7 +71,7 @@ function Kelderan_Quillmate_CreateFrettleSetAction(in_folder, in_prefs)
       %SetMeasurementUnits%(g_ActiveDoc, MeasurementUnits.points, MeasurementUnits.points);
       %SetRulerOrigin%(g_ActiveDoc, RulerOrigin.SPREAD_ORIGIN);
       
-      var exportFolder = %NewFolder%(in_folder + "/" + "Base");
+      var exportFolder = %NewFolder%(in_folder.fsName + "/" + "Base");
       %SaveExportFiles%(exportFolder, in_prefs);
     }
     catch (g_err)
@@ -73,7 +85,7 @@ function Kelderan_Quillmate_CreateFrettleSetAction(in_folder, in_prefs)
       {
         try
         {
-          if (%IsValidDocument%(ownDocuments[d]) && userDocuments.indexOf(ownDocuments[d]) < 0)
+          if (%IsValidDocument%(ownDocuments[d]) && ! isUserDocument(ownDocuments[d]))
           {
             ownDocuments[d].close(SaveOptions.NO);
           }

@@ -8,16 +8,23 @@ function Kelderan_Quillmate_NewFile(in_path)
     do
     {
       var path = in_path;
+      var uri = in_path;
       if (in_path instanceof File)
       {
         path = in_path.absoluteURI;
+        uri = path;
       }
       else if (in_path instanceof Folder)
       {
         path = in_path.absoluteURI;
+        uri = path;
+      }
+      else if (typeof in_path == "string")
+      {
+        uri = in_path.replace(/\x25/g, "\x2525");
       }
       
-      file = new File(path);
+      file = new File(uri);
       if (File.fs != "Macintosh")
       {
         break;
@@ -36,7 +43,7 @@ function Kelderan_Quillmate_NewFile(in_path)
       
       var rootVolumeName = File("/").parent.displayName;
       filePath = filePath.replace(/^\/Volumes\//, "/" + rootVolumeName + "/");
-      file = new File(filePath);
+      file = new File(filePath.replace(/\x25/g, "\x2525"));
     }
     while (false);
   }

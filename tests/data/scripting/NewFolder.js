@@ -8,16 +8,23 @@ function Kelderan_Quillmate_NewFolder(in_path)
     do
     {
       var path = in_path;
+      var uri = in_path;
       if (in_path instanceof File)
       {
         path = in_path.absoluteURI;
+        uri = path;
       }
       else if (in_path instanceof Folder)
       {
         path = in_path.absoluteURI;
+        uri = path;
+      }
+      else if (typeof in_path == "string")
+      {
+        uri = in_path.replace(/\x25/g, "\x2525");
       }
       
-      folder = new Folder(path);
+      folder = new Folder(uri);
       if (File.fs != "Macintosh")
       {
         break;
@@ -30,23 +37,24 @@ function Kelderan_Quillmate_NewFolder(in_path)
       }
       
       var rootVolumeName = File("/").parent.displayName;
-      var rootVolumePath = File("/Volumes/" + rootVolumeName).absoluteURI;
-      if (%StringStartsWith%(path, rootVolumePath))
+      var rootVolumeURI = rootVolumeName.replace(/\x25/g, "\x2525");
+      var rootVolumePath = File("/Volumes/" + rootVolumeURI).absoluteURI;
+      if (%StringStartsWith%(uri, rootVolumePath))
       {
-        path = path.substr(rootVolumePath.length);
+        uri = uri.substr(rootVolumePath.length);
       }
       
-      if (path.charAt(0) == "~")
+      if (uri.charAt(0) == "~")
       {
-        path = File("~").fsName + path.substr(1);
+        uri = File("~").fsName.replace(/\x25/g, "\x2525") + uri.substr(1);
       }
       
-      if (path.charAt(0) != "/") // Not an absolute path
+      if (uri.charAt(0) != "/") // Not an absolute path
       {
         break;
       }
       
-      folder = new Folder("/Volumes/" + rootVolumeName + path);
+      folder = new Folder("/Volumes/" + rootVolumeURI + uri);
     }
     while (false);
   }

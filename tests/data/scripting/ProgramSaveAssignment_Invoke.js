@@ -17,7 +17,7 @@ function Kelderan_Quillmate_SaveAssignment_Invoke()
   if (! app.activeDocument.saved)
   {
     var docTitle = %GetDocumentTitle%(app.activeDocument);
-    var desktopFile = %NewFile%(Folder.desktop + "/" + docTitle + ".indd");
+    var desktopFile = %NewFile%(Folder.desktop.fsName + "/" + docTitle + ".indd");
     var saveFile = desktopFile.saveDlg("The document needs saving, please choose where to save it");
     if (%IsValid%(saveFile))
     {

@@ -6,6 +6,18 @@ function Kelderan_Quillmate_SaveAssignment_Action(in_folder, in_prefs)
   var tempDoc = null;
   var tempCreated = false;
   
+  function isUserDocument(in_doc)
+  {
+    for (var u = 0; u < userDocuments.length; u++)
+    {
+      if (userDocuments[u] == in_doc)
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+  
   try
   {
     do
@@ -63,7 +75,7 @@ function Kelderan_Quillmate_SaveAssignment_Action(in_folder, in_prefs)
     {
       try
       {
-        if (%IsValidDocument%(ownDocuments[d]) && userDocuments.indexOf(ownDocuments[d]) < 0)
+        if (%IsValidDocument%(ownDocuments[d]) && ! isUserDocument(ownDocuments[d]))
         {
           ownDocuments[d].close(SaveOptions.NO);
         }

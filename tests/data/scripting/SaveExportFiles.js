@@ -55,7 +55,7 @@ function Kelderan_Quillmate_SaveExportFiles(in_exportFolder, in_prefs)
       }
     }
     
-    var documentFile = %NewFile%(in_exportFolder + "/" + documentFileName);
+    var documentFile = %NewFile%(in_exportFolder.fsName + "/" + documentFileName);
     if (documentFile.exists)
     {
       %ReportMessage%("Document at export location already exists.");
@@ -114,17 +114,17 @@ function Kelderan_Quillmate_SaveExportFiles(in_exportFolder, in_prefs)
       }
     }
     
-    var idmlFile = %NewFile%(in_exportFolder + "/" + idmlFileName);
+    var idmlFile = %NewFile%(in_exportFolder.fsName + "/" + idmlFileName);
     g_ActiveDoc.exportFile(ExportFormat.INDESIGN_MARKUP, idmlFile, false);
     
     if (! Kelderan_Quillmate_k_isInCopy)
     {
       %Report%(1026, "", 20);
-      var pdfFile = %NewFile%(in_exportFolder + "/" + pdfFileName);
+      var pdfFile = %NewFile%(in_exportFolder.fsName + "/" + pdfFileName);
       %SavePDF%(app, g_ActiveDoc, pdfFile);
       
       %Report%(1027, "", 20);
-      var previewsFolder = %NewFolder%(in_exportFolder + "/" + previewsFolderName);
+      var previewsFolder = %NewFolder%(in_exportFolder.fsName + "/" + previewsFolderName);
       %SavePreviews%(g_ActiveDoc, previewsFolder, 20);
     }
   }
