@@ -23,7 +23,7 @@ constexpr int32_t kMinimumWidth = 360;
 constexpr int32_t kMaximumSize = 32000;
 constexpr int32_t kLineHeight = 15;
 constexpr int32_t kRowHeight = 20;
-// A bold label is measured in the plain face at its width divided by this.
+// A bold label is measured at its width divided by this.
 constexpr double kBoldWidthFactor = 1.07;
 
 const QString kHasCheckBox = QStringLiteral("HasCheckBox");
@@ -290,10 +290,12 @@ void VizuDialog_Message::SetExplanation(const QString& explanation)
 
 int32_t VizuDialog_Message::_CalcLines(const QLabel* label, const QString& text)
 {
-    QFont font = label->font();
+    // The bold face is measured as it is drawn: the platform's bold runs wider
+    // than the narrower wrap width allows for, and a measure in the plain face
+    // would cut off the message's last line.
+    const QFont font = label->font();
     int32_t wrapWidth = label->width();
     if (font.bold()) wrapWidth = static_cast<int32_t>(wrapWidth / kBoldWidthFactor);
-    font.setBold(false);
     const LineMeasure& measure = Measure();
     int32_t count = 0;
     for (const QString& paragraph : VizuModule_Strings::SplitByEOL(text)) {
@@ -377,7 +379,9 @@ void VizuDialog_Message::SetButtonCaption(QPushButton* button, const QString& ca
     button->setText(caption);
     const int needed = button->sizeHint().width();
     if (needed <= button->width()) return;
-    button->setGeometry(button->x() - (needed - button->width()), button->y(), needed, button->height());
+    // Alternate stands at the left, next to the icon: it grows the other way.
+    const int left = button == m_bbnAlternate ? button->x() : button->x() - (needed - button->width());
+    button->setGeometry(left, button->y(), needed, button->height());
 }
 
 void VizuDialog_Message::Answer(e_DialogResult result)

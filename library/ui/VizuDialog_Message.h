@@ -54,9 +54,10 @@ public:
     void ShowCheckBox(bool show);
     // An empty URL hides the link; a link already shown keeps its address.
     void ShowURL(const QString& url, const QString& text);
-    // A caption wider than its button widens the button toward the left, so
-    // a long translation is never clipped.
-    static void SetButtonCaption(QPushButton* button, const QString& caption);
+    // A caption wider than its button widens the button, so a long
+    // translation is never clipped: OK and Cancel toward the left, Alternate
+    // (beside the icon) toward the right.
+    void SetButtonCaption(QPushButton* button, const QString& caption);
 
     // The height in pixels that a paragraph takes in the font, wrapped at the width.
     using LineMeasure = std::function<double(const QFont& font, int32_t wrapWidth, const QString& paragraph)>;

@@ -72,7 +72,7 @@ void Fill(VizuDialog_Message& window, const DialogRequest& request)
         {window.bbnCancel(), {request.showCancel, request.cancelCaption}}};
     for (const auto& [button, shown] : buttons) {
         button->setVisible(shown.first);
-        if (shown.first) VizuDialog_Message::SetButtonCaption(button, shown.second);
+        if (shown.first) window.SetButtonCaption(button, shown.second);
     }
     window.ShowCheckBox(request.showCheckBox);
     if (request.showCheckBox) window.cbxNeverShowAgain()->setText(request.checkBoxCaption);

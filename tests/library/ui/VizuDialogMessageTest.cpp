@@ -227,18 +227,23 @@ TEST_F(MessageWindow, BoxAndLinkRowsGrowTheWindowOnce)
     EXPECT_EQ(window.bbnOK()->y(), 90);
 }
 
-TEST_F(MessageWindow, LongCaptionWidensItsButtonToTheLeft)
+TEST_F(MessageWindow, LongCaptionWidensItsButtonAwayFromItsEdge)
 {
     window.SetDimensions(500, 0);
     const QRect before = window.bbnCancel()->geometry();
-    VizuDialog_Message::SetButtonCaption(window.bbnCancel(), QStringLiteral("Cancel"));
+    window.SetButtonCaption(window.bbnCancel(), QStringLiteral("Cancel"));
     EXPECT_EQ(window.bbnCancel()->geometry(), before) << "a short caption leaves the button";
-    VizuDialog_Message::SetButtonCaption(window.bbnCancel(),
-                                         QStringLiteral("A caption much wider than one hundred pixels"));
-    const QRect after = window.bbnCancel()->geometry();
-    EXPECT_GT(after.width(), 100);
-    EXPECT_EQ(after.right(), before.right());
-    EXPECT_GE(after.width(), window.bbnCancel()->sizeHint().width());
+    const QString wide = QStringLiteral("A caption much wider than one hundred pixels");
+    for (QPushButton* button : {window.bbnOK(), window.bbnCancel(), window.bbnAlternate()}) {
+        const QRect was = button->geometry();
+        window.SetButtonCaption(button, wide);
+        const QRect now = button->geometry();
+        EXPECT_GT(now.width(), 100);
+        EXPECT_GE(now.width(), button->sizeHint().width());
+        const bool alternate = button == window.bbnAlternate();
+        EXPECT_EQ(alternate ? now.left() : now.right(), alternate ? was.left() : was.right())
+            << "Alternate keeps clear of the icon, OK and Cancel of the window's edge";
+    }
 }
 
 // Random steps keep every control where the layout puts it for the present
