@@ -136,6 +136,8 @@ TEST_F(DialogService, OnlyButtonAnswersAndAnEmptyURLHidesTheLink)
                              QStringLiteral("https://example.org/updates")),
               e_DialogResult::Cancel);
     EXPECT_EQ(linkText, QStringLiteral("https://example.org/updates")) << "the address is its own link text";
+    EXPECT_TRUE(log.Contains(VizuModule_Log::e_Level::Info,
+                             QStringLiteral("VizuDialog_Message.HandleEvent_Open : Showing Message Dialog")));
 }
 
 TEST_F(DialogService, DialogOfAWorkerThreadOpensOnTheMainThread)
