@@ -186,6 +186,9 @@ void QMPageItem::GenPreview(const std::shared_ptr<QMSpread>& spread)
     preview->cp_LockTop(true);
     preview->cp_LockRight(true);
     preview->cp_LockBottom(true);
+    // The absolute edges for the spread's own size: a draw at exactly that
+    // size changes no surface size and would otherwise find them at 0, 0.
+    preview->UpdateAbsolute();
     p_Preview = preview;
 }
 

@@ -134,7 +134,7 @@ bool QMStoryPreview::BuildLockedOverlay()
     picture.setAlphaChannel(alpha);
     VizuModule_Graphics::ApplyTransparency(&picture, 50, 0, 0, -1, -1);
     VizuModule_Graphics::ApplyOverlay(&picture, kLockSilhouette, 100, 0, 0, -1, -1);
-    p_LockedOverlay = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    p_LockedOverlay = picture.convertToFormat(QImage::Format_ARGB32);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "ModelTestSupport.h"
 #include "SpreadFixtures.h"
 
+#include <algorithm>
 #include <vector>
 
 using VizuModule_Log::e_Level;
@@ -72,6 +73,11 @@ TEST_F(QMPageItemTest, ThePreviewIsTheBoundingBoxOfTheMappedPoints)
         EXPECT_TRUE(preview->cp_LockLeft() && preview->cp_LockTop() && preview->cp_LockRight() &&
                     preview->cp_LockBottom());
         EXPECT_FALSE(preview->cp_LockWidth() || preview->cp_LockHeight());
+        // The absolute edges are those of the spread's own size, at least 1 by 1.
+        EXPECT_NEAR(preview->cp_ALeft(), c.box[0], 1e-6);
+        EXPECT_NEAR(preview->cp_ATop(), c.box[1], 1e-6);
+        EXPECT_NEAR(preview->cp_AWidth(), std::max(1.0, c.box[2] - c.box[0]), 1e-6);
+        EXPECT_NEAR(preview->cp_AHeight(), std::max(1.0, c.box[3] - c.box[1]), 1e-6);
     }
 }
 

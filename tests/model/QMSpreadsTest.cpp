@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <QDir>
 #include <string>
 #include <vector>
@@ -326,6 +327,17 @@ TEST_F(QMSpreadsTest, ASpreadWithoutSizeGivesNoOutlines)
     EXPECT_TRUE(Spreads()->GetSpreadByIdx(0)->GetSpreadPicture().isNull());
 }
 
+TEST_F(QMSpreadsTest, AFileWithoutItsSpreadIsLeftOut)
+{
+    VizuModule_Log::TestCapture log;
+    ASSERT_TRUE(Spreads()->LoadArray(
+        {QStringLiteral(
+             "<idPkg:Spread xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"/>"),
+         LetterSpreadXml("ud0", {"1"}), SpreadFileXml("", 1, PageXml("ue1", "2"))}));
+    EXPECT_EQ(Names(), QStringList{"1"});
+    EXPECT_TRUE(log.Contains(e_Level::Error, "QMSpreads.AddXMLObject : XML Spread Object Is nil."));
+}
+
 TEST_F(QMSpreadsTest, NothingIsRemovedReplacedOrSaved)
 {
     ASSERT_TRUE(Spreads()->LoadArray(DocumentSpreads({"1"})));
@@ -398,8 +410,10 @@ TEST_F(QMSpreadsTest, HugeSpreadsStayWithinTheirBound)
         bytes += page->GetPicture().sizeInBytes();
     EXPECT_LT(bytes, 100LL * 1024 * 1024);
     std::ifstream status("/proc/self/status");
+    std::cout << "peak resident memory after the load: ";
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) {
             EXPECT_LT(std::stoll(line.substr(6)), 400LL * 1024) << line;
+            std::cout << line.substr(6) << std::endl;
         }
 }
