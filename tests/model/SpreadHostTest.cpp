@@ -339,6 +339,8 @@ TEST_F(SpreadHostTest, SamplePackagesGetTheirPicturesNamesOrderAndOutlines)
         for (int32_t i = 0; i <= spreads->GetDataBound(); ++i)
             indexOf[spreads->GetSpreadByIdx(i)->cp_ID()] = i;
         std::map<int32_t, QImage> canvases;
+        for (int32_t i = 0; i <= spreads->GetDataBound(); ++i)
+            canvases[i] = Canvas(spreads->GetSpreadByIdx(i)->GetSpreadPicture());
         int story = 0;
         for (const auto& [storyID, onSpreads] : StoryFrames(original)) {
             SCOPED_TRACE(storyID.toStdString());
@@ -365,7 +367,6 @@ TEST_F(SpreadHostTest, SamplePackagesGetTheirPicturesNamesOrderAndOutlines)
             const Outline& state = kStates[static_cast<size_t>(story++) % kStates.size()];
             for (const auto& [index, preview] : previews) {
                 const QImage picture = spreads->GetSpreadByIdx(index)->GetSpreadPicture();
-                if (!canvases.contains(index)) canvases[index] = Canvas(picture);
                 DrawOutline(&canvases[index], preview, storyID, state);
                 ProbeOutline(picture, preview, spreads->GetSpreadByIdx(index)->GetPageItemsForStory(storyID),
                              storyID, state);
