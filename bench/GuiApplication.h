@@ -1,10 +1,11 @@
 #pragma once
 
-// Fonts and page drawing need a GUI application; the benchmark program makes
-// none of its own, so the benchmarks that need one make it, without a display.
+// Fonts, page drawing and widgets need an application object; the benchmark
+// program makes none of its own, so the benchmarks that need one make it,
+// without a display. It is a widget application, so menus can be drawn too.
 
 #include <cstdlib>
-#include <QGuiApplication>
+#include <QApplication>
 
 inline void EnsureGuiApplication()
 {
@@ -14,6 +15,6 @@ inline void EnsureGuiApplication()
     if (QCoreApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Left to the end of the process: its threads outlive static destruction.
-    static const auto* application = new QGuiApplication(argc, argv);
+    static const auto* application = new QApplication(argc, argv);
     (void)application;
 }

@@ -560,7 +560,8 @@ Frame ReadFrame(const QWidget* window)
     frame.maxWidth = window->maximumWidth();
     frame.maxHeight = window->maximumHeight();
     frame.titleBarHeight = std::max(0, geometry.y() - window->frameGeometry().y());
-    frame.title = window->windowTitle();
+    // Without the place of the modified mark, as the title shows.
+    frame.title = window->windowTitle().remove(QStringLiteral("[*]"));
     return frame;
 }
 

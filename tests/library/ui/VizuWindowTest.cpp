@@ -116,7 +116,7 @@ TEST_F(BaseWindow, ClearIsPassedOnOnlyWhileSetUp)
 
 // ---- Real windows ----------------------------------------------------------
 
-class RealWindow : public BaseWindow
+class WindowOnScreen : public BaseWindow
 {
 protected:
     void SetUp() override
@@ -135,7 +135,7 @@ protected:
     }
 };
 
-TEST_F(RealWindow, ClosingHidesAndNotifiesAndShowBringsItBack)
+TEST_F(WindowOnScreen, ClosingHidesAndNotifiesAndShowBringsItBack)
 {
     SKIP_WITHOUT_X_SERVER();
     QPointer<TestWindow> window = Shown(10);
@@ -160,7 +160,7 @@ TEST_F(RealWindow, ClosingHidesAndNotifiesAndShowBringsItBack)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(RealWindow, ClosingTheMainWindowAsksCancelQuitThenClosesAndQuits)
+TEST_F(WindowOnScreen, ClosingTheMainWindowAsksCancelQuitThenClosesAndQuits)
 {
     SKIP_WITHOUT_X_SERVER();
     QPointer<TestWindow> main = Shown(1, true);
@@ -192,7 +192,7 @@ TEST_F(RealWindow, ClosingTheMainWindowAsksCancelQuitThenClosesAndQuits)
     EXPECT_EQ(subject->notifications.last(), QStringLiteral("Set Main window to be hidden."));
 }
 
-TEST_F(RealWindow, WhileTheProgramQuitsNoWindowRefusesAndNoEventIsRaised)
+TEST_F(WindowOnScreen, WhileTheProgramQuitsNoWindowRefusesAndNoEventIsRaised)
 {
     SKIP_WITHOUT_X_SERVER();
     QPointer<TestWindow> window = Shown(10);
@@ -206,7 +206,7 @@ TEST_F(RealWindow, WhileTheProgramQuitsNoWindowRefusesAndNoEventIsRaised)
     EXPECT_TRUE(events->isEmpty());
 }
 
-TEST_F(RealWindow, FileQuitIsAlwaysHandled)
+TEST_F(WindowOnScreen, FileQuitIsAlwaysHandled)
 {
     SKIP_WITHOUT_X_SERVER();
     TestWindow* window = Shown(10);
@@ -224,7 +224,23 @@ TEST_F(RealWindow, FileQuitIsAlwaysHandled)
     EXPECT_EQ(subject->updateChecks, std::vector<bool>{false});
 }
 
-TEST_F(RealWindow, OnlyAShowingWindowStoresItsFrame)
+TEST_F(WindowOnScreen, FocusingShowsAHiddenWindowAndBringsItForward)
+{
+    SKIP_WITHOUT_X_SERVER();
+    TestWindow* other = Shown(11);
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    TestWindow* window = Make(10);
+    WM::FocusRegisteredWindow(subject.get(), 10);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(WM::IsWindowShowing(subject.get(), 10));
+    EXPECT_EQ(subject->notifications.last(), QStringLiteral("Set Document window to be showing."));
+    EXPECT_TRUE(WaitFor([&] { return WM::IsInForeground(window); }));
+    EXPECT_FALSE(WM::IsInForeground(other));
+    EXPECT_EQ(Logged(QStringLiteral("BringToForeground : Bringing window to foreground")), 1);
+}
+
+TEST_F(WindowOnScreen, OnlyAShowingWindowStoresItsFrame)
 {
     SKIP_WITHOUT_X_SERVER();
     WM::Testing::SetScreenAreas(WM::ScreenAreas{kFirst});
@@ -246,7 +262,7 @@ TEST_F(RealWindow, OnlyAShowingWindowStoresItsFrame)
     EXPECT_TRUE(events->contains(QStringLiteral("Resize")));
 }
 
-TEST_F(RealWindow, ANewWindowObjectRestoresTheFrameOnEitherScreen)
+TEST_F(WindowOnScreen, ANewWindowObjectRestoresTheFrameOnEitherScreen)
 {
     SKIP_WITHOUT_X_SERVER();
     WM::Testing::SetScreenAreas(WM::ScreenAreas{kFirst, kSecond});
@@ -268,7 +284,7 @@ TEST_F(RealWindow, ANewWindowObjectRestoresTheFrameOnEitherScreen)
     EXPECT_EQ(third->geometry(), QRect(1250, 100, 400, 300));
 }
 
-TEST_F(RealWindow, NotificationsWhileATaskRunsShowTheBusyFormAndRepaintOnce)
+TEST_F(WindowOnScreen, NotificationsWhileATaskRunsShowTheBusyFormAndRepaintOnce)
 {
     SKIP_WITHOUT_X_SERVER();
     TestWindow* window = Shown(10);
@@ -290,7 +306,7 @@ TEST_F(RealWindow, NotificationsWhileATaskRunsShowTheBusyFormAndRepaintOnce)
     EXPECT_EQ(window->paints, paints + 2);
 }
 
-TEST_F(RealWindow, ANotificationFollowsTheShowingFlagAndCancelNotify)
+TEST_F(WindowOnScreen, ANotificationFollowsTheShowingFlagAndCancelNotify)
 {
     SKIP_WITHOUT_X_SERVER();
     TestWindow* window = Shown(10);
@@ -305,7 +321,7 @@ TEST_F(RealWindow, ANotificationFollowsTheShowingFlagAndCancelNotify)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(RealWindow, ShowModalRunsUntilTheWindowHidesAndNeverWhileATaskRuns)
+TEST_F(WindowOnScreen, ShowModalRunsUntilTheWindowHidesAndNeverWhileATaskRuns)
 {
     SKIP_WITHOUT_X_SERVER();
     TestWindow* window = Make(10);

@@ -14,7 +14,7 @@ using namespace menutest;
 using namespace windowtest;
 namespace WM = VizuModule_WindowManager;
 
-class MenuBarWindow : public LocalizedMenus
+class MenuBarOnScreen : public LocalizedMenus
 {
 protected:
     BarWindow* Open(const QString& language)
@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<FakeSubject> subject;
 };
 
-TEST_F(MenuBarWindow, AShortcutActsOnlyWhenTheUpdateEnablesItsEntry)
+TEST_F(MenuBarOnScreen, AShortcutActsOnlyWhenTheUpdateEnablesItsEntry)
 {
     SKIP_WITHOUT_X_SERVER();
     BarWindow* window = Open(QStringLiteral("en_US"));
@@ -59,7 +59,7 @@ TEST_F(MenuBarWindow, AShortcutActsOnlyWhenTheUpdateEnablesItsEntry)
     EXPECT_EQ(window->opens, 1);
 }
 
-TEST_F(MenuBarWindow, AChosenItemGoesToTheFocusControlThenTheWindowThenTheBase)
+TEST_F(MenuBarOnScreen, AChosenItemGoesToTheFocusControlThenTheWindowThenTheBase)
 {
     SKIP_WITHOUT_X_SERVER();
     BarWindow* window = Open(QStringLiteral("en_US"));
@@ -104,7 +104,7 @@ void ShootFileMenu(BarWindow* window, const std::shared_ptr<QMMenuBar>& bar, con
     menu->hide();
 }
 
-TEST_F(MenuBarWindow, ScreenshotsOfTheOpenFileMenu)
+TEST_F(MenuBarOnScreen, ScreenshotsOfTheOpenFileMenu)
 {
     SKIP_WITHOUT_X_SERVER();
     BarWindow* window = Open(QStringLiteral("en_US"));
