@@ -5,6 +5,7 @@
 #include "library/core/VizuModule_App.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuMenuBarView.h"
 
 #include <QApplication>
@@ -118,11 +119,11 @@ void VizuWindow::Notify(const QString& message)
     p_IgnoreEvents = true;
     if (p_Setup) {
         if (!VizuModule_WindowManager::IsWindowShowing(p_Subject.get(), p_WindowID) && !p_IsModal) {
-            SetVisibility(false);
+            VizuGUIConstUtil_UI::SetWindowVisible(this, false);
         } else if (CancelNotify()) {
-            SetVisibility(false);
+            VizuGUIConstUtil_UI::SetWindowVisible(this, false);
         } else {
-            SetVisibility(true);
+            VizuGUIConstUtil_UI::SetWindowVisible(this, true);
             const bool busy = VizuModule_Tasks::IsTaskRunning();
             if (busy)
                 UpdateUIAsBusy(message);
@@ -146,7 +147,7 @@ void VizuWindow::ShowModal()
     p_IsModal = true;
     // Modality can only be set while the window is hidden.
     if (!isVisible()) setWindowModality(Qt::ApplicationModal);
-    SetVisibility(true);
+    VizuGUIConstUtil_UI::SetWindowVisible(this, true);
     if (VizuModule_Tasks::IsTaskRunning()) {
         UpdateUIAsBusy(QStringLiteral("Show Modal"));
         RepaintOnChangeOfForm(true);
@@ -349,11 +350,6 @@ void VizuWindow::hideEvent(QHideEvent* event)
 }
 
 // ---- Helpers ---------------------------------------------------------------
-
-void VizuWindow::SetVisibility(bool visible)
-{
-    if (isVisible() != visible) setVisible(visible);
-}
 
 void VizuWindow::RepaintOnChangeOfForm(bool busy)
 {

@@ -131,7 +131,6 @@ private:
     bool HandleEvent_CancelClose();
     void HandleEvent_UpdateDimensions();
     void HandleMenuAction(const QString& name);
-    void SetVisibility(bool visible);
     void RepaintOnChangeOfForm(bool busy);
 
     bool p_IsBusy = false;
