@@ -499,24 +499,41 @@ void IDML_Contents::Append(e_Type type, const Variant& value)
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
 {
-    int32_t offset = 0;
-    for (const auto& item : std::as_const(p_Contents))
-        offset += UnitLength(item);
-    p_Anchors.append({node, offset, edge, inContent, false});
+    for (; p_LoadedItems < p_Contents.size(); ++p_LoadedItems)
+        p_LoadedUnits += UnitLength(p_Contents.at(p_LoadedItems));
+    p_Anchors.append({node, p_LoadedUnits, edge, inContent, false});
 }
 
-bool IDML_Contents::HoldsItems(const XmlNode& wrapper)
+QSet<const void*> IDML_Contents::WrappersHoldingItems(const XmlNode& element)
 {
-    QList<XmlNode> pending{wrapper};
-    while (!pending.isEmpty()) {
-        const XmlNode parent = pending.takeLast();
-        for (XmlNode child = parent.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-            if (!child.IsElement()) continue;
-            if (IsChildTag(child)) return true;
-            if (IDML_ConstUtil_XML::IsWrapper(child)) pending << child;
+    QSet<const void*> holding;
+    // The wrappers being looked through, innermost last, and whether each holds items so far.
+    QList<std::pair<XmlNode, bool>> open;
+    XmlNode child = element.FirstChild();
+    for (;;) {
+        if (child.IsNull()) {
+            if (open.isEmpty()) break;
+            const auto [wrapper, holds] = open.takeLast();
+            if (holds) {
+                holding.insert(wrapper.Identity());
+                if (!open.isEmpty()) open.last().second = true;
+            }
+            child = wrapper;
+            child.MoveToNextSibling();
+            continue;
         }
+        if (child.IsElement()) {
+            if (IsChildTag(child)) {
+                if (!open.isEmpty()) open.last().second = true;
+            } else if (IDML_ConstUtil_XML::IsWrapper(child)) {
+                open.append({child, false});
+                child = child.FirstChild();
+                continue;
+            }
+        }
+        child.MoveToNextSibling();
     }
-    return false;
+    return holding;
 }
 
 XmlNode IDML_Contents::SourceOf(const IDML_Content* item) const
@@ -535,6 +552,8 @@ void IDML_Contents::Load(const XmlNode& node)
     p_Anchors.clear();
     p_AnchorUnits.clear();
     p_Sources.clear();
+    p_LoadedItems = 0;
+    p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
     p_Element = node;
     // Taken when the first element that carries it is read.
@@ -574,6 +593,7 @@ void IDML_Contents::Load(const XmlNode& node)
     // XML elements that wrap items are read through, without recursion; the
     // ones entered, innermost last.
     QList<XmlNode> wrappers;
+    std::optional<QSet<const void*>> holding;
     XmlNode child = node.FirstChild();
     for (;;) {
         if (child.IsNull()) {
@@ -585,7 +605,9 @@ void IDML_Contents::Load(const XmlNode& node)
         }
         if (child.IsElement() && IsChildTag(child)) {
             readItem(child);
-        } else if (IDML_ConstUtil_XML::IsWrapper(child) && HoldsItems(child)) {
+        } else if (IDML_ConstUtil_XML::IsWrapper(child) &&
+                   (holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
+                       .contains(child.Identity())) {
             Keep(child, false, Anchor::Edge::Start);
             wrappers << child;
             child = child.FirstChild();

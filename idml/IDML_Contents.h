@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <utility>
 
@@ -183,8 +184,9 @@ private:
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
     void Keep(const XmlNode& node, bool inContent, Anchor::Edge edge = Anchor::Edge::None);
-    // Whether a wrapper holds items the reader reads, at any depth.
-    static bool HoldsItems(const XmlNode& wrapper);
+    // The wrappers below the element (inside wrappers only) that hold items
+    // the reader reads, at any depth; one walk over them all.
+    static QSet<const void*> WrappersHoldingItems(const XmlNode& element);
     // The anchors' offsets carried from the text before to the text after,
     // never one before the anchor ahead of it.
     static void MapAnchors(QList<Anchor>& anchors, const QString& before, const QString& after);
@@ -207,4 +209,8 @@ private:
     QList<Anchor> p_Anchors;
     // The list's units when the anchors' offsets were taken.
     QString p_AnchorUnits;
+    // While loading: the units of the first p_LoadedItems items, so that each
+    // kept node finds its place without counting them all again.
+    qsizetype p_LoadedItems = 0;
+    int32_t p_LoadedUnits = 0;
 };

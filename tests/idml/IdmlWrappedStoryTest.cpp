@@ -769,3 +769,36 @@ TEST_F(WrappedStoryTest, TagsAndHyperlinkSourcesNestEitherWay)
         EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << range;
     }
 }
+
+// Hostile nesting: a hundred thousand wrappers around a paragraph range,
+// around a character range and around content are read and written back
+// like a few, and an edit deep inside a few thousand of them too.
+TEST_F(WrappedStoryTest, DeeplyNestedWrappersAreReadAndWrittenBack)
+{
+    for (const int depth : {100000, 2000}) {
+        const auto nest = [depth](const QString& inner) {
+            return QStringLiteral("<XMLElement Self=\"d\">").repeated(depth) + inner +
+                   QStringLiteral("</XMLElement>").repeated(depth);
+        };
+        const QString content = nest(QStringLiteral("<Content>deep text</Content>"));
+        const QString range = nest(QStringLiteral("<CharacterStyleRange AppliedCharacterStyle=\"C\">") +
+                                   content + QStringLiteral("<Br/></CharacterStyleRange>"));
+        const QString xml = QStringLiteral("<Story Self=\"u1\">") +
+                            nest(QStringLiteral("<ParagraphStyleRange AppliedParagraphStyle=\"P\">") + range +
+                                 QStringLiteral("</ParagraphStyleRange>")) +
+                            QStringLiteral("</Story>");
+        VizuModule_Log::TestCapture capture;
+        const Loaded loaded = Load(xml);
+        EXPECT_EQ(loaded.story->ToString(), QStringLiteral("deep text\r")) << depth;
+        if (depth > 2000) {
+            EXPECT_TRUE(WriteBack(loaded) == xml) << depth;
+        } else {
+            EditText(loaded.story->GetCharacterStyleRuns().first(),
+                     [](const QString& text) { return QString(text).replace(u'd', u'D'); });
+            EXPECT_TRUE(WriteBack(loaded) ==
+                        QString(xml).replace(QStringLiteral(">deep"), QStringLiteral(">Deep")))
+                << depth;
+        }
+        EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << depth;
+    }
+}
