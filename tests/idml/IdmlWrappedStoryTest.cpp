@@ -1,4 +1,5 @@
 #include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "TableTestSupport.h"
 
@@ -764,6 +765,29 @@ TEST_F(WrappedStoryTest, TagsAndHyperlinkSourcesNestEitherWay)
                      [](const QString& text) { return QString(text).replace(u'S', u's'); });
             EXPECT_EQ(WriteBack(loaded),
                       QString(xml).replace(QStringLiteral(">See <"), QStringLiteral(">see <")))
+                << range;
+        }
+        {
+            // The hyperlink's text edited: a new hyperlink from its information, its tag written anew around
+            // it.
+            const Loaded loaded = Load(xml);
+            const auto run = loaded.story->GetCharacterStyleRuns().first();
+            const auto hyperlink = run->GetContentValue(1).ToObjectAs<IDML_Hyperlink>();
+            ASSERT_TRUE(hyperlink) << range;
+            const auto text = IDML_Contents::New(nullptr);
+            text->AddContent(IDML_Content::New(CT::Text, Variant(QStringLiteral("our new site"))));
+            const auto list = IDML_Contents::New(nullptr);
+            list->AddContent(IDML_Content::New(CT::Text, run->GetContentValue(0)));
+            list->AddContent(
+                IDML_Content::New(CT::Hyperlink, Variant(IDML_Hyperlink::New(hyperlink->GetInfo(), text))));
+            list->AddContent(IDML_Content::New(CT::Text, run->GetContentValue(2)));
+            run->SetContents(list);
+            const QString output = WriteBack(loaded);
+            EXPECT_EQ(IDML_Story::New(FindElement(LoadXml(output)->DocumentNode(), QStringLiteral("Story")))
+                          ->ToString(),
+                      QStringLiteral("See our new site today."))
+                << range;
+            EXPECT_EQ(output.count(QStringLiteral("<XMLElement Self=\"di1\" MarkupTag=\"XMLTag/link\">")), 1)
                 << range;
         }
         EXPECT_TRUE(capture.Messages(e_Level::Error).isEmpty()) << range;
