@@ -87,7 +87,8 @@ QByteArray WriteBack(const QByteArray& data, bool edit)
 
 // Whether the document of the bytes, once changed, is written so that it
 // loads again: where it is not, the failure is the document writer's, which
-// any edit meets, and not the story's.
+// any change meets (the reader's working attributes on page items too), and
+// not the story's.
 bool RewrittenDocumentLoads(const QByteArray& data)
 {
     try {
@@ -112,7 +113,7 @@ QM_FUZZ_TARGET(idml_story)
         try {
             XmlDocument::Create()->LoadXml(written);
         } catch (const RuntimeException& e) {
-            if (edit && !RewrittenDocumentLoads(data)) continue;
+            if (!RewrittenDocumentLoads(data)) continue;
             return std::string(edit ? "an edited" : "a") +
                    " written story did not load again: " + e.Message().toStdString();
         }
