@@ -1,6 +1,7 @@
 // Story load and write-back through the IDML model beside raw pugixml parse
-// and print of the same files: a story of 10,000 ranges, and every story of
-// the shared sample packages. Each case reports its time, its time over
+// and print of the same files: a story of 10,000 ranges, the same story as a
+// tagged document exports it (its ranges and text wrapped in XML elements),
+// and every story of the shared sample packages. Each case reports its time, its time over
 // pugixml's (x_pugixml), the most heap it held (peak_MB, one pass with the
 // heap counted, outside the timing) and that over pugixml's (peak_x_pugixml).
 //
@@ -32,10 +33,21 @@ namespace {
 
 constexpr int kParagraphs = 2500; // four ranges each: 10,000 ranges
 
+// The lines of the text, each indented by one more tab.
+QByteArray Indented(QByteArray text)
+{
+    text.replace("\n", "\n\t");
+    text.chop(1); // after the last line end
+    return '\t' + text;
+}
+
 // A story in the form the layout application exports: indented, local
 // formatting and properties on some ranges, hyperlink sources, index page
 // references and hyperlink destinations between the text, entities in text.
-QByteArray MakeLargeStory()
+// Wrapped, it is tagged as a structured document exports it: the whole story
+// in one XML element, each paragraph range in one of its own, some character
+// ranges and some text inside a range in further ones, with attributes.
+QByteArray MakeLargeStory(bool wrapped)
 {
     QByteArray out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -47,50 +59,73 @@ QByteArray MakeLargeStory()
         "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
         "StoryDirection=\"LeftToRightDirection\"/>\n"
         "\t\t<InCopyExportOption IncludeGraphicProxies=\"true\" IncludeAllResources=\"false\"/>\n";
+    if (wrapped) out += "\t\t<XMLElement Self=\"di2\" MarkupTag=\"XMLTag/Story\" XMLContent=\"u1a2\">\n";
     for (int i = 0; i < kParagraphs; ++i) {
         const QByteArray n = QByteArray::number(i);
-        out += "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\"";
-        out += i % 4 == 0 ? " Justification=\"LeftJustified\">\n" : ">\n";
-        out += "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\"";
+        QByteArray p = "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\"";
+        p += i % 4 == 0 ? " Justification=\"LeftJustified\">\n" : ">\n";
+        p += "\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\"";
         if (i % 5 == 0) {
-            out += " PointSize=\"11\">\n\t\t\t\t<Properties>\n\t\t\t\t\t<Leading type=\"unit\">14</Leading>\n"
-                   "\t\t\t\t\t<AppliedFont type=\"string\">Minion Pro</AppliedFont>\n\t\t\t\t</Properties>\n";
+            p += " PointSize=\"11\">\n\t\t<Properties>\n\t\t\t<Leading type=\"unit\">14</Leading>\n"
+                 "\t\t\t<AppliedFont type=\"string\">Minion Pro</AppliedFont>\n\t\t</Properties>\n";
         } else {
-            out += ">\n";
+            p += ">\n";
         }
         if (i % 10 == 0)
-            out += "\t\t\t\t<HyperlinkTextDestination Self=\"HyperlinkTextDestination/d" + n +
-                   "\" Name=\"Section " + n + "\" Hidden=\"false\" DestinationUniqueKey=\"" + n + "\"/>\n";
-        out += "\t\t\t\t<Content>Paragraph " + n +
-               " opens with a sentence of ordinary words, the writer&apos;s caf\xC3\xA9 and more "
-               "text</Content>\n";
-        out += "\t\t\t</CharacterStyleRange>\n"
-               "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Emphasis\" "
-               "FontStyle=\"Italic\">\n"
-               "\t\t\t\t<Content>an emphasised phrase " +
-               n + "</Content>\n\t\t\t</CharacterStyleRange>\n";
+            p += "\t\t<HyperlinkTextDestination Self=\"HyperlinkTextDestination/d" + n +
+                 "\" Name=\"Section " + n + "\" Hidden=\"false\" DestinationUniqueKey=\"" + n + "\"/>\n";
+        p += "\t\t<Content>Paragraph " + n +
+             " opens with a sentence of ordinary words, the writer&apos;s caf\xC3\xA9 and more "
+             "text</Content>\n";
+        if (wrapped && i % 2 == 0)
+            p += "\t\t<XMLElement Self=\"di2i" + n +
+                 "n\" MarkupTag=\"XMLTag/name\">\n\t\t\t<XMLAttribute Self=\"di2i" + n +
+                 "nXMLAttributenid\" Name=\"id\" Value=\"" + n +
+                 "\"/>\n\t\t\t<Content>a tagged name</Content>\n\t\t</XMLElement>\n";
+        p += "\t</CharacterStyleRange>\n";
+        const QByteArray emphasis =
+            "\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Emphasis\" "
+            "FontStyle=\"Italic\">\n\t\t<Content>an emphasised phrase " +
+            n + "</Content>\n\t</CharacterStyleRange>\n";
+        if (wrapped) {
+            p += "\t<XMLElement Self=\"di2i" + n + "e\" MarkupTag=\"XMLTag/em\">\n" + Indented(emphasis) +
+                 "\t</XMLElement>\n";
+        } else {
+            p += emphasis;
+        }
         if (i % 3 == 0)
-            out += "\t\t\t<HyperlinkTextSource Self=\"htss" + n + "\" Name=\"Link " + n +
-                   "\" Hidden=\"false\" AppliedCharacterStyle=\"n\">\n";
-        out +=
-            "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
-            "\t\t\t\t<Content>and the close of the paragraph<?ACE 7?>with an indent</Content>\n";
+            p += "\t<HyperlinkTextSource Self=\"htss" + n + "\" Name=\"Link " + n +
+                 "\" Hidden=\"false\" AppliedCharacterStyle=\"n\">\n";
+        p += "\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
+             "\t\t<Content>and the close of the paragraph<?ACE 7?>with an indent</Content>\n";
         if (i % 7 == 0)
-            out += "\t\t\t\t<PageReference Self=\"pr" + n +
-                   "\" PageReferenceType=\"CurrentPage\" ReferencedTopic=\"dnTopicn" + n + "\"/>\n";
-        out += "\t\t\t\t<Content> to end it.</Content>\n\t\t\t</CharacterStyleRange>\n";
-        if (i % 3 == 0) out += "\t\t\t</HyperlinkTextSource>\n";
-        out +=
-            "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
-            "\t\t\t\t<Br/>\n\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
+            p += "\t\t<PageReference Self=\"pr" + n +
+                 "\" PageReferenceType=\"CurrentPage\" ReferencedTopic=\"dnTopicn" + n + "\"/>\n";
+        p += "\t\t<Content> to end it.</Content>\n\t</CharacterStyleRange>\n";
+        if (i % 3 == 0) p += "\t</HyperlinkTextSource>\n";
+        p += "\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
+             "\t\t<Br/>\n\t</CharacterStyleRange>\n</ParagraphStyleRange>\n";
+        if (wrapped)
+            p = "<XMLElement Self=\"di2i" + n + "\" MarkupTag=\"XMLTag/para\">\n" + Indented(p) +
+                "</XMLElement>\n";
+        // Two levels below the root; three inside the story's own tag.
+        p = Indented(Indented(p));
+        out += wrapped ? Indented(p) : p;
     }
+    if (wrapped) out += "\t\t</XMLElement>\n";
     out += "\t</Story>\n</idPkg:Story>\n";
     return out;
 }
 
 const QList<QByteArray>& LargeStory()
 {
-    static const QList<QByteArray> files{MakeLargeStory()};
+    static const QList<QByteArray> files{MakeLargeStory(false)};
+    return files;
+}
+
+const QList<QByteArray>& WrappedLargeStory()
+{
+    static const QList<QByteArray> files{MakeLargeStory(true)};
     return files;
 }
 
@@ -293,7 +328,14 @@ void RunBaseline(benchmark::State& state, const QList<QByteArray>& files)
 
 const QList<QByteArray>& Files(const benchmark::State& state)
 {
-    return state.range(0) == 0 ? LargeStory() : SampleStories();
+    switch (state.range(0)) {
+    case 0:
+        return LargeStory();
+    case 1:
+        return SampleStories();
+    default:
+        return WrappedLargeStory();
+    }
 }
 
 void BM_PugixmlParseAndPrint(benchmark::State& state)
@@ -321,10 +363,11 @@ void BM_IdmlStoryLoadAndLoadStyles(benchmark::State& state)
     Run<int32_t>(state, Files(state), LoadAndLoadStyles);
 }
 
-// Argument 0: the story of 10,000 ranges; 1: the sample packages' stories.
+// Argument 0: the story of 10,000 ranges; 1: the sample packages' stories;
+// 2: the story of 10,000 ranges, tagged.
 void Files(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("samples")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    b->ArgName("files")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

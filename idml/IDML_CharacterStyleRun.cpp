@@ -4,6 +4,8 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 bool NameIsOneOf(const QString& name, std::initializer_list<const char*> names)
@@ -96,17 +98,27 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node)
     static constexpr const char* nested[] = {"Table",     "Footnote",    "TextVariableInstance",
                                              "Textframe", "GraphicLine", "Polygon",
                                              "Group",     "Rectangle",   "Oval"};
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-        if (!child.IsElement()) continue;
-        if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br"))) continue;
-        if (child.NameIs(QLatin1StringView("HyperlinkTextSource"))) {
-            if (HoldsNestedObjects(child)) return true;
-            continue;
+    // Hyperlink sources and XML elements are looked into; a stack, not recursion.
+    QVarLengthArray<XmlNode, 8> pending;
+    XmlNode parent = node;
+    for (;;) {
+        for (XmlNode child = parent.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+            if (!child.IsElement()) continue;
+            if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br")) ||
+                child.NameIs(QLatin1StringView("Properties")))
+                continue;
+            if (child.NameIs(QLatin1StringView("HyperlinkTextSource")) ||
+                IDML_ConstUtil_XML::IsWrapper(child)) {
+                pending.push_back(child);
+                continue;
+            }
+            for (const char* name : nested)
+                if (child.NameIs(QLatin1StringView(name))) return true;
         }
-        for (const char* name : nested)
-            if (child.NameIs(QLatin1StringView(name))) return true;
+        if (pending.isEmpty()) return false;
+        parent = pending.back();
+        pending.pop_back();
     }
-    return false;
 }
 
 const IDML_ContentsPtr& IDML_CharacterStyleRun::Contents()

@@ -70,7 +70,8 @@ private:
     // The content list, read from the element first when it is still to be read; nil when there is none.
     const IDML_ContentsPtr& Contents();
     // Whether the element holds tables, footnotes, page items or text
-    // variables (directly or in hyperlink sources), which the story lists at load.
+    // variables (directly, in hyperlink sources or in XML elements), which the
+    // story lists at load.
     static bool HoldsNestedObjects(const XmlNode& node);
 
     IDML_StylePtr p_ManualStyle;

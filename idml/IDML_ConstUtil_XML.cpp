@@ -102,17 +102,12 @@ void OrderAttributes(const XmlNode& element, const QStringList& order)
         target.SetAttribute(name, value);
 }
 
-void RemoveAttributes(const XmlNode& element, std::initializer_list<const char*> names)
+void RemoveAttributes(const XmlNode& element, const QStringList& names)
 {
     XmlNode target = element;
-    for (int i = target.AttributeCount() - 1; i >= 0; --i) {
-        const XmlNode attribute = target.GetAttributeNode(i);
-        for (const char* name : names) {
-            if (!attribute.NameIs(QLatin1StringView(name))) continue;
-            target.RemoveAttributeNode(attribute);
-            break;
+    for (const QString& name : names)
+        while (target.RemoveAttribute(name)) {
         }
-    }
 }
 
 void UpdateAttribute(const XmlNode& element, const QString& name, const QString& value)
@@ -143,12 +138,37 @@ void RemoveWithLayout(const XmlNode& node)
     parent.RemoveChild(node);
 }
 
-QList<XmlNode> ChildElementsNamed(const XmlNode& element, const QStringList& names)
+bool IsWrapper(const XmlNode& node)
 {
-    QList<XmlNode> children;
-    for (XmlNode child = element.FirstChild(); !child.IsNull(); child = child.NextSibling())
-        if (child.IsElement() && NameIsOneOf(child.Name(), names)) children << child;
-    return children;
+    return node.IsElement() && node.NameIs(QLatin1StringView("XMLElement"));
+}
+
+QList<XmlNode> RunElements(const XmlNode& element, const QStringList& names)
+{
+    QList<XmlNode> runs;
+    ForEachRunElement(
+        element, [&names](const XmlNode& node) { return NameIsOneOf(node.Name(), names); },
+        [&runs](const XmlNode& node, int) { runs << node; });
+    return runs;
+}
+
+bool HoldsRunElements(const XmlNode& wrapper, const QStringList& names)
+{
+    bool holds = false;
+    ForEachRunElement(
+        wrapper, [&names](const XmlNode& node) { return NameIsOneOf(node.Name(), names); },
+        [&holds](const XmlNode&, int) { holds = true; });
+    return holds;
+}
+
+int WrapperDepth(const XmlNode& node, const XmlNode& element)
+{
+    int depth = 0;
+    for (XmlNode parent = node.Parent(); !parent.IsNull(); parent = parent.Parent()) {
+        if (parent == element) return depth;
+        if (IsWrapper(parent)) ++depth;
+    }
+    return 0;
 }
 
 QList<KeptNode> TakeKeptBefore(const QList<KeptNode>& kept, qsizetype& cursor, int32_t index, bool last)
@@ -168,6 +188,9 @@ QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames
         if (IsLayoutWhitespace(child)) continue;
         if (child.IsElement() && NameIsOneOf(child.Name(), runNames)) {
             ++runs;
+        } else if (IsWrapper(child) && HoldsRunElements(child, runNames)) {
+            // Its runs are written as runs; a copy of it would write them twice.
+            runs += static_cast<int32_t>(RunElements(child, runNames).size());
         } else if (propertiesOwned && child.IsElement() &&
                    child.Name().compare(QLatin1String("Properties"), Qt::CaseInsensitive) == 0) {
             propertiesOwned = false;

@@ -4,10 +4,10 @@
 #include "framework/XmlNode.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class VizuXMLExportOptions;
 
@@ -41,7 +41,7 @@ QStringList AttributeNames(const XmlNode& element);
 // does not name follow in their present order.
 void OrderAttributes(const XmlNode& element, const QStringList& order);
 // Removes every attribute of any of the names (letter case ignored).
-void RemoveAttributes(const XmlNode& element, std::initializer_list<const char*> names);
+void RemoveAttributes(const XmlNode& element, const QStringList& names);
 // Sets the attribute only when its value differs (so an unchanged element
 // stays as it was read).
 void UpdateAttribute(const XmlNode& element, const QString& name, const QString& value);
@@ -55,15 +55,57 @@ QString LayoutBefore(const XmlNode& node);
 // Takes the node out together with the layout text right before it.
 void RemoveWithLayout(const XmlNode& node);
 
-// The children of the element that are runs of one of the names, in order.
-QList<XmlNode> ChildElementsNamed(const XmlNode& element, const QStringList& names);
+// An "XMLElement": the markup of a tagged layout document. It may wrap
+// ranges, or content inside a range; the model reads through it and keeps it
+// where it stands.
+bool IsWrapper(const XmlNode& node);
+
+// Calls visit with every element below element that isRun accepts, found
+// among its children or inside wrappers among them at any depth, in document
+// order, and the number of wrappers around it; an accepted element is not
+// looked into. Walks without recursion, so hostile nesting cannot exhaust the
+// stack.
+template <typename IsRun, typename Visit>
+void ForEachRunElement(const XmlNode& element, const IsRun& isRun, const Visit& visit)
+{
+    XmlNode node = element.FirstChild();
+    int depth = 0;
+    while (!node.IsNull()) {
+        if (node.IsElement()) {
+            if (isRun(node)) {
+                visit(node, depth);
+            } else if (IsWrapper(node)) {
+                if (XmlNode child = node.FirstChild(); !child.IsNull()) {
+                    node = std::move(child);
+                    ++depth;
+                    continue;
+                }
+            }
+        }
+        // Out of the wrappers that end here.
+        while (depth > 0 && node.NextSibling().IsNull()) {
+            node = node.Parent();
+            --depth;
+        }
+        node.MoveToNextSibling();
+    }
+}
+
+// The elements of one of the names below the element, directly or inside
+// wrappers at any depth, in document order.
+QList<XmlNode> RunElements(const XmlNode& element, const QStringList& names);
+// Whether a wrapper holds an element of one of the names at any depth.
+bool HoldsRunElements(const XmlNode& wrapper, const QStringList& names);
+// The number of wrappers between the node and the element above it; 0 when
+// the node is not below the element.
+int WrapperDepth(const XmlNode& node, const XmlNode& element);
 
 // The kept nodes that stand before index, from the entry at cursor on; the
 // cursor moves past them. With last set, every remaining node counts.
 QList<KeptNode> TakeKeptBefore(const QList<KeptNode>& kept, qsizetype& cursor, int32_t index, bool last);
 // The children of a loaded run element that are not its own: neither child
-// runs (names), its first "Properties" nor layout, each with the number of
-// child runs before it.
+// runs (names), wrappers holding child runs, its first "Properties" nor
+// layout, each with the number of child runs before it.
 QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames);
 
 // The text without the characters XML cannot hold (control characters other

@@ -497,12 +497,43 @@ void IDML_Contents::Append(e_Type type, const Variant& value)
     p_Contents.append(IDML_Content::New(type, value));
 }
 
-void IDML_Contents::Keep(const XmlNode& node, bool inContent)
+void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
 {
-    int32_t offset = 0;
-    for (const auto& item : std::as_const(p_Contents))
-        offset += UnitLength(item);
-    p_Anchors.append({node, offset, inContent, false});
+    for (; p_LoadedItems < p_Contents.size(); ++p_LoadedItems)
+        p_LoadedUnits += UnitLength(p_Contents.at(p_LoadedItems));
+    p_Anchors.append({node, p_LoadedUnits, edge, inContent, false});
+}
+
+QSet<const void*> IDML_Contents::WrappersHoldingItems(const XmlNode& element)
+{
+    QSet<const void*> holding;
+    // The wrappers being looked through, innermost last, and whether each holds items so far.
+    QList<std::pair<XmlNode, bool>> open;
+    XmlNode child = element.FirstChild();
+    for (;;) {
+        if (child.IsNull()) {
+            if (open.isEmpty()) break;
+            const auto [wrapper, holds] = open.takeLast();
+            if (holds) {
+                holding.insert(wrapper.Identity());
+                if (!open.isEmpty()) open.last().second = true;
+            }
+            child = wrapper;
+            child.MoveToNextSibling();
+            continue;
+        }
+        if (child.IsElement()) {
+            if (IsChildTag(child)) {
+                if (!open.isEmpty()) open.last().second = true;
+            } else if (IDML_ConstUtil_XML::IsWrapper(child)) {
+                open.append({child, false});
+                child = child.FirstChild();
+                continue;
+            }
+        }
+        child.MoveToNextSibling();
+    }
+    return holding;
 }
 
 XmlNode IDML_Contents::SourceOf(const IDML_Content* item) const
@@ -521,6 +552,8 @@ void IDML_Contents::Load(const XmlNode& node)
     p_Anchors.clear();
     p_AnchorUnits.clear();
     p_Sources.clear();
+    p_LoadedItems = 0;
+    p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
     p_Element = node;
     // Taken when the first element that carries it is read.
@@ -532,15 +565,7 @@ void IDML_Contents::Load(const XmlNode& node)
     // The first "Properties" of a character range is the range's own.
     bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-        if (!child.IsElement() || !IsChildTag(child)) {
-            if (IDML_ConstUtil_XML::IsLayoutWhitespace(child)) continue;
-            if (propertiesOwned && child.IsElement() && child.NameIs(QLatin1StringView("Properties")))
-                propertiesOwned = false;
-            else
-                Keep(child, false);
-            continue;
-        }
+    const auto readItem = [&](const XmlNode& child) {
         if (child.NameIs(QLatin1StringView("Content"))) {
             LoadContent(child, node);
         } else if (child.NameIs(QLatin1StringView("Br"))) {
@@ -563,6 +588,38 @@ void IDML_Contents::Load(const XmlNode& node)
             LoadNestedObject(child, node, child.NameIs(QLatin1StringView("Table")), story(),
                              self.isEmpty() ? number : self);
         }
+    };
+
+    // XML elements that wrap items are read through, without recursion; the
+    // ones entered, innermost last.
+    QList<XmlNode> wrappers;
+    std::optional<QSet<const void*>> holding;
+    XmlNode child = node.FirstChild();
+    for (;;) {
+        if (child.IsNull()) {
+            if (wrappers.isEmpty()) break;
+            child = wrappers.takeLast();
+            Keep(child, false, Anchor::Edge::End);
+            child.MoveToNextSibling();
+            continue;
+        }
+        if (child.IsElement() && IsChildTag(child)) {
+            readItem(child);
+        } else if (IDML_ConstUtil_XML::IsWrapper(child) &&
+                   (holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
+                       .contains(child.Identity())) {
+            Keep(child, false, Anchor::Edge::Start);
+            wrappers << child;
+            child = child.FirstChild();
+            continue;
+        } else if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child)) {
+            if (propertiesOwned && wrappers.isEmpty() && child.IsElement() &&
+                child.NameIs(QLatin1StringView("Properties")))
+                propertiesOwned = false;
+            else
+                Keep(child, false);
+        }
+        child.MoveToNextSibling();
     }
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
     p_Changed = false;
@@ -766,17 +823,45 @@ bool IDML_Contents::HasKeptNodes()
     return false;
 }
 
+void IDML_Contents::MapAnchors(QList<Anchor>& anchors, const QString& before, const QString& after)
+{
+    QList<int32_t> offsets;
+    offsets.reserve(anchors.size());
+    for (const Anchor& anchor : std::as_const(anchors))
+        offsets << anchor.offset;
+    offsets = IDML_OffsetMap::Map(before, after, offsets);
+    // A wrapper's end keeps to the character after it, so that text typed at
+    // either edge of the wrapped text goes inside, as at its start: the
+    // same map over the texts read backwards.
+    QList<int32_t> ends;
+    for (const Anchor& anchor : std::as_const(anchors))
+        if (anchor.edge == Anchor::Edge::End) ends << static_cast<int32_t>(before.size()) - anchor.offset;
+    if (!ends.isEmpty()) {
+        const auto reversed = [](const QString& text) {
+            QString back(text.size(), Qt::Uninitialized);
+            std::reverse_copy(text.cbegin(), text.cend(), back.begin());
+            return back;
+        };
+        ends = IDML_OffsetMap::Map(reversed(before), reversed(after), ends);
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < anchors.size(); ++i)
+            if (anchors.at(i).edge == Anchor::Edge::End)
+                offsets[i] = static_cast<int32_t>(after.size()) - ends.at(next++);
+    }
+    // In the order they stand: a wrapper never ends before it starts.
+    int32_t floor = 0;
+    for (qsizetype i = 0; i < anchors.size(); ++i) {
+        floor = std::max(floor, offsets.at(i));
+        anchors[i].offset = floor;
+    }
+}
+
 QList<IDML_Contents::Anchor> IDML_Contents::ResolvedAnchors()
 {
     if (p_Anchors.isEmpty()) return {};
     const QString units = Units();
     if (units != p_AnchorUnits) {
-        QList<int32_t> offsets;
-        for (const Anchor& anchor : std::as_const(p_Anchors))
-            offsets << anchor.offset;
-        offsets = IDML_OffsetMap::Map(p_AnchorUnits, units, offsets);
-        for (qsizetype i = 0; i < p_Anchors.size(); ++i)
-            p_Anchors[i].offset = offsets.at(i);
+        MapAnchors(p_Anchors, p_AnchorUnits, units);
         p_AnchorUnits = units;
     }
     return p_Anchors;
@@ -825,10 +910,13 @@ void IDML_Contents::PlaceAnchors(const QList<Anchor>& anchors)
         int32_t unit = 0;
         for (const auto& item : std::as_const(p_Contents)) {
             const int32_t length = UnitLength(item);
+            // A wrapper's edges go into a hyperlink only when they stood in one: a
+            // wrapper around hyperlinks stays around them.
+            const bool movable = anchor.edge == Anchor::Edge::None || anchor.inHyperlink;
             const bool inside = anchor.offset > unit && anchor.offset < unit + length;
             const bool atEdge =
                 anchor.inHyperlink && (anchor.offset == unit || anchor.offset == unit + length);
-            if (item->GetType() == CT::Hyperlink && (inside || atEdge)) {
+            if (item->GetType() == CT::Hyperlink && movable && (inside || atEdge)) {
                 const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
                 if (const IDML_ContentsPtr contents = hyperlink ? hyperlink->GetContents() : nullptr) {
                     Anchor inner = anchor;
@@ -862,7 +950,8 @@ void IDML_Contents::NormalizeAnchors()
         const int32_t length = UnitLength(item);
         if (item->GetType() == CT::Hyperlink)
             for (const Anchor& anchor : own)
-                inside = inside || (anchor.offset > unit && anchor.offset < unit + length);
+                inside = inside || (anchor.edge == Anchor::Edge::None && anchor.offset > unit &&
+                                    anchor.offset < unit + length);
         unit += length;
     }
     if (!inside) return;
@@ -877,12 +966,7 @@ void IDML_Contents::MoveKeptNodesTo(const IDML_ContentsPtr& other)
     const QString units = Units();
     QList<Anchor> anchors = TakeAnchors();
     MarkChanged();
-    QList<int32_t> offsets;
-    for (const Anchor& anchor : std::as_const(anchors))
-        offsets << anchor.offset;
-    offsets = IDML_OffsetMap::Map(units, other->Units(), offsets);
-    for (qsizetype i = 0; i < anchors.size(); ++i)
-        anchors[i].offset = offsets.at(i);
+    MapAnchors(anchors, units, other->Units());
     other->PlaceAnchors(anchors);
 }
 
@@ -959,6 +1043,38 @@ QList<IDML_Contents::Segment> IDML_Contents::GetElementSegments()
     return segments;
 }
 
+namespace {
+
+// How an element read lays out its children: the text before each child and
+// before its end tag; an element that had none takes the options' layout.
+struct ChildLayout
+{
+    QString inner;
+    QString closing;
+};
+
+ChildLayout LayoutOf(const XmlNode& element, VizuXMLExportOptions& options)
+{
+    ChildLayout layout;
+    if (element.FirstChild().IsNull()) {
+        layout.inner = EndOfLine() + options.GetLinePrefix();
+        options.DecrementLinePrefix();
+        layout.closing = EndOfLine() + options.GetLinePrefix();
+        options.IncrementLinePrefix();
+        return layout;
+    }
+    for (XmlNode child = element.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child) || child.NextSibling().IsNull()) continue;
+        layout.inner = child.Value();
+        break;
+    }
+    const XmlNode lastChild = element.LastChild();
+    if (IDML_ConstUtil_XML::IsLayoutWhitespace(lastChild)) layout.closing = lastChild.Value();
+    return layout;
+}
+
+} // namespace
+
 // Writes the items of one segment and the kept nodes among them into a range
 // or hyperlink element. A new element gets each child after a line break of
 // the options; for the element read, the children are gathered for the caller
@@ -977,9 +1093,29 @@ public:
            bool inPlace)
         : m_list(list), m_parent(parent), m_document(document), m_options(options), m_inPlace(inPlace)
     {
+        m_frames.append({parent, XmlNode(), {}, {}});
     }
 
     void AddOriginal(const XmlNode& content) { m_originals[ContentSignature(content)].append(content); }
+
+    // Lays the children out as the element read had them.
+    static void LayOut(const XmlNode& element, const QList<Placed>& children, const ChildLayout& layout,
+                       bool hasHead, XmlDocument& document)
+    {
+        XmlNode target = element;
+        bool afterKeptText = false;
+        for (const Placed& child : children) {
+            if (!layout.inner.isEmpty() && !child.keptText && !afterKeptText)
+                target.AppendChild(document.CreateTextNode(layout.inner));
+            target.AppendChild(child.node);
+            afterKeptText = child.keptText;
+        }
+        if ((!children.isEmpty() || hasHead) && !layout.closing.isEmpty() && !afterKeptText)
+            target.AppendChild(document.CreateTextNode(layout.closing));
+    }
+
+    // The children placed into the range element itself.
+    const QList<Placed>& Children() const { return m_frames.first().placed; }
 
     void Write(const Segment& segment, bool last)
     {
@@ -1006,24 +1142,84 @@ public:
             while (m_next < m_anchors.size())
                 WriteAnchor(m_anchors.at(m_next++));
         CloseContent();
+        // A wrapper whose end lies beyond this segment ends with it.
+        while (m_frames.size() > 1)
+            FinishFrame();
     }
 
-    QList<Placed> placed;
     bool breakTypeSet = false;
     bool pageNumberTypeSet = false;
 
 private:
     static QString Method() { return QStringLiteral("IDML_Contents.Save"); }
 
+    // The element written into: the range element or a wrapper inside it.
+    struct Frame
+    {
+        XmlNode node;
+        XmlNode wrapper; // the wrapper read it stands for; nil for the range element
+        QList<Placed> placed;
+        ChildLayout layout;
+    };
+
     void Add(const XmlNode& node, bool keptText = false)
     {
         if (node.IsNull()) return;
+        Frame& frame = m_frames.last();
         if (m_inPlace) {
-            placed.append({node, keptText});
+            frame.placed.append({node, keptText});
             return;
         }
-        VizuConstUtil_XML::AppendNewLine(m_parent, m_document, m_options);
-        VizuConstUtil_XML::AppendNode(m_parent, node);
+        VizuConstUtil_XML::AppendNewLine(frame.node, m_document, m_options);
+        VizuConstUtil_XML::AppendNode(frame.node, node);
+    }
+
+    // The items up to the wrapper's end go inside it: in place the wrapper
+    // read, its children written anew; else a copy of it without them.
+    void OpenWrapper(const XmlNode& wrapper)
+    {
+        CloseContent();
+        XmlNode node;
+        if (m_inPlace) {
+            node = IDML_ConstUtil_XML::InDocument(m_document, wrapper);
+        } else {
+            node = m_document.ImportNode(wrapper, false);
+            Add(node);
+        }
+        m_options.IncrementLinePrefix();
+        ChildLayout layout;
+        if (m_inPlace) {
+            layout = LayoutOf(node, m_options);
+            while (!node.FirstChild().IsNull())
+                node.RemoveChild(node.FirstChild());
+        }
+        m_frames.append({node, wrapper, {}, layout});
+    }
+
+    // Ends the wrapper, and any opened inside it that is still open; the end
+    // of a wrapper not open here is passed over.
+    void CloseWrapper(const XmlNode& wrapper)
+    {
+        qsizetype at = m_frames.size() - 1;
+        while (at > 0 && m_frames.at(at).wrapper != wrapper)
+            --at;
+        if (at == 0) return;
+        CloseContent();
+        while (m_frames.size() > at)
+            FinishFrame();
+    }
+
+    void FinishFrame()
+    {
+        const Frame frame = m_frames.takeLast();
+        m_options.DecrementLinePrefix();
+        if (!m_inPlace) {
+            if (frame.node.ChildCount() > 0)
+                VizuConstUtil_XML::AppendNewLine(frame.node, m_document, m_options);
+            return;
+        }
+        LayOut(frame.node, frame.placed, frame.layout, false, m_document);
+        Add(frame.node);
     }
 
     XmlNode IntoContent(bool startsNew)
@@ -1032,7 +1228,7 @@ private:
             CloseContent();
             m_content = m_document.CreateElement(QStringLiteral("Content"));
             Add(m_content);
-            m_contentAt = placed.size() - 1;
+            m_contentAt = m_frames.last().placed.size() - 1;
         }
         return m_content;
     }
@@ -1046,7 +1242,7 @@ private:
             // Only one still holding all it held: kept nodes may have moved out of it.
             if (found != m_originals.end() && !found->isEmpty() &&
                 ContentSignature(found->first()) == signature)
-                placed[m_contentAt].node = found->takeFirst();
+                m_frames.last().placed[m_contentAt].node = found->takeFirst();
         }
         m_content = XmlNode();
         m_contentAt = -1;
@@ -1067,6 +1263,14 @@ private:
 
     void WriteAnchor(const Anchor& anchor)
     {
+        if (anchor.edge == Anchor::Edge::Start) {
+            OpenWrapper(anchor.node);
+            return;
+        }
+        if (anchor.edge == Anchor::Edge::End) {
+            CloseWrapper(anchor.node);
+            return;
+        }
         const XmlNode node = m_inPlace ? IDML_ConstUtil_XML::InDocument(m_document, anchor.node)
                                        : m_document.ImportNode(anchor.node, true);
         if (anchor.inContent) {
@@ -1259,6 +1463,7 @@ private:
     VizuXMLExportOptions& m_options;
     const bool m_inPlace;
     QHash<QString, QList<XmlNode>> m_originals;
+    QList<Frame> m_frames; // the range element first, the innermost wrapper last
     QList<Anchor> m_anchors;
     qsizetype m_next = 0;
     XmlNode m_content; // the open "Content" element
@@ -1286,22 +1491,7 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
     NormalizeAnchors();
     XmlNode target = element;
     // The element's own layout: the text before its children and before its end tag.
-    QString inner;
-    QString closing;
-    if (target.FirstChild().IsNull()) {
-        inner = EndOfLine() + options.GetLinePrefix();
-        options.DecrementLinePrefix();
-        closing = EndOfLine() + options.GetLinePrefix();
-        options.IncrementLinePrefix();
-    } else {
-        for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-            if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child) || child.NextSibling().IsNull()) continue;
-            inner = child.Value();
-            break;
-        }
-        const XmlNode lastChild = target.LastChild();
-        if (IDML_ConstUtil_XML::IsLayoutWhitespace(lastChild)) closing = lastChild.Value();
-    }
+    const ChildLayout layout = LayoutOf(target, options);
 
     Writer writer(*this, element, document, options, true);
     XmlNode properties;
@@ -1312,6 +1502,10 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
             properties = child;
         else if (NameIs(child.Name(), "Content"))
             writer.AddOriginal(child);
+        else if (IDML_ConstUtil_XML::IsWrapper(child))
+            // The "Content" elements inside the wrappers are used again too.
+            for (const XmlNode& content : IDML_ConstUtil_XML::RunElements(child, {QStringLiteral("Content")}))
+                writer.AddOriginal(content);
     }
     // Everything after the range's own "Properties" is written anew.
     for (XmlNode child = properties.IsNull() ? target.FirstChild() : properties.NextSibling();
@@ -1321,16 +1515,7 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
         child = next;
     }
     writer.Write(segment, last);
-
-    bool afterKeptText = false;
-    for (const Writer::Placed& placed : std::as_const(writer.placed)) {
-        if (!inner.isEmpty() && !placed.keptText && !afterKeptText)
-            target.AppendChild(document.CreateTextNode(inner));
-        target.AppendChild(placed.node);
-        afterKeptText = placed.keptText;
-    }
-    if ((!writer.placed.isEmpty() || !properties.IsNull()) && !closing.isEmpty() && !afterKeptText)
-        target.AppendChild(document.CreateTextNode(closing));
+    Writer::LayOut(target, writer.Children(), layout, !properties.IsNull(), document);
     if (!writer.breakTypeSet) VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
     if (!writer.pageNumberTypeSet) VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <utility>
 
@@ -31,6 +32,13 @@ using IDML_ContentsPtr = std::shared_ptr<IDML_Contents>;
 // it stood between: it stays there through edits of the text around it, moves
 // to the list that replaces this one in a range, and text on either side of it
 // is never written as one.
+//
+// Content that a tagged document wraps in XML elements inside the range is
+// read through them as items like any other; each wrapper is kept by two
+// anchors, where its content starts and where it ends, so it follows edits the
+// same way and the items between them are written back inside it. Its start
+// keeps to the character before it and its end to the character after it:
+// text typed at either edge of the wrapped text goes inside.
 class IDML_Contents : public IDML_Data,
                       public IDML_Obj,
                       public VizuXMLObj,
@@ -49,8 +57,12 @@ public:
     // (Units) before it, as that text was when the place was taken.
     struct Anchor
     {
+        // For a wrapper: the place where its content starts or where it ends.
+        enum class Edge : uint8_t { None, Start, End };
+
         XmlNode node;
         int32_t offset = 0;
+        Edge edge = Edge::None;
         // It stood inside a "Content" element (a processing instruction).
         bool inContent = false;
         // It stood inside a hyperlink text source.
@@ -171,7 +183,13 @@ private:
     void LoadBreak(const XmlNode& node);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
-    void Keep(const XmlNode& node, bool inContent);
+    void Keep(const XmlNode& node, bool inContent, Anchor::Edge edge = Anchor::Edge::None);
+    // The wrappers below the element (inside wrappers only) that hold items
+    // the reader reads, at any depth; one walk over them all.
+    static QSet<const void*> WrappersHoldingItems(const XmlNode& element);
+    // The anchors' offsets carried from the text before to the text after,
+    // never one before the anchor ahead of it.
+    static void MapAnchors(QList<Anchor>& anchors, const QString& before, const QString& after);
     XmlNode SourceOf(const IDML_Content* item) const;
     // The kept nodes of the list and its hyperlinks, their places taken in
     // the present text, hyperlinks' ones counted from the start of this list.
@@ -191,4 +209,8 @@ private:
     QList<Anchor> p_Anchors;
     // The list's units when the anchors' offsets were taken.
     QString p_AnchorUnits;
+    // While loading: the units of the first p_LoadedItems items, so that each
+    // kept node finds its place without counting them all again.
+    qsizetype p_LoadedItems = 0;
+    int32_t p_LoadedUnits = 0;
 };

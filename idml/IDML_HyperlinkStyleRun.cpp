@@ -68,12 +68,14 @@ void IDML_HyperlinkStyleRun::Destructor()
 
 void IDML_HyperlinkStyleRun::LoadContents(const XmlNode& node)
 {
-    // Children of other kinds stay in the element read, where they stand.
+    // Children of other kinds stay in the element read, where they stand;
+    // ranges inside XML elements are read through them.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling())
-        if (child.IsElement() &&
-            child.Name().compare(QLatin1String("CharacterStyleRange"), Qt::CaseInsensitive) == 0)
-            AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
+    IDML_ConstUtil_XML::ForEachRunElement(
+        node, [](const XmlNode& child) { return child.NameIs(QLatin1StringView("CharacterStyleRange")); },
+        [&](const XmlNode& child, int depth) {
+            AddLoadedStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self), depth);
+        });
 }
 
 void IDML_HyperlinkStyleRun::LoadStyle(const XmlNode& node)

@@ -52,16 +52,21 @@ void IDML_ParagraphStyleRun::Load(const XmlNode& node)
 
 void IDML_ParagraphStyleRun::LoadContents(const XmlNode& node)
 {
-    // Children of other kinds stay in the element read, where they stand.
+    // Children of other kinds stay in the element read, where they stand;
+    // ranges inside XML elements are read through them.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-        if (!child.IsElement()) continue;
-        const QString name = child.Name();
-        if (NameIs(name, "CharacterStyleRange"))
-            AddStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self));
-        else if (NameIs(name, "HyperlinkTextSource"))
-            AddStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self));
-    }
+    IDML_ConstUtil_XML::ForEachRunElement(
+        node,
+        [](const XmlNode& child) {
+            return child.NameIs(QLatin1StringView("CharacterStyleRange")) ||
+                   child.NameIs(QLatin1StringView("HyperlinkTextSource"));
+        },
+        [&](const XmlNode& child, int depth) {
+            if (child.NameIs(QLatin1StringView("CharacterStyleRange")))
+                AddLoadedStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self), depth);
+            else
+                AddLoadedStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self), depth);
+        });
 }
 
 void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)

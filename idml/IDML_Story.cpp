@@ -57,6 +57,31 @@ void IDML_Story::Setup(const QString& id, const IDML_StyleRunPtr& parent)
         Attrib(key, Variant(false));
 }
 
+int IDML_Story::ProgramAttributeIndex(const QString& key)
+{
+    static const QString keys[] = {kQuillmateLocked, kFrettled, kMasterStory, kPasteboardStory};
+    for (int i = 0; i < 4; ++i)
+        if (key.compare(keys[i], Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Variant IDML_Story::Attrib(const QString& key)
+{
+    const int index = ProgramAttributeIndex(key);
+    if (index < 0) {
+        VizuModule_Log::LogError(QStringLiteral("IDML_StyleRun.Attrib : Invalid IDML_StyleRun attribute: ") +
+                                 key);
+        return Variant(QString());
+    }
+    return Variant(p_ProgramAttributes.at(static_cast<std::size_t>(index)).ToText());
+}
+
+void IDML_Story::Attrib(const QString& key, const Variant& value)
+{
+    const int index = ProgramAttributeIndex(key);
+    if (index >= 0) p_ProgramAttributes.at(static_cast<std::size_t>(index)) = value;
+}
+
 QStringList IDML_Story::AttribKeys()
 {
     if (p_AttributesKeys.isEmpty())
@@ -106,13 +131,16 @@ void IDML_Story::Load(const XmlNode& element)
     for (const QString& key : AttribKeys())
         Attrib(key, Variant(element.GetAttribute(key)));
 
+    // Tagged documents wrap ranges in XML elements, often several deep: the
+    // ranges are read through them, and the wrappers stay where they stand.
     const IDML_StyleRunPtr self = shared_from_this();
-    for (XmlNode child = element.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-        if (!child.IsElement() || !NameIs(child.Name(), kParagraphStyleRange)) continue;
-        const auto range = NewFromXML<IDML_ParagraphStyleRun>(child, self);
-        AddStyleRun(range);
-        GatherNested(range);
-    }
+    IDML_ConstUtil_XML::ForEachRunElement(
+        element, [](const XmlNode& node) { return node.NameIs(QLatin1StringView("ParagraphStyleRange")); },
+        [&](const XmlNode& child, int depth) {
+            const auto range = NewFromXML<IDML_ParagraphStyleRun>(child, self);
+            AddLoadedStyleRun(range, depth);
+            GatherNested(range);
+        });
     LoadedFrom(element);
 }
 
@@ -243,12 +271,16 @@ XmlNode IDML_Story::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& op
     }
     try {
         for (const QString& key : AttribKeys()) {
-            const QString value = p_Attributes ? p_Attributes->Value(key).ToText() : QString();
+            const QString value = Attrib(key).ToText();
             if (!value.isEmpty()) IDML_ConstUtil_XML::UpdateAttribute(p_Element, key, value);
         }
-        IDML_ConstUtil_XML::RemoveAttributes(p_Element,
-                                             {"xmlns:idPkg", "SelfGenerated", "ParentStory",
-                                              "ParentPageItemParentStory", "MasterStory", "PasteboardStory"});
+        static const QStringList working{QStringLiteral("xmlns:idPkg"),
+                                         QStringLiteral("SelfGenerated"),
+                                         QStringLiteral("ParentStory"),
+                                         kParentPageItemParentStory,
+                                         kMasterStory,
+                                         kPasteboardStory};
+        IDML_ConstUtil_XML::RemoveAttributes(p_Element, working);
         options.IncrementLinePrefix();
         UpdateChildElements(p_Element, *own, options);
         options.DecrementLinePrefix();

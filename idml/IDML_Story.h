@@ -7,6 +7,7 @@
 #include "idml/IDML_StyleRun.h"
 #include "library/geometry/VizuLocation.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <QList>
@@ -16,7 +17,9 @@
 // story of a table "Cell" or of a "Footnote". It keeps the element it was read
 // from and writes back into it: ranges nothing changed in stay as they were
 // read, changed ones are brought up to date where they stand, and every
-// attribute and child it does not own stays unchanged and in its place.
+// attribute and child it does not own stays unchanged and in its place. Its
+// paragraph ranges are read wherever they stand below the element: directly
+// or inside the XML element wrappers of a tagged document, at any depth.
 class IDML_Story : public IDML_StyleRun, public IDML_StoryObj
 {
 public:
@@ -54,6 +57,12 @@ public:
     // after the logged error.
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
     QStringList GetXMLTags() override;
+    // The four program attributes ("QuillmateLocked", "Frettled",
+    // "MasterStory", "PasteboardStory") as text; any other key logs an error
+    // and gives empty text.
+    Variant Attrib(const QString& key) override;
+    // Stores one of the four program attributes; other keys are ignored.
+    void Attrib(const QString& key, const Variant& value) override;
     // A story ID and a position in a table.
     bool IsValid() override;
     // Names and registers the manual styles of the ranges and records the
@@ -77,6 +86,8 @@ protected:
 
 private:
     void GatherNested(const IDML_StyleRunPtr& range);
+    // The place of a program attribute in p_ProgramAttributes; -1 for another key.
+    static int ProgramAttributeIndex(const QString& key);
 
     QStringList p_AllNestedPageItemXMLStrings;
     QList<IDML_StoryObjPtr> p_AllNestedStoryObjects;
@@ -92,4 +103,7 @@ private:
     std::shared_ptr<VizuLocation> p_PositionInTable;
     IDML_Global::e_IDML_StoryType p_Type = IDML_Global::e_IDML_StoryType::Story;
     QList<int32_t> p_UsedCombinedStyleIDs;
+    // The attribute store of a story: its four keys in the order AttribKeys
+    // lists them, held without a dictionary since every story has them.
+    std::array<Variant, 4> p_ProgramAttributes;
 };

@@ -262,6 +262,13 @@ void IDML_StyleRun::LoadedFrom(const XmlNode& element)
     p_ChildrenChanged = false;
 }
 
+void IDML_StyleRun::AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapperDepth)
+{
+    if (!child) return;
+    child->p_WrapperDepth = wrapperDepth;
+    AddStyleRun(child);
+}
+
 bool IDML_StyleRun::WritesInPlace(XmlDocument& document) const
 {
     return !p_Element.IsNull() && document.Contains(p_Element);
@@ -301,59 +308,106 @@ void IDML_StyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& 
 void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& document,
                                         VizuXMLExportOptions& options)
 {
-    // All runs' elements in one list; first[r] is where run r's begin.
+    namespace X = IDML_ConstUtil_XML;
+    const qsizetype runs = p_StyleRuns.size();
+    // All runs' elements in one list; first[r] is where run r's begin. Each
+    // run writes at the depth of the wrappers it stands in, or will stand in.
     QList<XmlNode> all;
-    all.reserve(p_StyleRuns.size());
+    all.reserve(runs);
     std::vector<qsizetype> first;
-    first.reserve(static_cast<std::size_t>(p_StyleRuns.size()) + 1);
-    bool allInPlace = !p_ChildrenChanged;
-    for (const auto& run : std::as_const(p_StyleRuns)) {
+    first.reserve(static_cast<std::size_t>(runs) + 1);
+    const auto write = [&](const IDML_StyleRunPtr& run, int depth) {
         first.push_back(all.size());
+        for (int d = 0; d < depth; ++d)
+            options.IncrementLinePrefix();
         run->UpdateElements(document, options, all);
+        for (int d = 0; d < depth; ++d)
+            options.DecrementLinePrefix();
         // Runs as read write their own elements where they stand.
-        allInPlace = allInPlace && all.size() == first.back() + 1 && all.last() == run->p_Element;
-    }
-    first.push_back(all.size());
-    if (allInPlace) return;
+        return all.size() == first.back() + 1 && all.last() == run->p_Element;
+    };
 
-    XmlNode parent = element;
-    const QList<XmlNode> places = IDML_ConstUtil_XML::ChildElementsNamed(element, GetXMLChildTags());
-    std::unordered_map<const void*, qsizetype> slotIndex;
-    for (qsizetype i = 0; i < places.size(); ++i)
-        slotIndex.emplace(places.at(i).Identity(), i);
-    // 1: a run stands there; 2: a new run took its place.
-    const qsizetype runs = static_cast<qsizetype>(first.size()) - 1;
-    std::vector<char> taken(static_cast<std::size_t>(places.size()), 0);
-    std::vector<qsizetype> ownSlot(static_cast<std::size_t>(runs), -1);
-    for (qsizetype r = 0; r < runs; ++r) {
-        if (first[r] == first[r + 1]) continue;
-        const auto found = slotIndex.find(all.at(first[r]).Identity());
-        if (found == slotIndex.end() || taken[static_cast<std::size_t>(found->second)]) continue;
-        ownSlot[static_cast<std::size_t>(r)] = found->second;
-        taken[static_cast<std::size_t>(found->second)] = 1;
+    // The run elements below the element, inside wrappers too, and which run
+    // stands in which.
+    QList<XmlNode> places;
+    std::vector<char> taken; // 1: a run stands there; 2: a new run took its place.
+    std::vector<qsizetype> ownSlot;
+    const auto findPlaces = [&] {
+        places = X::RunElements(element, GetXMLChildTags());
+        std::unordered_map<const void*, qsizetype> slotIndex;
+        for (qsizetype i = 0; i < places.size(); ++i)
+            slotIndex.emplace(places.at(i).Identity(), i);
+        taken.assign(static_cast<std::size_t>(places.size()), 0);
+        ownSlot.assign(static_cast<std::size_t>(runs), -1);
+        for (qsizetype r = 0; r < runs; ++r) {
+            const IDML_StyleRunPtr& run = p_StyleRuns.at(r);
+            if (!run->WritesInPlace(document)) continue;
+            const auto found = slotIndex.find(run->p_Element.Identity());
+            if (found == slotIndex.end() || taken[static_cast<std::size_t>(found->second)]) continue;
+            ownSlot[static_cast<std::size_t>(r)] = found->second;
+            taken[static_cast<std::size_t>(found->second)] = 1;
+        }
+    };
+
+    if (!p_ChildrenChanged) {
+        // The runs read from this element, each standing where it was read.
+        bool allInPlace = true;
+        for (const IDML_StyleRunPtr& run : std::as_const(p_StyleRuns))
+            allInPlace = write(run, run->p_WrapperDepth) && allInPlace;
+        first.push_back(all.size());
+        if (allInPlace) return;
+        findPlaces();
+    } else {
+        findPlaces();
+        // The places the loop below gives the new runs: a free place next, or after the run before.
+        std::vector<char> claimed = taken;
+        qsizetype cursor = 0;
+        int previousDepth = -1;
+        for (qsizetype r = 0; r < runs; ++r) {
+            const IDML_StyleRunPtr& run = p_StyleRuns.at(r);
+            const qsizetype own = ownSlot[static_cast<std::size_t>(r)];
+            int depth = 0;
+            if (own >= 0) {
+                depth = run->p_WrapperDepth;
+                cursor = own + 1;
+            } else if (cursor < places.size() && !claimed[static_cast<std::size_t>(cursor)]) {
+                depth = X::WrapperDepth(places.at(cursor), element);
+                claimed[static_cast<std::size_t>(cursor++)] = 2;
+            } else if (previousDepth >= 0) {
+                depth = previousDepth;
+            } else if (!places.isEmpty()) {
+                depth = X::WrapperDepth(places.first(), element);
+            }
+            write(run, depth);
+            previousDepth = depth;
+        }
+        first.push_back(all.size());
     }
 
     // A run that stood nowhere before: after the run before it, in that run's
-    // layout; or, with no run read at all, before the element's closing layout.
-    const XmlNode closing =
-        IDML_ConstUtil_XML::IsLayoutWhitespace(element.LastChild()) ? element.LastChild() : XmlNode();
+    // wrapper and layout; or, with no run read at all, before the element's
+    // closing layout.
+    const XmlNode closing = X::IsLayoutWhitespace(element.LastChild()) ? element.LastChild() : XmlNode();
     bool addedWithoutRuns = false;
     XmlNode previous;
     const auto insertAfterPrevious = [&](const XmlNode& node) {
         if (!previous.IsNull()) {
+            XmlNode parent = previous.Parent();
             const XmlNode reference = previous.NextSibling();
-            const QString layout = IDML_ConstUtil_XML::LayoutBefore(previous);
+            const QString layout = X::LayoutBefore(previous);
             if (!layout.isEmpty()) parent.InsertBefore(document.CreateTextNode(layout), reference);
             parent.InsertBefore(node, reference);
         } else if (!places.isEmpty()) {
-            const XmlNode first = places.first();
-            const XmlNode before = first.PreviousSibling();
-            const XmlNode reference = IDML_ConstUtil_XML::IsLayoutWhitespace(before) ? before : first;
-            const QString layout = IDML_ConstUtil_XML::LayoutBefore(first);
+            const XmlNode firstPlace = places.first();
+            XmlNode parent = firstPlace.Parent();
+            const XmlNode before = firstPlace.PreviousSibling();
+            const XmlNode reference = X::IsLayoutWhitespace(before) ? before : firstPlace;
+            const QString layout = X::LayoutBefore(firstPlace);
             if (!layout.isEmpty()) parent.InsertBefore(document.CreateTextNode(layout), reference);
             parent.InsertBefore(node, reference);
         } else {
-            IDML_ConstUtil_XML::InsertNewLine(parent, closing, document, options);
+            XmlNode parent = element;
+            X::InsertNewLine(parent, closing, document, options);
             parent.InsertBefore(node, closing);
             addedWithoutRuns = true;
         }
@@ -372,8 +426,10 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
             // An element that stands elsewhere (a run moved here from another range) is copied.
             if (!node.Parent().IsNull()) node = document.ImportNode(node, true);
             if (i == 0 && cursor < places.size() && !taken[static_cast<std::size_t>(cursor)]) {
-                parent.InsertBefore(node, places.at(cursor));
-                parent.RemoveChild(places.at(cursor));
+                const XmlNode place = places.at(cursor);
+                XmlNode parent = place.Parent();
+                parent.InsertBefore(node, place);
+                parent.RemoveChild(place);
                 taken[static_cast<std::size_t>(cursor++)] = 2;
                 previous = node;
                 continue;
@@ -381,11 +437,12 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
             insertAfterPrevious(node);
         }
     }
+    // A range no run stands for any more goes; a wrapper it stood in stays.
     for (qsizetype i = 0; i < places.size(); ++i)
-        if (!taken[static_cast<std::size_t>(i)]) IDML_ConstUtil_XML::RemoveWithLayout(places.at(i));
+        if (!taken[static_cast<std::size_t>(i)]) X::RemoveWithLayout(places.at(i));
     if (addedWithoutRuns && closing.IsNull()) {
         options.DecrementLinePrefix();
-        VizuConstUtil_XML::AppendNewLine(parent, document, options);
+        VizuConstUtil_XML::AppendNewLine(element, document, options);
         options.IncrementLinePrefix();
     }
 }

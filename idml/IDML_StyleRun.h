@@ -132,14 +132,19 @@ protected:
     // Remembers the element a run is read from; after the load the run
     // counts as unchanged.
     void LoadedFrom(const XmlNode& element);
+    // AddStyleRun for a child read from this run's element, inside that many
+    // XML element wrappers.
+    void AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapperDepth);
     // Appends each child run's element(s), each after a line break, with the
     // nodes of the element read that the model does not own copied in their
     // places. True when anything was appended.
     bool AppendChildElements(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
-    // Brings the child run elements of the element read up to date: a run read
-    // from it stays where it stands, a run made anew takes the place of a run
-    // no longer there or follows the run before it, a run element no run
-    // stands for any more is taken out; every other child stays in its place.
+    // Brings the child run elements of the element read up to date, those
+    // inside its XML element wrappers too: a run read from it stays where it
+    // stands, a run made anew takes the place of a run no longer there or
+    // follows the run before it (inside the same wrapper), a run element no
+    // run stands for any more is taken out (its wrapper stays); every other
+    // child stays in its place.
     void UpdateChildElements(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
     // The manual style's "XML_ATTRIBUTE:" entries become this run's declared
     // attributes and are set on the element, in the style's key order.
@@ -171,6 +176,8 @@ protected:
     QVarLengthArray<std::weak_ptr<IDML_StyleRun>, 1> p_Parents;
     QList<IDML_StyleRunPtr> p_StyleRuns;
     XmlNode p_Element;
+    // The wrappers between the element read and the element of the run it was read under.
+    int p_WrapperDepth = 0;
     QString p_LoadedID;
     // Child runs were added or removed since the load.
     bool p_ChildrenChanged = false;

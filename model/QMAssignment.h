@@ -1,19 +1,27 @@
 #pragma once
 
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <QString>
 
 class QMColors;
 class QMCombStyles;
 class QMSessionObj;
+class QMSpreads;
 class QMStyles;
 
 // One assignment: a working copy of a document's stories. This is its least
-// form so far: it owns its style, combined-style and colour collections and
-// notifies through its session. Its folder, preferences, loading, windows and
-// saving join it later.
+// form so far: it owns its style, combined-style, spread and colour
+// collections, has a folder with the preferences that name its files, keeps
+// change codes for its windows, notifies through its session and loads its
+// spreads from the original package. Its preference file, flags, stories,
+// notes, windows and saving join it later.
 //
 // Made by New(session): construct, then Constructor, which makes the
 // collections with the assignment as their owner.
@@ -26,26 +34,61 @@ public:
     QMAssignment(const QMAssignment&) = delete;
     QMAssignment& operator=(const QMAssignment&) = delete;
 
-    // Creates the styles, the combined styles and the colours, in this order,
-    // and keeps the session (not tested).
+    // Creates the preferences (with their defaults) and the change codes,
+    // then the styles, the combined styles, the spreads and the colours, in
+    // this order, and keeps the session (not tested).
     virtual void Constructor(const std::shared_ptr<QMSessionObj>& session);
-    // Destroys the styles and the combined styles, then the colours, and drops
-    // the session. The assignment is not used afterwards.
+    // Destroys the collections and drops the session, the folder and the
+    // Base assignment. The assignment is not used afterwards.
     void Destructor() override;
     // The message goes to the session, which delivers it or not; an
-    // assignment never notifies its listeners itself.
+    // assignment never notifies its listeners itself. Change code 1000 is
+    // cleared afterwards.
     virtual void NotifyAllListeners(const QString& message);
+
+    // Least form of opening: the folder the assignment's files lie in, and
+    // for a member of a Frettle Set its Base assignment (a reference only).
+    virtual void OpenAssignmentFolder(const FolderItemPtr& folder, const std::shared_ptr<QMAssignment>& base);
+    virtual FolderItemPtr GetFolder();
+    // The child of the folder named by the preference under the key, whether
+    // it exists or not; nil for an empty preference, and nil (logged) without
+    // a folder. A member asks its Base assignment first, except for
+    // "FrettledFile" and "NotesFile".
+    virtual FolderItemPtr GetFolderItem(const QString& key);
+    // The preference; a key not held is added empty, with a warning.
+    virtual Variant GetPref(const QString& key);
+    virtual void SetPref(const QString& key, const Variant& value);
+
+    // Whether the code, or code 1000 (everything), is marked changed.
+    virtual bool HasChangedFor(const Variant& changeCode);
+    virtual void SetChanged(const Variant& changeCode, bool changed);
+
+    // Least form of the load (run on the load task): the document's page
+    // size from "Resources/Preferences.xml", then the spread files of the
+    // original package, in the order of designmap.xml's spread list (the
+    // package's own order, spreads then master spreads, without one). False,
+    // logged, when the package cannot be read.
+    virtual bool LoadIDML();
 
     std::shared_ptr<QMColors> cp_Colors() const { return p_Colors; }
     std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
+    std::shared_ptr<QMSpreads> cp_Spreads() const { return p_Spreads; }
     std::shared_ptr<QMStyles> cp_Styles() const { return p_Styles; }
     std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
     void cp_Session(const std::shared_ptr<QMSessionObj>& session) { p_Session = session; }
 
 protected:
+    // "OriginalFile" "Original.idml" and "PreviewsFolder" "Previews".
+    virtual void LoadDefaultPrefs();
+
     std::shared_ptr<QMStyles> p_Styles;
     std::shared_ptr<QMCombStyles> p_CombStyles;
+    std::shared_ptr<QMSpreads> p_Spreads;
     std::shared_ptr<QMColors> p_Colors;
     // The session owns the assignment (through its Frettle Set), not the reverse.
     std::weak_ptr<QMSessionObj> p_Session;
+    std::weak_ptr<QMAssignment> p_BaseAssignment;
+    FolderItemPtr p_RootFolder;
+    DictionaryPtr p_Prefs;
+    std::map<int32_t, bool> p_Changed;
 };

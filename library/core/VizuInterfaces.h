@@ -27,7 +27,7 @@ class VizuTask;
 class VizuTaskTimer;
 class VizuProgressDialogProperties;
 class VizuMessageDialogProperties;
-class QMenuBar;
+class MenuItem;
 
 namespace VizuModule_Tasks {
 enum class e_TaskResult : int32_t;
@@ -164,7 +164,8 @@ class VizuGUISubjectObj : public virtual Object
 {
 public:
     virtual QString GetWindowName(const Variant& windowID) = 0;
-    virtual void UpdateMenuBar(QMenuBar* menuBar) = 0;
+    // Sets the entries of the program's menu model for this subject.
+    virtual void UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar) = 0;
     // Starts a check for a newer version of the program.
     virtual void CheckForUpdate(bool flag) = 0;
     virtual void SetWindowShowing(const Variant& windowID, bool showing) = 0;

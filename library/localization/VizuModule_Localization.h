@@ -6,7 +6,6 @@
 #include <memory>
 #include <QString>
 
-class QAction;
 class QLabel;
 class QObject;
 class QWidget;
@@ -37,15 +36,15 @@ QString GetLocalizedButtonCaption(const QString& key, bool keepLineEnds, const Q
 QString GetLocalizedKeyboardShortcut(const QString& key, const QString& code);
 
 // Control localizers (main thread only). Push buttons are QPushButton, bevel
-// buttons QToolButton, options QCheckBox and QRadioButton, menus QMenu (or the
-// QAction that opens one), menu items QAction.
+// buttons QToolButton, options QCheckBox and QRadioButton; menus and menu items
+// are entries of the menu model (MenuItem) carried by the variant.
 void LocalizeButton(const QString& key, QObject* control, bool keepLineEnds, const QString& code);
 // A canvas button, whose caption is shown by the label beside it.
 void LocalizeButton(const QString& key, QWidget* button, QLabel* label, bool keepLineEnds,
                     const QString& code);
 void LocalizeOption(const QString& key, QObject* control, const QString& code);
-void LocalizeMenu(const QString& key, QObject* menu, const QString& code);
-void LocalizeMenuItem(const QString& key, QObject* item, const QString& code);
+void LocalizeMenu(const QString& key, const Variant& menu, const QString& code);
+void LocalizeMenuItem(const QString& key, const Variant& item, const QString& code);
 
 // Tests only: forget the preferred language, which otherwise lasts the process.
 void ResetPreferredLanguageForTests();

@@ -1,14 +1,12 @@
-// The control localizers of VizuModule_Localization: labels, help tags, menu
-// titles and shortcuts of Qt widgets and actions from the localization stores.
+// The control localizers of VizuModule_Localization: labels and help tags of
+// Qt widgets, titles and shortcuts of menu-model entries, from the stores.
+#include "framework/MenuItem.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/localization/VizuKeyboardShortcut.h"
 #include "library/localization/VizuModule_Localization.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -56,6 +54,16 @@ void ApplyToButton(QAbstractButton* button, const QString& caption, const QStrin
 {
     SetCaption(button, caption);
     SetHelpTag(button, helpTag);
+}
+
+// The menu entry a variant carries; nil (logged by the check) or a logged
+// error for anything else.
+std::shared_ptr<MenuItem> MenuEntry(const QString& method, const Variant& entry, const QString& label)
+{
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, entry, label, false)) return nullptr;
+    auto item = entry.ToObjectAs<MenuItem>();
+    if (!item) VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize menu, unknown type"));
+    return item;
 }
 
 } // namespace
@@ -128,40 +136,26 @@ void LocalizeOption(const QString& key, QObject* control, const QString& code)
     VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize option, unknown type"));
 }
 
-void LocalizeMenu(const QString& key, QObject* menu, const QString& code)
+void LocalizeMenu(const QString& key, const Variant& menu, const QString& code)
 {
     const QString method = QStringLiteral("VizuModule_Localization.LocalizeMenu");
-    if (!CheckControl(method, menu, QStringLiteral("Localized Menu"))) return;
-    const QString title = GetLocalizedString(key + QStringLiteral(">>MenuTitle"), code);
-    auto* action = qobject_cast<QAction*>(menu);
-    auto* qmenu = qobject_cast<QMenu*>(menu);
-    if (!action && !qmenu) {
-        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize menu, unknown type"));
-        return;
-    }
-    if (Differs(menu->objectName(), key)) menu->setObjectName(key);
-    if (qmenu) {
-        if (Differs(qmenu->title(), title)) qmenu->setTitle(title);
-    } else if (Differs(action->text(), title)) {
-        action->setText(title);
-    }
+    const auto entry = MenuEntry(method, menu, QStringLiteral("Localized Menu"));
+    if (!entry) return;
+    // Names compare without regard to case; the entry's setters write texts
+    // that differ in letter case too, so a caption that the store spells in
+    // other case ("Zoom in") is taken.
+    if (Differs(entry->Name(), key)) entry->SetName(key);
+    entry->SetText(GetLocalizedString(key + QStringLiteral(">>MenuTitle"), code));
 }
 
-void LocalizeMenuItem(const QString& key, QObject* item, const QString& code)
+void LocalizeMenuItem(const QString& key, const Variant& item, const QString& code)
 {
     const QString method = QStringLiteral("VizuModule_Localization.LocalizeMenuItem");
-    if (!CheckControl(method, item, QStringLiteral("Localized MenuItem"))) return;
-    const QString title = GetLocalizedString(key + QStringLiteral(">>MenuItemTitle"), code);
-    const QKeySequence shortcut =
-        VizuKeyboardShortcut::ToKeySequence(GetLocalizedKeyboardShortcut(key, code));
-    auto* action = qobject_cast<QAction*>(item);
-    if (!action) {
-        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to localize menu, unknown type"));
-        return;
-    }
-    if (Differs(action->objectName(), key)) action->setObjectName(key);
-    if (Differs(action->text(), title)) action->setText(title);
-    if (action->shortcut() != shortcut) action->setShortcut(shortcut);
+    const auto entry = MenuEntry(method, item, QStringLiteral("Localized MenuItem"));
+    if (!entry) return;
+    if (Differs(entry->Name(), key)) entry->SetName(key);
+    entry->SetText(GetLocalizedString(key + QStringLiteral(">>MenuItemTitle"), code));
+    entry->SetKeyboardShortcut(GetLocalizedKeyboardShortcut(key, code));
 }
 
 } // namespace VizuModule_Localization

@@ -61,7 +61,7 @@ constexpr VizuTextRow kProgramTexts[] = {
     {"#Text>>Caption>>IncludeOriginalPDFDoc", "Original PDF document", "Original-PDF-Dokument"},
     {"#Text>>Caption>>InDesignExecutables", "InDesign® Versions:", "InDesign®-Versionen:"},
     {"#Text>>Caption>>InDesignExecutables>>Rescan", "Rescan", "Neu suchen"},
-    {"#Text>>Caption>>MasterSpread", "Master %SPREAD%", "Master-%SPREAD%"},
+    {"#Text>>Caption>>MasterSpread", "Master %SPREAD%", "Vorlagen %SPREAD%"},
     {"#Text>>Caption>>MinFontSize", "Minimum font size:", "Minimale Schriftgröße:"},
     {"#Text>>Caption>>NoteColor", "Note Color:", "Notizfarbe:"},
     {"#Text>>Caption>>NoteOpacity", "Note Opacity:", "Deckkraft der Notizen:"},

@@ -34,3 +34,24 @@ TEST(IdmlSamples, EveryStoryWritesBackUnchanged)
     EXPECT_EQ(stories, 22);
     EXPECT_GT(withRanges, 0);
 }
+
+// Tagged documents wrap most of their text in XML elements, at the level of
+// paragraphs, of ranges and inside ranges: the model reads all of it, in the
+// order the file holds it.
+TEST(IdmlSamples, EveryStoryReadsAllItsTextInOrder)
+{
+    const QDir samples(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    if (!samples.exists()) GTEST_SKIP() << "no IDML samples";
+    int wrapped = 0;
+    for (const QString& package : samples.entryList({QStringLiteral("*.idml")})) {
+        for (const StoryFile& file : StoryFiles(samples.filePath(package))) {
+            const QString where = package + u'/' + file.name;
+            const XmlDocumentPtr doc = LoadXml(file.bytes);
+            const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
+            const auto story = IDML_Story::New(element);
+            EXPECT_EQ(story->ToString(), ContentTextOf(element)) << qPrintable(where);
+            if (!FindElement(element, QStringLiteral("XMLElement")).IsNull()) ++wrapped;
+        }
+    }
+    EXPECT_EQ(wrapped, 17);
+}

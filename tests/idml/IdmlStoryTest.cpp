@@ -221,7 +221,7 @@ TEST(IDML_Story, RangesForAStoryThatHadNone)
     }
 }
 
-TEST(IDML_Story, WrappedRangesPassThroughUnchanged)
+TEST(IDML_Story, WrappedRangesAreReadAndPassThroughUnchanged)
 {
     const QString text = QStringLiteral(
         "<Story Self=\"u9\"><XMLElement Self=\"di2\" MarkupTag=\"XMLTag/Story\"><ParagraphStyleRange "
@@ -229,7 +229,8 @@ TEST(IDML_Story, WrappedRangesPassThroughUnchanged)
         "<CharacterStyleRange AppliedCharacterStyle=\"C\"><Content> </Content><Content>a<?ACE 7?>b</Content>"
         "</CharacterStyleRange></ParagraphStyleRange></XMLElement></Story>");
     const auto story = StoryOf(LoadXml(text));
-    EXPECT_EQ(story->GetStyleRunsUbound(), -1);
+    EXPECT_EQ(story->GetStyleRunsUbound(), 0);
+    EXPECT_EQ(story->ToString(), QStringLiteral(" a\u22A1b"));
     EXPECT_EQ(WriteStory(story), text);
 }
 
@@ -484,7 +485,7 @@ TEST(IDML_Story, UneditedStoriesComeBackByteForByte)
         "type='unit'>9</Leading></Properties>"
         "<Content>a</Content><Br></Br><Content>b</Content></CharacterStyleRange></ParagraphStyleRange>"
         "</Story></idPkg:Story>",
-        // Ranges wrapped in XML elements: the story reads no range and passes all through.
+        // Ranges wrapped in XML elements: read through them, all passes through.
         "<idPkg:Story>\n\t<Story Self=\"u1\">\n\t\t<XMLElement Self=\"di2\" MarkupTag=\"XMLTag/Story\">\n"
         "\t\t\t<ParagraphStyleRange AppliedParagraphStyle=\"A\">\n\t\t\t\t<CharacterStyleRange>"
         "<Content>x<?ACE 7?>y</Content></CharacterStyleRange>\n\t\t\t</ParagraphStyleRange>\n"

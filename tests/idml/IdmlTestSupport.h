@@ -61,6 +61,41 @@ inline XmlNode FindElement(const XmlNode& node, const QString& name)
     return {};
 }
 
+// The story's text as its XML holds it, walked without the model: the text
+// of every "Content" element and a carriage return for every "Br", in
+// document order, wherever they stand below the element; forced line breaks
+// show as line feeds. Tables, footnotes and notes hold stories of their own.
+inline QString ContentTextOf(const XmlNode& story)
+{
+    QString text;
+    XmlNode node = story.FirstChild();
+    while (!node.IsNull()) {
+        bool descend = node.IsElement();
+        if (descend) {
+            const QString name = node.Name();
+            if (name == QLatin1String("Table") || name == QLatin1String("Footnote") ||
+                name == QLatin1String("Note")) {
+                descend = false;
+            } else if (name == QLatin1String("Br")) {
+                text += QChar(u'\r');
+            } else if (name == QLatin1String("Content")) {
+                for (XmlNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
+                    if (child.Type() == XmlNodeType::Text) text += child.Value();
+                descend = false;
+            }
+        }
+        if (descend && !node.FirstChild().IsNull()) {
+            node = node.FirstChild();
+            continue;
+        }
+        while (node != story && node.NextSibling().IsNull())
+            node = node.Parent();
+        if (node == story) break;
+        node = node.NextSibling();
+    }
+    return text.replace(QChar(0x2028), QChar(u'\n'));
+}
+
 // Writes the story back into its file, as the assignment writes a story file
 // (the story one level below the package root), and answers the file's text.
 inline QString WriteBackInPlace(const XmlDocumentPtr& doc, const std::shared_ptr<IDML_Story>& story,

@@ -1,3 +1,5 @@
+#include "framework/Dictionary.h"
+#include "framework/MenuItem.h"
 #include "library/localization/VizuLocalizationStore.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuButton.h"
@@ -5,11 +7,9 @@
 #include "LocalizationTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -159,40 +159,50 @@ TEST_F(ControlLocalizerTest, UnknownControlsAndNilAreLogged)
     VizuModule_Localization::LocalizeButton("LockStory", &field, false, "");
     EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeButton : Failed to localize button, unknown type"),
               1);
-    VizuModule_Localization::LocalizeMenuItem("FileOpen", nullptr, "");
+    VizuModule_Localization::LocalizeMenuItem("FileOpen", Variant(), "");
     EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeMenuItem : Localized MenuItem Is nil."), 1);
-    VizuModule_Localization::LocalizeMenu("File", &field, "");
+    // An object that is no menu entry.
+    VizuModule_Localization::LocalizeMenu("File", Variant(std::make_shared<Dictionary>()), "");
     EXPECT_EQ(log.Count("VizuModule_Localization.LocalizeMenu : Failed to localize menu, unknown type"), 1);
 }
 
 TEST_F(ControlLocalizerTest, MenusAndMenuItems)
 {
     VizuModule_Localization::SetPreferredLanguage("en_US");
-    QMenu menu;
-    VizuModule_Localization::LocalizeMenu("File", &menu, "");
-    EXPECT_EQ(menu.title(), "&File");
-    EXPECT_EQ(menu.objectName(), "File");
+    const MenuItemPtr menu = MenuItem::New("Ablage");
+    VizuModule_Localization::LocalizeMenu("File", Variant(menu), "");
+    EXPECT_EQ(menu->Text(), "&File");
+    EXPECT_EQ(menu->Name(), "File");
+    EXPECT_TRUE(menu->KeyboardShortcut().isEmpty());
 
-    QAction open;
-    VizuModule_Localization::LocalizeMenuItem("FileOpen", &open, "");
-    EXPECT_EQ(open.text(), "&Open...");
-    EXPECT_EQ(open.objectName(), "FileOpen");
-    EXPECT_EQ(open.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    const MenuItemPtr open = MenuItem::New("Open");
+    VizuModule_Localization::LocalizeMenuItem("FileOpen", Variant(open), "");
+    EXPECT_EQ(open->Text(), "&Open...");
+    EXPECT_EQ(open->Name(), "FileOpen");
+    EXPECT_EQ(open->KeyboardShortcut(), "Cmd+O");
 
-    QAction close;
-    close.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    VizuModule_Localization::LocalizeMenuItem("FileClose", &close, "");
-    EXPECT_TRUE(close.shortcut().isEmpty());
+    const MenuItemPtr close = MenuItem::New("Close");
+    close->SetKeyboardShortcut("Cmd+W");
+    VizuModule_Localization::LocalizeMenuItem("FileClose", Variant(close), "");
+    EXPECT_TRUE(close->KeyboardShortcut().isEmpty());
+
+    // A caption that differs only in letter case is still taken from the store.
+    const MenuItemPtr shouting = MenuItem::New("CLOSE");
+    VizuModule_Localization::LocalizeMenuItem("FileClose", Variant(shouting), "");
+    EXPECT_EQ(shouting->Text(), "Close");
+    const uint64_t revision = shouting->Revision();
+    VizuModule_Localization::LocalizeMenuItem("FileClose", Variant(shouting), "");
+    EXPECT_EQ(shouting->Revision(), revision);
 }
 
 TEST_F(ControlLocalizerTest, GermanRowWithoutShortcutClearsIt)
 {
     VizuModule_Localization::SetPreferredLanguage("de_DE");
-    QAction open;
-    open.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    VizuModule_Localization::LocalizeMenuItem("FileOpen", &open, "");
-    EXPECT_EQ(open.text(), QString::fromUtf8("Ö&ffnen..."));
-    EXPECT_TRUE(open.shortcut().isEmpty());
+    const MenuItemPtr open = MenuItem::New("Open");
+    open->SetKeyboardShortcut("Cmd+O");
+    VizuModule_Localization::LocalizeMenuItem("FileOpen", Variant(open), "");
+    EXPECT_EQ(open->Text(), QString::fromUtf8("Ö&ffnen..."));
+    EXPECT_TRUE(open->KeyboardShortcut().isEmpty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // six looks of the button in both styles, a text button captioned from the
 // localization store, a link and a wrapped note, grabbed from the screen in
 // English and in German. Offscreen the suite skips itself; the program's
-// "_xcb" test runs it under xvfb-run.
+// "_on_screen" test runs it under xvfb-run.
 
 #include "framework/Graphics.h"
 #include "framework/Picture.h"
@@ -165,13 +165,13 @@ private:
     }
 };
 
-class ControlsWindowTest : public ::testing::Test
+class ControlsOnScreen : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a display server; the _xcb test runs it under xvfb-run";
+            GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
         VizuModule_Localization::Setup();
         VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
         VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
@@ -197,7 +197,7 @@ bool HasDarkPixels(const QImage& image)
     return false;
 }
 
-TEST_F(ControlsWindowTest, SixLooksInBothStylesATextButtonALinkAndANote)
+TEST_F(ControlsOnScreen, SixLooksInBothStylesATextButtonALinkAndANote)
 {
     QCursor::setPos(0, 0); // away from the window, so no real pointer moves the looks
     QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
