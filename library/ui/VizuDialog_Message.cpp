@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuLink.h"
+#include "library/ui/VizuModule_WindowManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,19 +107,6 @@ protected:
 private:
     PicturePtr m_picture;
 };
-
-// What the window manager gives every window, kept here until it exists:
-// the title is set only when it changes, and the window is brought to the front.
-void SetTitle(QWidget* window, const QString& title)
-{
-    if (window->windowTitle() != title) window->setWindowTitle(title);
-}
-
-void BringToForeground(QWidget* window)
-{
-    window->raise();
-    window->activateWindow();
-}
 
 QFont InterfaceFont(int pixels, bool bold)
 {
@@ -274,7 +262,7 @@ void VizuDialog_Message::SetBackDrop(const PicturePtr& picture)
 
 void VizuDialog_Message::SetMessage(const QString& title, const QString& message)
 {
-    SetTitle(this, title);
+    VizuModule_WindowManager::SetTitle(this, title);
     const QString shown = message.isEmpty() ? title : message;
     m_labMessage->setText(shown);
     m_labMessage->update();
@@ -422,5 +410,5 @@ void VizuDialog_Message::HandleEvent_Open()
 {
     VizuModule_Log::LogInfo(QStringLiteral("VizuDialog_Message.HandleEvent_Open : Showing Message Dialog"));
     VizuConstUtil_System::BringCurrentProcessToFront(true);
-    BringToForeground(this);
+    VizuModule_WindowManager::BringToForeground(this);
 }

@@ -105,6 +105,12 @@ inline std::vector<VizuDialog_Message*> OpenMessageWindows()
     return windows;
 }
 
+// The title as the window shows it, without the place of the modified mark.
+inline QString ShownTitle(const QWidget& window)
+{
+    return window.windowTitle().remove(QStringLiteral("[*]"));
+}
+
 // Lets events flow until the condition holds (false when it never did).
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 {

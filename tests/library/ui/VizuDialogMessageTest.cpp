@@ -54,7 +54,7 @@ TEST_F(MessageWindow, NewWindowIsTheLeastWithOnlyOK)
     EXPECT_EQ(window.minimumSize(), QSize(360, 125));
     EXPECT_TRUE(window.labMessage()->text().isEmpty());
     EXPECT_TRUE(window.labExplanation()->text().isEmpty());
-    EXPECT_TRUE(window.windowTitle().isEmpty());
+    EXPECT_TRUE(ShownTitle(window).isEmpty());
     EXPECT_TRUE(window.cbxNeverShowAgain()->isHidden());
     EXPECT_TRUE(window.linkURL()->isHidden());
     EXPECT_FALSE(window.bbnOK()->isHidden());
@@ -194,7 +194,7 @@ TEST_F(MessageWindow, BoldMessageWrapsNarrowerThanItsLabel)
 TEST_F(MessageWindow, EmptyMessageShowsTheTitle)
 {
     window.SetMessage(QStringLiteral("The title"), QString());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("The title"));
+    EXPECT_EQ(ShownTitle(window), QStringLiteral("The title"));
     EXPECT_EQ(window.labMessage()->text(), QStringLiteral("The title"));
     window.SetMessage(QStringLiteral("The title"), QStringLiteral("The message"));
     EXPECT_EQ(window.labMessage()->text(), QStringLiteral("The message"));

@@ -193,7 +193,7 @@ TEST_F(Alerts, WindowShowsTheLinkAndDeletesItselfWhenModeless)
     ASSERT_EQ(windows.size(), 1u);
     QPointer<VizuDialog_Message> window = windows[0];
     EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Warning"));
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("Warning"));
     EXPECT_EQ(window->labExplanation()->text(), QStringLiteral("Two notes were left out."));
     QTest::mouseClick(window->bbnOK(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,7 +2,7 @@
 // program opens them, in English and German: each is grabbed from the screen,
 // checked for text that would not fit its control or controls that overlap,
 // and answered as a user would. Offscreen the suite skips itself; the
-// program's "_xcb" test runs it under xvfb-run.
+// program's "_on_screen" test runs it under xvfb-run.
 
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuLink.h"
@@ -84,13 +84,13 @@ void ExpectNothingClippedOrOverlapping(const VizuDialog_Message& window)
     }
 }
 
-class MessageDialogsWindowTest : public DialogFixture
+class MessageDialogsOnScreen : public DialogFixture
 {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a display server; the _xcb test runs it under xvfb-run";
+            GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
         DialogFixture::SetUp();
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
         // The program hands its own icons to the set-up; the platform's stand in.
@@ -135,7 +135,7 @@ private:
     int32_t m_width = 0;
 };
 
-TEST_F(MessageDialogsWindowTest, DialogsAndAnAlertInBothLanguages)
+TEST_F(MessageDialogsOnScreen, DialogsAndAnAlertInBothLanguages)
 {
     for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         SCOPED_TRACE(language.toStdString());
@@ -151,7 +151,7 @@ TEST_F(MessageDialogsWindowTest, DialogsAndAnAlertInBothLanguages)
 
         QString title;
         WhenShown("noindesign", language, [&](VizuDialog_Message& window) {
-            title = window.windowTitle();
+            title = ShownTitle(window);
             QTest::keyClick(&window, Qt::Key_Escape);
         });
         const auto values = std::make_shared<Dictionary>(std::initializer_list<std::pair<Variant, Variant>>{
