@@ -15,7 +15,7 @@ constexpr VizuTextRow kLibraryCaptionControls[] = {
     {"Done>>Caption", "Done", "Fertig"},
     {"Find>>Caption", "Find", "Suchen"},
     {"Hide>>Caption", "Hide", "Ausblenden"},
-    {"NeverShowAgain>>Caption", "Don't show again.", "Nicht mehr anzeigen."},
+    {"NeverShowAgain>>Caption", "Don't show again.", "Nie wieder anzeigen."},
     {"Next>>Caption", "Next...", "Weiter..."},
     {"No>>Caption", "No", "Nein"},
     {"NotApply>>Caption", "Don't Apply", "Nicht anwenden"},

@@ -58,7 +58,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>Caption>>Insert", "Insert:", "Einfügen:"},
     {"#Text>>Caption>>Language", "Language:", "Sprache:"},
     {"#Text>>Caption>>Name", "Name:", "Name:"},
-    {"#Text>>Caption>>NeverShowAgain", "Don't show again.", "Nicht mehr anzeigen."},
+    {"#Text>>Caption>>NeverShowAgain", "Don't show again.", "Nie wieder anzeigen."},
     {"#Text>>Caption>>No", "No", "Nein"},
     {"#Text>>Caption>>OK", "OK", "OK"},
     {"#Text>>Caption>>Opacity", "Opacity:", "Deckkraft:"},

@@ -1,22 +1,20 @@
-// Interim: plain Qt message boxes in place of the dialogs module's own windows.
 #include "library/ui/VizuGUIConstUtil_UI.h"
 
-#include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuInterfaces.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuMessageDialogProperties.h"
 
-#include <algorithm>
 #include <mutex>
 #include <QApplication>
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QStyle>
 #include <QThread>
 
 namespace VizuGUIConstUtil_UI {
@@ -24,7 +22,7 @@ namespace VizuGUIConstUtil_UI {
 PicturePtr g_Icon_Info;
 PicturePtr g_Icon_Warning;
 PicturePtr g_Icon_Error;
-int32_t g_AlertWidth = 300;
+int32_t g_AlertWidth = 0;
 
 namespace {
 
@@ -57,120 +55,74 @@ bool HasWindowSystem()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-QString Filled(QString text, const DictionaryPtr& values)
+QString Filled(QString text, const QString& placeholder, const QString& value)
 {
-    if (!values) return text;
-    for (const auto& [key, value] : *values)
-        text.replace(key.ToText(), value.ToText());
-    return text;
+    return text.replace(placeholder, value, Qt::CaseInsensitive);
 }
 
-QString ButtonCaption(const QString& key)
+void Fill(VizuDialog_Message& window, const DialogRequest& request)
 {
-    const QString caption = VizuConstUtil_Language::GetTextAction(key, false);
-    return caption.isEmpty() ? key : caption;
+    window.SetDimensions(request.width, request.height);
+    window.SetBackDrop(request.icon);
+    window.SetMessage(request.title, request.message);
+    window.SetExplanation(request.explanation);
+    const std::pair<QPushButton*, std::pair<bool, QString>> buttons[] = {
+        {window.bbnOK(), {request.showOK, request.okCaption}},
+        {window.bbnAlternate(), {request.showAlternate, request.alternateCaption}},
+        {window.bbnCancel(), {request.showCancel, request.cancelCaption}}};
+    for (const auto& [button, shown] : buttons) {
+        button->setVisible(shown.first);
+        if (shown.first) window.SetButtonCaption(button, shown.second);
+    }
+    window.ShowCheckBox(request.showCheckBox);
+    if (request.showCheckBox) window.cbxNeverShowAgain()->setText(request.checkBoxCaption);
+    window.ShowURL(request.url, request.linkText);
 }
 
-PicturePtr StandardIcon(QStyle::StandardPixmap which)
-{
-    return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
-}
-
-DialogAnswer ShowBox(const DialogRequest& request)
+DialogAnswer ShowWindow(const DialogRequest& request)
 {
     if (!HasWindowSystem()) {
         VizuModule_Log::LogError(
             QStringLiteral("VizuGUIConstUtil_UI.ShowDialog : There is no window system to show dialogs."));
         return {e_DialogResult::Cancel, false, false};
     }
-    QMessageBox box;
-    box.setWindowTitle(request.title);
-    box.setText(request.message);
-    QString informative = request.explanation;
-    if (!request.linkAddress.isEmpty()) {
-        const QString caption = request.linkCaption.isEmpty() ? request.linkAddress : request.linkCaption;
-        informative += QStringLiteral("\n\n") + caption + QStringLiteral(": ") + request.linkAddress;
+    if (!request.modal) {
+        auto* window = new VizuDialog_Message();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        Fill(*window, request);
+        window->show();
+        return {e_DialogResult::Cancel, false, true};
     }
-    if (!informative.isEmpty()) box.setInformativeText(informative.trimmed());
-    if (!request.details.isEmpty()) box.setDetailedText(request.details.join(QLatin1Char('\n')));
-    if (request.icon && !request.icon->Image().isNull())
-        box.setIconPixmap(QPixmap::fromImage(request.icon->Image()));
-    if (request.width > 0) box.setMinimumWidth(request.width);
-
-    QPushButton* ok = nullptr;
-    QPushButton* alt = nullptr;
-    if (!request.button1.isEmpty())
-        ok = box.addButton(ButtonCaption(request.button1), QMessageBox::AcceptRole);
-    if (!request.button2.isEmpty())
-        alt = box.addButton(ButtonCaption(request.button2), QMessageBox::DestructiveRole);
-    if (!request.button3.isEmpty()) box.addButton(ButtonCaption(request.button3), QMessageBox::RejectRole);
-    if (ok) box.setDefaultButton(ok);
-    if (request.neverShowBox)
-        box.setCheckBox(
-            new QCheckBox(VizuConstUtil_Language::GetTextCaption(QStringLiteral("NeverShowAgain"), false)));
-    box.exec();
-
-    DialogAnswer answer;
-    if (box.clickedButton() != nullptr && box.clickedButton() == ok)
-        answer.result = e_DialogResult::OK;
-    else if (box.clickedButton() != nullptr && box.clickedButton() == alt)
-        answer.result = e_DialogResult::Alternate;
-    answer.neverShowTicked = box.checkBox() != nullptr && box.checkBox()->isChecked();
-    return answer;
+    VizuDialog_Message window;
+    Fill(window, request);
+    window.exec();
+    return {window.GetButton(), window.NeverShow(), true};
 }
 
 DialogAnswer PresentHere(const DialogRequest& request)
 {
+    if (request.kind == DialogRequest::e_Kind::Dialog)
+        if (const auto session = Session()) session->ShowStartupScreen(false);
     if (const Testing::DialogScript script = Script()) {
         DialogAnswer answer = script(request);
-        if (!answer.shown) answer.result = e_DialogResult::Cancel;
+        if (!answer.shown) answer = {e_DialogResult::Cancel, false, false};
         return answer;
     }
-    return ShowBox(request);
-}
-
-DialogRequest Describe(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation,
-                       const QString& okKey, const QString& altKey, const QString& cancelKey,
-                       const DictionaryPtr& values)
-{
-    DialogRequest request;
-    request.width = width;
-    request.icon = icon;
-    request.textKey = textKey;
-    request.title = Filled(VizuConstUtil_Language::GetTextTitle(textKey, false), values);
-    request.message = Filled(VizuConstUtil_Language::GetTextMessage(textKey, false), values);
-    if (showExplanation)
-        request.explanation = Filled(
-            VizuConstUtil_Language::GetTextMessage(textKey + QStringLiteral("_Explanation"), false), values);
-    request.button1 = okKey;
-    request.button2 = altKey;
-    request.button3 = cancelKey;
-    return request;
+    return ShowWindow(request);
 }
 
 } // namespace
 
 void Setup(const std::shared_ptr<VizuGUISessionObj>& session)
 {
-    {
-        const std::lock_guard lock(g_Lock);
-        p_Session = session;
-    }
-    // Icons given by the library's set-up are kept.
-    if (OnMainThread() && HasWindowSystem()) {
-        if (!g_Icon_Info) g_Icon_Info = StandardIcon(QStyle::SP_MessageBoxInformation);
-        if (!g_Icon_Warning) g_Icon_Warning = StandardIcon(QStyle::SP_MessageBoxWarning);
-        if (!g_Icon_Error) g_Icon_Error = StandardIcon(QStyle::SP_MessageBoxCritical);
-    }
+    const std::lock_guard lock(g_Lock);
+    p_Session = session;
 }
 
 void Takedown()
 {
     const std::lock_guard lock(g_Lock);
     p_Session.reset();
-    g_Icon_Info.reset();
-    g_Icon_Warning.reset();
-    g_Icon_Error.reset();
 }
 
 DialogAnswer Present(const DialogRequest& request)
@@ -178,54 +130,232 @@ DialogAnswer Present(const DialogRequest& request)
     if (OnMainThread()) return PresentHere(request);
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return {e_DialogResult::Cancel, false, false};
-    // Widgets live on the main thread; the calling thread waits for the answer.
+    // Widgets live on the main thread. A modeless alert asks nothing, so the
+    // calling thread goes on at once.
+    if (!request.modal) {
+        QMetaObject::invokeMethod(
+            app, [request] { PresentHere(request); }, Qt::QueuedConnection);
+        return {e_DialogResult::Cancel, false, true};
+    }
     DialogAnswer answer{e_DialogResult::Cancel, false, false};
     QMetaObject::invokeMethod(
         app, [&answer, &request] { answer = PresentHere(request); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 
+namespace {
+
+// Puts the values in place of their placeholders (explanation, message, title;
+// never the captions), shows the request and answers.
+e_DialogResult Ask(DialogRequest request, const DictionaryPtr& values, bool& neverShowAgain)
+{
+    if (values)
+        for (const auto& [key, value] : *values) {
+            const QString placeholder = key.ToText();
+            const QString text = value.ToText();
+            request.explanation = Filled(request.explanation, placeholder, text);
+            request.message = Filled(request.message, placeholder, text);
+            request.title = Filled(request.title, placeholder, text);
+        }
+    const DialogAnswer answer = Present(request);
+    neverShowAgain = answer.neverShowAgain;
+    return answer.result;
+}
+
+QString Explanation(const QString& textKey, bool showExplanation)
+{
+    if (!showExplanation) return {};
+    return VizuConstUtil_Language::GetTextMessage(textKey + QStringLiteral("_Explanation"), false);
+}
+
+DialogRequest Described(int32_t width, const PicturePtr& icon, const QString& textKey, const QString& title,
+                        const QString& message, const QString& explanation)
+{
+    DialogRequest request;
+    request.width = width;
+    request.icon = icon;
+    request.textKey = textKey;
+    request.title = title;
+    request.message = message;
+    request.explanation = explanation;
+    return request;
+}
+
+void SetButtons(DialogRequest& request, bool showOK, const QString& okCaption, bool showAlternate,
+                const QString& alternateCaption, bool showCancel, const QString& cancelCaption)
+{
+    request.showOK = showOK;
+    request.okCaption = showOK ? okCaption : QString();
+    request.showAlternate = showAlternate;
+    request.alternateCaption = showAlternate ? alternateCaption : QString();
+    request.showCancel = showCancel;
+    request.cancelCaption = showCancel ? cancelCaption : QString();
+}
+
+// The buttons of the non-empty keys, captioned by their action texts.
+void SetButtonKeys(DialogRequest& request, const QString& okKey, const QString& altKey,
+                   const QString& cancelKey)
+{
+    const auto action = [](const QString& key) {
+        return key.isEmpty() ? QString() : VizuConstUtil_Language::GetTextAction(key, false);
+    };
+    SetButtons(request, !okKey.isEmpty(), action(okKey), !altKey.isEmpty(), action(altKey),
+               !cancelKey.isEmpty(), action(cancelKey));
+}
+
+e_DialogResult ShowTextKeyDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
+                                 const QString& explanation, const QString& okKey, const QString& altKey,
+                                 const QString& cancelKey, const DictionaryPtr& values, const QString& url)
+{
+    DialogRequest request =
+        Described(width, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
+                  VizuConstUtil_Language::GetTextMessage(textKey, false), explanation);
+    SetButtonKeys(request, okKey, altKey, cancelKey);
+    request.url = url;
+    bool neverShowAgain = false;
+    return Ask(request, values, neverShowAgain);
+}
+
+} // namespace
+
+e_DialogResult GetDialogResult(int32_t width, int32_t height, const PicturePtr& icon, const QString& title,
+                               const QString& message, const QString& explanation, bool showOK,
+                               const QString& okCaption, bool showAlternate, const QString& alternateCaption,
+                               bool showCancel, const QString& cancelCaption, bool showCheckBox,
+                               const QString& checkBoxCaption, bool& neverShowAgain,
+                               const DictionaryPtr& values, const QString& url)
+{
+    DialogRequest request = Described(width, icon, QString(), title, message, explanation);
+    request.height = height;
+    SetButtons(request, showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.showCheckBox = showCheckBox;
+    request.checkBoxCaption = showCheckBox ? checkBoxCaption : QString();
+    request.url = url;
+    return Ask(request, values, neverShowAgain);
+}
+
 e_DialogResult ShowDialog(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation,
                           const QString& okKey, const QString& altKey, const QString& cancelKey,
-                          const DictionaryPtr& values, const QString& lastText)
+                          const DictionaryPtr& values, const QString& url)
 {
-    DialogRequest request = Describe(width, icon, textKey, showExplanation, okKey, altKey, cancelKey, values);
-    if (!lastText.isEmpty()) request.explanation += QStringLiteral("\n\n") + lastText;
-    return Present(request).result;
+    return ShowTextKeyDialog(width, icon, textKey, Explanation(textKey, showExplanation), okKey, altKey,
+                             cancelKey, values, url);
 }
+
+namespace {
+
+QString Caption(const QString& name)
+{
+    return VizuModule_Localization::GetLocalizedButtonCaption(name, false, QString());
+}
+
+// A stored answer counts only when it is one the dialog can give and keep:
+// anything else (a damaged preferences file) would answer for the user for good.
+bool StoredAnswer(const QString& method, const QString& neverShowKey, e_DialogResult& answer)
+{
+    const int32_t stored = VizuModule_Preferences::GetUserPref(neverShowKey, false).ToInt32();
+    if (stored == 0) return false;
+    if (stored == static_cast<int32_t>(e_DialogResult::OK) ||
+        stored == static_cast<int32_t>(e_DialogResult::Alternate)) {
+        answer = static_cast<e_DialogResult>(stored);
+        return true;
+    }
+    VizuModule_Log::LogWarning(method + QStringLiteral(" : The stored answer ") + QString::number(stored) +
+                               QStringLiteral(" of ") + neverShowKey +
+                               QStringLiteral(" is none the dialog gives, showing the dialog."));
+    return false;
+}
+
+// The frame the three optional dialogs share, after their own guard: the
+// session, the stored answer, the dialog described with its box, and the
+// answer kept.
+e_DialogResult AskOptional(const QString& method, bool checkSession,
+                           const std::function<DialogRequest()>& describe, const QString& neverShowKey,
+                           bool forceShow, const DictionaryPtr& values, const QString& url)
+{
+    // No answer is consent: a caller testing "not Cancel" must not go ahead.
+    if (checkSession &&
+        !VizuConstUtil_ValidObj::CheckIsValid(method, Variant(Session()), QStringLiteral("Session"), true))
+        return e_DialogResult::Cancel;
+    const bool remembered = !neverShowKey.isEmpty() && !forceShow;
+    e_DialogResult answer = e_DialogResult::Cancel;
+    if (remembered && StoredAnswer(method, neverShowKey, answer)) return answer;
+    DialogRequest request = describe();
+    request.showCheckBox = remembered;
+    if (remembered) request.checkBoxCaption = Caption(QStringLiteral("NeverShowAgain"));
+    request.url = url;
+    bool neverShowAgain = false;
+    answer = Ask(request, values, neverShowAgain);
+    if (remembered && neverShowAgain && answer != e_DialogResult::Cancel)
+        VizuModule_Preferences::SetUserPref(neverShowKey, false, true, static_cast<int32_t>(answer));
+    return answer;
+}
+
+// The object's name in quotes on a line of its own, then " ?".
+QString NamedLine(const std::shared_ptr<VizuPrintObj>& object)
+{
+    return VizuModule_Strings::GetEOL(QString()) + VizuModule_Strings::Enquote(object->ToString()) +
+           QStringLiteral(" ?");
+}
+
+} // namespace
 
 e_DialogResult ShowOptionalDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
                                   bool showExplanation, const QString& okKey, const QString& altKey,
-                                  const QString& cancelKey, const DictionaryPtr& values,
-                                  const QString& lastText, const QString& neverShowKey, bool forceShow)
+                                  const QString& cancelKey, const QString& neverShowKey, bool forceShow,
+                                  const DictionaryPtr& values, const QString& url)
 {
-    const QString method = QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalDialog");
-    try {
-        if (!neverShowKey.isEmpty()) {
-            if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(Session()), QStringLiteral("Session"),
-                                                      true))
-                return static_cast<e_DialogResult>(0);
-            if (!forceShow) {
-                const int32_t remembered = VizuModule_Preferences::GetUserPref(neverShowKey, false).ToInt32();
-                if (remembered != 0) return static_cast<e_DialogResult>(remembered);
-            }
-        }
-        DialogRequest request =
-            Describe(width, icon, textKey, showExplanation, okKey, altKey, cancelKey, values);
-        if (!lastText.isEmpty()) request.explanation += QStringLiteral("\n\n") + lastText;
-        request.neverShowBox = !neverShowKey.isEmpty() && !forceShow;
-        const DialogAnswer answer = Present(request);
-        if (request.neverShowBox && answer.shown && answer.neverShowTicked &&
-            answer.result != e_DialogResult::Cancel)
-            VizuModule_Preferences::SetUserPref(neverShowKey, false, true,
-                                                Variant(static_cast<int32_t>(answer.result)));
-        return answer.result;
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return e_DialogResult::Cancel;
+    const auto describe = [&] {
+        DialogRequest request = Described(
+            width, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
+            VizuConstUtil_Language::GetTextMessage(textKey, false), Explanation(textKey, showExplanation));
+        SetButtonKeys(request, okKey, altKey, cancelKey);
+        return request;
+    };
+    return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalDialog"), !neverShowKey.isEmpty(),
+                       describe, neverShowKey, forceShow, values, url);
+}
+
+e_DialogResult ShowOptionalRemoveDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
+                                        bool showExplanation, const std::shared_ptr<VizuPrintObj>& object,
+                                        const QString& neverShowKey, bool forceShow,
+                                        const DictionaryPtr& values, const QString& url)
+{
+    const auto describe = [&] {
+        const QString message =
+            object ? VizuConstUtil_Language::GetTextMessage(textKey, false) + QStringLiteral(": ") +
+                         NamedLine(object)
+                   : VizuConstUtil_Language::GetTextMessage(textKey + QStringLiteral("_Multi"), false) +
+                         QStringLiteral("?");
+        DialogRequest request = Described(
+            width, icon, textKey, VizuConstUtil_Language::GetTextTitle(QStringLiteral("Remove"), false),
+            message, Explanation(textKey, showExplanation));
+        SetButtons(request, true, Caption(QStringLiteral("Remove")), false, QString(), true,
+                   Caption(QStringLiteral("Cancel")));
+        return request;
+    };
+    return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalRemoveDialog"), true, describe,
+                       neverShowKey, forceShow, values, url);
+}
+
+e_DialogResult ShowOptionalSaveDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
+                                      bool showExplanation, const std::shared_ptr<VizuPrintObj>& object,
+                                      const QString& neverShowKey, bool forceShow,
+                                      const DictionaryPtr& values, const QString& url)
+{
+    if (!object) return e_DialogResult::Cancel;
+    const auto describe = [&] {
+        QString message = VizuConstUtil_Language::GetTextMessage(textKey, false);
+        if (message.endsWith(QLatin1Char('?'))) message.chop(1);
+        DialogRequest request = Described(
+            width, icon, textKey, VizuConstUtil_Language::GetTextTitle(QStringLiteral("Save"), false),
+            message + QStringLiteral(":") + NamedLine(object), Explanation(textKey, showExplanation));
+        SetButtons(request, true, Caption(QStringLiteral("Save")), true, Caption(QStringLiteral("NotSave")),
+                   true, Caption(QStringLiteral("Cancel")));
+        return request;
+    };
+    return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalSaveDialog"), true, describe,
+                       neverShowKey, forceShow, values, url);
 }
 
 e_DialogResult ShowDialog(const VizuMessageDialogProperties& record)
@@ -233,12 +363,14 @@ e_DialogResult ShowDialog(const VizuMessageDialogProperties& record)
     const VizuMessageDialogProperties::Fields fields = record.Snapshot();
     if (fields.IsOptional)
         return ShowOptionalDialog(fields.Width, fields.Icon, fields.TextKey, fields.ShowExplanation,
-                                  fields.OKKey, fields.AltKey, fields.CancelKey, {}, {}, fields.PreferenceKey,
+                                  fields.OKKey, fields.AltKey, fields.CancelKey, fields.PreferenceKey,
                                   fields.ForceShow);
-    DialogRequest request = Describe(fields.Width, fields.Icon, fields.TextKey, fields.ShowExplanation,
-                                     fields.OKKey, fields.AltKey, fields.CancelKey, {});
-    if (fields.ShowDetails) request.details = fields.Details;
-    return Present(request).result;
+    // Until the details window exists the lines stand in the explanation.
+    const QString explanation = fields.ShowDetails
+                                    ? fields.Details.join(VizuModule_Strings::GetEOL(QString()))
+                                    : Explanation(fields.TextKey, fields.ShowExplanation);
+    return ShowTextKeyDialog(fields.Width, fields.Icon, fields.TextKey, explanation, fields.OKKey,
+                             fields.AltKey, fields.CancelKey, {}, {});
 }
 
 namespace Testing {

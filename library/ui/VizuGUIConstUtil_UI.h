@@ -1,7 +1,5 @@
 #pragma once
 
-// Interim: the least of the dialogs module that tasks and alerts need, until that module is built.
-
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"
 #include "library/ui/VizuConstUtil_Dialog.h"
@@ -10,87 +8,114 @@
 #include <functional>
 #include <memory>
 #include <QString>
-#include <QStringList>
 
 class VizuGUISessionObj;
 class VizuMessageDialogProperties;
+class VizuPrintObj;
 
-// Modal message dialogs built from localized texts, optional dialogs whose
-// answer the user may have remembered under a never-show key, and plain
-// alerts. Dialogs are shown on the main thread only: a call from another
-// thread is carried over to the main thread and waits there for the answer.
-// A dialog that cannot be shown answers Cancel.
+// The dialog service: message dialogs built from text keys, optional dialogs
+// whose answer the user may have remembered under a never-show key, and the
+// remove and save confirmations. Every dialog and alert opens on the main
+// thread: a call from another thread is carried there, and a modal one waits
+// for the answer. A dialog that cannot be shown answers Cancel. Errors are
+// not caught here.
 namespace VizuGUIConstUtil_UI {
 
-// The dialog icons; nil until Setup has run with a window system.
+// The standard icons and the width of alerts, stored by the library set-up;
+// nil and 0 until then.
 extern PicturePtr g_Icon_Info;
 extern PicturePtr g_Icon_Warning;
 extern PicturePtr g_Icon_Error;
-// The width of alerts, in pixels.
 extern int32_t g_AlertWidth;
 
-// Stores the session the dialog operations use and makes the icons; Takedown
-// releases them.
+// The session whose start-up screen every dialog hides first; the optional
+// dialogs refuse without one. Takedown forgets only the session.
 void Setup(const std::shared_ptr<VizuGUISessionObj>& session);
 void Takedown();
 
-// Title and message are the localized texts of the text key; the explanation
-// is the message of the text key followed by "_Explanation". An empty button
-// key leaves its button out. Each placeholder of values in the texts is
-// replaced by its value.
+// The dialog of a text key: its title, message and (when asked) explanation
+// from the text tables, a button for each non-empty key captioned by its action
+// text, the values put in place of their placeholders in the three texts (not
+// in the captions), and a link to the URL when one is given.
 VizuConstUtil_Dialog::e_DialogResult ShowDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
                                                 bool showExplanation, const QString& okKey,
                                                 const QString& altKey, const QString& cancelKey,
-                                                const DictionaryPtr& values = {},
-                                                const QString& lastText = {});
+                                                const DictionaryPtr& values = {}, const QString& url = {});
 
-// Answers 0 without a dialog when a never-show key is given and no session is
-// set up. Unless forceShow, a non-zero answer remembered under the key is
-// returned without a dialog; a ticked never-show box remembers any answer but
-// Cancel.
+// Shows finished texts and answers; the box's value comes back in neverShowAgain.
+VizuConstUtil_Dialog::e_DialogResult
+GetDialogResult(int32_t width, int32_t height, const PicturePtr& icon, const QString& title,
+                const QString& message, const QString& explanation, bool showOK, const QString& okCaption,
+                bool showAlternate, const QString& alternateCaption, bool showCancel,
+                const QString& cancelCaption, bool showCheckBox, const QString& checkBoxCaption,
+                bool& neverShowAgain, const DictionaryPtr& values, const QString& url);
+
+// As ShowDialog, with a never-show key: an answer the user remembered (1 or 3)
+// comes back without a dialog, and a ticked box remembers any answer but
+// Cancel. Force show ignores the remembered answer and offers no box. Without
+// a session (when a key is given) the answer is Cancel.
 VizuConstUtil_Dialog::e_DialogResult ShowOptionalDialog(int32_t width, const PicturePtr& icon,
                                                         const QString& textKey, bool showExplanation,
                                                         const QString& okKey, const QString& altKey,
-                                                        const QString& cancelKey, const DictionaryPtr& values,
-                                                        const QString& lastText, const QString& neverShowKey,
-                                                        bool forceShow);
+                                                        const QString& cancelKey, const QString& neverShowKey,
+                                                        bool forceShow, const DictionaryPtr& values = {},
+                                                        const QString& url = {});
+
+// Remove / Cancel about the object, named in quotes on a line of its own; without
+// an object the text key's "_Multi" message. Always needs a session.
+VizuConstUtil_Dialog::e_DialogResult
+ShowOptionalRemoveDialog(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation,
+                         const std::shared_ptr<VizuPrintObj>& object, const QString& neverShowKey,
+                         bool forceShow, const DictionaryPtr& values = {}, const QString& url = {});
+
+// Save / Don't Save (Alternate) / Cancel about the object; without an object
+// the answer is Cancel at once. Always needs a session.
+VizuConstUtil_Dialog::e_DialogResult
+ShowOptionalSaveDialog(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation,
+                       const std::shared_ptr<VizuPrintObj>& object, const QString& neverShowKey,
+                       bool forceShow, const DictionaryPtr& values = {}, const QString& url = {});
 
 // Shows the dialog that a request record describes; writes nothing into it.
 VizuConstUtil_Dialog::e_DialogResult ShowDialog(const VizuMessageDialogProperties& record);
 
-// One dialog as it is put on screen: the texts already localized.
+// What the message window shows: finished texts and captions.
 struct DialogRequest
 {
     enum class e_Kind { Dialog, Alert };
     e_Kind kind = e_Kind::Dialog;
     int32_t width = 0;
+    int32_t height = 0;
     PicturePtr icon;
-    // The text key of a dialog; empty for alerts.
+    // The text key the texts came from; empty for alerts.
     QString textKey;
     QString title;
     QString message;
     QString explanation;
-    // The action keys of the OK, alternate and cancel buttons; empty: no button.
-    QString button1;
-    QString button2;
-    QString button3;
-    QStringList details;
-    QString linkAddress;
-    QString linkCaption;
+    bool showOK = false;
+    QString okCaption;
+    bool showAlternate = false;
+    QString alternateCaption;
+    bool showCancel = false;
+    QString cancelCaption;
+    bool showCheckBox = false;
+    QString checkBoxCaption;
+    // An empty URL shows no link; an empty link text shows the URL.
+    QString url;
+    QString linkText;
+    // A modeless window (an alert) returns at once and deletes itself when closed.
     bool modal = true;
-    bool neverShowBox = false;
 };
 
 struct DialogAnswer
 {
     VizuConstUtil_Dialog::e_DialogResult result = VizuConstUtil_Dialog::e_DialogResult::Cancel;
-    bool neverShowTicked = false;
-    // False: the dialog could not be shown.
+    bool neverShowAgain = false;
+    // False: the dialog could not be shown (the answer is then Cancel).
     bool shown = true;
 };
 
-// Shows the dialog on the main thread and answers; every dialog and alert
-// passes here.
+// Shows the window on the main thread; every dialog and alert passes here.
+// A dialog, not an alert, hides the start-up screen first.
 DialogAnswer Present(const DialogRequest& request);
 
 namespace Testing {

@@ -1,10 +1,10 @@
 #include "library/ui/VizuLocalizationAlert.h"
 
 #include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuModule_Alert.h"
 
 #include <mutex>
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
@@ -16,49 +16,39 @@ bool g_Enabled = true;
 QString g_LastMessage;
 Presenter g_Presenter;
 
-void ShowDefault(const QString& title, const QString& message)
-{
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
-    box.exec();
-}
-
-void Present(const QString& title, const QString& message)
-{
-    Presenter presenter;
-    {
-        const std::lock_guard lock(g_Lock);
-        presenter = g_Presenter;
-    }
-    if (presenter)
-        presenter(title, message);
-    else
-        ShowDefault(title, message);
-}
-
 } // namespace
 
 void AlertError(const QString& message)
 {
-    VizuModule_Log::LogAlertError(message);
+    Presenter presenter;
+    bool enabled = true;
     {
         const std::lock_guard lock(g_Lock);
-        if (!g_Enabled) {
-            g_LastMessage = message;
-            return;
-        }
+        enabled = g_Enabled;
+        if (!enabled) g_LastMessage = message;
+        presenter = g_Presenter;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) return;
-    const QString title = QStringLiteral("Error");
-    if (QThread::currentThread() == app->thread()) {
-        Present(title, message);
+    if (!enabled) {
+        VizuModule_Log::LogAlertError(message);
         return;
     }
-    // Widgets live on the main thread. The task does not wait for the alert: it
-    // asks nothing, and a main thread that waits for the task must not deadlock.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool onMainThread = app != nullptr && QThread::currentThread() == app->thread();
+    // The task does not wait for the alert: it asks nothing, and a main thread
+    // that waits for the task must not deadlock.
+    if (!presenter) {
+        VizuModule_Alert::AlertError(message, onMainThread, QString(), QString());
+        return;
+    }
+    VizuModule_Log::LogAlertError(message);
+    if (app == nullptr) return;
+    const QString title = QStringLiteral("Error");
+    if (onMainThread) {
+        presenter(title, message);
+        return;
+    }
     QMetaObject::invokeMethod(
-        app, [title, message] { Present(title, message); }, Qt::QueuedConnection);
+        app, [presenter, title, message] { presenter(title, message); }, Qt::QueuedConnection);
 }
 
 void SetAlertsEnabled(bool enabled)

@@ -3,10 +3,9 @@
 #include <functional>
 #include <QString>
 
-// The error alert the text systems raise when no language is set: it logs the
-// message and shows a plain error box.
-// A call from a task thread is shown on the main thread, never on the task's;
-// the task goes on without waiting for it.
+// The error alert the text systems raise when no language is set: the
+// library's error alert, modal on the main thread. A call from a task thread
+// is shown modeless on the main thread; the task goes on without waiting.
 namespace VizuLocalizationAlert {
 
 void AlertError(const QString& message);

@@ -1,72 +1,95 @@
-// The alerts of the dialog service, shown as plain Qt message boxes.
 #include "library/ui/VizuModule_Alert.h"
 
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 
 #include <algorithm>
 #include <mutex>
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace VizuModule_Alert {
 namespace {
+
+constexpr int32_t kLeastWidth = 300;
 
 std::mutex g_Lock;
 bool g_AlertsEnabled = true;
 QString g_LastAlertMessage;
 
-// False while alerts are off, after remembering the message.
-bool AlertsShown(const QString& message)
+// False while alerts are off, after remembering the text.
+bool AlertsShown(const QString& text)
 {
     const std::lock_guard lock(g_Lock);
     if (g_AlertsEnabled) return true;
-    g_LastAlertMessage = message;
+    g_LastAlertMessage = text;
     return false;
 }
 
-void Show(const QString& title, const PicturePtr& icon, const QString& message, bool modal,
-          const QString& linkAddress, const QString& linkCaption)
+QString Looked(const QString& messageKey)
 {
-    static const QRegularExpression emptyLine(QStringLiteral("(\\r\\n|\\r|\\n)[ \\t]*(\\r\\n|\\r|\\n)"));
-    VizuGUIConstUtil_UI::DialogRequest request;
-    request.kind = VizuGUIConstUtil_UI::DialogRequest::e_Kind::Alert;
-    request.width = std::max<int32_t>(VizuGUIConstUtil_UI::g_AlertWidth, 300);
-    request.icon = icon;
-    request.title = title;
-    const auto match = emptyLine.match(message);
-    request.message = match.hasMatch() ? message.left(match.capturedStart()) : message;
-    request.explanation = match.hasMatch() ? message.mid(match.capturedEnd()).trimmed() : QString();
-    // No button key: the box gives its own OK, so an alert needs no text tables (it may come before them).
-    request.linkAddress = linkAddress;
-    request.linkCaption = linkCaption;
-    request.modal = modal;
-    VizuGUIConstUtil_UI::Present(request);
+    return VizuConstUtil_Language::GetTextMessage(messageKey, false);
 }
 
 } // namespace
 
-void AlertError(const QString& message, bool modal, const QString& linkAddress, const QString& linkCaption)
+void AlertDialog(const QString& text, const QString& title, const QString& url, const QString& linkText,
+                 const PicturePtr& icon, bool modal)
 {
-    VizuModule_Log::LogAlertError(message);
-    if (!AlertsShown(message)) return;
-    Show(QStringLiteral("Error"), VizuGUIConstUtil_UI::g_Icon_Error, message, modal, linkAddress,
-         linkCaption);
+    const QString separator = VizuModule_Strings::GetEOL(QString()).repeated(2);
+    QStringList parts = text.split(separator);
+    VizuGUIConstUtil_UI::DialogRequest request;
+    request.kind = VizuGUIConstUtil_UI::DialogRequest::e_Kind::Alert;
+    request.width = std::max(VizuGUIConstUtil_UI::g_AlertWidth, kLeastWidth);
+    request.icon = icon;
+    request.title = title;
+    request.message = parts.takeFirst();
+    parts.removeAll(QString());
+    request.explanation = parts.join(separator);
+    // The window's own OK button, as it is laid out.
+    request.showOK = true;
+    request.okCaption = QStringLiteral("OK");
+    request.url = url;
+    request.linkText = url.isEmpty() ? QString() : linkText;
+    request.modal = modal;
+    VizuGUIConstUtil_UI::Present(request);
 }
 
-void AlertWarning(const QString& message, bool modal, const QString& linkAddress, const QString& linkCaption)
+void AlertError(const QString& text, bool modal, const QString& url, const QString& linkText)
 {
-    VizuModule_Log::LogAlertWarning(message);
-    if (!AlertsShown(message)) return;
-    Show(QStringLiteral("Warning"), VizuGUIConstUtil_UI::g_Icon_Warning, message, modal, linkAddress,
-         linkCaption);
+    VizuModule_Log::LogAlertError(text);
+    if (!AlertsShown(text)) return;
+    AlertDialog(text, QStringLiteral("Error"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Error, modal);
 }
 
-void AlertSuccess(const QString& message, bool modal, const QString& linkAddress, const QString& linkCaption)
+void AlertWarning(const QString& text, bool modal, const QString& url, const QString& linkText)
 {
-    VizuModule_Log::LogAlertSuccess(message);
-    if (!AlertsShown(message)) return;
-    Show(QStringLiteral("Success"), VizuGUIConstUtil_UI::g_Icon_Info, message, modal, linkAddress,
-         linkCaption);
+    VizuModule_Log::LogAlertWarning(text);
+    if (!AlertsShown(text)) return;
+    AlertDialog(text, QStringLiteral("Warning"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Warning, modal);
+}
+
+void AlertSuccess(const QString& text, bool modal, const QString& url, const QString& linkText)
+{
+    VizuModule_Log::LogAlertSuccess(text);
+    if (!AlertsShown(text)) return;
+    AlertDialog(text, QStringLiteral("Success"), url, linkText, VizuGUIConstUtil_UI::g_Icon_Info, modal);
+}
+
+void AlertErrorKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText)
+{
+    AlertError(Looked(messageKey), modal, url, linkText);
+}
+
+void AlertWarningKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText)
+{
+    AlertWarning(Looked(messageKey), modal, url, linkText);
+}
+
+void AlertSuccessKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText)
+{
+    AlertSuccess(Looked(messageKey), modal, url, linkText);
 }
 
 void SetAlertsEnabled(bool enabled)

@@ -1,20 +1,31 @@
 #pragma once
 
-// The error, warning and success alerts of the dialog service.
+#include "framework/Picture.h"
 
 #include <QString>
 
+// Errors, warnings and successes told to the user: each is written to the log
+// first, then shown in a message window titled "Error", "Warning" or "Success"
+// with the matching icon and one OK button. Alerts ask nothing; a modeless one
+// returns at once and its window deletes itself when closed.
 namespace VizuModule_Alert {
 
-// Each logs the message as an alert line first, then shows it titled "Error",
-// "Warning" or "Success" with the matching icon, at least 300 pixels wide; the
-// text up to its first empty line is the message, the rest the explanation.
-// A link is shown when the address is not empty. While alerts are switched off
-// the message is only remembered.
-void AlertError(const QString& message, bool modal, const QString& linkAddress, const QString& linkCaption);
-void AlertWarning(const QString& message, bool modal, const QString& linkAddress, const QString& linkCaption);
-void AlertSuccess(const QString& message, bool modal, const QString& linkAddress, const QString& linkCaption);
+void AlertError(const QString& text, bool modal, const QString& url, const QString& linkText);
+void AlertWarning(const QString& text, bool modal, const QString& url, const QString& linkText);
+void AlertSuccess(const QString& text, bool modal, const QString& url, const QString& linkText);
 
+// The text is the message of the key in the text tables.
+void AlertErrorKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText);
+void AlertWarningKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText);
+void AlertSuccessKey(const QString& messageKey, bool modal, const QString& url, const QString& linkText);
+
+// The text up to its first two line ends is the message, the rest the
+// explanation. The window is as wide as the alert width, at least 300 pixels;
+// the link shows the link text, or the URL when that is empty.
+void AlertDialog(const QString& text, const QString& title, const QString& url, const QString& linkText,
+                 const PicturePtr& icon, bool modal);
+
+// While alerts are switched off they are logged and the text is only remembered.
 void SetAlertsEnabled(bool enabled);
 QString GetLastAlertMessage();
 

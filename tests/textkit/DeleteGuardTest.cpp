@@ -177,9 +177,9 @@ TEST_F(DeleteGuardTest, TheWarningComesAfterTheRefusalAndCanBeSwitchedOff)
     EXPECT_EQ(shown[0].message,
               "This character represents a special character in InDesign® and cannot be deleted.");
     EXPECT_EQ(shown[0].width, 500);
-    EXPECT_EQ(shown[0].button1, "OK");
-    EXPECT_TRUE(shown[0].button2.isEmpty() && shown[0].button3.isEmpty());
-    EXPECT_TRUE(shown[0].neverShowBox);
+    EXPECT_EQ(shown[0].okCaption, "OK");
+    EXPECT_FALSE(shown[0].showAlternate || shown[0].showCancel);
+    EXPECT_TRUE(shown[0].showCheckBox);
 
     // The user ticks "don't show again": later refusals still refuse, silently.
     tickNeverShow = true;

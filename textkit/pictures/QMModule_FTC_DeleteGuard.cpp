@@ -24,7 +24,7 @@ bool g_warningPending = false;
 void ShowWarning(const QString& textKey)
 {
     VizuGUIConstUtil_UI::ShowOptionalDialog(kWarningWidth, VizuGUIConstUtil_UI::g_Icon_Warning, textKey,
-                                            false, QStringLiteral("OK"), QString(), QString(), {}, QString(),
+                                            false, QStringLiteral("OK"), QString(), QString(),
                                             kNeverShowCannotDeleteKey, false);
 }
 

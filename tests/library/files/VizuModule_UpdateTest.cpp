@@ -271,8 +271,8 @@ TEST_F(UpdateChecks, FoundUpdateIsLoggedAndTheUserToldOncePerCheck)
     EXPECT_TRUE(Update::CheckUpdateAvailable());
     ASSERT_EQ(dialogs.AlertMessages(),
               QStringList{AppBundle::ProgramName() + QStringLiteral(" has an update availble.")});
-    EXPECT_EQ(dialogs.Dialogs()[0].linkAddress, Update::GetWebPageAddress());
-    EXPECT_EQ(dialogs.Dialogs()[0].linkCaption, QStringLiteral("Got to webpage..."));
+    EXPECT_EQ(dialogs.Dialogs()[0].url, Update::GetWebPageAddress());
+    EXPECT_EQ(dialogs.Dialogs()[0].linkText, QStringLiteral("Got to webpage..."));
 
     frontmost = true;
     ASSERT_TRUE(Update::CheckForUpdateWithGlint(false));

@@ -88,10 +88,10 @@ TEST_F(TaskDialogTest, MessageRequestIsShownByTheNextTickAndTheTaskGoesOnBeforeT
     ASSERT_EQ(shownDialogs.size(), 1u);
     EXPECT_EQ(shownDialogs[0].textKey, QStringLiteral("CreateFrettleSetNotCompleted"));
     EXPECT_EQ(shownDialogs[0].width, 560);
-    EXPECT_EQ(shownDialogs[0].button1, QStringLiteral("OK"));
-    EXPECT_TRUE(shownDialogs[0].button2.isEmpty());
-    EXPECT_TRUE(shownDialogs[0].button3.isEmpty());
-    EXPECT_FALSE(shownDialogs[0].neverShowBox);
+    EXPECT_EQ(shownDialogs[0].okCaption, QStringLiteral("OK"));
+    EXPECT_TRUE(shownDialogs[0].alternateCaption.isEmpty());
+    EXPECT_TRUE(shownDialogs[0].cancelCaption.isEmpty());
+    EXPECT_FALSE(shownDialogs[0].showCheckBox);
     EXPECT_FALSE(shownDialogs[0].title.isEmpty()) << "texts come from the text tables";
     EXPECT_TRUE(wentOnWhileOpen);
     EXPECT_TRUE(timerDisabledWhileOpen);
@@ -141,10 +141,10 @@ TEST_F(TaskDialogTest, OptionalRequestsAnswerAndRememberAsTheUserChose)
         EXPECT_EQ(VizuModule_Preferences::GetUserPref(kNeverShowAddAssignment, false).ToInt32(), c.stored);
         ASSERT_EQ(shownDialogs.size(), c.dialogShown ? 1u : 0u);
         if (c.dialogShown) {
-            EXPECT_EQ(shownDialogs[0].neverShowBox, c.withNeverShowKey);
-            EXPECT_EQ(shownDialogs[0].button1, QStringLiteral("Yes"));
-            EXPECT_EQ(shownDialogs[0].button2, QStringLiteral("No"));
-            EXPECT_EQ(shownDialogs[0].button3, QStringLiteral("Cancel"));
+            EXPECT_EQ(shownDialogs[0].showCheckBox, c.withNeverShowKey);
+            EXPECT_EQ(shownDialogs[0].okCaption, QStringLiteral("Yes"));
+            EXPECT_EQ(shownDialogs[0].alternateCaption, QStringLiteral("No"));
+            EXPECT_EQ(shownDialogs[0].cancelCaption, QStringLiteral("Cancel"));
             EXPECT_EQ(shownDialogs[0].width, 550);
         }
         ASSERT_TRUE(WaitFor([&] { return !task->IsRunning(); }));
