@@ -1,0 +1,158 @@
+#pragma once
+
+// What the notes' tests share: the user preferences with the notes' display
+// defaults in a private folder, an assignment of a recording session whose
+// spreads are a master spread and two spreads of Letter pages, the remove
+// question answered by a script, a notes file written as the save writes it,
+// and a box drawn on a white surface.
+
+#include "framework/Graphics.h"
+#include "framework/XmlDocument.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuXMLExportOptions.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/QMActions.h"
+#include "model/QMNote.h"
+#include "model/QMNotePreview.h"
+#include "model/QMNotes.h"
+#include "model/QMSpreads.h"
+#include "ModelTestSupport.h"
+#include "SpreadFixtures.h"
+#include "tests/common/TestHome.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <vector>
+
+namespace notestest {
+
+using VizuConstUtil_Dialog::e_DialogResult;
+using VizuGUIConstUtil_UI::DialogAnswer;
+using VizuGUIConstUtil_UI::DialogRequest;
+
+// The user preferences in a private folder for the life of a test, with the
+// defaults the session declares for the notes and the remove question's key.
+class NotePreferences
+{
+public:
+    NotePreferences()
+    {
+        VizuConstUtil_Busy::Setup();
+        VizuModule_FolderItem::g_PrefsFolder =
+            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
+        VizuModule_FolderItem::g_GlobalPrefsFolder =
+            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
+        auto defaults =
+            std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_IncludeMasterSpreadStories", false}});
+        QMNotes::AddUserPrefDefaults(*defaults);
+        VizuModule_Preferences::Setup({QMNotes::kNeverShowRemoveNoteKey}, defaults,
+                                      std::make_shared<Dictionary>());
+        VizuModule_Preferences::LoadAllPrefs();
+    }
+    ~NotePreferences()
+    {
+        VizuModule_Preferences::Takedown();
+        VizuModule_FolderItem::g_PrefsFolder.reset();
+        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
+    }
+    NotePreferences(const NotePreferences&) = delete;
+    NotePreferences& operator=(const NotePreferences&) = delete;
+
+    static void Set(const QString& key, const Variant& value)
+    {
+        VizuModule_Preferences::SetUserPref(key, false, false, value);
+    }
+    static Variant Get(const QString& key) { return VizuModule_Preferences::GetUserPref(key, false); }
+};
+
+// Starts the default boxes' cascade over, as at the start of the program.
+struct CascadeReset : QMNotePreview
+{
+    static void Reset() { ResetCascade(); }
+};
+
+// Spread 0: master "A" of one page (612 × 792); spread 1: page "1"
+// (612 × 792); spread 2: pages "2" and "3" (1224 × 792).
+inline QStringList ThreeSpreads()
+{
+    return {modeltest::LetterSpreadXml(QStringLiteral("ud0"), {QStringLiteral("A")}, {}, true),
+            modeltest::LetterSpreadXml(QStringLiteral("ub0"), {QStringLiteral("1")}),
+            modeltest::LetterSpreadXml(QStringLiteral("uc0"), {QStringLiteral("2"), QStringLiteral("3")})};
+}
+
+// An assignment with its notes, its undo stacks and the three spreads, in
+// English, the remove question answered as the test says and recorded.
+class NotesFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        modeltest::UseLanguage(false);
+        CascadeReset::Reset();
+        ASSERT_TRUE(Spreads()->LoadArray(ThreeSpreads()));
+        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](const DialogRequest& request) {
+            asked.push_back(request);
+            return answer;
+        });
+        session->messages.clear();
+    }
+    void TearDown() override
+    {
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        assignment->Destructor();
+        VizuLanguages::Clear();
+    }
+
+    std::shared_ptr<QMNotes> Notes() const { return assignment->cp_Notes(); }
+    std::shared_ptr<QMSpreads> Spreads() const { return assignment->cp_Spreads(); }
+    std::shared_ptr<QMActions> Actions() const { return assignment->cp_Actions(); }
+
+    // A note as read from its element.
+    QMNotePtr Read(const QString& element) const
+    {
+        const auto parsed = modeltest::Parse(element);
+        return QMNote::New(parsed.element, Spreads());
+    }
+    // A new note on the spread, added with a fresh ID as the add action does.
+    QMNotePtr AddNew(int32_t spreadIdx) const
+    {
+        const QMNotePtr note = QMNote::New(spreadIdx, Spreads());
+        Notes()->AddData(note, true);
+        return note;
+    }
+
+    modeltest::LetterDocument document;
+    NotePreferences preferences;
+    std::shared_ptr<modeltest::RecordingSession> session = std::make_shared<modeltest::RecordingSession>();
+    std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
+    DialogAnswer answer{e_DialogResult::OK, false, true};
+    std::vector<DialogRequest> asked;
+};
+
+// The notes file as the save writes it: the notes' element in a new
+// document that keeps whitespace, indented by one tab.
+inline QString SavedText(QMNotes& notes)
+{
+    const XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    VizuXMLExportOptions options(QStringLiteral("\t"));
+    notes.Save(doc->DocumentNode(), *doc, options);
+    return QString::fromUtf8(doc->ToBytes());
+}
+
+// A white surface of the size with the box drawn at (left, top).
+inline QImage DrawnBox(const QMNotePreviewPtr& box, int width, int height, double left, double top,
+                       int32_t opacity, bool shadows)
+{
+    QImage surface(width, height, QImage::Format_ARGB32);
+    surface.fill(Qt::white);
+    {
+        Graphics g(surface);
+        box->Draw(&g, left, top, opacity, shadows);
+    }
+    return surface;
+}
+
+} // namespace notestest
