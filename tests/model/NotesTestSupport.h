@@ -1,10 +1,9 @@
 #pragma once
 
-// What the notes' tests share: the user preferences with the notes' display
-// defaults in a private folder, an assignment of a recording session whose
-// spreads are a master spread and two spreads of Letter pages, the remove
-// question answered by a script, a notes file written as the save writes it,
-// and a box drawn on a white surface.
+// What the notes' tests share: an assignment of a recording session whose
+// spreads are a master spread and two spreads of Letter pages, with the
+// notes' preferences, the remove question answered by a script, and a box
+// drawn on a white surface.
 
 #include "framework/Graphics.h"
 #include "framework/XmlDocument.h"
@@ -19,6 +18,7 @@
 #include "model/QMNotes.h"
 #include "model/QMSpreads.h"
 #include "ModelTestSupport.h"
+#include "NotesPreferences.h"
 #include "SpreadFixtures.h"
 #include "tests/common/TestHome.h"
 
@@ -31,41 +31,6 @@ namespace notestest {
 using VizuConstUtil_Dialog::e_DialogResult;
 using VizuGUIConstUtil_UI::DialogAnswer;
 using VizuGUIConstUtil_UI::DialogRequest;
-
-// The user preferences in a private folder for the life of a test, with the
-// defaults the session declares for the notes and the remove question's key.
-class NotePreferences
-{
-public:
-    NotePreferences()
-    {
-        VizuConstUtil_Busy::Setup();
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        auto defaults =
-            std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_IncludeMasterSpreadStories", false}});
-        QMNotes::AddUserPrefDefaults(*defaults);
-        VizuModule_Preferences::Setup({QMNotes::kNeverShowRemoveNoteKey}, defaults,
-                                      std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
-    }
-    ~NotePreferences()
-    {
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
-    NotePreferences(const NotePreferences&) = delete;
-    NotePreferences& operator=(const NotePreferences&) = delete;
-
-    static void Set(const QString& key, const Variant& value)
-    {
-        VizuModule_Preferences::SetUserPref(key, false, false, value);
-    }
-    static Variant Get(const QString& key) { return VizuModule_Preferences::GetUserPref(key, false); }
-};
 
 // Starts the default boxes' cascade over, as at the start of the program.
 struct CascadeReset : QMNotePreview
@@ -105,6 +70,7 @@ protected:
         VizuLanguages::Clear();
     }
 
+public:
     std::shared_ptr<QMNotes> Notes() const { return assignment->cp_Notes(); }
     std::shared_ptr<QMSpreads> Spreads() const { return assignment->cp_Spreads(); }
     std::shared_ptr<QMActions> Actions() const { return assignment->cp_Actions(); }
@@ -130,17 +96,6 @@ protected:
     DialogAnswer answer{e_DialogResult::OK, false, true};
     std::vector<DialogRequest> asked;
 };
-
-// The notes file as the save writes it: the notes' element in a new
-// document that keeps whitespace, indented by one tab.
-inline QString SavedText(QMNotes& notes)
-{
-    const XmlDocumentPtr doc = XmlDocument::Create();
-    doc->SetPreserveWhitespace(true);
-    VizuXMLExportOptions options(QStringLiteral("\t"));
-    notes.Save(doc->DocumentNode(), *doc, options);
-    return QString::fromUtf8(doc->ToBytes());
-}
 
 // A white surface of the size with the box drawn at (left, top).
 inline QImage DrawnBox(const QMNotePreviewPtr& box, int width, int height, double left, double top,
