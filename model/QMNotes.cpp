@@ -195,7 +195,7 @@ bool QMNotes::Event_AddXMLData(const XmlNode& node)
 {
     const EventsSuppressed suppressed(p_IgnoreEvents);
     const QMNotePtr note = QMNote::New(node, Spreads());
-    p_ReadNotes[node.Identity()] = note;
+    if (p_LoadingFile) p_ReadNotes[node.Identity()] = note;
     const int32_t id = note->cp_ID();
     if (id >= 0 && !HasID(id)) {
         AddData(note, false);
@@ -205,7 +205,11 @@ bool QMNotes::Event_AddXMLData(const XmlNode& node)
         QStringLiteral(
             "QMNotes.AddXMLData : The note's ID is taken or invalid, it is kept under a fresh ID: ") +
         QString::number(id));
-    p_FreshIDNotes.push_back(note);
+    // Inside a whole file it waits for the file's last ID; alone it takes the next one now.
+    if (p_LoadingFile)
+        p_FreshIDNotes.push_back(note);
+    else
+        AddData(note, true);
     return false;
 }
 
@@ -213,7 +217,9 @@ bool QMNotes::LoadNode(const XmlNode& node)
 {
     p_ReadNotes.clear();
     p_FreshIDNotes.clear();
+    p_LoadingFile = true;
     const bool loaded = QMDataSet::LoadNode(node);
+    p_LoadingFile = false;
     if (loaded) {
         if (!p_FreshIDNotes.empty()) {
             const EventsSuppressed suppressed(p_IgnoreEvents);

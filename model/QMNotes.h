@@ -141,8 +141,9 @@ private:
     e_HoverType p_HoverType = static_cast<e_HoverType>(0);
     e_SelectedType p_SelectedType = static_cast<e_SelectedType>(0);
 
-    // Of the load under way: each note by its element, and the notes whose ID
-    // is refused, in file order.
+    // Of the load of a file under way: each note by its element, and the
+    // notes whose ID is refused, in file order.
+    bool p_LoadingFile = false;
     std::map<const void*, std::shared_ptr<QMNote>> p_ReadNotes;
     std::vector<std::shared_ptr<QMNote>> p_FreshIDNotes;
     // Of the last file read: its root (for its attributes) and its children.

@@ -64,6 +64,10 @@ TEST_F(QMNotesTest, AfterLoadingNothingIsCurrentChangedOrTold)
     EXPECT_FALSE(PreviewChanged());
     notes->AddData(QMNote::New(1, Spreads()), true);
     EXPECT_EQ(notes->GetCurrentID().ToInt32(), 8);
+    // A note read alone under a taken ID takes the next one at once.
+    ASSERT_TRUE(notes->LoadEntry(QStringLiteral("<Note id=\"3\" SpreadIdx=\"1\">Alone</Note>")));
+    ASSERT_TRUE(notes->HasID(9));
+    EXPECT_EQ(std::dynamic_pointer_cast<QMNote>(notes->GetDataByID(9))->cp_Text(), QStringLiteral("Alone"));
 }
 
 TEST_F(QMNotesTest, HoverFollowsTheMouseAndAnswersWhetherItChanged)
