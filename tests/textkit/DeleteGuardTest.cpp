@@ -12,6 +12,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "PictureTestSupport.h"
+#include "tests/common/QuietGUISession.h"
 #include "textkit/lines/FTInsertionOffset.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,6 @@ namespace {
 using VizuConstUtil_Dialog::e_DialogResult;
 using VizuGUIConstUtil_UI::DialogAnswer;
 using VizuGUIConstUtil_UI::DialogRequest;
-
-class FakeSession : public VizuGUISessionObj
-{
-public:
-    void ShowStartupScreen(bool) override {}
-    void SetStartupScreenText(const QString&, bool) override {}
-    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
-    void SetStartupScreenTitle(const QString&, bool) override {}
-};
 
 // Reaches the document's protected selection setter.
 struct SelectionAccess : FTDocument
@@ -65,7 +57,7 @@ protected:
             shown.push_back(request);
             return DialogAnswer{e_DialogResult::OK, tickNeverShow, true};
         });
-        VizuGUIConstUtil_UI::Setup(std::make_shared<FakeSession>());
+        VizuGUIConstUtil_UI::Setup(std::make_shared<QuietGUISession>());
 
         for (const QString& line : {QStringLiteral("ab|F"), QStringLiteral("F|ab"), QStringLiteral("ab|F|cd"),
                                     QStringLiteral("ab|P|cd")}) {
