@@ -2,7 +2,7 @@
 // pictures, paragraph attributes, the page and the styles, each looked at in
 // the kit XML the document writes afterwards.
 
-#include "../DocumentTestSupport.h"
+#include "../document/DocumentTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "RTFPictureSupport.h"
 #include "textkit/lines/FTInsertionOffset.h"

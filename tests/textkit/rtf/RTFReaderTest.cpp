@@ -1,4 +1,4 @@
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "RTFRecordingReader.h"
 
 #include <gtest/gtest.h>
