@@ -339,11 +339,14 @@ public:
     QString getXML();
     // -- Kit XML of a range (FTDocument_XMLRange.cpp) --
     // The range as getXML writes the document, with getSegment's paragraphs
-    // and no SaveXML: none when either end is missing or unset or from is
-    // not before to.
+    // and no SaveXML: none when either end is missing or unset or from comes
+    // after to. An empty range (both ends at one place) holds its
+    // paragraph's look: one paragraph with its attributes, tab stops and
+    // line ending, and no item but the empty run of an empty paragraph.
     QString getXML(const FTInsertionOffset* from, const FTInsertionOffset* to);
     // The selection's kit XML with copies of its ends; without a selection
-    // empty text and two copies of the caret's position.
+    // the look at the caret (getXML of the empty range) and two copies of
+    // the caret's position.
     QString getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
     // --
     // Replaces every paragraph (and, where the text holds them, the version
@@ -469,7 +472,8 @@ public:
     // Backspace (forward false) or forward delete at the caret; at a
     // paragraph's start or end the two paragraphs join, keeping the second's
     // line ending, and removed receives an empty paragraph made from the one
-    // that went: true then, false otherwise.
+    // that went (with its empty run when it was empty) that ends with the
+    // break the join took out: true then, false otherwise.
     bool deleteCharacter(bool forward, FTParagraphPtr& removed);
     // Removes the characters between the positions (swapped when reversed);
     // across paragraphs one paragraph stays, ending with the last one's break.
@@ -838,6 +842,8 @@ private:
     mutable FTParagraphTotals totals;
     // The caret's position with its offset cut to its paragraph's length.
     FTInsertionOffsetPtr caretPosition() const;
+    // What deleteCharacter hands back for the paragraph a join takes out.
+    FTParagraphPtr removedParagraph(FTParagraph& gone, FTParagraph& kept) const;
     // deleteSelected when something is selected.
     void replaceSelection();
     // Splits the caret's paragraph after giving it the break; the second half

@@ -5,6 +5,8 @@
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/runs/FTObject.h"
 
 #include <algorithm>
 
@@ -14,6 +16,21 @@ FTInsertionOffsetPtr FTDocument::caretPosition() const
     if (const FTParagraphPtr paragraph = getParagraph(position->paragraph))
         position->offset = std::clamp(position->offset, 0, paragraph->getLength());
     return position;
+}
+
+FTParagraphPtr FTDocument::removedParagraph(FTParagraph& gone, FTParagraph& kept) const
+{
+    auto removed = std::make_shared<FTParagraph>(parentControl(), -1, gone);
+    // An empty paragraph's run holds the look typing there takes.
+    if (gone.getLength() == 0) {
+        removed->clearItems(-1);
+        for (int32_t index = 0; index < gone.getItemCount(); ++index)
+            removed->addObjectFast(std::dynamic_pointer_cast<FTObject>(gone.getItem(index)->clone()));
+    }
+    // The break the join takes out is the one between the two.
+    QMModule_FTC::SetLineEnding(*removed, QMModule_FTC::GetLineEnding(kept),
+                                QMModule_FTC::GetLineEndingStyle(kept));
+    return removed;
 }
 
 void FTDocument::deleteAll()
@@ -46,7 +63,7 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
         }
         const FTParagraphPtr next = getNextParagraph(index);
         if (!next) return false;
-        removed = std::make_shared<FTParagraph>(parentControl(), -1, *next);
+        removed = removedParagraph(*next, *paragraph);
         paragraph->addParagraph(*next);
         deleteParagraph(next->getId());
         // The join point, also for a caret that stood one past the text.
@@ -61,7 +78,7 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
     const FTParagraphPtr previous = getPreviousParagraph(index);
     if (!previous) return false;
     const int32_t joint = previous->getLength();
-    removed = std::make_shared<FTParagraph>(parentControl(), -1, *paragraph);
+    removed = removedParagraph(*paragraph, *previous);
     previous->addParagraph(*paragraph);
     deleteParagraph(paragraph->getId());
     setInsertionPoint(previous.get(), joint, true);

@@ -137,6 +137,21 @@ FTBasePtr FTParagraph::clone() const
     return copy;
 }
 
+FTParagraphPtr FTParagraph::cloneLook() const
+{
+    auto& self = const_cast<FTParagraph&>(*this);
+    auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
+    copy->items.clear();
+    copy->currentText.clear();
+    copy->currentTextWithPictures.clear();
+    FTBase::copy(*copy);
+    if (getLength() == 0)
+        for (const FTObjectPtr& item : items)
+            copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
+    copy->length = -1;
+    return copy;
+}
+
 void FTParagraph::setParent(FormattedText* control)
 {
     FTBase::setParent(control);
@@ -273,11 +288,12 @@ void FTParagraph::copyParagraphStyle(FTParagraph& source, bool applyStyle)
     if (QMModule_FTC::HasLineEnding(source))
         QMModule_FTC::SetLineEnding(*this, QMModule_FTC::GetLineEnding(source), -1);
     pa = source.pa;
+    // The source's own stops; the defaults are merged in again when asked for.
     std::vector<FTTabStopPtr> copies;
-    copies.reserve(source.tabStops.size());
     for (const FTTabStopPtr& stop : source.tabStops)
-        copies.push_back(stop->cloneAs<FTTabStop>());
+        if (!stop->isDefault()) copies.push_back(stop->cloneAs<FTTabStop>());
     tabStops = std::move(copies);
+    addDefaultTabStops = true;
 }
 
 void FTParagraph::updateSettings(const FTParagraphStyle& style)

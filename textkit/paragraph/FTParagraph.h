@@ -43,6 +43,9 @@ public:
     // stops, clones of every item, the same tag (so the same tag dictionary).
     // No lines, slices or selection; every cache unset.
     FTBasePtr clone() const override;
+    // The same copy with the paragraph's look alone: no items, or the empty
+    // run of an empty paragraph.
+    FTParagraphPtr cloneLook() const;
     // Moves the paragraph and its items to the control and its document.
     void setParent(FormattedText* control) override;
     // The same move, binding the items to the paragraph's control and

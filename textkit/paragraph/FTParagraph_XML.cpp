@@ -70,7 +70,8 @@ bool RunFits(const XmlNode& element, const FTStyleRun& run, const QString& reade
 
 void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
 {
-    optimizeParagraph();
+    // A paragraph's look alone (a copy without items) writes no item.
+    if (!items.empty()) optimizeParagraph();
     XmlNode target = element;
     const auto set = [&target](const char* name, const QString& value) {
         target.SetAttribute(Attribute(name), value);
@@ -94,14 +95,13 @@ void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
     }
     if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
         set("ps", style->getStyleName());
-    if (!tabStops.empty()) {
-        QStringList entries;
-        entries.reserve(static_cast<qsizetype>(tabStops.size()));
-        for (const FTTabStopPtr& stop : tabStops)
+    // The document's default stops merged in for layout are not the paragraph's own.
+    QStringList entries;
+    for (const FTTabStopPtr& stop : tabStops)
+        if (!stop->isDefault())
             entries << QString::number(stop->getTabType()) + QLatin1Char(':') +
                            FTKitXml::numberText(stop->getTabStop());
-        set("ts", entries.join(QLatin1Char(' ')));
-    }
+    if (!entries.isEmpty()) set("ts", entries.join(QLatin1Char(' ')));
     for (const FTObjectPtr& item : items)
         item->getXML(document, element);
     getXMLTagData(element);

@@ -5,6 +5,7 @@
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTPicture.h"
+#include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/undo/FTCUndoDocumentSteps.h"
 
 namespace Steps = FTCUndoDocumentSteps;
@@ -17,8 +18,26 @@ void restoreEntry(FTDocument& document, const FTBasePtr& entry)
     FTInsertionPoint& caret = FTRequire(document.getInsertionPoint(), QStringLiteral("the caret"));
     if (const auto removed = std::dynamic_pointer_cast<FTParagraph>(entry)) {
         const FTInsertionOffsetPtr at = caret.getOffset();
-        const FTParagraphPtr second = document.insertNewParagraph(FTRequire(at, QStringLiteral("the caret")));
+        FTParagraph& first =
+            FTRequire(document.getParagraph(FTRequire(at, QStringLiteral("the caret")).paragraph),
+                      QStringLiteral("the caret's paragraph"));
+        // The joined paragraph ends with the second one's break; the stored
+        // paragraph holds the break the join took out.
+        const int32_t secondBreak = QMModule_FTC::GetLineEnding(first);
+        const int32_t secondBreakStyle = QMModule_FTC::GetLineEndingStyle(first);
+        const FTParagraphPtr second = document.insertNewParagraph(*at);
         FTRequire(second, QStringLiteral("the caret's paragraph")).copyParagraphStyle(*removed, false);
+        QMModule_FTC::SetLineEnding(*second, secondBreak, secondBreakStyle);
+        QMModule_FTC::SetLineEnding(first, QMModule_FTC::GetLineEnding(*removed),
+                                    QMModule_FTC::GetLineEndingStyle(*removed));
+        if (second->getLength() == 0) {
+            // It was empty: its run's look comes back with it.
+            second->clearItems(-1);
+            for (int32_t index = 0; index < removed->getItemCount(); ++index)
+                second->addObjectFast(std::dynamic_pointer_cast<FTObject>(removed->getItem(index)->clone()));
+            second->makeDirty();
+            second->updatePositions(true);
+        }
         caret.setInsertionPoint(second.get(), 0, false, false);
         return;
     }

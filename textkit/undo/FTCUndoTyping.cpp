@@ -88,6 +88,8 @@ void FTCUndoTyping::redo()
     if (contents.empty()) return;
     FormattedText& control = managerControl();
     FTDocument& document = FTRequire(control.getDoc(), QStringLiteral("the control's document"));
+    // What an earlier redo left selected is not typed over.
+    Steps::deselectAll(document);
     document.setInsertionPoint(&contents.front().startOffset, false);
     for (size_t index = 0; index < contents.size(); ++index)
         redoItem(document, index);

@@ -63,7 +63,9 @@ TEST_F(FTDocumentDeletingTest, DeleteCharacterJoinsAtParagraphEdges)
     }
 }
 
-TEST_F(FTDocumentDeletingTest, TheRemovedParagraphKeepsTheGoneOnesAttributesWithoutText)
+// It holds what an undo needs to split the paragraphs again: the gone one's
+// attributes and the break that stood between the two.
+TEST_F(FTDocumentDeletingTest, TheRemovedParagraphKeepsTheGoneOnesAttributesAndTheBreakBetween)
 {
     BuildWithEndings(QStringLiteral("ab\ncd"), QStringLiteral("101/2 100/1"));
     document->getParagraph(1)->setAlignment(3);
@@ -73,8 +75,9 @@ TEST_F(FTDocumentDeletingTest, TheRemovedParagraphKeepsTheGoneOnesAttributesWith
     ASSERT_TRUE(removed);
     EXPECT_EQ(removed->getLength(), 0);
     EXPECT_EQ(removed->getAlignment(), 3);
-    EXPECT_EQ(QMModule_FTC::GetLineEnding(*removed), 100);
-    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*removed), -1);
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(*removed), 101);
+    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*removed), 2);
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(*document->getParagraph(0)), 100);
 }
 
 TEST_F(FTDocumentDeletingTest, DeleteSegmentLeavesOneParagraphWithTheLastBreak)

@@ -50,8 +50,11 @@ TEST_F(FTDocumentXmlRangeTest, RangesWriteTheirParagraphsWithTheirAttributes)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {0, 1, 0, 3, {"1:bc"}},    {1, 2, 4, 3, {"2:hij", "3:klm", "1:nop", "2:qrs"}},
-        {0, 0, 0, 5, {"1:abcde"}}, {2, 1, 2, 1, {}},
+        {0, 1, 0, 3, {"1:bc"}},
+        {1, 2, 4, 3, {"2:hij", "3:klm", "1:nop", "2:qrs"}},
+        // An empty range: its paragraph's look without text.
+        {0, 0, 0, 5, {"1:abcde"}},
+        {2, 1, 2, 1, {"3:"}},
         {3, 2, 1, 0, {}},
     };
     for (const Case& row : cases) {
@@ -72,7 +75,7 @@ TEST_F(FTDocumentXmlRangeTest, TheSelectionOrTheCaret)
     FTInsertionOffsetPtr from;
     FTInsertionOffsetPtr to;
     document->setInsertionPoint(1, 3, false);
-    EXPECT_TRUE(document->getSelectedXML(from, to).isEmpty());
+    EXPECT_EQ(Written(document->getSelectedXML(from, to)), QStringList{"2:"});
     ASSERT_TRUE(from && to);
     EXPECT_NE(from, to);
     EXPECT_EQ(*from, *document->newInsertionOffset(1, 3));

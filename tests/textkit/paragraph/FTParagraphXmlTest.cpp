@@ -87,11 +87,11 @@ TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
     full.setPageBreak(true);
     QMModule_FTC::SetLineEnding(full, 104, 3);
     full.addTabStop(2, 3.5);
-    full.getTabStops(); // the document's stops beyond 3.5 are merged in and written as well
+    full.getTabStops(); // the document's stops beyond 3.5 are merged in for layout, not written
     const QString golden = QStringLiteral(
         "<FTParagraph as=\"0.25\" bs=\"0.125\" ls=\"1.5\" a=\"2\" lm=\"0.5\" rm=\"0.75\" bc=\"255 0 0\" "
         "fi=\"-0.25\" pb=\"true\" eol=\"PAGE_BREAK\" eol_style=\"3\" ps=\"Heading\" "
-        "ts=\"2:3.5 1:6 1:9 1:12 1:15 1:18 1:21\" tg=\"bm90ZQ==\">"
+        "ts=\"2:3.5\" tg=\"bm90ZQ==\">"
         "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
         "<FTTab style=\"1\" />"
         "<FTStyleRun b=\"true\" f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"Y2Q=\" />"
@@ -112,8 +112,8 @@ TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
     EXPECT_EQ(QMModule_FTC::GetLineEnding(read), 104);
     EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(read), 3);
     EXPECT_EQ(Describe(read), QStringLiteral("ab|→|*cd"));
-    // The merged default stops came back as stops of the paragraph's own.
-    EXPECT_EQ(OwnStops(read), (Stops{{2, 3.5}, {1, 6}, {1, 9}, {1, 12}, {1, 15}, {1, 18}, {1, 21}}));
+    // Only the paragraph's own stop came back; the defaults are merged in again.
+    EXPECT_EQ(OwnStops(read), (Stops{{2, 3.5}}));
 }
 
 TEST_F(FTParagraphXmlTest, AttributesAreReadLeniently)

@@ -1,0 +1,147 @@
+// Edits as a person makes them, each followed by undoing and redoing every
+// step: every undo gives back the document as it was before the step, every
+// redo the document after it, kit XML exact (stored line endings, paragraph
+// attributes and tab stops included).
+
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/runs/FTParagraphStyle.h"
+#include "UndoCheckSupport.h"
+#include "UndoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kittest;
+
+namespace {
+
+struct Scenario
+{
+    const char* label;
+    QString start;
+    std::vector<int32_t> breaks;
+    QString steps;
+    // The text once the steps ran, paragraphs on lines; empty: not checked.
+    QString text;
+};
+
+class FTCUndoEditingTest : public UndoFixture
+{
+protected:
+    // The paragraphs of the notation, ending with the breaks given (101 when
+    // none), a paragraph style "Heading" (id 7) beside the default one, and
+    // the control opened without an undo limit.
+    UndoCheck& Start(const QString& notation, const std::vector<int32_t>& breaks = {})
+    {
+        document->deselectAll();
+        Build(notation);
+        for (int32_t index = 0; index < document->getParagraphCount(); ++index)
+            QMModule_FTC::SetLineEnding(*document->getParagraph(index),
+                                        index < static_cast<int32_t>(breaks.size()) ? breaks.at(index) : 101,
+                                        -1);
+        auto heading = std::make_shared<FTParagraphStyle>(&control, QStringLiteral("Heading"));
+        heading->setId(7);
+        heading->setAlignment(2);
+        heading->setFontSize(18);
+        heading->setBold(true);
+        heading->setAfterSpace(0.25);
+        document->addParagraphStyle(heading);
+        document->setInsertionPoint(0, 0, false);
+        document->compose(0);
+        control.UndoLimit = -1;
+        Open();
+        check = std::make_unique<UndoCheck>(*document, manager());
+        return *check;
+    }
+
+    // Each row's steps from its start, checked as UndoCheck does, then the
+    // text they left.
+    void Check(const std::vector<Scenario>& scenarios)
+    {
+        for (const Scenario& row : scenarios) {
+            SCOPED_TRACE(row.label);
+            UndoCheck& run = Start(row.start, row.breaks);
+            const QString failure = run.run(UndoStep::parse(row.steps));
+            EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
+            if (failure.isEmpty() && !row.text.isEmpty()) {
+                EXPECT_EQ(run.textAfterSteps(), row.text);
+            }
+        }
+    }
+
+    std::unique_ptr<UndoCheck> check;
+};
+
+TEST_F(FTCUndoEditingTest, ADeletionMergesOnlyIntoTheOpenRecordOnTop)
+{
+    const QString hello = QStringLiteral("Hello world");
+    Check({
+        {"Backspace after a cut",
+         hello,
+         {},
+         "click 0.5 ; bs ; bs ; select 0.4-0.6 ; cut ; bs ; undo",
+         "Hel rld"},
+        {"Backspace after a deleted selection",
+         hello,
+         {},
+         "click 0.5 ; bs ; bs ; select 0.4-0.6 ; bs ; bs ; undo",
+         "Hel rld"},
+        {"forward Delete after a cut",
+         hello,
+         {},
+         "click 0.3 ; del ; del ; select 0.3-0.5 ; cut ; del ; undo",
+         "Helorld"},
+        {"a longer run ending in undo",
+         hello,
+         {},
+         "click 0.5 ; bs ; select 0.2-0.6 ; cut ; bs ; bs ; del ; undo ; undo ; undo",
+         "Hell world"},
+        {"Backspace after an undo", hello, {}, "click 0.5 ; bs ; bs ; undo ; bs", "Hell world"},
+    });
+}
+
+TEST_F(FTCUndoEditingTest, RedoPutsBackWhatTheEditDidAtItsOwnRange)
+{
+    const QString hello = QStringLiteral("Hello world");
+    Check({
+        {"typing after centring",
+         hello,
+         {},
+         "align 2 ; click 0.0 ; type . ; undo ; undo ; redo ; redo",
+         ".Hello world"},
+        {"typing after a paste",
+         hello,
+         {},
+         "select 0.0-0.5 ; copy ; click 0.11 ; paste ; click 0.0 ; type > ; undo ; undo ; redo ; redo",
+         ">Hello worldHello"},
+        {"Return after a colour change",
+         hello,
+         {},
+         "select 0.0-0.5 ; color CC0000 ; click 0.11 ; enter ; undo ; undo ; redo ; redo",
+         "Hello world\n"},
+        {"a paste after a colour change",
+         hello,
+         {},
+         "select 0.6-0.11 ; copy ; select 0.0-0.5 ; color CC0000 ; click 0.5 ; paste ; undo ; undo ; "
+         "redo ; "
+         "redo",
+         "Helloworld world"},
+    });
+}
+
+TEST_F(FTCUndoEditingTest, UndoRestoresEachParagraphsStoredBreak)
+{
+    const QString three = QStringLiteral("one\ntwo\nthree");
+    const std::vector<int32_t> breaks = {101, 100, 101};
+    Check({
+        {"Backspace at a paragraph's start", three, breaks, "click 1.0 ; bs ; undo", "one\ntwo\nthree"},
+        {"forward Delete at a line break", three, breaks, "click 1.3 ; del ; undo", "one\ntwo\nthree"},
+        {"bold across a paragraph end", three, breaks, "select 0.1-1.2 ; bold", "one\ntwo\nthree"},
+        {"cut across a paragraph end", three, breaks, "select 0.1-1.2 ; cut", "oo\nthree"},
+        {"delete across two ends", three, breaks, "select 0.2-2.1 ; del", "onhree"},
+        {"paste across a paragraph end", three, breaks, "select 1.1-2.2 ; copy ; click 0.1 ; paste",
+         "owo\nthne\ntwo\nthree"},
+        {"Returns and their undo", three, breaks, "click 1.1 ; enter 100 ; enter ; undo", "one\ntwo\nthree"},
+    });
+}
+
+} // namespace
