@@ -203,8 +203,10 @@ FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t of
     const FTParagraphPtr second = addNewParagraph(&paragraph);
     const std::vector<FTObjectPtr> leftOvers = paragraph.getLeftOvers(FTTextPositions::characterAfter(split));
     if (!leftOvers.empty()) {
+        // As they were: an empty run after a tab stays with it.
         second->clearItems(-1);
-        second->addObjects(leftOvers);
+        second->takeItems(leftOvers);
+        second->updatePositions(true);
     }
     insertionPoint->setInsertionPoint(second.get(), 0, true, false);
     return second;

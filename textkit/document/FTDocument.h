@@ -454,7 +454,7 @@ public:
     void insertTabCharacter(const FTInsertionOffset& position);
     // Splits the position's paragraph; the second half starts a page.
     void insertPageBreak(const FTInsertionOffset& position);
-    // The item at the caret, the caret one past it; nothing for none.
+    // The item at the caret, the caret past it; nothing for none.
     void insertObject(const FTObjectPtr& object);
     // Inserts nothing: pictures reach the document through insertObject.
     void insertPicture(const FTPicturePtr& picture);
@@ -471,9 +471,11 @@ public:
     void deleteAll();
     // Backspace (forward false) or forward delete at the caret; at a
     // paragraph's start or end the two paragraphs join, keeping the second's
-    // line ending, and removed receives an empty paragraph made from the one
-    // that went (with its empty run when it was empty) that ends with the
-    // break the join took out: true then, false otherwise.
+    // line ending, and removed receives what an undo needs to split them
+    // again: a paragraph without text made from the one that went, ending
+    // with the break the join took out, whose two items are empty runs with
+    // the looks of the kept and the gone paragraph where they were empty.
+    // True then, false otherwise.
     bool deleteCharacter(bool forward, FTParagraphPtr& removed);
     // Removes the characters between the positions (swapped when reversed);
     // across paragraphs one paragraph stays, ending with the last one's break.
@@ -666,8 +668,9 @@ public:
 
     // -- Selection setting --
     // Selects between the two positions (in either order) with the
-    // paragraphs' marks, after removing a selection that stands; the biases of
-    // the two objects are set to the ends of their paragraphs. Nothing for a
+    // paragraphs' marks, after removing a selection that stands; the two
+    // objects are moved out to whole characters and their biases set to the
+    // ends of their paragraphs. Nothing for a
     // missing or unset end, or while selections are inhibited.
     void selectSegment(FTInsertionOffsetPtr start, FTInsertionOffsetPtr end);
     void selectSegment(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset);

@@ -7,6 +7,7 @@
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTObject.h"
+#include "textkit/runs/FTStyleRun.h"
 
 #include <algorithm>
 
@@ -21,12 +22,16 @@ FTInsertionOffsetPtr FTDocument::caretPosition() const
 FTParagraphPtr FTDocument::removedParagraph(FTParagraph& gone, FTParagraph& kept) const
 {
     auto removed = std::make_shared<FTParagraph>(parentControl(), -1, gone);
-    // An empty paragraph's run holds the look typing there takes.
-    if (gone.getLength() == 0) {
-        removed->clearItems(-1);
-        for (int32_t index = 0; index < gone.getItemCount(); ++index)
-            removed->addObjectFast(std::dynamic_pointer_cast<FTObject>(gone.getItem(index)->clone()));
-    }
+    // An empty paragraph's run holds the look typing there takes, which the
+    // join loses: the two looks, the kept paragraph's first.
+    const auto look = [this](const FTParagraph& paragraph) -> FTObjectPtr {
+        if (paragraph.getLength() == 0 && paragraph.getItemCount() > 0)
+            return std::dynamic_pointer_cast<FTObject>(paragraph.getItem(0)->clone());
+        return std::make_shared<FTStyleRun>(parentControl(), true);
+    };
+    removed->clearItems(-1);
+    removed->addObjectFast(look(kept));
+    removed->addObjectFast(look(gone));
     // The break the join takes out is the one between the two.
     QMModule_FTC::SetLineEnding(*removed, QMModule_FTC::GetLineEnding(kept),
                                 QMModule_FTC::GetLineEndingStyle(kept));
@@ -56,9 +61,14 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
     const int32_t length = paragraph->getLength();
     const int32_t offset = std::clamp(caretPosition()->offset, 0, length);
     const int32_t index = paragraph->getAbsoluteIndex();
+    // A whole character goes: never half a surrogate pair, never a letter
+    // without its accents.
     if (forward) {
         if (offset < length) {
-            paragraph->deleteCharacter(FTItemPosition(offset + 1));
+            const int32_t end = paragraph->nextCharacterOffset(FTParagraphOffset(offset)).value;
+            for (int32_t character = end; character > offset; --character)
+                paragraph->deleteCharacter(FTItemPosition(character));
+            paragraph->setComposeLinesHint(FTParagraphOffset(offset));
             return false;
         }
         const FTParagraphPtr next = getNextParagraph(index);
@@ -71,8 +81,11 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
         return true;
     }
     if (offset > 0) {
-        paragraph->deleteCharacter(FTItemPosition(offset));
-        setInsertionPoint(paragraph.get(), offset - 1, true);
+        const int32_t start = paragraph->previousCharacterOffset(FTParagraphOffset(offset)).value;
+        for (int32_t character = offset; character > start; --character)
+            paragraph->deleteCharacter(FTItemPosition(character));
+        paragraph->setComposeLinesHint(FTParagraphOffset(start));
+        setInsertionPoint(paragraph.get(), start, true);
         return false;
     }
     const FTParagraphPtr previous = getPreviousParagraph(index);

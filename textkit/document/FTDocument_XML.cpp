@@ -272,7 +272,9 @@ void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applyS
     }
     setInsertionPoint(paragraph.get(), offset, false);
     for (size_t index = 1; index < elements.size(); ++index) {
+        const FTParagraphPtr before = paragraph;
         paragraph = insertNewParagraph(*paragraph, offset);
+        before->takeEmptyLook(elements.at(index - 1));
         offset = paragraph->insertXmlNode(elements.at(index), FTParagraphOffset(0), true);
         setInsertionPoint(paragraph.get(), offset, false);
     }

@@ -50,11 +50,12 @@ bool IsPictureClass(const FTObjectPtr& item)
 
 // Text or items put at a gap go behind the item holding the character before
 // it when that item cannot be cut there: a tab or a picture. Markers report
-// that they can be cut, yet are pictures; at the paragraph's start no
-// picture stands before the gap.
+// that they can be cut, yet are pictures.
 bool GoesBehind(const FTObjectPtr& item, FTParagraphOffset offset)
 {
-    return item->isMonolithic() || (offset.value > 0 && IsPictureClass(item));
+    // At the start no item holds the character before the gap: what comes in
+    // goes first.
+    return offset.value > 0 && (item->isMonolithic() || IsPictureClass(item));
 }
 
 int32_t Truncated(double value)
@@ -380,6 +381,11 @@ void FTParagraph::populateTabs(int32_t startItem, int32_t startInItem)
 
 void FTParagraph::insertTabCharacter(FTParagraphOffset offset)
 {
+    insertTab(offset, std::make_shared<FTTab>(parentControl(), true), true);
+}
+
+void FTParagraph::insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTab>& tab, bool typed)
+{
     length = -1;
     // The item holding the character before the caret; beyond the text the last one.
     const int32_t before = std::min(findItem(offset, false), getItemCount() - 1);
@@ -392,14 +398,13 @@ void FTParagraph::insertTabCharacter(FTParagraphOffset offset)
         splitItem(at, offset.value - standing->getStartPosition() + 2);
         ++at;
     }
-    auto tab = std::make_shared<FTTab>(parentControl(), true);
     insertItemAt(at, tab);
     // Typing on after the tab keeps the format of the text before it.
     const std::shared_ptr<FTStyleRun> after = newParagraphStyleRun();
     for (int32_t index = at; index >= 0; --index) {
         if (const FTStyleRun* run = AsRun(items.at(static_cast<size_t>(index)))) {
             run->copyStyleData(*after);
-            QMModule_FTC::SetStyleID(*tab, run->getCharacterStyle());
+            if (typed) QMModule_FTC::SetStyleID(*tab, run->getCharacterStyle());
             break;
         }
     }
@@ -531,12 +536,31 @@ void FTParagraph::addParagraph(FTParagraph& other)
 {
     QMModule_FTC::SetLineEnding(*this, QMModule_FTC::GetLineEnding(other),
                                 QMModule_FTC::GetLineEndingStyle(other));
-    // A copy of the list: merging may not touch the other's items while they are walked.
+    // All of them, empty runs too (the one after a tab holds the look typing
+    // there takes): a split at the joint gives back what was joined.
     const std::vector<FTObjectPtr> taken = other.items;
-    for (const FTObjectPtr& item : taken)
-        addObject(item);
+    takeItems(taken);
     updatePositions(false);
     makeDirty();
+}
+
+void FTParagraph::takeItems(const std::vector<FTObjectPtr>& taken)
+{
+    const bool allowPictures = requireControl().AllowPictures;
+    length = -1;
+    for (const FTObjectPtr& item : taken) {
+        if (!allowPictures && IsPictureClass(item)) continue;
+        FTStyleRun* run = AsRun(item);
+        if (run) run->removeLineEndings();
+        if (run && !items.empty() && SameStyle(items.back(), item)) {
+            AsRun(items.back())->appendText(run->getText(false));
+            continue;
+        }
+        addObjectFast(item);
+    }
+    positionsChanged = true;
+    makeDirty();
+    makeSpellingDirty();
 }
 
 void FTParagraph::addText(const QString& text, int32_t textLength)
@@ -609,16 +633,24 @@ void FTParagraph::insertObject(int32_t index, const FTObjectPtr& item, bool renu
 void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTObjectPtr>& newItems)
 {
     length = -1;
+    updatePositions(false);
     const int32_t found = findItem(offset, true);
     int32_t at = 0;
-    if (found >= 0) {
+    const FTObjectPtr parked = getItem(found);
+    if (parked && IsRun(parked) && parked->getLength() == 0 && offset.value > 0) {
+        // An empty run parked at the gap holds the look typing there takes;
+        // typing goes on after what comes in, so it goes before the run.
+        at = found;
+    } else if (found >= 0) {
         const int32_t count = getItemCount();
         at = found >= count ? count : found;
         if (at < count && GoesBehind(items.at(static_cast<size_t>(at)), offset)) ++at;
         const FTObjectPtr standing = at < count ? items.at(static_cast<size_t>(at)) : items.back();
+        const bool endsWithRun = !newItems.empty() && IsRun(newItems.back());
         if (!IsRun(standing)) {
-            // The items go before a new run, so that text typed after them has a run.
-            insertItemAt(at, newParagraphStyleRun());
+            // The items go before a new run, so that text typed after them
+            // has a run (their own last run does).
+            if (!endsWithRun) insertItemAt(at, newParagraphStyleRun());
         } else if (at < count) {
             splitItem(at, offset.value - standing->getStartPosition() + 2);
             ++at;
@@ -912,9 +944,11 @@ void FTParagraph::optimizeParagraph()
         const FTObjectPtr before = at(i - 1);
         const FTObjectPtr after = i + 1 < getItemCount() ? at(i + 1) : nullptr;
         const bool betweenRuns = IsRun(before) && IsRun(after);
+        // Between two tabs or pictures text typed there makes its own run.
+        const bool betweenObjects = !IsRun(before) && after && !IsRun(after);
         const bool likeBefore = IsRun(before) && SameStyle(before, at(i));
         const bool likeAfter = !IsRun(before) && IsRun(after) && SameStyle(after, at(i));
-        if (betweenRuns || likeBefore || likeAfter) removeAt(i);
+        if (betweenRuns || betweenObjects || likeBefore || likeAfter) removeAt(i);
     }
     // Neighbouring runs of one style become the earlier run, keeping the selection.
     for (int32_t i = getItemCount() - 1; i >= 1; --i) {
@@ -985,19 +1019,6 @@ void FTParagraph::notifyChangeScale()
 bool FTParagraph::isSpace(const QString& character)
 {
     return character.isEmpty() || character.at(0).unicode() <= 32;
-}
-
-FTParagraphOffset FTParagraph::wholeCharacterOffset(FTParagraphOffset offset, int32_t direction)
-{
-    if (offset.value <= 0 || offset.value >= getLength()) return offset;
-    updatePositions(false);
-    int32_t index = 0;
-    int32_t inItem = 0;
-    findRunItem(FTTextPositions::characterBefore(offset), index, inItem);
-    const FTStyleRun* run = index >= 0 ? AsRun(items.at(static_cast<size_t>(index))) : nullptr;
-    if (!run) return offset;
-    const int32_t gap = FTTextPositions::wholeCharacterGap(run->getText(false), inItem, direction);
-    return FTParagraphOffset(offset.value + gap - inItem);
 }
 
 // ---- Text ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class FTInsertionPoint;
 class FTLine;
 class FTParagraphProxy;
 class FTStyleRun;
+class FTTab;
 class QImage;
 class RTFWriter;
 class XmlDocument;
@@ -125,6 +126,9 @@ public:
     // Types a tab at the gap, followed by an empty run formatted like the run
     // before it, so that typing on keeps that format. Dirty.
     void insertTabCharacter(FTParagraphOffset offset);
+    // The same with the given tab, which takes the character style of the
+    // text before it only when typed.
+    void insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTab>& tab, bool typed);
     bool hasTabs() const;
 
     // ---- Items -----------------------------------------------------------------
@@ -161,8 +165,13 @@ public:
     // addObject for each, then dirty and numbered.
     void addObjects(const std::vector<FTObjectPtr>& newItems);
     // Takes the other paragraph's line ending and appends its items (the same
-    // objects); numbered and dirty. The other is to be dropped afterwards.
+    // objects) as takeItems does; numbered and dirty. The other is to be
+    // dropped afterwards.
     void addParagraph(FTParagraph& other);
+    // Appends the items as addObject does (a run of the last run's style
+    // merges into it), empty ones too: the empty run after a tab holds the
+    // look typing there takes. Dirty.
+    void takeItems(const std::vector<FTObjectPtr>& taken);
     // Appends the text without line endings in the paragraph style's
     // character attributes, each tab becoming a tab item.
     void addText(const QString& text, int32_t textLength);
@@ -220,9 +229,19 @@ public:
     // Tells every item that the display scale changed.
     void notifyChangeScale();
 
-    // The gap moved off the middle of a surrogate pair (forward behind it for
-    // a direction of 0 or more, else before it); unchanged otherwise.
+    // -- Whole characters (FTParagraph_Characters.cpp) --
+    // A character for editing is what the platform's grapheme boundaries
+    // make one (a pair of surrogates, a letter with its combining marks)
+    // within one item: the edges of items are edges of characters too.
+    // The gap moved off the middle of a character (forward behind it for a
+    // direction of 0 or more, else before it); unchanged at an edge.
     FTParagraphOffset wholeCharacterOffset(FTParagraphOffset offset, int32_t direction);
+    // The edge after the character that follows the gap (the length at or
+    // beyond the end), and the edge before the character that precedes it
+    // (0 at or before the start).
+    FTParagraphOffset nextCharacterOffset(FTParagraphOffset offset);
+    FTParagraphOffset previousCharacterOffset(FTParagraphOffset offset);
+    // --
 
     // ---- Text --------------------------------------------------------------------
 
@@ -414,6 +433,11 @@ public:
     // paragraph loses its empty run first. The characters inserted, pictures
     // left out while the control takes none.
     int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
+    // An empty paragraph takes the empty run an element of an empty paragraph
+    // holds: the look typing there takes, which an insertion of the element
+    // before text cannot give it. Nothing for a paragraph with text or an
+    // element with text.
+    void takeEmptyLook(const XmlNode& element);
 
     // ==== Character formatting (FTParagraph_Formatting.cpp) ===================================
     //
@@ -540,6 +564,9 @@ private:
     void trimLines();
     // findRunItem's answer, found by bisection over the numbered items.
     void locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const;
+    // The grapheme edge next to the gap in the direction (the gap itself at
+    // an edge when `strict` is false), read from the text around it.
+    int32_t graphemeEdge(int32_t gap, int32_t direction, bool strict) const;
     // populateTabs for one line: the tabs up to the first item that reaches
     // the width (later tabs get their stops from their own line).
     void populateLineTabs(int32_t startItem, int32_t startInItem, double width);

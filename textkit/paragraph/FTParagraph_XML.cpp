@@ -16,6 +16,7 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QStringList>
 
@@ -230,4 +231,23 @@ int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset off
         if (control.AllowPictures || !IsPictureClass(item)) characters += item->getLength();
     insertObjects(offset, inserted);
     return characters;
+}
+
+void FTParagraph::takeEmptyLook(const XmlNode& element)
+{
+    if (getLength() != 0) return;
+    std::vector<FTObjectPtr> read;
+    for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
+        if (child.IsElement())
+            if (FTObjectPtr item = createXmlItem(child)) read.push_back(std::move(item));
+    const bool empty = std::all_of(read.begin(), read.end(), [](const FTObjectPtr& item) {
+        return dynamic_cast<const FTStyleRun*>(item.get()) && item->getLength() == 0;
+    });
+    if (read.empty() || !empty) return;
+    clearItems(-1);
+    for (const FTObjectPtr& item : read)
+        addObjectFast(item);
+    length = -1;
+    makeDirty();
+    updatePositions(true);
 }

@@ -10,6 +10,19 @@
 
 namespace Steps = FTCUndoDocumentSteps;
 
+namespace {
+
+void restoreEmptyLook(FTParagraph& paragraph, const FTObjectPtr& look)
+{
+    if (paragraph.getLength() != 0 || !look) return;
+    paragraph.clearItems(-1);
+    paragraph.addObjectFast(std::dynamic_pointer_cast<FTObject>(look->clone()));
+    paragraph.makeDirty();
+    paragraph.updatePositions(true);
+}
+
+} // namespace
+
 namespace FTCUndoDeletionSteps {
 
 void restoreEntry(FTDocument& document, const FTBasePtr& entry)
@@ -30,14 +43,9 @@ void restoreEntry(FTDocument& document, const FTBasePtr& entry)
         QMModule_FTC::SetLineEnding(*second, secondBreak, secondBreakStyle);
         QMModule_FTC::SetLineEnding(first, QMModule_FTC::GetLineEnding(*removed),
                                     QMModule_FTC::GetLineEndingStyle(*removed));
-        if (second->getLength() == 0) {
-            // It was empty: its run's look comes back with it.
-            second->clearItems(-1);
-            for (int32_t index = 0; index < removed->getItemCount(); ++index)
-                second->addObjectFast(std::dynamic_pointer_cast<FTObject>(removed->getItem(index)->clone()));
-            second->makeDirty();
-            second->updatePositions(true);
-        }
+        // A half left empty gets the look it had while empty.
+        restoreEmptyLook(first, removed->getItem(0));
+        restoreEmptyLook(*second, removed->getItem(1));
         caret.setInsertionPoint(second.get(), 0, false, false);
         return;
     }
@@ -48,16 +56,34 @@ void restoreEntry(FTDocument& document, const FTBasePtr& entry)
     Steps::insertObject(document, copy);
 }
 
-void deleteAgain(FTDocument& document, const FTInsertionOffset& position, size_t count, bool endResizing)
+void deleteAgain(FTDocument& document, const FTInsertionOffset& position, size_t count, bool forward,
+                 bool endResizing)
 {
     Steps::deselectAll(document);
     document.setInsertionPoint(&position, false);
     if (endResizing) Steps::setResizePicture(document);
     for (size_t step = 0; step < count; ++step) {
-        Steps::deleteCharacter(document, true);
+        Steps::deleteCharacter(document, forward);
         document.markDirtyParagraphsForSpellCheck();
         document.compose(0);
     }
+}
+
+FTInsertionOffset rightEnd(const FTDocument& document, const FTInsertionOffset& left,
+                           const std::vector<FTBasePtr>& entries)
+{
+    FTInsertionOffset end = left;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (std::dynamic_pointer_cast<FTParagraph>(*entry)) {
+            ++end.paragraph;
+            end.offset = 0;
+        } else if (const auto object = std::dynamic_pointer_cast<FTObject>(*entry)) {
+            end.offset += object->getLength();
+        }
+    }
+    end.bias = false;
+    (void)document;
+    return end;
 }
 
 } // namespace FTCUndoDeletionSteps

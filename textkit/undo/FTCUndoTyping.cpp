@@ -41,7 +41,7 @@ void FTCUndoTyping::addKey(const FTInsertionOffsetPtr& position, const QString& 
     } else if (contents.empty() || contents.back().isReturn) {
         contents.emplace_back(position, false);
     }
-    if (!contents.empty()) contents.back().setEndPosition(position);
+    if (!contents.empty()) contents.back().setEndPosition(position, std::max<int32_t>(text.size(), 1));
 }
 
 void FTCUndoTyping::finish()
@@ -71,10 +71,7 @@ void FTCUndoTyping::undo()
     Steps::deselectAll(document);
     if (leading + trailing < contents.size()) {
         const FTCUndoContentItem& lastText = contents.at(contents.size() - 1 - trailing);
-        const FTInsertionOffset& lastKey =
-            FTRequire(lastText.endOffset, QStringLiteral("FTCUndoTyping.undo: the stretch's end"));
-        const FTInsertionOffsetPtr pastEnd = lastKey + 1;
-        Steps::deleteSegment(document, firstText->startOffset, *pastEnd);
+        Steps::deleteSegment(document, firstText->startOffset, lastText.stretchEnd());
     }
     const FTInsertionOffset& start = contents.front().startOffset;
     for (size_t join = 0; join < leading + trailing; ++join)
@@ -116,7 +113,5 @@ void FTCUndoTyping::completeLastItem()
         contents.pop_back();
         return;
     }
-    // The stretch runs to one past the caret before its last keystroke.
-    const FTInsertionOffsetPtr pastEnd = *last.endOffset + 1;
-    last.setContent(Steps::getXML(requireDoc(), last.startOffset, *pastEnd));
+    last.setContent(Steps::getXML(requireDoc(), last.startOffset, last.stretchEnd()));
 }

@@ -193,9 +193,9 @@ TEST_F(FTItemEditingTest, InsertingItems)
         {QStringLiteral("abcd"), 4, QStringLiteral("→"), QStringLiteral("abcd|→")}, // no cut at the end
         {QStringLiteral("abcd"), 0, QStringLiteral("*x"), QStringLiteral("*x|abcd")},
         {QStringLiteral("ab|▣"), 3, QStringLiteral("*x"), QStringLiteral("ab|▣|*x")},
-        // After a marker, not before it; the empty run between the marker and
-        // the tab is kept, as between any two items that are no runs.
-        {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("→"), QStringLiteral("ab|◆||→|cd")},
+        // After a marker, not before it; no empty run stays between the
+        // marker and the tab, as between any two items that are no runs.
+        {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("→"), QStringLiteral("ab|◆|→|cd")},
     };
     for (const Case& c : cases) {
         const FTParagraphPtr paragraph = Paragraph(c.notation);

@@ -44,10 +44,13 @@ TEST_F(FTRunMergingTest, EachPassOfRunMerging)
         {QStringLiteral("a|*|/b"), QStringLiteral("a|/b")},
         {QStringLiteral("/a|/b"), QStringLiteral("/ab")},
         {QStringLiteral("~a|~b"), QStringLiteral("~ab")},
-        // An empty run beside a tab goes only when it looks like its run.
+        // An empty run beside a tab goes when it looks like its run, and
+        // between two items that are no runs (text typed there makes its
+        // own run, and an undo of that typing leaves none).
         {QStringLiteral("a||→"), QStringLiteral("a|→")},
         {QStringLiteral("*a||→"), QStringLiteral("*a||→")},
-        {QStringLiteral("a|→||→|b"), QStringLiteral("a|→||→|b")},
+        {QStringLiteral("a|→||→|b"), QStringLiteral("a|→|→|b")},
+        {QStringLiteral("a|→|*"), QStringLiteral("a|→|*")},
         // Leading and trailing empty runs.
         {QStringLiteral("|a"), QStringLiteral("a")},
         {QStringLiteral("*|a"), QStringLiteral("a")},
@@ -60,7 +63,7 @@ TEST_F(FTRunMergingTest, EachPassOfRunMerging)
         // A run beside a picture at either end, in the paragraph style.
         {QStringLiteral("▣"), QStringLiteral("*|▣|*")},
         {QStringLiteral("◆|a"), QStringLiteral("*|◆|a")},
-        {QStringLiteral("x|▣||▣"), QStringLiteral("x|▣||▣|*")},
+        {QStringLiteral("x|▣||▣"), QStringLiteral("x|▣|▣|*")},
         {QStringLiteral("→"), QStringLiteral("→")},
         // Direct formatting and spelling marks keep their runs.
         {QStringLiteral("ab|*cd|ef"), QStringLiteral("ab|*cd|ef")},

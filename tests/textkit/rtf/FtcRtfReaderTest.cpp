@@ -120,7 +120,7 @@ const TextCase textCases[] = {
     {"TwoMarksInARow", "one\\par\\par two", "one\n\ntwo"},
     {"LineEndsAreNoText", "one\r\ntwo\\par\r\nthree", "onetwo\nthree"},
     {"TabWord", "a\\tab b", "a|→|b"},
-    {"TwoTabs", "a\\tab\\tab b", "a|→||→|b"},
+    {"TwoTabs", "a\\tab\\tab b", "a|→|→|b"},
     {"TabAtTheStart", "\\tab b", "|→|b"},
     {"NonbreakingSpaceAndHyphen", "a\\~b\\_c", "a b-c"},
     {"OptionalHyphenIsNothing", "ab\\-cd", "abcd"},

@@ -91,9 +91,10 @@ public:
         m_document.getSelectionRange(start, end);
         clipboard = m_document.getXML(start.get(), end.get());
     }
+    // Nothing while the clipboard is empty, as the Edit menu's item is off.
     void paste()
     {
-        if (!QMModule_FTC::CanDelete(m_document, nullptr, nullptr)) return;
+        if (clipboard.isEmpty() || !QMModule_FTC::CanDelete(m_document, nullptr, nullptr)) return;
         FTInsertionOffsetPtr start;
         FTInsertionOffsetPtr end;
         const QString replaced = m_document.getSelectedXML(start, end);

@@ -22,6 +22,7 @@
 
 #include "EditorTestSupport.h"
 
+#include <functional>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
@@ -68,6 +69,8 @@ public:
     }
 
     Editor& editor() { return m_editor; }
+    // Told after each step, undo and redo what ran, for a look at a failing sequence.
+    std::function<void(const QString&)> trace;
     // The steps as they ran, positions resolved.
     QString ran() const { return m_ran.join(QStringLiteral(" ; ")); }
     // The document's text when the steps had run (paragraphs on lines).
@@ -116,6 +119,7 @@ private:
         } catch (const std::exception& error) {
             return QStringLiteral("%1 threw %2").arg(ran(), QString::fromUtf8(error.what()));
         }
+        if (trace) trace(m_ran.last());
         const int32_t now = depth();
         const QString xml = m_document.getXML();
         if (now < m_depth) return QStringLiteral("%1 took a step off the stack").arg(ran());
@@ -131,6 +135,8 @@ private:
         } else {
             m_states.at(static_cast<size_t>(m_depth)) = xml;
         }
+        // A new record, or a caret move, ends what could be redone.
+        if (!m_manager.isRedoable()) m_redoStates.clear();
         return {};
     }
 
@@ -201,6 +207,7 @@ private:
         } catch (const std::exception& error) {
             return QStringLiteral("%1: threw %2").arg(when, QString::fromUtf8(error.what()));
         }
+        if (trace) trace(when);
         m_redoStates.push_back(m_states.at(static_cast<size_t>(m_depth)));
         --m_depth;
         return compare(when, m_states.at(static_cast<size_t>(m_depth)));
@@ -219,6 +226,7 @@ private:
         } catch (const std::exception& error) {
             return QStringLiteral("%1: threw %2").arg(when, QString::fromUtf8(error.what()));
         }
+        if (trace) trace(when);
         const QString expected = m_redoStates.back();
         m_redoStates.pop_back();
         ++m_depth;
@@ -248,6 +256,8 @@ private:
     static QString Paragraphs(const QString& xml)
     {
         QString text = xml.mid(xml.indexOf(QLatin1String("<Paragraphs>")));
+        static const QRegularExpression pixels(QStringLiteral(" d=\"[^\"]*\""));
+        text.replace(pixels, QString());
         static const QRegularExpression runText(QStringLiteral(" t=\"([^\"]*)\""));
         qsizetype from = 0;
         for (QRegularExpressionMatch match = runText.match(text); match.hasMatch();
