@@ -386,6 +386,7 @@ void FTParagraph::insertTabCharacter(FTParagraphOffset offset)
 
 void FTParagraph::insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTab>& tab, bool typed)
 {
+    optimizeParagraph();
     length = -1;
     // The item holding the character before the caret; beyond the text the last one.
     const int32_t before = std::min(findItem(offset, false), getItemCount() - 1);
@@ -411,6 +412,7 @@ void FTParagraph::insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTa
     insertItemAt(at + 1, after);
     makeDirty();
     makeSpellingDirty();
+    optimizeParagraph();
 }
 
 bool FTParagraph::hasTabs() const
@@ -632,14 +634,18 @@ void FTParagraph::insertObject(int32_t index, const FTObjectPtr& item, bool renu
 
 void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTObjectPtr>& newItems)
 {
+    // Merged first, as insertString does; a paragraph emptied for the items
+    // gets no run of its own.
+    if (!items.empty()) optimizeParagraph();
     length = -1;
-    updatePositions(false);
     const int32_t found = findItem(offset, true);
     int32_t at = 0;
     const FTObjectPtr parked = getItem(found);
-    if (parked && IsRun(parked) && parked->getLength() == 0 && offset.value > 0) {
+    const bool objectFirst = !newItems.empty() && !IsRun(newItems.front());
+    if (objectFirst && parked && IsRun(parked) && parked->getLength() == 0 && offset.value > 0) {
         // An empty run parked at the gap holds the look typing there takes;
-        // typing goes on after what comes in, so it goes before the run.
+        // typing goes on after an object that comes in, so it goes before
+        // the run (text comes in after it, and the run gives way).
         at = found;
     } else if (found >= 0) {
         const int32_t count = getItemCount();
@@ -670,6 +676,9 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
 
 void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
 {
+    // Where text lands depends on the empty runs at the gap: in their merged
+    // form, as the kit XML holds them, an undone and redone edit lands alike.
+    optimizeParagraph();
     QString plain = std::exchange(currentText, QString());
     QString withPictures = std::exchange(currentTextWithPictures, QString());
     length = -1;
@@ -694,6 +703,7 @@ void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
     }
     makeDirty();
     keepTextCaches(std::move(plain), std::move(withPictures), landing, text, 0);
+    optimizeParagraph();
 }
 
 void FTParagraph::insertPicture(FTParagraphOffset offset, const FTPicturePtr& picture)
@@ -775,17 +785,20 @@ void FTParagraph::deleteSegment(FTItemPosition from, FTItemPosition to)
         else
             items.erase(items.begin() + firstIndex);
     } else {
-        // An end that is a tab or picture gives way to an empty run.
-        const auto emptyRun = [this] { return std::make_shared<FTStyleRun>(parentControl(), true); };
-        if (FTStyleRun* run = AsRun(at(firstIndex)))
+        // Runs at the ends keep what lies outside the range; an end that is
+        // a tab or picture goes whole, leaving no run of a look of its own.
+        int32_t eraseFrom = firstIndex;
+        int32_t eraseTo = lastIndex;
+        if (FTStyleRun* run = AsRun(at(firstIndex))) {
             run->deleteRight(firstInItem - 1);
-        else
-            items.at(static_cast<size_t>(firstIndex)) = emptyRun();
-        if (FTStyleRun* run = AsRun(at(lastIndex)))
+            eraseFrom = firstIndex + 1;
+        }
+        if (FTStyleRun* run = AsRun(at(lastIndex))) {
             run->deleteLeft(lastInItem + 1);
-        else
-            items.at(static_cast<size_t>(lastIndex)) = emptyRun();
-        items.erase(items.begin() + firstIndex + 1, items.begin() + lastIndex);
+            eraseTo = lastIndex - 1;
+        }
+        if (eraseFrom <= eraseTo) items.erase(items.begin() + eraseFrom, items.begin() + eraseTo + 1);
+        if (items.empty()) items.push_back(newParagraphStyleRun());
     }
     reset();
     positionsChanged = true;
@@ -911,6 +924,14 @@ std::vector<FTObjectPtr> FTParagraph::getLeftOvers(FTItemPosition position)
         result.insert(result.end(), items.begin() + index + 1, items.end());
         clearItems(index);
     } else {
+        // Before a tab or picture too, typing at the new start takes the look
+        // of the text before the split.
+        if (index > 0)
+            if (const FTStyleRun* before = AsRun(items.at(static_cast<size_t>(index - 1)))) {
+                auto empty = before->cloneAs<FTStyleRun>();
+                empty->setText(QString(), 0);
+                result.push_back(empty);
+            }
         result.insert(result.end(), items.begin() + index, items.end());
         clearItems(index - 1);
     }
@@ -962,7 +983,8 @@ void FTParagraph::optimizeParagraph()
         int32_t earlierLast = 0;
         earlier.getSelection(earlierFirst, earlierLast);
         const int32_t oldLength = earlier.getLength();
-        earlier.appendText(later.getText(false));
+        // An empty later run adds nothing: the earlier keeps its saved flag.
+        if (later.getLength() > 0) earlier.appendText(later.getText(false));
         // Only selected characters move: a run selected while empty has none.
         if (laterLast > 0)
             earlier.selectSegment(earlierLast > 0 ? earlierFirst : oldLength + laterFirst,

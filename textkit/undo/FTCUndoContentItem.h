@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 // One entry of a typing record: a stretch of text typed without a line
 // ending, or one line ending. A text stretch covers the document from its
@@ -28,6 +29,11 @@ public:
     // The caret before the last key and that key's characters; FTException
     // for no position.
     void setEndPosition(const FTInsertionOffsetPtr& position, int32_t keyLength = 1);
+    // The keys typed into the stretch, in order: a redo types them again, so
+    // it lands as the typing did (a tab with the run after it, text beside a
+    // picture in the run typing made).
+    void addTypedKey(const QString& key) { keys << key; }
+    const QStringList& typedKeys() const { return keys; }
     // Where the stretch ends: past its last key. FTException before the first key.
     FTInsertionOffset stretchEnd() const;
     void setLineEnding(IDML_Global::e_IDML_LineEndingType type) { lineEnding = type; }
@@ -44,4 +50,5 @@ private:
     QString content;
     bool hasTyping = false;
     int32_t lastKeyLength = 1;
+    QStringList keys;
 };

@@ -41,7 +41,9 @@ void FTCUndoTyping::addKey(const FTInsertionOffsetPtr& position, const QString& 
     } else if (contents.empty() || contents.back().isReturn) {
         contents.emplace_back(position, false);
     }
-    if (!contents.empty()) contents.back().setEndPosition(position, std::max<int32_t>(text.size(), 1));
+    if (contents.empty()) return;
+    contents.back().setEndPosition(position, std::max<int32_t>(text.size(), 1));
+    if (!VizuConstUtil_Char::IsEOL(text)) contents.back().addTypedKey(text);
 }
 
 void FTCUndoTyping::finish()
@@ -96,7 +98,10 @@ void FTCUndoTyping::redoItem(FTDocument& document, size_t index) const
 {
     const FTCUndoContentItem& item = contents.at(index);
     if (!item.isReturn) {
-        document.insertXmlString(item.getContent(), true, false);
+        // Typed again key by key: the document lands each as it did.
+        if (item.typedKeys().isEmpty()) document.insertXmlString(item.getContent(), true, false);
+        for (const QString& key : item.typedKeys())
+            document.insertString(key, nullptr);
         return;
     }
     if (static_cast<int>(item.getLineEnding()) < 100)

@@ -94,8 +94,8 @@ TEST_F(FTDocumentInsertingTest, OnlyALoneTabBecomesATabItem)
     Build(QStringLiteral("ab"));
     document->setInsertionPoint(0, 1, false);
     document->insertString(QStringLiteral("\t"), nullptr);
-    // The tab item is followed by the empty run that typing goes on in.
-    EXPECT_EQ(Describe(), QStringLiteral("a|") + kTab + QStringLiteral("||b"));
+    // The empty run typing goes on in after the tab gives way to "b", of its look.
+    EXPECT_EQ(Describe(), QStringLiteral("a|") + kTab + QStringLiteral("|b"));
     EXPECT_EQ(Caret(), QStringLiteral("(0, 2)"));
 
     Build(QStringLiteral("ab"));

@@ -108,7 +108,9 @@ TEST_F(FTParagraphListTest, SplittingAParagraph)
         {QStringLiteral("abcde"), 0, 0, QStringLiteral("\nabcde")},
         {QStringLiteral("abcde"), 0, 5, QStringLiteral("abcde\n")},
         {QStringLiteral("abcde"), 0, 9, QStringLiteral("abcde\n")},
-        {QStringLiteral("ab|→|cd"), 0, 2, QStringLiteral("ab\n→|cd")},
+        // Before a tab the second half starts with an empty run of the look
+        // before the split, which typing there takes.
+        {QStringLiteral("ab|→|cd"), 0, 2, QStringLiteral("ab\n|→|cd")},
         {QStringLiteral("ab|→|cd"), 0, 3, QStringLiteral("ab|→|\ncd")},
         {QStringLiteral("ab|cd"), 0, 2, QStringLiteral("ab|\ncd")},
         {QStringLiteral("x\nabc\ny"), 1, 1, QStringLiteral("x\na\nbc\ny")},

@@ -163,13 +163,15 @@ TEST_F(FTItemEditingTest, InsertingText)
         {QStringLiteral("abcd"), 2, QStringLiteral("abxcd")},
         {QStringLiteral("abcd"), 0, QStringLiteral("xabcd")},
         {QStringLiteral("abcd"), 4, QStringLiteral("abcdx")},
-        {QStringLiteral("abcd"), 9, QStringLiteral("abcdx")},       // beyond: the last run
-        {QStringLiteral("ab|*cd"), 2, QStringLiteral("abx|*cd")},   // the run before the gap
-        {QStringLiteral("ab|∅|cd"), 2, QStringLiteral("ab|x|cd")},  // the parked run
-        {QStringLiteral("ab|→|cd"), 3, QStringLiteral("ab|→|xcd")}, // after a tab: the next run
-        {QStringLiteral("ab|→"), 3, QStringLiteral("ab|→|x")},      // nothing after the tab
-        {QStringLiteral("ab|▣"), 3, QStringLiteral("ab|▣|x")},      // nothing after the picture
-        {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("ab|◆|xcd")}, // after a marker, not before it
+        {QStringLiteral("abcd"), 9, QStringLiteral("abcdx")},        // beyond: the last run
+        {QStringLiteral("ab|*cd"), 2, QStringLiteral("abx|*cd")},    // the run before the gap
+        {QStringLiteral("ab|*∅|cd"), 2, QStringLiteral("ab|*x|cd")}, // the parked run
+        {QStringLiteral("→|cd"), 0, QStringLiteral("x|→|cd")},       // before a tab at the start
+        {QStringLiteral("▣|cd"), 0, QStringLiteral("x|▣|cd")},       // before a picture at the start
+        {QStringLiteral("ab|→|cd"), 3, QStringLiteral("ab|→|xcd")},  // after a tab: the next run
+        {QStringLiteral("ab|→"), 3, QStringLiteral("ab|→|x")},       // nothing after the tab
+        {QStringLiteral("ab|▣"), 3, QStringLiteral("ab|▣|x")},       // nothing after the picture
+        {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("ab|◆|xcd")},  // after a marker, not before it
         {QStringLiteral("ab|◆|▣|cd"), 3, QStringLiteral("ab|◆|x|▣|cd")},
     };
     for (const Case& c : cases) {
@@ -192,7 +194,10 @@ TEST_F(FTItemEditingTest, InsertingItems)
         {QStringLiteral("abcd"), 2, QStringLiteral("→"), QStringLiteral("ab|→|cd")},
         {QStringLiteral("abcd"), 4, QStringLiteral("→"), QStringLiteral("abcd|→")}, // no cut at the end
         {QStringLiteral("abcd"), 0, QStringLiteral("*x"), QStringLiteral("*x|abcd")},
-        {QStringLiteral("ab|▣"), 3, QStringLiteral("*x"), QStringLiteral("ab|▣|*x")},
+        // The run the picture ends with stays between it and the new run.
+        {QStringLiteral("ab|▣"), 3, QStringLiteral("*x"), QStringLiteral("ab|▣||*x")},
+        {QStringLiteral("▣|cd"), 0, QStringLiteral("*x"),
+         QStringLiteral("*x|▣|cd")}, // before it at the start
         // After a marker, not before it; no empty run stays between the
         // marker and the tab, as between any two items that are no runs.
         {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("→"), QStringLiteral("ab|◆|→|cd")},
@@ -291,7 +296,7 @@ TEST_F(FTItemEditingTest, DeletingARange)
         {QStringLiteral("ab|→|cd"), 2, 4, QStringLiteral("a|d")},
         {QStringLiteral("ab|→|cd"), 3, 3, QStringLiteral("ab|cd")},
         {QStringLiteral("a|▣|b"), 2, 2, QStringLiteral("a|b")},
-        {QStringLiteral("a|▣|b|▣|c"), 2, 4, QStringLiteral("a|||c")}, // picture ends give way to empty runs
+        {QStringLiteral("a|▣|b|▣|c"), 2, 4, QStringLiteral("a|c")}, // picture ends go whole, leaving no run
         {QStringLiteral("abcd"), 3, 2, QStringLiteral("abcd")},
         {QStringLiteral("▣"), 1, 1, QStringLiteral("")},
         {QStringLiteral("ab|▣|cd"), 1, 5, QStringLiteral("|")},
@@ -413,7 +418,7 @@ TEST_F(FTItemEditingTest, PartialCopies)
         {QStringLiteral("abcdefg"), 3, 5, QStringLiteral("cde")},
         {QStringLiteral("abcdefg"), 1, 7, QStringLiteral("abcdefg")},
         {QStringLiteral("ab|→|cd"), 2, 4, QStringLiteral("b|→|c")},
-        {QStringLiteral("ab|→|cd"), 4, 5, QStringLiteral("||cd")},
+        {QStringLiteral("ab|→|cd"), 4, 5, QStringLiteral("|cd")},
         {QStringLiteral("ab|cd"), 3, 2, QStringLiteral("|")},
     };
     for (const Case& c : cases) {

@@ -85,17 +85,20 @@ TEST_F(FTParagraphTabsTest, TypingATab)
         QString after;
     };
     const Case cases[] = {
-        // The run after the tab is formatted like the text before it.
-        {QStringLiteral("*abcdef"), 3, QStringLiteral("*abc|→|*|*def")},
-        {QStringLiteral("abc"), 0, QStringLiteral("|→||abc")},
+        // The run after the tab is formatted like the text before it; it
+        // gives way to a run of its look after it, and between the tab and
+        // another item that is no run, as run merging has it.
+        {QStringLiteral("*abcdef"), 3, QStringLiteral("*abc|→|*def")},
+        {QStringLiteral("abc"), 0, QStringLiteral("|→|abc")},
+        {QStringLiteral("abc|*de"), 3, QStringLiteral("abc|→||*de")},
         {QStringLiteral("abcd"), 4, QStringLiteral("abcd|→|")},
         {QStringLiteral("abcd"), 9, QStringLiteral("abcd|→|")},
         {QStringLiteral("ab|→"), 3, QStringLiteral("ab|→|→|")},
         {QStringLiteral("ab|▣"), 3, QStringLiteral("ab|▣|→|")},
         // Right after a marker the tab goes after it, where the caret is.
         {QStringLiteral("ab|◆"), 3, QStringLiteral("ab|◆|→|")},
-        {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("ab|◆||→||cd")},
-        {QStringLiteral("ab|◆|cd"), 2, QStringLiteral("ab|→||◆|cd")},
+        {QStringLiteral("ab|◆|cd"), 3, QStringLiteral("ab|◆|→|cd")},
+        {QStringLiteral("ab|◆|cd"), 2, QStringLiteral("ab|→|◆|cd")},
     };
     for (const Case& c : cases) {
         const FTParagraphPtr paragraph = Paragraph(c.notation);
