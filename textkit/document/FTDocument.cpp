@@ -198,7 +198,9 @@ FTParagraphPtr FTDocument::insertNewParagraph(const FTInsertionOffset& position)
 
 FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t offset)
 {
-    paragraph.updatePositions(true);
+    // Split in the merged form (numbered with it), as the kit XML holds it:
+    // an undone and redone split cuts the same runs.
+    paragraph.optimizeParagraph();
     const FTParagraphOffset split = paragraph.wholeCharacterOffset(FTParagraphOffset(offset), 1);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
     const std::vector<FTObjectPtr> leftOvers = paragraph.getLeftOvers(FTTextPositions::characterAfter(split));

@@ -112,7 +112,9 @@ TEST_F(FTParagraphListTest, SplittingAParagraph)
         // before the split, which typing there takes.
         {QStringLiteral("ab|→|cd"), 0, 2, QStringLiteral("ab\n|→|cd")},
         {QStringLiteral("ab|→|cd"), 0, 3, QStringLiteral("ab|→|\ncd")},
-        {QStringLiteral("ab|cd"), 0, 2, QStringLiteral("ab|\ncd")},
+        // Runs of one look are merged before the split.
+        {QStringLiteral("ab|cd"), 0, 2, QStringLiteral("ab\ncd")},
+        {QStringLiteral("ab|*cd"), 0, 2, QStringLiteral("ab|*\n|*cd")},
         {QStringLiteral("x\nabc\ny"), 1, 1, QStringLiteral("x\na\nbc\ny")},
         // Never between the halves of a surrogate pair: the split moves behind it.
         {QStringLiteral("a\U0001F600b"), 0, 2, QStringLiteral("a\U0001F600\nb")},
