@@ -886,6 +886,16 @@ FTParagraphPtr FTParagraph::clone(FTItemPosition from, FTItemPosition to) const
 {
     auto copy = cloneAs<FTParagraph>();
     const int32_t characters = getLength();
+    // Empty runs at gaps outside the range are not the range's: cutting the
+    // text away would leave them at its edges.
+    copy->updatePositions(true);
+    std::erase_if(copy->items, [&](const FTObjectPtr& item) {
+        return IsRun(item) && item->getLength() == 0 &&
+               (item->getEndPosition() < from.value - 1 || item->getStartPosition() > to.value + 1);
+    });
+    if (copy->items.empty()) copy->items.push_back(copy->newParagraphStyleRun());
+    copy->positionsChanged = true;
+    copy->updatePositions(true);
     // The tail first, so that the head's positions are still those of the whole text.
     if (to.value < characters) copy->deleteSegment(FTItemPosition(to.value + 1), FTItemPosition(characters));
     if (from.value > 1) copy->deleteSegment(FTItemPosition(0), FTItemPosition(from.value - 1));

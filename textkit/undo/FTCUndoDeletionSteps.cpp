@@ -1,6 +1,8 @@
 #include "FTCUndoDeletionSteps.h"
 
+#include "framework/XmlDocument.h"
 #include "textkit/base/FTException.h"
+#include "textkit/base/FTKitXml.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
@@ -11,6 +13,37 @@
 namespace Steps = FTCUndoDocumentSteps;
 
 namespace {
+
+// A removed character held as a copy of its paragraph cut down to it: text
+// and tabs come back through kit XML with the empty runs beside them. A
+// picture or inline object at an end of the copy is put back itself, as an
+// undo of its insertion does (written alone it would get runs beside it).
+bool PictureAtAnEnd(const FTParagraph& copy)
+{
+    const auto picture = [&copy](int32_t index) {
+        return dynamic_cast<const FTPicture*>(copy.getItem(index).get()) != nullptr;
+    };
+    return copy.getItemCount() > 0 && (picture(0) || picture(copy.getItemCount() - 1));
+}
+
+void InsertCopy(FTDocument& document, FTParagraph& copy)
+{
+    if (PictureAtAnEnd(copy)) {
+        for (int32_t index = 0; index < copy.getItemCount(); ++index) {
+            if (copy.getItem(index)->getLength() == 0) continue;
+            const auto object = std::dynamic_pointer_cast<FTObject>(copy.getItem(index)->clone());
+            if (const auto picture = std::dynamic_pointer_cast<FTPicture>(object))
+                picture->setResizeMode(false);
+            Steps::insertObject(document, object);
+        }
+        return;
+    }
+    const XmlDocumentPtr xml = XmlDocument::Create();
+    XmlNode root = xml->AppendChild(xml->CreateElement(QStringLiteral("root")));
+    XmlNode container = root.AppendChild(xml->CreateElement(QStringLiteral("Paragraphs")));
+    copy.getXML(*xml, container.AppendChild(xml->CreateElement(QStringLiteral("FTParagraph"))));
+    document.insertXmlString(FTKitXml::text(*xml), false, false);
+}
 
 void restoreEmptyLook(FTParagraph& paragraph, const FTObjectPtr& look)
 {
@@ -29,7 +62,12 @@ void restoreEntry(FTDocument& document, const FTBasePtr& entry)
 {
     FTRequire(entry, QStringLiteral("the removed entry"));
     FTInsertionPoint& caret = FTRequire(document.getInsertionPoint(), QStringLiteral("the caret"));
-    if (const auto removed = std::dynamic_pointer_cast<FTParagraph>(entry)) {
+    const auto removed = std::dynamic_pointer_cast<FTParagraph>(entry);
+    if (removed && removed->getLength() > 0) {
+        InsertCopy(document, *removed);
+        return;
+    }
+    if (removed) {
         const FTInsertionOffsetPtr at = caret.getOffset();
         FTParagraph& first =
             FTRequire(document.getParagraph(FTRequire(at, QStringLiteral("the caret")).paragraph),
@@ -74,9 +112,12 @@ FTInsertionOffset rightEnd(const FTDocument& document, const FTInsertionOffset& 
 {
     FTInsertionOffset end = left;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (std::dynamic_pointer_cast<FTParagraph>(*entry)) {
+        if (const auto paragraph = std::dynamic_pointer_cast<FTParagraph>(*entry);
+            paragraph && paragraph->getLength() == 0) {
             ++end.paragraph;
             end.offset = 0;
+        } else if (paragraph) {
+            end.offset += paragraph->getLength();
         } else if (const auto object = std::dynamic_pointer_cast<FTObject>(*entry)) {
             end.offset += object->getLength();
         }

@@ -190,14 +190,13 @@ private:
         const FTInsertionOffsetPtr other = forward ? *caret + 1 : *caret - 1;
         const FTInsertionOffsetPtr guarded = forward ? other : caret;
         if (!QMModule_FTC::CanDelete(m_document, guarded, guarded)) return;
-        // What the key removes: the whole character next to the caret.
+        // What the key removes: the whole character next to the caret, as a
+        // copy of its paragraph cut down to it (with the empty runs beside it).
         FTBasePtr item;
         if (other && other->paragraph == caret->paragraph && other->offset != caret->offset) {
             const auto segment = forward ? m_document.getSegment(caret.get(), other.get())
                                          : m_document.getSegment(other.get(), caret.get());
-            const FTParagraphPtr copy = segment ? segment->getParagraph(0) : nullptr;
-            for (int32_t index = 0; copy && index < copy->getItemCount(); ++index)
-                if (copy->getItem(index)->getLength() > 0) item = copy->getItem(index);
+            item = segment ? segment->getParagraph(0) : nullptr;
         }
         FTParagraphPtr removed;
         if (m_document.deleteCharacter(forward, removed)) item = removed;
