@@ -871,9 +871,13 @@ bool FTParagraph::setupChange(FTItemPosition from, FTItemPosition to, int32_t& f
         last = endIndex;
         // A range from the paragraph's first character takes the first run whole.
         if (startRun && !(startIndex == 0 && startInItem == 1)) {
+            // A cut that leaves nothing before it (an empty run, the run's
+            // first character) adds no item: the range starts after the run.
+            const int32_t count = getItemCount();
             splitItem(startIndex, startInItem);
+            const int32_t added = getItemCount() - count;
             first = startIndex + 1;
-            last = endIndex + 1;
+            last = endIndex + added;
         } else {
             first = startIndex;
         }

@@ -7,7 +7,8 @@
 //
 // The seeds are 1 to QM_UNDO_SEEDS (a CMake cache value, 300 unless set);
 // the environment variables QM_UNDO_SEEDS and QM_UNDO_STEPS run more seeds
-// or longer sequences, QM_UNDO_FIRST_SEED starts elsewhere.
+// or longer sequences, QM_UNDO_FIRST_SEED starts elsewhere, QM_UNDO_STRICT
+// compares the empty runs beside tabs and pictures too (UndoCheck).
 
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTParagraphStyle.h"
@@ -61,7 +62,8 @@ std::vector<UndoStep> RandomSteps(quint32 seed, int count)
         step.verb = QString::fromLatin1(kind->verb);
         for (int32_t& value : step.values)
             value = random.bounded(1000);
-        if (step.verb == QLatin1String("type")) step.text = texts[random.bounded(static_cast<int>(std::size(texts)))];
+        if (step.verb == QLatin1String("type"))
+            step.text = texts[random.bounded(static_cast<int>(std::size(texts)))];
         if (step.verb == QLatin1String("enter") && random.bounded(4) == 0) step.values[0] = 100;
         if (step.verb == QLatin1String("enter") && step.values[0] != 100) step.values[0] = 101;
         if (step.verb == QLatin1String("color")) step.values[0] = random.bounded(0x1000000);
