@@ -276,3 +276,50 @@ TEST_F(FTDocumentInsertingTest, LengthStartsAndWordsFollowTheEdits)
 }
 
 } // namespace
+
+namespace {
+
+// Text, tabs and objects inserted at an offset land at that offset: before
+// the first composition (a text just set, items not yet numbered), before a
+// tab or a picture at a paragraph's start, next to tabs typed before them.
+TEST_F(FTDocumentInsertingTest, InsertedContentLandsAtItsOffset)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void()> prepare;
+        int32_t paragraph;
+        int32_t offset;
+        std::function<void()> insert;
+        QString after;
+    };
+    const auto setText = [this](const QString& text) { return [this, text] { document->setText(text); }; };
+    const auto build = [this](const QString& notation) { return [this, notation] { Build(notation); }; };
+    const auto type = [this](const QString& text) {
+        return [this, text] { document->insertString(text, nullptr); };
+    };
+    const auto object = [this] { return [this] { document->insertObject(Picture()); }; };
+    const Case cases[] = {
+        {"text into a text just set", setText(QStringLiteral("ab\tcd\tef")), 0, 4, type(QStringLiteral("x")),
+         QStringLiteral("ab|→|cxd|→|ef")},
+        {"a tab into a text just set", setText(QStringLiteral("ab\tcd")), 0, 1, type(QStringLiteral("\t")),
+         QStringLiteral("a|→|b|→|cd")},
+        {"an object after text with tabs", setText(QStringLiteral("a\tb\tc")), 0, 3, object(),
+         QStringLiteral("a|→|b|▣|→|c")},
+        {"text before a tab at the start", build(QStringLiteral("→|z")), 0, 0, type(QStringLiteral("7")),
+         QStringLiteral("7|→|z")},
+        {"text before a picture at the start", build(QStringLiteral("▣|z")), 0, 0, type(QStringLiteral("7")),
+         QStringLiteral("7|▣|z")},
+        {"an object before a tab at the start", build(QStringLiteral("→|z")), 0, 0, object(),
+         QStringLiteral("|▣|→|z")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.prepare();
+        document->setInsertionPoint(c.paragraph, c.offset, false);
+        c.insert();
+        EXPECT_EQ(Describe(), c.after);
+    }
+}
+
+} // namespace

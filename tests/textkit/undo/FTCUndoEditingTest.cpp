@@ -144,4 +144,32 @@ TEST_F(FTCUndoEditingTest, UndoRestoresEachParagraphsStoredBreak)
     });
 }
 
+// Formatting given to an inserted picture afterwards is undone with its own
+// record: a redo of the insertion puts the picture back as it was inserted.
+TEST_F(FTCUndoEditingTest, AnInsertedObjectComesBackAsItWasInserted)
+{
+    UndoCheck& run = Start(QStringLiteral("Hello world"));
+    Editor& editor = run.editor();
+    editor.click(0, 5);
+    const auto picture = std::make_shared<FTPicture>(&control, MarkerItem::SmallImage(), true, false);
+    editor.insertObject(picture, QStringLiteral("Picture"));
+    const auto start = document->newInsertionOffset(0, 4);
+    const auto end = document->newInsertionOffset(0, 7);
+    const QString before = document->getXML(start.get(), end.get());
+    document->changeUnderlineStyle(*start, *end, true);
+    document->changeMark(*start, *end, 0x00CC00);
+    manager().saveContent(QStringLiteral("Underline"), start, end, before,
+                          document->getXML(start.get(), end.get()));
+    ASSERT_TRUE(picture->hasLines());
+    editor.undo();
+    editor.undo();
+    editor.redo();
+    const FTParagraphPtr paragraph = document->getParagraph(0);
+    FTObjectPtr back;
+    for (int32_t index = 0; index < paragraph->getItemCount(); ++index)
+        if (std::dynamic_pointer_cast<FTPicture>(paragraph->getItem(index))) back = paragraph->getItem(index);
+    ASSERT_EQ(back, picture);
+    EXPECT_FALSE(back->hasLines());
+}
+
 } // namespace
