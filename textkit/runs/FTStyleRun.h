@@ -123,6 +123,8 @@ public:
 
     // ---- Output ------------------------------------------------------------------
 
+    // The run's element; a text longer than a reader takes of one run as
+    // several elements of the same look.
     void getXML(XmlDocument& document, const XmlNode& parent) override;
     // One group: the character style's name (when the document has it), the
     // run's attributes and its text.
@@ -150,6 +152,8 @@ protected:
     double Event_Width(double scale, double xOffset) override;
 
 private:
+    // One element with the run's attributes and the piece of its text.
+    void writeXmlElement(XmlDocument& document, const XmlNode& parent, const QString& piece);
     // A measured range at a scale.
     struct WidthKey
     {

@@ -3,6 +3,7 @@
 // redo the document after it, kit XML exact (stored line endings, paragraph
 // attributes and tab stops included).
 
+#include "textkit/base/FTKitXml.h"
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTParagraphStyle.h"
 #include "UndoCheckSupport.h"
@@ -170,6 +171,18 @@ TEST_F(FTCUndoEditingTest, AnInsertedObjectComesBackAsItWasInserted)
         if (std::dynamic_pointer_cast<FTPicture>(paragraph->getItem(index))) back = paragraph->getItem(index);
     ASSERT_EQ(back, picture);
     EXPECT_FALSE(back->hasLines());
+}
+
+// Whatever an edit can delete, undo can put back: a paragraph longer than a
+// run of kit XML may hold is written as several runs and read back whole.
+TEST_F(FTCUndoEditingTest, UndoPutsBackAParagraphLongerThanARunOfKitXml)
+{
+    const QString longText(static_cast<qsizetype>(FTKitXml::maxRunText) + 7, QLatin1Char('x'));
+    Check({
+        {"cut of the long paragraph with the next one's start", longText + QStringLiteral("\nabc"), {},
+         "select 0.0-1.1 ; cut", "bc"},
+        {"a deleted part of it", QStringLiteral("ab\n") + longText, {}, "select 0.1-1.1048580 ; bs", ""},
+    });
 }
 
 } // namespace
