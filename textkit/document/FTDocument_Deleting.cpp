@@ -121,7 +121,8 @@ void FTDocument::deleteSegment(const FTInsertionOffset* from, const FTInsertionO
         if (last->getLength() >= 1) first->addParagraph(*last);
         deleteParagraph(last->getId());
     }
-    first->makeDirty();
+    // Nothing before the start changed: composition may keep those lines.
+    first->makeDirtyFrom(FTParagraphOffset(a));
     first->optimizeParagraph();
     scanForDirtyParagraphs();
     markAllPagesDirty();

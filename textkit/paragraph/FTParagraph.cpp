@@ -410,7 +410,7 @@ void FTParagraph::insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTa
         }
     }
     insertItemAt(at + 1, after);
-    makeDirty();
+    makeDirtyFrom(offset);
     makeSpellingDirty();
     optimizeParagraph();
 }
@@ -670,7 +670,7 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
                  [allowPictures](const FTObjectPtr& item) { return allowPictures || !IsPictureClass(item); });
     items.insert(items.begin() + std::clamp(at, 0, getItemCount()), kept.begin(), kept.end());
     if (items.empty()) insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), true));
-    makeDirty();
+    makeDirtyFrom(offset);
     optimizeParagraph();
 }
 
@@ -701,7 +701,7 @@ void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
         insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), text, true, -1));
         landing = textBefore(at);
     }
-    makeDirty();
+    makeDirtyFrom(offset);
     keepTextCaches(std::move(plain), std::move(withPictures), landing, text, 0);
     optimizeParagraph();
 }
@@ -727,7 +727,7 @@ void FTParagraph::insertPicture(FTParagraphOffset offset, const FTPicturePtr& pi
     }
     insertItemAt(at, picture);
     updatePositions(false);
-    makeDirty();
+    makeDirtyFrom(offset);
 }
 
 void FTParagraph::insertPicture(FTParagraphOffset offset, const QImage& image)
@@ -760,7 +760,7 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
         removed = TextSize(item);
         items.erase(items.begin() + index);
     }
-    makeDirty();
+    makeDirtyFrom(FTTextPositions::offsetBefore(position));
     makeSpellingDirty();
     keepTextCaches(std::move(plain), std::move(withPictures), at, QString(), removed);
 }
@@ -1240,10 +1240,16 @@ void FTParagraph::clearLines(int32_t last)
 
 void FTParagraph::makeDirty()
 {
+    makeDirtyFrom(FTParagraphOffset(0));
+}
+
+void FTParagraph::makeDirtyFrom(FTParagraphOffset offset)
+{
     controlDocument().setDirtyParagraph(absoluteIndex);
     reset();
     dirty = true;
     positionsChanged = true;
+    setComposeLinesHint(offset);
 }
 
 void FTParagraph::makeSpellingDirty()

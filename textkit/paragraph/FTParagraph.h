@@ -396,8 +396,12 @@ public:
     // ---- Dirty state and caches ---------------------------------------------------------
 
     // Registers the index with the control's document for composition, drops
-    // the caches and marks the lines and the item positions stale.
+    // the caches and marks the lines and the item positions stale; the next
+    // composition starts from the first line.
     void makeDirty();
+    // The same for an edit that changed nothing before the offset: the next
+    // composition may keep the lines before it (setComposeLinesHint).
+    void makeDirtyFrom(FTParagraphOffset offset);
     bool isDirty() const { return dirty; }
     // With live spell checking on: to be checked again when it has characters.
     void makeSpellingDirty();

@@ -3,6 +3,7 @@
 // the page slices a paragraph makes.
 
 #include "../lines/LineTestSupport.h"
+#include "textkit/lines/FTInsertionOffset.h"
 
 #include <random>
 
@@ -229,8 +230,10 @@ TEST_F(FTLineCompositionTest, TypingRestartsOneLineBeforeTheLineTyped)
 
 // Random paragraphs of words, blanks, bold runs, tabs, pictures and markers
 // in every alignment and indent; random insertions with their restart points,
-// one to three before each composition, as the document types. Each
-// restarted composition equals a composition from the first line.
+// one to three before each composition, as the document types, among them
+// deletions of a character or a range and bold over a range, which give
+// their own restart points or none. Each restarted composition equals a
+// composition from the first line.
 TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
 {
     const auto varied = std::make_shared<kittest::VariedMeasurer>();
@@ -269,10 +272,29 @@ TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
             for (int step = 0; step < 25; ++step) {
                 for (int insertion = pick(1, 3); insertion > 0; --insertion) {
                     const auto offset = FTParagraphOffset(pick(0, paragraph->getLength()));
-                    if (pick(0, 7) == 0)
+                    const int kind = pick(0, 9);
+                    const int32_t index = paragraph->getAbsoluteIndex();
+                    if (kind == 0) {
                         paragraph->insertTabCharacter(offset);
-                    else
+                    } else if (kind == 1) {
+                        document->setInsertionPoint(index, offset.value, false);
+                        FTParagraphPtr removed;
+                        document->deleteCharacter(pick(0, 1) == 1, removed);
+                        continue;
+                    } else if (kind == 2) {
+                        const FTInsertionOffset from(document, index, offset.value, false);
+                        const FTInsertionOffset to(document, index,
+                                                   pick(offset.value, paragraph->getLength()), false);
+                        document->deleteSegment(&from, &to);
+                        continue;
+                    } else if (kind == 3) {
+                        const int32_t end = pick(offset.value, paragraph->getLength());
+                        paragraph->changeStyle(FTItemPosition(offset.value + 1), FTItemPosition(end), 1,
+                                               true);
+                        continue;
+                    } else {
                         paragraph->insertString(offset, word());
+                    }
                     paragraph->setComposeLinesHint(offset);
                 }
                 const QString before = Describe(*paragraph);
