@@ -583,9 +583,10 @@ public:
     // slice below it; false, the caret left alone, off the pages, on a page
     // without slices or between slices.
     bool findInsertionPoint(int32_t x, int32_t y, bool& bias);
-    // The offset in the paragraph nearest to x on the line, x from the line's
-    // own start: 0 above the lines, length + 1 below them or right of the
-    // last line.
+    // The offset in the paragraph nearest to x on the line, x as the caret
+    // remembers it (from the text area's left edge: the line's indent and
+    // alignment are taken off): 0 above the lines, length + 1 below them or
+    // right of the last line.
     int32_t findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale) const;
     // The page of the slice that shows the position's line, searched first
     // around the hint page (-1: no hint); 0 when no slice shows it.

@@ -326,6 +326,9 @@ public:
     // drawn, with the before space) and ascent. Nothing without lines.
     void getInsertionPoint(int32_t lineStart, const FTInsertionPoint& point, double& x, double& y,
                            double& ascent);
+    // How far the line stands right of the text area's left edge at the
+    // scale: the first-line indent and the shift of its alignment.
+    double getLineShift(int32_t line, double scale) const;
     // The item holding the character before the gap and the characters of it
     // before the gap: (0, 0) at the start, (-1, -1) beyond the text.
     void getIndexOffsetFromPosition(FTParagraphOffset offset, int32_t& index, int32_t& offsetInItem) const;

@@ -81,6 +81,39 @@ TEST_F(FTCaretMovementTest, ByLinesKeepingTheColumn)
     });
 }
 
+// The remembered column is where the caret shows, indent and alignment
+// included: Down then Up comes back to the same place on an indented or an
+// aligned line.
+TEST_F(FTCaretMovementTest, DownAndUpComeBackOnIndentedAndAlignedLines)
+{
+    struct Case
+    {
+        const char* label;
+        int32_t alignment;
+        double firstIndent;
+    };
+    const Case cases[] = {
+        {"an indented first line", 1, 0.5}, {"a hanging first line", 1, -0.25}, {"centred lines", 2, 0.0},
+        {"right-aligned lines", 3, 0.0},    {"centred and indented", 2, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FTParagraph& paragraph = *document->getParagraph(0);
+        paragraph.setLeftMargin(c.firstIndent < 0 ? 0.25 : 0.0);
+        paragraph.setFirstIndent(c.firstIndent);
+        paragraph.setAlignment(c.alignment);
+        paragraph.composeLines(0);
+        ASSERT_GE(paragraph.getLineCount(), 2);
+        Place(0, 2, false);
+        const int32_t column = caret().getCaretOffset(true);
+        Down();
+        EXPECT_EQ(caret().getOffset()->paragraph, 0);
+        Up();
+        EXPECT_EQ(Caret(), QStringLiteral("(0, 2, False)"));
+        EXPECT_EQ(caret().getCaretOffset(false), column);
+    }
+}
+
 TEST_F(FTCaretMovementTest, LineAndDocumentEnds)
 {
     Walk({
