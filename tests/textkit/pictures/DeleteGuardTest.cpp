@@ -153,6 +153,10 @@ TEST_F(DeleteGuardTest, ProtectedMarkersAtTheStartMiddleAndEndOfParagraphs)
         {1, 1, 2, 2, true, "the marker of the last paragraph after the range's end"},
         {2, 4, 3, 5, true, "text and a page number"},
         {0, 0, 3, 5, false, "everything"},
+        // Reversed ends are the same range.
+        {2, 3, 2, 2, false, "a reversed range holding a marker"},
+        {2, 3, 0, 3, false, "a reversed range over three paragraphs"},
+        {2, 5, 2, 3, true, "a reversed range right after a marker"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Guard(c.startParagraph, c.startOffset, c.endParagraph, c.endOffset), c.allowed) << c.what;
