@@ -234,6 +234,41 @@ TEST_F(FTPictureTest, ShownSizesComeBackWholeThroughXml)
     }
 }
 
+// The shown picture is made at the shown size: a size beyond what pixel data
+// may hold, or beyond a page, is refused with a logged error and the picture
+// shows at its own size, without a picture of the claimed size being made.
+TEST_F(FTPictureTest, AShownSizeIsBoundedAsPixelDataIs)
+{
+    struct Case
+    {
+        QString sw;
+        QString sh;
+        QSize shown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {QStringLiteral("16"), QStringLiteral("24"), {16, 24}, false},
+        {QStringLiteral("9000"), QStringLiteral("9000"), {8, 8}, true},
+        {QStringLiteral("14400"), QStringLiteral("8"), {14400, 8}, false},
+        {QStringLiteral("14401"), QStringLiteral("8"), {8, 8}, true},
+        {QStringLiteral("1e300"), QStringLiteral("1e300"), {8, 8}, true},
+        {QStringLiteral("nan"), QStringLiteral("8"), {8, 8}, false}, // no number: the own width
+        {QStringLiteral("-5"), QString(), {8, 8}, false},
+    };
+    const QString valid = ItemXml(*PictureOf(kittest::Filled(8, 8, Qt::red)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.sw + QLatin1Char('x') + c.sh));
+        VizuModule_Log::TestCapture log;
+        XmlNode element = Element(valid);
+        element.SetAttribute(QStringLiteral("sw"), c.sw);
+        element.SetAttribute(QStringLiteral("sh"), c.sh);
+        const auto read = FTPicture::fromXML(&control, element, true);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->getPicture().size(), c.shown);
+        EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Error).size(), c.refused ? 1 : 0);
+    }
+}
+
 TEST_F(FTPictureTest, MalformedPictureDataIsRefused)
 {
     const QString valid = ItemXml(*PictureOf(kittest::Filled(3, 3, Qt::red)));
