@@ -215,6 +215,21 @@ void FTStyleRun::deleteLeft(int32_t index)
     setText(From(text, index - 1), -1);
 }
 
+void FTStyleRun::keepRange(int32_t first, int32_t last)
+{
+    // deleteRight(last), then deleteLeft(first), with one copy of the piece:
+    // a line of a long run costs its own length, not the run's.
+    int32_t kept = length;
+    if (length > 0 && last <= length) {
+        FTObject::deleteRight(last);
+        kept = last;
+    }
+    const int32_t from = std::max(first, 1);
+    if (first > 0 && kept > 0) FTObject::deleteLeft(first);
+    const QString piece = from > kept ? QString() : text.mid(from - 1, kept - from + 1);
+    setText(piece, Count(piece));
+}
+
 void FTStyleRun::deleteMid(int32_t first, int32_t last)
 {
     FTObject::deleteMid(first, last);

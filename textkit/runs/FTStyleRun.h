@@ -63,6 +63,9 @@ public:
     void deleteLeft(int32_t index) override;
     void deleteMid(int32_t first, int32_t last) override;
     void deleteRight(int32_t index) override;
+    // deleteRight(last) then deleteLeft(first) in one step, copying only the
+    // characters kept.
+    void keepRange(int32_t first, int32_t last);
     // Removes the character at a paragraph position.
     void deleteText(int32_t position) override;
     void removeLineEndings();
