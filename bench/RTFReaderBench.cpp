@@ -134,6 +134,7 @@ void BM_RTFIntoDocument(benchmark::State& state)
     FTUtilities::initialize();
     const QByteArray& rtf = RtfOf(static_cast<int>(state.range(0)));
     int64_t peak = 0;
+    int64_t held = 0;
     int32_t paragraphs = 0;
     for (auto _ : state) {
         FTHeadlessControl control;
@@ -144,6 +145,7 @@ void BM_RTFIntoDocument(benchmark::State& state)
         MemoryCounter::Start();
         const bool read = document->setRTF(rtf);
         peak = std::max(peak, MemoryCounter::Stop());
+        held = MemoryCounter::Held();
         if (!read) state.SkipWithError("not read");
         paragraphs = document->getParagraphCount();
         document->releaseThreads();
@@ -154,6 +156,8 @@ void BM_RTFIntoDocument(benchmark::State& state)
     state.counters["paragraphs"] = paragraphs;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
+    // What the document holds once read.
+    state.counters["document_MB"] = static_cast<double>(held) / 1e6;
 }
 
 } // namespace

@@ -30,6 +30,10 @@ TEST_F(QMModuleFTCTest, AnUntouchedParagraphHasNoLineEndingAndGetsItsKeys)
     EXPECT_FALSE(QMModule_FTC::HasLineEnding(paragraph));
     EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(paragraph), -1);
     EXPECT_FALSE(QMModule_FTC::GetHyperlinkInfo(paragraph));
+    // Reading makes no dictionary (a dictionary per paragraph and run would
+    // weigh more than their text); asking for the prefs does.
+    EXPECT_TRUE(paragraph.tag().IsNil());
+    ASSERT_TRUE(QMModule_FTC::GetPrefs(paragraph));
     const DictionaryPtr tag = TagOf(paragraph);
     ASSERT_TRUE(tag);
     QStringList keys;
