@@ -179,9 +179,96 @@ TEST_F(FTCUndoEditingTest, UndoPutsBackAParagraphLongerThanARunOfKitXml)
 {
     const QString longText(static_cast<qsizetype>(FTKitXml::maxRunText) + 7, QLatin1Char('x'));
     Check({
-        {"cut of the long paragraph with the next one's start", longText + QStringLiteral("\nabc"), {},
-         "select 0.0-1.1 ; cut", "bc"},
+        {"cut of the long paragraph with the next one's start",
+         longText + QStringLiteral("\nabc"),
+         {},
+         "select 0.0-1.1 ; cut",
+         "bc"},
         {"a deleted part of it", QStringLiteral("ab\n") + longText, {}, "select 0.1-1.1048580 ; bs", ""},
+    });
+}
+
+// Deletion, caret moves and selection ends take whole characters: a pair of
+// surrogates, a letter with its combining accent.
+TEST_F(FTCUndoEditingTest, CharactersAreNeverSplit)
+{
+    const QString emoji = QString::fromUtf8("a😀b");
+    const QString accent = QString::fromUtf8("ae\u0301b");
+    Check({
+        {"Backspace after a character outside the basic plane", emoji, {}, "click 0.3 ; bs", "ab"},
+        {"forward Delete before it", emoji, {}, "click 0.1 ; del", "ab"},
+        {"Backspace after typing one, then typing",
+         emoji,
+         {},
+         "click 0.1 ; type 😀 ; bs ; type x",
+         QString::fromUtf8("ax😀b")},
+        {"a click inside the pair stands before it",
+         emoji,
+         {},
+         "click 0.2 ; type x",
+         QString::fromUtf8("ax😀b")},
+        {"a selection ending inside the pair takes it", emoji, {}, "select 0.1-0.2 ; cut", "ab"},
+        {"Backspace after an accented letter", accent, {}, "click 0.3 ; bs", "ab"},
+        {"typing an accent onto a letter and taking it back",
+         QStringLiteral("ab"),
+         {},
+         "click 0.1 ; type e\u0301 ; bs",
+         "ab"},
+    });
+    // A caret move steps over the whole character.
+    Start(emoji);
+    document->setInsertionPoint(0, 1, false);
+    document->moveInsertionPoint(1, false);
+    EXPECT_EQ(document->getInsertionOffset()->offset, 3);
+    document->moveInsertionPoint(-1, false);
+    EXPECT_EQ(document->getInsertionOffset()->offset, 1);
+}
+
+// Text typed at an offset lands there: before a tab that starts a paragraph,
+// after a click there, and again after an undo and a redo.
+TEST_F(FTCUndoEditingTest, TypedTextLandsAtItsOffset)
+{
+    Check({
+        {"Return before a tab, then typing",
+         QStringLiteral("x|→|z"),
+         {},
+         "click 0.1 ; enter ; type 7",
+         QStringLiteral("x\n7\tz")},
+        {"a click before the tab",
+         QStringLiteral("→|z"),
+         {},
+         "click 0.0 ; type 7 ; undo ; redo",
+         QStringLiteral("7\tz")},
+        {"a paste before a picture",
+         QStringLiteral("ab|▣|cd"),
+         {},
+         "select 0.0-0.1 ; copy ; click 0.2 ; paste",
+         QStringLiteral("aba cd")},
+    });
+}
+
+// Paragraph commands and pastes give back the paragraph's attributes, tab
+// stops and look on undo, on an empty paragraph too.
+TEST_F(FTCUndoEditingTest, UndoRestoresAParagraphsAttributesAndTabStops)
+{
+    Check({
+        {"a paragraph style on a new empty paragraph",
+         QStringLiteral("Hello"),
+         {},
+         "click 0.5 ; enter ; style 7",
+         ""},
+        {"centring a new empty paragraph", QStringLiteral("Hello"), {}, "click 0.5 ; enter ; align 2", ""},
+        {"a paste into an empty heading paragraph",
+         QStringLiteral("Hello\n"),
+         {},
+         "click 1.0 ; style 7 ; select 0.0-0.5 ; copy ; click 1.0 ; paste",
+         ""},
+        {"typing a tab", QStringLiteral("Hello"), {}, "click 0.2 ; type \\t", ""},
+        {"a paste of several paragraphs at a paragraph's start",
+         QStringLiteral("one\ntwo"),
+         {},
+         "click 1.0 ; style 7 ; select 0.1-1.1 ; copy ; click 1.0 ; paste",
+         ""},
     });
 }
 
