@@ -21,7 +21,8 @@ int32_t FTParagraph::graphemeEdge(int32_t gap, int32_t direction, bool strict) c
     const auto size = static_cast<int32_t>(text.size());
     // Every item counts its characters in the text; a picture without an
     // image counts none in the paragraph but one in the text.
-    if (size != getLength()) return std::clamp(gap + (strict ? (direction >= 0 ? 1 : -1) : 0), 0, getLength());
+    if (size != getLength())
+        return std::clamp(gap + (strict ? (direction >= 0 ? 1 : -1) : 0), 0, getLength());
     const int32_t from = std::max(gap - kContext, 0);
     const int32_t to = std::min(gap + kContext, size);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);

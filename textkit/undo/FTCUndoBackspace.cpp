@@ -32,7 +32,8 @@ void FTCUndoBackspace::redo()
     // forward from the left end would leave another look where a paragraph
     // empties.
     FTDocument& document = requireDoc();
-    const FTInsertionOffset& left = FTRequire(paragraphPosition, QStringLiteral("FTCUndoBackspace: the caret"));
-    FTCUndoDeletionSteps::deleteAgain(document, FTCUndoDeletionSteps::rightEnd(document, left, obj), obj.size(),
-                                      false, true);
+    const FTInsertionOffset& left =
+        FTRequire(paragraphPosition, QStringLiteral("FTCUndoBackspace: the caret"));
+    FTCUndoDeletionSteps::deleteAgain(document, FTCUndoDeletionSteps::rightEnd(document, left, obj),
+                                      obj.size(), false, true);
 }
