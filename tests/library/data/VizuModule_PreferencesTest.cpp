@@ -165,6 +165,85 @@ TEST_F(PrefsFileTest, OlderFilesWithBackslashesReadAsWritten)
     EXPECT_EQ(loaded.Value(QStringLiteral("Path")).ToText(), QStringLiteral("C:\\new\\table"));
 }
 
+// Command files come from the layout application's scripts: split at the
+// first "=", trimmed, nothing else; a backslash is the path's own.
+TEST_F(PrefsFileTest, CommandFilesAreReadAsWritten)
+{
+    const struct
+    {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"QM1.9.0_SaveLoc=/Users/me/new\\table\\notes", "/Users/me/new\\table\\notes"},
+        {"QM1.9.0_SaveLoc=C:\\\\share\\u0041", "C:\\\\share\\u0041"},
+        {"QM1.9.0_SaveLoc=\\escaped", "\\escaped"},
+    };
+    const FolderItemPtr command = FolderItem::FromPath(folder + QStringLiteral("/Quillmate.qmcm"));
+    for (const auto& c : cases) {
+        WriteBytes(command->NativePath(), QByteArray("QM1.9.0_Task=TaskLoadAssignment\n") + c.line + "\n");
+        Dictionary loaded;
+        ASSERT_TRUE(Prefs::LoadPrefs(loaded, QStringLiteral("QMApplication.ExecuteCommand"),
+                                     QStringLiteral("command"), command, QString()));
+        EXPECT_EQ(loaded.Value(QStringLiteral("QM1.9.0_SaveLoc")).ToText(), QString::fromUtf8(c.value))
+            << c.line;
+    }
+}
+
+// Files without a checksum (an assignment's "Preferences.qmp") keep every
+// value too, and carry the escape mark only when an entry needs it.
+TEST_F(PrefsFileTest, OwnFilesWithoutChecksumReadBackExactly)
+{
+    const struct
+    {
+        const char* what;
+        Dictionary table;
+        bool marked;
+    } cases[] = {
+        {"plain", Dictionary{{QStringLiteral("Path"), QStringLiteral("C:\\new\\table")}}, false},
+        {"escaped",
+         Dictionary{{QStringLiteral("Path"), QStringLiteral("C:\\new\\table")},
+                    {QStringLiteral("Lines"), QStringLiteral("a\nb")}},
+         true},
+    };
+    for (const auto& c : cases) {
+        Dictionary prefs = c.table;
+        ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("assignment"), file,
+                                     true, QString()));
+        EXPECT_EQ(qmtest::ReadBytes(path).startsWith("\\escaped\n"), c.marked) << c.what;
+        Dictionary loaded;
+        ASSERT_TRUE(Load(loaded, QString())) << c.what;
+        EXPECT_EQ(loaded.Count(), c.table.Count()) << c.what;
+        for (const auto& [key, value] : c.table)
+            EXPECT_EQ(loaded.Value(key).ToText(), value.ToText()) << c.what;
+    }
+}
+
+TEST_F(PrefsFileTest, AnUnpairedSurrogateIsReplacedAndLogged)
+{
+    // UTF-16 with a byte-order mark; "x", an unpaired high surrogate, "y".
+    WriteBytes(path, QByteArray("\xFF\xFE"
+                                "A\0=\0x\0\x00\xD8y\0\n\0",
+                                14));
+    Dictionary loaded;
+    ASSERT_TRUE(Load(loaded, QString()));
+    EXPECT_EQ(loaded.Value(QStringLiteral("A")).ToText(), QStringLiteral("x\uFFFDy"));
+    EXPECT_TRUE(
+        log.Contains(Level::Warning, QStringLiteral("Test.Load : user preferences file holds unpaired "
+                                                    "UTF-16 surrogates (1), read as U+FFFD.")))
+        << log.Messages().join('\n').toStdString();
+
+    // A table that holds one from elsewhere says how it was written.
+    Dictionary prefs{{QStringLiteral("B"), QString(QChar(0xDC00))}};
+    ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                 QStringLiteral("CheckSum")));
+    EXPECT_TRUE(log.Contains(Level::Warning,
+                             QStringLiteral("VizuModule_Preferences.SavePrefs : user preferences "
+                                            "hold unpaired UTF-16 surrogates (1), written as U+FFFD.")))
+        << log.Messages().join('\n').toStdString();
+    Dictionary again;
+    EXPECT_TRUE(Load(again)) << "the checksum covers what was written";
+}
+
 TEST_F(PrefsFileTest, ChecksumDoesNotDependOnKeyOrder)
 {
     Dictionary a{{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}};
