@@ -110,10 +110,17 @@ bool IsNameChar(char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// Values of the declaration are names and numbers ("1.0", "UTF-8", "yes"):
+// printable ASCII that the writer writes as it stands.
+bool IsDeclarationValueChar(char c)
+{
+    return c >= ' ' && c <= '~' && c != '<' && c != '>' && c != '&' && c != '"' && c != '\'' && c != '?';
+}
+
 // Whether the document's XML declaration, if it has one, is one that the
 // reader takes and the writer gives back: the very first thing in the text,
 // "<?xml", pseudo-attributes each after white space (name, "=", a quoted value
-// without markup or quotes) and "?>"; and read by the parser as written.
+// of the characters above) and "?>"; and read by the parser as written.
 bool DeclarationIsSound(const pugi::xml_document& doc, std::string_view text)
 {
     pugi::xml_node declaration;
@@ -146,7 +153,7 @@ bool DeclarationIsSound(const pugi::xml_document& doc, std::string_view text)
         const char quote = text[at++];
         const std::size_t value = at;
         while (at < text.size() && text[at] != quote) {
-            if (text[at] == '<' || text[at] == '&' || text[at] == '"' || text[at] == '\'') return false;
+            if (!IsDeclarationValueChar(text[at])) return false;
             ++at;
         }
         if (at >= text.size()) return false;

@@ -532,6 +532,8 @@ TEST(XmlDocument, DeclarationsLoadOnlyAsTheReaderTakesThem)
         "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>", // twice
         "<?XML version=\"1.0\"?><a/>",                        // the name in capitals
         "<?xml version='1\"0'?><a/>",                         // a quote inside the value
+        "<?xml version=\"1.\x11\"?><a/>",                     // a control character, which the writer escapes
+        "<?xml version=\"1.\xC3\xA9\"?><a/>",                 // beyond ASCII
         "<?xml version=\"1.0\"encoding=\"UTF-8\"?><a/>",      // no blank between
     };
     for (const char* xml : refused) {
