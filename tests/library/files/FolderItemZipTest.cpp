@@ -644,6 +644,40 @@ TEST_F(FolderItemZipTest, VolumeExtractionNeverWritesThroughALinkInTheDestinatio
         << log.Messages().join('\n').toStdString();
 }
 
+// Into a destination that already holds items, an extraction lands as
+// CopyVizu puts the same folder: files replaced, a folder of the same name
+// copied inside the existing one, a folder where a file stands refused.
+TEST_F(FolderItemZipTest, VolumeExtractionLandsAsACopyWould)
+{
+    fitest::WriteRawTree(source.toStdString(), {{"a.txt", "new a"},
+                                                {"Sub/b.txt", "new b"},
+                                                {"Sub/Sub/c.txt", "new c"},
+                                                {"Blocked/d.txt", "d"},
+                                                {"File/e.txt", "e"}});
+    const fitest::RawTree before = {{"a.txt", "old a"},    {"Sub/b.txt", "old b"}, {"Sub/Sub/old.txt", "old"},
+                                    {"Blocked", "a file"}, {"File/", ""},          {"keep.txt", "kept"}};
+    const QString copied = base + QStringLiteral("/Copied");
+    fitest::WriteRawTree(copied.toStdString(), before);
+    fitest::WriteRawTree(dest.toStdString(), before);
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+
+    log.Clear();
+    CopyVizu(Item(source), Item(copied), true, true, true);
+    QStringList copyWarnings = LinesOf(Level::Warning);
+    log.Clear();
+    EXPECT_FALSE(ExtractVirtualVolume(volumeFile, Item(dest))) << "the blocked folder was not copied";
+    EXPECT_EQ(fitest::ReadRawTree(dest.toStdString()), fitest::ReadRawTree(copied.toStdString()));
+    // The same warnings, the paths apart.
+    QStringList extractWarnings = LinesOf(Level::Warning);
+    copyWarnings.replaceInStrings(copied, QStringLiteral("<to>"));
+    extractWarnings.replaceInStrings(dest, QStringLiteral("<to>"));
+    EXPECT_EQ(extractWarnings, copyWarnings);
+    EXPECT_TRUE(copyWarnings.contains(QStringLiteral(
+        "VizuModule_FolderItem.CopyVizu : Cannot copy folder since file already exists: <to>/Blocked")))
+        << copyWarnings.join('\n').toStdString();
+}
+
 // Another program may put a link in place of a folder while the files are
 // being written; nothing may then be written through it.
 TEST_F(FolderItemZipTest, VolumeExtractionNeverFollowsALinkMadeWhileItRuns)
