@@ -645,17 +645,20 @@ TEST_F(FolderItemZipTest, VolumeExtractionNeverWritesThroughALinkInTheDestinatio
 }
 
 // Into a destination that already holds items, an extraction lands as
-// CopyVizu puts the same folder: files replaced, a folder of the same name
-// copied inside the existing one, a folder where a file stands refused.
+// CopyVizu puts the same folder: files replaced, a file or folder where a
+// folder of its name stands copied inside it, a folder where a file stands
+// refused.
 TEST_F(FolderItemZipTest, VolumeExtractionLandsAsACopyWould)
 {
     fitest::WriteRawTree(source.toStdString(), {{"a.txt", "new a"},
                                                 {"Sub/b.txt", "new b"},
                                                 {"Sub/Sub/c.txt", "new c"},
                                                 {"Blocked/d.txt", "d"},
-                                                {"File/e.txt", "e"}});
+                                                {"File/e.txt", "e"},
+                                                {"g.txt", "g"}});
     const fitest::RawTree before = {{"a.txt", "old a"},    {"Sub/b.txt", "old b"}, {"Sub/Sub/old.txt", "old"},
-                                    {"Blocked", "a file"}, {"File/", ""},          {"keep.txt", "kept"}};
+                                    {"Blocked", "a file"}, {"File/", ""},          {"g.txt/", ""},
+                                    {"keep.txt", "kept"}};
     const QString copied = base + QStringLiteral("/Copied");
     fitest::WriteRawTree(copied.toStdString(), before);
     fitest::WriteRawTree(dest.toStdString(), before);
