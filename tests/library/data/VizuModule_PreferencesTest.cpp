@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <sys/resource.h>
 #include <thread>
 
@@ -215,6 +216,39 @@ TEST_F(PrefsFileTest, OwnFilesWithoutChecksumReadBackExactly)
         EXPECT_EQ(loaded.Count(), c.table.Count()) << c.what;
         for (const auto& [key, value] : c.table)
             EXPECT_EQ(loaded.Value(key).ToText(), value.ToText()) << c.what;
+    }
+}
+
+// Random tables of the characters that decide how a file is written (plain
+// or escaped and marked) read back as saved, with a checksum and without.
+TEST_F(PrefsFileTest, RandomTablesReadBackAsSaved)
+{
+    const QString alphabet = QStringLiteral("ab=\\nut0 \t\r\n") + QChar(0xFEFF) + QChar(0x00E9);
+    QRandomGenerator random(54);
+    const auto text = [&](qsizetype most) {
+        QString out;
+        for (qsizetype n = random.bounded(most) + 1; n > 0; --n)
+            out += alphabet.at(random.bounded(alphabet.size()));
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Dictionary table;
+        for (int entries = random.bounded(4) + 1; entries > 0; --entries) {
+            const QString key = text(6);
+            if (key.compare(QStringLiteral("CheckSum"), Qt::CaseInsensitive) != 0)
+                table.SetValue(key, text(8));
+        }
+        const QString checksumKey = round % 2 ? QStringLiteral("CheckSum") : QString();
+        Dictionary saved = table;
+        ASSERT_TRUE(Prefs::SavePrefs(saved, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                     checksumKey));
+        Dictionary loaded;
+        ASSERT_TRUE(Load(loaded, checksumKey)) << "round " << round;
+        for (const auto& [key, value] : table) {
+            if (value.ToText().isEmpty()) continue;
+            EXPECT_EQ(loaded.Value(key).ToText(), value.ToText())
+                << "round " << round << ": " << qmtest::ReadBytes(path).toStdString();
+        }
     }
 }
 
