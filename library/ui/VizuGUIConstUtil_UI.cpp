@@ -124,7 +124,7 @@ DialogAnswer ShowWindow(const DialogRequest& request)
 
 DialogAnswer PresentHere(const DialogRequest& request)
 {
-    if (request.kind == DialogRequest::e_Kind::Dialog)
+    if (request.kind != DialogRequest::e_Kind::Alert)
         if (const auto session = Session()) session->ShowStartupScreen(false);
     if (const Testing::DialogScript script = Script()) {
         DialogAnswer answer = script(request);
