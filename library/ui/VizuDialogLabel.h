@@ -4,7 +4,9 @@
 #include <QTextOption>
 
 // The text label of the dialog windows: plain text, drawn wrapped exactly as
-// the windows count its lines, so a counted line is a drawn line.
+// the windows count its lines, so a counted line is a drawn line. A text
+// longer than the label's room (the fixed labels of the details and progress
+// windows) shows its whole lines, the last one ending in an ellipsis.
 class VizuDialogLabel : public QLabel
 {
 public:
