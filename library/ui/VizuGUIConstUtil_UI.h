@@ -14,9 +14,11 @@ class VizuGUISessionObj;
 class VizuMessageDialogProperties;
 class VizuPrintObj;
 
-// The dialog service: message dialogs built from text keys, optional dialogs
-// whose answer the user may have remembered under a never-show key, and the
-// remove and save confirmations. Every dialog and alert opens on the main
+// The dialog service: message and details dialogs built from text keys,
+// optional dialogs whose answer the user may have remembered under a
+// never-show key, the remove and save confirmations, and the dialogs that
+// tasks ask for in their request records (the input dialog's calls are in
+// VizuGUIConstUtil_UI_Input.h). Every dialog and alert opens on the main
 // thread: a call from another thread is carried there, and a modal one waits
 // for the answer. A dialog that cannot be shown answers Cancel. Errors are
 // not caught here.
