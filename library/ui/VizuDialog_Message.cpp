@@ -3,16 +3,16 @@
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuDialogLabel.h"
+#include "library/ui/VizuDialogLogo.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuModule_WindowManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
 
@@ -36,19 +36,10 @@ const QString kMinLines = QStringLiteral("MinLines");
 const QString kButton = QStringLiteral("Button");
 const QString kNeverShowAgain = QStringLiteral("NeverShowAgain");
 
-// Wraps at word boundaries, and inside a word only when the word alone is
-// wider than the label (a long name without blanks), so no text runs out of it.
-QTextOption WrapOption()
-{
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
 double MeasureText(const QFont& font, int32_t wrapWidth, const QString& paragraph)
 {
     QTextLayout layout(paragraph, font);
-    layout.setTextOption(WrapOption());
+    layout.setTextOption(VizuDialogLabel::WrapOption());
     layout.beginLayout();
     double height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -63,57 +54,6 @@ VizuDialog_Message::LineMeasure& Measure()
 {
     static VizuDialog_Message::LineMeasure measure;
     return measure;
-}
-
-// A label that draws its plain text as the line count measures it.
-class MessageLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRectF(rect()), text(), WrapOption());
-    }
-};
-
-// Shows the dialog's icon centred, scaled down when it is larger than the canvas.
-class LogoCanvas : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-    void SetBackDrop(PicturePtr picture)
-    {
-        m_picture = std::move(picture);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_picture || m_picture->Image().isNull()) return;
-        QImage image = m_picture->Composed();
-        if (image.width() > width() || image.height() > height())
-            image = image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(this);
-        painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
-    }
-
-private:
-    PicturePtr m_picture;
-};
-
-QFont InterfaceFont(int pixels, bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 template <class Control> Control* Place(Control* control, int x, int y, int width, int height, bool visible)
@@ -146,24 +86,21 @@ VizuDialog_Message::VizuDialog_Message(QWidget* parent)
 
 void VizuDialog_Message::CreateControls()
 {
-    const QFont bold = InterfaceFont(12, true);
-    const QFont plain = InterfaceFont(11, false);
+    const QFont bold = VizuDialogLabel::DialogFont(12, true);
+    const QFont plain = VizuDialogLabel::DialogFont(11, false);
 
-    m_labMessage = Place(new MessageLabel(QStringLiteral("Message"), this), 135, 25, 200, 30, true);
+    m_labMessage = Place(new VizuDialogLabel(QStringLiteral("Message"), this), 135, 25, 200, 30, true);
     m_labMessage->setFont(bold);
-    m_labMessage->setTextFormat(Qt::PlainText);
 
-    auto* logo = Place(new LogoCanvas(this), 15, 15, 100, 100, true);
-    logo->setFocusPolicy(Qt::NoFocus);
-    m_cnvLogo = logo;
+    m_cnvLogo = Place(new VizuDialogLogo(this), 15, 15, 100, 100, true);
 
     m_bbnCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 130, 110, 100, 20, false);
     m_bbnCancel->setFont(plain);
     m_bbnCancel->setAutoDefault(false);
 
-    m_labExplanation = Place(new MessageLabel(QStringLiteral("Explanation"), this), 135, 60, 200, 15, true);
+    m_labExplanation =
+        Place(new VizuDialogLabel(QStringLiteral("Explanation"), this), 135, 60, 200, 15, true);
     m_labExplanation->setFont(plain);
-    m_labExplanation->setTextFormat(Qt::PlainText);
 
     m_bbnOK = Place(new QPushButton(QStringLiteral("OK"), this), 240, 110, 100, 20, true);
     m_bbnOK->setFont(plain);
@@ -257,7 +194,7 @@ void VizuDialog_Message::ChangeWidth(int32_t delta)
 
 void VizuDialog_Message::SetBackDrop(const PicturePtr& picture)
 {
-    static_cast<LogoCanvas*>(m_cnvLogo)->SetBackDrop(picture);
+    m_cnvLogo->SetBackDrop(picture);
 }
 
 void VizuDialog_Message::SetMessage(const QString& title, const QString& message)

@@ -3,6 +3,7 @@
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"
 #include "library/ui/VizuConstUtil_Dialog.h"
+#include "library/ui/VizuDialogLogo.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ public:
     explicit VizuDialog_Message(QWidget* parent = nullptr);
 
     QLabel* labMessage() const { return m_labMessage; }
-    QWidget* cnvLogo() const { return m_cnvLogo; }
+    VizuDialogLogo* cnvLogo() const { return m_cnvLogo; }
     QPushButton* bbnCancel() const { return m_bbnCancel; }
     QLabel* labExplanation() const { return m_labExplanation; }
     QPushButton* bbnOK() const { return m_bbnOK; }
@@ -63,6 +64,11 @@ public:
     using LineMeasure = std::function<double(const QFont& font, int32_t wrapWidth, const QString& paragraph)>;
     // Tests put a fixed measure in place of the text measure; an empty function restores it.
     static void SetLineMeasure(LineMeasure measure);
+    // The 15-pixel lines the text needs in the label, at its width and in its
+    // font (a bold one at its width divided by 1.07): each paragraph as many
+    // as it wraps to, an empty one one, an empty text none. The input window
+    // counts its lines the same way.
+    static int32_t _CalcLines(const QLabel* label, const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,14 +91,13 @@ private:
     // answers the pixels the label grew by.
     int32_t GiveLines(const QString& key, int32_t lines);
     void StackRows();
-    static int32_t _CalcLines(const QLabel* label, const QString& text);
     void HandleEvent_Open();
 
     Dictionary p_Settings;
     bool m_opened = false;
 
     QLabel* m_labMessage = nullptr;
-    QWidget* m_cnvLogo = nullptr;
+    VizuDialogLogo* m_cnvLogo = nullptr;
     QPushButton* m_bbnCancel = nullptr;
     QLabel* m_labExplanation = nullptr;
     QPushButton* m_bbnOK = nullptr;

@@ -61,6 +61,7 @@ public:
     using VizuTask::GetSubTaskLock;
     using VizuTask::GetTaskLock;
     using VizuTask::p_Data;
+    using VizuTask::p_MessageDialogProperties;
     using VizuTask::p_ProgressDialogProperties;
 
     // The timer StartTask gave the task; a task without one fails the test here.

@@ -57,7 +57,7 @@ void ExpectNothingClippedOrOverlapping(const VizuDialog_Message& window)
 {
     std::vector<QWidget*> shown;
     for (QWidget* control :
-         {static_cast<QWidget*>(window.labMessage()), window.cnvLogo(),
+         {static_cast<QWidget*>(window.labMessage()), static_cast<QWidget*>(window.cnvLogo()),
           static_cast<QWidget*>(window.labExplanation()), static_cast<QWidget*>(window.bbnOK()),
           static_cast<QWidget*>(window.bbnCancel()), static_cast<QWidget*>(window.bbnAlternate()),
           static_cast<QWidget*>(window.cbxNeverShowAgain()), static_cast<QWidget*>(window.linkURL())})
