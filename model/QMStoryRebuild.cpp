@@ -375,6 +375,20 @@ void QMStoryRebuild::ReadItems(const QList<QMStoryItemPtr>& items)
         if (!unit.item) unit.item = IDML_Content::New(type, item->GetInnerValue());
         p_New.push_back(unit);
     }
+    // A hyperlink's text is one stretch: what stands between two pieces of it
+    // without a hyperlink of its own (a paragraph end typed in it, pasted text)
+    // belongs to it.
+    int32_t lastLink = -1;
+    std::size_t gapStart = 0;
+    for (std::size_t n = 0; n < p_New.size(); ++n) {
+        const int32_t link = p_New[n].link;
+        if (link < 0) continue;
+        if (link == lastLink)
+            for (std::size_t g = gapStart; g < n; ++g)
+                p_New[g].link = link;
+        lastLink = link;
+        gapStart = n + 1;
+    }
 }
 
 // ---- Lining up the old and the new units ------------------------------------------------------
@@ -676,6 +690,99 @@ void QMStoryRebuild::Assign()
     }
 }
 
+void QMStoryRebuild::Promote()
+{
+    // A hyperlink inside a range whose text now spans several ranges (part of
+    // it took another style) becomes a hyperlink range around just its text:
+    // one source for it, as IDML wants.
+    struct Span
+    {
+        int32_t first = -1;
+        int32_t last = -1;
+        int32_t firstFinal = -1;
+        int32_t lastFinal = -1;
+    };
+    QHash<int32_t, Span> spans;
+    for (int32_t f = 0; f < static_cast<int32_t>(p_Finals.size()); ++f) {
+        const Final& final = p_Finals[static_cast<std::size_t>(f)];
+        for (const int32_t n : final.units) {
+            const int32_t link = p_New[static_cast<std::size_t>(n)].link;
+            if (link < 0 || link == final.runLink) continue;
+            Span& span = spans[link];
+            if (span.first < 0) {
+                span.first = n;
+                span.firstFinal = f;
+            }
+            span.last = n;
+            span.lastFinal = f;
+        }
+    }
+    QList<std::pair<int32_t, Span>> promoted;
+    std::vector<char> cutBefore(p_New.size() + 1, 0);
+    for (auto span = spans.cbegin(); span != spans.cend(); ++span) {
+        if (span->firstFinal == span->lastFinal) continue;
+        bool free = true;
+        for (int32_t f = span->firstFinal; f <= span->lastFinal && free; ++f)
+            free = p_Finals[static_cast<std::size_t>(f)].runLink < 0;
+        if (!free) continue;
+        promoted.append({span.key(), span.value()});
+        cutBefore[static_cast<std::size_t>(span->first)] = 1;
+        cutBefore[static_cast<std::size_t>(span->last) + 1] = 1;
+    }
+    if (promoted.isEmpty()) return;
+
+    // The ranges cut where a promoted hyperlink's text starts and ends.
+    std::vector<Final> cut;
+    cut.reserve(p_Finals.size() + 2 * static_cast<std::size_t>(promoted.size()));
+    for (Final& final : p_Finals) {
+        std::vector<int32_t> units = std::move(final.units);
+        final.units.clear();
+        final.breaks = 0;
+        final.pageNumbers = 0;
+        cut.push_back(std::move(final));
+        for (std::size_t k = 0; k < units.size(); ++k) {
+            const int32_t n = units[k];
+            if (k > 0 && cutBefore[static_cast<std::size_t>(n)]) {
+                Final piece;
+                piece.oldLeaf = cut.back().oldLeaf;
+                piece.comb = cut.back().comb;
+                piece.runLink = cut.back().runLink;
+                cut.back().rebuilt = true;
+                cut.push_back(std::move(piece));
+            }
+            cut.back().units.push_back(n);
+        }
+    }
+    p_Finals = std::move(cut);
+    for (Leaf& leaf : p_Leaves)
+        leaf.pieces.clear();
+    for (int32_t f = 0; f < static_cast<int32_t>(p_Finals.size()); ++f) {
+        Final& final = p_Finals[static_cast<std::size_t>(f)];
+        const std::vector<int32_t> units = std::move(final.units);
+        final.units.clear();
+        for (const int32_t n : units)
+            AddUnit(f, n);
+        if (final.oldLeaf < 0) continue;
+        Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
+        final.firstPiece = leaf.pieces.empty();
+        final.rebuilt = final.rebuilt || !leaf.pieces.empty();
+        if (!leaf.pieces.empty()) p_Finals[static_cast<std::size_t>(leaf.pieces.front())].rebuilt = true;
+        leaf.pieces.push_back(f);
+    }
+
+    // Every range from the hyperlink's first to its last stands in it.
+    for (const auto& [link, span] : std::as_const(promoted)) {
+        const int32_t first = p_FinalOf[static_cast<std::size_t>(span.first)];
+        const int32_t last = p_FinalOf[static_cast<std::size_t>(span.last)];
+        for (int32_t f = first; f <= last; ++f) {
+            Final& final = p_Finals[static_cast<std::size_t>(f)];
+            if (final.runLink >= 0) continue;
+            final.runLink = link;
+            final.rebuilt = true;
+        }
+    }
+}
+
 // ---- Places of what stays unseen -----------------------------------------------------------------
 
 std::pair<int32_t, int32_t> QMStoryRebuild::Survivor(int32_t leafIndex, int32_t place, bool after) const
@@ -860,10 +967,22 @@ void QMStoryRebuild::BuildFinal(Final& final)
         return p_Hidden[static_cast<std::size_t>(a)].slot < p_Hidden[static_cast<std::size_t>(b)].slot;
     });
     const auto contents = IDML_Contents::New(nullptr);
-    int32_t groupLink = -1;
-    IDML_ContentsPtr group;
+    // The open hyperlinks inside the range, outermost first: a hyperlink
+    // met inside another that goes on after it nests in it.
+    struct Group
+    {
+        int32_t link;
+        IDML_ContentsPtr contents;
+    };
+    std::vector<Group> groups;
     QString text;
-    const auto target = [&]() -> const IDML_ContentsPtr& { return groupLink >= 0 ? group : contents; };
+    // Where each hyperlink of the range is met last.
+    QHash<int32_t, int32_t> lastOf;
+    for (int32_t k = 0; k < static_cast<int32_t>(final.units.size()); ++k)
+        lastOf.insert(p_New[static_cast<std::size_t>(final.units[static_cast<std::size_t>(k)])].link, k);
+    const auto target = [&]() -> const IDML_ContentsPtr& {
+        return groups.empty() ? contents : groups.back().contents;
+    };
     const auto add = [&](const IDML_ContentPtr& item) {
         const IDML_ContentsPtr& list = target();
         // A range element states one special break and one page number kind:
@@ -881,11 +1000,42 @@ void QMStoryRebuild::BuildFinal(Final& final)
     };
     const auto closeGroup = [&] {
         flushText();
-        if (groupLink < 0) return;
-        const DictionaryPtr info = p_LinkInfo[static_cast<std::size_t>(groupLink)];
-        contents->AddContent(IDML_Content::New(CT::Hyperlink, Variant(IDML_Hyperlink::New(info, group))));
-        groupLink = -1;
-        group.reset();
+        const Group group = groups.back();
+        groups.pop_back();
+        const DictionaryPtr info = p_LinkInfo[static_cast<std::size_t>(group.link)];
+        target()->AddContent(
+            IDML_Content::New(CT::Hyperlink, Variant(IDML_Hyperlink::New(info, group.contents))));
+    };
+    const auto enter = [&](int32_t link, int32_t k) {
+        const auto open = std::find_if(groups.begin(), groups.end(),
+                                       [link](const Group& group) { return group.link == link; });
+        if (link >= 0 && open != groups.end()) {
+            while (groups.back().link != link)
+                closeGroup();
+            return;
+        }
+        // Close what does not go on past here.
+        while (!groups.empty() && lastOf.value(groups.back().link, -1) < k)
+            closeGroup();
+        if (link < 0) {
+            while (!groups.empty())
+                closeGroup();
+            return;
+        }
+        // A hyperlink has one source: one written already keeps the text it has.
+        if (p_EmittedLinks.contains(link)) {
+            if (!p_DroppedLinks.contains(link)) {
+                VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : The text of hyperlink ") +
+                                           p_Links.key(link) +
+                                           QStringLiteral(" is written without it where it "
+                                                          "no longer joins the rest."));
+                p_DroppedLinks.insert(link);
+            }
+            return;
+        }
+        flushText();
+        p_EmittedLinks.insert(link);
+        groups.push_back({link, IDML_Contents::New(nullptr)});
     };
 
     int32_t offset = 0;
@@ -915,13 +1065,7 @@ void QMStoryRebuild::BuildFinal(Final& final)
         const int32_t n = final.units[static_cast<std::size_t>(k)];
         const NewUnit& unit = p_New[static_cast<std::size_t>(n)];
         const int32_t contentLink = unit.link != final.runLink ? unit.link : -1;
-        if (contentLink != groupLink) {
-            closeGroup();
-            if (contentLink >= 0) {
-                groupLink = contentLink;
-                group = IDML_Contents::New(nullptr);
-            }
-        }
+        if (groups.empty() ? contentLink >= 0 : groups.back().link != contentLink) enter(contentLink, k);
         final.unitOffset[static_cast<std::size_t>(k)] = offset++;
         if (unit.key.code < kItem) {
             text += QChar(static_cast<char16_t>(unit.key.code));
@@ -936,7 +1080,9 @@ void QMStoryRebuild::BuildFinal(Final& final)
         if (item) add(item);
         if (old) final.lenders.push_back(old->leaf);
     }
-    closeGroup();
+    while (!groups.empty())
+        closeGroup();
+    flushText();
     final.length = offset;
     final.contents = contents;
 }
@@ -951,6 +1097,7 @@ void QMStoryRebuild::Group()
     std::vector<std::unique_ptr<LinkGroup>> links;
     ParagraphGroup* currentParagraph = nullptr;
     LinkGroup* currentLink = nullptr;
+    QSet<int32_t> linksOpened;
 
     const auto paragraphClassOf = [&](const Final& final) -> std::pair<QString, QString> {
         if (final.oldLeaf >= 0) {
@@ -1000,16 +1147,38 @@ void QMStoryRebuild::Group()
     };
 
     const auto finals = static_cast<int32_t>(p_Finals.size());
+    // For a new range: the next range read, reached over new ranges of the
+    // same paragraph style and hyperlink only; a new range before it joins
+    // its paragraph and hyperlink range at their start. -1 when none.
+    std::vector<std::pair<QString, QString>> kinds;
+    kinds.reserve(p_Finals.size());
+    for (const Final& final : p_Finals)
+        kinds.push_back(paragraphClassOf(final));
+    std::vector<int32_t> reach(p_Finals.size(), -1);
+    for (int32_t f = finals - 2; f >= 0; --f) {
+        const Final& next = p_Finals[static_cast<std::size_t>(f) + 1];
+        if (next.oldLeaf >= 0) {
+            reach[static_cast<std::size_t>(f)] = f + 1;
+            continue;
+        }
+        const auto& a = kinds[static_cast<std::size_t>(f)];
+        const auto& b = kinds[static_cast<std::size_t>(f) + 1];
+        if (SameText(a.first, b.first) && SameText(a.second, b.second) &&
+            next.runLink == p_Finals[static_cast<std::size_t>(f)].runLink)
+            reach[static_cast<std::size_t>(f)] = reach[static_cast<std::size_t>(f) + 1];
+    }
     for (int32_t f = 0; f < finals; ++f) {
         const Final& final = p_Finals[static_cast<std::size_t>(f)];
         const Leaf* leaf = final.oldLeaf >= 0 ? &p_Leaves[static_cast<std::size_t>(final.oldLeaf)] : nullptr;
-        const Final* next = f + 1 < finals ? &p_Finals[static_cast<std::size_t>(f) + 1] : nullptr;
+        const int32_t ahead = reach[static_cast<std::size_t>(f)];
         const Leaf* nextLeaf =
-            next && next->oldLeaf >= 0 ? &p_Leaves[static_cast<std::size_t>(next->oldLeaf)] : nullptr;
+            ahead >= 0
+                ? &p_Leaves[static_cast<std::size_t>(p_Finals[static_cast<std::size_t>(ahead)].oldLeaf)]
+                : nullptr;
 
         // Its paragraph range: the one read (or what stands for it since a split), else a neighbour's of its
         // style.
-        const std::pair<QString, QString> kind = paragraphClassOf(final);
+        const std::pair<QString, QString>& kind = kinds[static_cast<std::size_t>(f)];
         if (leaf) {
             const auto& home = leaf->paragraph;
             const bool inCurrent = currentParagraph && currentParagraph->home == home;
@@ -1039,6 +1208,20 @@ void QMStoryRebuild::Group()
             continue;
         }
         if (!currentLink || currentLink->link != final.runLink) {
+            // A hyperlink has one source: text that no longer joins it is written without it.
+            if (linksOpened.contains(final.runLink)) {
+                if (!p_DroppedLinks.contains(final.runLink)) {
+                    VizuModule_Log::LogWarning(
+                        kMethod + QStringLiteral(" : The text of hyperlink ") + p_Links.key(final.runLink) +
+                        QStringLiteral(" is written without it where it no longer joins "
+                                       "the rest."));
+                    p_DroppedLinks.insert(final.runLink);
+                }
+                currentLink = nullptr;
+                currentParagraph->children.push_back(final.run);
+                continue;
+            }
+            linksOpened.insert(final.runLink);
             const auto unopened = [&](const Leaf* of) {
                 return of && of->link && of->runLink == final.runLink &&
                        !openedLinks.contains(of->link.get());
@@ -1080,6 +1263,7 @@ void QMStoryRebuild::Plan(const QList<QMStoryItemPtr>& items)
     ReadItems(items);
     Align();
     Assign();
+    Promote();
     PlaceHidden();
     Build();
     Group();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -146,6 +147,7 @@ private:
     void ReadItems(const QList<QMStoryItemPtr>& items);
     void Align();
     void Assign();
+    void Promote();
     void PlaceHidden();
     void Build();
     void BuildFinal(Final& final);
@@ -179,6 +181,9 @@ private:
     std::vector<int32_t> p_FinalOf; // each new unit's final range
     std::vector<int32_t> p_IndexInFinal;
     QHash<QString, int32_t> p_Links;
+    // Hyperlinks inside ranges written so far, and those some text lost.
+    QSet<int32_t> p_EmittedLinks;
+    QSet<int32_t> p_DroppedLinks;
     std::vector<DictionaryPtr> p_LinkInfo;
     std::vector<char> p_RunLinks; // whether a link is that of a hyperlink range
     std::vector<std::unique_ptr<ParagraphGroup>> p_Groups;

@@ -102,11 +102,25 @@ std::optional<int32_t> FirstStyledItem(FTDocument& document)
             } else if (auto* tab = dynamic_cast<FTTab*>(item.get())) {
                 return QMModule_FTC::GetStyleID(*tab);
             } else if (auto* run = dynamic_cast<FTStyleRun*>(item.get())) {
-                if (!run->isEmpty(true)) return run->getCharacterStyle();
+                if (!run->isEmpty(true) && run->getCharacterStyle() > 0) return run->getCharacterStyle();
             }
         }
     }
     return std::nullopt;
+}
+
+// The combined style of the first marker, tab or styled run of the paragraph
+// from the item on; 0 when none follows.
+int32_t StyleAfter(FTParagraph& paragraph, int32_t from)
+{
+    for (int32_t i = from; i < paragraph.getItemCount(); ++i) {
+        const FTObjectPtr item = paragraph.getItem(i);
+        if (auto* marker = dynamic_cast<FTSpecialChar*>(item.get())) return marker->GetStyleID();
+        if (auto* tab = dynamic_cast<FTTab*>(item.get())) return QMModule_FTC::GetStyleID(*tab);
+        auto* run = dynamic_cast<FTStyleRun*>(item.get());
+        if (run && run->getCharacterStyle() > 0 && !run->isEmpty(true)) return run->getCharacterStyle();
+    }
+    return 0;
 }
 
 // The combined style of the story's first character range; -1 without one.
@@ -182,9 +196,12 @@ QList<QMStoryItemPtr> QMStory::GetStoryItems(const CombStylesPtr& combStyles)
     for (int32_t p = 0; p < paragraphs; ++p) {
         const FTParagraphPtr paragraph = document.getParagraph(p);
         if (!paragraph) continue;
+        // The style of the last marker, tab or styled run of this paragraph so far.
+        int32_t paragraphStyle = 0;
         for (int32_t i = 0; i < paragraph->getItemCount(); ++i) {
             const FTObjectPtr object = paragraph->getItem(i);
             if (const auto marker = std::dynamic_pointer_cast<FTSpecialChar>(object)) {
+                paragraphStyle = marker->GetStyleID();
                 if (marker->CanDelete()) {
                     append(QMStoryItem::New(*marker, Variant(QString()), combStyles));
                     continue;
@@ -204,10 +221,32 @@ QList<QMStoryItemPtr> QMStory::GetStoryItems(const CombStylesPtr& combStyles)
                 }
                 if (append(takeEntry(entry, *marker))) remembered = marker->GetStyleID();
             } else if (auto* tab = dynamic_cast<FTTab*>(object.get())) {
+                paragraphStyle = QMModule_FTC::GetStyleID(*tab);
                 if (append(QMStoryItem::New(*tab, combStyles))) remembered = QMModule_FTC::GetStyleID(*tab);
             } else if (auto* run = dynamic_cast<FTStyleRun*>(object.get())) {
                 if (run->isEmpty(true)) continue;
-                if (append(QMStoryItem::New(*run, combStyles))) remembered = run->getCharacterStyle();
+                if (run->getCharacterStyle() > 0) {
+                    paragraphStyle = run->getCharacterStyle();
+                    if (append(QMStoryItem::New(*run, combStyles))) remembered = run->getCharacterStyle();
+                    continue;
+                }
+                // Text typed where no style stood (an empty paragraph, behind a marker) takes the
+                // style beside it; combined style 1 would be any story's first.
+                int32_t style = paragraphStyle > 0 ? paragraphStyle : StyleAfter(*paragraph, i + 1);
+                if (style <= 0) style = remembered;
+                if (style <= 0) {
+                    if (!firstStyled) firstStyled = FirstStyledItem(document);
+                    if (*firstStyled) style = **firstStyled;
+                }
+                if (style <= 0 && p_FrettledIDMLStory && combStyles)
+                    style = FirstRangeStyle(*p_FrettledIDMLStory, *combStyles);
+                VizuModule_Log::LogWarning(kMethod +
+                                           QStringLiteral(" : Text without a combined style takes the "
+                                                          "style beside it."));
+                paragraphStyle = style;
+                if (append(QMStoryItem::New(CT::Text, Variant(run->getText(false)),
+                                            QMModule_FTC::GetHyperlinkInfo(*run), style, combStyles)))
+                    remembered = style;
             } else {
                 VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : Unknown Paragraph Item."));
                 remembered = 0;

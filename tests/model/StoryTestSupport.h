@@ -101,6 +101,99 @@ inline QString Notation(FTDocument& document)
     return paragraphs.join(QStringLiteral(" / "));
 }
 
+// A story with a bit of everything, in the fixture's styles: paragraph ranges
+// in XML element wrappers, a hyperlink range and a hyperlink inside a range,
+// a footnote, a table, an anchored frame, page numbers, a text variable,
+// special breaks, CDATA and a comment, and the kept children the model does
+// not read (cross-reference source, index page reference, hyperlink
+// destination, note, tracked change, tagged text, unknown instruction).
+inline const char* const kRichStory = R"(    <XMLElement Self="di1" MarkupTag="XMLTag/Story" XMLContent="u1">
+      <XMLElement Self="di1i1" MarkupTag="XMLTag/title">
+        <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Heading">
+          <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+            <Content>A heading with a tab\tand more</Content>
+            <Br/>
+          </CharacterStyleRange>
+        </ParagraphStyleRange>
+      </XMLElement>
+      <XMLElement Self="di1i2" MarkupTag="XMLTag/body">
+        <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Text%3aBody%3aBody">
+          <HyperlinkTextSource Self="hts1" Name="Outer" Hidden="false">
+            <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/Emphasis">
+              <Content>Linked words</Content>
+            </CharacterStyleRange>
+          </HyperlinkTextSource>
+          <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+            <Content> open the body, see </Content>
+            <CrossReferenceSource Self="crs1" AppliedFormat="CrossReferenceFormat/u9" Name="Ref">
+              <Content>page 3</Content>
+            </CrossReferenceSource>
+            <Content> for more</Content>
+            <Footnote>
+              <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle">
+                <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+                  <Content><?ACE 4?>\tThe note</Content>
+                </CharacterStyleRange>
+              </ParagraphStyleRange>
+            </Footnote>
+            <Content>, a </Content>
+            <HyperlinkTextSource Self="hts2" Name="Inner" Hidden="false">
+              <Content>linked phrase</Content>
+            </HyperlinkTextSource>
+            <Content> and an index entry</Content>
+            <PageReference Self="pr1" PageReferenceType="CurrentPage" ReferencedTopic="t1"/>
+            <Content>.</Content>
+            <Br/>
+            <Content>Table </Content>
+            <Table Self="u40" BodyRowCount="1" ColumnCount="2">
+              <Row Self="u40i0" Name="0" SingleRowHeight="12"/>
+              <Column Self="u40i0" Name="0" SingleColumnWidth="40"/>
+              <Column Self="u40i1" Name="1" SingleColumnWidth="40"/>
+              <Cell Self="u40i0i0" Name="0:0" RowSpan="1" ColumnSpan="1">
+                <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle">
+                  <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+                    <Content>Left</Content>
+                  </CharacterStyleRange>
+                </ParagraphStyleRange>
+              </Cell>
+              <Cell Self="u40i1i0" Name="1:0" RowSpan="1" ColumnSpan="1"/>
+            </Table>
+            <Content> and frame </Content>
+            <TextFrame Self="u50" ParentStory="u51" ContentType="TextType"/>
+            <Content> with </Content>
+            <XMLElement Self="di1i2i1" MarkupTag="XMLTag/em">
+              <Content>tagged words</Content>
+            </XMLElement>
+            <HyperlinkTextDestination Self="HyperlinkTextDestination/d1" Name="here" Hidden="false" DestinationUniqueKey="1"/>
+            <Content> and a note</Content>
+            <Note Collapsed="false" UserName="ed" AppliedDocumentUser="dDocumentUser0">
+              <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle">
+                <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+                  <Content>a note</Content>
+                </CharacterStyleRange>
+              </ParagraphStyleRange>
+            </Note>
+            <Content> then <![CDATA[raw]]>a change</Content>
+            <Change ChangeType="InsertedText" UserName="ed" Date="2020-01-01T00:00:00">
+              <Content>tracked</Content>
+            </Change>
+            <Content>, odd<?FOO bar?>one<!-- a comment --> out</Content>
+          </CharacterStyleRange>
+          <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]" ParagraphBreakType="NextColumn">
+            <Content> on page <?ACE 18?> of</Content>
+            <Br/>
+          </CharacterStyleRange>
+          <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/Emphasis" PageNumberType="TextVariable">
+            <TextVariableInstance Self="tv1" Name="Chapter" ResultText="One" AssociatedTextVariable="dTextVariablen1"/>
+          </CharacterStyleRange>
+          <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]" PageNumberType="NextPageNumber">
+            <Content>next <?ACE 18?> and the end.</Content>
+          </CharacterStyleRange>
+        </ParagraphStyleRange>
+      </XMLElement>
+    </XMLElement>
+)";
+
 // One story file as the assignment holds it: the original and the edited
 // package each have their own document; the pair is built from both.
 struct LoadedStory
