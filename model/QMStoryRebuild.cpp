@@ -654,15 +654,11 @@ void QMStoryRebuild::Assign()
         order.push_back(f);
     }
     emitIdleBefore(leaves);
-    // Everything deleted: the first range stays to keep what the story keeps unseen.
+    // All text deleted: the first range stays, emptied, with the styles new
+    // text would take and whatever the story keeps unseen.
     if (order.empty() && leaves > 0) {
-        bool keeps = !p_Hidden.empty();
-        for (const Leaf& leaf : p_Leaves)
-            keeps = keeps || (leaf.contents && leaf.contents->HasKeptNodes());
-        if (keeps) {
-            const Leaf& first = p_Leaves.front();
-            order.push_back(NewFinal(0, first.comb, first.runLink));
-        }
+        const Leaf& first = p_Leaves.front();
+        order.push_back(NewFinal(0, first.comb, first.runLink));
     }
     // Reordered into document order; units and leaves refer to the new indices.
     std::vector<Final> sorted;

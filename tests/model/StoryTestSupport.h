@@ -8,6 +8,7 @@
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
+#include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Story.h"
 #include "idml/IDML_Table.h"
 #include "library/data/VizuXMLExportOptions.h"
@@ -253,6 +254,8 @@ protected:
     ~StoryFixture() override
     {
         QMModule_LoadInfo::Clear();
+        IDML_NestedObjects::ResetKinds();
+        IDML_Global::Takedown();
         FTUtilities::setMeasurer(m_measurer);
     }
 
@@ -277,17 +280,21 @@ protected:
         return file->DocumentElement().FirstChildNamed(QStringLiteral("Story"));
     }
 
-    LoadedStory Load(const QByteArray& bytes)
+    template <typename Pair = QMStory> LoadedStory Load(const QByteArray& bytes)
     {
         LoadedStory loaded;
         loaded.bytes = bytes;
         loaded.originalFile = Parse(bytes);
         loaded.editedFile = Parse(bytes);
-        loaded.pair = QMStory::New(StoryElement(loaded.originalFile), StoryElement(loaded.editedFile));
+        loaded.pair = QMStory::NewAs<Pair>(IDML_Story::New(StoryElement(loaded.originalFile)),
+                                           IDML_Story::New(StoryElement(loaded.editedFile)));
         loaded.pair->LoadStyles(styles(), combStyles());
         return loaded;
     }
-    LoadedStory Load(const QString& text) { return Load(text.toUtf8()); }
+    template <typename Pair = QMStory> LoadedStory Load(const QString& text)
+    {
+        return Load<Pair>(text.toUtf8());
+    }
 
     // The edited document filled from the pair and attached to it.
     void Fill(const LoadedStory& loaded, bool styleDetails = true)
