@@ -390,8 +390,7 @@ TEST_F(StoryDocumentTest, AStoryWhoseTextWasAllDeletedKeepsItsFirstRange)
     ASSERT_TRUE(Store(loaded));
     EXPECT_EQ(QString::fromUtf8(Written(loaded)),
               StoryFile(Tabbed(R"(    <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Heading">
-      <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
-      </CharacterStyleRange>
+      <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]"></CharacterStyleRange>
     </ParagraphStyleRange>
 )")));
 }
