@@ -289,9 +289,9 @@ bool IDML_Contents::IsEmpty()
 
 IDML_ContentPtr IDML_Contents::GetContent(int32_t index)
 {
-    if (p_Contents.isEmpty()) return {};
-    if (!CheckIndex(QStringLiteral("IDML_Contents.GetContent"), index)) return {};
-    return p_Contents.at(index);
+    if (index >= 0 && index < p_Contents.size()) return p_Contents.at(index);
+    if (!p_Contents.isEmpty()) CheckIndex(QStringLiteral("IDML_Contents.GetContent"), index);
+    return {};
 }
 
 IDML_Contents::e_Type IDML_Contents::GetContentType(int32_t index)

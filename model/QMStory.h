@@ -215,6 +215,9 @@ private:
     // edited story, a scratch list for the original.
     std::vector<std::shared_ptr<FTSpecialChar>>* p_FillMarkers = nullptr;
     QList<IDML_ContentPtr>* p_FillContents = nullptr;
+    // The tag values of the runs the fill makes, for the hyperlink they were made for.
+    DictionaryPtr p_FillLink;
+    DictionaryPtr p_FillValues;
     // Documents whose fill stopped half way.
     std::vector<std::weak_ptr<FTDocument>> p_UnusableDocuments;
 };

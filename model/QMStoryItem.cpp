@@ -13,6 +13,7 @@
 #include "textkit/runs/FTTab.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -154,12 +155,13 @@ void QMStoryItem::Constructor(FTStyleRun& run, const CombStylesPtr& combStyles)
     const QString text = run.getText(false);
     if (text == QLatin1String("\r") || text == QLatin1String("\n"))
         VizuModule_Log::LogError(kConstructor + QStringLiteral("Text is EOL!"));
-    SetContent(CT::Text, Variant(text), QMModule_FTC::GetHyperlinkInfo(run));
+    // A run with no tag has no hyperlink: asking would make it an empty tag.
+    SetContent(CT::Text, Variant(text), run.tag().IsNil() ? nullptr : QMModule_FTC::GetHyperlinkInfo(run));
 }
 
 void QMStoryItem::Constructor(FTTab& tab, const CombStylesPtr& combStyles)
 {
-    SetContent(CT::Text, Variant(kTab), QMModule_FTC::GetHyperlinkInfo(tab));
+    SetContent(CT::Text, Variant(kTab), tab.tag().IsNil() ? nullptr : QMModule_FTC::GetHyperlinkInfo(tab));
     SetStyle(QMModule_FTC::GetStyleID(tab), combStyles);
 }
 
@@ -197,10 +199,30 @@ void QMStoryItem::SetStyle(int32_t styleID, const CombStylesPtr& combStyles)
     const auto style = std::dynamic_pointer_cast<QMCombStyle>(combStyles->GetDataByID(Variant(id)));
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(style), label, true)) return;
     p_CombStyleID = id;
+    // A story's items take few styles, each many times: the four IDs of the
+    // styles met last are kept with the record they were read from.
+    struct Known
+    {
+        std::weak_ptr<QMCombStyle> record;
+        QString character, characterManual, paragraph, paragraphManual;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local std::size_t next = 0;
+    for (const Known& entry : known) {
+        if (entry.record.lock() != style) continue;
+        p_CharacterStyleID = entry.character;
+        p_CharacterManualStyleID = entry.characterManual;
+        p_ParagraphStyleID = entry.paragraph;
+        p_ParagraphManualStyleID = entry.paragraphManual;
+        return;
+    }
     p_CharacterStyleID = style->cp_CharacterStyleID();
     p_CharacterManualStyleID = style->cp_CharacterManualStyleID();
     p_ParagraphStyleID = style->cp_ParagraphStyleID();
     p_ParagraphManualStyleID = style->cp_ParagraphManualStyleID();
+    known[next] = {style, p_CharacterStyleID, p_CharacterManualStyleID, p_ParagraphStyleID,
+                   p_ParagraphManualStyleID};
+    next = (next + 1) % known.size();
 }
 
 // ---- Queries ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Story.h"
 #include "library/files/VizuModule_Log.h"
+#include "model/QMCombStyleMemo.h"
 #include "model/QMCombStyles.h"
 #include "model/QMStyles.h"
 
@@ -186,7 +187,8 @@ std::vector<std::shared_ptr<IDML_StyleRun>> ChildrenOf(IDML_StyleRun& run)
 
 QMStoryRebuild::QMStoryRebuild(std::shared_ptr<IDML_Story> story, std::shared_ptr<QMCombStyles> combStyles,
                                std::shared_ptr<QMStyles> styles)
-    : p_Story(std::move(story)), p_CombStyles(std::move(combStyles)), p_Styles(std::move(styles))
+    : p_Story(std::move(story)), p_CombStyles(std::move(combStyles)), p_Styles(std::move(styles)),
+      p_Memo(std::make_unique<QMCombStyleMemo>(p_CombStyles))
 {
 }
 
@@ -244,10 +246,8 @@ void QMStoryRebuild::ReadStory()
 
 void QMStoryRebuild::ReadLeaf(Leaf& leaf, int32_t leafIndex)
 {
-    const QMCombStylePtr style =
-        p_CombStyles->GetStyle(leaf.paragraph->cp_ID(), leaf.paragraph->GetManualStyleID(), leaf.run->cp_ID(),
-                               leaf.run->GetManualStyleID());
-    leaf.comb = style ? style->cp_ID() : 0;
+    leaf.comb = p_Memo->StyleID(leaf.paragraph->cp_ID(), leaf.paragraph->GetManualStyleID(),
+                                leaf.run->cp_ID(), leaf.run->GetManualStyleID());
     if (leaf.link) {
         const DictionaryPtr info = leaf.link->GetInfo();
         leaf.runLink = LinkOf(info ? info->Value(Variant(QStringLiteral("Self"))).ToText() : QString(), info);
@@ -277,10 +277,12 @@ void QMStoryRebuild::ReadContents(const IDML_ContentsPtr& contents, int32_t leaf
         old.leaf = leafIndex;
         old.place = leaf.places++;
         if (item) {
-            old.item = item;
+            old.item = static_cast<int32_t>(p_OldItems.size());
+            OldItem read{item, nullptr};
             if (IsObject(item->GetType())) old.key.object = item.get();
             if (item->GetType() == CT::Footnote || item->GetType() == CT::Table)
-                old.generated = std::exchange(generated, {});
+                read.generated = std::exchange(generated, {});
+            p_OldItems.push_back(std::move(read));
         }
         leaf.placeUnit.push_back(static_cast<int32_t>(p_Old.size()));
         p_Old.push_back(std::move(old));
@@ -343,6 +345,8 @@ void QMStoryRebuild::ReadContents(const IDML_ContentsPtr& contents, int32_t leaf
 
 void QMStoryRebuild::ReadItems(const QList<QMStoryItemPtr>& items)
 {
+    // As many units as the story had, give or take the edits.
+    p_New.reserve(p_Old.size() + p_Old.size() / 8 + 16);
     for (const QMStoryItemPtr& item : items) {
         if (!item) continue;
         const CT type = item->GetInnerType();
@@ -350,11 +354,12 @@ void QMStoryRebuild::ReadItems(const QList<QMStoryItemPtr>& items)
         const int32_t link = info ? LinkOf(info->Value(Variant(QStringLiteral("Self"))).ToText(), info) : -1;
         const int32_t comb = item->GetCombStyleID();
         if (type == CT::Text) {
-            for (const QChar ch : item->GetInnerValue().ToText()) {
-                NewUnit unit;
+            const QString text = item->GetInnerValue().ToText();
+            NewUnit unit;
+            unit.comb = comb;
+            unit.link = link;
+            for (const QChar ch : text) {
                 unit.key.code = ch.unicode();
-                unit.comb = comb;
-                unit.link = link;
                 p_New.push_back(unit);
             }
             continue;
@@ -365,14 +370,17 @@ void QMStoryRebuild::ReadItems(const QList<QMStoryItemPtr>& items)
         unit.link = link;
         const IDML_ContentPtr& source = item->GetSourceContent();
         if (source && IsObject(type)) unit.key.object = source.get();
+        IDML_ContentPtr content;
         if (source) {
-            unit.item = source;
+            content = source;
         } else if (const auto hyperlink = item->GetHyperlink()) {
-            unit.item = hyperlink->GetContents() ? hyperlink->GetContents()->GetContent(0) : nullptr;
+            content = hyperlink->GetContents() ? hyperlink->GetContents()->GetContent(0) : nullptr;
         } else {
-            unit.item = item->GetContent();
+            content = item->GetContent();
         }
-        if (!unit.item) unit.item = IDML_Content::New(type, item->GetInnerValue());
+        if (!content) content = IDML_Content::New(type, item->GetInnerValue());
+        unit.item = static_cast<int32_t>(p_NewItems.size());
+        p_NewItems.push_back(std::move(content));
         p_New.push_back(unit);
     }
     // A hyperlink's text is one stretch: what stands between two pieces of it
@@ -497,6 +505,7 @@ void QMStoryRebuild::Align()
 
 bool QMStoryRebuild::Kept(int32_t n) const
 {
+    if (!p_Kept.empty()) return p_Kept[static_cast<std::size_t>(n)] != 0;
     const int32_t o = p_MatchNew[static_cast<std::size_t>(n)];
     if (o < 0) return false;
     const OldUnit& old = p_Old[static_cast<std::size_t>(o)];
@@ -554,6 +563,10 @@ void QMStoryRebuild::Assign()
     const auto leaves = static_cast<int32_t>(p_Leaves.size());
     p_FinalOf.assign(static_cast<std::size_t>(nn), -1);
     p_IndexInFinal.assign(static_cast<std::size_t>(nn), -1);
+    std::vector<char> kept(static_cast<std::size_t>(nn), 0);
+    for (int32_t n = 0; n < nn; ++n)
+        kept[static_cast<std::size_t>(n)] = Kept(n) ? 1 : 0;
+    p_Kept = std::move(kept);
 
     // A leaf is intact when its units all stayed, in its style, side by side.
     for (Leaf& leaf : p_Leaves) {
@@ -1070,8 +1083,12 @@ void QMStoryRebuild::BuildFinal(Final& final)
         flushText();
         const int32_t o = p_MatchNew[static_cast<std::size_t>(n)];
         const OldUnit* old = o >= 0 ? &p_Old[static_cast<std::size_t>(o)] : nullptr;
-        const IDML_ContentPtr item = old && old->item ? old->item : unit.item;
-        const IDML_ContentPtr generated = old ? old->generated : unit.generated;
+        const OldItem* read =
+            old && old->item >= 0 ? &p_OldItems[static_cast<std::size_t>(old->item)] : nullptr;
+        const IDML_ContentPtr item = read             ? read->item
+                                     : unit.item >= 0 ? p_NewItems[static_cast<std::size_t>(unit.item)]
+                                                      : nullptr;
+        const IDML_ContentPtr generated = read ? read->generated : nullptr;
         if (generated) target()->AddContent(generated);
         if (item) add(item);
         if (old) final.lenders.push_back(old->leaf);

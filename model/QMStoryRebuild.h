@@ -18,6 +18,7 @@ class IDML_HyperlinkStyleRun;
 class IDML_ParagraphStyleRun;
 class IDML_Story;
 class IDML_StyleRun;
+class QMCombStyleMemo;
 class QMCombStyles;
 class QMStyles;
 
@@ -61,6 +62,8 @@ private:
         const void* object = nullptr;
         bool operator==(const Key& other) const { return code == other.code && object == other.object; }
     };
+    // One character or marker of the story as it stands; a marker's content
+    // items in p_OldItems.
     struct OldUnit
     {
         Key key;
@@ -68,17 +71,21 @@ private:
         int32_t link = -1;
         int32_t leaf = 0;
         int32_t place = 0;
-        IDML_ContentPtr item;      // the content item, for all but text
-        IDML_ContentPtr generated; // the generated page item read before a table or footnote
+        int32_t item = -1;
     };
+    struct OldItem
+    {
+        IDML_ContentPtr item;
+        // The generated page item read before a table or footnote.
+        IDML_ContentPtr generated;
+    };
+    // One character or marker of the items; a marker's content in p_NewItems.
     struct NewUnit
     {
         Key key;
         int32_t comb = 0;
         int32_t link = -1;
-        IDML_ContentPtr item; // for all but text: the content to write
-        IDML_ContentPtr generated;
-        int32_t oldLeaf = -1; // the old leaf that lent the item, for its source element
+        int32_t item = -1;
     };
     // What a range keeps unseen, at its place among the range's units.
     struct Hidden
@@ -170,9 +177,14 @@ private:
     std::shared_ptr<IDML_Story> p_Story;
     std::shared_ptr<QMCombStyles> p_CombStyles;
     std::shared_ptr<QMStyles> p_Styles;
+    std::unique_ptr<QMCombStyleMemo> p_Memo;
 
     std::vector<Leaf> p_Leaves;
     std::vector<OldUnit> p_Old;
+    std::vector<OldItem> p_OldItems;
+    std::vector<IDML_ContentPtr> p_NewItems;
+    // Whether each new unit stayed in its style and hyperlink (Kept).
+    std::vector<char> p_Kept;
     std::vector<Hidden> p_Hidden;
     std::vector<NewUnit> p_New;
     std::vector<int32_t> p_MatchOld;

@@ -12,6 +12,7 @@
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "model/QMCombStyleMemo.h"
 #include "model/QMCombStyles.h"
 #include "model/QMStory.h"
 #include "textkit/document/FTDocument.h"
@@ -29,6 +30,7 @@ namespace {
 using CT = IDML_Global::e_IDML_ContentType;
 
 const QString kHyperlinkInfo = QStringLiteral("HyperlinkInfo");
+const Variant kSelf(QStringLiteral("Self"));
 constexpr char16_t kForcedLineBreak = 0x2028;
 constexpr char16_t kTab = 0x0009;
 
@@ -105,6 +107,8 @@ void QMStory::Populate_Document(const std::shared_ptr<IDML_Story>& story, const 
     if (p_FillContents) p_FillContents->clear();
     // Unusable until the fill is complete.
     MarkUnusable(document, true);
+    p_FillLink.reset();
+    p_FillValues.reset();
     try {
         document->deleteAll();
         document->clearParagraphStyles();
@@ -127,32 +131,80 @@ void QMStory::Populate_Document(const std::shared_ptr<IDML_Story>& story, const 
         SetupParagraph(document->getParagraph(document->getParagraphCount() - 1));
 
         if (!story) throw NilObjectException(method + QStringLiteral(" : IDML Story Is nil."));
-        for (const auto& paragraph : story->GetParargaphStyleRuns()) {
+        QMCombStyleMemo memo(combStyles);
+        // Text of one style and hyperlink in a row is one run however many
+        // items and ranges hold it, as the paragraph would join it: it is
+        // gathered first and made into runs once.
+        QString pending;
+        int32_t pendingStyle = 0;
+        DictionaryPtr pendingLink;
+        QString pendingSelf;
+        const auto flush = [&] {
+            if (pending.isEmpty()) return;
+            PopulateText(pending, document, pendingStyle, pendingLink);
+            pending.clear();
+        };
+        std::shared_ptr<IDML_HyperlinkStyleRun> lastLink;
+        DictionaryPtr lastLinkInfo;
+        const auto walkRange = [&](const QString& paragraphID, const QString& paragraphManualID,
+                                   const std::shared_ptr<IDML_CharacterStyleRun>& range,
+                                   const std::shared_ptr<IDML_HyperlinkStyleRun>& link) {
+            const int32_t styleID =
+                memo.StyleID(paragraphID, paragraphManualID, range->cp_ID(), range->GetManualStyleID());
+            if (link != lastLink) {
+                lastLink = link;
+                lastLinkInfo = link ? link->GetInfo() : nullptr;
+            }
+            const DictionaryPtr& hyperlinkInfo = lastLinkInfo;
+            const QString self = hyperlinkInfo ? hyperlinkInfo->Value(kSelf).ToText() : QString();
+            const IDML_ContentsPtr contents = range->GetContents();
+            const int32_t bound = contents ? contents->GetBound() : -1;
+            for (int32_t i = 0; i <= bound; ++i) {
+                const IDML_ContentPtr content = contents->GetContent(i);
+                if (!content) continue;
+                const CT type = content->GetType();
+                if (type == CT::Text || type == CT::FootnoteText) {
+                    if (!pending.isEmpty() &&
+                        (pendingStyle != styleID || (pendingLink != nullptr) != (hyperlinkInfo != nullptr) ||
+                         pendingSelf != self))
+                        flush();
+                    if (pending.isEmpty()) {
+                        pendingStyle = styleID;
+                        pendingLink = hyperlinkInfo;
+                        pendingSelf = self;
+                    }
+                    pending += content->GetValue().ToText();
+                    continue;
+                }
+                flush();
+                PopulateContent(content, type, content->GetValue(), document, styleID, hyperlinkInfo);
+            }
+        };
+        for (int32_t p = 0; p <= story->GetStyleRunsUbound(); ++p) {
+            const auto paragraph = std::dynamic_pointer_cast<IDML_ParagraphStyleRun>(story->GetStyleRun(p));
+            if (!paragraph) continue;
             const QString paragraphID = paragraph->cp_ID();
             const QString paragraphManualID = paragraph->GetManualStyleID();
-            for (const auto& range : paragraph->GetCharacterStyleRuns()) {
-                const QMCombStylePtr style = combStyles->GetStyle(paragraphID, paragraphManualID,
-                                                                  range->cp_ID(), range->GetManualStyleID());
-                const int32_t styleID = style ? style->cp_ID() : 0;
-                DictionaryPtr hyperlinkInfo;
-                if (const auto link =
-                        std::dynamic_pointer_cast<IDML_HyperlinkStyleRun>(range->GetCurrentParent()))
-                    hyperlinkInfo = link->GetInfo();
-                const IDML_ContentsPtr contents = range->GetContents();
-                if (!contents) continue;
-                const int32_t bound = contents->GetBound();
-                for (int32_t i = 0; i <= bound; ++i) {
-                    const IDML_ContentPtr content = contents->GetContent(i);
-                    if (!content) continue;
-                    PopulateContent(content, content->GetType(), content->GetValue(), document, styleID,
-                                    hyperlinkInfo);
+            // Character ranges directly in the paragraph range or inside its hyperlink ranges.
+            for (int32_t c = 0; c <= paragraph->GetStyleRunsUbound(); ++c) {
+                const IDML_StyleRunPtr child = paragraph->GetStyleRun(c);
+                if (const auto range = std::dynamic_pointer_cast<IDML_CharacterStyleRun>(child)) {
+                    walkRange(paragraphID, paragraphManualID, range, nullptr);
+                } else if (const auto link = std::dynamic_pointer_cast<IDML_HyperlinkStyleRun>(child)) {
+                    for (int32_t r = 0; r <= link->GetStyleRunsUbound(); ++r)
+                        if (const auto inner =
+                                std::dynamic_pointer_cast<IDML_CharacterStyleRun>(link->GetStyleRun(r)))
+                            walkRange(paragraphID, paragraphManualID, inner, link);
                 }
             }
         }
+        flush();
         // Each paragraph numbers its items once, as adding them all at once would.
         for (int32_t p = 0; p < document->getParagraphCount(); ++p)
             if (const FTParagraphPtr paragraph = document->getParagraph(p)) paragraph->updatePositions(false);
         MarkUnusable(document, false);
+        p_FillLink.reset();
+        p_FillValues.reset();
     } catch (const EndException&) {
         throw;
     } catch (const ThreadEndException&) {
@@ -287,8 +339,16 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
 void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, int32_t styleID,
                            const DictionaryPtr& hyperlinkInfo)
 {
-    auto values = std::make_shared<Dictionary>();
-    if (hyperlinkInfo) values->SetValue(kHyperlinkInfo, Variant(hyperlinkInfo));
+    // The tag values: the hyperlink alone (a run without one takes the defaults).
+    if (hyperlinkInfo != p_FillLink) {
+        p_FillLink = hyperlinkInfo;
+        p_FillValues.reset();
+        if (hyperlinkInfo) {
+            p_FillValues = std::make_shared<Dictionary>();
+            p_FillValues->SetValue(kHyperlinkInfo, Variant(hyperlinkInfo));
+        }
+    }
+    const DictionaryPtr& values = p_FillValues;
     FormattedText* const control = document->parentControl();
     FTParagraphPtr paragraph = document->getParagraph(document->getParagraphCount() - 1);
 
@@ -300,7 +360,7 @@ void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, i
         if (c != kTab && c != kForcedLineBreak) continue;
         if (at > start) {
             auto run = std::make_shared<FTStyleRun>(control, true);
-            QMModule_FTC::SetPrefs(*run, values);
+            if (values) QMModule_FTC::SetPrefs(*run, values);
             run->appendText(text.mid(start, at - start));
             run->changeCharacterStyle(styleID);
             paragraph->addObject(run);
@@ -309,7 +369,7 @@ void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, i
         if (at == size) break;
         if (c == kTab) {
             auto tab = std::make_shared<FTTab>(control, true);
-            QMModule_FTC::SetPrefs(*tab, values);
+            if (values) QMModule_FTC::SetPrefs(*tab, values);
             QMModule_FTC::SetStyleID(*tab, styleID);
             paragraph->addObject(tab);
             continue;
