@@ -203,6 +203,12 @@ protected:
     void SetUp() override { LoadStyles(); }
 };
 
+class StoryEditsOfNestedStories : public StoryFixture
+{
+protected:
+    void SetUp() override { LoadStyles(); }
+};
+
 } // namespace
 
 TEST_P(StoryEdits, OnlyTheTouchedRangesChange)
@@ -229,3 +235,31 @@ INSTANTIATE_TEST_SUITE_P(Stories, StoryEdits, ::testing::ValuesIn(kEdits),
                                           QStringLiteral("_"));
                              return name.toStdString();
                          });
+
+// A footnote is a story of its own: typing in it keeps its number marker.
+TEST_F(StoryEditsOfNestedStories, TextTypedInAFootnoteKeepsItsNumberMarker)
+{
+    const LoadedStory loaded = Load(StoryFile(Tabbed(kStory)));
+    const QList<IDML_StoryObjPtr> objects = loaded.pair->GetNestedStoryObjects(false);
+    ASSERT_EQ(objects.size(), 2);
+    const auto original = std::dynamic_pointer_cast<IDML_Footnote>(objects.at(0));
+    const auto edited = std::dynamic_pointer_cast<IDML_Footnote>(objects.at(1));
+    ASSERT_TRUE(original && edited);
+    const QMStoryPtr footnote = QMStory::New(original->GetStory(), edited->GetStory());
+    footnote->LoadStyles(styles(), combStyles());
+    EXPECT_TRUE(footnote->IsFootnote());
+    footnote->Populate_FrettledDocument(combStyles(), document, true, -1, false);
+    footnote->cp_Document(document);
+    EXPECT_EQ(Notation(*document), QStringLiteral("The note"));
+    document->setInsertionPoint(0, 4, false);
+    document->insertString(QStringLiteral("whole "), nullptr);
+    VizuModule_Log::TestCapture capture;
+    ASSERT_TRUE(footnote->Update(combStyles(), styles()));
+    EXPECT_EQ(capture.Messages(e_Level::Error), QStringList());
+    const QString written = QString::fromUtf8(Written(loaded));
+    EXPECT_TRUE(written.contains(QStringLiteral("<Content><?ACE 4?>\tThe whole note</Content>")))
+        << written.toStdString();
+    QString expected = QString::fromUtf8(kStory);
+    expected.replace(QStringLiteral("\\tThe note"), QStringLiteral("\\tThe whole note"));
+    EXPECT_EQ(written, StoryFile(Tabbed(expected.toUtf8().constData())));
+}

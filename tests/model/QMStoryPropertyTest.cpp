@@ -82,7 +82,8 @@ QMap<QString, int> KeptElements(const QByteArray& file)
         QStringLiteral("Group"),         QStringLiteral("TextVariableInstance"),
         QStringLiteral("Note"),          QStringLiteral("HyperlinkTextDestination"),
         QStringLiteral("PageReference"), QStringLiteral("CrossReferenceSource"),
-        QStringLiteral("Change"),        QStringLiteral("HyperlinkTextSource")};
+        QStringLiteral("Change"),        QStringLiteral("HyperlinkTextSource"),
+        QStringLiteral("XMLElement")};
     QMap<QString, int> counts;
     const QString text = QString::fromUtf8(file);
     for (const QString& name : names)

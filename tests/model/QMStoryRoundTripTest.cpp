@@ -38,6 +38,7 @@ TEST_F(StoryRoundTrip, EverySampleStoryComesBackByteForByte)
         }
     }
     EXPECT_GT(stories, 0);
+    EXPECT_GT(wrapped, 0);
     RecordProperty("stories", stories);
     RecordProperty("wrapped", wrapped);
 }
