@@ -263,3 +263,35 @@ TEST_F(StoryEditsOfNestedStories, TextTypedInAFootnoteKeepsItsNumberMarker)
     expected.replace(QStringLiteral("\\tThe note"), QStringLiteral("\\tThe whole note"));
     EXPECT_EQ(written, StoryFile(Tabbed(expected.toUtf8().constData())));
 }
+
+// A page item in a range an edit rewrites is written as it was read, not
+// rebuilt from its text.
+TEST_F(StoryEditsOfNestedStories, APageItemInARewrittenRangeStaysAsItWasRead)
+{
+    const char* const frame = R"(<TextFrame Self="u50" ParentStory="u51" ContentType="TextType">
+          <Properties>
+            <PathGeometry>
+              <GeometryPathType PathOpen="false">  <PathPointArray/></GeometryPathType>
+            </PathGeometry>
+          </Properties>
+          <TextFramePreference TextColumnCount="1"/>
+        </TextFrame>)";
+    const QString children =
+        QStringLiteral(R"(    <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Text%3aBody%3aBody">
+      <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+        <Content>Before the frame </Content>
+        %1
+        <Content> after it.</Content>
+      </CharacterStyleRange>
+    </ParagraphStyleRange>
+)")
+            .arg(QString::fromUtf8(frame));
+    const LoadedStory loaded = Load(StoryFile(Tabbed(children.toUtf8().constData())));
+    Fill(loaded);
+    document->setInsertionPoint(0, 0, false);
+    document->insertString(QStringLiteral("Just "), nullptr);
+    ASSERT_TRUE(Store(loaded));
+    QString expected = children;
+    expected.replace(QStringLiteral("<Content>Before"), QStringLiteral("<Content>Just Before"));
+    EXPECT_EQ(QString::fromUtf8(Written(loaded)), StoryFile(Tabbed(expected.toUtf8().constData())));
+}
