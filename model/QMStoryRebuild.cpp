@@ -383,7 +383,7 @@ void QMStoryRebuild::ReadItems(const QList<QMStoryItemPtr>& items)
         p_NewItems.push_back(std::move(content));
         p_New.push_back(unit);
     }
-    // A hyperlink's text is one stretch: what stands between two pieces of it
+    // A hyperlink's text is one stretch: what stands between two stretches of it
     // without a hyperlink of its own (a paragraph end typed in it, pasted text)
     // belongs to it.
     int32_t lastLink = -1;
@@ -539,8 +539,8 @@ int32_t QMStoryRebuild::NewFinal(int32_t oldLeaf, int32_t comb, int32_t runLink)
     const auto index = static_cast<int32_t>(p_Finals.size());
     if (oldLeaf >= 0) {
         Leaf& leaf = p_Leaves[static_cast<std::size_t>(oldLeaf)];
-        final.firstPiece = leaf.pieces.empty();
-        leaf.pieces.push_back(index);
+        final.firstShare = leaf.shares.empty();
+        leaf.shares.push_back(index);
     }
     p_Finals.push_back(std::move(final));
     return index;
@@ -629,7 +629,7 @@ void QMStoryRebuild::Assign()
             const int32_t high = nextKeptLeaf[static_cast<std::size_t>(n)];
             for (auto at = std::lower_bound(candidates.begin(), candidates.end(), lastLeaf + 1);
                  at != candidates.end() && *at <= high; ++at) {
-                if (!p_Leaves[static_cast<std::size_t>(*at)].pieces.empty()) continue;
+                if (!p_Leaves[static_cast<std::size_t>(*at)].shares.empty()) continue;
                 taker = *at;
                 break;
             }
@@ -650,7 +650,7 @@ void QMStoryRebuild::Assign()
     std::vector<int32_t> idle;
     for (int32_t l = 0; l < leaves; ++l) {
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(l)];
-        if (leaf.firstUnit == leaf.endUnit && leaf.pieces.empty()) idle.push_back(l);
+        if (leaf.firstUnit == leaf.endUnit && leaf.shares.empty()) idle.push_back(l);
     }
     const auto finals = static_cast<int32_t>(p_Finals.size());
     std::size_t nextIdle = 0;
@@ -685,15 +685,15 @@ void QMStoryRebuild::Assign()
     for (int32_t& f : p_FinalOf)
         f = renumber[static_cast<std::size_t>(f)];
     for (Leaf& leaf : p_Leaves)
-        for (int32_t& f : leaf.pieces)
+        for (int32_t& f : leaf.shares)
             f = renumber[static_cast<std::size_t>(f)];
 
-    // Untouched: the one piece of an intact leaf holding just its own units.
+    // Untouched: the one share of an intact leaf holding just its own units.
     for (Final& final : p_Finals) {
         if (final.oldLeaf < 0) continue;
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
         const bool idleLeaf = leaf.firstUnit == leaf.endUnit && final.units.empty();
-        final.rebuilt = !(leaf.pieces.size() == 1 &&
+        final.rebuilt = !(leaf.shares.size() == 1 &&
                           (idleLeaf || (leaf.intact && static_cast<int32_t>(final.units.size()) ==
                                                            leaf.endUnit - leaf.firstUnit)));
     }
@@ -752,19 +752,19 @@ void QMStoryRebuild::Promote()
         for (std::size_t k = 0; k < units.size(); ++k) {
             const int32_t n = units[k];
             if (k > 0 && cutBefore[static_cast<std::size_t>(n)]) {
-                Final piece;
-                piece.oldLeaf = cut.back().oldLeaf;
-                piece.comb = cut.back().comb;
-                piece.runLink = cut.back().runLink;
+                Final share;
+                share.oldLeaf = cut.back().oldLeaf;
+                share.comb = cut.back().comb;
+                share.runLink = cut.back().runLink;
                 cut.back().rebuilt = true;
-                cut.push_back(std::move(piece));
+                cut.push_back(std::move(share));
             }
             cut.back().units.push_back(n);
         }
     }
     p_Finals = std::move(cut);
     for (Leaf& leaf : p_Leaves)
-        leaf.pieces.clear();
+        leaf.shares.clear();
     for (int32_t f = 0; f < static_cast<int32_t>(p_Finals.size()); ++f) {
         Final& final = p_Finals[static_cast<std::size_t>(f)];
         const std::vector<int32_t> units = std::move(final.units);
@@ -773,10 +773,10 @@ void QMStoryRebuild::Promote()
             AddUnit(f, n);
         if (final.oldLeaf < 0) continue;
         Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
-        final.firstPiece = leaf.pieces.empty();
-        final.rebuilt = final.rebuilt || !leaf.pieces.empty();
-        if (!leaf.pieces.empty()) p_Finals[static_cast<std::size_t>(leaf.pieces.front())].rebuilt = true;
-        leaf.pieces.push_back(f);
+        final.firstShare = leaf.shares.empty();
+        final.rebuilt = final.rebuilt || !leaf.shares.empty();
+        if (!leaf.shares.empty()) p_Finals[static_cast<std::size_t>(leaf.shares.front())].rebuilt = true;
+        leaf.shares.push_back(f);
     }
 
     // Every range from the hyperlink's first to its last stands in it.
@@ -852,7 +852,7 @@ void QMStoryRebuild::PlaceHidden()
         std::pair<int32_t, int32_t> slot = Survivor(hidden.leaf, hidden.place, true);
         if (slot.first < 0) slot = Survivor(hidden.leaf, hidden.place + 1, false);
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(hidden.leaf)];
-        if (slot.first < 0 && !leaf.pieces.empty()) slot = {leaf.pieces.front(), 0};
+        if (slot.first < 0 && !leaf.shares.empty()) slot = {leaf.shares.front(), 0};
         if (slot.first < 0) slot = WhereLeafWas(hidden.leaf);
         hidden.final = slot.first;
         hidden.slot = slot.second;
@@ -867,7 +867,7 @@ void QMStoryRebuild::PlaceHidden()
     for (const Hidden& hidden : p_Hidden) {
         if (hidden.final < 0) continue;
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(hidden.leaf)];
-        for (const int32_t f : leaf.pieces)
+        for (const int32_t f : leaf.shares)
             if (f != hidden.final) p_Finals[static_cast<std::size_t>(f)].rebuilt = true;
     }
 }
@@ -920,7 +920,7 @@ std::pair<int32_t, int32_t> QMStoryRebuild::MapPlace(int32_t leafIndex, int32_t 
     if (keepBefore && before >= 0) return offsetAt(before, true);
     if (from >= 0) return offsetAt(from, false);
     if (before >= 0) return offsetAt(before, true);
-    if (!leaf.pieces.empty()) return {leaf.pieces.front(), 0};
+    if (!leaf.shares.empty()) return {leaf.shares.front(), 0};
     const auto slot = WhereLeafWas(leafIndex);
     if (slot.first < 0) return slot;
     const Final& final = p_Finals[static_cast<std::size_t>(slot.first)];
@@ -955,10 +955,10 @@ void QMStoryRebuild::Build()
 
 void QMStoryRebuild::BuildFinal(Final& final)
 {
-    // The run: the leaf read for its first piece, else a new one of the style.
+    // The run: the leaf read for its first share, else a new one of the style.
     if (final.oldLeaf >= 0) {
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
-        final.run = final.firstPiece
+        final.run = final.firstShare
                         ? leaf.run
                         : IDML_CharacterStyleRun::New(leaf.run->cp_ID(), leaf.run->GetManualStyle(), nullptr);
     } else {
@@ -1284,7 +1284,7 @@ void QMStoryRebuild::Plan(const QList<QMStoryItemPtr>& items)
     for (const Final& final : p_Finals)
         p_Changes = p_Changes || final.rebuilt;
     for (const Leaf& leaf : p_Leaves)
-        p_Changes = p_Changes || leaf.pieces.empty();
+        p_Changes = p_Changes || leaf.shares.empty();
 }
 
 void QMStoryRebuild::Commit()
@@ -1294,7 +1294,7 @@ void QMStoryRebuild::Commit()
     for (int32_t l = 0; l < static_cast<int32_t>(p_Leaves.size()); ++l) {
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(l)];
         const bool untouched =
-            leaf.pieces.size() == 1 && !p_Finals[static_cast<std::size_t>(leaf.pieces.front())].rebuilt;
+            leaf.shares.size() == 1 && !p_Finals[static_cast<std::size_t>(leaf.shares.front())].rebuilt;
         if (untouched || !leaf.contents || !leaf.contents->HasKeptNodes()) continue;
         leaf.contents->DistributeKeptNodes([this, l](int32_t place, IDML_Contents::Anchor::Edge edge) {
             const auto [f, offset] = MapPlace(l, place, edge != IDML_Contents::Anchor::Edge::End);

@@ -115,14 +115,14 @@ private:
         int32_t places = 0;
         std::vector<int32_t> placeUnit; // each place: an old unit, or -1 - hidden index
         bool intact = false;
-        std::vector<int32_t> pieces;
+        std::vector<int32_t> shares;
     };
-    // A range of the new state: an old one (or a piece of one split in two)
+    // A range of the new state: an old one (or a share of one split in two)
     // or a new one.
     struct Final
     {
         int32_t oldLeaf = -1;
-        bool firstPiece = false;
+        bool firstShare = false;
         int32_t comb = 0;
         int32_t runLink = -1;
         std::vector<int32_t> units;
