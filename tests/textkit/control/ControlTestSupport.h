@@ -62,12 +62,13 @@ struct Bars
 class ControlFixture : public ::testing::Test
 {
 protected:
-    // A control of the size with the host's bars, not yet open; before is run
-    // on it first (settings a host places, handlers).
+    // A control of the size with the host's bars, not yet open.
     std::unique_ptr<TestControl> Make(int width, int height, Bars bars = {})
     {
         auto control = std::make_unique<TestControl>();
         control->resize(width, height);
+        // As every host does: text at 12 (the fake measurer's lines are 15 high).
+        control->setDefaultFontSize(12);
         if (bars.horizontal)
             control->hostEvents().GetHorizontalScrollbar = [] { return NewBar(Qt::Horizontal); };
         if (bars.vertical) control->hostEvents().GetVerticalScrollbar = [] { return NewBar(Qt::Vertical); };
