@@ -158,11 +158,9 @@ TEST_F(FormattedTextWidgetViewsTest, ParagraphIndentsMustLeaveTheColumnOnThePage
         double firstIndent;
         bool valid;
     } cases[] = {
-        {0.5, 0.5, 0.0, true},
-        {6.0, 0.5, 0.0, false}, // 1 + 6 is not below 8.5 - 1 - 0.5
-        {0.0, 0.0, -1.0, true}, // the first line starts at the page's edge
-        {0.0, 0.0, -1.5, false},
-        {0.0, 0.0, 6.5, false},
+        {0.5, 0.5, 0.0, true},   {6.0, 0.5, 0.0, false}, // 1 + 6 is not below 8.5 - 1 - 0.5
+        {0.0, 0.0, -1.0, true},                          // the first line starts at the page's edge
+        {0.0, 0.0, -1.5, false}, {0.0, 0.0, 6.5, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(control->isValidParagraphMargins(c.left, c.right, c.firstIndent), c.valid)
@@ -205,7 +203,7 @@ TEST_F(FormattedTextWidgetViewsTest, NewContentLeavesNothingToUndoAndIsOneTextCh
     for (const auto& c : cases) {
         control->setMargins(2, 2, 2, 2); // something to undo
         control->setMargins(1, 1, 1, 1);
-        undo().undo();                   // and something to redo
+        undo().undo(); // and something to redo
         control->events.clear();
         drawn = 0;
         c.set();
