@@ -30,9 +30,11 @@ class FTUpdateTimer;
 // It opens once, before it is first shown (or when open is called): the
 // document, the undo manager, the display picture, the host's scroll bars and
 // the two timers are made then, after the host has set the placed settings.
-// It closes when it is taken down (closeControl, or its window going): the
+// It closes when it is taken down (closeControl, or its destruction): the
 // timers stop for good, Close is raised and everything made at the opening is
-// let go, before the kit's links to the control are cut.
+// let go, before the kit's links to the control are cut. A host whose Close
+// handler reaches its own members closes the control in its own destructor,
+// since a window destroys its children after its own members are gone.
 //
 // Redraws are deferred: update() asks for one, which the update timer (55 ms,
 // running while the control has the focus) serves; update(compose, draw, hint)

@@ -7,7 +7,10 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <optional>
 #include <QFile>
+#include <QRandomGenerator>
+#include <string>
 
 namespace {
 
@@ -263,6 +266,80 @@ TEST_F(FormattedTextWidgetViewsTest, AnUpdateComposesAgainEveryPageOnceTheParagr
     EXPECT_FALSE(document.areAllPagesDirty());
     control->update(false, false, 0);
     EXPECT_FALSE(document.areAllPagesDirty()) << "the count is the same as last time";
+}
+
+// Random runs of view, zoom, margin, page and scroll changes keep the control
+// consistent, and undoing every step gives back the margins from before the
+// first "Margins" step (the views set margins of their own, without undo).
+TEST_F(FormattedTextWidgetViewsTest, RandomViewChangesKeepTheControlConsistent)
+{
+    for (const quint32 seed : {73u, 1234u, 99991u}) {
+        QRandomGenerator random(seed);
+        control = Open(400, 300);
+        control->setText(Lines(120));
+        const FTDocument& document = *control->getDoc();
+        const auto margins = [&] {
+            return std::make_tuple(document.getLeftMargin(), document.getRightMargin(),
+                                   document.getTopMargin(), document.getBottomMargin());
+        };
+        std::optional<std::tuple<double, double, double, double>> beforeFirstStep;
+        const auto inches = [&] { return random.bounded(0, 9) * 0.25; };
+        for (int step = 0; step < 120; ++step) {
+            const int action = random.bounded(0, 9);
+            switch (action) {
+            case 0:
+                control->setPageViewMode();
+                break;
+            case 1:
+                control->setNormalViewMode();
+                break;
+            case 2:
+                control->setEditViewMode(inches());
+                break;
+            case 3:
+                control->setSingleViewMode(inches());
+                break;
+            case 4:
+                control->setScale(0.25 + random.bounded(0, 12) * 0.25, random.bounded(0, 2) == 1);
+                break;
+            case 5: {
+                const auto before = margins();
+                control->setMargins(inches(), inches(), inches(), inches());
+                if (!beforeFirstStep && undo().isUndoable()) beforeFirstStep = before;
+                break;
+            }
+            case 6:
+                control->setPageSize(4.0 + random.bounded(0, 8), 5.0 + random.bounded(0, 8));
+                break;
+            case 7:
+                control->vScrollTo(random.bounded(-50, 5000));
+                break;
+            default:
+                control->hScrollTo(random.bounded(-50, 500));
+                break;
+            }
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
+                                      " action " + std::to_string(action);
+            ASSERT_FALSE(control->isUpdateInhibited()) << where;
+            for (const FTScrollbar* bar : {control->getHScrollbar(), control->getVerticalScrollbar()})
+                ASSERT_TRUE(bar->value() >= 0 && bar->value() <= bar->maximum()) << where;
+            ASSERT_EQ(control->getXDisplayPosition(), -control->getHScrollbar()->value()) << where;
+            ASSERT_EQ(control->getHScrollbar()->isHidden(), control->isEditViewMode()) << where;
+            if (control->isEditViewMode() || control->isSingleViewMode()) {
+                ASSERT_EQ(control->getScale(), 1.0) << where;
+            }
+            // The display fills what the bars leave (a hidden bar keeps a pixel).
+            const int right = control->getVerticalScrollbar()->isHidden() ? 1 : kBarThickness;
+            const int bottom = control->getHScrollbar()->isHidden() ? 1 : kBarThickness + 1;
+            ASSERT_EQ(QSize(control->getDisplayWidth(), control->getDisplayHeight()),
+                      QSize(400 - right - 1, 300 - bottom - 1))
+                << where;
+        }
+        ASSERT_TRUE(beforeFirstStep) << "seed " << seed;
+        while (undo().isUndoable())
+            undo().undo();
+        EXPECT_EQ(margins(), *beforeFirstStep) << "seed " << seed;
+    }
 }
 
 } // namespace
