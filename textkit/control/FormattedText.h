@@ -24,9 +24,9 @@ using MenuItemPtr = std::shared_ptr<MenuItem>;
 
 // The text editor control as the kit meets it: its settings, its zoom and
 // view mode, and the bridges (call...) through which the document and its
-// objects reach the host. It has no widget: the window control derives from
-// it and supplies the display, focus and scrolling; FTHeadlessControl answers
-// them with settable values for tests.
+// objects reach the host. It has no widget: the window control
+// (FormattedTextWidget) derives from it and supplies the display, focus and
+// scrolling; FTHeadlessControl answers them with settable values for tests.
 //
 // Kit objects link back to the control without owning it (selfLink); once the
 // control is gone those links answer nothing.
@@ -35,9 +35,10 @@ class FormattedText
 public:
     enum class ViewMode : int32_t { Page = 0, Normal = 1, Edit = 2, Single = 3 };
 
-    // The host's handlers, one per event. A handler left empty means that the
-    // host does not handle the event: raising it does nothing and answers the
-    // empty value (nil, False, empty text, no words).
+    // The host's handlers, one per event of the control's 43. A handler left
+    // empty means that the host does not handle the event: raising it does
+    // nothing and answers the empty value (nil, False, empty text, no words).
+    // Drag items are the drag's MIME data.
     struct HostEvents
     {
         std::function<void()> Close;
