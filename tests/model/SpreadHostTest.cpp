@@ -6,8 +6,9 @@
 // spread pictures (saved under screenshots/spreads and probed). Then the
 // spread index of restarted and repeated numbering against the spread the
 // note-placing script puts a note on.
+#include "framework/Graphics.h"
 #include "idml/IDML_Global.h"
-#include "library/ui/VizuModule_Graphics_Least.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "model/QMAssignment.h"
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
@@ -104,8 +105,9 @@ void DrawOutline(QImage* canvas, const QMStoryPreviewPtr& preview, const QString
     preview->cp_Locked(state.locked);
     preview->SetGraphicsWidth(canvas->width());
     preview->SetGraphicsHeight(canvas->height());
-    QPainter g(canvas);
-    g.setPen(QPen(Qt::black, 2));
+    Graphics g(*canvas);
+    g.SetPenWidth(2);
+    g.SetPenHeight(2);
     preview->Draw(&g, 0, 0, state.overlays);
 }
 
@@ -225,7 +227,7 @@ protected:
         if (!state.locked || items.size() != 1 || std::min(outline.width(), outline.height()) < 80) return;
         QImage fill = Canvas(picture);
         {
-            QPainter g(&fill);
+            Graphics g(fill);
             VizuModule_Graphics::ApplyOverlay(&g, state.colour, 20, outline.left(), outline.top(),
                                               outline.width(), outline.height());
         }

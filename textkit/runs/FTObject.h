@@ -104,6 +104,9 @@ public:
     // strikethrough.
     virtual void changeStyle(int32_t kind, bool on);
     bool hasLines() const { return underline || strikeThrough || marked; }
+    // Takes back the state a clone of it kept: its formatting, selection and,
+    // for a subclass that copies more, that too.
+    void restoreFrom(const FTObject& snapshot) { snapshot.copy(*this); }
     void clearLines();
     // Takes what the style defines (a paragraph style is a character style
     // too); the base takes the background colour. Nothing for none.

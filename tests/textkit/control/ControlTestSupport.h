@@ -4,7 +4,7 @@
 // the events it raises and lets tests reach its protected steps, host bars
 // 15 pixels thick, and a fixture that opens controls with the fake measurer.
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "textkit/control/FormattedTextWidget.h"
 #include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"

@@ -1,7 +1,7 @@
 // The keyboard focus (timers, caret, the Edit entries' automatic enabling)
 // and the contextual menu, filled by a picture under the click or the host.
 
-#include "../PictureTestSupport.h"
+#include "../pictures/PictureTestSupport.h"
 #include "ControlTestSupport.h"
 #include "textkit/control/FTInsertionPointTimer.h"
 #include "textkit/control/FTUpdateTimer.h"
