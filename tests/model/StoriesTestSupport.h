@@ -189,6 +189,40 @@ inline QStringList FixtureSpreads()
     };
 }
 
+// A control and the edited document it shows, as the Frettling window holds them.
+class StoryEditor
+{
+public:
+    StoryEditor()
+        : m_measurer(
+              FTUtilities::setMeasurer(std::make_shared<FTFakeTextMeasurer>(FTFakeTextMeasurer::Settings{})))
+    {
+        control.AllowPictures = true;
+        control.setDefaultFontSize(12);
+    }
+    ~StoryEditor() { FTUtilities::setMeasurer(m_measurer); }
+    StoryEditor(const StoryEditor&) = delete;
+    StoryEditor& operator=(const StoryEditor&) = delete;
+
+    // A new document filled from the story's edited text and attached to it.
+    void Open(const QMStoryPtr& story, const std::shared_ptr<QMCombStyles>& combStyles)
+    {
+        document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+        story->Populate_FrettledDocument(combStyles, document, true, -1, false);
+        story->cp_Document(document);
+    }
+    void Type(int32_t paragraph, int32_t offset, const QString& text)
+    {
+        document->setInsertionPoint(paragraph, offset, false);
+        document->insertString(text, nullptr);
+    }
+
+    std::shared_ptr<const FTTextMeasurer> m_measurer;
+    FTHeadlessControl control;
+    FTDocumentPtr document;
+};
+
 // An assignment of a recording session with the fixture's swatches and
 // styles, the spreads given, in English, the Frettling window registered and
 // showing, and the display dialogs answered by `answer` (recorded in `asked`).
