@@ -23,6 +23,7 @@
 #include "model/QMStory.h"
 #include "ModelTestSupport.h"
 #include "SpreadFixtures.h"
+#include "StoryPreferences.h"
 #include "StoryTestSupport.h"
 #include "tests/common/QuietGUISession.h"
 #include "tests/common/TestHome.h"
@@ -39,58 +40,6 @@ using VizuConstUtil_Dialog::e_DialogResult;
 using VizuGUIConstUtil_UI::DialogAnswer;
 using VizuGUIConstUtil_UI::DialogRequest;
 using e_Level = VizuModule_Log::e_Level;
-
-inline const QString kNeverShowLight =
-    QStringLiteral("QM1.9.0_NeverShowWarning_DisplayLightColoredFontsDarker");
-inline const QString kNeverShowSmall = QStringLiteral("QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger");
-
-// The user preferences in a private folder for the life of a test, with the
-// defaults of the keys the story collection reads, as the session will
-// declare them, and the display dialogs' never-show keys.
-class StoryPreferences
-{
-public:
-    StoryPreferences()
-    {
-        VizuConstUtil_Busy::Setup();
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        auto defaults = std::make_shared<Dictionary>(Dictionary{
-            {"QM1.9.0_ShowLockedStories", true},
-            {"QM1.2.2_IncludeMasterSpreadStories", false},
-            {"QM1.2.2_IncludePasteBoardStories", false},
-            {"QM1.9.0_ShowEmptyStories", true},
-            {"QM1.9.0_ShowStoryOverlays", false},
-            {"QM1.9.0_SortStories", "LEFT_TOP"},
-            {"QM1.2.2_ShowStyleDetails", true},
-            {"QM1.9.0_DisplayLightColoredFontsDarker", false},
-            {"QM1.2.2_UseMinFontSize", false},
-            {"QM1.2.2_MinFontSize", 10},
-        });
-        VizuModule_Preferences::Setup({kNeverShowLight, kNeverShowSmall}, defaults,
-                                      std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
-    }
-    ~StoryPreferences()
-    {
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
-    StoryPreferences(const StoryPreferences&) = delete;
-    StoryPreferences& operator=(const StoryPreferences&) = delete;
-
-    static void Set(const char* key, const Variant& value)
-    {
-        VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, false, value);
-    }
-    static Variant Get(const char* key)
-    {
-        return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false);
-    }
-};
 
 // A paragraph range of one character range around the given content lines
 // (indented for their depth below the story element).
