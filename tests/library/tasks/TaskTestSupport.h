@@ -4,6 +4,7 @@
 // whose body the test gives, and a fixture that sets the task module up with
 // fast task sleeps, a silent event pump and scripted dialog answers.
 
+#include "common/GuiTestHelpers.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
@@ -191,17 +192,7 @@ using Level = VizuModule_Log::e_Level;
 using VizuConstUtil_Dialog::e_DialogResult;
 using VizuModule_Tasks::e_TaskResult;
 
-// Lets events flow until the condition holds (false when it never did).
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using windowtest::WaitFor;
 
 // Task module set up with a fake session. Task sleeps are counted and take a
 // fraction of a millisecond; the event pump of ticks and waits is silent, so
