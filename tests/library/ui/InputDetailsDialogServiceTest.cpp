@@ -43,11 +43,10 @@ protected:
     // Records every input dialog and answers with the result and the text in the area.
     void ScriptInput(e_DialogResult result, const QString& inArea)
     {
-        UI::Testing::SetInputDialogScript([this, result, inArea](const InputDialogRequest& request) {
-            const std::lock_guard lock(m_mutex);
-            inputs.push_back(request);
-            return InputDialogAnswer{result, inArea, false};
-        });
+        UI::Testing::SetInputDialogScript(
+            RecordingScript(inputs, m_mutex, [result, inArea](const InputDialogRequest&) {
+                return InputDialogAnswer{result, inArea, false};
+            }));
     }
 
     std::vector<InputDialogRequest> inputs;

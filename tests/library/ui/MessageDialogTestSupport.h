@@ -7,6 +7,8 @@
 
 #include "common/PrivatePreferences.h"
 #include "common/ProgramLanguages.h"
+#include "common/QuietGUISession.h"
+#include "common/RecordingScript.h"
 #include "DialogWindowTestSupport.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -38,13 +40,11 @@ using VizuGUIConstUtil_UI::DialogAnswer;
 using VizuGUIConstUtil_UI::DialogRequest;
 using windowtest::WaitFor;
 
-class CountingSession : public VizuGUISessionObj, public VizuValidObj
+// A session that counts how often the start-up screen was hidden.
+class CountingSession : public QuietGUISession, public VizuValidObj
 {
 public:
     void ShowStartupScreen(bool show) override { hidden += show ? 0 : 1; }
-    void SetStartupScreenText(const QString&, bool) override {}
-    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
-    void SetStartupScreenTitle(const QString&, bool) override {}
     bool IsValid() override { return valid; }
 
     std::atomic<int> hidden{0};
@@ -131,11 +131,8 @@ protected:
     // Records every dialog and answers with the given answer.
     void Script(DialogAnswer answer)
     {
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this, answer](const DialogRequest& request) {
-            const std::lock_guard lock(m_mutex);
-            shown.push_back(request);
-            return answer;
-        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            RecordingScript(shown, m_mutex, [answer](const DialogRequest&) { return answer; }));
     }
     std::vector<DialogRequest> Shown() const
     {

@@ -5,6 +5,7 @@
 #include "library/ui/VizuProgressDialog.h"
 
 #include "common/ProgramLanguages.h"
+#include "common/QuietGUISession.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "WindowTestSupport.h"
@@ -25,13 +26,9 @@ namespace WM = VizuModule_WindowManager;
 
 const QString kFrameKey = QStringLiteral("VizuGUI1.2.10_WindowPosition_Dialog_Progress");
 
-class Session : public virtual VizuGUISessionObj, public virtual VizuGUISubjectObj
+class Session : public QuietGUISession, public virtual VizuGUISubjectObj
 {
 public:
-    void ShowStartupScreen(bool) override {}
-    void SetStartupScreenText(const QString&, bool) override {}
-    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
-    void SetStartupScreenTitle(const QString&, bool) override {}
     QString GetWindowName(const Variant&) override { return {}; }
     void UpdateMenuBar(const std::shared_ptr<MenuItem>&) override {}
     void CheckForUpdate(bool) override {}
