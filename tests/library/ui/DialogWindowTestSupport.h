@@ -1,13 +1,16 @@
 #pragma once
 
-// Acting in a modal dialog window while it is open, and checking a window on
-// screen for text that would not fit and controls that overlap.
+// Acting in a modal dialog window while it is open, the dialog windows'
+// controls at their places, and checking a window on screen for text that
+// would not fit and controls that overlap.
 
 #include "common/GuiTestHelpers.h"
+#include "library/ui/VizuDialogWindow.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +43,20 @@ template <class Window> void WhenOnScreen(std::function<void(Window&)> action)
         QTest::qWait(50);
         action(window);
     });
+}
+
+// Each expected control of the dialog window, one that every dialog window
+// has or one of the window's own, stands at its rectangle.
+inline void ExpectDialogRects(const VizuDialogWindow& window, windowtest::NamedControls own,
+                              const std::vector<windowtest::Box>& expected)
+{
+    own.insert(own.end(), {{"labMessage", window.labMessage()},
+                           {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
+                           {"bbnAlternate", window.bbnAlternate()},
+                           {"bbnCancel", window.bbnCancel()},
+                           {"bbnOK", window.bbnOK()},
+                           {"cnvLogo", window.cnvLogo()}});
+    windowtest::ExpectRects(own, expected);
 }
 
 // Every shown control lies inside the window and overlaps no other, every

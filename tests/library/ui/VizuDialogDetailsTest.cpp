@@ -20,14 +20,7 @@ using windowtest::Box;
 
 void ExpectRects(const VizuDialog_Details& window, const std::vector<Box>& expected)
 {
-    windowtest::ExpectRects({{"labMessage", window.labMessage()},
-                             {"lsbDetails", window.lsbDetails()},
-                             {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
-                             {"bbnAlternate", window.bbnAlternate()},
-                             {"bbnCancel", window.bbnCancel()},
-                             {"bbnOK", window.bbnOK()},
-                             {"cnvLogo", window.cnvLogo()}},
-                            expected);
+    ExpectDialogRects(window, {{"lsbDetails", window.lsbDetails()}}, expected);
 }
 
 // Positions of a window W × H, box shown or not.

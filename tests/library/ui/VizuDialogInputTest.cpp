@@ -20,15 +20,8 @@ using windowtest::Box;
 
 void ExpectRects(const VizuDialog_Input& window, const std::vector<Box>& expected)
 {
-    windowtest::ExpectRects({{"labMessage", window.labMessage()},
-                             {"labExplanation", window.labExplanation()},
-                             {"teaInput", window.teaInput()},
-                             {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
-                             {"bbnAlternate", window.bbnAlternate()},
-                             {"bbnCancel", window.bbnCancel()},
-                             {"bbnOK", window.bbnOK()},
-                             {"cnvLogo", window.cnvLogo()}},
-                            expected);
+    ExpectDialogRects(window, {{"labExplanation", window.labExplanation()}, {"teaInput", window.teaInput()}},
+                      expected);
 }
 
 // The bold message wraps at its width divided by 1.07.

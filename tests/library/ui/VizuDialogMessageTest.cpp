@@ -17,21 +17,10 @@ using namespace qmtest;
 
 using windowtest::Box;
 
-windowtest::NamedControls Controls(const VizuDialog_Message& window)
-{
-    return {{"labMessage", window.labMessage()},
-            {"labExplanation", window.labExplanation()},
-            {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
-            {"linkURL", window.linkURL()},
-            {"bbnAlternate", window.bbnAlternate()},
-            {"bbnCancel", window.bbnCancel()},
-            {"bbnOK", window.bbnOK()},
-            {"cnvLogo", window.cnvLogo()}};
-}
-
 void ExpectRects(const VizuDialog_Message& window, const std::vector<Box>& expected)
 {
-    windowtest::ExpectRects(Controls(window), expected);
+    ExpectDialogRects(window, {{"labExplanation", window.labExplanation()}, {"linkURL", window.linkURL()}},
+                      expected);
 }
 
 class MessageWindow : public ::testing::Test
