@@ -17,11 +17,12 @@ class QLabel;
 class QPushButton;
 
 // What the message, input and details windows share: an icon, a bold
-// message, the OK, Cancel and Alternate buttons, a never-show-again box that
-// takes a row of the window's own, the answer and the box's value (kept in
-// the settings, so they outlive the controls) and the opening that brings
-// the window to the front. Each window makes these controls at its own places
-// and in its own order, then adds its own. Main thread only.
+// message, the OK, Cancel and Alternate buttons, a never-show-again box in a
+// 20-pixel row that each window finds room for in its own way, the answer and
+// the box's value (kept in the settings, so they outlive the controls) and the
+// opening that brings the window to the front. Each window makes these
+// controls at its own places and in its own order, then adds its own. Main
+// thread only.
 class VizuDialogWindow : public QDialog
 {
     Q_OBJECT
@@ -47,10 +48,6 @@ public:
     // A caption wider than its button widens the button, so a long
     // translation is never clipped; which way it grows is the window's choice.
     void SetButtonCaption(QPushButton* button, const QString& caption);
-    // Shows or hides the button, captioned when shown.
-    void ShowButton(QPushButton* button, bool show, const QString& caption);
-    // Shows or hides the box, captioned when shown.
-    void ShowCheckBox(bool show, const QString& caption);
     // The buttons and the box, in the dialog service's order: OK, Alternate,
     // Cancel, then the box.
     void ShowButtons(const VizuDialogButtons& buttons);
@@ -74,7 +71,8 @@ protected:
 
     // The shown text is in the label; a window that counts lines does so here.
     virtual void MessageShown(const QString& shown);
-    // The pixels the box's row adds (negative: gives back) before it shows.
+    // Makes room for the box's row (a negative delta gives it back), before
+    // the box shows or hides.
     virtual void MakeRoomForCheckBox(int32_t delta) = 0;
     // OK by default: OK stands at the right and grows toward the left.
     virtual bool GrowsLeftward(const QPushButton* button) const;
@@ -92,6 +90,9 @@ protected:
 
 private:
     QPushButton* CreateButton(const QString& caption, const QPoint& place, bool visible);
+    // Shown or hidden, captioned when shown.
+    void ShowButton(QPushButton* button, bool show, const QString& caption);
+    void ShowCheckBox(bool show, const QString& caption);
     void HandleEvent_Open();
 
     const QString m_openedLine;
