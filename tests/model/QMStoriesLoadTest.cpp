@@ -120,6 +120,21 @@ TEST_F(StoriesLoadTest, TheFirstElementOfAnIDIsTheOriginalTheSecondItsEditedCopy
     EXPECT_EQ(Stories()->GetPendingStoryIDs(), QStringList({"u1"}));
 }
 
+TEST_F(StoriesLoadTest, ANestedStoryMeetingAStoryFileOfItsIDIsDropped)
+{
+    // A story file under the ID the footnote of "u1" gets waits as text; the
+    // footnote's stories cannot pair with it.
+    const QString noted = storytest::StoryFile(Paragraph(Content("x") + FootnoteXml("note")), "u1");
+    ASSERT_TRUE(Spreads()->LoadArray(QStringList()));
+    VizuModule_Log::TestCapture log;
+    ASSERT_TRUE(Stories()->LoadArray({noted, TextStory("u1_0", "posing"), noted}));
+    EXPECT_EQ(log.Messages(e_Level::Error).filter("AddStoryObject"),
+              QStringList({"QMStories.AddStoryObject : Value isn't an IDML story.",
+                           "QMStories.AddStoryObject : Value isn't an IDML story."}));
+    EXPECT_EQ(StoryIDs(*Stories()), QStringList({"u1"}));
+    EXPECT_EQ(Stories()->GetPendingStoryIDs(), QStringList({"u1_0"}));
+}
+
 TEST_F(StoriesLoadTest, NestedStoriesKnowTheirParentAndAnchoredItemsGoToTheLowestSpreadOfTheirStory)
 {
     const QString shown = TextStory("u51", "in the frame");

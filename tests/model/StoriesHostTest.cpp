@@ -11,11 +11,11 @@
 #include "model/QMAssignment.h"
 #include "model/QMColors.h"
 #include "model/QMModule_LoadInfo.h"
-#include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
 #include "model/QMStoryPreview.h"
 #include "model/QMStyles.h"
+#include "RecordingSession.h"
 #include "scripting/ExportRunSupport.h"
 #include "SpreadFixtures.h"
 #include "StoryPreferences.h"
@@ -28,13 +28,6 @@
 using namespace storiestest;
 
 namespace {
-
-class RecordingSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString& message) override { messages << message; }
-    QStringList messages;
-};
 
 class StoriesHostTest : public qmtest::ExportRunTest
 {
@@ -98,7 +91,7 @@ protected:
     static constexpr int kMargin = 30;
     modeltest::LetterDocument letter;
     StoryPreferences preferences;
-    std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
+    std::shared_ptr<modeltest::RecordingSession> session = std::make_shared<modeltest::RecordingSession>();
     std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
 };
 

@@ -10,9 +10,6 @@
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Table.h"
-#include "library/core/VizuConstUtil_Busy.h"
-#include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
@@ -26,10 +23,11 @@
 #include "StoryPreferences.h"
 #include "StoryTestSupport.h"
 #include "tests/common/QuietGUISession.h"
-#include "tests/common/TestHome.h"
+#include "tests/common/RecordingScript.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <QWidget>
 #include <vector>
 
@@ -186,10 +184,8 @@ protected:
         UseLanguage(false);
         QMStories::SetSortingType(QMStories::LeftTop);
         VizuGUIConstUtil_UI::Setup(std::make_shared<QuietGUISession>());
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](const DialogRequest& request) {
-            asked.push_back(request);
-            return answer;
-        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            qmtest::RecordingScript(asked, m_askedLock, [this](const DialogRequest&) { return answer; }));
         {
             VizuModule_Log::TestCapture quiet;
             assignment->cp_Colors()->Load(ReadFixture(QStringLiteral("Graphic.xml")));
@@ -236,6 +232,9 @@ public:
     std::unique_ptr<QWidget> frettling;
     DialogAnswer answer{e_DialogResult::Alternate, false, true};
     std::vector<DialogRequest> asked;
+
+private:
+    std::mutex m_askedLock;
 };
 
 } // namespace storiestest

@@ -4,10 +4,8 @@
 // reads, as the session will declare them, for the life of a test.
 
 #include "framework/Dictionary.h"
-#include "library/core/VizuConstUtil_Busy.h"
 #include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
-#include "tests/common/TestHome.h"
+#include "tests/common/PrivatePreferences.h"
 
 #include <memory>
 #include <QString>
@@ -21,17 +19,24 @@ inline const QString kNeverShowSmall = QStringLiteral("QM1.9.0_NeverShowWarning_
 // The user preferences in a private folder for the life of a test, with the
 // defaults of the keys the story collection reads, as the session will
 // declare them, and the display dialogs' never-show keys.
-class StoryPreferences
+class StoryPreferences : public qmtest::PrivatePreferences
 {
 public:
-    StoryPreferences()
+    StoryPreferences() : PrivatePreferences({kNeverShowLight, kNeverShowSmall}, Defaults()) {}
+
+    static void Set(const char* key, const Variant& value)
     {
-        VizuConstUtil_Busy::Setup();
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        auto defaults = std::make_shared<Dictionary>(Dictionary{
+        VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, false, value);
+    }
+    static Variant Get(const char* key)
+    {
+        return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false);
+    }
+
+private:
+    static DictionaryPtr Defaults()
+    {
+        return std::make_shared<Dictionary>(Dictionary{
             {"QM1.9.0_ShowLockedStories", true},
             {"QM1.2.2_IncludeMasterSpreadStories", false},
             {"QM1.2.2_IncludePasteBoardStories", false},
@@ -43,26 +48,6 @@ public:
             {"QM1.2.2_UseMinFontSize", false},
             {"QM1.2.2_MinFontSize", 10},
         });
-        VizuModule_Preferences::Setup({kNeverShowLight, kNeverShowSmall}, defaults,
-                                      std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
-    }
-    ~StoryPreferences()
-    {
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
-    StoryPreferences(const StoryPreferences&) = delete;
-    StoryPreferences& operator=(const StoryPreferences&) = delete;
-
-    static void Set(const char* key, const Variant& value)
-    {
-        VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, false, value);
-    }
-    static Variant Get(const char* key)
-    {
-        return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false);
     }
 };
 
