@@ -16,19 +16,22 @@ class QMCombStyles;
 class QMNotes;
 class QMSessionObj;
 class QMSpreads;
+class QMStories;
 class QMStyles;
 
 // One assignment: a working copy of a document's stories. This is its least
-// form so far: it owns its style, combined-style, spread, note and colour
-// collections and its undo stacks, has a folder with the preferences that
-// name its files, keeps change codes for its windows and a dirty flag,
-// notifies through its session and loads its spreads from the original
-// package. Its preference file, other flags, stories, windows and saving
-// join it later.
+// form so far: it owns its style, combined-style, spread, story, note and
+// colour collections and its undo stacks, has a folder with the preferences
+// that name its files, keeps change codes for its windows and a dirty flag,
+// notifies through its session, names its windows for the window manager and
+// loads its spreads from the original package. Its preference file, other
+// flags, windows and saving join it later.
 //
 // Made by New(session): construct, then Constructor, which makes the
 // collections with the assignment as their owner.
-class QMAssignment : public virtual VizuDestroyableObj, public std::enable_shared_from_this<QMAssignment>
+class QMAssignment : public virtual VizuDestroyableObj,
+                     public virtual VizuGUISubjectObj,
+                     public std::enable_shared_from_this<QMAssignment>
 {
 public:
     static std::shared_ptr<QMAssignment> New(const std::shared_ptr<QMSessionObj>& session);
@@ -39,7 +42,8 @@ public:
 
     // Creates the preferences (with their defaults) and the change codes,
     // then the styles, the undo stacks, the combined styles, the spreads, the
-    // notes and the colours, in this order, and keeps the session (not tested).
+    // stories, the notes and the colours, in this order, and keeps the session
+    // (not tested).
     virtual void Constructor(const std::shared_ptr<QMSessionObj>& session);
     // Destroys the collections and drops the session, the folder and the
     // Base assignment. The assignment is not used afterwards.
@@ -66,8 +70,9 @@ public:
     virtual bool HasChangedFor(const Variant& changeCode);
     virtual void SetChanged(const Variant& changeCode, bool changed);
 
-    // Unsaved changes: marked by the notes when they change (one info line
-    // the first time); cleared by what saves, reverts or clears the load.
+    // Unsaved changes: marked by the notes and the stories when they change
+    // (one info line the first time); cleared by what saves, reverts or
+    // clears the load. A dirty current story counts too.
     virtual bool IsDirty();
     virtual void SetDirty();
 
@@ -83,9 +88,20 @@ public:
     std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
     std::shared_ptr<QMNotes> cp_Notes() const { return p_Notes; }
     std::shared_ptr<QMSpreads> cp_Spreads() const { return p_Spreads; }
+    std::shared_ptr<QMStories> cp_Stories() const { return p_Stories; }
     std::shared_ptr<QMStyles> cp_Styles() const { return p_Styles; }
     std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
     void cp_Session(const std::shared_ptr<QMSessionObj>& session) { p_Session = session; }
+
+    // The window manager's subject, in its least form so far: the registered
+    // names "<assignment ID>_<name part>" and the frame keys of the six
+    // assignment windows (101 preview to 106 Frettling); empty for other IDs.
+    // Menus, update checks and the windows' companions come with the windows.
+    QString GetWindowName(const Variant& windowID) override;
+    QString GetWindowUserPrefKey(const Variant& windowID) override;
+    void UpdateMenuBar(const std::shared_ptr<MenuItem>&) override {}
+    void CheckForUpdate(bool) override {}
+    void SetWindowShowing(const Variant&, bool) override {}
 
 protected:
     // "OriginalFile" "Original.idml" and "PreviewsFolder" "Previews".
@@ -95,9 +111,12 @@ protected:
     std::shared_ptr<QMActions> p_Actions;
     std::shared_ptr<QMCombStyles> p_CombStyles;
     std::shared_ptr<QMSpreads> p_Spreads;
+    std::shared_ptr<QMStories> p_Stories;
     std::shared_ptr<QMNotes> p_Notes;
     std::shared_ptr<QMColors> p_Colors;
     bool p_Dirty = false;
+    // The assignment's identifier, which prefixes its windows' names.
+    int32_t p_ID = 0;
     // The session owns the assignment (through its Frettle Set), not the reverse.
     std::weak_ptr<QMSessionObj> p_Session;
     std::weak_ptr<QMAssignment> p_BaseAssignment;
