@@ -165,6 +165,13 @@ void FormattedTextWidget::moveVertically(int32_t direction)
             setInsertionPoint(q.get(), false);
         }
     } else {
+        // Lines broken before the last keys were typed would move the caret
+        // by lines that are no longer there.
+        if (document.hasDirtyParagraphs()) {
+            document.compose(0);
+            document.getInsertionPoint()->calculateCaretOffset();
+            adjustScrollbarParameters();
+        }
         const int32_t x = document.getInsertionPoint()->getCaretOffset(false);
         document.moveInsertionPointByLine(direction, x, getDisplayScale());
     }

@@ -66,6 +66,8 @@ TEST_F(FormattedTextWidgetKeysTest, TypingLineEndingsTabAndKeysWithoutText)
         {"ab|cd", "Tab", "ab\t|cd", "Typing"},
         {"ab|cd", "Esc", "ab|cd", ""},
         {"ab|cd", "F5", "ab|cd", ""},
+        // Typed from a line's start, the caret follows the text.
+        {"|", "a b c Home", "|abc", "Typing"},
     });
 }
 
