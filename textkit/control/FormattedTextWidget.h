@@ -424,6 +424,10 @@ private:
     // The end of every key and typing command: the caret shown, the update
     // state put back, a deferred redraw with the caret in view.
     void finishTyping(UpdatesHeld& held);
+    // A Shift key that left no selection but moved the caret or took a
+    // selection away ends the typing record, as a plain caret move does: one
+    // record types at one place.
+    void endTypingAfterMove(const FTInsertionOffset& before, bool wasSelected);
     // The typed key at the caret (over the selection), with its typing record.
     void typeKey(const QString& key);
     // One character's Backspace or Forward Delete without a selection.

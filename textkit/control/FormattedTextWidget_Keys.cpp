@@ -119,12 +119,18 @@ bool FormattedTextWidget::callKeyDown(const QString& keyText)
     }
     const int32_t code = CharacterCode(key);
     if (!isArrowKeyPressed() && isCommandKeyPressed() && code != kBackspace && code != kDelete) return false;
+    const FTInsertionOffsetPtr caret = getDoc()->getInsertionOffset();
+    const bool selected = getDoc()->isSelected(false);
     if (handleArrowKeys()) {
+        endTypingAfterMove(*caret, selected);
         finishTyping(held);
         return true;
     }
     // The page keys put the update state back themselves.
-    if (handlePageKeys(held.previous())) return true;
+    if (handlePageKeys(held.previous())) {
+        endTypingAfterMove(*caret, selected);
+        return true;
+    }
     if (handleDeleteKeys(key)) {
         finishTyping(held);
         return true;
@@ -197,6 +203,9 @@ bool FormattedTextWidget::insertionPosition(FTInsertionOffsetPtr& position)
     saveUndoDelete(QStringLiteral("Delete"));
     FTInsertionOffsetPtr end;
     document.getSelectionRange(position, end);
+    // A selection may start one past its paragraph's text; the edit lands at its end.
+    if (const FTParagraphPtr paragraph = position->getParagraph())
+        position->offset = std::min(position->offset, paragraph->getLength());
     return true;
 }
 
@@ -206,6 +215,14 @@ void FormattedTextWidget::finishTyping(UpdatesHeld& held)
     held.restore();
     updateFlag = true;
     m_scrollToCaretFlag = true;
+}
+
+void FormattedTextWidget::endTypingAfterMove(const FTInsertionOffset& before, bool wasSelected)
+{
+    FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
+    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+    if (document.isSelected(false) || (*caret == before && !wasSelected)) return;
+    FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo")).startNewInsertion(caret);
 }
 
 void FormattedTextWidget::typeKey(const QString& key)

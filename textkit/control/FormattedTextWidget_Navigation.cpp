@@ -39,6 +39,18 @@ void SelectionOrCaret(const FTDocument& document, FTInsertionOffsetPtr& start, F
     end = document.getInsertionOffset();
 }
 
+// Selects between the ends. Ends that meet leave no selection, the caret
+// where it stands: an empty selection would be recorded and typed over as if
+// it held text.
+void SelectRange(FTDocument& document, const FTInsertionOffsetPtr& from, const FTInsertionOffsetPtr& to)
+{
+    if (from && to && *from == *to) {
+        document.deselectAll();
+        return;
+    }
+    document.selectSegment(from, to);
+}
+
 } // namespace
 
 // ---- Arrow keys ------------------------------------------------------------------------------
@@ -190,13 +202,13 @@ void FormattedTextWidget::handleShiftOptionLeftArrowKey()
         if (*w < *start) w = document.findWordBoundaryAtInsertion(false, false);
         document.setInsertionPoint(w.get(), false);
         if (*c == *start)
-            document.selectSegment(w, end);
+            SelectRange(document, w, end);
         else
-            document.selectSegment(start, w);
+            SelectRange(document, start, w);
     } else {
         const FTInsertionOffsetPtr w = document.findWordBoundaryAtInsertion(false, false);
         document.setInsertionPoint(w.get(), false);
-        document.selectSegment(c, w);
+        SelectRange(document, c, w);
     }
     document.setAnchor();
 }
@@ -213,13 +225,13 @@ void FormattedTextWidget::handleShiftOptionRightArrowKey()
         if (*w > *end) w = document.findWordBoundaryAtInsertion(true, false);
         document.setInsertionPoint(w.get(), false);
         if (*c == *start)
-            document.selectSegment(w, end);
+            SelectRange(document, w, end);
         else
-            document.selectSegment(start, w);
+            SelectRange(document, start, w);
     } else {
         const FTInsertionOffsetPtr w = document.findWordBoundaryAtInsertion(true, false);
         document.setInsertionPoint(w.get(), false);
-        document.selectSegment(c, w);
+        SelectRange(document, c, w);
     }
     document.setAnchor();
 }
@@ -237,11 +249,11 @@ void FormattedTextWidget::handleShiftOptionUpArrowKey()
         FTInsertionOffsetPtr end;
         document.getSelectionRange(start, end);
         if (*c == *start)
-            document.selectSegment(r, end);
+            SelectRange(document, r, end);
         else
-            document.selectSegment(start, r);
+            SelectRange(document, start, r);
     } else {
-        document.selectSegment(c, r);
+        SelectRange(document, c, r);
     }
     document.setAnchor();
 }
@@ -262,11 +274,11 @@ void FormattedTextWidget::handleShiftOptionDownArrowKey()
         FTInsertionOffsetPtr end;
         document.getSelectionRange(start, end);
         if (*c == *start)
-            document.selectSegment(r, end);
+            SelectRange(document, r, end);
         else
-            document.selectSegment(start, r);
+            SelectRange(document, start, r);
     } else {
-        document.selectSegment(c, r);
+        SelectRange(document, c, r);
     }
     document.setAnchor();
 }
@@ -305,12 +317,12 @@ void FormattedTextWidget::handleHomeKey()
     FTInsertionOffsetPtr end;
     SelectionOrCaret(document, start, end);
     if (shift && option) {
-        document.selectSegment(document.newInsertionOffset(0, 0), end);
+        SelectRange(document, document.newInsertionOffset(0, 0), end);
         update(true, true, 1);
     } else if (shift) {
         document.setInsertionPoint(start.get(), false);
         document.moveInsertionPointToLineStart(true);
-        document.selectSegment(document.getInsertionOffset(), end);
+        SelectRange(document, document.getInsertionOffset(), end);
         update(true, true, 1);
     } else {
         document.deselectAll();
@@ -336,14 +348,14 @@ void FormattedTextWidget::handleEndKey()
     if (shift && option) {
         const int32_t last = document.getParagraphCount() - 1;
         const FTParagraphPtr paragraph = document.getParagraph(last);
-        document.selectSegment(start,
-                               document.newInsertionOffset(last, paragraph ? paragraph->getLength() : 0));
+        SelectRange(document, start,
+                    document.newInsertionOffset(last, paragraph ? paragraph->getLength() : 0));
         update(true, true, 1);
     } else if (shift) {
         end->bias = false;
         document.setInsertionPoint(end.get(), false);
         document.moveInsertionPointToLineEnd(true);
-        document.selectSegment(start, document.getInsertionOffset());
+        SelectRange(document, start, document.getInsertionOffset());
         update(true, true, 1);
     } else {
         document.deselectAll();

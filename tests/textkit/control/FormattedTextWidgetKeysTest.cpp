@@ -136,6 +136,10 @@ TEST_F(FormattedTextWidgetKeysTest, CaretKeysMoveAndSelectWithoutUndoSteps)
         {"ab\ncd|", "C-Home", "|ab\ncd", ""},
         {"a|b\ncd", "C-End", "ab\ncd|", ""},
         {"ab\nc|d", "C-S-Home", "[ab\nc]d", ""},
+        // Ends that meet select nothing.
+        {"|ab", "C-S-Left", "|ab", ""},
+        {"|ab", "C-S-Home", "|ab", ""},
+        {"[ab]", "C-S-Left", "|ab", ""},
         {"a|b\ncd", "C-S-End", "a[b\ncd]", ""},
         {"ab\ncd|", "Up", "ab|\ncd", ""},
         {"|ab\ncd", "Down", "ab\n|cd", ""},
