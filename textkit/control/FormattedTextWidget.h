@@ -434,6 +434,10 @@ private:
     void deleteCharacter(bool forward);
     // The arrow keys' common end.
     void finishArrowKey(bool shift);
+    // Keys that go by lines find them as the last keys left them, before the
+    // update timer's next tick: lines broken again after typing, their
+    // selection marks after a Shift key.
+    void composeForKeys();
     // Up and Down: the selection collapsed, then a line or paragraph further.
     void moveVertically(int32_t direction);
     // The caret's rectangle in control pixels.

@@ -44,8 +44,9 @@ void FormattedTextWidget::update(bool compose, bool redraw, int32_t hint)
         }
         if (compose) {
             document->compose(hint);
-            // An edit placed the caret before its lines were broken again.
-            document->getInsertionPoint()->calculateCaretOffset();
+            // An edit placed the caret before its lines were broken again;
+            // the moving end of a selection keeps the column it was given.
+            if (!document->isSelected(false)) document->getInsertionPoint()->calculateCaretOffset();
             adjustScrollbarParameters();
         }
         if (redraw) draw();

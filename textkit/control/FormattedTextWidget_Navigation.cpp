@@ -144,6 +144,7 @@ void FormattedTextWidget::moveVertically(int32_t direction)
     const bool shift = m_keyboard.ShiftKey();
     const bool option = isOptionKeyPressed();
     const bool down = direction > 0;
+    composeForKeys();
     if (shift) {
         if (option)
             down ? handleShiftOptionDownArrowKey() : handleShiftOptionUpArrowKey();
@@ -177,17 +178,20 @@ void FormattedTextWidget::moveVertically(int32_t direction)
             setInsertionPoint(q.get(), false);
         }
     } else {
-        // Lines broken before the last keys were typed would move the caret
-        // by lines that are no longer there.
-        if (document.hasDirtyParagraphs()) {
-            document.compose(0);
-            document.getInsertionPoint()->calculateCaretOffset();
-            adjustScrollbarParameters();
-        }
         const int32_t x = document.getInsertionPoint()->getCaretOffset(false);
         document.moveInsertionPointByLine(direction, x, getDisplayScale());
     }
     finishArrowKey(false);
+}
+
+void FormattedTextWidget::composeForKeys()
+{
+    FTDocument& document = Document(getDoc());
+    if (!document.hasDirtyParagraphs()) return;
+    document.compose(0);
+    // The moving end of a selection keeps the column it was given.
+    if (!document.isSelected(false)) document.getInsertionPoint()->calculateCaretOffset();
+    adjustScrollbarParameters();
 }
 
 void FormattedTextWidget::handleShiftOptionLeftArrowKey()
@@ -311,6 +315,7 @@ bool FormattedTextWidget::handlePageKeys(bool inhibit)
 void FormattedTextWidget::handleHomeKey()
 {
     FTDocument& document = Document(getDoc());
+    composeForKeys();
     const bool shift = m_keyboard.ShiftKey();
     const bool option = isOptionKeyPressed();
     FTInsertionOffsetPtr start;
@@ -340,6 +345,7 @@ void FormattedTextWidget::handleHomeKey()
 void FormattedTextWidget::handleEndKey()
 {
     FTDocument& document = Document(getDoc());
+    composeForKeys();
     const bool shift = m_keyboard.ShiftKey();
     const bool option = isOptionKeyPressed();
     FTInsertionOffsetPtr start;

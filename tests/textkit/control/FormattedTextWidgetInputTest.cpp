@@ -169,6 +169,11 @@ TEST_F(FormattedTextWidgetInputTest, TheAnswerMarksTheWordsRunsAndAFailingHostSt
 {
     control->SpellCheckWhileTyping = true;
     control->hostEvents().SpellCheckWord = [](const QString& word) { return word == QLatin1String("tset"); };
+    // The paragraph's own check, at its next composition, agrees.
+    control->hostEvents().SpellCheckParagraph = [](const QString& text) {
+        const auto at = static_cast<int32_t>(text.indexOf(QLatin1String("tset")));
+        return at < 0 ? std::vector<FTSpellCheckWord>{} : std::vector<FTSpellCheckWord>{{at + 1, at + 4}};
+    };
     Load(*control, QStringLiteral("|"));
     Press(*control, QStringLiteral("a Space t s e t Space o k Space"));
     EXPECT_EQ(Runs(), QStringLiteral("a /*tset*/ ok ")) << "exactly the word's characters";

@@ -78,6 +78,33 @@ TEST_F(FormattedTextWidgetNavigationTest, UpAndDownKeepTheColumnOnIndentedAndCen
     }
 }
 
+TEST_F(FormattedTextWidgetNavigationTest, KeysFasterThanTheUpdateTimerFindTheSameLines)
+{
+    // Edit view 200 pixels wide: lines of 30 characters.
+    control = Open(200, 300);
+    control->setEditViewMode(0.0);
+    const QString text = QStringLiteral(
+        "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq\nnext one");
+    const char* const sequences[] = {
+        "S-Up S-Up S-Down",  "S-Up S-Up S-Up",     "Up S-Up S-Up",         "C-Home S-Down S-Down",
+        "Up Up Down",        "x y z w v Home",     "x y z w v End S-Home", "Up x x x x x x S-End",
+        "Up BS BS BS BS Up", "Up Return a b c Up",
+    };
+    for (const char* keys : sequences) {
+        QString landed[2];
+        for (const bool ticked : {false, true}) {
+            Load(*control, text + QStringLiteral("|"));
+            Tick(*control);
+            for (const QString& key : QString::fromLatin1(keys).split(QLatin1Char(' '))) {
+                Press(*control, key);
+                if (ticked) Tick(*control);
+            }
+            landed[ticked] = State(*control);
+        }
+        EXPECT_EQ(landed[0], landed[1]) << keys;
+    }
+}
+
 TEST_F(FormattedTextWidgetNavigationTest, PageKeysScrollByAScreenAndLeaveTheCaret)
 {
     control = Open(400, 300);
