@@ -7,9 +7,9 @@
 #include "model/QMAssignment.h"
 #include "model/QMModule_LoadInfo.h"
 #include "model/QMNotePreview.h"
-#include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "NotesPreferences.h"
+#include "RecordingSession.h"
 #include "scripting/ExportRunSupport.h"
 #include "SpreadFixtures.h"
 #include "tests/common/FileContents.h"
@@ -24,13 +24,6 @@
 using namespace notestest;
 
 namespace {
-
-class RecordingSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString& message) override { messages << message; }
-    QStringList messages;
-};
 
 QString Fixture(const char* name)
 {
@@ -77,7 +70,7 @@ protected:
     }
 
     NotePreferences preferences;
-    std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
+    std::shared_ptr<modeltest::RecordingSession> session = std::make_shared<modeltest::RecordingSession>();
     std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
 };
 
