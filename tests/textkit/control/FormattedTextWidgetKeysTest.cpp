@@ -127,6 +127,8 @@ TEST_F(FormattedTextWidgetKeysTest, CaretKeysMoveAndSelectWithoutUndoSteps)
         {"ab\n|cdef", "C-Up", "|ab\ncdef", ""},
         {"a|b\ncd", "C-Down", "ab|\ncd", ""},
         {"ab|\ncd", "C-Down", "ab\ncd|", ""},
+        {"|ab\ncd", "C-Up", "|ab\ncd", ""},
+        {"ab\ncd|", "C-Down", "ab\ncd|", ""},
         {"ab\ncd|", "C-S-Up", "ab\n[cd]", ""},
         {"a|b\ncd", "C-S-Down", "a[b]\ncd", ""},
         {"ab|cd", "Home", "|abcd", ""},

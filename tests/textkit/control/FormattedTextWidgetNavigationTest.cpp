@@ -1,7 +1,7 @@
 // The caret keys beyond single steps: Up and Down keep the column where the
 // caret shows on indented and centred lines, also right after typing; the
-// page keys scroll by a screen, with a bar and without one; and the
-// selecting keys' edges.
+// page keys scroll by a screen, with a bar and without one; the selecting
+// keys' edges; and the edges a drag selection grows to.
 
 #include "KeyTestSupport.h"
 #include "textkit/lines/FTInsertionPoint.h"
@@ -174,6 +174,46 @@ TEST_F(FormattedTextWidgetNavigationTest, SelectingKeysMoveTheEndTheCaretStandsA
     Load(*control, QStringLiteral("ab|cd"));
     Press(*control, QStringLiteral("S-Right S-Right"));
     EXPECT_EQ(State(*control), QStringLiteral("abcd|")) << "without selections Shift only moves";
+}
+
+TEST_F(FormattedTextWidgetNavigationTest, DragAnchorsGrowToWordAndParagraphEdges)
+{
+    control = Open(400, 300);
+    Load(*control, QStringLiteral("one two\nthree|"));
+    FTDocument& document = *control->getDoc();
+    struct Case
+    {
+        int32_t type;
+        int32_t offset;
+        bool forward;
+        const char* edge;
+        const char* what;
+    };
+    const Case cases[] = {
+        {2, 5, true, "(0, 7, False)", "forward: after the word that holds the character before"},
+        {2, 5, false, "(0, 4, False)", "backward: before that word"},
+        {2, 4, true, "(0, 3, False)", "after a divider forward: one back"},
+        {2, 4, false, "(0, 4, False)", "after a divider backward: where it was"},
+        {3, 5, true, "(0, 7, False)", "paragraphs: the end"},
+        {3, 5, false, "(0, 0, False)", "paragraphs: the start"},
+        {0, 5, true, "(0, 5, False)", "a single click's anchor: the position itself"},
+    };
+    for (const Case& c : cases) {
+        const FTInsertionOffsetPtr position = document.newInsertionOffset(0, c.offset);
+        position->bias = true;
+        const FTInsertionOffsetPtr edge = control->findAnchorPosition(c.type, position, c.forward);
+        ASSERT_TRUE(edge) << c.what;
+        EXPECT_EQ(edge->dump(), QLatin1String(c.edge)) << c.what;
+    }
+    EXPECT_FALSE(control->findAnchorPosition(2, document.newInsertionOffset(5, 0), true))
+        << "no such paragraph";
+
+    control->selectSegment(1, 0, 1, 2);
+    control->moveCaretToBeginning();
+    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+    EXPECT_EQ(caret->paragraph, 0);
+    EXPECT_EQ(caret->offset, 0);
+    EXPECT_TRUE(document.isSelected(false)) << "the selection is left alone";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "textkit/control/FTScrollbar.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QStyle>
@@ -27,6 +28,12 @@ struct Language
     const char* misspelt;  // a word of the second the host calls misspelt
     const char* afterEdit; // the text once the edits below are done
 };
+
+// Test names and messages show the language's code.
+void PrintTo(const Language& language, std::ostream* out)
+{
+    *out << language.code;
+}
 
 const Language kLanguages[] = {
     {"en", "The ferry left the harbour at a quarter past eight.",
