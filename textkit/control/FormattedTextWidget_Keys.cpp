@@ -222,7 +222,8 @@ void FormattedTextWidget::endTypingAfterMove(const FTInsertionOffset& before, bo
     FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
     const FTInsertionOffsetPtr caret = document.getInsertionOffset();
     if (document.isSelected(false) || (*caret == before && !wasSelected)) return;
-    FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo")).startNewInsertion(caret);
+    FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo"))
+        .startNewInsertion(caret);
 }
 
 void FormattedTextWidget::typeKey(const QString& key)
