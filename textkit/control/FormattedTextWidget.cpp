@@ -19,6 +19,8 @@ FormattedTextWidget::FormattedTextWidget(QWidget* parent) : QWidget(parent)
     // The display picture covers what the control paints; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Accented, composed and non-Latin text arrives through input methods.
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 FormattedTextWidget::~FormattedTextWidget()

@@ -4,6 +4,7 @@
 #include "framework/Picture.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
+#include "textkit/control/FTKeyboard.h"
 #include "textkit/control/FTScrollbar.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FTCustom;
 class FTGraphics;
 class FTInsertionPointTimer;
 class FTUpdateTimer;
@@ -41,9 +43,12 @@ class FTUpdateTimer;
 // redraws at once. An operation that changes several things holds updates back
 // and puts the previous state back however it ends.
 //
-// Qt's paint, resize, show, focus and contextual-menu events reach the
+// Qt's paint, resize, show, focus, key and contextual-menu events reach the
 // control's Event_ handlers, which hand them to the call... methods a subclass
-// may override; these raise the host events. Main thread only.
+// may override; these raise the host events. Keys are typed, delete, move the
+// caret and scroll by the table of FTKeyboard; an input method's text is typed
+// as keys are. Every edit asks the delete guard where it removes content and
+// leaves its undo record with the undo manager. Main thread only.
 class FormattedTextWidget : public QWidget, public FormattedText
 {
     Q_OBJECT
@@ -186,6 +191,121 @@ public:
     // Scrolls by as far as the point (control pixels) lies beyond an edge.
     void scrollToMouse(int32_t x, int32_t y);
 
+    // ---- Keys (FormattedTextWidget_Keys.cpp) -----------------------------------------
+
+    // Every key the control receives: the caret kept inside its paragraph,
+    // KeyDown raised, then a caret move, a scroll, a deletion, a line ending
+    // or the key typed at the caret. True when the key was consumed (also
+    // when nothing came of it), false for a Command key left to the menus.
+    virtual bool callKeyDown(const QString& key);
+    // Whether the key must not be typed: control characters other than Tab
+    // and Return, and characters that come with a function key.
+    virtual bool filterKeys(const QString& key);
+    bool isArrowKeyPressed() const;
+    bool isCommandKeyPressed() const { return m_keyboard.CommandKey(); }
+    bool isOptionKeyPressed() const { return m_keyboard.OptionKey(); }
+    // The keyboard of the key press being handled; nothing down outside one.
+    const FTKeyboard& getKeyboard() const { return m_keyboard; }
+    void clearKeyStrokeTiming();
+    // Figures of timed key strokes for the diagnostics report.
+    int32_t keyStrokesTotal = 0;
+    double keyTimeTotal = 0.0; // microseconds
+
+    // ---- Typing and insertion (FormattedTextWidget_Typing.cpp) ---------------------
+
+    // As typed: nothing while read-only; a selection is recorded ("Delete")
+    // and replaced unless the delete guard refuses it; a typing (or object)
+    // record; TextChanged; a deferred redraw with the caret in view.
+    virtual void callInsertChar(const QString& text);
+    // A line-ending type of IDML_Global::e_IDML_LineEndingType.
+    virtual void callInsertLineEnding(int32_t type);
+    // The undo step is named "Insert " and the name.
+    virtual void callInsertObject(const FTObjectPtr& object, const QString& name);
+    // At once, without undo record, after the delete guard allowed replacing
+    // the selection; TextChanged and an immediate redraw.
+    void insertText(const QString& text);
+    // Kit XML, NUL characters taken out; an empty text inserts nothing.
+    void insertXML(const QString& xml);
+    // count tab items; nothing for 0 or less.
+    void insertTab(int32_t count);
+    void insertObject(const FTObjectPtr& object);
+    void insertFTPicture(const FTPicturePtr& picture);
+    // Inserted as insertObject inserts, with one undo step of the name.
+    void insertCustomObject(const std::shared_ptr<FTCustom>& object, const QString& name);
+    // A page break at the caret (over the selection), with its undo step.
+    void insertPageBreak();
+    // Pictures and RTF are not inserted through these: nothing happens.
+    void insertPicture(const QImage& picture, const FolderItemPtr& file);
+    void insertRTF(const QString& text);
+
+    // ---- Deletion (FormattedTextWidget_Deleting.cpp) -------------------------------
+
+    // Backspace (8) and Forward Delete (127), with Option by words; true for
+    // these two whatever came of them, false for any other key.
+    virtual bool handleDeleteKeys(const QString& key);
+    // From the caret back (forward: on) to the word's edge within the caret's
+    // paragraph; at the paragraph's edge only the paragraph break goes.
+    // Nothing while a range is selected.
+    virtual void handleOptionDeleteWord(bool forward);
+    // The selection's undo record (kit XML) under the name; nothing without one.
+    virtual void saveUndoDelete(const QString& name);
+    // Without guard or undo record: TextChanged and an immediate redraw.
+    virtual void deleteSelected();
+    virtual void deleteAll();
+    // The Edit menu's Clear: Backspace over what the guard allows.
+    virtual void callClear();
+
+    // ---- Caret navigation (FormattedTextWidget_Navigation.cpp) ---------------------
+
+    // The arrow keys: true when one was down.
+    virtual bool handleArrowKeys();
+    virtual void handleLeftArrowKey();
+    virtual void handleRightArrowKey();
+    virtual void handleUpArrowKey();
+    virtual void handleDownArrowKey();
+    virtual void handleShiftOptionLeftArrowKey();
+    virtual void handleShiftOptionRightArrowKey();
+    virtual void handleShiftOptionUpArrowKey();
+    virtual void handleShiftOptionDownArrowKey();
+    // Home, End, Page Up and Page Down, after putting the update state back
+    // to inhibit; true when one was down. The page keys scroll by one display
+    // height and do nothing without a vertical bar.
+    virtual bool handlePageKeys(bool inhibit);
+    virtual void handleHomeKey();
+    virtual void handleEndKey();
+    // The word (anchor type 2) or paragraph (3) edge a drag selection grows
+    // to; a copy of the position for any other type; none without the
+    // position's paragraph.
+    virtual FTInsertionOffsetPtr findAnchorPosition(int32_t anchorType, const FTInsertionOffsetPtr& position,
+                                                    bool forward);
+    virtual void moveCaretToBeginning();
+
+    // ---- Selection and caret setters -------------------------------------------------
+
+    virtual void selectAll();
+    // Redraws only when something was selected.
+    virtual void deselectAll();
+    virtual void selectSegment(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end);
+    virtual void selectSegment(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                               int32_t endOffset);
+    // The caret moved without a redraw.
+    virtual void setInsertionPoint(const FTInsertionOffset* position, bool recalculate);
+    virtual void setInsertionPoint(const FTParagraph* paragraph, int32_t offset, bool recalculate);
+    virtual void setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool recalculate);
+
+    // ---- The selection rectangle (FormattedTextWidget_SelectionRectangle.cpp) -------
+
+    // The rectangle in window coordinates that the selected text covers on
+    // screen, clipped to the visible part of the control; the control's bounds
+    // when nothing is selected or no line shows a selected part.
+    virtual void findSelectionRectangle(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
+
+    // ---- Input methods ---------------------------------------------------------------
+
+    // The caret's rectangle (for the candidate window), the caret's paragraph
+    // as surrounding text, and the caret and anchor in it.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // ---- Events, focus and the contextual menu ------------------------------
 
     // Fills the menu-model entry for a contextual click: a picture under the
@@ -205,7 +325,14 @@ public:
 protected:
     // ---- Qt's events -----------------------------------------------------------------
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Takes Tab before the focus moves, and the keys it edits with before a
+    // shortcut of the same key.
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The commit text typed as keys are, after its replacement range was
+    // selected; pre-edit text stays in the input method's window.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -216,6 +343,7 @@ protected:
     virtual bool Event_ConstructContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y);
     virtual bool Event_ContextualMenuAction(const MenuItemPtr& item);
     virtual void Event_GotFocus();
+    virtual bool Event_KeyDown(const QString& key);
     virtual void Event_LostFocus();
     virtual void Event_Open();
     virtual void Event_Paint(FTGraphics& g);
@@ -268,6 +396,8 @@ protected:
         {
         }
         ~UpdatesHeld() { restore(); }
+        // The state found, which comes back.
+        bool previous() const { return m_previous; }
         UpdatesHeld(const UpdatesHeld&) = delete;
         UpdatesHeld& operator=(const UpdatesHeld&) = delete;
         void restore()
@@ -284,6 +414,35 @@ protected:
     };
 
 private:
+    // -- Keys and editing steps --
+    // The caret put back inside its paragraph when it stands beyond its end.
+    void keepCaretInParagraph();
+    // Where typed content goes: after the guard allowed the selection and its
+    // deletion was recorded ("Delete"), the selection's start; else the
+    // caret. False when the guard refused.
+    bool insertionPosition(FTInsertionOffsetPtr& position);
+    // The end of every key and typing command: the caret shown, the update
+    // state put back, a deferred redraw with the caret in view.
+    void finishTyping(UpdatesHeld& held);
+    // A Shift key that left no selection but moved the caret or took a
+    // selection away ends the typing record, as a plain caret move does: one
+    // record types at one place.
+    void endTypingAfterMove(const FTInsertionOffset& before, bool wasSelected);
+    // The typed key at the caret (over the selection), with its typing record.
+    void typeKey(const QString& key);
+    // One character's Backspace or Forward Delete without a selection.
+    void deleteCharacter(bool forward);
+    // The arrow keys' common end.
+    void finishArrowKey(bool shift);
+    // Keys that go by lines find them as the last keys left them, before the
+    // update timer's next tick: lines broken again after typing, their
+    // selection marks after a Shift key.
+    void composeForKeys();
+    // Up and Down: the selection collapsed, then a line or paragraph further.
+    void moveVertically(int32_t direction);
+    // The caret's rectangle in control pixels.
+    QRect caretRectangle() const;
+    // --
     void raiseOpen();
     void releaseDisplayGraphics();
     // The Edit entries' automatic enabling in the order Undo, Redo, Cut,
@@ -319,4 +478,5 @@ private:
     bool m_inhibitScroll = false;
     bool m_locked = false;
     bool m_scrollToCaretFlag = false;
+    FTKeyboard m_keyboard;
 };
