@@ -18,9 +18,8 @@ bool QMAction_Note_Add::DoAction(const std::shared_ptr<QMAssignment>& assignment
         if (!QMAction_Selection::DoAction(assignment, firstTime)) return false;
         if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_Note), QStringLiteral("Note"), true))
             return false;
-        const auto notes = assignment ? assignment->cp_Notes() : nullptr;
-        if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(notes), QStringLiteral("Notes"), false))
-            return false;
+        const auto notes = ValidNotes(method, assignment);
+        if (!notes) return false;
         const bool fresh = p_Note->cp_ID() < 0;
         notes->AddData(p_Note, fresh);
         // A note the notes did not take is no step to undo.

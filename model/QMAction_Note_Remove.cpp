@@ -1,7 +1,5 @@
 #include "model/QMAction_Note_Remove.h"
 
-#include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/QMAction_Note_Add.h"
 #include "model/QMAssignment.h"
@@ -18,9 +16,8 @@ bool QMAction_Note_Remove::DoAction(const std::shared_ptr<QMAssignment>& assignm
     static const QString method = QStringLiteral("QMAction_Note_Remove.DoAction");
     return Guarded(method, [&] {
         if (!QMAction_Selection::DoAction(assignment, firstTime)) return false;
-        const auto notes = assignment ? assignment->cp_Notes() : nullptr;
-        if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(notes), QStringLiteral("Notes"), false))
-            return false;
+        const auto notes = ValidNotes(method, assignment);
+        if (!notes) return false;
         const auto note = std::dynamic_pointer_cast<QMNote>(notes->GetCurrent());
         if (!note) return false;
         if (firstTime) {

@@ -1,6 +1,5 @@
 #include "model/QMAction_Note_SetPreview.h"
 
-#include "library/core/VizuConstUtil_ValidObj.h"
 #include "model/QMAssignment.h"
 #include "model/QMNotePreview.h"
 #include "model/QMNotes.h"
@@ -16,9 +15,8 @@ bool QMAction_Note_SetPreview::DoAction(const std::shared_ptr<QMAssignment>& ass
     static const QString method = QStringLiteral("QMAction_Note_SetPreview.DoAction");
     return Guarded(method, [&] {
         if (!QMAction_Selection::DoAction(assignment, firstTime)) return false;
-        const auto notes = assignment ? assignment->cp_Notes() : nullptr;
-        if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(notes), QStringLiteral("Notes"), false))
-            return false;
+        const auto notes = ValidNotes(method, assignment);
+        if (!notes) return false;
         if (!notes->HasCurrent()) return false;
         p_OldNotePreview = notes->GetCurrentPreview();
         notes->SetCurrentPreview(p_NotePreview);

@@ -64,6 +64,15 @@ QMActionObjectPtr QMAction_Selection::GetUndoAction()
     return nullptr;
 }
 
+std::shared_ptr<QMNotes> QMAction_Selection::ValidNotes(const QString& method,
+                                                        const std::shared_ptr<QMAssignment>& assignment)
+{
+    auto notes = assignment ? assignment->cp_Notes() : nullptr;
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(notes), QStringLiteral("Notes"), false))
+        return nullptr;
+    return notes;
+}
+
 bool QMAction_Selection::Guarded(const QString& method, const std::function<bool()>& work)
 {
     try {

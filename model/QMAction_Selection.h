@@ -8,6 +8,7 @@
 #include <memory>
 #include <QString>
 
+class QMNotes;
 class VizuDataSet;
 
 // The part every note action shares: before it works, it brings back the
@@ -40,6 +41,10 @@ protected:
     // The note actions' own work: the framework's errors are logged under the
     // method and answer false; the quit error ends the program.
     static bool Guarded(const QString& method, const std::function<bool()>& work);
+    // The assignment's notes; nil, with the error logged under the method,
+    // when it has none.
+    static std::shared_ptr<QMNotes> ValidNotes(const QString& method,
+                                               const std::shared_ptr<QMAssignment>& assignment);
 
     DictionaryPtr p_CurSelections;
     DictionaryPtr p_Selections;

@@ -13,9 +13,7 @@
 
 #include <mutex>
 #include <QApplication>
-#include <QCheckBox>
 #include <QMetaObject>
-#include <QPushButton>
 #include <QThread>
 
 namespace VizuGUIConstUtil_UI {
@@ -61,28 +59,13 @@ QString Filled(QString text, const QString& placeholder, const QString& value)
     return text.replace(placeholder, value, Qt::CaseInsensitive);
 }
 
-// The three buttons of a window, each shown or hidden and captioned.
-template <class Window> void FillButtons(Window& window, const DialogRequest& request)
-{
-    const std::pair<QPushButton*, std::pair<bool, QString>> buttons[] = {
-        {window.bbnOK(), {request.showOK, request.okCaption}},
-        {window.bbnAlternate(), {request.showAlternate, request.alternateCaption}},
-        {window.bbnCancel(), {request.showCancel, request.cancelCaption}}};
-    for (const auto& [button, shown] : buttons) {
-        button->setVisible(shown.first);
-        if (shown.first) window.SetButtonCaption(button, shown.second);
-    }
-    window.ShowCheckBox(request.showCheckBox);
-    if (request.showCheckBox) window.cbxNeverShowAgain()->setText(request.checkBoxCaption);
-}
-
 void Fill(VizuDialog_Message& window, const DialogRequest& request)
 {
     window.SetDimensions(request.width, request.height);
     window.SetBackDrop(request.icon);
     window.SetMessage(request.title, request.message);
     window.SetExplanation(request.explanation);
-    FillButtons(window, request);
+    window.ShowButtons(request);
     window.ShowURL(request.url, request.linkText);
 }
 
@@ -93,7 +76,7 @@ void Fill(VizuDialog_Details& window, const DialogRequest& request)
     window.SetBackDrop(request.icon);
     window.SetDetails(request.details);
     window.SetMessage(request.title, request.message);
-    FillButtons(window, request);
+    window.ShowButtons(request);
 }
 
 template <class Window> DialogAnswer ShowModal(const DialogRequest& request)
@@ -209,28 +192,6 @@ DialogRequest Described(int32_t width, const PicturePtr& icon, const QString& te
     return request;
 }
 
-void SetButtons(DialogRequest& request, bool showOK, const QString& okCaption, bool showAlternate,
-                const QString& alternateCaption, bool showCancel, const QString& cancelCaption)
-{
-    request.showOK = showOK;
-    request.okCaption = showOK ? okCaption : QString();
-    request.showAlternate = showAlternate;
-    request.alternateCaption = showAlternate ? alternateCaption : QString();
-    request.showCancel = showCancel;
-    request.cancelCaption = showCancel ? cancelCaption : QString();
-}
-
-// The buttons of the non-empty keys, captioned by their action texts.
-void SetButtonKeys(DialogRequest& request, const QString& okKey, const QString& altKey,
-                   const QString& cancelKey)
-{
-    const auto action = [](const QString& key) {
-        return key.isEmpty() ? QString() : VizuConstUtil_Language::GetTextAction(key, false);
-    };
-    SetButtons(request, !okKey.isEmpty(), action(okKey), !altKey.isEmpty(), action(altKey),
-               !cancelKey.isEmpty(), action(cancelKey));
-}
-
 e_DialogResult ShowTextKeyDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
                                  const QString& explanation, const QString& okKey, const QString& altKey,
                                  const QString& cancelKey, const DictionaryPtr& values, const QString& url)
@@ -238,7 +199,7 @@ e_DialogResult ShowTextKeyDialog(int32_t width, const PicturePtr& icon, const QS
     DialogRequest request =
         Described(width, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
                   VizuConstUtil_Language::GetTextMessage(textKey, false), explanation);
-    SetButtonKeys(request, okKey, altKey, cancelKey);
+    request.SetButtonKeys(okKey, altKey, cancelKey);
     request.url = url;
     bool neverShowAgain = false;
     return Ask(request, values, neverShowAgain);
@@ -255,9 +216,8 @@ e_DialogResult GetDialogResult(int32_t width, int32_t height, const PicturePtr& 
 {
     DialogRequest request = Described(width, icon, QString(), title, message, explanation);
     request.height = height;
-    SetButtons(request, showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
-    request.showCheckBox = showCheckBox;
-    request.checkBoxCaption = showCheckBox ? checkBoxCaption : QString();
+    request.SetButtons(showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.SetCheckBox(showCheckBox, checkBoxCaption);
     request.url = url;
     return Ask(request, values, neverShowAgain);
 }
@@ -337,7 +297,7 @@ e_DialogResult ShowOptionalDialog(int32_t width, const PicturePtr& icon, const Q
         DialogRequest request = Described(
             width, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
             VizuConstUtil_Language::GetTextMessage(textKey, false), Explanation(textKey, showExplanation));
-        SetButtonKeys(request, okKey, altKey, cancelKey);
+        request.SetButtonKeys(okKey, altKey, cancelKey);
         return request;
     };
     return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalDialog"), !neverShowKey.isEmpty(),
@@ -358,8 +318,8 @@ e_DialogResult ShowOptionalRemoveDialog(int32_t width, const PicturePtr& icon, c
         DialogRequest request = Described(
             width, icon, textKey, VizuConstUtil_Language::GetTextTitle(QStringLiteral("Remove"), false),
             message, Explanation(textKey, showExplanation));
-        SetButtons(request, true, Caption(QStringLiteral("Remove")), false, QString(), true,
-                   Caption(QStringLiteral("Cancel")));
+        request.SetButtons(true, Caption(QStringLiteral("Remove")), false, QString(), true,
+                           Caption(QStringLiteral("Cancel")));
         return request;
     };
     return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalRemoveDialog"), true, describe,
@@ -378,8 +338,8 @@ e_DialogResult ShowOptionalSaveDialog(int32_t width, const PicturePtr& icon, con
         DialogRequest request = Described(
             width, icon, textKey, VizuConstUtil_Language::GetTextTitle(QStringLiteral("Save"), false),
             message + QStringLiteral(":") + NamedLine(object), Explanation(textKey, showExplanation));
-        SetButtons(request, true, Caption(QStringLiteral("Save")), true, Caption(QStringLiteral("NotSave")),
-                   true, Caption(QStringLiteral("Cancel")));
+        request.SetButtons(true, Caption(QStringLiteral("Save")), true, Caption(QStringLiteral("NotSave")),
+                           true, Caption(QStringLiteral("Cancel")));
         return request;
     };
     return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalSaveDialog"), true, describe,
@@ -421,7 +381,7 @@ DialogRequest DescribedDetails(int32_t width, int32_t height, const PicturePtr& 
     DialogRequest request =
         DescribedDetails(width, height, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
                          VizuConstUtil_Language::GetTextMessage(textKey, false), details);
-    SetButtonKeys(request, okKey, altKey, cancelKey);
+    request.SetButtonKeys(okKey, altKey, cancelKey);
     return request;
 }
 
@@ -436,9 +396,8 @@ e_DialogResult GetDetailsDialogResult(int32_t width, int32_t height, const Pictu
                                       const DictionaryPtr& values)
 {
     DialogRequest request = DescribedDetails(width, height, icon, QString(), title, message, details);
-    SetButtons(request, showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
-    request.showCheckBox = showCheckBox;
-    request.checkBoxCaption = showCheckBox ? checkBoxCaption : QString();
+    request.SetButtons(showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.SetCheckBox(showCheckBox, checkBoxCaption);
     return Ask(request, values, neverShowAgain);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"
 #include "library/ui/VizuConstUtil_Dialog.h"
+#include "library/ui/VizuDialogButtons.h"
 
 #include <cstdint>
 #include <functional>
@@ -111,7 +112,7 @@ GetDetailsDialogResult(int32_t width, int32_t height, const PicturePtr& icon, co
 VizuConstUtil_Dialog::e_DialogResult ShowDialog(const VizuMessageDialogProperties& record);
 
 // What the message or details window shows: finished texts and captions.
-struct DialogRequest
+struct DialogRequest : VizuDialogButtons
 {
     // A dialog and an alert open in the message window, details in the details window.
     enum class e_Kind { Dialog, Alert, Details };
@@ -124,14 +125,6 @@ struct DialogRequest
     QString title;
     QString message;
     QString explanation;
-    bool showOK = false;
-    QString okCaption;
-    bool showAlternate = false;
-    QString alternateCaption;
-    bool showCancel = false;
-    QString cancelCaption;
-    bool showCheckBox = false;
-    QString checkBoxCaption;
     // An empty URL shows no link; an empty link text shows the URL.
     QString url;
     QString linkText;

@@ -8,9 +8,7 @@
 
 #include <mutex>
 #include <QApplication>
-#include <QCheckBox>
 #include <QMetaObject>
-#include <QPushButton>
 #include <QThread>
 
 namespace VizuGUIConstUtil_UI {
@@ -34,16 +32,7 @@ void Fill(VizuDialog_Input& window, const InputDialogRequest& request)
     window.SetMessage(request.title, request.message);
     window.SetExplanation(request.explanation);
     window.SetInput(request.initialText);
-    const std::pair<QPushButton*, std::pair<bool, QString>> buttons[] = {
-        {window.bbnOK(), {request.showOK, request.okCaption}},
-        {window.bbnAlternate(), {request.showAlternate, request.alternateCaption}},
-        {window.bbnCancel(), {request.showCancel, request.cancelCaption}}};
-    for (const auto& [button, shown] : buttons) {
-        button->setVisible(shown.first);
-        if (shown.first) window.SetButtonCaption(button, shown.second);
-    }
-    window.ShowCheckBox(request.showCheckBox);
-    if (request.showCheckBox) window.cbxNeverShowAgain()->setText(request.checkBoxCaption);
+    window.ShowButtons(request);
 }
 
 InputDialogAnswer ShowWindow(const InputDialogRequest& request)
@@ -85,22 +74,6 @@ InputDialogAnswer Present(const InputDialogRequest& request)
     return answer;
 }
 
-QString Caption(const QString& actionKey)
-{
-    return actionKey.isEmpty() ? QString() : VizuConstUtil_Language::GetTextAction(actionKey, false);
-}
-
-void SetButtons(InputDialogRequest& request, bool showOK, const QString& okCaption, bool showAlternate,
-                const QString& alternateCaption, bool showCancel, const QString& cancelCaption)
-{
-    request.showOK = showOK;
-    request.okCaption = showOK ? okCaption : QString();
-    request.showAlternate = showAlternate;
-    request.alternateCaption = showAlternate ? alternateCaption : QString();
-    request.showCancel = showCancel;
-    request.cancelCaption = showCancel ? cancelCaption : QString();
-}
-
 // Puts the values in place of their placeholders (message, explanation,
 // initial text, title; never the captions), shows the request and answers.
 e_DialogResult Ask(InputDialogRequest request, const DictionaryPtr& values, QString& input,
@@ -139,9 +112,8 @@ e_DialogResult GetInputDialogResult(int32_t width, int32_t height, const Picture
     request.message = message;
     request.explanation = explanation;
     request.initialText = initialText;
-    SetButtons(request, showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
-    request.showCheckBox = showCheckBox;
-    request.checkBoxCaption = showCheckBox ? checkBoxCaption : QString();
+    request.SetButtons(showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.SetCheckBox(showCheckBox, checkBoxCaption);
     return Ask(request, values, input, neverShowAgain);
 }
 
@@ -161,8 +133,7 @@ e_DialogResult ShowInputDialog(int32_t width, int32_t height, const PicturePtr& 
         request.explanation =
             VizuConstUtil_Language::GetTextMessage(textKey + QStringLiteral("_Explanation"), false);
     request.initialText = initialText;
-    SetButtons(request, !okKey.isEmpty(), Caption(okKey), !alternateKey.isEmpty(), Caption(alternateKey),
-               !cancelKey.isEmpty(), Caption(cancelKey));
+    request.SetButtonKeys(okKey, alternateKey, cancelKey);
     bool neverShowAgain = false;
     return Ask(request, values, input, neverShowAgain);
 }

@@ -5,6 +5,7 @@
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"
 #include "library/ui/VizuConstUtil_Dialog.h"
+#include "library/ui/VizuDialogButtons.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,7 @@ GetInputDialogResult(int32_t width, int32_t height, const PicturePtr& icon, cons
                      bool& neverShowAgain, const DictionaryPtr& values);
 
 // One input dialog as it is put on screen, texts already localized.
-struct InputDialogRequest
+struct InputDialogRequest : VizuDialogButtons
 {
     int32_t width = 0;
     int32_t height = 0;
@@ -45,15 +46,7 @@ struct InputDialogRequest
     QString title;
     QString message;
     QString explanation;
-    bool showOK = false;
-    QString okCaption;
-    bool showAlternate = false;
-    QString alternateCaption;
-    bool showCancel = false;
-    QString cancelCaption;
     QString initialText;
-    bool showCheckBox = false;
-    QString checkBoxCaption;
 };
 
 struct InputDialogAnswer

@@ -22,6 +22,8 @@
 
 namespace {
 
+using VizuGUIConstUtil_UI::PlaceControl;
+
 constexpr int32_t kCloseDelay = 5000;
 // X11 reports a move for every step of the pointer; the frame is written
 // once the window has rested this long.
@@ -43,13 +45,6 @@ const QString kHasBar = QStringLiteral("HasBar");
 const QString kHasExplanation = QStringLiteral("HasExplanation");
 const QString kLocked = QStringLiteral("Locked");
 const QString kCanceled = QStringLiteral("Canceled");
-
-template <class Control> Control* Place(Control* control, int x, int y, int width, int height, bool visible)
-{
-    control->setGeometry(x, y, width, height);
-    control->setVisible(visible);
-    return control;
-}
 
 // Whole by cutting off the fraction; what is no number counts as 0.
 int32_t Whole(double value)
@@ -107,23 +102,25 @@ void VizuProgressDialog::CreateControls()
     using Edge = VizuEdgeAnchors::e_Edge;
     m_anchors = new VizuEdgeAnchors(this);
 
-    m_prwBusy = Place(MakeBar(this, true), 20, 15, 32, 32, true);
+    m_prwBusy = PlaceControl(MakeBar(this, true), QRect(20, 15, 32, 32), true);
     m_anchors->Anchor(m_prwBusy, Edge::Left | Edge::Top);
 
-    m_prbBusy = Place(MakeBar(this, false), 20, 15, 165, 15, false);
+    m_prbBusy = PlaceControl(MakeBar(this, false), QRect(20, 15, 165, 15), false);
     m_anchors->Anchor(m_prbBusy, Edge::Left | Edge::Top | Edge::Right);
 
-    m_labMessage = Place(new VizuDialogLabel(QStringLiteral("Progress Text"), this), 65, 20, 115, 25, true);
+    m_labMessage = PlaceControl(new VizuDialogLabel(QStringLiteral("Progress Text"), this),
+                                QRect(65, 20, 115, 25), true);
     m_labMessage->setFont(VizuDialogLabel::DialogFont(12, true));
     m_anchors->Anchor(m_labMessage, VizuEdgeAnchors::All);
 
-    m_labExplanation = Place(new VizuDialogLabel(QStringLiteral("Explanation"), this), 65, 45, 115, 15, true);
+    m_labExplanation =
+        PlaceControl(new VizuDialogLabel(QStringLiteral("Explanation"), this), QRect(65, 45, 115, 15), true);
     m_labExplanation->setFont(VizuDialogLabel::DialogFont(11, false));
     m_anchors->Anchor(m_labExplanation, Edge::Left | Edge::Right | Edge::Bottom);
 
-    m_bbnCancel =
-        Place(new QPushButton(VizuConstUtil_Language::GetTextAction(QStringLiteral("Cancel"), false), this),
-              85, 75, 100, 21, true);
+    m_bbnCancel = PlaceControl(
+        new QPushButton(VizuConstUtil_Language::GetTextAction(QStringLiteral("Cancel"), false), this),
+        QRect(85, 75, 100, 21), true);
     m_bbnCancel->setFont(VizuDialogLabel::DialogFont(11, false));
     m_bbnCancel->setAutoDefault(false);
     // The window's cancel button answers the cancel key.
@@ -131,7 +128,7 @@ void VizuProgressDialog::CreateControls()
     m_anchors->Anchor(m_bbnCancel, Edge::Right | Edge::Bottom);
     connect(m_bbnCancel, &QPushButton::clicked, this, [this] { Cancel(); });
 
-    m_lnkWebsite = Place(new VizuLink(this), 10, 80, 65, 20, true);
+    m_lnkWebsite = PlaceControl(new VizuLink(this), QRect(10, 80, 65, 20), true);
     m_lnkWebsite->setFocusPolicy(Qt::NoFocus);
     m_anchors->Anchor(m_lnkWebsite, Edge::Left | Edge::Right | Edge::Bottom);
 

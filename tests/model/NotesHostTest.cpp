@@ -7,9 +7,9 @@
 #include "model/QMAssignment.h"
 #include "model/QMModule_LoadInfo.h"
 #include "model/QMNotePreview.h"
-#include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "NotesPreferences.h"
+#include "RecordingSession.h"
 #include "scripting/ExportRunSupport.h"
 #include "SpreadFixtures.h"
 #include "tests/common/FileContents.h"
@@ -24,15 +24,6 @@
 using namespace notestest;
 
 namespace {
-
-class RecordingSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString& message) override { messages << message; }
-    void SetChanged(const Variant&, bool) override {}
-    void AddRecentFrettleSet(const QString&, const FolderItemPtr&) override {}
-    QStringList messages;
-};
 
 QString Fixture(const char* name)
 {
@@ -79,7 +70,7 @@ protected:
     }
 
     NotePreferences preferences;
-    std::shared_ptr<RecordingSession> session = std::make_shared<RecordingSession>();
+    std::shared_ptr<modeltest::RecordingSession> session = std::make_shared<modeltest::RecordingSession>();
     std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
 };
 

@@ -23,9 +23,11 @@
 #include "NotesPreferences.h"
 #include "SpreadFixtures.h"
 #include "tests/common/QuietGUISession.h"
+#include "tests/common/RecordingScript.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <mutex>
 #include <QImage>
 #include <vector>
 
@@ -64,10 +66,8 @@ protected:
         VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
         VizuModule_Localization::SetPreferredLanguage(QStringLiteral("en_US"));
         VizuGUIConstUtil_UI::Setup(std::make_shared<QuietGUISession>());
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](const DialogRequest& request) {
-            asked.push_back(request);
-            return answer;
-        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            qmtest::RecordingScript(asked, m_askedLock, [this](const DialogRequest&) { return answer; }));
         session->messages.clear();
     }
     void TearDown() override
@@ -104,6 +104,7 @@ public:
     std::shared_ptr<modeltest::RecordingSession> session = std::make_shared<modeltest::RecordingSession>();
     std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
     DialogAnswer answer{e_DialogResult::OK, false, true};
+    std::mutex m_askedLock;
     std::vector<DialogRequest> asked;
 };
 

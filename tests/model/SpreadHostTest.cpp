@@ -10,8 +10,8 @@
 #include "idml/IDML_Global.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "model/QMAssignment.h"
-#include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
+#include "RecordingSession.h"
 #include "scripting/ExportRunSupport.h"
 #include "SpreadFixtures.h"
 #include "tests/common/LayoutPackage.h"
@@ -28,15 +28,6 @@
 using namespace modeltest;
 
 namespace {
-
-class RecordingSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString& message) override { messages << message; }
-    void SetChanged(const Variant&, bool) override {}
-    void AddRecentFrettleSet(const QString&, const FolderItemPtr&) override {}
-    QStringList messages;
-};
 
 // The text frames the host lists on each spread (master spreads, then
 // spreads), by the spread's numeric ID, with their bounds in points from the

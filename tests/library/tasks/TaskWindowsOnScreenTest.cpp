@@ -5,20 +5,17 @@
 // Cancel stops it. Offscreen the suites skip themselves; the program's
 // "_on_screen" test runs them under xvfb-run.
 
-#include "common/TestHome.h"
+#include "../ui/DialogWindowTestSupport.h"
+#include "common/PrivatePreferences.h"
+#include "common/ProgramLanguages.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
-#include "library/localization/QMLanguage_German.h"
-#include "library/localization/QMLocalization_English.h"
-#include "library/localization/QMLocalization_German.h"
-#include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuDialog_Details.h"
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "TaskTestSupport.h"
 
-#include <QApplication>
+#include <optional>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -26,10 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
-#include <QTextLayout>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tasktest;
@@ -39,22 +33,6 @@ namespace {
 const QString kAddAssignment = QStringLiteral("CreateFrettleSetAddAssignment");
 const QString kNeverShowAddAssignment =
     QStringLiteral("VizuTaskThread_NeverShowWarning_CreateFrettleSetAddAssignment");
-
-// Runs the action on the modal window of the kind once it is on screen.
-template <class Window> void WhenShown(std::function<void(Window&)> action)
-{
-    auto* poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        action(*window);
-    });
-    poll->start();
-}
 
 // Frees the busy key when the task's thread leaves its body, stopped or not.
 class BusyScope
@@ -87,40 +65,20 @@ protected:
             sleeps += 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, milliseconds / 20)));
         });
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        VizuModule_Preferences::Setup({kNeverShowAddAssignment}, std::make_shared<Dictionary>(),
-                                      std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
-        VizuModule_Localization::Setup();
-        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
-        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
-        UseLanguage(QStringLiteral("en_US"));
+        preferences.emplace(QStringList{kNeverShowAddAssignment});
+        qmtest::SetupProgramLocalization();
+        qmtest::UseBothTextSystems(QStringLiteral("en_US"));
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
     }
     void TearDown() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
         TaskFixture::TearDown();
-        VizuModule_Localization::Takedown();
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
+        qmtest::TakedownProgramLocalization();
+        preferences.reset();
     }
-    static void UseLanguage(const QString& code)
-    {
-        VizuLanguages::Clear();
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(code);
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(code);
-    }
+
+    std::optional<qmtest::PrivatePreferences> preferences;
 };
 
 class TaskRequestsOnScreen : public TaskWindowsFixture
@@ -156,7 +114,7 @@ TEST_F(TaskRequestsOnScreen, PlainOptionalAndDetailsRequestsOpenTheirWindowsAndA
     // Plain: the task goes on once the dialog is on screen.
     std::atomic<bool> wentOn{false};
     QString shownTitle;
-    WhenShown<VizuDialog_Message>([&](VizuDialog_Message& window) {
+    qmtest::WhenOnScreen<VizuDialog_Message>([&](VizuDialog_Message& window) {
         shownTitle = window.windowTitle().remove(QStringLiteral("[*]"));
         EXPECT_TRUE(WaitFor([&] { return wentOn.load(); }));
         QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
@@ -171,7 +129,7 @@ TEST_F(TaskRequestsOnScreen, PlainOptionalAndDetailsRequestsOpenTheirWindowsAndA
               VizuConstUtil_Language::GetTextTitle(QStringLiteral("CreateFrettleSetNotCompleted"), false));
 
     // Optional: the click is the task's answer.
-    WhenShown<VizuDialog_Message>(
+    qmtest::WhenOnScreen<VizuDialog_Message>(
         [](VizuDialog_Message& window) { QTest::mouseClick(window.bbnAlternate(), Qt::LeftButton); });
     const auto optional = Start(2, [&](TestTask& task) {
         answer = static_cast<int>(task.ShowTaskOptionalDialog(
@@ -185,7 +143,7 @@ TEST_F(TaskRequestsOnScreen, PlainOptionalAndDetailsRequestsOpenTheirWindowsAndA
     // Details: the list shows the record's lines.
     answer = -1;
     QStringList rows;
-    WhenShown<VizuDialog_Details>([&](VizuDialog_Details& window) {
+    qmtest::WhenOnScreen<VizuDialog_Details>([&](VizuDialog_Details& window) {
         for (int row = 0; row < window.lsbDetails()->topLevelItemCount(); ++row)
             rows << window.lsbDetails()->topLevelItem(row)->text(0);
         QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
@@ -212,7 +170,7 @@ TEST_F(TaskRequestsOnScreen, PlainOptionalAndDetailsRequestsOpenTheirWindowsAndA
 TEST_F(TaskRequestsOnScreen, ARecordBothOptionalAndDetailsOpensTheOptionalDialog)
 {
     bool boxShown = false;
-    WhenShown<VizuDialog_Message>([&](VizuDialog_Message& window) {
+    qmtest::WhenOnScreen<VizuDialog_Message>([&](VizuDialog_Message& window) {
         boxShown = !window.cbxNeverShowAgain()->isHidden();
         QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
     });
@@ -284,32 +242,12 @@ class ProgressWindowOnScreen : public TaskWindowsFixture
 protected:
     static void Save(QWidget& window, const QString& name, const QString& language)
     {
-        const QImage image =
-            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QString file =
-            QStringLiteral(QM_SCREENSHOT_DIR "/library_progress_%1_%2.png").arg(name, language.left(2));
-        EXPECT_TRUE(image.save(file)) << file.toStdString();
-        EXPECT_EQ(image.size(), window.size());
-    }
-    // The height the label's text takes, wrapped at the label's width.
-    static double TextHeight(const QLabel* label)
-    {
-        QTextLayout layout(label->text(), label->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double height = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(label->width());
-            height += line.height();
-        }
-        layout.endLayout();
-        return height;
+        windowtest::SaveWindowScreenshot(
+            window, QStringLiteral("library_progress_%1_%2").arg(name, language.left(2)));
     }
     static void ExpectNothingCut(const VizuProgressDialog& window)
     {
-        EXPECT_LE(TextHeight(window.labExplanation()), window.labExplanation()->height());
+        EXPECT_LE(windowtest::DrawnHeight(window.labExplanation()), window.labExplanation()->height());
         EXPECT_LE(window.bbnCancel()->sizeHint().width(), window.bbnCancel()->width());
         for (const QWidget* control :
              {static_cast<const QWidget*>(window.labMessage()),
@@ -328,7 +266,7 @@ TEST_F(ProgressWindowOnScreen, WheelAndBarInBothLanguages)
 {
     for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         SCOPED_TRACE(language.toStdString());
-        UseLanguage(language);
+        qmtest::UseBothTextSystems(language);
         {
             VizuProgressDialog window(session);
             VizuProgressDialogProperties record;
@@ -347,7 +285,7 @@ TEST_F(ProgressWindowOnScreen, WheelAndBarInBothLanguages)
             // The message line holds one line of its bold text: a longer
             // message ends in an ellipsis.
             if (language == QStringLiteral("en_US")) {
-                EXPECT_LE(TextHeight(window.labMessage()), window.labMessage()->height());
+                EXPECT_LE(windowtest::DrawnHeight(window.labMessage()), window.labMessage()->height());
             }
             Save(window, QStringLiteral("wheel"), language);
         }
@@ -368,11 +306,11 @@ TEST_F(ProgressWindowOnScreen, WheelAndBarInBothLanguages)
             EXPECT_EQ(window.size(), QSize(450, 130));
             EXPECT_EQ(window.prbBusy()->value(), 40);
             ExpectNothingCut(window);
-            EXPECT_LE(TextHeight(window.labMessage()), window.labMessage()->height());
+            EXPECT_LE(windowtest::DrawnHeight(window.labMessage()), window.labMessage()->height());
             Save(window, QStringLiteral("bar"), language);
             QTest::mouseClick(window.bbnCancel(), Qt::LeftButton);
             QTest::qWait(50);
-            EXPECT_LE(TextHeight(window.labMessage()), window.labMessage()->height());
+            EXPECT_LE(windowtest::DrawnHeight(window.labMessage()), window.labMessage()->height());
             Save(window, QStringLiteral("canceling"), language);
         }
     }

@@ -1,9 +1,11 @@
-// The input and details windows answer as the message window does: each way
-// of closing gives its answer, with the box's value at its last change, and
-// both can still be read once the window has closed.
+// The message, input and details windows answer alike: each way of closing
+// gives its answer, with the box's value at its last change, and both can
+// still be read once the window has closed. The input and details windows
+// widen a long caption's button as each other does.
 
 #include "library/ui/VizuDialog_Details.h"
 #include "library/ui/VizuDialog_Input.h"
+#include "library/ui/VizuDialog_Message.h"
 #include "MessageDialogTestSupport.h"
 
 #include <QCheckBox>
@@ -18,7 +20,7 @@ template <class Window> class DialogWindowAnswers : public ::testing::Test
 {
 };
 
-using Windows = ::testing::Types<VizuDialog_Input, VizuDialog_Details>;
+using Windows = ::testing::Types<VizuDialog_Message, VizuDialog_Input, VizuDialog_Details>;
 TYPED_TEST_SUITE(DialogWindowAnswers, Windows);
 
 TYPED_TEST(DialogWindowAnswers, EachWayOfClosingAnswers)
@@ -68,7 +70,15 @@ TYPED_TEST(DialogWindowAnswers, BoxValueIsItsLastChange)
     EXPECT_TRUE(window.NeverShow());
 }
 
-TYPED_TEST(DialogWindowAnswers, LongCaptionWidensOKTowardTheLeftAndTheOthersTowardTheRight)
+// The message window widens its buttons otherwise (VizuDialogMessageTest).
+template <class Window> class SiblingWindowCaptions : public ::testing::Test
+{
+};
+
+using Siblings = ::testing::Types<VizuDialog_Input, VizuDialog_Details>;
+TYPED_TEST_SUITE(SiblingWindowCaptions, Siblings);
+
+TYPED_TEST(SiblingWindowCaptions, LongCaptionWidensOKTowardTheLeftAndTheOthersTowardTheRight)
 {
     TypeParam window;
     window.SetDimensions(900, 0);

@@ -26,21 +26,6 @@ namespace UI = VizuGUIConstUtil_UI;
 using UI::InputDialogAnswer;
 using UI::InputDialogRequest;
 
-// Runs the action on the modal window of the kind once it is open.
-template <class Window> void WhenWindowOpen(std::function<void(Window&)> action)
-{
-    auto* poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        action(*window);
-    });
-    poll->start();
-}
-
 DictionaryPtr Values(const QString& key, const QString& value)
 {
     return std::make_shared<Dictionary>(std::initializer_list<std::pair<Variant, Variant>>{{key, value}});
@@ -58,11 +43,10 @@ protected:
     // Records every input dialog and answers with the result and the text in the area.
     void ScriptInput(e_DialogResult result, const QString& inArea)
     {
-        UI::Testing::SetInputDialogScript([this, result, inArea](const InputDialogRequest& request) {
-            const std::lock_guard lock(m_mutex);
-            inputs.push_back(request);
-            return InputDialogAnswer{result, inArea, false};
-        });
+        UI::Testing::SetInputDialogScript(
+            RecordingScript(inputs, m_mutex, [result, inArea](const InputDialogRequest&) {
+                return InputDialogAnswer{result, inArea, false};
+            }));
     }
 
     std::vector<InputDialogRequest> inputs;
@@ -138,7 +122,7 @@ TEST_F(InputDetailsService, RealInputWindowTypedIntoAsAUserWould)
     QString shownInitial;
     QSize size;
     QStringList buttons;
-    WhenWindowOpen<VizuDialog_Input>([&](VizuDialog_Input& window) {
+    WhenOpen<VizuDialog_Input>([&](VizuDialog_Input& window) {
         shownInitial = window.teaInput()->toPlainText();
         size = window.size();
         for (QPushButton* button : {window.bbnOK(), window.bbnAlternate(), window.bbnCancel()})
@@ -178,7 +162,7 @@ TEST_F(InputDetailsService, InputDialogOfAWorkerThreadOpensOnTheMainThread)
         return input;
     });
     ASSERT_TRUE(
-        WaitUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        WaitFor([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(worker.get(), QStringLiteral("from the worker"));
     EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
 }
@@ -247,14 +231,7 @@ TEST_F(InputDetailsService, OptionalDetailsDialogRemembersAsTheOptionalDialogsDo
     };
     for (const OptionalDetailsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        shown.clear();
-        log.Clear();
-        VizuModule_Preferences::SetUserPref(NeverShowKey(), false, false, c.stored);
-        if (c.withSession)
-            UI::Setup(session);
-        else
-            UI::Takedown();
-        Script(c.user);
+        StartCase(c.stored, c.withSession, c.user);
         EXPECT_EQ(UI::ShowOptionalDetailsDialog(650, 200, UI::g_Icon_Error, QStringLiteral("ScriptErrors"),
                                                 {QStringLiteral("line 1")}, QStringLiteral("OK"), QString(),
                                                 QString(), NeverShowKey(), c.force),
@@ -288,7 +265,7 @@ TEST_F(InputDetailsService, OptionalDetailsDialogOfAWorkerThreadOpensOnTheMainTh
                                              QString(), NeverShowKey(), false);
     });
     ASSERT_TRUE(
-        WaitUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        WaitFor([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(worker.get(), e_DialogResult::OK);
     EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(Stored(), 1);
@@ -299,7 +276,7 @@ TEST_F(InputDetailsService, RealDetailsWindowListsTheLinesAndAnswers)
     QStringList rows;
     QString title;
     bool boxShown = false;
-    WhenWindowOpen<VizuDialog_Details>([&](VizuDialog_Details& window) {
+    WhenOpen<VizuDialog_Details>([&](VizuDialog_Details& window) {
         for (int row = 0; row < window.lsbDetails()->topLevelItemCount(); ++row)
             rows << window.lsbDetails()->topLevelItem(row)->text(0);
         title = ShownTitle(window);

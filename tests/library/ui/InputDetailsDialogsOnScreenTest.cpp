@@ -10,17 +10,12 @@
 #include "MessageDialogTestSupport.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTest>
-#include <QTextLayout>
 #include <QTreeWidget>
 
 namespace {
@@ -28,103 +23,17 @@ namespace {
 using namespace qmtest;
 namespace UI = VizuGUIConstUtil_UI;
 
-// The height the label's text takes when drawn at the label's width in its own font.
-double DrawnHeight(const QLabel* label)
+class InputDetailsDialogsOnScreen : public DialogsOnScreenFixture
 {
-    double height = 0;
-    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, label->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(label->width());
-            height += line.height();
-        }
-        layout.endLayout();
-    }
-    return height;
-}
-
-void ExpectNothingClippedOrOverlapping(const QWidget& window, const std::vector<QWidget*>& controls,
-                                       const std::vector<const QLabel*>& labels)
-{
-    std::vector<QWidget*> shown;
-    for (QWidget* control : controls)
-        if (!control->isHidden() && control->height() > 0) shown.push_back(control);
-    for (QWidget* control : shown) {
-        EXPECT_TRUE(window.rect().contains(control->geometry())) << control->metaObject()->className();
-        for (QWidget* other : shown)
-            if (other != control && control->geometry().intersects(other->geometry())) {
-                ADD_FAILURE() << "overlap: " << control->metaObject()->className() << " and "
-                              << other->metaObject()->className();
-            }
-        if (const auto* button = qobject_cast<const QPushButton*>(control)) {
-            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
-        }
-    }
-    for (const QLabel* label : labels)
-        EXPECT_LE(DrawnHeight(label), label->height()) << label->text().toStdString();
-}
-
-// Runs the action on the modal window of the kind once it is on screen.
-template <class Window> void WhenShown(std::function<void(Window&)> action)
-{
-    auto* poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(50);
-        action(*window);
-    });
-    poll->start();
-}
-
-void SaveScreenshot(QWidget& window, const QString& name, const QString& language)
-{
-    const QImage image =
-        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QString file = QStringLiteral(QM_SCREENSHOT_DIR "/library_%1_%2.png").arg(name, language.left(2));
-    EXPECT_TRUE(image.save(file)) << file.toStdString();
-    EXPECT_EQ(image.size(), window.size());
-}
-
-class InputDetailsDialogsOnScreen : public DialogFixture
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
-        DialogFixture::SetUp();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
-        const auto icon = [](QStyle::StandardPixmap which) {
-            return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
-        };
-        UI::g_Icon_Error = icon(QStyle::SP_MessageBoxCritical);
-        UI::g_Icon_Warning = icon(QStyle::SP_MessageBoxWarning);
-    }
-    void TearDown() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-        UI::g_Icon_Error.reset();
-        UI::g_Icon_Warning.reset();
-        DialogFixture::TearDown();
-    }
 };
 
 TEST_F(InputDetailsDialogsOnScreen, CrashReportInBothLanguages)
 {
     for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         SCOPED_TRACE(language.toStdString());
-        UseLanguage(language);
+        UseBothTextSystems(language);
         QString prepared;
-        WhenShown<VizuDialog_Input>([&](VizuDialog_Input& window) {
+        WhenOnScreen<VizuDialog_Input>([&](VizuDialog_Input& window) {
             ExpectNothingClippedOrOverlapping(window,
                                               {window.labMessage(), window.labExplanation(),
                                                window.teaInput(), window.cbxNeverShowAgain(), window.bbnOK(),
@@ -162,9 +71,9 @@ TEST_F(InputDetailsDialogsOnScreen, ScriptErrorsWithAnOverWideLineInBothLanguage
                             QStringLiteral("Error 30614 in Export.jsx, line 5: the document is not open.")};
     for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         SCOPED_TRACE(language.toStdString());
-        UseLanguage(language);
+        UseBothTextSystems(language);
         VizuModule_Preferences::SetUserPref(NeverShowKey(), false, false, 0);
-        WhenShown<VizuDialog_Details>([&](VizuDialog_Details& window) {
+        WhenOnScreen<VizuDialog_Details>([&](VizuDialog_Details& window) {
             ExpectNothingClippedOrOverlapping(window,
                                               {window.labMessage(), window.lsbDetails(),
                                                window.cbxNeverShowAgain(), window.bbnOK(), window.bbnCancel(),
@@ -192,7 +101,7 @@ TEST_F(InputDetailsDialogsOnScreen, ScriptErrorsWithAnOverWideLineInBothLanguage
 
 TEST_F(InputDetailsDialogsOnScreen, TheUserResizesTheDetailsWindow)
 {
-    WhenShown<VizuDialog_Details>([&](VizuDialog_Details& window) {
+    WhenOnScreen<VizuDialog_Details>([&](VizuDialog_Details& window) {
         const QRect list = window.lsbDetails()->geometry();
         const QRect ok = window.bbnOK()->geometry();
         const QSize before = window.size();

@@ -16,26 +16,11 @@ namespace {
 
 using namespace qmtest;
 
-struct Box
-{
-    const char* name;
-    QRect rect;
-};
+using windowtest::Box;
 
 void ExpectRects(const VizuDialog_Details& window, const std::vector<Box>& expected)
 {
-    const std::pair<const char*, QWidget*> controls[] = {{"labMessage", window.labMessage()},
-                                                         {"lsbDetails", window.lsbDetails()},
-                                                         {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
-                                                         {"bbnAlternate", window.bbnAlternate()},
-                                                         {"bbnCancel", window.bbnCancel()},
-                                                         {"bbnOK", window.bbnOK()},
-                                                         {"cnvLogo", window.cnvLogo()}};
-    for (const Box& box : expected)
-        for (const auto& [name, control] : controls)
-            if (QLatin1String(name) == QLatin1String(box.name)) {
-                EXPECT_EQ(control->geometry(), box.rect) << box.name;
-            }
+    ExpectDialogRects(window, {{"lsbDetails", window.lsbDetails()}}, expected);
 }
 
 // Positions of a window W × H, box shown or not.

@@ -16,27 +16,12 @@ namespace {
 
 using namespace qmtest;
 
-struct Box
-{
-    const char* name;
-    QRect rect;
-};
+using windowtest::Box;
 
 void ExpectRects(const VizuDialog_Input& window, const std::vector<Box>& expected)
 {
-    const std::pair<const char*, QWidget*> controls[] = {{"labMessage", window.labMessage()},
-                                                         {"labExplanation", window.labExplanation()},
-                                                         {"teaInput", window.teaInput()},
-                                                         {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
-                                                         {"bbnAlternate", window.bbnAlternate()},
-                                                         {"bbnCancel", window.bbnCancel()},
-                                                         {"bbnOK", window.bbnOK()},
-                                                         {"cnvLogo", window.cnvLogo()}};
-    for (const Box& box : expected)
-        for (const auto& [name, control] : controls)
-            if (QLatin1String(name) == QLatin1String(box.name)) {
-                EXPECT_EQ(control->geometry(), box.rect) << box.name;
-            }
+    ExpectDialogRects(window, {{"labExplanation", window.labExplanation()}, {"teaInput", window.teaInput()}},
+                      expected);
 }
 
 // The bold message wraps at its width divided by 1.07.

@@ -4,9 +4,8 @@
 
 #include "library/ui/VizuProgressDialog.h"
 
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/QMLanguage_German.h"
-#include "library/localization/VizuLanguages.h"
+#include "common/ProgramLanguages.h"
+#include "common/QuietGUISession.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "WindowTestSupport.h"
@@ -27,13 +26,9 @@ namespace WM = VizuModule_WindowManager;
 
 const QString kFrameKey = QStringLiteral("VizuGUI1.2.10_WindowPosition_Dialog_Progress");
 
-class Session : public virtual VizuGUISessionObj, public virtual VizuGUISubjectObj
+class Session : public QuietGUISession, public virtual VizuGUISubjectObj
 {
 public:
-    void ShowStartupScreen(bool) override {}
-    void SetStartupScreenText(const QString&, bool) override {}
-    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
-    void SetStartupScreenTitle(const QString&, bool) override {}
     QString GetWindowName(const Variant&) override { return {}; }
     void UpdateMenuBar(const std::shared_ptr<MenuItem>&) override {}
     void CheckForUpdate(bool) override {}
@@ -59,23 +54,15 @@ public:
     std::atomic<VizuProgressViewerObj*> viewer{nullptr};
 };
 
-struct Box
-{
-    const char* name;
-    QRect rect;
-};
-
 void ExpectRects(const VizuProgressDialog& window, const std::vector<Box>& expected)
 {
-    const std::pair<const char*, QWidget*> controls[] = {
-        {"prwBusy", window.prwBusy()},       {"prbBusy", window.prbBusy()},
-        {"labMessage", window.labMessage()}, {"labExplanation", window.labExplanation()},
-        {"bbnCancel", window.bbnCancel()},   {"lnkWebsite", window.lnkWebsite()}};
-    for (const Box& box : expected)
-        for (const auto& [name, control] : controls)
-            if (QLatin1String(name) == QLatin1String(box.name)) {
-                EXPECT_EQ(control->geometry(), box.rect) << box.name;
-            }
+    windowtest::ExpectRects({{"prwBusy", window.prwBusy()},
+                             {"prbBusy", window.prbBusy()},
+                             {"labMessage", window.labMessage()},
+                             {"labExplanation", window.labExplanation()},
+                             {"bbnCancel", window.bbnCancel()},
+                             {"lnkWebsite", window.lnkWebsite()}},
+                            expected);
 }
 
 std::vector<QRect> Geometries(const VizuProgressDialog& window)
@@ -112,20 +99,10 @@ std::shared_ptr<VizuProgressDialogProperties> Record(Rows rows, int width = 0, i
     return record;
 }
 
-void UseLanguage(const QString& code)
-{
-    VizuLanguages::Clear();
-    VizuLanguages::Setup();
-    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
-    VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-    VizuLanguages::SetLanguage(code);
-}
-
 class ProgressWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override { UseLanguage(QStringLiteral("en_US")); }
+    void SetUp() override { qmtest::UseProgramLanguages(QStringLiteral("en_US")); }
     void TearDown() override { VizuLanguages::Clear(); }
 };
 
@@ -373,7 +350,7 @@ TEST_F(ProgressWindow, CancelShowsCancelingAndTheCloseTimerHidesTheWindow)
     for (const auto& [language, canceling] :
          {std::pair{"en_US", "Canceling..."}, {"de_DE", "Abbrechen..."}}) {
         SCOPED_TRACE(language);
-        UseLanguage(QString::fromUtf8(language));
+        qmtest::UseProgramLanguages(QString::fromUtf8(language));
         VizuProgressDialog window(nullptr);
         window.SetProperties(*Record({}));
         window.SetMessage(QStringLiteral("Exporting"), QStringLiteral("Page 1"));
@@ -399,7 +376,7 @@ protected:
     {
         WindowManagerFixture::SetUp();
         WM::Testing::SetScreenAreas(WM::ScreenAreas{QRect(0, 0, 1280, 1024)});
-        UseLanguage(QStringLiteral("en_US"));
+        qmtest::UseProgramLanguages(QStringLiteral("en_US"));
     }
     void TearDown() override
     {
