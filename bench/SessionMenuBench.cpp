@@ -9,7 +9,11 @@
 #include "GuiApplication.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuModule_FolderItem.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/VizuLanguages.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuMenuBarView.h"
 
 #include <benchmark/benchmark.h>
@@ -25,9 +29,10 @@ namespace Menu = VizuGUIConstUtil_Menu;
 
 constexpr int kRecentSets = 20;
 
-// The library's folders in a temporary folder, a session with windows and
-// its recent list filled with existing folders, and the bar as the session's
-// user-interface set-up leaves it.
+// The library's folders in a temporary folder, the English texts, dialogs
+// that answer at once, a session with windows and its recent list filled
+// with existing folders, and the bar as the session's user-interface set-up
+// leaves it.
 class MenuSession
 {
 public:
@@ -35,14 +40,25 @@ public:
     {
         EnsureGuiApplication();
         const QString root = m_Root.path();
-        for (const char* sub : {"prefs", "machine", "temp", "resources", "sets"})
+        for (const char* sub :
+             {"prefs", "machine", "temp", "apps", "resources/Documentation", "resources/Parcelmate", "sets"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
+        // No layout application is looked for outside the fixture.
+        qputenv("QM_APPLICATIONS_DIR", (root + QStringLiteral("/apps")).toLocal8Bit());
         VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
         VizuModule_FolderItem::g_GlobalPrefsFolder = FolderItem::FromPath(root + QStringLiteral("/machine"));
         VizuModule_FolderItem::g_TempFolder = FolderItem::FromPath(root + QStringLiteral("/temp"));
         VizuModule_FolderItem::g_AppResourcesFolder =
             FolderItem::FromPath(root + QStringLiteral("/resources"));
         VizuConstUtil_Busy::Setup();
+        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+        VizuLanguages::Setup();
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest&) {
+            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
+        });
 
         QMMenuBar::Release();
         bar = QMMenuBar::Instance();
@@ -63,6 +79,10 @@ public:
     {
         session->Destructor();
         QMMenuBar::Release();
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        VizuLocalizationAlert::SetPresenter({});
+        VizuLanguages::Clear();
+        qunsetenv("QM_APPLICATIONS_DIR");
         VizuModule_FolderItem::g_PrefsFolder.reset();
         VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
         VizuModule_FolderItem::g_TempFolder.reset();
