@@ -4,6 +4,8 @@
 
 #include "SessionTestSupport.h"
 
+#include <random>
+
 using namespace sessiontest;
 
 namespace {
@@ -173,6 +175,79 @@ TEST_F(RecentFrettleSets, NothingHappensOnASessionNotSetUp)
     session->LoadRecentFrettleSets();
     EXPECT_FALSE(QFile::exists(RecentFile()));
     EXPECT_TRUE(session->GetRecentFrettleSets().empty());
+}
+
+// Random additions (new titles, known titles in another letter case, titles
+// and folder names with a line break), deleted folders and clearings, each
+// checked against a plain model of the list; the file then reads back as the
+// list holds it, less what could not be written, up to twenty entries.
+TEST_F(RecentFrettleSets, WhatTheListHoldsReadsBackFromTheFile)
+{
+    struct Entry
+    {
+        QString title;
+        FolderItemPtr folder;
+    };
+    const auto writable = [](const Entry& entry) {
+        const QString path = entry.folder->NativePath();
+        return QDir(path).exists() && !entry.title.contains(QLatin1Char('\n')) &&
+               !path.contains(QLatin1Char('\n'));
+    };
+    for (const unsigned seed : {11U, 29U, 47U, 83U}) {
+        SCOPED_TRACE(seed);
+        QFile::remove(RecentFile());
+        std::mt19937 random(seed);
+        const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+        const auto session = NewSession();
+        std::vector<Entry> model;
+        int made = 0;
+        for (int step = 0; step < 80; ++step) {
+            const int roll = static_cast<int>(random() % 100);
+            if (roll < 5) {
+                session->ClearRecentFrettleSets();
+                model.clear();
+                continue;
+            }
+            if (roll < 12 && !model.empty()) {
+                QDir(model[random() % model.size()].folder->NativePath()).removeRecursively();
+                continue;
+            }
+            QString title;
+            if (roll < 30 && !model.empty()) {
+                title = model[random() % model.size()].title;
+                title = chance(50) ? title.toUpper() : title.toLower();
+            } else {
+                title = QStringLiteral("Set %1").arg(made);
+                if (chance(8)) title += QStringLiteral("\nsecond line");
+            }
+            const QString name = QStringLiteral("%1-%2%3.qmts")
+                                     .arg(seed)
+                                     .arg(made++)
+                                     .arg(chance(5) ? QStringLiteral("\nodd") : QString());
+            const FolderItemPtr folder = MakeFolder(name);
+            session->AddRecentFrettleSet(title, folder);
+            std::erase_if(model, [&](const Entry& entry) {
+                return entry.title.compare(title, Qt::CaseInsensitive) == 0;
+            });
+            if (model.size() > 21) model.resize(21);
+            model.insert(model.begin(), {title, folder});
+
+            const auto entries = session->GetRecentFrettleSets();
+            ASSERT_EQ(entries.size(), model.size()) << step;
+            for (size_t i = 0; i < model.size(); ++i) {
+                EXPECT_EQ(entries[i].first, model[i].title) << step;
+                EXPECT_EQ(entries[i].second->NativePath(), model[i].folder->NativePath()) << step;
+            }
+        }
+        QStringList expected;
+        for (const Entry& entry : model)
+            if (writable(entry) && expected.size() < 20) expected << entry.title;
+        session->LoadRecentFrettleSets();
+        EXPECT_EQ(Titles(session->GetRecentFrettleSets()), expected);
+        session->Destructor();
+        sessions.clear();
+        MenuBarAsSetUp();
+    }
 }
 
 } // namespace
