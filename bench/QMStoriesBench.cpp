@@ -29,6 +29,8 @@ class QuietSession : public QMSessionObj
 {
 public:
     void NotifyAllListeners(const QString&) override {}
+    void SetChanged(const Variant&, bool) override {}
+    void AddRecentFrettleSet(const QString&, const FolderItemPtr&) override {}
 };
 
 constexpr int kFramesPerSpread = 40;

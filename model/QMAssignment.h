@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
+#include "framework/MenuItem.h"
 #include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <QString>
+#include <vector>
 
 class QMActions;
 class QMColors;
@@ -29,7 +31,16 @@ class QMStyles;
 //
 // Made by New(session): construct, then Constructor, which makes the
 // collections with the assignment as their owner.
+//
+// A member of a Frettle Set's data set and the subject of its windows: what
+// the session and the tasks reach of it (identifier, validity, listeners,
+// name and title, menu update, the forgetting of a load and the task
+// callbacks) is in its least form too (QMAssignment_Session.cpp).
 class QMAssignment : public virtual VizuDestroyableObj,
+                     public virtual VizuDataObj,
+                     public virtual VizuIDObj,
+                     public virtual VizuValidObj,
+                     public virtual VizuSubjectObj,
                      public virtual VizuGUISubjectObj,
                      public std::enable_shared_from_this<QMAssignment>
 {
@@ -51,7 +62,7 @@ public:
     // The message goes to the session, which delivers it or not; an
     // assignment never notifies its listeners itself. Change code 1000 is
     // cleared afterwards.
-    virtual void NotifyAllListeners(const QString& message);
+    void NotifyAllListeners(const QString& message) override;
 
     // Least form of opening: the folder the assignment's files lie in, and
     // for a member of a Frettle Set its Base assignment (a reference only).
@@ -67,8 +78,8 @@ public:
     virtual void SetPref(const QString& key, const Variant& value);
 
     // Whether the code, or code 1000 (everything), is marked changed.
-    virtual bool HasChangedFor(const Variant& changeCode);
-    virtual void SetChanged(const Variant& changeCode, bool changed);
+    bool HasChangedFor(const Variant& changeCode) override;
+    void SetChanged(const Variant& changeCode, bool changed) override;
 
     // Unsaved changes: marked by the notes and the stories when they change
     // (one info line the first time); cleared by what saves, reverts or
@@ -83,6 +94,34 @@ public:
     // logged, when the package cannot be read.
     virtual bool LoadIDML();
 
+    // ---- What the session and the tasks reach (least forms) ----
+    // The identifier under which a Frettle Set holds the assignment.
+    Variant GetID() override;
+    void SetID(const Variant& id) override;
+    // A session, the collections, and an identifier that is not negative;
+    // when a folder is kept, the folder readable and writable (logged).
+    bool IsValid() override;
+    // The windows of the assignment, in the order they attached.
+    void AttachListener(VizuListenerObj* listener) override;
+    void DetachListener(VizuListenerObj* listener) override;
+    virtual const std::vector<VizuListenerObj*>& GetListeners();
+    // The "Name" preference; empty without a folder.
+    virtual QString GetName();
+    // The display title; the name so far.
+    virtual QString GetTitle();
+    // The View menu's window items as an assignment that is not loaded has
+    // them (the preview item shown and disabled, the list items shown and
+    // disabled, none checked), then the undo history's Undo and Redo.
+    void UpdateMenuBar(const MenuItemPtr& menuBar) override;
+    // Forgets what loading built: the document defaults, the undo stacks,
+    // the combined styles, the styles, the spreads and the notes (not the
+    // colours); the assignment is clean afterwards.
+    virtual void ClearLoad();
+    // The jobs of tasks 9, 12 and 13: not built yet; each logs so and fails.
+    virtual bool Load_TaskCallback();
+    virtual bool Save_TaskCallback();
+    virtual bool SendBack_TaskCallback(const FolderItemPtr& file);
+
     std::shared_ptr<QMActions> cp_Actions() const { return p_Actions; }
     std::shared_ptr<QMColors> cp_Colors() const { return p_Colors; }
     std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
@@ -96,10 +135,9 @@ public:
     // The window manager's subject, in its least form so far: the registered
     // names "<assignment ID>_<name part>" and the frame keys of the six
     // assignment windows (101 preview to 106 Frettling); empty for other IDs.
-    // Menus, update checks and the windows' companions come with the windows.
+    // Update checks and the windows' companions come with the windows.
     QString GetWindowName(const Variant& windowID) override;
     QString GetWindowUserPrefKey(const Variant& windowID) override;
-    void UpdateMenuBar(const std::shared_ptr<MenuItem>&) override {}
     void CheckForUpdate(bool) override {}
     void SetWindowShowing(const Variant&, bool) override {}
 
@@ -123,4 +161,6 @@ protected:
     FolderItemPtr p_RootFolder;
     DictionaryPtr p_Prefs;
     std::map<int32_t, bool> p_Changed;
+    // Plain references: each window detaches itself before it goes.
+    std::vector<VizuListenerObj*> p_Listeners;
 };
