@@ -4,6 +4,8 @@
 // double or triple click, a single click finished at the release.
 
 #include "FormattedTextWidget.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTDocument.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -68,6 +71,18 @@ int32_t WheelSteps(int32_t units, int32_t unitsPerStep, int32_t& remainder)
     return steps;
 }
 
+// An error must not leave a Qt event handler: it is logged under the name.
+template <typename Step> void Guarded(const char* name, Step step)
+{
+    try {
+        step();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QLatin1String(name));
+    }
+}
+
 } // namespace
 
 // ---- Qt's events ----------------------------------------------------------------------------
@@ -82,16 +97,16 @@ void FormattedTextWidget::mousePressEvent(QMouseEvent* event)
     PointerKeyboard keyboard(m_keyboard, event->modifiers());
     const QPoint at = event->position().toPoint();
     m_pressButton = button;
-    m_contextualPress = button == Qt::RightButton;
     m_pressAccepted = false;
+    // Contextual for this press only.
+    m_contextualPress = button == Qt::RightButton;
+    struct ContextualEnd
+    {
+        bool& flag;
+        ~ContextualEnd() { flag = false; }
+    } contextualEnd{m_contextualPress};
     bool accepted = false;
-    try {
-        accepted = Event_MouseDown(at.x(), at.y());
-    } catch (...) {
-        m_contextualPress = false;
-        throw;
-    }
-    m_contextualPress = false;
+    Guarded("FormattedText.MouseDown", [&] { accepted = Event_MouseDown(at.x(), at.y()); });
     m_pressAccepted = accepted;
     // A declined press is left to others; its moves and release are not the control's.
     event->setAccepted(accepted);
@@ -113,7 +128,7 @@ void FormattedTextWidget::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton)
         Event_MouseMove(at.x(), at.y());
     else if (m_pressAccepted)
-        Event_MouseDrag(at.x(), at.y());
+        Guarded("FormattedText.MouseDrag", [&] { Event_MouseDrag(at.x(), at.y()); });
 }
 
 void FormattedTextWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -126,7 +141,7 @@ void FormattedTextWidget::mouseReleaseEvent(QMouseEvent* event)
     m_pressButton = Qt::NoButton;
     PointerKeyboard keyboard(m_keyboard, event->modifiers());
     const QPoint at = event->position().toPoint();
-    Event_MouseUp(at.x(), at.y());
+    Guarded("FormattedText.MouseUp", [&] { Event_MouseUp(at.x(), at.y()); });
 }
 
 void FormattedTextWidget::wheelEvent(QWheelEvent* event)
@@ -148,7 +163,9 @@ void FormattedTextWidget::wheelEvent(QWheelEvent* event)
     }
     const QPoint at = event->position().toPoint();
     PointerKeyboard keyboard(m_keyboard, event->modifiers());
-    event->setAccepted(Event_MouseWheel(at.x(), at.y(), deltaX, deltaY));
+    bool consumed = false;
+    Guarded("FormattedText.MouseWheel", [&] { consumed = Event_MouseWheel(at.x(), at.y(), deltaX, deltaY); });
+    event->setAccepted(consumed);
 }
 
 void FormattedTextWidget::enterEvent(QEnterEvent* event)
@@ -351,7 +368,7 @@ void FormattedTextWidget::handleDoubleClick(int32_t x, int32_t y)
         // next key does not join two paragraphs.
         e = std::min(e, length);
 
-        if (e >= s && s == e && paragraph->isOffsetPicture(FTParagraphOffset(s))) {
+        if (s == e && paragraph->isOffsetPicture(FTParagraphOffset(s))) {
             document.deselectAll();
             if (isOptionKeyPressed()) {
                 const auto picture = std::dynamic_pointer_cast<FTPicture>(

@@ -8,6 +8,7 @@
 #include "textkit/pictures/FTSpecialChar.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@ class DragControl : public TestControl
 {
 public:
     using TestControl::TestControl;
+    using TestControl::inMouseDownEvent;
     int drags = 0;
 
 protected:
@@ -275,26 +277,17 @@ TEST_F(FormattedTextWidgetMouseTest, QtsDoubleClickEventIsTheSecondPress)
 
 TEST_F(FormattedTextWidgetMouseTest, TripleClicksSelectTheWholeParagraph)
 {
-    FTDocument& document = *control->getDoc();
-    FTInsertionOffsetPtr start;
-    FTInsertionOffsetPtr end;
-
-    // A full paragraph with its end mark: the next paragraph's start.
+    // A paragraph with its end mark.
     Load(*control, QStringLiteral("first paragraph\nsecond line\nthird"));
     Clicks(At(1, 3), 3);
     EXPECT_EQ(Marked(), QStringLiteral("first paragraph\n[second line¶]\nthird"));
     EXPECT_EQ(control->Count(QStringLiteral("TripleClick")), 1);
 
-    // An empty paragraph: the empty range at its start, nothing to type over.
+    // An empty paragraph: the empty range at its start.
     Load(*control, QStringLiteral("a\n\nb"));
     Clicks(At(1, 0), 3);
-    document.getSelectionRange(start, end);
-    if (document.isSelected(false)) {
-        EXPECT_EQ(start->paragraph, 1);
-        EXPECT_EQ(end->paragraph, 1);
-        EXPECT_EQ(document.getText(start.get(), end.get()), QString());
-    }
-    EXPECT_EQ(document.getInsertionOffset()->paragraph, 1);
+    EXPECT_EQ(Marked(), QStringLiteral("a\n[]\nb"));
+    EXPECT_EQ(control->Count(QStringLiteral("TripleClick")), 2);
 }
 
 TEST_F(FormattedTextWidgetMouseTest, AHostThatTakesThePressSuppressesEverythingAfterIt)
@@ -392,6 +385,10 @@ TEST_F(FormattedTextWidgetMouseTest, ADragFromAMarkerChangesNothing)
     const auto marker = LoadWithMarker(QStringLiteral("|abFcd"));
     ASSERT_EQ(State(*control), QStringLiteral("|ab¤cd"));
     const QPoint middle = OnMarker();
+    // A contextual press on it notes the marker and leaves the caret.
+    QTest::mousePress(control.get(), Qt::RightButton, {}, middle);
+    EXPECT_EQ(control->getSelectedSpecialChar(), marker);
+    EXPECT_EQ(State(*control), QStringLiteral("|ab¤cd"));
     Press(middle, 100);
     EXPECT_EQ(control->getSelectedSpecialChar(), marker);
     const QString pressed = State(*control);
@@ -626,15 +623,82 @@ TEST_F(FormattedTextWidgetMouseTest, KeysAreTypedAfterAContextualMenuClosesWitho
     // No menu at all ends the press too.
     control->hostEvents().ConstructContextualMenu = {};
     QTest::mousePress(control.get(), Qt::RightButton, {}, point);
+    EXPECT_TRUE(control->inMouseDownEvent);
     QApplication::sendEvent(control.get(), &request);
+    EXPECT_FALSE(control->inMouseDownEvent);
     controltest::Press(*control, QStringLiteral("y"));
     EXPECT_EQ(State(*control), QStringLiteral("abxy|cd"));
+
+    // The Menu key opens the menu at the caret.
+    QPoint asked;
+    control->hostEvents().ConstructContextualMenu = [&](const MenuItemPtr&, int32_t x, int32_t y) {
+        asked = QPoint(x, y);
+        return false;
+    };
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), control->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(control.get(), &key);
+    EXPECT_EQ(asked, control->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft());
 
     // A press the focus leaves before its release.
     Press(At(0, 1), 100);
     control->callLostFocus();
     controltest::Press(*control, QStringLiteral("z"));
     EXPECT_EQ(State(*control), QStringLiteral("az|bxycd"));
+}
+
+// ---- Random gestures ----------------------------------------------------------------------------
+
+// Seeded random presses, clicks in quick series, drags inside and beyond the
+// control, Shift-presses and wheel turns over a few paragraphs: after every
+// gesture the control is back at rest (no press under way, updates not held,
+// keys typed), the caret and the selection lie inside the document in order,
+// and the document's text is what it was.
+TEST_F(FormattedTextWidgetMouseTest, RandomGesturesLeaveTheControlAtRest)
+{
+    const QString text = QStringLiteral("One two three.\n\nVier fünf, sechs-sieben\nthe end");
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        control = OpenClocked();
+        Load(*control, text);
+        const int w = control->width();
+        const int h = control->height();
+        auto point = [&] { return QPoint(random.bounded(-20, w + 20), random.bounded(-20, h + 20)); };
+        for (int gesture = 0; gesture < 30; ++gesture) {
+            const int kind = random.bounded(5);
+            const QPoint at = kind == 0 ? At(random.bounded(4), random.bounded(8)) : point();
+            const auto modifiers = kind == 2 ? Qt::ShiftModifier : Qt::NoModifier;
+            if (kind == 4) {
+                QWheelEvent wheel(at, control->mapToGlobal(at), {}, QPoint(0, random.bounded(-240, 241)),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(control.get(), &wheel);
+            } else {
+                Press(at, random.bounded(0, 40), modifiers);
+                for (int moves = kind == 3 ? random.bounded(1, 6) : 0; moves > 0; --moves)
+                    Move(point(), random.bounded(0, 20));
+                Release(at);
+            }
+            const QString where = QStringLiteral("seed %1 gesture %2").arg(seed).arg(gesture);
+            EXPECT_FALSE(control->isUpdateInhibited()) << where.toStdString();
+            FTDocument& document = *control->getDoc();
+            const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+            ASSERT_NE(document.getParagraph(caret->paragraph), nullptr) << where.toStdString();
+            if (document.isSelected(false)) {
+                FTInsertionOffsetPtr start;
+                FTInsertionOffsetPtr end;
+                document.getSelectionRange(start, end);
+                EXPECT_LE(start->compare(end.get()), 0) << where.toStdString();
+                EXPECT_NE(document.getParagraph(end->paragraph), nullptr) << where.toStdString();
+            }
+            EXPECT_EQ(Plain(State(*control)), text) << where.toStdString();
+        }
+        // At rest, a key is typed.
+        Press(At(3, 3), 100);
+        Release(At(3, 3));
+        controltest::Press(*control, QStringLiteral("x"));
+        EXPECT_EQ(Plain(State(*control)),
+                  QString(text).replace(QStringLiteral("the end"), QStringLiteral("thex end")))
+            << "seed " << seed;
+    }
 }
 
 } // namespace
