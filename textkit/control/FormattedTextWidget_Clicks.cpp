@@ -133,6 +133,9 @@ void FormattedTextWidget::mouseMoveEvent(QMouseEvent* event)
 
 void FormattedTextWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A contextual press whose menu did not take the release (none was
+    // shown) ends here.
+    if (getDoc() && !m_pressAccepted && event->button() == Qt::RightButton) inMouseDownEvent = false;
     if (!getDoc() || !m_pressAccepted || event->button() != m_pressButton) {
         QWidget::mouseReleaseEvent(event);
         return;

@@ -21,8 +21,8 @@ using namespace controltest;
 class DragControl : public TestControl
 {
 public:
-    using TestControl::TestControl;
     using TestControl::inMouseDownEvent;
+    using TestControl::TestControl;
     int drags = 0;
 
 protected:
@@ -629,6 +629,14 @@ TEST_F(FormattedTextWidgetMouseTest, KeysAreTypedAfterAContextualMenuClosesWitho
     controltest::Press(*control, QStringLiteral("y"));
     EXPECT_EQ(State(*control), QStringLiteral("abxy|cd"));
 
+    // A quick second right press comes as Qt's double click, for which no
+    // menu follows; its release ends it.
+    QTest::mouseDClick(control.get(), Qt::RightButton, {}, point);
+    EXPECT_TRUE(control->inMouseDownEvent);
+    QTest::mouseRelease(control.get(), Qt::RightButton, {}, point);
+    controltest::Press(*control, QStringLiteral("w"));
+    EXPECT_EQ(State(*control), QStringLiteral("abxyw|cd"));
+
     // The Menu key opens the menu at the caret.
     QPoint asked;
     control->hostEvents().ConstructContextualMenu = [&](const MenuItemPtr&, int32_t x, int32_t y) {
@@ -643,7 +651,7 @@ TEST_F(FormattedTextWidgetMouseTest, KeysAreTypedAfterAContextualMenuClosesWitho
     Press(At(0, 1), 100);
     control->callLostFocus();
     controltest::Press(*control, QStringLiteral("z"));
-    EXPECT_EQ(State(*control), QStringLiteral("az|bxycd"));
+    EXPECT_EQ(State(*control), QStringLiteral("az|bxywcd"));
 }
 
 // ---- Random gestures ----------------------------------------------------------------------------

@@ -12,8 +12,10 @@
 #include "textkit/lines/FTInsertionOffset.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -149,6 +151,24 @@ TEST_P(TextControlPointingOnScreen, AWordDoubleClickedADragPastTheEdgeAndAShiftC
     EXPECT_TRUE(dragged.startsWith(QString::fromUtf8(language.paragraph).mid(4, 20)));
     EXPECT_GT(SelectionEnd()->paragraph, 10) << "the selection reaches page 3";
     Shot(QStringLiteral("Drag"));
+
+    // The right button through the window: its press, then its contextual
+    // menu, dismissed; the key after it is typed.
+    int built = 0;
+    control->hostEvents().ConstructContextualMenu = [&](const MenuItemPtr& base, int32_t, int32_t) {
+        ++built;
+        base->Append(MenuItem::New(QStringLiteral("Entry")));
+        return true;
+    };
+    QTimer::singleShot(300, window.get(), [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    const QPoint inside = control->mapTo(window.get(), QPoint(200, 100));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inside);
+    ASSERT_TRUE(WaitFor([&] { return built == 1 && !QApplication::activePopupWidget(); }));
+    ASSERT_FALSE(control->getDoc()->getText().contains(QLatin1Char('x')));
+    QTest::keyClick(control, Qt::Key_X);
+    EXPECT_EQ(control->getDoc()->getText().count(QLatin1Char('x')), 1) << "typed over the selection";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextControlPointingOnScreen, ::testing::ValuesIn(kLanguages),
