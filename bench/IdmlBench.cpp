@@ -1,13 +1,17 @@
 // Story load and write-back through the IDML model beside raw pugixml parse
 // and print of the same files: a story of 10,000 ranges, the same story as a
 // tagged document exports it (its ranges and text wrapped in XML elements),
-// and every story of the shared sample packages. Each case reports its time, its time over
+// every story of the shared sample packages, a long unformatted text in one
+// character range of 10,000 and of 100,000 items, and a story with 10,000
+// and 100,000 anchored page items. Each case reports its time, its time over
 // pugixml's (x_pugixml), the most heap it held (peak_MB, one pass with the
 // heap counted, outside the timing) and that over pugixml's (peak_x_pugixml).
 //
 // Cases: pugixml parse + print; load (parse and model); load + write-back of
 // the unedited story; load + write-back after a one-character edit of one
-// range's text (the range given a new content list, as the story model does).
+// range's text (the range given a new content list, as the story model does):
+// in the middle paragraph, the largest range, the text item at or after its
+// middle.
 // Ranges read their local formatting when first asked for; the last case,
 // load + LoadStyles, shows what naming and registering all of it adds.
 
@@ -117,6 +121,69 @@ QByteArray MakeLargeStory(bool wrapped)
     return out;
 }
 
+const QByteArray kStoryHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<idPkg:Story xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" "
+    "DOMVersion=\"15.1\">\n"
+    "\t<Story Self=\"u1a2\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
+    "AppliedNamedGrid=\"n\">\n"
+    "\t\t<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
+    "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
+    "StoryDirection=\"LeftToRightDirection\"/>\n";
+const QByteArray kStoryTail = "\t</Story>\n</idPkg:Story>\n";
+
+// A long unformatted text as a plain story or a pasted chapter gives it: one
+// character range of the given number of items, its lines and paragraph
+// breaks one after another, a forced line break inside some lines.
+QByteArray MakeLongRangeStory(int items)
+{
+    QByteArray out = kStoryHead;
+    out += "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">\n"
+           "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n";
+    for (int i = 0; i < items / 2; ++i) {
+        out += "\t\t\t\t<Content>Line " + QByteArray::number(i) + " of the writer&apos;s text";
+        if (i % 4 == 0) out += "&#x2028;broken";
+        out += "</Content>\n\t\t\t\t<Br/>\n";
+    }
+    out += "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n" + kStoryTail;
+    return out;
+}
+
+// A story of paragraphs each with one page item anchored in its text, as the
+// layout application exports them: the item's geometry and anchoring.
+QByteArray MakePageItemStory(int items)
+{
+    QByteArray out = kStoryHead;
+    for (int i = 0; i < items; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out +=
+            "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">\n"
+            "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
+            "\t\t\t\t<Content>Figure " +
+            n +
+            " shows </Content>\n"
+            "\t\t\t\t<Rectangle Self=\"u2" +
+            n +
+            "\" ContentType=\"GraphicType\" StoryTitle=\"$ID/\" ItemTransform=\"1 0 0 1 10 20\">\n"
+            "\t\t\t\t\t<Properties>\n\t\t\t\t\t\t<PathGeometry>\n"
+            "\t\t\t\t\t\t\t<GeometryPathType PathOpen=\"false\">\n\t\t\t\t\t\t\t\t<PathPointArray>\n"
+            "\t\t\t\t\t\t\t\t\t<PathPointType Anchor=\"0 0\" LeftDirection=\"0 0\" RightDirection=\"0 0\"/>\n"
+            "\t\t\t\t\t\t\t\t\t<PathPointType Anchor=\"0 20\" LeftDirection=\"0 20\" RightDirection=\"0 "
+            "20\"/>\n"
+            "\t\t\t\t\t\t\t\t\t<PathPointType Anchor=\"20 20\" LeftDirection=\"20 20\" "
+            "RightDirection=\"20 20\"/>\n"
+            "\t\t\t\t\t\t\t\t</PathPointArray>\n\t\t\t\t\t\t\t</GeometryPathType>\n"
+            "\t\t\t\t\t\t</PathGeometry>\n\t\t\t\t\t</Properties>\n"
+            "\t\t\t\t\t<AnchoredObjectSetting AnchoredPosition=\"InlinePosition\" "
+            "SpineRelative=\"false\" LockPosition=\"false\"/>\n"
+            "\t\t\t\t</Rectangle>\n"
+            "\t\t\t\t<Content> beside the text.</Content>\n\t\t\t\t<Br/>\n"
+            "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
+    }
+    out += kStoryTail;
+    return out;
+}
+
 const QList<QByteArray>& LargeStory()
 {
     static const QList<QByteArray> files{MakeLargeStory(false)};
@@ -189,31 +256,32 @@ QByteArray WriteBack(const LoadedStory& loaded)
 }
 
 // One character of a range's text in the middle paragraph changed, the range
-// given a new list.
+// given a new list: the largest range, the first text at or after its middle.
 void EditOneCharacter(const LoadedStory& loaded)
 {
     const int32_t paragraphs = loaded.story->GetStyleRunsUbound() + 1;
     if (paragraphs == 0) return;
     const auto ranges = loaded.story->GetStyleRun(paragraphs / 2)->GetCharacterStyleRuns();
-    for (qsizetype r = 0; r < ranges.size(); ++r) {
-        const auto& range = ranges.at(r);
-        const auto contents = IDML_Contents::New(nullptr);
-        bool edited = false;
-        for (int32_t i = 0; i <= range->GetContentsBound(); ++i) {
-            const auto type = range->GetContentType(i);
-            Variant value = range->GetContentValue(i);
-            if (!edited && type == IDML_Global::e_IDML_ContentType::Text && !value.ToText().isEmpty()) {
-                QString text = value.ToText();
-                text[0] = text.at(0) == u'X' ? u'Y' : u'X';
-                value = Variant(text);
-                edited = true;
-            }
-            contents->AddContent(IDML_Content::New(type, value));
+    if (ranges.isEmpty()) return;
+    const auto range = *std::max_element(ranges.cbegin(), ranges.cend(), [](const auto& a, const auto& b) {
+        return a->GetContentsBound() < b->GetContentsBound();
+    });
+    const auto contents = IDML_Contents::New(nullptr);
+    const int32_t middle = (range->GetContentsBound() + 1) / 2;
+    bool edited = false;
+    for (int32_t i = 0; i <= range->GetContentsBound(); ++i) {
+        const auto type = range->GetContentType(i);
+        Variant value = range->GetContentValue(i);
+        if (!edited && i >= middle && type == IDML_Global::e_IDML_ContentType::Text &&
+            !value.ToText().isEmpty()) {
+            QString text = value.ToText();
+            text[0] = text.at(0) == u'X' ? u'Y' : u'X';
+            value = Variant(text);
+            edited = true;
         }
-        if (!edited) continue;
-        range->SetContents(contents);
-        return;
+        contents->AddContent(IDML_Content::New(type, value));
     }
+    if (edited) range->SetContents(contents);
 }
 
 int32_t LoadAndLoadStyles(const QByteArray& bytes)
@@ -328,13 +396,25 @@ void RunBaseline(benchmark::State& state, const QList<QByteArray>& files)
 
 const QList<QByteArray>& Files(const benchmark::State& state)
 {
+    static const QList<QByteArray> longRange{MakeLongRangeStory(10'000)};
+    static const QList<QByteArray> longerRange{MakeLongRangeStory(100'000)};
+    static const QList<QByteArray> pageItems{MakePageItemStory(10'000)};
+    static const QList<QByteArray> morePageItems{MakePageItemStory(100'000)};
     switch (state.range(0)) {
     case 0:
         return LargeStory();
     case 1:
         return SampleStories();
-    default:
+    case 2:
         return WrappedLargeStory();
+    case 3:
+        return longRange;
+    case 4:
+        return longerRange;
+    case 5:
+        return pageItems;
+    default:
+        return morePageItems;
     }
 }
 
@@ -364,10 +444,11 @@ void BM_IdmlStoryLoadAndLoadStyles(benchmark::State& state)
 }
 
 // Argument 0: the story of 10,000 ranges; 1: the sample packages' stories;
-// 2: the story of 10,000 ranges, tagged.
+// 2: the story of 10,000 ranges, tagged; 3 and 4: one range of 10,000 and of
+// 100,000 items; 5 and 6: 10,000 and 100,000 anchored page items.
 void Files(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("files")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+    b->ArgName("files")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
