@@ -326,7 +326,8 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         m_store = EmptyStore();
         throw XmlException(error);
     }
-    if (HasNulReference(std::string_view(data, size))) RecoverNulTexts(*store, std::string_view(data, size));
+    const bool readAgain = HasNulReference(std::string_view(data, size));
+    if (readAgain) RecoverNulTexts(*store, std::string_view(data, size));
     RecordTopLevelLayout(*store, data, size);
     store->emptyTagSpace = EmptyTagsHaveSpace(store->doc, data, size);
     store->loadedSize = static_cast<qsizetype>(size);
@@ -340,6 +341,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         store->text->data = store->text->bytes.constData() + bomLength;
         store->text->size = size;
         store->text->declarationKept = encoding.isEmpty();
+        store->text->textsReadAgain = readAgain;
     }
     m_store = std::move(store);
 }

@@ -4,6 +4,8 @@
 #include "framework/XmlDocument.h"
 #include "framework/XmlStore.h"
 
+#include <QAnyStringView>
+
 namespace {
 
 // Walking children by index is made linear by remembering, per thread, the
@@ -201,6 +203,56 @@ QString XmlNode::ToString() const
     return QString::fromUtf8(ToUtf8());
 }
 
+bool XmlNode::IsWhitespaceText() const
+{
+    return !IsNull() && !IsAttributeNode() && m_node.type() == pugi::node_pcdata &&
+           IsWhitespaceOnly(m_node.value());
+}
+
+bool XmlNode::HoldsTextAlone(QStringView text) const
+{
+    if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
+    const pugi::xml_node child = m_node.first_child();
+    if (!child || child.type() != pugi::node_pcdata || child.next_sibling()) return false;
+    return XmlNode(m_store, child).ValueIs(text);
+}
+
+bool XmlNode::ValueIs(QStringView text) const
+{
+    if (IsNull()) return text.isEmpty();
+    const char* own = nullptr;
+    if (IsAttributeNode()) {
+        const pugi::xml_attribute a = LiveAttribute();
+        own = a ? a.value() : "";
+    } else {
+        own = IsContainer(m_node) ? "" : m_node.value();
+    }
+    qsizetype i = 0;
+    for (; own[i] && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(own[i]);
+        if (c >= 0x80) return QAnyStringView::equal(QUtf8StringView(own + i), text.mid(i));
+        if (c != text.at(i).unicode()) return false;
+    }
+    return own[i] == 0 && i == text.size();
+}
+
+bool XmlNode::WritesAs(QByteArrayView bytes) const
+{
+    if (IsNull() || IsAttributeNode() || m_node.type() == pugi::node_document) return ToUtf8() == bytes;
+    const XmlSource* source = m_store->text.get();
+    XmlSource::Span span;
+    const XmlSource::Entry* entry = source ? source->Find(m_node) : nullptr;
+    if (source && source->ChangesAt(m_node, entry) == 0 && source->SpanOf(m_node, entry, span))
+        return QByteArrayView(source->data + span.begin, static_cast<qsizetype>(span.end - span.begin)) ==
+               bytes;
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace, source);
+    }
+    return out == bytes;
+}
+
 XmlDocumentPtr XmlNode::OwnerDocument() const
 {
     if (IsNull()) return {};
@@ -230,6 +282,22 @@ XmlNode XmlNode::FirstChild() const
         while (child && m_store->IsHiddenTopLevel(child))
             child = child.next_sibling();
     return XmlNode(m_store, child);
+}
+
+void XmlNode::MoveToFirstChild()
+{
+    pugi::xml_node child;
+    if (!IsNull() && !IsAttributeNode()) {
+        child = m_node.first_child();
+        if (m_node.type() == pugi::node_document)
+            while (child && m_store->IsHiddenTopLevel(child))
+                child = child.next_sibling();
+    }
+    if (!child) {
+        *this = XmlNode();
+        return;
+    }
+    m_node = child;
 }
 
 XmlNode XmlNode::LastChild() const
@@ -327,6 +395,22 @@ XmlNode XmlNode::PreviousSibling() const
     return XmlNode(m_store, previous);
 }
 
+void XmlNode::MoveToPreviousSibling()
+{
+    pugi::xml_node previous;
+    if (IsAttached()) {
+        previous = m_node.previous_sibling();
+        if (m_store->IsTopLevel(m_node))
+            while (previous && m_store->IsHiddenTopLevel(previous))
+                previous = previous.previous_sibling();
+    }
+    if (!previous) {
+        *this = XmlNode();
+        return;
+    }
+    m_node = previous;
+}
+
 int XmlNode::ChildCount() const
 {
     if (IsNull() || IsAttributeNode()) return 0;
@@ -360,14 +444,16 @@ XmlNode XmlNode::Child(int index) const
 XmlNode XmlNode::FirstChildNamed(const QString& name) const
 {
     const std::string wanted = Utf8(name);
-    for (XmlNode child = FirstChild(); child; child = child.NextSibling()) {
+    // Only names such as "#text" can be those of other nodes.
+    const bool special = name.startsWith(u'#');
+    for (XmlNode child = FirstChild(); child; child.MoveToNextSibling()) {
         switch (child.m_node.type()) {
         case pugi::node_element:
         case pugi::node_pi:
             if (XmlNameEquals(child.m_node.name(), wanted, name)) return child;
             break;
         default:
-            if (child.Name().compare(name, Qt::CaseInsensitive) == 0) return child;
+            if (special && child.Name().compare(name, Qt::CaseInsensitive) == 0) return child;
             break;
         }
     }
@@ -441,6 +527,10 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
     m_store->WillChangeChildren(formerParent);
     m_store->WillChangeChildren(m_node);
     pugi::xml_node moved;
+    if (!reference.IsNull() &&
+        (reference.m_store != m_store || reference.IsAttributeNode() || reference.m_node.parent() != m_node))
+        ThrowDom(QStringLiteral("XmlNode.InsertBefore : the reference node is not a child"));
+    m_store->WillMove(child.m_node);
     if (reference.IsNull()) {
         moved = m_node.append_move(child.m_node);
     } else {
@@ -463,6 +553,7 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child)
         m_store->IsHiddenTopLevel(child.m_node))
         ThrowDom(QStringLiteral("XmlNode.RemoveChild : not a child of this node"));
     m_store->WillChangeChildren(m_node);
+    m_store->WillMove(child.m_node);
     // Kept in the document, unattached, so every handle to it stays usable.
     const pugi::xml_node moved = m_store->Limbo().append_move(child.m_node);
     if (!moved) ThrowDom(QStringLiteral("XmlNode.RemoveChild : refused"));

@@ -72,6 +72,17 @@ public:
     // an attribute as name="value".
     QString ToString() const;
     QByteArray ToUtf8() const;
+    // Whether the node is text of white space alone (space, tab, line feed,
+    // carriage return), without making a text of it.
+    bool IsWhitespaceText() const;
+    // Whether the node holds one child alone, a text node whose value is the
+    // text, without making a handle or a text of it.
+    bool HoldsTextAlone(QStringView text) const;
+    // Whether Value() is the text, without making a text of it.
+    bool ValueIs(QStringView text) const;
+    // Whether the node, written as part of its document, gives exactly these
+    // bytes: as loaded while no change reached it, else as it is now.
+    bool WritesAs(QByteArrayView bytes) const;
 
     // The document the node belongs to (nil for the nil node).
     XmlDocumentPtr OwnerDocument() const;
@@ -79,12 +90,17 @@ public:
     // not attached to anything.
     XmlNode Parent() const;
     XmlNode FirstChild() const;
+    // This handle moves down to its first child (nil when there is none), as
+    // FirstChild without making a new handle.
+    void MoveToFirstChild();
     XmlNode LastChild() const;
     XmlNode NextSibling() const;
     // This handle moves on to the next sibling (nil after the last), as
     // NextSibling without making a new handle: for walking many children.
     void MoveToNextSibling();
     XmlNode PreviousSibling() const;
+    // The same towards the first sibling.
+    void MoveToPreviousSibling();
     int ChildCount() const;
     // Zero-based; stepping through the children in order is linear overall.
     XmlNode Child(int index) const;

@@ -241,7 +241,7 @@ std::size_t ElementEnd(std::string_view text, std::size_t pos, XmlSource::Span& 
     return kNoPos;
 }
 
-bool SameAttributes(pugi::xml_node node, const XmlSource::Original& original)
+bool SameAttributes(pugi::xml_node node, const XmlSource::Markup& original)
 {
     std::size_t at = 0;
     for (const pugi::xml_attribute attr : node.attributes()) {
@@ -263,16 +263,30 @@ bool IsAsciiOnly(const char* text)
 
 // ---- Loaded text -------------------------------------------------------------
 
-bool XmlSource::SpanOf(pugi::xml_node node, Span& span) const
+bool XmlSource::SpanOf(pugi::xml_node node, const Entry* entry, Span& span) const
 {
-    const auto original = originals.find(node.internal_object());
-    if (original != originals.end() && original->second.placeTaken) {
-        span = original->second.span;
-        return original->second.placeKnown;
+    if (entry && entry->placeTaken) {
+        span = entry->span;
+        return entry->placeKnown;
     }
     // Changed without a place taken: made since the load.
-    if (changes.count(node.internal_object())) return false;
+    if (entry && entry->changes) return false;
     return PlaceAsLoaded(node, span);
+}
+
+bool XmlSource::RunFrom(pugi::xml_node node, pugi::xml_node& last, Span& span) const
+{
+    if (textsReadAgain) return false;
+    // Only untouched nodes: one that was moved or lost the sibling before it
+    // has an entry, so each next one stands right after the one before.
+    last = node;
+    for (pugi::xml_node next = node.next_sibling(); next && !Find(next); next = next.next_sibling())
+        last = next;
+    if (last == node) return false;
+    Span end;
+    if (!PlaceAsLoaded(node, span) || !PlaceAsLoaded(last, end) || end.begin < span.begin) return false;
+    span.end = end.end;
+    return true;
 }
 
 std::size_t XmlSource::StartTagEnd(pugi::xml_node element, std::size_t nameAt, bool& selfClosing) const
@@ -388,18 +402,15 @@ bool XmlSource::PlaceAsLoaded(pugi::xml_node node, Span& span) const
     return span.end != kNoPos || scanned();
 }
 
-std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
+std::uint8_t XmlSource::ChangesAt(pugi::xml_node node, const Entry* entry) const
 {
-    const auto found = changes.find(node.internal_object());
-    if (found == changes.end()) return 0;
-    std::uint8_t flags = found->second;
-    if (flags & kOwn) {
-        const auto original = originals.find(node.internal_object());
-        if (original != originals.end()) {
-            const bool same = node.type() == pugi::node_element ? SameAttributes(node, original->second)
-                                                                : original->second.value == node.value();
-            if (same) flags &= static_cast<std::uint8_t>(~kOwn);
-        }
+    if (!entry) return 0;
+    std::uint8_t flags = entry->changes;
+    if ((flags & kOwn) && entry->markup >= 0) {
+        const Markup& original = markups[static_cast<std::size_t>(entry->markup)];
+        const bool same = node.type() == pugi::node_element ? SameAttributes(node, original)
+                                                            : original.value == node.value();
+        if (same) flags &= static_cast<std::uint8_t>(~kOwn);
     }
     return flags;
 }
@@ -407,11 +418,11 @@ std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
 void XmlSource::TakePlaces(pugi::xml_node node)
 {
     for (; node; node = node.parent()) {
-        Original& original = originals[node.internal_object()];
+        Entry& entry = entries[node.internal_object()];
         // Its ancestors have theirs: they were taken together.
-        if (original.placeTaken) return;
-        original.placeTaken = true;
-        original.placeKnown = PlaceAsLoaded(node, original.span);
+        if (entry.placeTaken) return;
+        entry.placeTaken = true;
+        entry.placeKnown = PlaceAsLoaded(node, entry.span);
     }
 }
 
@@ -420,20 +431,30 @@ void XmlSource::WillChangeChildren(pugi::xml_node node)
     TakePlaces(node);
 }
 
+void XmlSource::WillMove(pugi::xml_node node)
+{
+    // Its place is its own wherever it goes; the sibling after it no longer
+    // follows the one before it in the text.
+    if (const pugi::xml_node next = node.next_sibling()) entries[next.internal_object()].displaced = true;
+    entries[node.internal_object()].displaced = true;
+}
+
 void XmlSource::WillChangeOwn(pugi::xml_node node)
 {
     TakePlaces(node);
-    std::uint8_t& flags = changes[node.internal_object()];
-    if (!(flags & kOwn) && node.offset_debug() >= 0) {
-        Original& original = originals[node.internal_object()];
+    Entry& entry = entries[node.internal_object()];
+    if (!(entry.changes & kOwn) && entry.markup < 0 && node.offset_debug() >= 0) {
+        Markup original;
         if (node.type() == pugi::node_element) {
             for (const pugi::xml_attribute attr : node.attributes())
                 original.attributes.emplace_back(attr.name(), attr.value());
         } else {
             original.value = node.value();
         }
+        entry.markup = static_cast<std::int32_t>(markups.size());
+        markups.push_back(std::move(original));
     }
-    flags |= kOwn;
+    entry.changes |= kOwn;
     MarkInside(node.parent());
 }
 
@@ -446,9 +467,9 @@ void XmlSource::MarkInside(pugi::xml_node node)
 {
     // Every ancestor of a changed node is marked already: stop at the first.
     for (; node; node = node.parent()) {
-        std::uint8_t& flags = changes[node.internal_object()];
-        if (flags & kInside) return;
-        flags |= kInside;
+        Entry& entry = entries[node.internal_object()];
+        if (entry.changes & kInside) return;
+        entry.changes |= kInside;
     }
 }
 
@@ -560,9 +581,14 @@ void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const X
     pugi::xml_node node = root;
     for (;;) {
         XmlSource::Span span;
-        const std::uint8_t changes = source ? source->ChangesAt(node) : 0;
-        const bool placed = source && source->SpanOf(node, span);
-        if (placed && changes == 0) {
+        const XmlSource::Entry* entry = source ? source->Find(node) : nullptr;
+        const std::uint8_t changes = source ? source->ChangesAt(node, entry) : 0;
+        pugi::xml_node last;
+        if (source && !entry && node != root && source->RunFrom(node, last, span)) {
+            // Untouched siblings as they stand in the text, in one piece.
+            out.append(source->data + span.begin, span.end - span.begin);
+            node = last;
+        } else if (const bool placed = source && source->SpanOf(node, entry, span); placed && changes == 0) {
             out.append(source->data + span.begin, span.end - span.begin);
         } else if (node.type() == pugi::node_element) {
             // Tags as loaded, unless the element was empty and now has

@@ -8,6 +8,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <string>
 #include <unordered_map>
@@ -37,36 +38,64 @@ struct XmlSource
         bool selfClosing = false;
     };
 
-    // What a node was as loaded: its place, taken before the first change at
-    // or below it, and its own markup, kept at its first own change.
-    struct Original
+    // A node's own markup as loaded, kept at its first own change.
+    struct Markup
     {
-        Span span;
-        bool placeTaken = false;
-        bool placeKnown = false;
         std::vector<std::pair<std::string, std::string>> attributes;
         std::string value;
+    };
+
+    // What is known of a node some change reached: its changes, its place
+    // taken before the first change at or below it, its markup as loaded, and
+    // whether it now stands where the loaded text did not have it next to its
+    // former sibling (moved, or a sibling before it taken away). Nodes no
+    // change reached have none.
+    struct Entry
+    {
+        Span span;
+        std::int32_t markup = -1; // in markups
+        std::uint8_t changes = 0;
+        bool placeTaken = false;
+        bool placeKnown = false;
+        bool displaced = false;
     };
 
     QByteArray bytes;           // the parsed UTF-8 text
     const char* data = nullptr; // where parsing began within bytes
     std::size_t size = 0;
     bool declarationKept = true; // false for text converted from another encoding
-    std::unordered_map<const void*, std::uint8_t> changes;
-    std::unordered_map<const void*, Original> originals;
+    // Texts read again after the parse (a NUL reference cut them short) do
+    // not stand in the text as they read: siblings are not copied in runs.
+    bool textsReadAgain = false;
+    QHash<const void*, Entry> entries;
+    std::vector<Markup> markups;
 
+    // Null for a node no change reached.
+    const Entry* Find(pugi::xml_node node) const
+    {
+        const auto found = entries.constFind(node.internal_object());
+        return found == entries.cend() ? nullptr : &found.value();
+    }
     // The node's place in the loaded text; false for nodes made since, nodes
     // without one, and anything the text does not hold as expected.
-    bool SpanOf(pugi::xml_node node, Span& span) const;
+    bool SpanOf(pugi::xml_node node, Span& span) const { return SpanOf(node, Find(node), span); }
+    bool SpanOf(pugi::xml_node node, const Entry* entry, Span& span) const;
     // The changes still in effect at the node (an own change undone, its
     // markup back to what was loaded, counts as none).
-    std::uint8_t ChangesAt(pugi::xml_node node) const;
+    std::uint8_t ChangesAt(pugi::xml_node node) const { return ChangesAt(node, Find(node)); }
+    std::uint8_t ChangesAt(pugi::xml_node node, const Entry* entry) const;
+    // The untouched siblings from the node on that stand in the loaded text
+    // one after another, as one piece of it: false when the node is not the
+    // first of two or more such.
+    bool RunFrom(pugi::xml_node node, pugi::xml_node& last, Span& span) const;
     // Before the node's own markup changes.
     void WillChangeOwn(pugi::xml_node node);
     // Before nodes are added to or taken from the node's children.
     void WillChangeChildren(pugi::xml_node node);
     // After the node's children changed.
     void ChildrenChanged(pugi::xml_node node);
+    // Before the node leaves its place (moved or taken away).
+    void WillMove(pugi::xml_node node);
 
 private:
     void MarkInside(pugi::xml_node node);
@@ -144,6 +173,11 @@ struct XmlStore
     {
         Touch();
         if (text) text->ChildrenChanged(node);
+    }
+    // Before the node leaves its place (moved or taken away).
+    void WillMove(pugi::xml_node node)
+    {
+        if (text) text->WillMove(node);
     }
 
     void WriteDocument(XmlSink& out) const;

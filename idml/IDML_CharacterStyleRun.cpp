@@ -218,8 +218,9 @@ void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExport
         return;
     }
     const bool unchanged = Contents()->GetElement() == p_Element && Contents()->IsUnchanged();
-    // Read before the element changes.
-    if (!unchanged || p_ID != p_LoadedID) EnsureManualStyle();
+    // The formatting is not read here: what changes below (the applied style,
+    // the break and page number types, what follows the range's own
+    // "Properties") is none of it.
     UpdateAppliedStyle(QStringLiteral("AppliedCharacterStyle"));
     options.IncrementLinePrefix();
     if (p_StyleChanged)

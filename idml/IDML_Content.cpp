@@ -110,42 +110,66 @@ void IDML_Content::AppendText(const QString& text)
 
 void IDML_Content::PruneParents()
 {
-    std::erase_if(p_Parents, [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
+    if (p_MoreParents)
+        std::erase_if(*p_MoreParents,
+                      [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
+    if (p_FirstParent.expired() && p_MoreParents && !p_MoreParents->empty()) {
+        p_FirstParent = p_MoreParents->front();
+        p_MoreParents->erase(p_MoreParents->begin());
+    }
+    if (p_MoreParents && p_MoreParents->empty()) p_MoreParents.reset();
 }
 
 void IDML_Content::AddParent(const std::shared_ptr<IDML_Contents>& list)
 {
     if (!list) return;
-    for (const auto& link : p_Parents)
-        if (link.lock() == list) return;
-    p_Parents.push_back(list);
+    if (p_FirstParent.lock() == list) return;
+    if (p_MoreParents)
+        for (const auto& link : *p_MoreParents)
+            if (link.lock() == list) return;
+    if (p_FirstParent.expired() && !p_MoreParents) {
+        p_FirstParent = list;
+        return;
+    }
+    if (!p_MoreParents) p_MoreParents = std::make_unique<std::vector<std::weak_ptr<IDML_Contents>>>();
+    p_MoreParents->push_back(list);
 }
 
 void IDML_Content::RemoveParent(const IDML_Contents* list)
 {
-    const auto found = std::find_if(p_Parents.begin(), p_Parents.end(),
-                                    [list](const auto& link) { return list && link.lock().get() == list; });
-    if (found == p_Parents.end()) {
-        VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.RemoveParent : Could't remove parent."));
+    if (list && !p_FirstParent.expired() && p_FirstParent.lock().get() == list) {
+        p_FirstParent.reset();
+        PruneParents();
         return;
     }
-    p_Parents.erase(found);
+    if (p_MoreParents) {
+        const auto found =
+            std::find_if(p_MoreParents->begin(), p_MoreParents->end(),
+                         [list](const auto& link) { return list && link.lock().get() == list; });
+        if (found != p_MoreParents->end()) {
+            p_MoreParents->erase(found);
+            return;
+        }
+    }
+    VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.RemoveParent : Could't remove parent."));
 }
 
 bool IDML_Content::HasParent()
 {
     PruneParents();
-    return !p_Parents.empty();
+    return !p_FirstParent.expired();
 }
 
 std::shared_ptr<IDML_Contents> IDML_Content::GetCurrentParent()
 {
     PruneParents();
-    if (p_Parents.empty()) return {};
-    if (p_Parents.size() > 1)
+    if (p_FirstParent.expired()) return {};
+    if (p_MoreParents && !p_MoreParents->empty()) {
         VizuModule_Log::LogWarning(
             QStringLiteral("IDML_Content.GetCurrentParent : Style run has more than one parent."));
-    return p_Parents.back().lock();
+        return p_MoreParents->back().lock();
+    }
+    return p_FirstParent.lock();
 }
 
 // ---- Hyperlinks --------------------------------------------------------------

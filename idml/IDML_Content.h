@@ -45,6 +45,8 @@ public:
     virtual e_Type GetType();
     // The value itself; an object value is shared, not copied.
     virtual Variant GetValue();
+    // The same without a copy, for walks over many items.
+    const Variant& Value() const { return p_Value; }
     virtual bool HasParent();
     virtual bool IsHyperlink();
     // Next, previous and text-variable page numbers and text variables; the
@@ -73,7 +75,11 @@ public:
 protected:
     virtual void SetContent(e_Type type, const Variant& value);
 
-    std::vector<std::weak_ptr<IDML_Contents>> p_Parents;
+    // The holding lists in the order they took the item: mostly one, held
+    // without a block of its own; the others after it. The first is empty
+    // only when no list holds the item.
+    std::weak_ptr<IDML_Contents> p_FirstParent;
+    std::unique_ptr<std::vector<std::weak_ptr<IDML_Contents>>> p_MoreParents;
 
 private:
     void PruneParents();

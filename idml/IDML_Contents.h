@@ -180,7 +180,8 @@ private:
     bool CheckIndex(const QString& method, int32_t index);
     void Release(const IDML_ContentPtr& item);
     void Append(e_Type type, const Variant& value);
-    void LoadBreak(const XmlNode& node);
+    // The break a "Br" stands for in a range of this "ParagraphBreakType".
+    void LoadBreak(const QString& read);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
     void Keep(const XmlNode& node, bool inContent, Anchor::Edge edge = Anchor::Edge::None);
@@ -199,6 +200,12 @@ private:
     void PlaceAnchors(const QList<Anchor>& anchors);
     // The own kept nodes at their places in the present text.
     QList<Anchor> ResolvedAnchors();
+    // SaveInPlace for a whole list of text, breaks and the characters
+    // "Content" holds, with no kept nodes: the children at the start and at
+    // the end that are already what the writer would make of their items
+    // stay as they stand, only those between are written anew. False when
+    // the list is not of that kind, and nothing was done.
+    bool SaveChangedPart(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
     // Own nodes whose place now lies inside a hyperlink's text go into it.
     void NormalizeAnchors();
     void MarkChanged() { p_Changed = true; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <zip.h>
 
@@ -67,6 +68,43 @@ QByteArray ReadZipEntry(const QString& zipPath, const char* entry)
     for (; x && y; x = x.NextSibling(), y = y.NextSibling())
         if (auto same = SameTree(x, y); !same) return same;
     if (x || y) return ::testing::AssertionFailure() << "children of " << qPrintable(a.Name());
+    return ::testing::AssertionSuccess();
+}
+
+// The same tree as it reads back: text nodes side by side count as one.
+::testing::AssertionResult SameReadTree(const XmlNode& a, const XmlNode& b)
+{
+    if (a.Type() != b.Type() || a.Name() != b.Name() || a.Value() != b.Value())
+        return ::testing::AssertionFailure()
+               << "node " << qPrintable(a.Name()) << " / " << qPrintable(b.Name());
+    if (a.AttributeCount() != b.AttributeCount())
+        return ::testing::AssertionFailure() << "attributes of " << qPrintable(a.Name());
+    for (int i = 0; i < a.AttributeCount(); ++i)
+        if (a.GetAttributeNode(i).ToString() != b.GetAttributeNode(i).ToString())
+            return ::testing::AssertionFailure() << "attributes of " << qPrintable(a.Name());
+    // Children, with runs of text joined.
+    const auto children = [](const XmlNode& node) {
+        QList<std::pair<XmlNode, QString>> list;
+        for (XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
+            const bool text = child.Type() == XmlNodeType::Text;
+            if (text && !list.isEmpty() && list.last().first.Type() == XmlNodeType::Text)
+                list.last().second += child.Value();
+            else
+                list.append({child, text ? child.Value() : QString()});
+        }
+        return list;
+    };
+    const auto x = children(a);
+    const auto y = children(b);
+    if (x.size() != y.size()) return ::testing::AssertionFailure() << "children of " << qPrintable(a.Name());
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x.at(i).first.Type() == XmlNodeType::Text) {
+            if (y.at(i).first.Type() != XmlNodeType::Text || x.at(i).second != y.at(i).second)
+                return ::testing::AssertionFailure() << "text in " << qPrintable(a.Name());
+            continue;
+        }
+        if (auto same = SameReadTree(x.at(i).first, y.at(i).first); !same) return same;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -572,4 +610,92 @@ TEST(XmlDocument, DeepNestingNeitherCrashesNorLoses)
     QByteArray expected = xml;
     expected.replace(depth * 3 - 3, innermost.size(), "<a />");
     EXPECT_EQ(written->ToBytes(), expected);
+}
+
+// Random documents edited at random (nodes moved, taken out, added, markup and
+// text changed) are written as the tree they hold, and every child of the
+// root that no edit reached comes back with each of its bytes.
+TEST(XmlDocument, RandomEditsWriteTheirTreeAndKeepWhatTheyDidNotReach)
+{
+    for (quint32 seed = 1; seed <= 300; ++seed) {
+        QRandomGenerator random(seed);
+        const auto below = [&](int bound) { return static_cast<int>(random.bounded(bound)); };
+        static const char* const pieces[] = {"<a k='v' l=\"&apos;\"/>",
+                                             "<b>text &amp; more</b>",
+                                             "<c\n  x=\"1\" ></c >",
+                                             "<!--note-->",
+                                             "<?pi data?>",
+                                             "<![CDATA[<raw>]]>",
+                                             "plain &#x41; text",
+                                             "<d><e>deep</e><f/></d>",
+                                             "\n\t\t",
+                                             "\r\n"};
+        QString xml = QStringLiteral("<r>");
+        const int count = 4 + below(30);
+        for (int i = 0; i < count; ++i)
+            xml += QStringLiteral("<g n=\"%1\">").arg(i) + QString::fromUtf8(pieces[below(10)]) +
+                   QString::fromUtf8(pieces[below(10)]) + QStringLiteral("</g>") +
+                   QString::fromUtf8(pieces[8 + below(2)]);
+        xml += QStringLiteral("</r>");
+        const XmlDocumentPtr doc = Load(xml);
+        XmlNode root = doc->DocumentElement();
+        // The root's children as read, and whether an edit reached each.
+        QList<XmlNode> children = root.Children();
+        const QList<XmlNode> read = children;
+        QList<bool> reached(children.size(), false);
+        const auto reach = [&](const XmlNode& node) {
+            for (qsizetype i = 0; i < read.size(); ++i)
+                for (XmlNode up = node; !up.IsNull(); up = up.Parent())
+                    if (up == read.at(i)) reached[i] = true;
+        };
+        const int edits = 1 + below(6);
+        for (int e = 0; e < edits && !children.isEmpty(); ++e) {
+            const XmlNode node = children.at(below(static_cast<int>(children.size())));
+            XmlNode inner = node.FirstChild().IsNull() ? node : node.FirstChild();
+            switch (below(6)) {
+            case 0: // taken out
+                reach(node);
+                if (const XmlNode next = node.NextSibling(); !next.IsNull()) reach(next);
+                root.RemoveChild(node);
+                children.removeOne(node);
+                break;
+            case 1: // moved before another
+            {
+                const XmlNode other = children.at(below(static_cast<int>(children.size())));
+                reach(node);
+                reach(other);
+                if (const XmlNode next = node.NextSibling(); !next.IsNull()) reach(next);
+                if (other != node) root.InsertBefore(node, other);
+                break;
+            }
+            case 2: // added
+            {
+                reach(node);
+                root.InsertBefore(doc->CreateElement(QStringLiteral("new")), node);
+                break;
+            }
+            case 3: // markup changed
+                reach(node);
+                if (node.IsElement()) XmlNode(node).SetAttribute(QStringLiteral("n"), QStringLiteral("x>y"));
+                break;
+            default: // a value changed, or a child moved inside
+                reach(inner);
+                if (inner.Type() == XmlNodeType::Text || inner.Type() == XmlNodeType::Comment)
+                    inner.SetValue(QStringLiteral("changed"));
+                else if (inner != node)
+                    XmlNode(node).AppendChild(inner);
+                break;
+            }
+        }
+        const QString written = doc->ToString();
+        EXPECT_TRUE(SameReadTree(doc->DocumentNode(), Load(written)->DocumentNode())) << seed;
+        // Each child of the root as read, written as it stood.
+        const QStringList parts = xml.mid(3, xml.size() - 7).split(QStringLiteral("</g>"));
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (reached.at(i) || !read.at(i).IsElement() || read.at(i).Parent() != root) continue;
+            const QString element =
+                parts.at(i / 2).mid(parts.at(i / 2).indexOf(u'<')) + QStringLiteral("</g>");
+            EXPECT_TRUE(written.contains(element)) << seed << " " << qPrintable(element);
+        }
+    }
 }
