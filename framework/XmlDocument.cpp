@@ -40,6 +40,7 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
         std::ptrdiff_t pos = node.offset_debug();
         if (pos < 0 || static_cast<std::size_t>(pos) > size) continue;
         if (node.type() == pugi::node_doctype) {
+            store.hasDoctype = true;
             // Its place is its text, which may itself begin with "<".
             const std::size_t at = std::string_view(data, static_cast<std::size_t>(pos)).rfind("<!DOCTYPE");
             if (at == std::string_view::npos) continue;
@@ -340,6 +341,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         store->text->bytes = utf8;
         store->text->data = store->text->bytes.constData() + bomLength;
         store->text->size = size;
+        store->text->working = &store->working;
         store->text->declarationKept = encoding.isEmpty();
         store->text->textsReadAgain = readAgain;
     }

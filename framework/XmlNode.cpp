@@ -5,6 +5,8 @@
 #include "framework/XmlStore.h"
 
 #include <QAnyStringView>
+#include <QVarLengthArray>
+#include <string_view>
 
 namespace {
 
@@ -61,6 +63,37 @@ std::string Utf8(const QString& text)
     return XmlUtf8(text);
 }
 
+// The same without a block of its own for a short text of ASCII alone.
+class ShortUtf8
+{
+public:
+    explicit ShortUtf8(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() == 0 || c.unicode() >= 0x80) {
+                m_long = XmlUtf8(text);
+                m_isLong = true;
+                return;
+            }
+        }
+        m_short.resize(text.size() + 1);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            m_short[i] = static_cast<char>(text.at(i).unicode());
+        m_short[text.size()] = 0;
+    }
+    const char* c_str() const { return m_isLong ? m_long.c_str() : m_short.constData(); }
+    std::string_view view() const
+    {
+        return m_isLong ? std::string_view(m_long)
+                        : std::string_view(m_short.constData(), m_short.size() - 1);
+    }
+
+private:
+    QVarLengthArray<char, 64> m_short;
+    std::string m_long;
+    bool m_isLong = false;
+};
+
 bool IsWhitespaceOnly(const char* text)
 {
     for (; *text; ++text)
@@ -71,6 +104,20 @@ bool IsWhitespaceOnly(const char* text)
 unsigned AsciiLower(unsigned c)
 {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+bool IsValidName(std::string_view name)
+{
+    if (name.empty()) return false;
+    const auto first = static_cast<unsigned char>(name[0]);
+    if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
+            c == '?' || c == '!' || c == '#')
+            return false;
+    }
+    return true;
 }
 
 [[noreturn]] void ThrowDom(const QString& message)
@@ -170,15 +217,18 @@ void XmlNode::SetValue(const QString& value)
     if (IsAttributeNode()) {
         pugi::xml_attribute a = LiveAttribute();
         if (!a) ThrowDom(QStringLiteral("XmlNode.SetValue : the attribute was removed"));
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
+        m_store->working.remove(a.internal_object());
         a.set_value(utf8.c_str());
+        m_store->OwnChanged(m_node, entry);
     } else {
         if (IsContainer(m_node)) ThrowDom(QStringLiteral("XmlNode.SetValue : %1 has no value").arg(Name()));
         if (m_store->IsTopLevel(m_node) && m_node.type() == pugi::node_pcdata &&
             !IsWhitespaceOnly(utf8.c_str()))
             ThrowDom(QStringLiteral("XmlNode.SetValue : text at the top level must be whitespace"));
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
         m_node.set_value(utf8.c_str());
+        m_store->OwnChanged(m_node, entry);
     }
 }
 
@@ -201,6 +251,40 @@ QByteArray XmlNode::ToUtf8() const
 QString XmlNode::ToString() const
 {
     return QString::fromUtf8(ToUtf8());
+}
+
+QString XmlNode::ToStringWithAttribute(const QString& name, const QString& value) const
+{
+    RequireElement("ToStringWithAttribute");
+    const pugi::xml_attribute existing = FindAttribute(name);
+    const std::string name8 = Utf8(name);
+    if (!existing && !IsValidName(name8))
+        ThrowDom(QStringLiteral("XmlNode.ToStringWithAttribute : invalid name \"%1\"").arg(name));
+    const std::string value8 = Utf8(value);
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        sink += '<';
+        sink += m_node.name();
+        for (const pugi::xml_attribute attr : m_node.attributes()) {
+            if (attr == existing)
+                XmlWriter::WriteAttribute(sink, attr.name(), value8.c_str());
+            else
+                XmlWriter::WriteAttribute(sink, attr);
+        }
+        if (!existing) XmlWriter::WriteAttribute(sink, name8.c_str(), value8.c_str());
+        if (!m_node.first_child()) {
+            sink += m_store->emptyTagSpace ? " />" : "/>";
+        } else {
+            sink += '>';
+            for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling())
+                XmlWriter::WriteSubtree(sink, child, m_store->emptyTagSpace);
+            sink += "</";
+            sink += m_node.name();
+            sink += '>';
+        }
+    }
+    return QString::fromUtf8(out);
 }
 
 bool XmlNode::IsWhitespaceText() const
@@ -248,7 +332,7 @@ bool XmlNode::WritesAs(QByteArrayView bytes) const
     QByteArray out;
     {
         XmlSink sink(out);
-        XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace, source);
+        XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace, source, &m_store->working);
     }
     return out == bytes;
 }
@@ -628,38 +712,45 @@ QString XmlNode::GetAttribute(const QString& name) const
     return found ? QString::fromUtf8(found.value()) : QString();
 }
 
-namespace {
-
-bool IsValidName(const std::string& name)
-{
-    if (name.empty()) return false;
-    const auto first = static_cast<unsigned char>(name[0]);
-    if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
-            c == '?' || c == '!' || c == '#')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void XmlNode::SetAttribute(const QString& name, const QString& value)
 {
     RequireElement("SetAttribute");
     const std::string value8 = Utf8(value);
     if (XmlNode existing = GetAttributeNode(name)) {
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
+        // Set as a real one, a working attribute becomes one.
+        m_store->working.remove(existing.m_attr.internal_object());
         existing.m_attr.set_value(value8.c_str());
+        m_store->OwnChanged(m_node, entry);
     } else {
         const std::string name8 = Utf8(name);
         if (!IsValidName(name8))
             ThrowDom(QStringLiteral("XmlNode.SetAttribute : invalid name \"%1\"").arg(name));
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
         m_node.append_attribute(name8.c_str()).set_value(value8.c_str());
+        m_store->OwnChanged(m_node, entry);
     }
+}
+
+void XmlNode::SetWorkingAttribute(const QString& name, const QString& value)
+{
+    RequireElement("SetWorkingAttribute");
+    pugi::xml_attribute existing = FindAttribute(name);
+    if (existing && !m_store->IsWorking(existing)) {
+        SetAttribute(name, value);
+        return;
+    }
+    const ShortUtf8 value8(value);
+    if (existing) {
+        existing.set_value(value8.c_str());
+        return;
+    }
+    const ShortUtf8 name8(name);
+    if (!IsValidName(name8.view()))
+        ThrowDom(QStringLiteral("XmlNode.SetWorkingAttribute : invalid name \"%1\"").arg(name));
+    pugi::xml_attribute added = m_node.append_attribute(name8.c_str());
+    added.set_value(value8.c_str());
+    m_store->working.insert(added.internal_object());
 }
 
 bool XmlNode::RemoveAttribute(const QString& name)
@@ -667,8 +758,14 @@ bool XmlNode::RemoveAttribute(const QString& name)
     RequireElement("RemoveAttribute");
     const XmlNode attr = GetAttributeNode(name);
     if (attr.IsNull()) return false;
-    m_store->WillChangeOwn(m_node);
+    if (m_store->IsWorking(attr.m_attr)) {
+        m_store->working.remove(attr.m_attr.internal_object());
+        m_node.remove_attribute(attr.m_attr);
+        return true;
+    }
+    XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attr.m_attr);
+    m_store->OwnChanged(m_node, entry);
     return true;
 }
 
@@ -680,8 +777,14 @@ void XmlNode::RemoveAttributeNode(const XmlNode& attribute)
     if (!attribute.IsAttributeNode() || attribute.m_store != m_store || attribute.m_node != m_node ||
         !attribute.LiveAttribute())
         ThrowDom(QStringLiteral("XmlNode.RemoveAttributeNode : not an attribute of this node"));
-    m_store->WillChangeOwn(m_node);
+    if (m_store->IsWorking(attribute.m_attr)) {
+        m_store->working.remove(attribute.m_attr.internal_object());
+        m_node.remove_attribute(attribute.m_attr);
+        return;
+    }
+    XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attribute.m_attr);
+    m_store->OwnChanged(m_node, entry);
 }
 
 Variant XmlNode::ToVariant() const

@@ -72,6 +72,9 @@ public:
     // an attribute as name="value".
     QString ToString() const;
     QByteArray ToUtf8() const;
+    // The element's ToString as it would read with the attribute set as
+    // SetAttribute sets it; the element itself is left as it is.
+    QString ToStringWithAttribute(const QString& name, const QString& value) const;
     // Whether the node is text of white space alone (space, tab, line feed,
     // carriage return), without making a text of it.
     bool IsWhitespaceText() const;
@@ -127,6 +130,12 @@ public:
     // Sets an existing attribute (found without regard to case, its name kept)
     // or appends a new one under the name as given.
     void SetAttribute(const QString& name, const QString& value);
+    // Sets a working attribute: one a reader leaves on an element for others
+    // to read, which is never written as part of the document and whose
+    // setting and removal (RemoveAttribute) change nothing of its text. An
+    // attribute of that name the element already has is set as SetAttribute
+    // sets it, and stays a real one.
+    void SetWorkingAttribute(const QString& name, const QString& value);
     // Removes the first attribute with this name; False when there was none.
     bool RemoveAttribute(const QString& name);
     void RemoveAttributeNode(const XmlNode& attribute);

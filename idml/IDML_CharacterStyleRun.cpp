@@ -338,6 +338,13 @@ QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
     return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
 }
 
+QList<IDML_ElementTextPtr> IDML_CharacterStyleRun::GetNestedElementTexts(bool pageItems)
+{
+    // Items still to be read hold none: such ranges are read at once.
+    if (p_ContentsPending) return {};
+    return Contents() ? Contents()->GetNestedElementTexts(pageItems) : QList<IDML_ElementTextPtr>();
+}
+
 QString IDML_CharacterStyleRun::ToString()
 {
     return Contents() ? Contents()->ToString() : QString();

@@ -86,6 +86,7 @@ void IDML_Content::SetContent(e_Type type, const Variant& value)
 {
     p_Type = type;
     p_Value = value;
+    p_FromElement.reset();
 }
 
 IDML_Content::e_Type IDML_Content::GetType()
@@ -93,16 +94,43 @@ IDML_Content::e_Type IDML_Content::GetType()
     return p_Type;
 }
 
+IDML_ElementText::IDML_ElementText(XmlNode element, QString attribute, QString attributeValue)
+    : m_element(std::move(element)), m_attribute(std::move(attribute)), m_value(std::move(attributeValue))
+{
+}
+
+IDML_ElementText::IDML_ElementText(QString text) : m_value(std::move(text)) {}
+
+QString IDML_ElementText::Text() const
+{
+    if (m_element.IsNull()) return m_value;
+    return m_attribute.isEmpty() ? m_element.ToString()
+                                 : m_element.ToStringWithAttribute(m_attribute, m_value);
+}
+
 Variant IDML_Content::GetValue()
 {
+    if (p_FromElement) p_Value = Variant(std::exchange(p_FromElement, {})->Text());
     return p_Value;
+}
+
+void IDML_Content::SetValueFromElement(const IDML_ElementTextPtr& text)
+{
+    p_Value = Variant();
+    p_FromElement = text;
+}
+
+IDML_ElementTextPtr IDML_Content::GetElementText()
+{
+    if (p_FromElement) return p_FromElement;
+    return std::make_shared<const IDML_ElementText>(p_Value.ToText());
 }
 
 void IDML_Content::AppendText(const QString& text)
 {
     if (p_Type != CT::Text)
         VizuModule_Log::LogError(QStringLiteral("IDML_Content.AppendText : Content type isn't TEXT"));
-    p_Value = Variant(p_Value.ToText() + text);
+    p_Value = Variant(GetValue().ToText() + text);
     p_Changed = true;
 }
 
@@ -306,6 +334,7 @@ QStringList IDML_Content::XMLTags()
 void IDML_Content::Destructor()
 {
     p_Value = Variant();
+    p_FromElement.reset();
     p_Changed = true;
     if (HasParent())
         VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.Destructor : Still has a parent."));

@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/Variant.h"
+#include "framework/XmlNode.h"
 #include "idml/IDML_Global.h"
 #include "library/core/VizuInterfaces.h"
 
@@ -13,6 +14,24 @@ class IDML_Contents;
 class IDML_Hyperlink;
 class IDML_Content;
 using IDML_ContentPtr = std::shared_ptr<IDML_Content>;
+
+// The text of a value, made when asked for: the XML text of an element read
+// (ToString), with an attribute set when one is named (the element itself is
+// left as it is), or a text given.
+class IDML_ElementText
+{
+public:
+    IDML_ElementText(XmlNode element, QString attribute, QString attributeValue);
+    explicit IDML_ElementText(QString text);
+    QString Text() const;
+    bool IsMadeFromElement() const { return !m_element.IsNull(); }
+
+private:
+    XmlNode m_element;
+    QString m_attribute;
+    QString m_value; // the attribute's value, or the text given
+};
+using IDML_ElementTextPtr = std::shared_ptr<const IDML_ElementText>;
 
 // One piece of a character range's content: a kind and a value whose form
 // depends on the kind (text, a line-ending value, the XML text of a page item
@@ -45,7 +64,13 @@ public:
     virtual e_Type GetType();
     // The value itself; an object value is shared, not copied.
     virtual Variant GetValue();
-    // The same without a copy, for walks over many items.
+    // The value is the text, made when first asked for.
+    void SetValueFromElement(const IDML_ElementTextPtr& text);
+    // The value as text to be made when asked for: the one given to
+    // SetValueFromElement while it is not made, else the value's text.
+    IDML_ElementTextPtr GetElementText();
+    // The same without a copy, for walks over many items of text (a value
+    // read from an element is not made here).
     const Variant& Value() const { return p_Value; }
     virtual bool HasParent();
     virtual bool IsHyperlink();
@@ -86,6 +111,8 @@ private:
 
     e_Type p_Type = static_cast<e_Type>(0);
     Variant p_Value;
+    // Page items and text variables are large: their text is made when asked for.
+    IDML_ElementTextPtr p_FromElement;
     bool p_StartsContentElement = false;
     bool p_Changed = false;
 };

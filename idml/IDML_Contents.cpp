@@ -32,24 +32,34 @@ bool NameIs(const QString& name, const char* wanted)
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
+// What an element is read as.
+enum class ItemTag { None, Content, Br, Hyperlink, TextVariable, PageItem, Table, Footnote };
+
+ItemTag ItemTagOf(const XmlNode& node)
+{
+    static constexpr std::pair<const char*, ItemTag> tags[] = {
+        {"Content", ItemTag::Content},
+        {"Br", ItemTag::Br},
+        {"HyperlinkTextSource", ItemTag::Hyperlink},
+        {"TextVariableInstance", ItemTag::TextVariable},
+        {"Textframe", ItemTag::PageItem},
+        {"GraphicLine", ItemTag::PageItem},
+        {"Polygon", ItemTag::PageItem},
+        {"Group", ItemTag::PageItem},
+        {"Rectangle", ItemTag::PageItem},
+        {"Oval", ItemTag::PageItem},
+        {"Table", ItemTag::Table},
+        {"Footnote", ItemTag::Footnote}};
+    if (!node.IsElement()) return ItemTag::None;
+    for (const auto& [name, tag] : tags)
+        if (node.NameIs(QLatin1StringView(name))) return tag;
+    return ItemTag::None;
+}
+
 // One of the element names read as items.
 bool IsChildTag(const XmlNode& node)
 {
-    static constexpr const char* tags[] = {"Content",
-                                           "Br",
-                                           "HyperlinkTextSource",
-                                           "TextVariableInstance",
-                                           "Textframe",
-                                           "GraphicLine",
-                                           "Polygon",
-                                           "Group",
-                                           "Rectangle",
-                                           "Oval",
-                                           "Table",
-                                           "Footnote"};
-    for (const char* tag : tags)
-        if (node.NameIs(QLatin1StringView(tag))) return true;
-    return false;
+    return ItemTagOf(node) != ItemTag::None;
 }
 
 // The element's name; the names of ranges shared, not made anew for every list.
@@ -60,13 +70,6 @@ QString TagName(const XmlNode& node)
     if (node.NameIs(QLatin1StringView("CharacterStyleRange"), Qt::CaseSensitive)) return range;
     if (node.NameIs(QLatin1StringView("HyperlinkTextSource"), Qt::CaseSensitive)) return hyperlink;
     return node.Name();
-}
-
-bool IsPageItemTag(const QString& name)
-{
-    for (const char* tag : {"Textframe", "GraphicLine", "Polygon", "Group", "Rectangle", "Oval"})
-        if (NameIs(name, tag)) return true;
-    return false;
 }
 
 // The break class a range element states for the item: 0 for none, the
@@ -393,6 +396,30 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
     return texts;
 }
 
+QList<IDML_ElementTextPtr> IDML_Contents::GetNestedElementTexts(bool pageItems)
+{
+    QList<IDML_ElementTextPtr> texts;
+    for (const auto& item : std::as_const(p_Contents)) {
+        const CT type = item->GetType();
+        const bool wanted =
+            pageItems ? type == CT::PageItem || type == CT::PageItemGenerated : type == CT::TextVariable;
+        if (!wanted) continue;
+        IDML_ElementTextPtr text = item->GetElementText();
+        // A text read from an element is XML of five characters at least.
+        if (!text->IsMadeFromElement() && text->Text().size() < 5) {
+            VizuModule_Log::LogError(
+                pageItems
+                    ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a "
+                                     "pageitem XML String.")
+                    : QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents value "
+                                     "isn't a textvariable XML String."));
+            continue;
+        }
+        texts << std::move(text);
+    }
+    return texts;
+}
+
 QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
 {
     QList<IDML_StoryObjPtr> objects;
@@ -538,8 +565,14 @@ QSet<const void*> IDML_Contents::WrappersHoldingItems(const XmlNode& element)
 
 XmlNode IDML_Contents::SourceOf(const IDML_Content* item) const
 {
-    for (const SourceNode& source : p_Sources)
-        if (source.item == item) return source.node;
+    // Asked for in the order the items stand: from where the last one was found.
+    const qsizetype count = p_Sources.size();
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = (p_SourceCursor + step) % count;
+        if (p_Sources.at(at).item != item) continue;
+        p_SourceCursor = at + 1;
+        return p_Sources.at(at).node;
+    }
     return {};
 }
 
@@ -567,20 +600,27 @@ void IDML_Contents::Load(const XmlNode& node)
     // The first "Properties" of a character range is the range's own.
     bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    const auto readItem = [&](const XmlNode& child) {
-        if (child.NameIs(QLatin1StringView("Content"))) {
+    const auto readItem = [&](const XmlNode& child, ItemTag tag) {
+        if (tag == ItemTag::Content) {
             LoadContent(child, node);
-        } else if (child.NameIs(QLatin1StringView("Br"))) {
+        } else if (tag == ItemTag::Br) {
             if (!breakType) breakType = node.GetAttribute(kParagraphBreakType);
             LoadBreak(*breakType);
-        } else if (child.NameIs(QLatin1StringView("HyperlinkTextSource"))) {
+        } else if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
-        } else if (child.NameIs(QLatin1StringView("TextVariableInstance"))) {
-            Append(CT::TextVariable, Variant(child.ToString()));
+        } else if (tag == ItemTag::TextVariable) {
+            Append(CT::TextVariable, Variant());
+            p_Contents.last()->SetValueFromElement(
+                std::make_shared<const IDML_ElementText>(child, QString(), QString()));
             p_Sources.append({p_Contents.last().get(), child});
-        } else if (IsPageItemTag(child.Name())) {
-            XmlNode(child).SetAttribute(kParentPageItemParentStory, story());
-            Append(CT::PageItem, Variant(child.ToString()));
+        } else if (tag == ItemTag::PageItem) {
+            // The element and its text carry the story it is anchored in; the
+            // text is made when asked for, with the attribute whatever became
+            // of the element by then.
+            XmlNode(child).SetWorkingAttribute(kParentPageItemParentStory, story());
+            Append(CT::PageItem, Variant());
+            p_Contents.last()->SetValueFromElement(
+                std::make_shared<const IDML_ElementText>(child, kParentPageItemParentStory, story()));
             p_Sources.append({p_Contents.last().get(), child});
         } else {
             // Named after the element's own ID, or else by the count of tables and footnotes before it, so
@@ -588,8 +628,7 @@ void IDML_Contents::Load(const XmlNode& node)
             // their nested stories by it.
             const QString self = child.GetAttribute(QStringLiteral("Self"));
             const QString number = GetNextNestedStoryObjectID();
-            LoadNestedObject(child, node, child.NameIs(QLatin1StringView("Table")), story(),
-                             self.isEmpty() ? number : self);
+            LoadNestedObject(child, node, tag == ItemTag::Table, story(), self.isEmpty() ? number : self);
         }
     };
 
@@ -606,8 +645,8 @@ void IDML_Contents::Load(const XmlNode& node)
             child.MoveToNextSibling();
             continue;
         }
-        if (child.IsElement() && IsChildTag(child)) {
-            readItem(child);
+        if (const ItemTag tag = ItemTagOf(child); tag != ItemTag::None) {
+            readItem(child, tag);
         } else if (IDML_ConstUtil_XML::IsWrapper(child) &&
                    (holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
                        .contains(child.Identity())) {

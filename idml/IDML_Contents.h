@@ -95,6 +95,10 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
+    // The same as texts still to be made: those of the page items read, or
+    // of the text variables read; a value too short to be XML is logged and
+    // left out, as there.
+    QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
     virtual std::shared_ptr<IDML_StyleRun> GetParent();
     // The story above the parent run; nil (logged) without a parent.
     virtual std::shared_ptr<IDML_Story> GetStory();
@@ -213,6 +217,7 @@ private:
     XmlNode p_Element;
     bool p_Changed = false;
     QList<SourceNode> p_Sources;
+    mutable qsizetype p_SourceCursor = 0;
     QList<Anchor> p_Anchors;
     // The list's units when the anchors' offsets were taken.
     QString p_AnchorUnits;

@@ -699,3 +699,59 @@ TEST(XmlDocument, RandomEditsWriteTheirTreeAndKeepWhatTheyDidNotReach)
         }
     }
 }
+
+// A working attribute is there for whoever reads the tree and never part of
+// the document's text: setting and removing it change nothing there, and an
+// element written anew leaves it out. A real attribute of its name stays real.
+TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
+{
+    const QString text = QStringLiteral("<r>\n\t<a k='1'  l=\"&apos;\"><b/></a>\n\t<c w=\"real\"/>\n</r>");
+    XmlDocumentPtr doc = Load(text);
+    XmlNode a = doc->DocumentElement().FirstChildNamed(QStringLiteral("a"));
+    XmlNode c = doc->DocumentElement().FirstChildNamed(QStringLiteral("c"));
+    a.SetWorkingAttribute(QStringLiteral("w"), QStringLiteral("u1"));
+    c.SetWorkingAttribute(QStringLiteral("w"), QStringLiteral("u1"));
+    EXPECT_EQ(a.GetAttribute(QStringLiteral("w")), QStringLiteral("u1"));
+    EXPECT_EQ(a.ToString(), QStringLiteral("<a k=\"1\" l=\"&apos;\" w=\"u1\"><b/></a>"));
+    // Only the real one counts as a change.
+    EXPECT_EQ(doc->ToString(),
+              QString(text).replace(QStringLiteral("<c w=\"real\"/>"), QStringLiteral("<c w=\"u1\"/>")));
+    c.SetAttribute(QStringLiteral("w"), QStringLiteral("real"));
+    EXPECT_EQ(doc->ToString(), text);
+
+    // Beside a real change the element is written anew, without it.
+    a.SetAttribute(QStringLiteral("k"), QStringLiteral("2"));
+    EXPECT_EQ(doc->ToString(), QString(text).replace(QStringLiteral("<a k='1'  l=\"&apos;\">"),
+                                                     QStringLiteral("<a k=\"2\" l=\"&apos;\">")));
+    a.SetAttribute(QStringLiteral("k"), QStringLiteral("1"));
+    EXPECT_EQ(doc->ToString(), text);
+
+    // Taken away, it leaves nothing behind; set as a real one, it becomes one.
+    EXPECT_TRUE(a.RemoveAttribute(QStringLiteral("w")));
+    EXPECT_EQ(doc->ToBytes(), text.toUtf8());
+    a.SetWorkingAttribute(QStringLiteral("w"), QStringLiteral("u1"));
+    a.SetAttribute(QStringLiteral("w"), QStringLiteral("u2"));
+    EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
+}
+
+// Changes that come to nothing (markup changed back, working attributes
+// only) give back the loaded bytes themselves; any change of the tree's
+// shape is written.
+TEST(XmlDocument, ChangesThatComeToNothingGiveBackTheLoadedBytes)
+{
+    const QByteArray bytes("\xEF\xBB\xBF<r a=\"1\"><e>t</e></r>");
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(bytes);
+    XmlNode root = doc->DocumentElement();
+    root.SetAttribute(QStringLiteral("a"), QStringLiteral("2"));
+    root.FirstChild().FirstChild().SetValue(QStringLiteral("u"));
+    root.SetAttribute(QStringLiteral("a"), QStringLiteral("1"));
+    root.FirstChild().FirstChild().SetValue(QStringLiteral("t"));
+    EXPECT_EQ(doc->ToBytes(), bytes);
+    EXPECT_EQ(doc->ToString(), QStringLiteral("<r a=\"1\"><e>t</e></r>"));
+    root.AppendChild(root.RemoveChild(root.FirstChild()));
+    EXPECT_EQ(doc->ToBytes(), bytes);
+    root.AppendChild(doc->CreateElement(QStringLiteral("f")));
+    EXPECT_EQ(doc->ToBytes(), QByteArray("\xEF\xBB\xBF<r a=\"1\"><e>t</e><f /></r>"));
+}

@@ -256,7 +256,9 @@ TEST(IdmlEditedRange, ReadsBackAsEditedAndKeepsWhatTheEditDidNotReach)
         const Loaded again = Load(edited.output);
         ASSERT_TRUE(again.story) << seed;
         // Characters XML cannot hold are left out (and logged) on the way.
-        if (!edited.input.contains("&#x1;")) EXPECT_EQ(again.story->ToString(), edited.edited) << seed;
+        if (!edited.input.contains("&#x1;")) {
+            EXPECT_EQ(again.story->ToString(), edited.edited) << seed;
+        }
         // A text given to a line that another has takes that line's element,
         // and each one after it the next one's.
         if (!edited.plain || edited.edits != 1 || edited.repeated) continue;
