@@ -86,7 +86,10 @@ void IDML_Content::SetContent(e_Type type, const Variant& value)
 {
     p_Type = type;
     p_Value = value;
-    p_FromElement.reset();
+    if (p_Rare) {
+        p_Rare->fromElement.reset();
+        DropRareIfEmpty();
+    }
 }
 
 IDML_Content::e_Type IDML_Content::GetType()
@@ -110,19 +113,22 @@ QString IDML_ElementText::Text() const
 
 Variant IDML_Content::GetValue()
 {
-    if (p_FromElement) p_Value = Variant(std::exchange(p_FromElement, {})->Text());
+    if (p_Rare && p_Rare->fromElement) {
+        p_Value = Variant(std::exchange(p_Rare->fromElement, {})->Text());
+        DropRareIfEmpty();
+    }
     return p_Value;
 }
 
 void IDML_Content::SetValueFromElement(const IDML_ElementTextPtr& text)
 {
     p_Value = Variant();
-    p_FromElement = text;
+    RareFields().fromElement = text;
 }
 
 IDML_ElementTextPtr IDML_Content::GetElementText()
 {
-    if (p_FromElement) return p_FromElement;
+    if (p_Rare && p_Rare->fromElement) return p_Rare->fromElement;
     return std::make_shared<const IDML_ElementText>(p_Value.ToText());
 }
 
@@ -136,31 +142,41 @@ void IDML_Content::AppendText(const QString& text)
 
 // ---- Holding lists -----------------------------------------------------------
 
+IDML_Content::Rare& IDML_Content::RareFields()
+{
+    if (!p_Rare) p_Rare = std::make_unique<Rare>();
+    return *p_Rare;
+}
+
+void IDML_Content::DropRareIfEmpty()
+{
+    if (p_Rare && p_Rare->moreParents.empty() && !p_Rare->fromElement) p_Rare.reset();
+}
+
 void IDML_Content::PruneParents()
 {
-    if (p_MoreParents)
-        std::erase_if(*p_MoreParents,
-                      [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
-    if (p_FirstParent.expired() && p_MoreParents && !p_MoreParents->empty()) {
-        p_FirstParent = p_MoreParents->front();
-        p_MoreParents->erase(p_MoreParents->begin());
+    if (!p_Rare) return;
+    auto& more = p_Rare->moreParents;
+    std::erase_if(more, [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
+    if (p_FirstParent.expired() && !more.empty()) {
+        p_FirstParent = more.front();
+        more.erase(more.begin());
     }
-    if (p_MoreParents && p_MoreParents->empty()) p_MoreParents.reset();
+    DropRareIfEmpty();
 }
 
 void IDML_Content::AddParent(const std::shared_ptr<IDML_Contents>& list)
 {
     if (!list) return;
     if (p_FirstParent.lock() == list) return;
-    if (p_MoreParents)
-        for (const auto& link : *p_MoreParents)
+    if (p_Rare)
+        for (const auto& link : p_Rare->moreParents)
             if (link.lock() == list) return;
-    if (p_FirstParent.expired() && !p_MoreParents) {
+    if (p_FirstParent.expired() && (!p_Rare || p_Rare->moreParents.empty())) {
         p_FirstParent = list;
         return;
     }
-    if (!p_MoreParents) p_MoreParents = std::make_unique<std::vector<std::weak_ptr<IDML_Contents>>>();
-    p_MoreParents->push_back(list);
+    RareFields().moreParents.push_back(list);
 }
 
 void IDML_Content::RemoveParent(const IDML_Contents* list)
@@ -170,12 +186,13 @@ void IDML_Content::RemoveParent(const IDML_Contents* list)
         PruneParents();
         return;
     }
-    if (p_MoreParents) {
-        const auto found =
-            std::find_if(p_MoreParents->begin(), p_MoreParents->end(),
-                         [list](const auto& link) { return list && link.lock().get() == list; });
-        if (found != p_MoreParents->end()) {
-            p_MoreParents->erase(found);
+    if (p_Rare) {
+        auto& more = p_Rare->moreParents;
+        const auto found = std::find_if(
+            more.begin(), more.end(), [list](const auto& link) { return list && link.lock().get() == list; });
+        if (found != more.end()) {
+            more.erase(found);
+            DropRareIfEmpty();
             return;
         }
     }
@@ -192,10 +209,10 @@ std::shared_ptr<IDML_Contents> IDML_Content::GetCurrentParent()
 {
     PruneParents();
     if (p_FirstParent.expired()) return {};
-    if (p_MoreParents && !p_MoreParents->empty()) {
+    if (p_Rare && !p_Rare->moreParents.empty()) {
         VizuModule_Log::LogWarning(
             QStringLiteral("IDML_Content.GetCurrentParent : Style run has more than one parent."));
-        return p_MoreParents->back().lock();
+        return p_Rare->moreParents.back().lock();
     }
     return p_FirstParent.lock();
 }
@@ -334,7 +351,10 @@ QStringList IDML_Content::XMLTags()
 void IDML_Content::Destructor()
 {
     p_Value = Variant();
-    p_FromElement.reset();
+    if (p_Rare) {
+        p_Rare->fromElement.reset();
+        DropRareIfEmpty();
+    }
     p_Changed = true;
     if (HasParent())
         VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.Destructor : Still has a parent."));

@@ -104,15 +104,25 @@ protected:
     // without a block of its own; the others after it. The first is empty
     // only when no list holds the item.
     std::weak_ptr<IDML_Contents> p_FirstParent;
-    std::unique_ptr<std::vector<std::weak_ptr<IDML_Contents>>> p_MoreParents;
 
 private:
-    void PruneParents();
+    // What few items have, in a block of its own: further holding lists, and
+    // for page items and text variables (large) their text, made when first
+    // asked for.
+    struct Rare
+    {
+        std::vector<std::weak_ptr<IDML_Contents>> moreParents;
+        IDML_ElementTextPtr fromElement;
+    };
 
-    e_Type p_Type = static_cast<e_Type>(0);
+    void PruneParents();
+    Rare& RareFields();
+    void DropRareIfEmpty();
+
+    // Laid out so that an item takes one block of the smaller size.
     Variant p_Value;
-    // Page items and text variables are large: their text is made when asked for.
-    IDML_ElementTextPtr p_FromElement;
+    std::unique_ptr<Rare> p_Rare;
+    e_Type p_Type = static_cast<e_Type>(0);
     bool p_StartsContentElement = false;
     bool p_Changed = false;
 };

@@ -664,6 +664,8 @@ void IDML_Contents::Load(const XmlNode& node)
         child.MoveToNextSibling();
     }
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
+    // A long list is held as long as the range: without room to grow.
+    p_Contents.squeeze();
     p_Changed = false;
 }
 
