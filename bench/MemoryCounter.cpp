@@ -92,4 +92,9 @@ int64_t Allocations()
     return g_allocations.load();
 }
 
+int64_t Held()
+{
+    return g_held.load();
+}
+
 } // namespace MemoryCounter

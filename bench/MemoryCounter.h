@@ -13,5 +13,8 @@ void Start();
 int64_t Stop();
 // How many blocks were allocated while counting.
 int64_t Allocations();
+// What the heap held above the start when counting last stopped (blocks
+// allocated while counting and not freed).
+int64_t Held();
 
 } // namespace MemoryCounter

@@ -1,10 +1,18 @@
 // Reading a large RTF text (the writer's output for 10,000 paragraphs of
-// mixed runs, about 5 MB) with the RTF reader, beside unrtf on the same file.
+// mixed runs, about 5 MB) with the RTF reader, beside unrtf on the same file;
+// and reading 5 MB and 50 MB of it into an editor document, with the most
+// memory the program held on the way (also per byte of RTF read).
 
+#include "GuiApplication.h"
+#include "MemoryCounter.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/control/FTHeadlessControl.h"
+#include "textkit/document/FTDocument.h"
 #include "textkit/rtf/RTFReader.h"
 #include "textkit/rtf/RTFWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,11 +22,11 @@ namespace {
 
 constexpr int kParagraphs = 10000;
 
-QByteArray MakeDocument()
+QByteArray MakeDocument(int paragraphs = kParagraphs)
 {
     RTFWriter writer;
     const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog near the riverbank ");
-    for (int p = 0; p < kParagraphs; ++p) {
+    for (int p = 0; p < paragraphs; ++p) {
         writer.newParagraph();
         writer.setAlignment(RTFUtilities::RTFAlignment::Left);
         writer.setLineSpacing(1.0);
@@ -104,3 +112,54 @@ void BM_UnrtfLarge(benchmark::State& state)
 
 BENCHMARK(BM_RTFReaderLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnrtfLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The writer's text of about the megabytes asked for.
+const QByteArray& RtfOf(int megabytes)
+{
+    static std::map<int, QByteArray> made;
+    QByteArray& text = made[megabytes];
+    if (text.isEmpty()) {
+        const QByteArray unit = MakeDocument(1000);
+        const int paragraphs = static_cast<int>(1000.0 * megabytes * 1e6 / unit.size());
+        text = MakeDocument(paragraphs);
+    }
+    return text;
+}
+
+void BM_RTFIntoDocument(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    FTUtilities::initialize();
+    const QByteArray& rtf = RtfOf(static_cast<int>(state.range(0)));
+    int64_t peak = 0;
+    int64_t held = 0;
+    int32_t paragraphs = 0;
+    for (auto _ : state) {
+        FTHeadlessControl control;
+        control.setDefaultFontSize(12);
+        const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+        document->addNewParagraph(nullptr);
+        MemoryCounter::Start();
+        const bool read = document->setRTF(rtf);
+        peak = std::max(peak, MemoryCounter::Stop());
+        held = MemoryCounter::Held();
+        if (!read) state.SkipWithError("not read");
+        paragraphs = document->getParagraphCount();
+        document->releaseThreads();
+        document->dispose();
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
+    state.counters["paragraphs"] = paragraphs;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
+    // What the document holds once read.
+    state.counters["document_MB"] = static_cast<double>(held) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(BM_RTFIntoDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -9,7 +9,7 @@ bool IsSafeEntryName(const QString& name)
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QChar(0))) return false;
     const QStringList parts = name.split(QLatin1Char('/'));
     for (const QString& part : parts) {
-        if (part.trimmed() == QStringLiteral("..")) return false;
+        if (part == QStringLiteral("..")) return false;
     }
     return true;
 }

@@ -12,8 +12,9 @@ inline constexpr int64_t kMaxEntries = 100000;
 inline constexpr int64_t kMaxUnpackedBytes = int64_t{8} * 1024 * 1024 * 1024;
 
 // An entry name that stays below the folder it is unpacked into: not empty,
-// no NUL, no leading "/", and no part that is ".." once blanks at its ends are
-// removed.
+// no NUL, no leading "/", and no part that is exactly "..". A part that only
+// holds dots and blanks (".. ", " ..") is a name like any other: the file
+// system takes it as it stands, and so every writer and reader here.
 bool IsSafeEntryName(const QString& name);
 
 } // namespace ArchiveLimits

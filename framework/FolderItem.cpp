@@ -159,6 +159,11 @@ FolderItemPtr FolderItem::Child(const QString& name) const
     return std::make_shared<FolderItem>(m_path / name.toStdString());
 }
 
+FolderItemPtr FolderItem::ChildNamedAs(const FolderItem& other) const
+{
+    return std::make_shared<FolderItem>(m_path / Trimmed(other.m_path).filename());
+}
+
 std::vector<FolderItemPtr> FolderItem::Children() const
 {
     std::vector<FolderItemPtr> items;
@@ -271,7 +276,17 @@ QString FolderItem::OwnerAndModeText() const
 
 void FolderItem::Rename(const QString& newName)
 {
-    const fs::path target = Trimmed(m_path).parent_path() / newName.toStdString();
+    RenameTo(fs::path(newName.toStdString()));
+}
+
+void FolderItem::RenameAs(const FolderItem& other)
+{
+    RenameTo(Trimmed(other.m_path).filename());
+}
+
+void FolderItem::RenameTo(const fs::path& newName)
+{
+    const fs::path target = Trimmed(m_path).parent_path() / newName;
     if (target == Trimmed(m_path)) return;
     std::error_code ec;
     // rename() would silently replace an existing item of the new name.

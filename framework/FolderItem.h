@@ -62,6 +62,9 @@ public:
 
     FolderItemPtr Parent() const;
     FolderItemPtr Child(const QString& name) const;
+    // The child with the other item's own name, byte for byte: a name that is
+    // not UTF-8 text is legal here and must not turn into another one.
+    FolderItemPtr ChildNamedAs(const FolderItem& other) const;
     // Entries of a folder, sorted by name; Item is one-based as in the framework.
     int Count() const;
     FolderItemPtr Item(int oneBasedIndex) const;
@@ -77,6 +80,8 @@ public:
     // Renames the item inside its folder; the item then names the new path.
     // Throws IOException when the rename fails.
     void Rename(const QString& newName);
+    // The same, to the other item's own name byte for byte.
+    void RenameAs(const FolderItem& other);
     // Copies the file's data (a link's target) to a path that does not exist yet,
     // keeping the modification date; a partial copy is removed. Throws IOException.
     void CopyFileTo(const FolderItemPtr& destination) const;
@@ -105,5 +110,7 @@ public:
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 
 private:
+    void RenameTo(const std::filesystem::path& newName);
+
     std::filesystem::path m_path;
 };

@@ -5,6 +5,7 @@
 #include "SysLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,8 +24,9 @@ namespace {
 
 // File layout: the magic, then one record per folder and file (depth first),
 // then an end record with the number of records before it. A record is a kind
-// byte, the UTF-8 path below the root, the modification time in milliseconds
-// since the epoch and, for a file, its size and bytes.
+// byte, the path below the root in the file system's own bytes (UTF-8 for
+// every name that is text), the modification time in milliseconds since the
+// epoch and, for a file, its size and bytes.
 constexpr char kMagic[8] = {'Q', 'M', 'V', 'V', 'O', 'L', '\0', '\1'};
 constexpr quint8 kFolder = 'D';
 constexpr quint8 kFile = 'F';
@@ -97,7 +100,7 @@ bool IsVolumeName(const QString& name)
 struct Entry
 {
     fs::path path;
-    QString name;
+    QByteArray name; // the file system's own bytes, so no two names merge
     bool folder;
 };
 
@@ -105,7 +108,7 @@ struct Entry
 // left out so nothing outside the tree is ever packed. Anything else that
 // cannot be packed (an unreadable folder, a pipe or device, a name too long)
 // is put in `problem`: a volume must never quietly lose an item.
-void Walk(const fs::path& folder, const QString& prefix, std::vector<Entry>& out, QString* problem)
+void Walk(const fs::path& folder, const QByteArray& prefix, std::vector<Entry>& out, QString* problem)
 {
     const auto fail = [problem](const QString& what, const fs::path& path) {
         if (problem && problem->isEmpty()) *problem = what + QString::fromStdString(path.string());
@@ -123,14 +126,14 @@ void Walk(const fs::path& folder, const QString& prefix, std::vector<Entry>& out
             continue;
         }
         if (fs::is_symlink(status)) continue;
-        const QString name = prefix + QString::fromStdString(child.filename().string());
-        if (name.toUtf8().size() > static_cast<qsizetype>(kMaxNameBytes)) {
+        const QByteArray name = prefix + QByteArray::fromStdString(child.filename().string());
+        if (name.size() > static_cast<qsizetype>(kMaxNameBytes)) {
             fail(QStringLiteral("the name is too long to pack: "), child);
             continue;
         }
         if (fs::is_directory(status)) {
             out.push_back({child, name, true});
-            Walk(child, name + QLatin1Char('/'), out, problem);
+            Walk(child, name + '/', out, problem);
         } else if (fs::is_regular_file(status)) {
             out.push_back({child, name, false});
         } else {
@@ -138,6 +141,58 @@ void Walk(const fs::path& folder, const QString& prefix, std::vector<Entry>& out
         }
     }
 }
+
+// Reads or writes a file by its own bytes, never through a link.
+class RawFile
+{
+public:
+    RawFile(const fs::path& path, int flags)
+        : m_fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666))
+    {
+    }
+    ~RawFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    qint64 Size() const
+    {
+        struct stat st
+        {
+        };
+        return ::fstat(m_fd, &st) == 0 ? static_cast<qint64>(st.st_size) : -1;
+    }
+    qint64 Read(char* data, qint64 size)
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, data, static_cast<size_t>(size));
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    }
+    bool WriteAll(const char* data, qint64 size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -151,6 +206,13 @@ VirtualVolume::~VirtualVolume()
     registry.erase(std::remove_if(registry.begin(), registry.end(),
                                   [this](const Registered& r) { return r.volume == this; }),
                    registry.end());
+    // By its bytes: the tree may hold names that are not UTF-8, which the
+    // working folder's own clean-up cannot name.
+    if (m_work && m_work->isValid()) {
+        m_work->setAutoRemove(false);
+        std::error_code ec;
+        fs::remove_all(fs::path(QFile::encodeName(m_work->path()).toStdString()), ec);
+    }
 }
 
 bool VirtualVolume::Mount()
@@ -268,11 +330,11 @@ bool VirtualVolume::Unpack()
         QByteArray rawName(static_cast<qsizetype>(nameBytes), Qt::Uninitialized);
         if (stream.readRawData(rawName.data(), static_cast<int>(nameBytes)) != static_cast<int>(nameBytes))
             return false;
-        const QString name = QString::fromUtf8(rawName);
         qint64 mtime = 0;
         stream >> mtime;
-        if (stream.status() != QDataStream::Ok || !IsVolumeName(name)) return false;
-        const fs::path target = root / name.toStdString();
+        // Checked as text (a byte that is not UTF-8 is no "/" or "."), made by its bytes.
+        if (stream.status() != QDataStream::Ok || !IsVolumeName(QString::fromUtf8(rawName))) return false;
+        const fs::path target = root / rawName.toStdString();
         std::error_code ec;
         if (kind == kFolder) {
             fs::create_directories(target, ec);
@@ -286,17 +348,17 @@ bool VirtualVolume::Unpack()
             return false;
         total += size;
         fs::create_directories(target.parent_path(), ec);
-        QFile out(QString::fromStdString(target.string()));
-        if (fs::exists(fs::symlink_status(target, ec)) || !out.open(QIODevice::WriteOnly)) return false;
+        RawFile out(target, O_WRONLY | O_CREAT | O_EXCL);
+        if (!out.IsOpen()) return false;
         for (qint64 left = size; left > 0;) {
             const qint64 n = std::min(left, kChunk);
             buffer.resize(static_cast<qsizetype>(n));
-            if (stream.readRawData(buffer.data(), static_cast<int>(n)) != n || out.write(buffer) != n)
+            if (stream.readRawData(buffer.data(), static_cast<int>(n)) != n ||
+                !out.WriteAll(buffer.constData(), n))
                 return false;
             left -= n;
         }
-        out.close();
-        if (out.error() != QFileDevice::NoError) return false;
+        if (!out.Close()) return false;
         SetTimeMs(target, mtime);
     }
     // Deepest folders first, so setting a date is not undone by a later write inside.
@@ -313,7 +375,7 @@ bool VirtualVolume::Flush()
     if (!root || !m_file) return false;
     std::vector<Entry> entries;
     QString problem;
-    Walk(root->Path(), QString(), entries, &problem);
+    Walk(root->Path(), QByteArray(), entries, &problem);
     if (!problem.isEmpty()) {
         SysLog::Write(SysLog::Level::Error, QStringLiteral("VirtualVolume: ") + problem);
         return false;
@@ -330,7 +392,7 @@ bool VirtualVolume::Flush()
     stream.setVersion(QDataStream::Qt_6_0);
     qint64 records = 0;
     for (const Entry& entry : entries) {
-        const QByteArray name = entry.name.toUtf8();
+        const QByteArray& name = entry.name;
         if (entry.folder) {
             stream << kFolder << static_cast<quint32>(name.size());
             stream.writeRawData(name.constData(), static_cast<int>(name.size()));
@@ -338,28 +400,29 @@ bool VirtualVolume::Flush()
             ++records;
             continue;
         }
-        QFile in(QString::fromStdString(entry.path.string()));
-        if (!in.open(QIODevice::ReadOnly)) {
+        const QString shownPath = QString::fromStdString(entry.path.string());
+        RawFile in(entry.path, O_RDONLY);
+        const qint64 size = in.IsOpen() ? in.Size() : -1;
+        if (size < 0) {
             out.cancelWriting();
-            SysLog::Write(SysLog::Level::Error,
-                          QStringLiteral("VirtualVolume: cannot read ") + in.fileName());
+            SysLog::Write(SysLog::Level::Error, QStringLiteral("VirtualVolume: cannot read ") + shownPath);
             return false;
         }
-        const qint64 size = in.size();
         stream << kFile << static_cast<quint32>(name.size());
         stream.writeRawData(name.constData(), static_cast<int>(name.size()));
         stream << TimeMs(entry.path) << size;
         qint64 copied = 0;
+        QByteArray chunk(static_cast<qsizetype>(kChunk), Qt::Uninitialized);
         while (copied < size) {
-            const QByteArray chunk = in.read(std::min(size - copied, kChunk));
-            if (chunk.isEmpty()) break;
-            stream.writeRawData(chunk.constData(), static_cast<int>(chunk.size()));
-            copied += chunk.size();
+            const qint64 n = in.Read(chunk.data(), std::min(size - copied, kChunk));
+            if (n <= 0) break;
+            stream.writeRawData(chunk.constData(), static_cast<int>(n));
+            copied += n;
         }
         if (copied != size) {
             out.cancelWriting();
             SysLog::Write(SysLog::Level::Error,
-                          QStringLiteral("VirtualVolume: file changed while packing ") + in.fileName());
+                          QStringLiteral("VirtualVolume: file changed while packing ") + shownPath);
             return false;
         }
         ++records;
@@ -378,14 +441,14 @@ QString VirtualVolume::TreeSignature() const
 {
     if (!m_root) return {};
     std::vector<Entry> entries;
-    Walk(m_root->Path(), QString(), entries, nullptr);
+    Walk(m_root->Path(), QByteArray(), entries, nullptr);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const Entry& entry : entries) {
         struct stat st
         {
         };
         ::lstat(entry.path.c_str(), &st);
-        hash.addData(entry.name.toUtf8());
+        hash.addData(entry.name);
         hash.addData(QByteArray::number(entry.folder ? -1 : static_cast<qint64>(st.st_size)));
         hash.addData(QByteArray::number(static_cast<qint64>(st.st_mtim.tv_sec)));
         hash.addData(QByteArray::number(static_cast<qint64>(st.st_mtim.tv_nsec)));

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <QStringDecoder>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,76 @@ std::ptrdiff_t SecondRootOffset(const pugi::xml_document& doc)
         seen = true;
     }
     return -1;
+}
+
+bool IsNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool IsNameChar(char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Values of the declaration are names and numbers ("1.0", "UTF-8", "yes"):
+// printable ASCII that the writer writes as it stands.
+bool IsDeclarationValueChar(char c)
+{
+    return c >= ' ' && c <= '~' && c != '<' && c != '>' && c != '&' && c != '"' && c != '\'' && c != '?';
+}
+
+// Whether the document's XML declaration, if it has one, is one that the
+// reader takes and the writer gives back: the very first thing in the text,
+// "<?xml", pseudo-attributes each after white space (name, "=", a quoted value
+// of the characters above) and "?>"; and read by the parser as written.
+bool DeclarationIsSound(const pugi::xml_document& doc, std::string_view text)
+{
+    pugi::xml_node declaration;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_declaration) continue;
+        if (declaration) return false; // a second one
+        declaration = node;
+    }
+    if (!declaration) return true;
+    if (text.substr(0, 5) != "<?xml") return false;
+    std::size_t at = 5;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    for (;;) {
+        const std::size_t blank = at;
+        while (at < text.size() && IsSpace(text[at]))
+            ++at;
+        if (text.substr(at, 2) == "?>") break;
+        if (at == blank || at >= text.size() || !IsNameStart(text[at])) return false;
+        const std::size_t name = at;
+        while (at < text.size() && IsNameChar(text[at]))
+            ++at;
+        const std::string_view attrName = text.substr(name, at - name);
+        while (at < text.size() && IsSpace(text[at]))
+            ++at;
+        if (at >= text.size() || text[at] != '=') return false;
+        ++at;
+        while (at < text.size() && IsSpace(text[at]))
+            ++at;
+        if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return false;
+        const char quote = text[at++];
+        const std::size_t value = at;
+        while (at < text.size() && text[at] != quote) {
+            if (!IsDeclarationValueChar(text[at])) return false;
+            ++at;
+        }
+        if (at >= text.size()) return false;
+        attributes.emplace_back(attrName, text.substr(value, at - value));
+        ++at;
+    }
+    std::size_t index = 0;
+    for (const pugi::xml_attribute attr : declaration.attributes()) {
+        if (index >= attributes.size() || attributes[index].first != attr.name() ||
+            attributes[index].second != attr.value())
+            return false;
+        ++index;
+    }
+    return index == attributes.size();
 }
 
 // The end of the start tag that begins at the element's name: the first ">"
@@ -323,6 +395,9 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
     else if (const std::ptrdiff_t second = SecondRootOffset(store->doc); second >= 0)
         error = QStringLiteral("XML parse error at %1: more than one root element")
                     .arg(Position(data, size, second));
+    else if (!DeclarationIsSound(store->doc, std::string_view(data, size)))
+        error =
+            QStringLiteral("XML parse error at %1: malformed XML declaration").arg(Position(data, size, 0));
     if (!error.isEmpty()) {
         m_store = EmptyStore();
         throw XmlException(error);

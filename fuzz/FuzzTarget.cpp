@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <QDir>
 #include <QFile>
 
@@ -89,6 +91,42 @@ std::vector<QByteArray> Split(const QByteArray& data, char separator)
     for (const QByteArray& part : data.split(separator))
         parts.push_back(part);
     return parts;
+}
+
+std::map<std::string, std::string> ReadTree(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        files[it->path().lexically_relative(root).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+bool PlaceFile(const std::filesystem::path& root, const QByteArray& name, const QByteArray& content)
+{
+    namespace fs = std::filesystem;
+    if (name.isEmpty() || name.startsWith('/') || name.contains("//") || name.endsWith('/')) return false;
+    for (const QByteArray& part : name.split('/'))
+        if (part == "." || part == ".." || part.size() > 200) return false;
+    const fs::path path = root / fs::path(name.toStdString());
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec || fs::exists(fs::symlink_status(path, ec))) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.constData(), content.size());
+    return static_cast<bool>(out);
+}
+
+void PlaceFiles(const std::filesystem::path& root, const QByteArray& data, size_t files)
+{
+    const std::vector<QByteArray> parts = Split(data, '\0');
+    for (size_t i = 0; i + 1 < parts.size() && i < 2 * files; i += 2)
+        PlaceFile(root, parts[i], parts[i + 1]);
 }
 
 } // namespace qmfuzz

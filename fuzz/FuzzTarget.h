@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <QByteArray>
 #include <QString>
@@ -54,6 +56,16 @@ QByteArray ReadFile(const QString& path);
 
 // The input cut at every byte equal to the separator.
 std::vector<QByteArray> Split(const QByteArray& data, char separator);
+
+// Regular files below the folder, by the file system's own bytes: path
+// relative to it to contents.
+std::map<std::string, std::string> ReadTree(const std::filesystem::path& root);
+// Writes a file under its raw byte name ("/" between folders); false when
+// the name cannot be one or is taken.
+bool PlaceFile(const std::filesystem::path& root, const QByteArray& name, const QByteArray& content);
+// The input cut at NUL bytes into names and contents, placed below the root
+// (at most `files` of them).
+void PlaceFiles(const std::filesystem::path& root, const QByteArray& data, size_t files);
 
 } // namespace qmfuzz
 

@@ -264,6 +264,11 @@ void IDML_CharacterStyleRun::SetContents(const IDML_ContentsPtr& contents)
     p_Contents->SetParent(weak_from_this().lock());
 }
 
+IDML_ContentsPtr IDML_CharacterStyleRun::GetContents()
+{
+    return Contents();
+}
+
 int32_t IDML_CharacterStyleRun::GetContentsBound()
 {
     return Contents() ? Contents()->GetBound() : -1;

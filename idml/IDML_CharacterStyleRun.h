@@ -23,6 +23,9 @@ public:
     // The base tear-down, then lets go of the contents and the manual style.
     void Destructor() override;
     QList<std::shared_ptr<IDML_CharacterStyleRun>> GetCharacterStyleRuns() override;
+    // The content list, read from the element first when still to be read;
+    // nil when there is none.
+    virtual IDML_ContentsPtr GetContents();
     virtual int32_t GetContentsBound();
     virtual IDML_Global::e_IDML_ContentType GetContentType(int32_t index);
     virtual Variant GetContentValue(int32_t index);

@@ -290,6 +290,13 @@ bool IDML_Contents::IsEmpty()
     return GetBound() < 0;
 }
 
+IDML_ContentPtr IDML_Contents::GetContent(int32_t index)
+{
+    if (index >= 0 && index < p_Contents.size()) return p_Contents.at(index);
+    if (!p_Contents.isEmpty()) CheckIndex(QStringLiteral("IDML_Contents.GetContent"), index);
+    return {};
+}
+
 IDML_Contents::e_Type IDML_Contents::GetContentType(int32_t index)
 {
     if (p_Contents.isEmpty()) return static_cast<e_Type>(0);
@@ -1016,6 +1023,49 @@ void IDML_Contents::MoveKeptNodesTo(const IDML_ContentsPtr& other)
     MarkChanged();
     MapAnchors(anchors, units, other->Units());
     other->PlaceAnchors(anchors);
+}
+
+void IDML_Contents::DistributeKeptNodes(const KeptNodePlacer& placer)
+{
+    if (!placer || !HasKeptNodes()) return;
+    const QList<Anchor> anchors = TakeAnchors();
+    MarkChanged();
+    // Each list takes its nodes at once, in the order they stood.
+    QList<std::pair<IDML_ContentsPtr, QList<Anchor>>> targets;
+    QList<Anchor> staying;
+    for (Anchor anchor : anchors) {
+        const auto [list, place] = placer(anchor.offset, anchor.edge);
+        anchor.offset = std::max(place, 0);
+        if (!list || list.get() == this) {
+            staying << anchor;
+            continue;
+        }
+        auto found = std::find_if(targets.begin(), targets.end(),
+                                  [&list](const auto& target) { return target.first == list; });
+        if (found == targets.end()) {
+            targets.append({list, {}});
+            found = targets.end() - 1;
+        }
+        found->second << anchor;
+    }
+    for (const auto& [list, placed] : std::as_const(targets))
+        list->PlaceAnchors(placed);
+    PlaceAnchors(staying);
+}
+
+void IDML_Contents::ShareSourcesWith(const IDML_ContentsPtr& other)
+{
+    if (!other || other.get() == this || p_Sources.isEmpty()) return;
+    QSet<const IDML_Content*> held;
+    for (const auto& item : std::as_const(other->p_Contents))
+        held.insert(item.get());
+    for (const SourceNode& source : std::as_const(p_Sources)) {
+        if (!held.contains(source.item)) continue;
+        const bool known =
+            std::any_of(other->p_Sources.cbegin(), other->p_Sources.cend(),
+                        [&source](const SourceNode& kept) { return kept.item == source.item; });
+        if (!known) other->p_Sources.append(source);
+    }
 }
 
 // ---- Changes -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "idml/IDML_StoryObj.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <QList>
 #include <QSet>
@@ -86,6 +87,9 @@ public:
     void Destructor() override;
     // The last index; -1 when empty.
     virtual int32_t GetBound();
+    // The item itself (shared, not copied); nil when there is no such item
+    // (an index outside is logged).
+    virtual IDML_ContentPtr GetContent(int32_t index);
     // 0 when there is no such item (an index outside is logged).
     virtual e_Type GetContentType(int32_t index);
     // Nil when there is no such item (an index outside is logged).
@@ -161,6 +165,18 @@ public:
     // Hands this list's kept nodes (those of its hyperlinks included) to
     // other, which takes them at the places the text of this list had.
     virtual void MoveKeptNodesTo(const IDML_ContentsPtr& other);
+    // Where one kept node goes: a list and the place in its text (Units),
+    // given the node's place in this list's text as it stands and whether it
+    // is a wrapper's start or end. A nil list, or this one, keeps it here at
+    // that place.
+    using KeptNodePlacer =
+        std::function<std::pair<IDML_ContentsPtr, int32_t>(int32_t place, Anchor::Edge edge)>;
+    // Hands each kept node (those of its hyperlinks included) to the list the
+    // placer names, for text that went to several lists.
+    virtual void DistributeKeptNodes(const KeptNodePlacer& placer);
+    // Lets other write the items it shares with this list from the elements
+    // they were read from (page items and text variables), as this list would.
+    virtual void ShareSourcesWith(const IDML_ContentsPtr& other);
 
 protected:
     // Appends the items read from the children of one "Content" element.

@@ -9,9 +9,11 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "model/QMActions.h"
 #include "model/QMColors.h"
 #include "model/QMCombStyles.h"
 #include "model/QMModule_LoadInfo.h"
+#include "model/QMNotes.h"
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "model/QMStyles.h"
@@ -172,21 +174,28 @@ void QMAssignment::Constructor(const std::shared_ptr<QMSessionObj>& session)
     LoadDefaultPrefs();
     const auto self = shared_from_this();
     p_Styles = QMDataSet::New<QMStyles>(self);
+    p_Actions = QMActions::New(self);
     p_CombStyles = QMDataSet::New<QMCombStyles>(self);
     p_Spreads = QMDataSet::New<QMSpreads>(self);
+    p_Notes = QMDataSet::New<QMNotes>(self);
     p_Colors = QMDataSet::New<QMColors>(self);
+    p_Dirty = false;
     p_Session = session;
 }
 
 void QMAssignment::Destructor()
 {
-    for (const std::shared_ptr<VizuDataSet>& set : {std::static_pointer_cast<VizuDataSet>(p_Styles),
-                                                    std::static_pointer_cast<VizuDataSet>(p_CombStyles),
-                                                    std::static_pointer_cast<VizuDataSet>(p_Spreads)})
+    for (const std::shared_ptr<VizuDataSet>& set :
+         {std::static_pointer_cast<VizuDataSet>(p_Styles),
+          std::static_pointer_cast<VizuDataSet>(p_CombStyles),
+          std::static_pointer_cast<VizuDataSet>(p_Spreads), std::static_pointer_cast<VizuDataSet>(p_Notes)})
         if (set) set->Destructor();
+    if (p_Actions) p_Actions->Clear();
     p_Styles.reset();
+    p_Actions.reset();
     p_CombStyles.reset();
     p_Spreads.reset();
+    p_Notes.reset();
     if (p_Colors) p_Colors->Destructor();
     p_Colors.reset();
     p_Session.reset();
@@ -194,6 +203,7 @@ void QMAssignment::Destructor()
     p_RootFolder.reset();
     if (p_Prefs) p_Prefs->Clear();
     p_Changed.clear();
+    p_Dirty = false;
 }
 
 void QMAssignment::NotifyAllListeners(const QString& message)
@@ -269,6 +279,18 @@ bool QMAssignment::HasChangedFor(const Variant& changeCode)
 void QMAssignment::SetChanged(const Variant& changeCode, bool changed)
 {
     p_Changed[changeCode.ToInt32()] = changed;
+}
+
+bool QMAssignment::IsDirty()
+{
+    return p_Dirty;
+}
+
+void QMAssignment::SetDirty()
+{
+    if (p_Dirty) return;
+    p_Dirty = true;
+    VizuModule_Log::LogInfo(QStringLiteral("QMAssignment.SetDirty : Marked Assignment as dirty."));
 }
 
 // ---- Loading --------------------------------------------------------------------------------

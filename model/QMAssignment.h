@@ -10,18 +10,21 @@
 #include <memory>
 #include <QString>
 
+class QMActions;
 class QMColors;
 class QMCombStyles;
+class QMNotes;
 class QMSessionObj;
 class QMSpreads;
 class QMStyles;
 
 // One assignment: a working copy of a document's stories. This is its least
-// form so far: it owns its style, combined-style, spread and colour
-// collections, has a folder with the preferences that name its files, keeps
-// change codes for its windows, notifies through its session and loads its
-// spreads from the original package. Its preference file, flags, stories,
-// notes, windows and saving join it later.
+// form so far: it owns its style, combined-style, spread, note and colour
+// collections and its undo stacks, has a folder with the preferences that
+// name its files, keeps change codes for its windows and a dirty flag,
+// notifies through its session and loads its spreads from the original
+// package. Its preference file, other flags, stories, windows and saving
+// join it later.
 //
 // Made by New(session): construct, then Constructor, which makes the
 // collections with the assignment as their owner.
@@ -35,8 +38,8 @@ public:
     QMAssignment& operator=(const QMAssignment&) = delete;
 
     // Creates the preferences (with their defaults) and the change codes,
-    // then the styles, the combined styles, the spreads and the colours, in
-    // this order, and keeps the session (not tested).
+    // then the styles, the undo stacks, the combined styles, the spreads, the
+    // notes and the colours, in this order, and keeps the session (not tested).
     virtual void Constructor(const std::shared_ptr<QMSessionObj>& session);
     // Destroys the collections and drops the session, the folder and the
     // Base assignment. The assignment is not used afterwards.
@@ -63,6 +66,11 @@ public:
     virtual bool HasChangedFor(const Variant& changeCode);
     virtual void SetChanged(const Variant& changeCode, bool changed);
 
+    // Unsaved changes: marked by the notes when they change (one info line
+    // the first time); cleared by what saves, reverts or clears the load.
+    virtual bool IsDirty();
+    virtual void SetDirty();
+
     // Least form of the load (run on the load task): the document's page
     // size from "Resources/Preferences.xml", then the spread files of the
     // original package, in the order of designmap.xml's spread list (the
@@ -70,8 +78,10 @@ public:
     // logged, when the package cannot be read.
     virtual bool LoadIDML();
 
+    std::shared_ptr<QMActions> cp_Actions() const { return p_Actions; }
     std::shared_ptr<QMColors> cp_Colors() const { return p_Colors; }
     std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
+    std::shared_ptr<QMNotes> cp_Notes() const { return p_Notes; }
     std::shared_ptr<QMSpreads> cp_Spreads() const { return p_Spreads; }
     std::shared_ptr<QMStyles> cp_Styles() const { return p_Styles; }
     std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
@@ -82,9 +92,12 @@ protected:
     virtual void LoadDefaultPrefs();
 
     std::shared_ptr<QMStyles> p_Styles;
+    std::shared_ptr<QMActions> p_Actions;
     std::shared_ptr<QMCombStyles> p_CombStyles;
     std::shared_ptr<QMSpreads> p_Spreads;
+    std::shared_ptr<QMNotes> p_Notes;
     std::shared_ptr<QMColors> p_Colors;
+    bool p_Dirty = false;
     // The session owns the assignment (through its Frettle Set), not the reverse.
     std::weak_ptr<QMSessionObj> p_Session;
     std::weak_ptr<QMAssignment> p_BaseAssignment;

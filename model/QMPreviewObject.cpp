@@ -114,7 +114,7 @@ bool QMPreviewObject::Contains(double x, double y)
     return p_ALeft <= x && x <= p_ALeft + p_AWidth && p_ATop <= y && y <= p_ATop + p_AHeight;
 }
 
-void QMPreviewObject::Draw(QPainter*, double, double) {}
+void QMPreviewObject::Draw(Graphics*, double, double) {}
 
 bool QMPreviewObject::Equals(const std::shared_ptr<VizuEqualsObj>& other)
 {

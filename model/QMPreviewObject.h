@@ -8,7 +8,7 @@
 #include <memory>
 #include <QString>
 
-class QPainter;
+class Graphics;
 class QMPreviewObject;
 using QMPreviewObjectPtr = std::shared_ptr<QMPreviewObject>;
 
@@ -41,7 +41,7 @@ public:
     // Edges included, right and bottom taken as left + width and top + height.
     virtual bool Contains(double x, double y);
     // Draws nothing; subclasses draw with operations of their own.
-    virtual void Draw(QPainter* g, double x, double y);
+    virtual void Draw(Graphics* g, double x, double y);
     // Compare(other) is 0; false for a nil other (logged) or another class.
     bool Equals(const std::shared_ptr<VizuEqualsObj>& other) override;
     virtual Variant GetPreviewType();

@@ -1,15 +1,15 @@
 #include "model/QMStoryPreview.h"
 
+#include "framework/Graphics.h"
 #include "framework/Variant.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/ui/VizuModule_Graphics_Least.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuResourcePictures.h"
 
 #include <algorithm>
 #include <optional>
-#include <QPainter>
 
 namespace {
 
@@ -27,14 +27,11 @@ constexpr int kLockMarginY = 100;
 // The outline stands this far outside its rectangle on every side.
 constexpr int kOutlineInset = 5;
 
-// The frame colour, keeping the width and the square corners of the pen.
-void SetFrameColour(QPainter* g, uint32_t colour)
+// A plain frame in the colour with the pen the caller set; the colour stays set.
+void DrawFrame(Graphics* g, uint32_t colour, const QRect& outline)
 {
-    QPen pen = g->pen();
-    pen.setColor(QColor::fromRgb(static_cast<QRgb>(colour)));
-    pen.setJoinStyle(Qt::MiterJoin);
-    g->setPen(pen);
-    g->setBrush(Qt::NoBrush);
+    g->SetForeColor(colour);
+    g->DrawRect(outline.left(), outline.top(), outline.width(), outline.height());
 }
 
 } // namespace
@@ -112,35 +109,29 @@ std::shared_ptr<VizuCloneObj> QMStoryPreview::Clone()
 bool QMStoryPreview::BuildLockedOverlay()
 {
     static const QString method = QStringLiteral("QMStoryPreview.Draw");
-    const QImage& lock = VizuResourcePictures::img_locked();
-    const int w = lock.width() / 2;
-    const int h = lock.height() / 2;
+    const QImage& lockImage = VizuResourcePictures::img_locked();
+    const int w = lockImage.width() / 2;
+    const int h = lockImage.height() / 2;
     if (!VizuConstUtil_Number::CheckPositiveNumber(method, w, QStringLiteral("Lock Image Width"), 0, -1) ||
         !VizuConstUtil_Number::CheckPositiveNumber(method, h, QStringLiteral("Lock Image Height"), 0, -1))
         return false;
-    const QSize size(w + 2 * kLockMarginX, h + 2 * kLockMarginY);
-    const QRect place(kLockMarginX, kLockMarginY, w, h);
-    // The mask: white is transparent, dark opaque.
-    QImage mask(size, QImage::Format_RGB32);
-    mask.fill(Qt::white);
-    QImage picture(size, QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    if (!lock.isNull()) {
-        QPainter(&mask).drawImage(place, lock);
-        QPainter(&picture).drawImage(place, lock);
+    // A new mask is white: transparent but where the lock is drawn dark.
+    const PicturePtr picture = Picture::New(w + 2 * kLockMarginX, h + 2 * kLockMarginY);
+    picture->SetMask(Picture::New(picture->Width(), picture->Height()));
+    if (w > 0 && h > 0) {
+        const Picture lock(lockImage);
+        Graphics(*picture).DrawPicture(lock, kLockMarginX, kLockMarginY, w, h);
+        Graphics(*picture->Mask(false)).DrawPicture(lock, kLockMarginX, kLockMarginY, w, h);
     }
-    QImage alpha = mask.convertToFormat(QImage::Format_Grayscale8);
-    alpha.invertPixels();
-    picture.setAlphaChannel(alpha);
-    VizuModule_Graphics::ApplyTransparency(&picture, 50, 0, 0, -1, -1);
-    VizuModule_Graphics::ApplyOverlay(&picture, kLockSilhouette, 100, 0, 0, -1, -1);
-    p_LockedOverlay = picture.convertToFormat(QImage::Format_ARGB32);
+    VizuModule_Graphics::ApplyTransparency(picture, 50, 0, 0, -1, -1);
+    VizuModule_Graphics::ApplyOverlay(picture, kLockSilhouette, 100, 0, 0, -1, -1);
+    p_LockedOverlay = picture;
     return true;
 }
 
-void QMStoryPreview::Draw(QPainter* g, double x, double y, bool showOverlays)
+void QMStoryPreview::Draw(Graphics* g, double x, double y, bool showOverlays)
 {
-    if (p_LockedOverlay.isNull() && !BuildLockedOverlay()) return;
+    if (!p_LockedOverlay && !BuildLockedOverlay()) return;
     for (const QMPreviewObjectPtr& object : p_Objects) {
         if (object->IsAllZero()) continue;
         const int32_t type = object->GetPreviewType().ToInt32();
@@ -175,7 +166,7 @@ bool QMStoryPreview::OutlineOf(const QString& method, const QMPreviewObjectPtr& 
     return true;
 }
 
-void QMStoryPreview::DrawNormalPreview(QPainter* g, const QMPreviewObjectPtr& object, double x, double y,
+void QMStoryPreview::DrawNormalPreview(Graphics* g, const QMPreviewObjectPtr& object, double x, double y,
                                        bool showOverlays)
 {
     std::optional<uint32_t> colour;
@@ -196,29 +187,27 @@ void QMStoryPreview::DrawNormalPreview(QPainter* g, const QMPreviewObjectPtr& ob
     if (!OutlineOf(QStringLiteral("QMStoryPreview.DrawNormalPreview"), object, x, y, &outline)) return;
     VizuModule_Graphics::ApplyOverlay(g, *colour, 20, outline.left(), outline.top(), outline.width(),
                                       outline.height());
-    SetFrameColour(g, *colour);
-    g->drawRect(outline);
+    DrawFrame(g, *colour, outline);
     if (p_Locked)
         VizuModule_Graphics::DrawCenteredPicture(g, p_LockedOverlay, 1, outline.left(), outline.top(),
                                                  outline.width(), outline.height());
 }
 
-void QMStoryPreview::DrawSelectedFrame(QPainter* g, const QString& method, const QMPreviewObjectPtr& object,
+void QMStoryPreview::DrawSelectedFrame(Graphics* g, const QString& method, const QMPreviewObjectPtr& object,
                                        double x, double y)
 {
     if (!p_Selected) return;
     QRect outline;
     if (!OutlineOf(method, object, x, y, &outline)) return;
-    SetFrameColour(g, kCellOrFootnote);
-    g->drawRect(outline);
+    DrawFrame(g, kCellOrFootnote, outline);
 }
 
-void QMStoryPreview::DrawCellPreview(QPainter* g, const QMPreviewObjectPtr& object, double x, double y)
+void QMStoryPreview::DrawCellPreview(Graphics* g, const QMPreviewObjectPtr& object, double x, double y)
 {
     DrawSelectedFrame(g, QStringLiteral("QMStoryPreview.DrawCellPreview"), object, x, y);
 }
 
-void QMStoryPreview::DrawFootnotePreview(QPainter* g, const QMPreviewObjectPtr& object, double x, double y)
+void QMStoryPreview::DrawFootnotePreview(Graphics* g, const QMPreviewObjectPtr& object, double x, double y)
 {
     DrawSelectedFrame(g, QStringLiteral("QMStoryPreview.DrawFootnotePreview"), object, x, y);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "framework/Picture.h"
 #include "model/QMPreviewObject.h"
 
 #include <memory>
-#include <QImage>
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     // normal outlines in the colour of the story's state (filled at 20 %,
     // with the lock picture when locked; with showOverlays also those of no
     // state), cell and footnote outlines only while selected.
-    virtual void Draw(QPainter* g, double x, double y, bool showOverlays);
+    virtual void Draw(Graphics* g, double x, double y, bool showOverlays);
     // The smaller of the first rectangle's absolute width and height; -1 without rectangles.
     virtual double GetMinDimension();
     virtual bool HasObjects();
@@ -58,7 +59,7 @@ public:
 protected:
     bool p_Locked = false;
     // Built at the first draw and kept.
-    QImage p_LockedOverlay;
+    PicturePtr p_LockedOverlay;
     std::vector<QMPreviewObjectPtr> p_Objects;
     QString p_StoryID;
 
@@ -69,10 +70,10 @@ private:
     // when its width or height is negative.
     static bool OutlineOf(const QString& method, const QMPreviewObjectPtr& object, double x, double y,
                           QRect* outline);
-    void DrawCellPreview(QPainter* g, const QMPreviewObjectPtr& object, double x, double y);
-    void DrawFootnotePreview(QPainter* g, const QMPreviewObjectPtr& object, double x, double y);
-    void DrawNormalPreview(QPainter* g, const QMPreviewObjectPtr& object, double x, double y,
+    void DrawCellPreview(Graphics* g, const QMPreviewObjectPtr& object, double x, double y);
+    void DrawFootnotePreview(Graphics* g, const QMPreviewObjectPtr& object, double x, double y);
+    void DrawNormalPreview(Graphics* g, const QMPreviewObjectPtr& object, double x, double y,
                            bool showOverlays);
-    void DrawSelectedFrame(QPainter* g, const QString& method, const QMPreviewObjectPtr& object, double x,
+    void DrawSelectedFrame(Graphics* g, const QString& method, const QMPreviewObjectPtr& object, double x,
                            double y);
 };

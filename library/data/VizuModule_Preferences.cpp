@@ -31,6 +31,11 @@ namespace {
 using VizuModule_FolderItem::e_FolderItem_State;
 
 const QString kCheckSum = QStringLiteral("CheckSum");
+// The first line of a file whose keys and values are written with escapes.
+// Only the program's own writer puts it there, and only when an entry needed
+// an escape; every other file (a command file from the layout application's
+// scripts, a file from before escapes) is read as it stands.
+const QString kEscapeMark = QStringLiteral("\\escaped");
 // Stripped from a stored checksum before it is compared.
 const QString kMarker1 = QStringLiteral("7F3A9C1E5B2D4086E1A7C3F95D0B2846");
 const QString kMarker2 = QStringLiteral("2E8B4D6F0A1C3E5F7B9D1F3A5C7E9B0D");
@@ -206,25 +211,68 @@ QString Unescaped(const QString& text)
     return out;
 }
 
+// The halves of UTF-16 pairs that stand alone: UTF-8 cannot hold them.
+qsizetype CountLoneSurrogates(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            ++count;
+    }
+    return count;
+}
+
+QString ReplaceLoneSurrogates(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out.at(i).isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (out.at(i).isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// Whether the text needs an escape other than a backslash's own.
+bool NeedsEscapes(const QString& text, bool isKey)
+{
+    QString withoutBackslashes = text;
+    withoutBackslashes.remove(QLatin1Char('\\'));
+    return Escaped(withoutBackslashes, isKey) != withoutBackslashes;
+}
+
+// Plain "key=value" lines; only when an entry cannot stand on its line so,
+// every entry is escaped and the file marked.
 QString BuildText(const Dictionary& prefs)
 {
-    QString text;
+    bool escaped = false;
     for (const auto& [key, value] : prefs) {
         const QString valueText = value.ToText();
-        if (!valueText.isEmpty())
-            text += Escaped(key.ToText(), true) + QLatin1Char('=') + Escaped(valueText, false) +
-                    QLatin1Char('\n');
+        escaped = escaped || (!valueText.isEmpty() &&
+                              (NeedsEscapes(key.ToText(), true) || NeedsEscapes(valueText, false)));
+    }
+    QString text = escaped ? kEscapeMark + QLatin1Char('\n') : QString();
+    for (const auto& [key, value] : prefs) {
+        const QString valueText = value.ToText();
+        if (valueText.isEmpty()) continue;
+        text += escaped ? Escaped(key.ToText(), true) + QLatin1Char('=') + Escaped(valueText, false)
+                        : key.ToText() + QLatin1Char('=') + valueText;
+        text += QLatin1Char('\n');
     }
     return text;
 }
 
 // The entries of a preference text, escapes undone (`entries`) and as they
-// stand (`literal`: files written before escapes existed); lines without "="
-// are logged and skipped.
+// stand (`literal`); whether the file carries the escape mark; lines without
+// "=" are logged and skipped.
 struct Entries
 {
     Dictionary entries;
     Dictionary literal;
+    bool marked = false;
 };
 
 Entries ParseEntries(const QString& text, const QString& method)
@@ -233,7 +281,12 @@ Entries ParseEntries(const QString& text, const QString& method)
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& raw : normalized.split(QLatin1Char('\n'))) {
+    QStringList lines = normalized.split(QLatin1Char('\n'));
+    if (lines.first().trimmed() == kEscapeMark) {
+        parsed.marked = true;
+        lines.removeFirst();
+    }
+    for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (!VizuConstUtil_Number::CheckPositiveNumber(method, static_cast<double>(equals + 1),
@@ -259,16 +312,17 @@ bool ChecksumMatches(Dictionary& entries, const QString& checksumKey)
            storedBytes == MD5Prefs(entries, true, false);
 }
 
-// The reading of the file that its checksum accepts: escapes undone, or the
-// text as it stands (a file from before escapes existed); nil for neither.
+// The reading of the file that its checksum accepts: a marked file with its
+// escapes undone; any other as it stands, or (written with escapes before
+// files were marked) with them undone; nil for neither.
 Dictionary* AcceptedReading(Entries& parsed, const QString& checksumKey)
 {
     if (!VizuConstUtil_Dictionary::CheckDictKey(QStringLiteral("VizuModule_Preferences.LoadPrefs"),
                                                 parsed.entries, checksumKey))
         return nullptr;
-    if (ChecksumMatches(parsed.entries, checksumKey)) return &parsed.entries;
-    if (parsed.literal.HasKey(checksumKey) && ChecksumMatches(parsed.literal, checksumKey))
+    if (!parsed.marked && parsed.literal.HasKey(checksumKey) && ChecksumMatches(parsed.literal, checksumKey))
         return &parsed.literal;
+    if (ChecksumMatches(parsed.entries, checksumKey)) return &parsed.entries;
     return nullptr;
 }
 
@@ -369,7 +423,15 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
         prefs.SetValue(checksumKey, QString());
         prefs.SetValue(checksumKey, QString::fromLatin1(MD5Prefs(prefs, false, true)));
     }
-    const QByteArray bytes = BuildText(prefs).toUtf8();
+    // UTF-8 cannot hold half a UTF-16 pair; the checksum reads it as U+FFFD, and so must the file.
+    QString text = BuildText(prefs);
+    if (const qsizetype lone = CountLoneSurrogates(text); lone > 0) {
+        text = ReplaceLoneSurrogates(text);
+        VizuModule_Log::LogWarning(
+            Info(saveMethod, kind + QStringLiteral(" preferences hold unpaired UTF-16 surrogates (") +
+                                 QString::number(lone) + QStringLiteral("), written as U+FFFD.")));
+    }
+    const QByteArray bytes = text.toUtf8();
     if (!VizuModule_FolderItem::CheckFile(saveMethod, file, kind + QStringLiteral(" preferences file"),
                                           e_FolderItem_State::Writable))
         return false;
@@ -415,6 +477,12 @@ bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     QString text;
     if (source) {
         text = VizuModule_FolderItem::GetContents(source);
+        if (const qsizetype lone = CountLoneSurrogates(text); lone > 0) {
+            text = ReplaceLoneSurrogates(text);
+            VizuModule_Log::LogWarning(
+                Info(method, kind + QStringLiteral(" preferences file holds unpaired UTF-16 surrogates (") +
+                                 QString::number(lone) + QStringLiteral("), read as U+FFFD.")));
+        }
         if (VizuModule_Strings::CheckString(method, text, kind + QStringLiteral(" preferences file"))) {
             text = text.trimmed();
             VizuModule_Log::LogInfo(
@@ -428,8 +496,9 @@ bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, co
     }
 
     Entries parsed = ParseEntries(text, method);
-    const Dictionary* entries =
-        checksumKey.isEmpty() ? &parsed.entries : AcceptedReading(parsed, checksumKey);
+    const Dictionary* entries = !checksumKey.isEmpty() ? AcceptedReading(parsed, checksumKey)
+                                : parsed.marked        ? &parsed.entries
+                                                       : &parsed.literal;
     if (!entries) {
         VizuModule_Log::LogWarning(Info(
             method, kind + QStringLiteral(" preferences file has checksum mismatch, reseting preferences.")));

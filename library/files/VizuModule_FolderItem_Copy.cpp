@@ -50,7 +50,7 @@ bool ReplaceFile(const FolderItemPtr& origin, const FolderItemPtr& destination, 
         staged->Delete();
         return false;
     }
-    staged->Rename(destination->Name());
+    staged->RenameAs(*destination);
     return destination->Exists();
 }
 
@@ -90,7 +90,7 @@ bool CopyEntries(const FolderItemPtr& origin, const FolderItemPtr& destination, 
             copied = false;
             continue;
         }
-        const FolderItemPtr target = destination->Child(entry->Name());
+        const FolderItemPtr target = destination->ChildNamedAs(*entry);
         if (entry->IsSymbolicLink()) {
             copied = CopyLink(entry, target, overwrite) && copied;
             continue;
@@ -105,7 +105,7 @@ bool CopyEntries(const FolderItemPtr& origin, const FolderItemPtr& destination, 
 bool CopyFolderIntoFolder(const FolderItemPtr& origin, const FolderItemPtr& destination, bool overwrite)
 {
     Warn(QStringLiteral("Copying folder into destination folder since it already exists: "), destination);
-    const FolderItemPtr target = destination->Child(origin->Name());
+    const FolderItemPtr target = destination->ChildNamedAs(*origin);
     if (!CheckFolder(kCopy, target, GetPath(target), e_FolderItem_State::Writable)) return false;
     if (target->Exists() && overwrite) {
         // Deleting the obstruction would delete the origin itself.
@@ -174,7 +174,7 @@ bool Copy(const FolderItemPtr& origin, const FolderItemPtr& destination, bool co
         }
         return ReplaceFile(from, to, forceDelete);
     }
-    if (!originIsFolder) return CopyVizu(from, to->Child(from->Name()), false, overwrite, true);
+    if (!originIsFolder) return CopyVizu(from, to->ChildNamedAs(*from), false, overwrite, true);
     if (!destinationIsFolder) {
         Warn(QStringLiteral("Cannot copy folder since file already exists: "), to);
         return false;

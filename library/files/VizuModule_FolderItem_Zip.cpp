@@ -4,6 +4,7 @@
 #include "framework/ZipArchive.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Support.h"
 #include "library/files/VizuModule_Log.h"
 
 #include <filesystem>
@@ -497,7 +498,7 @@ bool ExtractVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& 
                                  QStringLiteral("\" since it is a symbolic link."));
         return failed();
     }
-    if (!CopyVizu(root, destination, true, true, true)) return failed();
+    if (!detail::CopyContentsIntoHeldFolder(root, destination)) return failed();
     return true;
 }
 

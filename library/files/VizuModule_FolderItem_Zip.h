@@ -5,6 +5,7 @@
 #include "framework/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <QString>
 
 // Zip archives and virtual volumes: packages, send-back files and IDML
@@ -43,7 +44,15 @@ bool Unzip(const FolderItemPtr& archive, const FolderItemPtr& destination, const
 // Copies the folder's contents into the volume's root (the volume is created
 // when the file does not exist) and writes the volume.
 bool SaveVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& folder);
-// Copies the volume's contents into the destination.
+// Copies the volume's contents into the destination. Nothing below the
+// destination is written through a symbolic link, not even one put there
+// while the copy runs.
 bool ExtractVirtualVolume(const FolderItemPtr& volumeFile, const FolderItemPtr& destination);
+
+namespace Testing {
+// Runs after each folder and file an extraction makes (nil for none), so a
+// test can change the destination while the copy runs.
+void SetExtractionStep(std::function<void()> step);
+} // namespace Testing
 
 } // namespace VizuModule_FolderItem

@@ -81,7 +81,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>Message>>AppMode_Admin", "[Admin Mode]", "[Admin-Modus]"},
     {"#Text>>Message>>AppMode_LogTrace", "[Log Trace Mode]", "[Log-Trace-Modus]"},
     {"#Text>>Message>>Busy_SendingLog", "Sending log...", "Log wird gesendet..."},
-    {"#Text>>Message>>Canceling", "Canceling...", "Wird abgebrochen..."},
+    {"#Text>>Message>>Canceling", "Canceling...", "Abbrechen..."},
     {"#Text>>Message>>CheckingForUpdate", "Checking for updates...", "Suche nach Updates..."},
     {"#Text>>Message>>ChooseColor", "Please choose a color:", "Bitte wählen Sie eine Farbe:"},
     {"#Text>>Message>>DetectingInDesignVersions", "Detecting InDesign® Versions...", "InDesign®-Versionen werden ermittelt..."},

@@ -241,7 +241,7 @@ constexpr VizuTextRow kProgramTexts[] = {
     {"#Text>>Message>>FrettleSet_Invalid", "This Frettle Set is damaged and cannot be opened.", "Dieses Frettle Set ist beschädigt und kann nicht geöffnet werden."},
     {"#Text>>Message>>UninstallingInDesignMenus", "Uninstalling InDesign® menus...", "InDesign®-Menüs werden deinstalliert..."},
     {"#Text>>NewAssignment", "New %ASSIGNMENT%", "Neue %ASSIGNMENT%"},
-    {"#Text>>NewNote", "New note...", "Neue Notiz..."},
+    {"#Text>>NewNote", "New note...", "Zur Textbearbeitung doppelklicken..."},
     {"#Text>>Title>>Assignments", "Frettle Set", "Frettle Set"},
     {"#Text>>Title>>Comments", "Comments", "Kommentare"},
     {"#Text>>Title>>CreateAssignmentBundle", "Create %ASSIGNMENT% Bundle", "%ASSIGNMENT%-Paket erstellen"},

@@ -154,9 +154,9 @@ bool VizuTaskTimer::RunningTick()
     if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_ProgressDialog), QStringLiteral("Dialog"),
                                               true))
         return false;
-    if (!VizuConstUtil_Number::CheckPositiveNumber(kMethod, p_ProgressDialog->Width(),
+    if (!VizuConstUtil_Number::CheckPositiveNumber(kMethod, p_ProgressDialog->width(),
                                                    QStringLiteral("Progress Dialog Width"), 0, -1) ||
-        !VizuConstUtil_Number::CheckPositiveNumber(kMethod, p_ProgressDialog->Height(),
+        !VizuConstUtil_Number::CheckPositiveNumber(kMethod, p_ProgressDialog->height(),
                                                    QStringLiteral("Progress Dialog Height"), 0, -1)) {
         p_ProgressDialog.reset();
         return false;
@@ -169,9 +169,9 @@ bool VizuTaskTimer::RunningTick()
     const auto progress = p_Task->GetProgressDialogProperties();
     if (progress && progress->Visible()) {
         p_ProgressDialog->SetProperties(*progress);
-        if (!p_ProgressDialog->Visible()) p_ProgressDialog->Show();
-    } else if (p_ProgressDialog->Visible()) {
-        p_ProgressDialog->Hide();
+        if (!p_ProgressDialog->isVisible()) p_ProgressDialog->Show();
+    } else if (p_ProgressDialog->isVisible()) {
+        p_ProgressDialog->hide();
     }
     PumpEvents(10);
 
@@ -218,7 +218,7 @@ void VizuTaskTimer::EndSteps()
         TurnOff();
         return;
     }
-    if (p_ProgressDialog->Visible()) p_ProgressDialog->Hide();
+    if (p_ProgressDialog->isVisible()) p_ProgressDialog->hide();
     PumpEvents(10);
     if (!p_Session) {
         VizuModule_Log::LogWarning(

@@ -7,14 +7,13 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuDialog_Details.h"
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuMessageDialogProperties.h"
 
 #include <mutex>
 #include <QApplication>
-#include <QCheckBox>
 #include <QMetaObject>
-#include <QPushButton>
 #include <QThread>
 
 namespace VizuGUIConstUtil_UI {
@@ -66,17 +65,26 @@ void Fill(VizuDialog_Message& window, const DialogRequest& request)
     window.SetBackDrop(request.icon);
     window.SetMessage(request.title, request.message);
     window.SetExplanation(request.explanation);
-    const std::pair<QPushButton*, std::pair<bool, QString>> buttons[] = {
-        {window.bbnOK(), {request.showOK, request.okCaption}},
-        {window.bbnAlternate(), {request.showAlternate, request.alternateCaption}},
-        {window.bbnCancel(), {request.showCancel, request.cancelCaption}}};
-    for (const auto& [button, shown] : buttons) {
-        button->setVisible(shown.first);
-        if (shown.first) window.SetButtonCaption(button, shown.second);
-    }
-    window.ShowCheckBox(request.showCheckBox);
-    if (request.showCheckBox) window.cbxNeverShowAgain()->setText(request.checkBoxCaption);
+    window.ShowButtons(request);
     window.ShowURL(request.url, request.linkText);
+}
+
+// The size comes before the rows: the column starts from the list's width.
+void Fill(VizuDialog_Details& window, const DialogRequest& request)
+{
+    window.SetDimensions(request.width, request.height);
+    window.SetBackDrop(request.icon);
+    window.SetDetails(request.details);
+    window.SetMessage(request.title, request.message);
+    window.ShowButtons(request);
+}
+
+template <class Window> DialogAnswer ShowModal(const DialogRequest& request)
+{
+    Window window;
+    Fill(window, request);
+    window.exec();
+    return {window.GetButton(), window.NeverShow(), true};
 }
 
 DialogAnswer ShowWindow(const DialogRequest& request)
@@ -86,6 +94,7 @@ DialogAnswer ShowWindow(const DialogRequest& request)
             QStringLiteral("VizuGUIConstUtil_UI.ShowDialog : There is no window system to show dialogs."));
         return {e_DialogResult::Cancel, false, false};
     }
+    if (request.kind == DialogRequest::e_Kind::Details) return ShowModal<VizuDialog_Details>(request);
     if (!request.modal) {
         auto* window = new VizuDialog_Message();
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -93,15 +102,12 @@ DialogAnswer ShowWindow(const DialogRequest& request)
         window->show();
         return {e_DialogResult::Cancel, false, true};
     }
-    VizuDialog_Message window;
-    Fill(window, request);
-    window.exec();
-    return {window.GetButton(), window.NeverShow(), true};
+    return ShowModal<VizuDialog_Message>(request);
 }
 
 DialogAnswer PresentHere(const DialogRequest& request)
 {
-    if (request.kind == DialogRequest::e_Kind::Dialog)
+    if (request.kind != DialogRequest::e_Kind::Alert)
         if (const auto session = Session()) session->ShowStartupScreen(false);
     if (const Testing::DialogScript script = Script()) {
         DialogAnswer answer = script(request);
@@ -123,6 +129,11 @@ void Takedown()
 {
     const std::lock_guard lock(g_Lock);
     p_Session.reset();
+}
+
+std::shared_ptr<VizuGUISessionObj> GetSession()
+{
+    return Session();
 }
 
 DialogAnswer Present(const DialogRequest& request)
@@ -181,28 +192,6 @@ DialogRequest Described(int32_t width, const PicturePtr& icon, const QString& te
     return request;
 }
 
-void SetButtons(DialogRequest& request, bool showOK, const QString& okCaption, bool showAlternate,
-                const QString& alternateCaption, bool showCancel, const QString& cancelCaption)
-{
-    request.showOK = showOK;
-    request.okCaption = showOK ? okCaption : QString();
-    request.showAlternate = showAlternate;
-    request.alternateCaption = showAlternate ? alternateCaption : QString();
-    request.showCancel = showCancel;
-    request.cancelCaption = showCancel ? cancelCaption : QString();
-}
-
-// The buttons of the non-empty keys, captioned by their action texts.
-void SetButtonKeys(DialogRequest& request, const QString& okKey, const QString& altKey,
-                   const QString& cancelKey)
-{
-    const auto action = [](const QString& key) {
-        return key.isEmpty() ? QString() : VizuConstUtil_Language::GetTextAction(key, false);
-    };
-    SetButtons(request, !okKey.isEmpty(), action(okKey), !altKey.isEmpty(), action(altKey),
-               !cancelKey.isEmpty(), action(cancelKey));
-}
-
 e_DialogResult ShowTextKeyDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
                                  const QString& explanation, const QString& okKey, const QString& altKey,
                                  const QString& cancelKey, const DictionaryPtr& values, const QString& url)
@@ -210,7 +199,7 @@ e_DialogResult ShowTextKeyDialog(int32_t width, const PicturePtr& icon, const QS
     DialogRequest request =
         Described(width, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
                   VizuConstUtil_Language::GetTextMessage(textKey, false), explanation);
-    SetButtonKeys(request, okKey, altKey, cancelKey);
+    request.SetButtonKeys(okKey, altKey, cancelKey);
     request.url = url;
     bool neverShowAgain = false;
     return Ask(request, values, neverShowAgain);
@@ -227,9 +216,8 @@ e_DialogResult GetDialogResult(int32_t width, int32_t height, const PicturePtr& 
 {
     DialogRequest request = Described(width, icon, QString(), title, message, explanation);
     request.height = height;
-    SetButtons(request, showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
-    request.showCheckBox = showCheckBox;
-    request.checkBoxCaption = showCheckBox ? checkBoxCaption : QString();
+    request.SetButtons(showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.SetCheckBox(showCheckBox, checkBoxCaption);
     request.url = url;
     return Ask(request, values, neverShowAgain);
 }
@@ -309,7 +297,7 @@ e_DialogResult ShowOptionalDialog(int32_t width, const PicturePtr& icon, const Q
         DialogRequest request = Described(
             width, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
             VizuConstUtil_Language::GetTextMessage(textKey, false), Explanation(textKey, showExplanation));
-        SetButtonKeys(request, okKey, altKey, cancelKey);
+        request.SetButtonKeys(okKey, altKey, cancelKey);
         return request;
     };
     return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalDialog"), !neverShowKey.isEmpty(),
@@ -330,8 +318,8 @@ e_DialogResult ShowOptionalRemoveDialog(int32_t width, const PicturePtr& icon, c
         DialogRequest request = Described(
             width, icon, textKey, VizuConstUtil_Language::GetTextTitle(QStringLiteral("Remove"), false),
             message, Explanation(textKey, showExplanation));
-        SetButtons(request, true, Caption(QStringLiteral("Remove")), false, QString(), true,
-                   Caption(QStringLiteral("Cancel")));
+        request.SetButtons(true, Caption(QStringLiteral("Remove")), false, QString(), true,
+                           Caption(QStringLiteral("Cancel")));
         return request;
     };
     return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalRemoveDialog"), true, describe,
@@ -350,8 +338,8 @@ e_DialogResult ShowOptionalSaveDialog(int32_t width, const PicturePtr& icon, con
         DialogRequest request = Described(
             width, icon, textKey, VizuConstUtil_Language::GetTextTitle(QStringLiteral("Save"), false),
             message + QStringLiteral(":") + NamedLine(object), Explanation(textKey, showExplanation));
-        SetButtons(request, true, Caption(QStringLiteral("Save")), true, Caption(QStringLiteral("NotSave")),
-                   true, Caption(QStringLiteral("Cancel")));
+        request.SetButtons(true, Caption(QStringLiteral("Save")), true, Caption(QStringLiteral("NotSave")),
+                           true, Caption(QStringLiteral("Cancel")));
         return request;
     };
     return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalSaveDialog"), true, describe,
@@ -365,12 +353,74 @@ e_DialogResult ShowDialog(const VizuMessageDialogProperties& record)
         return ShowOptionalDialog(fields.Width, fields.Icon, fields.TextKey, fields.ShowExplanation,
                                   fields.OKKey, fields.AltKey, fields.CancelKey, fields.PreferenceKey,
                                   fields.ForceShow);
-    // Until the details window exists the lines stand in the explanation.
-    const QString explanation = fields.ShowDetails
-                                    ? fields.Details.join(VizuModule_Strings::GetEOL(QString()))
-                                    : Explanation(fields.TextKey, fields.ShowExplanation);
-    return ShowTextKeyDialog(fields.Width, fields.Icon, fields.TextKey, explanation, fields.OKKey,
-                             fields.AltKey, fields.CancelKey, {}, {});
+    if (fields.ShowDetails)
+        return ShowDetailsDialog(fields.Width, fields.Icon, fields.TextKey, fields.Details, fields.OKKey,
+                                 fields.AltKey, fields.CancelKey);
+    return ShowDialog(fields.Width, fields.Icon, fields.TextKey, fields.ShowExplanation, fields.OKKey,
+                      fields.AltKey, fields.CancelKey);
+}
+
+// ---- Details dialogs ---------------------------------------------------------
+
+namespace {
+
+DialogRequest DescribedDetails(int32_t width, int32_t height, const PicturePtr& icon, const QString& textKey,
+                               const QString& title, const QString& message, const QStringList& details)
+{
+    DialogRequest request = Described(width, icon, textKey, title, message, QString());
+    request.kind = DialogRequest::e_Kind::Details;
+    request.height = height;
+    request.details = details;
+    return request;
+}
+
+DialogRequest DescribedDetails(int32_t width, int32_t height, const PicturePtr& icon, const QString& textKey,
+                               const QStringList& details, const QString& okKey, const QString& altKey,
+                               const QString& cancelKey)
+{
+    DialogRequest request =
+        DescribedDetails(width, height, icon, textKey, VizuConstUtil_Language::GetTextTitle(textKey, false),
+                         VizuConstUtil_Language::GetTextMessage(textKey, false), details);
+    request.SetButtonKeys(okKey, altKey, cancelKey);
+    return request;
+}
+
+} // namespace
+
+e_DialogResult GetDetailsDialogResult(int32_t width, int32_t height, const PicturePtr& icon,
+                                      const QString& title, const QString& message,
+                                      const QStringList& details, bool showOK, const QString& okCaption,
+                                      bool showAlternate, const QString& alternateCaption, bool showCancel,
+                                      const QString& cancelCaption, bool showCheckBox,
+                                      const QString& checkBoxCaption, bool& neverShowAgain,
+                                      const DictionaryPtr& values)
+{
+    DialogRequest request = DescribedDetails(width, height, icon, QString(), title, message, details);
+    request.SetButtons(showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.SetCheckBox(showCheckBox, checkBoxCaption);
+    return Ask(request, values, neverShowAgain);
+}
+
+e_DialogResult ShowDetailsDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
+                                 const QStringList& details, const QString& okKey, const QString& altKey,
+                                 const QString& cancelKey, const DictionaryPtr& values)
+{
+    bool neverShowAgain = false;
+    return Ask(DescribedDetails(width, 0, icon, textKey, details, okKey, altKey, cancelKey), values,
+               neverShowAgain);
+}
+
+e_DialogResult ShowOptionalDetailsDialog(int32_t width, int32_t height, const PicturePtr& icon,
+                                         const QString& textKey, const QStringList& details,
+                                         const QString& okKey, const QString& altKey,
+                                         const QString& cancelKey, const QString& neverShowKey,
+                                         bool forceShow, const DictionaryPtr& values)
+{
+    const auto describe = [&] {
+        return DescribedDetails(width, height, icon, textKey, details, okKey, altKey, cancelKey);
+    };
+    return AskOptional(QStringLiteral("VizuGUIConstUtil_UI.ShowOptionalDetailsDialog"), true, describe,
+                       neverShowKey, forceShow, values, QString());
 }
 
 namespace Testing {

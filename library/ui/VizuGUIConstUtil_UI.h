@@ -3,19 +3,23 @@
 #include "framework/Dictionary.h"
 #include "framework/Picture.h"
 #include "library/ui/VizuConstUtil_Dialog.h"
+#include "library/ui/VizuDialogButtons.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <QString>
+#include <QStringList>
 
 class VizuGUISessionObj;
 class VizuMessageDialogProperties;
 class VizuPrintObj;
 
-// The dialog service: message dialogs built from text keys, optional dialogs
-// whose answer the user may have remembered under a never-show key, and the
-// remove and save confirmations. Every dialog and alert opens on the main
+// The dialog service: message and details dialogs built from text keys,
+// optional dialogs whose answer the user may have remembered under a
+// never-show key, the remove and save confirmations, and the dialogs that
+// tasks ask for in their request records (the input dialog's calls are in
+// VizuGUIConstUtil_UI_Input.h). Every dialog and alert opens on the main
 // thread: a call from another thread is carried there, and a modal one waits
 // for the answer. A dialog that cannot be shown answers Cancel. Errors are
 // not caught here.
@@ -32,6 +36,7 @@ extern int32_t g_AlertWidth;
 // dialogs refuse without one. Takedown forgets only the session.
 void Setup(const std::shared_ptr<VizuGUISessionObj>& session);
 void Takedown();
+std::shared_ptr<VizuGUISessionObj> GetSession();
 
 // The dialog of a text key: its title, message and (when asked) explanation
 // from the text tables, a button for each non-empty key captioned by its action
@@ -75,13 +80,42 @@ ShowOptionalSaveDialog(int32_t width, const PicturePtr& icon, const QString& tex
                        const std::shared_ptr<VizuPrintObj>& object, const QString& neverShowKey,
                        bool forceShow, const DictionaryPtr& values = {}, const QString& url = {});
 
-// Shows the dialog that a request record describes; writes nothing into it.
+// The details dialog of a text key: its title and message (no explanation)
+// above the lines, one a row, shown as they are (the values replace their
+// placeholders in the title and the message only); a button for each
+// non-empty key. Never offers the box.
+VizuConstUtil_Dialog::e_DialogResult ShowDetailsDialog(int32_t width, const PicturePtr& icon,
+                                                       const QString& textKey, const QStringList& details,
+                                                       const QString& okKey, const QString& altKey,
+                                                       const QString& cancelKey,
+                                                       const DictionaryPtr& values = {});
+
+// As ShowDetailsDialog with a height and a never-show key, remembered as
+// ShowOptionalDialog remembers. Always needs a session: without one the
+// answer is Cancel.
+VizuConstUtil_Dialog::e_DialogResult
+ShowOptionalDetailsDialog(int32_t width, int32_t height, const PicturePtr& icon, const QString& textKey,
+                          const QStringList& details, const QString& okKey, const QString& altKey,
+                          const QString& cancelKey, const QString& neverShowKey, bool forceShow,
+                          const DictionaryPtr& values = {});
+
+// Shows finished texts above the lines and answers; the box's value comes back in neverShowAgain.
+VizuConstUtil_Dialog::e_DialogResult
+GetDetailsDialogResult(int32_t width, int32_t height, const PicturePtr& icon, const QString& title,
+                       const QString& message, const QStringList& details, bool showOK,
+                       const QString& okCaption, bool showAlternate, const QString& alternateCaption,
+                       bool showCancel, const QString& cancelCaption, bool showCheckBox,
+                       const QString& checkBoxCaption, bool& neverShowAgain, const DictionaryPtr& values);
+
+// Shows the dialog that a request record describes (optional before details
+// before plain); writes nothing into it.
 VizuConstUtil_Dialog::e_DialogResult ShowDialog(const VizuMessageDialogProperties& record);
 
-// What the message window shows: finished texts and captions.
-struct DialogRequest
+// What the message or details window shows: finished texts and captions.
+struct DialogRequest : VizuDialogButtons
 {
-    enum class e_Kind { Dialog, Alert };
+    // A dialog and an alert open in the message window, details in the details window.
+    enum class e_Kind { Dialog, Alert, Details };
     e_Kind kind = e_Kind::Dialog;
     int32_t width = 0;
     int32_t height = 0;
@@ -91,17 +125,11 @@ struct DialogRequest
     QString title;
     QString message;
     QString explanation;
-    bool showOK = false;
-    QString okCaption;
-    bool showAlternate = false;
-    QString alternateCaption;
-    bool showCancel = false;
-    QString cancelCaption;
-    bool showCheckBox = false;
-    QString checkBoxCaption;
     // An empty URL shows no link; an empty link text shows the URL.
     QString url;
     QString linkText;
+    // The rows of a details dialog.
+    QStringList details;
     // A modeless window (an alert) returns at once and deletes itself when closed.
     bool modal = true;
 };
@@ -114,8 +142,8 @@ struct DialogAnswer
     bool shown = true;
 };
 
-// Shows the window on the main thread; every dialog and alert passes here.
-// A dialog, not an alert, hides the start-up screen first.
+// Shows the window on the main thread; every dialog and alert but the input
+// dialog passes here. A dialog, not an alert, hides the start-up screen first.
 DialogAnswer Present(const DialogRequest& request);
 
 namespace Testing {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <QRect>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // Control helpers of the dialog and control module. The setters change a
 // control only when the new state differs from its present one, so repeated
@@ -25,5 +25,14 @@ void SetControlVisible(QWidget* control, bool visible);
 void SetWindowVisible(QWidget* window, bool visible);
 // Texts are compared exactly, so a change of letter case shows.
 void SetControlText(QWidget* control, const QString& text);
+
+// A control made by a window that places its controls itself: put at its
+// rectangle and shown or hidden, handed back as made.
+template <class Control> Control* PlaceControl(Control* control, const QRect& geometry, bool visible)
+{
+    control->setGeometry(geometry);
+    control->setVisible(visible);
+    return control;
+}
 
 } // namespace VizuGUIConstUtil_UI

@@ -1,20 +1,15 @@
-// The input dialog as a plain Qt dialog.
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
 
 #include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuInterfaces.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuDialog_Input.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 
 #include <mutex>
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMetaObject>
-#include <QPixmap>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QThread>
-#include <QVBoxLayout>
 
 namespace VizuGUIConstUtil_UI {
 
@@ -25,76 +20,47 @@ namespace {
 std::mutex g_ScriptLock;
 Testing::InputDialogScript g_Script;
 
-QString Filled(QString text, const DictionaryPtr& values)
+QString Filled(QString text, const QString& placeholder, const QString& value)
 {
-    if (!values) return text;
-    for (const auto& [key, value] : *values)
-        text.replace(key.ToText(), value.ToText());
-    return text;
+    return text.replace(placeholder, value, Qt::CaseInsensitive);
 }
 
-QString Caption(const QString& actionKey)
+void Fill(VizuDialog_Input& window, const InputDialogRequest& request)
 {
-    return actionKey.isEmpty() ? QString() : VizuConstUtil_Language::GetTextAction(actionKey, false);
-}
-
-void AddButton(QDialogButtonBox& box, QDialog& dialog, const QString& caption, e_DialogResult result,
-               QDialogButtonBox::ButtonRole role)
-{
-    if (caption.isEmpty()) return;
-    QPushButton* button = box.addButton(caption, role);
-    QObject::connect(button, &QPushButton::clicked, &dialog,
-                     [&dialog, result] { dialog.done(static_cast<int>(result)); });
+    window.SetDimensions(request.width, request.height);
+    window.SetBackDrop(request.icon);
+    window.SetMessage(request.title, request.message);
+    window.SetExplanation(request.explanation);
+    window.SetInput(request.initialText);
+    window.ShowButtons(request);
 }
 
 InputDialogAnswer ShowWindow(const InputDialogRequest& request)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return {};
-    QDialog dialog;
-    dialog.setWindowTitle(request.title);
-    dialog.resize(request.width, request.height);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* top = new QHBoxLayout;
-    layout->addLayout(top);
-    if (request.icon) {
-        auto* icon = new QLabel;
-        icon->setPixmap(QPixmap::fromImage(request.icon->Image()));
-        top->addWidget(icon, 0, Qt::AlignTop);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        VizuModule_Log::LogError(QStringLiteral(
+            "VizuGUIConstUtil_UI.GetInputDialogResult : There is no window system to show dialogs."));
+        return {};
     }
-    auto* texts = new QVBoxLayout;
-    top->addLayout(texts, 1);
-    auto* message = new QLabel(request.message);
-    message->setWordWrap(true);
-    texts->addWidget(message);
-    if (!request.explanation.isEmpty()) {
-        auto* explanation = new QLabel(request.explanation);
-        explanation->setWordWrap(true);
-        texts->addWidget(explanation);
-    }
-    auto* field = new QPlainTextEdit(request.initialText);
-    layout->addWidget(field, 1);
-    auto* buttons = new QDialogButtonBox;
-    layout->addWidget(buttons);
-    AddButton(*buttons, dialog, request.okCaption, e_DialogResult::OK, QDialogButtonBox::AcceptRole);
-    AddButton(*buttons, dialog, request.alternateCaption, e_DialogResult::Alternate,
-              QDialogButtonBox::ActionRole);
-    AddButton(*buttons, dialog, request.cancelCaption, e_DialogResult::Cancel, QDialogButtonBox::RejectRole);
-    const int code = dialog.exec();
-    InputDialogAnswer answer;
-    // A window closed without a button answers Cancel.
-    answer.result = code == 1 || code == 3 ? static_cast<e_DialogResult>(code) : e_DialogResult::Cancel;
-    answer.input = field->toPlainText();
-    return answer;
+    VizuDialog_Input window;
+    Fill(window, request);
+    window.exec();
+    return {window.GetButton(), window.GetInput(), window.NeverShow()};
 }
 
 InputDialogAnswer PresentHere(const InputDialogRequest& request)
 {
+    if (const auto session = GetSession()) session->ShowStartupScreen(false);
     Testing::InputDialogScript script;
     {
         const std::lock_guard lock(g_ScriptLock);
         script = g_Script;
     }
-    return script ? script(request) : ShowWindow(request);
+    if (!script) return ShowWindow(request);
+    InputDialogAnswer answer = script(request);
+    // The window keeps the text after OK only.
+    if (answer.result != e_DialogResult::OK) answer.input.clear();
+    return answer;
 }
 
 InputDialogAnswer Present(const InputDialogRequest& request)
@@ -108,7 +74,48 @@ InputDialogAnswer Present(const InputDialogRequest& request)
     return answer;
 }
 
+// Puts the values in place of their placeholders (message, explanation,
+// initial text, title; never the captions), shows the request and answers.
+e_DialogResult Ask(InputDialogRequest request, const DictionaryPtr& values, QString& input,
+                   bool& neverShowAgain)
+{
+    if (values)
+        for (const auto& [key, value] : *values) {
+            const QString placeholder = key.ToText();
+            const QString text = value.ToText();
+            request.message = Filled(request.message, placeholder, text);
+            request.explanation = Filled(request.explanation, placeholder, text);
+            request.initialText = Filled(request.initialText, placeholder, text);
+            request.title = Filled(request.title, placeholder, text);
+        }
+    const InputDialogAnswer answer = Present(request);
+    neverShowAgain = answer.neverShowAgain;
+    input = answer.input;
+    return answer.result;
+}
+
 } // namespace
+
+e_DialogResult GetInputDialogResult(int32_t width, int32_t height, const PicturePtr& icon,
+                                    const QString& title, const QString& message, const QString& explanation,
+                                    bool showOK, const QString& okCaption, bool showAlternate,
+                                    const QString& alternateCaption, bool showCancel,
+                                    const QString& cancelCaption, QString& input, const QString& initialText,
+                                    bool showCheckBox, const QString& checkBoxCaption, bool& neverShowAgain,
+                                    const DictionaryPtr& values)
+{
+    InputDialogRequest request;
+    request.width = width;
+    request.height = height;
+    request.icon = icon;
+    request.title = title;
+    request.message = message;
+    request.explanation = explanation;
+    request.initialText = initialText;
+    request.SetButtons(showOK, okCaption, showAlternate, alternateCaption, showCancel, cancelCaption);
+    request.SetCheckBox(showCheckBox, checkBoxCaption);
+    return Ask(request, values, input, neverShowAgain);
+}
 
 e_DialogResult ShowInputDialog(int32_t width, int32_t height, const PicturePtr& icon, const QString& textKey,
                                bool showExplanation, const QString& okKey, const QString& alternateKey,
@@ -120,19 +127,15 @@ e_DialogResult ShowInputDialog(int32_t width, int32_t height, const PicturePtr& 
     request.height = height;
     request.icon = icon;
     request.textKey = textKey;
-    request.title = Filled(VizuConstUtil_Language::GetTextTitle(textKey, false), values);
-    request.message = Filled(VizuConstUtil_Language::GetTextMessage(textKey, false), values);
+    request.title = VizuConstUtil_Language::GetTextTitle(textKey, false);
+    request.message = VizuConstUtil_Language::GetTextMessage(textKey, false);
     if (showExplanation)
-        request.explanation = Filled(
-            VizuConstUtil_Language::GetTextMessage(textKey + QStringLiteral("_Explanation"), false), values);
-    request.okCaption = Caption(okKey);
-    request.alternateCaption = Caption(alternateKey);
-    request.cancelCaption = Caption(cancelKey);
-    request.initialText = Filled(initialText, values);
-    const InputDialogAnswer answer = Present(request);
-    // Only OK hands the typed text back.
-    input = answer.result == e_DialogResult::OK ? answer.input : QString();
-    return answer.result;
+        request.explanation =
+            VizuConstUtil_Language::GetTextMessage(textKey + QStringLiteral("_Explanation"), false);
+    request.initialText = initialText;
+    request.SetButtonKeys(okKey, alternateKey, cancelKey);
+    bool neverShowAgain = false;
+    return Ask(request, values, input, neverShowAgain);
 }
 
 namespace Testing {

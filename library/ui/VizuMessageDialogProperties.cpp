@@ -24,9 +24,7 @@ VizuMessageDialogProperties::VizuMessageDialogProperties()
 void VizuMessageDialogProperties::Reset()
 {
     const std::lock_guard guard(m_Lock);
-    Fields fresh;
-    fresh.CancelKey = m_Fields.CancelKey;
-    m_Fields = fresh;
+    m_Fields = Fields();
 }
 
 VizuMessageDialogProperties::Fields VizuMessageDialogProperties::Snapshot() const

@@ -11,7 +11,10 @@
 
 // A dialog that a task asks the main thread to show, and its answer. A task
 // thread fills it and the task timer answers it, so every field is read and
-// written under the record's own lock.
+// written under the record's own lock. The dialog is optional (a remembered
+// answer under PreferenceKey) when IsOptional is set, else a details list
+// when ShowDetails is set, else a plain message dialog; an empty button key
+// hides its button.
 class VizuMessageDialogProperties : public Object
 {
 public:
@@ -37,7 +40,8 @@ public:
 
     VizuMessageDialogProperties();
 
-    // Back to the defaults; the cancel key is kept.
+    // Back to the defaults: every key emptied, Width 500, Result OK, every flag
+    // cleared, no icon, no details.
     void Reset();
     Fields Snapshot() const;
 

@@ -63,6 +63,14 @@ void VizuProgressDialogProperties::SetMessage(const QString& value)
 {
     Write(m_Lock, m_Fields.Message, value);
 }
+QString VizuProgressDialogProperties::Explanation() const
+{
+    return Read(m_Lock, m_Fields.Explanation);
+}
+void VizuProgressDialogProperties::SetExplanation(const QString& value)
+{
+    Write(m_Lock, m_Fields.Explanation, value);
+}
 int32_t VizuProgressDialogProperties::Width() const
 {
     return Read(m_Lock, m_Fields.Width);

@@ -9,9 +9,13 @@
 
 class VizuProgressObj;
 
-// The progress a task publishes for its progress window. The task body writes
-// it on its own thread and the task timer reads it on the main thread, so
-// every field is read and written under the record's own lock.
+// What a task's progress window is to show. The task body writes it on its
+// own thread and the task timer applies it to the window on the main thread
+// on every tick, so every field is read and written under the record's own
+// lock and the window takes a copy (Snapshot). The window shows while
+// Visible is set; a width or height below the window's minimum is raised to
+// it; with a progress source the bar and the message follow the source
+// instead of Progress (a percentage).
 class VizuProgressDialogProperties : public Object
 {
 public:
@@ -22,6 +26,7 @@ public:
         bool ShowExplanation = false;
         QString Title;
         QString Message;
+        QString Explanation;
         int32_t Width = 0;
         int32_t Height = 0;
         double Progress = 0;
@@ -41,6 +46,8 @@ public:
     void SetTitle(const QString& value);
     QString Message() const;
     void SetMessage(const QString& value);
+    QString Explanation() const;
+    void SetExplanation(const QString& value);
     int32_t Width() const;
     void SetWidth(int32_t value);
     int32_t Height() const;

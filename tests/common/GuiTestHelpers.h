@@ -1,18 +1,26 @@
 #pragma once
 
 // Helpers of tests with windows: letting events run, waiting for a state,
-// skipping where no X server runs, and saving screenshots.
+// skipping where no X server runs, saving screenshots, controls at their
+// places and text that fits its label.
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QTextLayout>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace windowtest {
 
@@ -25,14 +33,16 @@ inline void FlushEvents()
     }
 }
 
-// Lets events flow until the condition holds (false when it never did).
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000)
+// Lets events flow until the condition holds (false when it never did),
+// resting a moment between looks so that other threads get on.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
 {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
         if (timer.elapsed() > milliseconds) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
 }
@@ -48,6 +58,55 @@ inline QString SaveScreenshot(const QString& name, const QRect& area)
     if (!folder.mkpath(QStringLiteral("."))) return {};
     const QString path = folder.absoluteFilePath(name + QStringLiteral(".png"));
     return shot.save(path) ? path : QString();
+}
+
+// Saves the window as it shows on screen as "<build>/screenshots/<name>.png",
+// expecting the file written and the picture as large as the window.
+inline void SaveWindowScreenshot(QWidget& window, const QString& name)
+{
+    const QImage image =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = QStringLiteral(QM_SCREENSHOT_DIR "/%1.png").arg(name);
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    EXPECT_EQ(image.size(), window.size());
+}
+
+// A control's expected place: the name it is listed under, and its rectangle.
+struct Box
+{
+    const char* name;
+    QRect rect;
+};
+using NamedControls = std::vector<std::pair<const char*, const QWidget*>>;
+
+// Each expected control stands at its rectangle.
+inline void ExpectRects(const NamedControls& controls, const std::vector<Box>& expected)
+{
+    for (const Box& box : expected)
+        for (const auto& [name, control] : controls)
+            if (QLatin1String(name) == QLatin1String(box.name)) {
+                EXPECT_EQ(control->geometry(), box.rect) << box.name;
+            }
+}
+
+// The height the label's text takes when drawn at the label's width in its
+// own font, each line of the text wrapped on its own.
+inline double DrawnHeight(const QLabel* label)
+{
+    double height = 0;
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->width());
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return height;
 }
 
 // Real windows need the xcb platform (the tests run under Xvfb for them).

@@ -4,9 +4,11 @@
 #include "TestHome.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qmtest {
@@ -39,5 +41,10 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // By its bytes: some tests make names that are not UTF-8, which QDir cannot name.
+    home.setAutoRemove(false);
+    std::error_code ec;
+    std::filesystem::remove_all(QFile::encodeName(home.path()).toStdString(), ec);
+    return result;
 }

@@ -557,6 +557,52 @@ TEST(XmlDocument, DeclaredEncodings)
     }
 }
 
+// A declaration is refused unless the reader takes it as it stands, so the
+// writer never gives back one that no longer loads.
+TEST(XmlDocument, DeclarationsLoadOnlyAsTheReaderTakesThem)
+{
+    const char* refused[] = {
+        "<?xml /><o?>",                                       // no pseudo-attribute, markup inside
+        "<?xml n=\"?>\"/><:/>",                               // a value holding its end
+        "u<?xml encoding=\"F\"?><o/>",                        // not at the start
+        " <?xml version=\"1.0\"?><a/>",                       // not at the start
+        "<!--c--><?xml version=\"1.0\"?><a/>",                // after a comment
+        "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>", // twice
+        "<?XML version=\"1.0\"?><a/>",                        // the name in capitals
+        "<?xml version='1\"0'?><a/>",                         // a quote inside the value
+        "<?xml version=\"1.\x11\"?><a/>",                     // a control character, which the writer escapes
+        "<?xml version=\"1.\xC3\xA9\"?><a/>",                 // beyond ASCII
+        "<?xml version=\"1.0\"encoding=\"UTF-8\"?><a/>",      // no blank between
+    };
+    for (const char* xml : refused) {
+        for (const bool preserve : {true, false}) {
+            XmlDocumentPtr doc = XmlDocument::Create();
+            doc->SetPreserveWhitespace(preserve);
+            EXPECT_THROW(doc->LoadXml(QByteArray(xml)), XmlException) << xml;
+            EXPECT_TRUE(doc->DocumentElement().IsNull()) << xml;
+        }
+    }
+    const char* taken[] = {
+        "<?xml?><a/>",
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?>\n<a/>",
+        "<?xml\tversion = \"1.0\"\n?><a/>",
+    };
+    for (const char* xml : taken) {
+        for (const bool preserve : {true, false}) {
+            XmlDocumentPtr doc = XmlDocument::Create();
+            doc->SetPreserveWhitespace(preserve);
+            ASSERT_NO_THROW(doc->LoadXml(QByteArray(xml))) << xml;
+            TouchWithoutChange(doc);
+            const QByteArray written = doc->ToBytes();
+            XmlDocumentPtr again = XmlDocument::Create();
+            again->SetPreserveWhitespace(preserve);
+            ASSERT_NO_THROW(again->LoadXml(written)) << written.constData();
+            TouchWithoutChange(again);
+            EXPECT_EQ(again->ToBytes(), written) << xml;
+        }
+    }
+}
+
 TEST(XmlDocument, ParseErrorsNameThePlace)
 {
     const char* bad[] = {"", "<a>", "<a></b>", "<a b=\"1/>", "text", "<a/><b/>", "<!-- x"};

@@ -6,23 +6,25 @@
 // IDML package.
 
 #include "framework/Color.h"
+#include "framework/Dictionary.h"
 #include "framework/ZipArchive.h"
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/QMLanguage_German.h"
 #include "library/localization/VizuLanguages.h"
 #include "model/QMAssignment.h"
 #include "model/QMColors.h"
 #include "model/QMCombStyles.h"
-#include "model/QMSessionObj.h"
 #include "model/QMStyles.h"
+#include "RecordingSession.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/ProgramLanguages.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <QBuffer>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -45,14 +47,6 @@ inline QString ReadFixture(const QString& name)
     return QString::fromUtf8(qmtest::ReadBytes(QStringLiteral(QM_TEST_DATA_DIR "/model/") + name));
 }
 
-// The session's side of notifications, kept for the test to read.
-class RecordingSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString& message) override { messages << message; }
-    QStringList messages;
-};
-
 // An assignment of a recording session; the test holds both.
 struct AssignmentOfSession
 {
@@ -63,14 +57,16 @@ struct AssignmentOfSession
 // English and German registered, English the base; the given one current.
 inline void UseLanguage(bool german)
 {
-    VizuLanguages::Clear();
-    VizuLanguages::Setup();
-    const auto english = std::make_shared<QMLanguage_English>();
-    const auto germanTable = std::make_shared<QMLanguage_German>();
-    VizuLanguages::AddLanguage(english);
-    VizuLanguages::AddLanguage(germanTable);
-    VizuLanguages::SetBaseLanguage(english->GetCode());
-    VizuLanguages::SetLanguage(german ? germanTable->GetCode() : english->GetCode());
+    qmtest::UseProgramLanguages(german ? QStringLiteral("de_DE") : QStringLiteral("en_US"));
+}
+
+// A dictionary of style entries, texts for keys and values.
+inline DictionaryPtr Entries(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    auto dictionary = std::make_shared<Dictionary>();
+    for (const auto& [key, value] : entries)
+        dictionary->SetValue(QString::fromUtf8(key), Variant(QString::fromUtf8(value)));
+    return dictionary;
 }
 
 // The languages for the life of a test.

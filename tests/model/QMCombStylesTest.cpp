@@ -32,14 +32,6 @@ public:
     using QMCombStyles::GetIdxFromID;
 };
 
-DictionaryPtr Entries(std::initializer_list<std::pair<const char*, const char*>> entries)
-{
-    auto dictionary = std::make_shared<Dictionary>();
-    for (const auto& [key, value] : entries)
-        dictionary->SetValue(QString::fromUtf8(key), Variant(QString::fromUtf8(value)));
-    return dictionary;
-}
-
 // An assignment with the fixture's swatches and document styles and one
 // manual style of each kind, as the stories would register them.
 class QMCombStylesTest : public ::testing::Test

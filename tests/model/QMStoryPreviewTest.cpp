@@ -3,11 +3,11 @@
 // probed on the drawn pixels).
 #include "model/QMStoryPreview.h"
 
+#include "framework/Graphics.h"
 #include "library/files/VizuModule_Log.h"
 #include "ModelTestSupport.h"
 
 #include <cmath>
-#include <QPainter>
 #include <vector>
 
 using VizuModule_Log::e_Level;
@@ -45,7 +45,8 @@ struct State
 
 // The outline drawn on a white surface of 400 × 300 with a pen of 1 pixel;
 // the rectangle (0.25, 0.25)-(0.75, 0.75) stands at (100, 75)-(300, 225), its
-// outline at (95, 70)-(305, 230).
+// outline of 210 × 160 at (95, 70), the pen inside it: its last column is 304,
+// its last row 229.
 QImage Drawn(const QMStoryPreviewPtr& preview, const State& state)
 {
     QImage surface(400, 300, QImage::Format_ARGB32);
@@ -55,9 +56,10 @@ QImage Drawn(const QMStoryPreviewPtr& preview, const State& state)
     preview->cp_Locked(state.locked);
     preview->SetGraphicsWidth(surface.width());
     preview->SetGraphicsHeight(surface.height());
-    QPainter g(&surface);
-    g.setPen(QPen(Qt::black, 1));
-    preview->Draw(&g, 0, 0, state.overlays);
+    {
+        Graphics g(surface);
+        preview->Draw(&g, 0, 0, state.overlays);
+    }
     return surface;
 }
 
@@ -127,10 +129,11 @@ TEST(QMStoryPreview, NormalOutlinesTakeTheColourOfTheStorysState)
         }
         const QColor colour(QString::fromLatin1(c.colour));
         // The frame 5 pixels outside the rectangle on each side, square corners.
-        for (const QPoint& p : {QPoint(95, 150), QPoint(305, 150), QPoint(200, 70), QPoint(200, 230),
-                                QPoint(95, 70), QPoint(305, 230)})
+        for (const QPoint& p : {QPoint(95, 150), QPoint(304, 150), QPoint(200, 70), QPoint(200, 229),
+                                QPoint(95, 70), QPoint(304, 229)})
             EXPECT_EQ(image.pixelColor(p), colour) << p.x() << "," << p.y();
         EXPECT_EQ(image.pixelColor(94, 150), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(305, 150), QColor(Qt::white));
         // Filled at 20 % inside.
         EXPECT_TRUE(Near(image.pixelColor(120, 100), Tinted(colour)))
             << image.pixelColor(120, 100).name().toStdString();
@@ -196,16 +199,20 @@ TEST(QMStoryPreview, OutlinesStandFivePixelsOutsideFromTheDrawnPosition)
     preview->cp_Selected(true);
     QImage surface(400, 300, QImage::Format_ARGB32);
     surface.fill(Qt::white);
-    QPainter g(&surface);
-    g.setPen(QPen(Qt::black, 1));
-    preview->Draw(&g, 10, 20, false);
-    g.end();
+    {
+        // The preview window's pen: 2 × 2, inside the outline.
+        Graphics g(surface);
+        g.SetPenWidth(2);
+        g.SetPenHeight(2);
+        preview->Draw(&g, 10, 20, false);
+    }
     const QColor selected(0x7E, 0xA8, 0xE5);
-    EXPECT_EQ(surface.pixelColor(105, 100), selected);
-    EXPECT_EQ(surface.pixelColor(315, 100), selected);
-    EXPECT_EQ(surface.pixelColor(200, 65), selected);
-    EXPECT_EQ(surface.pixelColor(200, 155), selected);
+    for (const QPoint& p : {QPoint(105, 100), QPoint(106, 100), QPoint(313, 100), QPoint(314, 100),
+                            QPoint(200, 65), QPoint(200, 66), QPoint(200, 153), QPoint(200, 154)})
+        EXPECT_EQ(surface.pixelColor(p), selected) << p.x() << "," << p.y();
     EXPECT_EQ(surface.pixelColor(104, 100), QColor(Qt::white));
+    EXPECT_EQ(surface.pixelColor(315, 100), QColor(Qt::white));
+    EXPECT_EQ(surface.pixelColor(200, 155), QColor(Qt::white));
     // A point in the drawn margin is not in the rectangle.
     EXPECT_FALSE(preview->Contains(98, 60));
     EXPECT_TRUE(preview->Contains(100, 50));

@@ -7,14 +7,6 @@ using namespace modeltest;
 
 namespace {
 
-DictionaryPtr Entries(std::initializer_list<std::pair<const char*, const char*>> entries)
-{
-    auto dictionary = std::make_shared<Dictionary>();
-    for (const auto& [key, value] : entries)
-        dictionary->SetValue(QString::fromUtf8(key), Variant(QString::fromUtf8(value)));
-    return dictionary;
-}
-
 class QMStylesTest : public ::testing::Test
 {
 protected:

@@ -6,11 +6,10 @@
 
 #include "framework/Dictionary.h"
 #include "framework/XmlDocument.h"
-#include "library/core/VizuConstUtil_Busy.h"
 #include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
 #include "model/QMModule_LoadInfo.h"
 #include "model/QMSpread.h"
+#include "tests/common/PrivatePreferences.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -151,29 +150,14 @@ inline std::vector<double> PointsOf(const QMPreviewObjectPtr& preview, double wi
 
 // The user preferences in a private folder for the life of a test, with
 // "QM1.2.2_IncludeMasterSpreadStories" false as the session declares it.
-class UserPreferences
+class UserPreferences : public qmtest::PrivatePreferences
 {
 public:
     UserPreferences()
+        : PrivatePreferences(
+              {}, std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_IncludeMasterSpreadStories", false}}))
     {
-        VizuConstUtil_Busy::Setup();
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        VizuModule_Preferences::Setup(
-            {}, std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_IncludeMasterSpreadStories", false}}),
-            std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
     }
-    ~UserPreferences()
-    {
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
-    UserPreferences(const UserPreferences&) = delete;
-    UserPreferences& operator=(const UserPreferences&) = delete;
 
     static void IncludeMasterSpreads(bool include)
     {

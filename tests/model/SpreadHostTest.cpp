@@ -6,11 +6,12 @@
 // spread pictures (saved under screenshots/spreads and probed). Then the
 // spread index of restarted and repeated numbering against the spread the
 // note-placing script puts a note on.
+#include "framework/Graphics.h"
 #include "idml/IDML_Global.h"
-#include "library/ui/VizuModule_Graphics_Least.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "model/QMAssignment.h"
-#include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
+#include "RecordingSession.h"
 #include "scripting/ExportRunSupport.h"
 #include "SpreadFixtures.h"
 #include "tests/common/LayoutPackage.h"
@@ -27,13 +28,6 @@
 using namespace modeltest;
 
 namespace {
-
-class RecordingSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString& message) override { messages << message; }
-    QStringList messages;
-};
 
 // The text frames the host lists on each spread (master spreads, then
 // spreads), by the spread's numeric ID, with their bounds in points from the
@@ -104,8 +98,9 @@ void DrawOutline(QImage* canvas, const QMStoryPreviewPtr& preview, const QString
     preview->cp_Locked(state.locked);
     preview->SetGraphicsWidth(canvas->width());
     preview->SetGraphicsHeight(canvas->height());
-    QPainter g(canvas);
-    g.setPen(QPen(Qt::black, 2));
+    Graphics g(*canvas);
+    g.SetPenWidth(2);
+    g.SetPenHeight(2);
     preview->Draw(&g, 0, 0, state.overlays);
 }
 
@@ -225,7 +220,7 @@ protected:
         if (!state.locked || items.size() != 1 || std::min(outline.width(), outline.height()) < 80) return;
         QImage fill = Canvas(picture);
         {
-            QPainter g(&fill);
+            Graphics g(fill);
             VizuModule_Graphics::ApplyOverlay(&g, state.colour, 20, outline.left(), outline.top(),
                                               outline.width(), outline.height());
         }

@@ -2,6 +2,7 @@
 
 #include "framework/XmlNode.h"
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTException.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
@@ -54,6 +55,16 @@ QString FormattedText::checkFontName(const QString& name) const
     return trimmed;
 }
 
+int32_t FormattedText::getWordCount() const
+{
+    return FTRequire(m_doc, QStringLiteral("FormattedText.getWordCount: the document")).getWordCount();
+}
+
+FTDocumentPtr FormattedText::clone(FormattedText& target) const
+{
+    return FTRequire(m_doc, QStringLiteral("FormattedText.clone: the document")).clone(&target);
+}
+
 bool FormattedText::setInhibitUpdates(bool inhibit)
 {
     const bool previous = m_inhibitUpdates;
@@ -100,6 +111,12 @@ void FormattedText::callSelectionChangedEvent()
 {
     eventRaised(QStringLiteral("SelectionChanged"), {});
     if (m_hostEvents.SelectionChanged) m_hostEvents.SelectionChanged();
+}
+
+void FormattedText::callTextChanged()
+{
+    eventRaised(QStringLiteral("TextChanged"), {});
+    if (m_hostEvents.TextChanged) m_hostEvents.TextChanged();
 }
 
 void FormattedText::callInsertionPointChangedEvent(const FTInsertionOffsetPtr& previous,

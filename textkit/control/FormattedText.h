@@ -11,16 +11,22 @@
 #include <Qt>
 #include <vector>
 
+class FolderItem;
 class FTCUndoManager;
 class FTScrollBar;
+class FTScrollbar;
 class FTSpecialChar;
+class MenuItem;
+class QMimeData;
 class XmlNode;
+using FolderItemPtr = std::shared_ptr<FolderItem>;
+using MenuItemPtr = std::shared_ptr<MenuItem>;
 
 // The text editor control as the kit meets it: its settings, its zoom and
 // view mode, and the bridges (call...) through which the document and its
-// objects reach the host. It has no widget: the window control derives from
-// it and supplies the display, focus and scrolling; FTHeadlessControl answers
-// them with settable values for tests.
+// objects reach the host. It has no widget: the window control
+// (FormattedTextWidget) derives from it and supplies the display, focus and
+// scrolling; FTHeadlessControl answers them with settable values for tests.
 //
 // Kit objects link back to the control without owning it (selfLink); once the
 // control is gone those links answer nothing.
@@ -29,23 +35,53 @@ class FormattedText
 public:
     enum class ViewMode : int32_t { Page = 0, Normal = 1, Edit = 2, Single = 3 };
 
-    // The host's handlers, one per event. A handler left empty means that the
-    // host does not handle the event: raising it does nothing and answers the
-    // empty value (nil, False, empty text, no words).
+    // The host's handlers, one per event of the control's 43. A handler left
+    // empty means that the host does not handle the event: raising it does
+    // nothing and answers the empty value (nil, False, empty text, no words).
+    // Drag items are the drag's MIME data.
     struct HostEvents
     {
         std::function<void()> Close;
+        std::function<bool(const MenuItemPtr& base, int32_t x, int32_t y)> ConstructContextualMenu;
+        std::function<bool(const MenuItemPtr& item)> ContextualMenuAction;
         std::function<FTParagraphStylePtr()> DefaultParagraphStyle;
+        std::function<void(int32_t x, int32_t y)> DoubleClick;
+        std::function<bool(const QMimeData* item, int32_t action)> DragEnter;
+        std::function<void(const QMimeData* item, int32_t action)> DragExit;
+        std::function<void(const FolderItemPtr& file, const FTInsertionOffsetPtr& position)> DropFolderItem;
+        std::function<bool(const QMimeData* item, int32_t action)> DropObject;
+        std::function<void()> EnableMenuItems;
+        std::function<FTScrollbar*()> GetHorizontalScrollbar;
+        std::function<FTScrollbar*()> GetVerticalScrollbar;
+        std::function<void()> GotFocus;
         std::function<bool(const FTPicturePtr& picture)> InsertImage;
         std::function<void(const FTInsertionOffsetPtr& previous, const FTInsertionOffsetPtr& current)>
             InsertionPointChanged;
+        std::function<bool(const QString& key)> KeyDown;
+        std::function<void()> LostFocus;
+        std::function<bool(int32_t x, int32_t y)> MouseDown;
+        std::function<void(int32_t x, int32_t y)> MouseDrag;
+        std::function<void()> MouseEnter;
+        std::function<void()> MouseExit;
+        std::function<void(int32_t x, int32_t y)> MouseMove;
+        std::function<void(int32_t x, int32_t y)> MouseUp;
+        std::function<bool(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY)> MouseWheel;
         std::function<FTDocumentPtr()> NewDocument;
         std::function<FTPagePtr()> NewPage;
+        std::function<void()> Open;
+        std::function<void(FTGraphics& g)> Paint;
+        std::function<bool()> PasteAction;
+        std::function<void(FTGraphics& g)> PostDisplayDraw;
         std::function<void(FTGraphics& g, const FTPagePtr& page, bool printing, double scale)> PostPageDraw;
         std::function<void(FTGraphics& g, const FTPagePtr& page, bool printing, double scale)> PrePageDraw;
+        // The vertical origin first, then the horizontal one.
+        std::function<void(int32_t yDisplayPosition, int32_t xDisplayPosition)> ScrollChanged;
         std::function<void()> SelectionChanged;
+        std::function<void(int32_t x, int32_t y)> SingleClick;
         std::function<std::vector<FTSpellCheckWord>(const QString& text)> SpellCheckParagraph;
         std::function<bool(const QString& word)> SpellCheckWord;
+        std::function<void()> TextChanged;
+        std::function<void(int32_t x, int32_t y)> TripleClick;
         std::function<void(const XmlNode& element)> UnrecognizedXmlObject;
         std::function<void(const QString& tagText, FTBase& object)> XmlDecodeTag;
         std::function<QString(FTBase& object)> XmlEncodeTag;
@@ -73,6 +109,7 @@ public:
     bool AllowBackgroundUpdates = true;
     bool AllowPictures = false;
     bool DragAndDrop = true;
+    bool DrawControlBorder = true;
     bool InhibitSelections = false;
     bool ReadOnly = false;
     bool ShowInvisibles = false;
@@ -80,9 +117,18 @@ public:
     bool ShowPilcrows = false;
     bool SpellCheckWhileTyping = false;
     bool updateFlag = false;
+    double EditViewMargin = 0.06;     // inches, all four sides when the control opens in edit view
     double EditViewPrintMargin = 0.0; // inches
-    int32_t Mode = 0;                 // a ViewMode value
-    int32_t UndoLimit = 128;          // read once, when the undo manager is made
+    // The page and its margins the control opens with (inches); the margins
+    // only in page and normal view.
+    double PageWidth = 8.5;
+    double PageHeight = 11.0;
+    double LeftMargin = 0.0;
+    double RightMargin = 0.0;
+    double TopMargin = 0.0;
+    double BottomMargin = 0.0;
+    int32_t Mode = 0;        // a ViewMode value
+    int32_t UndoLimit = 128; // read once, when the undo manager is made
 
     // Stored through checkFontName.
     QString DefaultFont() const { return m_defaultFont; }
@@ -102,6 +148,11 @@ public:
     // ---- Document, state and view --------------------------------------------------
 
     FTDocumentPtr getDoc() const { return m_doc; }
+    // The sum of the paragraphs' words; FTException without a document.
+    int32_t getWordCount() const;
+    // A new document for the target control holding copies of every
+    // paragraph; this control is not changed. FTException without a document.
+    FTDocumentPtr clone(FormattedText& target) const;
     FTCharacterStylePtr getCurrentStyleBinding() const { return m_styleBinding; }
     bool isInitialized() const { return m_initialized; }
     // Stores whether updates are suppressed; answers the previous setting.
@@ -124,6 +175,7 @@ public:
     // zoom, but never below 1.0.
     double getScale() const { return m_scale; }
     double getDisplayScale() const { return m_displayScale; }
+    double getScaledValue(double value) const { return value * m_scale; }
     // Nothing for a scale of 0 or less, or in edit or single view; otherwise
     // stores the zoom and the display scale, and with notify recomposes and
     // redraws.
@@ -158,6 +210,8 @@ public:
     FTParagraphStylePtr callDefaultParagraphStyle();
     FTPagePtr callNewPage();
     void callSelectionChangedEvent();
+    // Raised by the control's own edits at their end; hosts may raise it too.
+    void callTextChanged();
     // Raised only once the control is set up.
     void callInsertionPointChangedEvent(const FTInsertionOffsetPtr& previous,
                                         const FTInsertionOffsetPtr& current);
@@ -190,6 +244,13 @@ public:
     // without a document.
     void convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
                                          int32_t& pageY) const;
+    // The reverse: a page point to the display, with the page height of the
+    // current view. Zoomed out the answer's y is at scale 1, gaps and all, and
+    // the callers scale it themselves. FTException without a document.
+    void convertPageToDisplayCoordinates(int32_t page, int32_t x, int32_t y, int32_t& displayX,
+                                         int32_t& displayY) const;
+    // A display y measured from the top of everything scrolled.
+    int32_t convertDisplayToAbsoluteCoordinates(int32_t y) const;
     // -- Pictures on pages (FormattedText_Pictures.cpp) --
     // The page that holds the picture and the picture's top left corner on
     // it, at the display scale; false with no page and 0, 0 when no page

@@ -35,3 +35,24 @@ void FormattedText::convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_
         pageY = absoluteY - pageTop;
     }
 }
+
+void FormattedText::convertPageToDisplayCoordinates(int32_t page, int32_t x, int32_t y, int32_t& displayX,
+                                                    int32_t& displayY) const
+{
+    const FTDocument& document = FTRequire(getDoc(), QStringLiteral("the control's document"));
+    const double scale = getScale();
+    const int32_t pageHeight = document.getPageHeightLength();
+    displayX = x + getXDisplayPosition();
+    if (scale < 1.0) {
+        displayY = Variant::DoubleToInt32((y + page * (pageHeight + document.getPageSpace())) +
+                                          getYDisplayPosition() / scale);
+        return;
+    }
+    displayY = Variant::DoubleToInt32(page * (scale * pageHeight + document.getPageSpace()) + y +
+                                      getYDisplayPosition());
+}
+
+int32_t FormattedText::convertDisplayToAbsoluteCoordinates(int32_t y) const
+{
+    return std::abs(getYDisplayPosition()) + y;
+}

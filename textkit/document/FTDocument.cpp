@@ -198,13 +198,17 @@ FTParagraphPtr FTDocument::insertNewParagraph(const FTInsertionOffset& position)
 
 FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t offset)
 {
-    paragraph.updatePositions(true);
+    // Split in the merged form (numbered with it), as the kit XML holds it:
+    // an undone and redone split cuts the same runs.
+    paragraph.optimizeParagraph();
     const FTParagraphOffset split = paragraph.wholeCharacterOffset(FTParagraphOffset(offset), 1);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
     const std::vector<FTObjectPtr> leftOvers = paragraph.getLeftOvers(FTTextPositions::characterAfter(split));
     if (!leftOvers.empty()) {
+        // As they were: an empty run after a tab stays with it.
         second->clearItems(-1);
-        second->addObjects(leftOvers);
+        second->takeItems(leftOvers);
+        second->updatePositions(true);
     }
     insertionPoint->setInsertionPoint(second.get(), 0, true, false);
     return second;

@@ -339,11 +339,14 @@ public:
     QString getXML();
     // -- Kit XML of a range (FTDocument_XMLRange.cpp) --
     // The range as getXML writes the document, with getSegment's paragraphs
-    // and no SaveXML: none when either end is missing or unset or from is
-    // not before to.
+    // and no SaveXML: none when either end is missing or unset or from comes
+    // after to. An empty range (both ends at one place) holds its
+    // paragraph's look: one paragraph with its attributes, tab stops and
+    // line ending, and no item but the empty run of an empty paragraph.
     QString getXML(const FTInsertionOffset* from, const FTInsertionOffset* to);
     // The selection's kit XML with copies of its ends; without a selection
-    // empty text and two copies of the caret's position.
+    // the look at the caret (getXML of the empty range) and two copies of
+    // the caret's position.
     QString getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
     // --
     // Replaces every paragraph (and, where the text holds them, the version
@@ -451,7 +454,7 @@ public:
     void insertTabCharacter(const FTInsertionOffset& position);
     // Splits the position's paragraph; the second half starts a page.
     void insertPageBreak(const FTInsertionOffset& position);
-    // The item at the caret, the caret one past it; nothing for none.
+    // The item at the caret, the caret past it; nothing for none.
     void insertObject(const FTObjectPtr& object);
     // Inserts nothing: pictures reach the document through insertObject.
     void insertPicture(const FTPicturePtr& picture);
@@ -468,8 +471,11 @@ public:
     void deleteAll();
     // Backspace (forward false) or forward delete at the caret; at a
     // paragraph's start or end the two paragraphs join, keeping the second's
-    // line ending, and removed receives an empty paragraph made from the one
-    // that went: true then, false otherwise.
+    // line ending, and removed receives what an undo needs to split them
+    // again: a paragraph without text made from the one that went, ending
+    // with the break the join took out, whose two items are empty runs with
+    // the looks of the kept and the gone paragraph where they were empty.
+    // True then, false otherwise.
     bool deleteCharacter(bool forward, FTParagraphPtr& removed);
     // Removes the characters between the positions (swapped when reversed);
     // across paragraphs one paragraph stays, ending with the last one's break.
@@ -577,9 +583,10 @@ public:
     // slice below it; false, the caret left alone, off the pages, on a page
     // without slices or between slices.
     bool findInsertionPoint(int32_t x, int32_t y, bool& bias);
-    // The offset in the paragraph nearest to x on the line, x from the line's
-    // own start: 0 above the lines, length + 1 below them or right of the
-    // last line.
+    // The offset in the paragraph nearest to x on the line, x as the caret
+    // remembers it (from the text area's left edge: the line's indent and
+    // alignment are taken off): 0 above the lines, length + 1 below them or
+    // right of the last line.
     int32_t findLineOffset(const FTParagraph& paragraph, int32_t x, int32_t line, double scale) const;
     // The page of the slice that shows the position's line, searched first
     // around the hint page (-1: no hint); 0 when no slice shows it.
@@ -662,8 +669,9 @@ public:
 
     // -- Selection setting --
     // Selects between the two positions (in either order) with the
-    // paragraphs' marks, after removing a selection that stands; the biases of
-    // the two objects are set to the ends of their paragraphs. Nothing for a
+    // paragraphs' marks, after removing a selection that stands; the two
+    // objects are moved out to whole characters and their biases set to the
+    // ends of their paragraphs. Nothing for a
     // missing or unset end, or while selections are inhibited.
     void selectSegment(FTInsertionOffsetPtr start, FTInsertionOffsetPtr end);
     void selectSegment(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset);
@@ -838,6 +846,8 @@ private:
     mutable FTParagraphTotals totals;
     // The caret's position with its offset cut to its paragraph's length.
     FTInsertionOffsetPtr caretPosition() const;
+    // What deleteCharacter hands back for the paragraph a join takes out.
+    FTParagraphPtr removedParagraph(FTParagraph& gone, FTParagraph& kept) const;
     // deleteSelected when something is selected.
     void replaceSelection();
     // Splits the caret's paragraph after giving it the break; the second half

@@ -5,6 +5,9 @@
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/runs/FTObject.h"
+#include "textkit/runs/FTStyleRun.h"
 
 #include <algorithm>
 
@@ -14,6 +17,25 @@ FTInsertionOffsetPtr FTDocument::caretPosition() const
     if (const FTParagraphPtr paragraph = getParagraph(position->paragraph))
         position->offset = std::clamp(position->offset, 0, paragraph->getLength());
     return position;
+}
+
+FTParagraphPtr FTDocument::removedParagraph(FTParagraph& gone, FTParagraph& kept) const
+{
+    auto removed = std::make_shared<FTParagraph>(parentControl(), -1, gone);
+    // An empty paragraph's run holds the look typing there takes, which the
+    // join loses: the two looks, the kept paragraph's first.
+    const auto look = [this](const FTParagraph& paragraph) -> FTObjectPtr {
+        if (paragraph.getLength() == 0 && paragraph.getItemCount() > 0)
+            return std::dynamic_pointer_cast<FTObject>(paragraph.getItem(0)->clone());
+        return std::make_shared<FTStyleRun>(parentControl(), true);
+    };
+    removed->clearItems(-1);
+    removed->addObjectFast(look(kept));
+    removed->addObjectFast(look(gone));
+    // The break the join takes out is the one between the two.
+    QMModule_FTC::SetLineEnding(*removed, QMModule_FTC::GetLineEnding(kept),
+                                QMModule_FTC::GetLineEndingStyle(kept));
+    return removed;
 }
 
 void FTDocument::deleteAll()
@@ -39,14 +61,19 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
     const int32_t length = paragraph->getLength();
     const int32_t offset = std::clamp(caretPosition()->offset, 0, length);
     const int32_t index = paragraph->getAbsoluteIndex();
+    // A whole character goes: never half a surrogate pair, never a letter
+    // without its accents.
     if (forward) {
         if (offset < length) {
-            paragraph->deleteCharacter(FTItemPosition(offset + 1));
+            const int32_t end = paragraph->nextCharacterOffset(FTParagraphOffset(offset)).value;
+            for (int32_t character = end; character > offset; --character)
+                paragraph->deleteCharacter(FTItemPosition(character));
+            paragraph->setComposeLinesHint(FTParagraphOffset(offset));
             return false;
         }
         const FTParagraphPtr next = getNextParagraph(index);
         if (!next) return false;
-        removed = std::make_shared<FTParagraph>(parentControl(), -1, *next);
+        removed = removedParagraph(*next, *paragraph);
         paragraph->addParagraph(*next);
         deleteParagraph(next->getId());
         // The join point, also for a caret that stood one past the text.
@@ -54,14 +81,17 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
         return true;
     }
     if (offset > 0) {
-        paragraph->deleteCharacter(FTItemPosition(offset));
-        setInsertionPoint(paragraph.get(), offset - 1, true);
+        const int32_t start = paragraph->previousCharacterOffset(FTParagraphOffset(offset)).value;
+        for (int32_t character = offset; character > start; --character)
+            paragraph->deleteCharacter(FTItemPosition(character));
+        paragraph->setComposeLinesHint(FTParagraphOffset(start));
+        setInsertionPoint(paragraph.get(), start, true);
         return false;
     }
     const FTParagraphPtr previous = getPreviousParagraph(index);
     if (!previous) return false;
     const int32_t joint = previous->getLength();
-    removed = std::make_shared<FTParagraph>(parentControl(), -1, *paragraph);
+    removed = removedParagraph(*paragraph, *previous);
     previous->addParagraph(*paragraph);
     deleteParagraph(paragraph->getId());
     setInsertionPoint(previous.get(), joint, true);
@@ -91,7 +121,8 @@ void FTDocument::deleteSegment(const FTInsertionOffset* from, const FTInsertionO
         if (last->getLength() >= 1) first->addParagraph(*last);
         deleteParagraph(last->getId());
     }
-    first->makeDirty();
+    // Nothing before the start changed: composition may keep those lines.
+    first->makeDirtyFrom(FTParagraphOffset(a));
     first->optimizeParagraph();
     scanForDirtyParagraphs();
     markAllPagesDirty();

@@ -11,6 +11,7 @@
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTCharacterStyle.h"
 #include "textkit/runs/FTStyleRun.h"
+#include "textkit/runs/FTTab.h"
 
 #include <algorithm>
 
@@ -126,10 +127,17 @@ void FTDocument::insertObject(const FTObjectPtr& object)
     const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
     if (!paragraph) return;
     const int32_t offset = caretPosition()->offset;
-    paragraph->insertObjects(FTParagraphOffset(offset), {object});
+    // Taken first: the paragraph may merge a neighbouring run into it.
+    const int32_t characters = object->getLength();
+    if (const auto tab = std::dynamic_pointer_cast<FTTab>(object))
+        // A tab comes as typed: typing after it keeps the format before it.
+        paragraph->insertTab(FTParagraphOffset(offset), tab, false);
+    else
+        paragraph->insertObjects(FTParagraphOffset(offset), {object});
     paragraph->updatePositions(false);
     paragraph->setComposeLinesHint(FTParagraphOffset(offset));
-    setInsertionPoint(paragraph.get(), offset + 1, false);
+    // Past it: a run copy (as an undo puts one back) may hold more than one character.
+    setInsertionPoint(paragraph.get(), offset + characters, false);
 }
 
 void FTDocument::insertPicture(const FTPicturePtr& /*picture*/)

@@ -3,12 +3,14 @@
 
 #include "framework/XmlDocument.h"
 #include "FTDocument.h"
+#include "idml/IDML_Global.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTKitXml.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTCharacterStyle.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
@@ -254,11 +256,27 @@ void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applyS
         applied = true;
     else if (elements.size() > 1)
         applied = offset == 0;
+    // A paragraph's break stands at its end: the first element's comes in
+    // only when more follow, the last element's never (the paragraph's own
+    // break ends what the insertion leaves behind it).
+    const int32_t ownBreak = QMModule_FTC::GetLineEnding(*paragraph);
+    const int32_t ownBreakStyle = QMModule_FTC::GetLineEndingStyle(*paragraph);
     offset += paragraph->insertXmlNode(elements.front(), FTParagraphOffset(offset), applied);
+    if (elements.size() == 1) {
+        QMModule_FTC::SetLineEnding(*paragraph, ownBreak, ownBreakStyle);
+    } else if (const XmlNode& first = elements.front(); first.HasAttribute(Name("eol"))) {
+        QMModule_FTC::SetLineEnding(
+            *paragraph,
+            static_cast<int32_t>(IDML_Global::StringToLineEnding(first.GetAttribute(Name("eol")))),
+            FTKitXml::integer(first, Name("eol_style")));
+    }
     setInsertionPoint(paragraph.get(), offset, false);
     for (size_t index = 1; index < elements.size(); ++index) {
+        const FTParagraphPtr before = paragraph;
         paragraph = insertNewParagraph(*paragraph, offset);
+        before->takeEmptyLook(elements.at(index - 1));
         offset = paragraph->insertXmlNode(elements.at(index), FTParagraphOffset(0), true);
         setInsertionPoint(paragraph.get(), offset, false);
     }
+    if (elements.size() > 1) QMModule_FTC::SetLineEnding(*paragraph, ownBreak, ownBreakStyle);
 }

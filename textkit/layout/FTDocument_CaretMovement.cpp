@@ -1,6 +1,7 @@
 // The caret's moves for the arrow, Home and End keys: by characters, by lines
 // at a remembered x, to line and document ends, and scrolling to a page.
 
+#include "framework/Variant.h"
 #include "textkit/base/FTException.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/control/FTScrollBar.h"
@@ -56,12 +57,14 @@ void FTDocument::moveToLine(const FTParagraph& paragraph, int32_t line, int32_t 
 {
     const std::shared_ptr<FTLine> found = paragraph.getLine(line);
     const double width = found ? found->getWidth(scale) : 0.0;
+    // x is the caret's remembered x, from the text area's edge.
+    const int32_t inLine = x - Variant::DoubleToInt32(paragraph.getLineShift(line, scale));
     const int32_t offset =
-        x < width ? findLineOffset(paragraph, x, line, scale) : paragraph.getLineLength(0, line);
+        inLine < width ? findLineOffset(paragraph, x, line, scale) : paragraph.getLineLength(0, line);
     insertionPoint->setInsertionPoint(&paragraph, offset, false, false);
-    // At x 0 the caret shows at the line's start; elsewhere a line boundary
+    // At the line's start the caret shows there; elsewhere a line boundary
     // shows at the end of the line above.
-    insertionPoint->setBias(x == 0);
+    insertionPoint->setBias(inLine <= 0);
 }
 
 void FTDocument::moveInsertionPointInCurrentLine(int32_t x, double scale)

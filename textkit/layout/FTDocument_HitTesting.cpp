@@ -78,10 +78,13 @@ int32_t FTDocument::findLineOffset(const FTParagraph& paragraph, int32_t x, int3
     if (line < 0) return 0;
     if (line >= paragraph.getLineCount()) return paragraph.getLength() + 1;
     const std::shared_ptr<FTLine> found = paragraph.getLine(line);
+    // The remembered x counts from the text area: the line's indent and
+    // alignment are not part of it.
+    const int32_t inLine = x - Variant::DoubleToInt32(paragraph.getLineShift(line, scale));
     // Right of the paragraph's last line: behind its end mark.
-    if (line == paragraph.getLineCount() - 1 && x >= found->getWidth(scale))
+    if (line == paragraph.getLineCount() - 1 && inLine >= found->getWidth(scale))
         return paragraph.getLineLength(0, line) + 1;
-    return found->getLineStart() + std::max(paragraph.findOffsetInLine(line, x, scale), 0);
+    return found->getLineStart() + std::max(paragraph.findOffsetInLine(line, inLine, scale), 0);
 }
 
 int32_t FTDocument::findParagraphPage(const FTParagraph& paragraph, int32_t offset, bool bias,

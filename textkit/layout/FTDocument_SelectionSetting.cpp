@@ -14,6 +14,11 @@ void FTDocument::selectSegment(FTInsertionOffsetPtr start, FTInsertionOffsetPtr 
     if (requireControl().InhibitSelections) return;
     if (!start || !end || !start->isSet() || !end->isSet()) return;
     if (start->compare(end.get()) > 0) std::swap(start, end);
+    // The ends take in whole characters.
+    if (const FTParagraphPtr paragraph = getParagraph(start->paragraph))
+        start->offset = paragraph->wholeCharacterOffset(FTParagraphOffset(start->offset), -1).value;
+    if (const FTParagraphPtr paragraph = getParagraph(end->paragraph))
+        end->offset = paragraph->wholeCharacterOffset(FTParagraphOffset(end->offset), 1).value;
     FTInsertionOffset::setRelativeEndBias(start.get(), end.get());
     // A standing selection is removed first, so the host hears of both
     // changes and finds no selection in the first.

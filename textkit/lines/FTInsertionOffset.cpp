@@ -121,36 +121,34 @@ FTInsertionOffsetPtr FTInsertionOffset::addToInsertionOffset(int32_t count) cons
 {
     const FTParagraphPtr start = getParagraph();
     if (!start) return nullptr;
+    const FTDocumentPtr document = getDocument();
     const int32_t lastIndex = paragraphCount() - 1;
     int32_t index = paragraph;
-    int64_t target = int64_t(offset) + count;
-    // Each boundary passed counts one character; the walk stops at the ends
-    // of the document.
-    if (count >= 0) {
-        while (target > lengthOf(index)) {
-            if (index >= lastIndex) {
-                target = lengthOf(index);
+    FTParagraphPtr current = start;
+    int32_t landing = std::clamp(offset, 0, current->getLength());
+    if (count == 0) landing = offset;
+    // One whole character a step; each boundary passed counts one, and the
+    // walk stops at the ends of the document.
+    for (int32_t step = 0; step < std::abs(count); ++step) {
+        if (count > 0) {
+            if (landing < current->getLength()) {
+                landing = current->nextCharacterOffset(FTParagraphOffset(landing)).value;
+            } else if (index < lastIndex) {
+                current = document->getParagraph(++index);
+                landing = 0;
+            } else {
                 break;
             }
-            target -= lengthOf(index) + 1;
-            ++index;
-        }
-    } else {
-        while (target < 0) {
-            if (index <= 0) {
-                target = 0;
-                break;
-            }
-            --index;
-            target += lengthOf(index) + 1;
+        } else if (landing > 0) {
+            landing = current->previousCharacterOffset(FTParagraphOffset(landing)).value;
+        } else if (index > 0) {
+            current = document->getParagraph(--index);
+            landing = current->getLength();
+        } else {
+            break;
         }
     }
-    int32_t landing = static_cast<int32_t>(target);
-    if (count != 0) {
-        const FTParagraphPtr destination = getDocument()->getParagraph(index);
-        landing = destination->wholeCharacterOffset(FTParagraphOffset(landing), count).value;
-    }
-    auto result = std::make_shared<FTInsertionOffset>(getDocument(), 0, 0, true);
+    auto result = std::make_shared<FTInsertionOffset>(document, 0, 0, true);
     result->set(index, landing);
     result->bias = result->offset == 0;
     return result;

@@ -65,10 +65,11 @@ public:
     // the difference of the offsets within one paragraph index; across
     // paragraphs a boundary counts nothing and an empty paragraph on the way
     // counts one (FTException when a paragraph on the way is missing).
-    // A position plus or minus a count is a new position that many characters
-    // further or back: a paragraph boundary passed counts one character, the
-    // move stops at the start of the first and the end of the last paragraph,
-    // and it never stops inside a surrogate pair (it goes on over the pair).
+    // A position plus or minus a count is a new position that many whole
+    // characters further or back (a pair of surrogates or a letter with its
+    // combining marks is one, FTParagraph::nextCharacterOffset): a paragraph
+    // boundary passed counts one character, and the move stops at the start
+    // of the first and the end of the last paragraph.
     // The result's bias is True exactly when its offset is 0; none when this
     // position's paragraph does not exist. A count before the position
     // (count + position, count - position) moves it the same way as after it.

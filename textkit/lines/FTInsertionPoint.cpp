@@ -167,6 +167,9 @@ void FTInsertionPoint::setInsertionPoint(int32_t paragraphIndex, int32_t offset,
     }
     if (offset < 0) offset = 0;
     if (paragraphIndex == 0 && offset == 0) bias = true;
+    // The caret stands at the edge of a whole character, never inside one.
+    if (const FTParagraphPtr paragraph = document ? document->getParagraph(paragraphIndex) : nullptr)
+        offset = paragraph->wholeCharacterOffset(FTParagraphOffset(offset), -1).value;
 
     io->set(paragraphIndex, offset);
     io->bias = bias;

@@ -50,11 +50,12 @@ bool IsPictureClass(const FTObjectPtr& item)
 
 // Text or items put at a gap go behind the item holding the character before
 // it when that item cannot be cut there: a tab or a picture. Markers report
-// that they can be cut, yet are pictures; at the paragraph's start no
-// picture stands before the gap.
+// that they can be cut, yet are pictures.
 bool GoesBehind(const FTObjectPtr& item, FTParagraphOffset offset)
 {
-    return item->isMonolithic() || (offset.value > 0 && IsPictureClass(item));
+    // At the start no item holds the character before the gap: what comes in
+    // goes first.
+    return offset.value > 0 && (item->isMonolithic() || IsPictureClass(item));
 }
 
 int32_t Truncated(double value)
@@ -133,6 +134,21 @@ FTBasePtr FTParagraph::clone() const
     FTBase::copy(*copy);
     for (const FTObjectPtr& item : items)
         copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
+    copy->length = -1;
+    return copy;
+}
+
+FTParagraphPtr FTParagraph::cloneLook() const
+{
+    auto& self = const_cast<FTParagraph&>(*this);
+    auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
+    copy->items.clear();
+    copy->currentText.clear();
+    copy->currentTextWithPictures.clear();
+    FTBase::copy(*copy);
+    if (getLength() == 0)
+        for (const FTObjectPtr& item : items)
+            copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
     copy->length = -1;
     return copy;
 }
@@ -273,11 +289,12 @@ void FTParagraph::copyParagraphStyle(FTParagraph& source, bool applyStyle)
     if (QMModule_FTC::HasLineEnding(source))
         QMModule_FTC::SetLineEnding(*this, QMModule_FTC::GetLineEnding(source), -1);
     pa = source.pa;
+    // The source's own stops; the defaults are merged in again when asked for.
     std::vector<FTTabStopPtr> copies;
-    copies.reserve(source.tabStops.size());
     for (const FTTabStopPtr& stop : source.tabStops)
-        copies.push_back(stop->cloneAs<FTTabStop>());
+        if (!stop->isDefault()) copies.push_back(stop->cloneAs<FTTabStop>());
     tabStops = std::move(copies);
+    addDefaultTabStops = true;
 }
 
 void FTParagraph::updateSettings(const FTParagraphStyle& style)
@@ -364,6 +381,12 @@ void FTParagraph::populateTabs(int32_t startItem, int32_t startInItem)
 
 void FTParagraph::insertTabCharacter(FTParagraphOffset offset)
 {
+    insertTab(offset, std::make_shared<FTTab>(parentControl(), true), true);
+}
+
+void FTParagraph::insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTab>& tab, bool typed)
+{
+    optimizeParagraph();
     length = -1;
     // The item holding the character before the caret; beyond the text the last one.
     const int32_t before = std::min(findItem(offset, false), getItemCount() - 1);
@@ -376,20 +399,20 @@ void FTParagraph::insertTabCharacter(FTParagraphOffset offset)
         splitItem(at, offset.value - standing->getStartPosition() + 2);
         ++at;
     }
-    auto tab = std::make_shared<FTTab>(parentControl(), true);
     insertItemAt(at, tab);
     // Typing on after the tab keeps the format of the text before it.
     const std::shared_ptr<FTStyleRun> after = newParagraphStyleRun();
     for (int32_t index = at; index >= 0; --index) {
         if (const FTStyleRun* run = AsRun(items.at(static_cast<size_t>(index)))) {
             run->copyStyleData(*after);
-            QMModule_FTC::SetStyleID(*tab, run->getCharacterStyle());
+            if (typed) QMModule_FTC::SetStyleID(*tab, run->getCharacterStyle());
             break;
         }
     }
     insertItemAt(at + 1, after);
-    makeDirty();
+    makeDirtyFrom(offset);
     makeSpellingDirty();
+    optimizeParagraph();
 }
 
 bool FTParagraph::hasTabs() const
@@ -515,12 +538,31 @@ void FTParagraph::addParagraph(FTParagraph& other)
 {
     QMModule_FTC::SetLineEnding(*this, QMModule_FTC::GetLineEnding(other),
                                 QMModule_FTC::GetLineEndingStyle(other));
-    // A copy of the list: merging may not touch the other's items while they are walked.
+    // All of them, empty runs too (the one after a tab holds the look typing
+    // there takes): a split at the joint gives back what was joined.
     const std::vector<FTObjectPtr> taken = other.items;
-    for (const FTObjectPtr& item : taken)
-        addObject(item);
+    takeItems(taken);
     updatePositions(false);
     makeDirty();
+}
+
+void FTParagraph::takeItems(const std::vector<FTObjectPtr>& taken)
+{
+    const bool allowPictures = requireControl().AllowPictures;
+    length = -1;
+    for (const FTObjectPtr& item : taken) {
+        if (!allowPictures && IsPictureClass(item)) continue;
+        FTStyleRun* run = AsRun(item);
+        if (run) run->removeLineEndings();
+        if (run && !items.empty() && SameStyle(items.back(), item)) {
+            AsRun(items.back())->appendText(run->getText(false));
+            continue;
+        }
+        addObjectFast(item);
+    }
+    positionsChanged = true;
+    makeDirty();
+    makeSpellingDirty();
 }
 
 void FTParagraph::addText(const QString& text, int32_t textLength)
@@ -592,17 +634,29 @@ void FTParagraph::insertObject(int32_t index, const FTObjectPtr& item, bool renu
 
 void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTObjectPtr>& newItems)
 {
+    // Merged first, as insertString does; a paragraph emptied for the items
+    // gets no run of its own.
+    if (!items.empty()) optimizeParagraph();
     length = -1;
     const int32_t found = findItem(offset, true);
     int32_t at = 0;
-    if (found >= 0) {
+    const FTObjectPtr parked = getItem(found);
+    const bool objectFirst = !newItems.empty() && !IsRun(newItems.front());
+    if (objectFirst && parked && IsRun(parked) && parked->getLength() == 0 && offset.value > 0) {
+        // An empty run parked at the gap holds the look typing there takes;
+        // typing goes on after an object that comes in, so it goes before
+        // the run (text comes in after it, and the run gives way).
+        at = found;
+    } else if (found >= 0) {
         const int32_t count = getItemCount();
         at = found >= count ? count : found;
         if (at < count && GoesBehind(items.at(static_cast<size_t>(at)), offset)) ++at;
         const FTObjectPtr standing = at < count ? items.at(static_cast<size_t>(at)) : items.back();
+        const bool endsWithRun = !newItems.empty() && IsRun(newItems.back());
         if (!IsRun(standing)) {
-            // The items go before a new run, so that text typed after them has a run.
-            insertItemAt(at, newParagraphStyleRun());
+            // The items go before a new run, so that text typed after them
+            // has a run (their own last run does).
+            if (!endsWithRun) insertItemAt(at, newParagraphStyleRun());
         } else if (at < count) {
             splitItem(at, offset.value - standing->getStartPosition() + 2);
             ++at;
@@ -616,12 +670,15 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
                  [allowPictures](const FTObjectPtr& item) { return allowPictures || !IsPictureClass(item); });
     items.insert(items.begin() + std::clamp(at, 0, getItemCount()), kept.begin(), kept.end());
     if (items.empty()) insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), true));
-    makeDirty();
+    makeDirtyFrom(offset);
     optimizeParagraph();
 }
 
 void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
 {
+    // Where text lands depends on the empty runs at the gap: in their merged
+    // form, as the kit XML holds them, an undone and redone edit lands alike.
+    optimizeParagraph();
     QString plain = std::exchange(currentText, QString());
     QString withPictures = std::exchange(currentTextWithPictures, QString());
     length = -1;
@@ -644,8 +701,9 @@ void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
         insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), text, true, -1));
         landing = textBefore(at);
     }
-    makeDirty();
+    makeDirtyFrom(offset);
     keepTextCaches(std::move(plain), std::move(withPictures), landing, text, 0);
+    optimizeParagraph();
 }
 
 void FTParagraph::insertPicture(FTParagraphOffset offset, const FTPicturePtr& picture)
@@ -669,7 +727,7 @@ void FTParagraph::insertPicture(FTParagraphOffset offset, const FTPicturePtr& pi
     }
     insertItemAt(at, picture);
     updatePositions(false);
-    makeDirty();
+    makeDirtyFrom(offset);
 }
 
 void FTParagraph::insertPicture(FTParagraphOffset offset, const QImage& image)
@@ -702,7 +760,7 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
         removed = TextSize(item);
         items.erase(items.begin() + index);
     }
-    makeDirty();
+    makeDirtyFrom(FTTextPositions::offsetBefore(position));
     makeSpellingDirty();
     keepTextCaches(std::move(plain), std::move(withPictures), at, QString(), removed);
 }
@@ -727,17 +785,20 @@ void FTParagraph::deleteSegment(FTItemPosition from, FTItemPosition to)
         else
             items.erase(items.begin() + firstIndex);
     } else {
-        // An end that is a tab or picture gives way to an empty run.
-        const auto emptyRun = [this] { return std::make_shared<FTStyleRun>(parentControl(), true); };
-        if (FTStyleRun* run = AsRun(at(firstIndex)))
+        // Runs at the ends keep what lies outside the range; an end that is
+        // a tab or picture goes whole, leaving no run of a look of its own.
+        int32_t eraseFrom = firstIndex;
+        int32_t eraseTo = lastIndex;
+        if (FTStyleRun* run = AsRun(at(firstIndex))) {
             run->deleteRight(firstInItem - 1);
-        else
-            items.at(static_cast<size_t>(firstIndex)) = emptyRun();
-        if (FTStyleRun* run = AsRun(at(lastIndex)))
+            eraseFrom = firstIndex + 1;
+        }
+        if (FTStyleRun* run = AsRun(at(lastIndex))) {
             run->deleteLeft(lastInItem + 1);
-        else
-            items.at(static_cast<size_t>(lastIndex)) = emptyRun();
-        items.erase(items.begin() + firstIndex + 1, items.begin() + lastIndex);
+            eraseTo = lastIndex - 1;
+        }
+        if (eraseFrom <= eraseTo) items.erase(items.begin() + eraseFrom, items.begin() + eraseTo + 1);
+        if (items.empty()) items.push_back(newParagraphStyleRun());
     }
     reset();
     positionsChanged = true;
@@ -810,9 +871,13 @@ bool FTParagraph::setupChange(FTItemPosition from, FTItemPosition to, int32_t& f
         last = endIndex;
         // A range from the paragraph's first character takes the first run whole.
         if (startRun && !(startIndex == 0 && startInItem == 1)) {
+            // A cut that leaves nothing before it (an empty run, the run's
+            // first character) adds no item: the range starts after the run.
+            const int32_t count = getItemCount();
             splitItem(startIndex, startInItem);
+            const int32_t added = getItemCount() - count;
             first = startIndex + 1;
-            last = endIndex + 1;
+            last = endIndex + added;
         } else {
             first = startIndex;
         }
@@ -825,6 +890,16 @@ FTParagraphPtr FTParagraph::clone(FTItemPosition from, FTItemPosition to) const
 {
     auto copy = cloneAs<FTParagraph>();
     const int32_t characters = getLength();
+    // Empty runs at gaps outside the range are not the range's: cutting the
+    // text away would leave them at its edges.
+    copy->updatePositions(true);
+    std::erase_if(copy->items, [&](const FTObjectPtr& item) {
+        return IsRun(item) && item->getLength() == 0 &&
+               (item->getEndPosition() < from.value - 1 || item->getStartPosition() > to.value + 1);
+    });
+    if (copy->items.empty()) copy->items.push_back(copy->newParagraphStyleRun());
+    copy->positionsChanged = true;
+    copy->updatePositions(true);
     // The tail first, so that the head's positions are still those of the whole text.
     if (to.value < characters) copy->deleteSegment(FTItemPosition(to.value + 1), FTItemPosition(characters));
     if (from.value > 1) copy->deleteSegment(FTItemPosition(0), FTItemPosition(from.value - 1));
@@ -863,6 +938,14 @@ std::vector<FTObjectPtr> FTParagraph::getLeftOvers(FTItemPosition position)
         result.insert(result.end(), items.begin() + index + 1, items.end());
         clearItems(index);
     } else {
+        // Before a tab or picture too, typing at the new start takes the look
+        // of the text before the split.
+        if (index > 0)
+            if (const FTStyleRun* before = AsRun(items.at(static_cast<size_t>(index - 1)))) {
+                auto empty = before->cloneAs<FTStyleRun>();
+                empty->setText(QString(), 0);
+                result.push_back(empty);
+            }
         result.insert(result.end(), items.begin() + index, items.end());
         clearItems(index - 1);
     }
@@ -896,9 +979,11 @@ void FTParagraph::optimizeParagraph()
         const FTObjectPtr before = at(i - 1);
         const FTObjectPtr after = i + 1 < getItemCount() ? at(i + 1) : nullptr;
         const bool betweenRuns = IsRun(before) && IsRun(after);
+        // Between two tabs or pictures text typed there makes its own run.
+        const bool betweenObjects = !IsRun(before) && after && !IsRun(after);
         const bool likeBefore = IsRun(before) && SameStyle(before, at(i));
         const bool likeAfter = !IsRun(before) && IsRun(after) && SameStyle(after, at(i));
-        if (betweenRuns || likeBefore || likeAfter) removeAt(i);
+        if (betweenRuns || betweenObjects || likeBefore || likeAfter) removeAt(i);
     }
     // Neighbouring runs of one style become the earlier run, keeping the selection.
     for (int32_t i = getItemCount() - 1; i >= 1; --i) {
@@ -912,7 +997,8 @@ void FTParagraph::optimizeParagraph()
         int32_t earlierLast = 0;
         earlier.getSelection(earlierFirst, earlierLast);
         const int32_t oldLength = earlier.getLength();
-        earlier.appendText(later.getText(false));
+        // An empty later run adds nothing: the earlier keeps its saved flag.
+        if (later.getLength() > 0) earlier.appendText(later.getText(false));
         // Only selected characters move: a run selected while empty has none.
         if (laterLast > 0)
             earlier.selectSegment(earlierLast > 0 ? earlierFirst : oldLength + laterFirst,
@@ -969,19 +1055,6 @@ void FTParagraph::notifyChangeScale()
 bool FTParagraph::isSpace(const QString& character)
 {
     return character.isEmpty() || character.at(0).unicode() <= 32;
-}
-
-FTParagraphOffset FTParagraph::wholeCharacterOffset(FTParagraphOffset offset, int32_t direction)
-{
-    if (offset.value <= 0 || offset.value >= getLength()) return offset;
-    updatePositions(false);
-    int32_t index = 0;
-    int32_t inItem = 0;
-    findRunItem(FTTextPositions::characterBefore(offset), index, inItem);
-    const FTStyleRun* run = index >= 0 ? AsRun(items.at(static_cast<size_t>(index))) : nullptr;
-    if (!run) return offset;
-    const int32_t gap = FTTextPositions::wholeCharacterGap(run->getText(false), inItem, direction);
-    return FTParagraphOffset(offset.value + gap - inItem);
 }
 
 // ---- Text ------------------------------------------------------------------------------
@@ -1167,10 +1240,16 @@ void FTParagraph::clearLines(int32_t last)
 
 void FTParagraph::makeDirty()
 {
+    makeDirtyFrom(FTParagraphOffset(0));
+}
+
+void FTParagraph::makeDirtyFrom(FTParagraphOffset offset)
+{
     controlDocument().setDirtyParagraph(absoluteIndex);
     reset();
     dirty = true;
     positionsChanged = true;
+    setComposeLinesHint(offset);
 }
 
 void FTParagraph::makeSpellingDirty()

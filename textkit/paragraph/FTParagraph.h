@@ -14,6 +14,7 @@ class FTInsertionPoint;
 class FTLine;
 class FTParagraphProxy;
 class FTStyleRun;
+class FTTab;
 class QImage;
 class RTFWriter;
 class XmlDocument;
@@ -43,6 +44,9 @@ public:
     // stops, clones of every item, the same tag (so the same tag dictionary).
     // No lines, slices or selection; every cache unset.
     FTBasePtr clone() const override;
+    // The same copy with the paragraph's look alone: no items, or the empty
+    // run of an empty paragraph.
+    FTParagraphPtr cloneLook() const;
     // Moves the paragraph and its items to the control and its document.
     void setParent(FormattedText* control) override;
     // The same move, binding the items to the paragraph's control and
@@ -122,6 +126,9 @@ public:
     // Types a tab at the gap, followed by an empty run formatted like the run
     // before it, so that typing on keeps that format. Dirty.
     void insertTabCharacter(FTParagraphOffset offset);
+    // The same with the given tab, which takes the character style of the
+    // text before it only when typed.
+    void insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTab>& tab, bool typed);
     bool hasTabs() const;
 
     // ---- Items -----------------------------------------------------------------
@@ -158,8 +165,13 @@ public:
     // addObject for each, then dirty and numbered.
     void addObjects(const std::vector<FTObjectPtr>& newItems);
     // Takes the other paragraph's line ending and appends its items (the same
-    // objects); numbered and dirty. The other is to be dropped afterwards.
+    // objects) as takeItems does; numbered and dirty. The other is to be
+    // dropped afterwards.
     void addParagraph(FTParagraph& other);
+    // Appends the items as addObject does (a run of the last run's style
+    // merges into it), empty ones too: the empty run after a tab holds the
+    // look typing there takes. Dirty.
+    void takeItems(const std::vector<FTObjectPtr>& taken);
     // Appends the text without line endings in the paragraph style's
     // character attributes, each tab becoming a tab item.
     void addText(const QString& text, int32_t textLength);
@@ -217,9 +229,19 @@ public:
     // Tells every item that the display scale changed.
     void notifyChangeScale();
 
-    // The gap moved off the middle of a surrogate pair (forward behind it for
-    // a direction of 0 or more, else before it); unchanged otherwise.
+    // -- Whole characters (FTParagraph_Characters.cpp) --
+    // A character for editing is what the platform's grapheme boundaries
+    // make one (a pair of surrogates, a letter with its combining marks)
+    // within one item: the edges of items are edges of characters too.
+    // The gap moved off the middle of a character (forward behind it for a
+    // direction of 0 or more, else before it); unchanged at an edge.
     FTParagraphOffset wholeCharacterOffset(FTParagraphOffset offset, int32_t direction);
+    // The edge after the character that follows the gap (the length at or
+    // beyond the end), and the edge before the character that precedes it
+    // (0 at or before the start).
+    FTParagraphOffset nextCharacterOffset(FTParagraphOffset offset);
+    FTParagraphOffset previousCharacterOffset(FTParagraphOffset offset);
+    // --
 
     // ---- Text --------------------------------------------------------------------
 
@@ -304,6 +326,9 @@ public:
     // drawn, with the before space) and ascent. Nothing without lines.
     void getInsertionPoint(int32_t lineStart, const FTInsertionPoint& point, double& x, double& y,
                            double& ascent);
+    // How far the line stands right of the text area's left edge at the
+    // scale: the first-line indent and the shift of its alignment.
+    double getLineShift(int32_t line, double scale) const;
     // The item holding the character before the gap and the characters of it
     // before the gap: (0, 0) at the start, (-1, -1) beyond the text.
     void getIndexOffsetFromPosition(FTParagraphOffset offset, int32_t& index, int32_t& offsetInItem) const;
@@ -374,8 +399,12 @@ public:
     // ---- Dirty state and caches ---------------------------------------------------------
 
     // Registers the index with the control's document for composition, drops
-    // the caches and marks the lines and the item positions stale.
+    // the caches and marks the lines and the item positions stale; the next
+    // composition starts from the first line.
     void makeDirty();
+    // The same for an edit that changed nothing before the offset: the next
+    // composition may keep the lines before it (setComposeLinesHint).
+    void makeDirtyFrom(FTParagraphOffset offset);
     bool isDirty() const { return dirty; }
     // With live spell checking on: to be checked again when it has characters.
     void makeSpellingDirty();
@@ -411,6 +440,11 @@ public:
     // paragraph loses its empty run first. The characters inserted, pictures
     // left out while the control takes none.
     int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
+    // An empty paragraph takes the empty run an element of an empty paragraph
+    // holds: the look typing there takes, which an insertion of the element
+    // before text cannot give it. Nothing for a paragraph with text or an
+    // element with text.
+    void takeEmptyLook(const XmlNode& element);
 
     // ==== Character formatting (FTParagraph_Formatting.cpp) ===================================
     //
@@ -537,6 +571,9 @@ private:
     void trimLines();
     // findRunItem's answer, found by bisection over the numbered items.
     void locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const;
+    // The grapheme edge next to the gap in the direction (the gap itself at
+    // an edge when `strict` is false), read from the text around it.
+    int32_t graphemeEdge(int32_t gap, int32_t direction, bool strict) const;
     // populateTabs for one line: the tabs up to the first item that reaches
     // the width (later tabs get their stops from their own line).
     void populateLineTabs(int32_t startItem, int32_t startInItem, double width);

@@ -293,7 +293,9 @@ std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startO
     const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
     if (startItem == endItem) {
         const FTObjectPtr piece = cloneItem(at(startItem));
-        if (cut(at(startItem), piece)) {
+        if (FTStyleRun* run = AsRun(piece); run && cut(at(startItem), piece)) {
+            run->keepRange(startOffset, endOffset);
+        } else if (cut(at(startItem), piece)) {
             piece->deleteRight(endOffset);
             piece->deleteLeft(startOffset);
         }
@@ -301,7 +303,10 @@ std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startO
         return line;
     }
     const FTObjectPtr head = cloneItem(at(startItem));
-    if (startOffset >= 1 && cut(at(startItem), head)) head->deleteLeft(startOffset);
+    if (FTStyleRun* run = AsRun(head); run && startOffset >= 1 && cut(at(startItem), head))
+        run->keepRange(startOffset, run->getLength());
+    else if (startOffset >= 1 && cut(at(startItem), head))
+        head->deleteLeft(startOffset);
     line->addObject(head);
     for (int32_t index = startItem + 1; index < endItem; ++index)
         line->addObject(cloneItem(at(index)));

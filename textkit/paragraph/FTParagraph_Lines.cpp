@@ -70,24 +70,28 @@ void FTParagraph::getInsertionPoint(int32_t lineStart, const FTInsertionPoint& p
     if (!point.getBias()) x = line->getOffsetWidth(offsetInLine, scale);
     const std::shared_ptr<FTLine> first = getLine(lineStart);
     y = line->getYPos() - (first ? first->getYPos() : 0) + getBeforeParagraphSpaceLength();
+    x += getLineShift(index, scale);
+    ascent = line->getOffsetAscent(offsetInLine, scale);
+}
+
+double FTParagraph::getLineShift(int32_t index, double scale) const
+{
+    const std::shared_ptr<FTLine> line = getLine(index);
+    if (!line) return 0.0;
     switch (getAlignment()) {
     case 1:
-        if (index == 0) x += getFirstIndentWidth(scale);
-        break;
+        return index == 0 ? getFirstIndentWidth(scale) : 0.0;
     case 2:
         if (index == 0)
-            x += getFirstIndentWidth(scale) +
-                 Nearest((getFirstLineWidth(scale) - line->getWidth(scale)) / 2.0);
-        else
-            x += Nearest((getWrapWidth() * scale - line->getWidth(scale)) / 2.0);
-        break;
+            return getFirstIndentWidth(scale) +
+                   Nearest((getFirstLineWidth(scale) - line->getWidth(scale)) / 2.0);
+        return Nearest((const_cast<FTParagraph*>(this)->getWrapWidth() * scale - line->getWidth(scale)) /
+                       2.0);
     case 3:
-        x += Nearest(getWrapWidth() * scale) - line->getWidth(scale);
-        break;
+        return Nearest(const_cast<FTParagraph*>(this)->getWrapWidth() * scale) - line->getWidth(scale);
     default:
-        break;
+        return 0.0;
     }
-    ascent = line->getOffsetAscent(offsetInLine, scale);
 }
 
 // ---- Item positions ----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QStringList>
 
@@ -70,7 +71,8 @@ bool RunFits(const XmlNode& element, const FTStyleRun& run, const QString& reade
 
 void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
 {
-    optimizeParagraph();
+    // A paragraph's look alone (a copy without items) writes no item.
+    if (!items.empty()) optimizeParagraph();
     XmlNode target = element;
     const auto set = [&target](const char* name, const QString& value) {
         target.SetAttribute(Attribute(name), value);
@@ -94,14 +96,13 @@ void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
     }
     if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
         set("ps", style->getStyleName());
-    if (!tabStops.empty()) {
-        QStringList entries;
-        entries.reserve(static_cast<qsizetype>(tabStops.size()));
-        for (const FTTabStopPtr& stop : tabStops)
+    // The document's default stops merged in for layout are not the paragraph's own.
+    QStringList entries;
+    for (const FTTabStopPtr& stop : tabStops)
+        if (!stop->isDefault())
             entries << QString::number(stop->getTabType()) + QLatin1Char(':') +
                            FTKitXml::numberText(stop->getTabStop());
-        set("ts", entries.join(QLatin1Char(' ')));
-    }
+    if (!entries.isEmpty()) set("ts", entries.join(QLatin1Char(' ')));
     for (const FTObjectPtr& item : items)
         item->getXML(document, element);
     getXMLTagData(element);
@@ -230,4 +231,23 @@ int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset off
         if (control.AllowPictures || !IsPictureClass(item)) characters += item->getLength();
     insertObjects(offset, inserted);
     return characters;
+}
+
+void FTParagraph::takeEmptyLook(const XmlNode& element)
+{
+    if (getLength() != 0) return;
+    std::vector<FTObjectPtr> read;
+    for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
+        if (child.IsElement())
+            if (FTObjectPtr item = createXmlItem(child)) read.push_back(std::move(item));
+    const bool empty = std::all_of(read.begin(), read.end(), [](const FTObjectPtr& item) {
+        return dynamic_cast<const FTStyleRun*>(item.get()) && item->getLength() == 0;
+    });
+    if (read.empty() || !empty) return;
+    clearItems(-1);
+    for (const FTObjectPtr& item : read)
+        addObjectFast(item);
+    length = -1;
+    makeDirty();
+    updatePositions(true);
 }

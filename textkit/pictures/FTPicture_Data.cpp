@@ -4,6 +4,7 @@
 #include "framework/XmlDocument.h"
 #include "FTPicture.h"
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTKitXml.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTCPluginMethods.h"
 #include "textkit/rtf/RTFUtilities.h"
@@ -28,6 +29,15 @@ bool SizeAccepted(int32_t width, int32_t height)
 {
     return width > 0 && height > 0 &&
            static_cast<int64_t>(width) * static_cast<int64_t>(height) <= FTCPluginMethods::maxPicturePixels;
+}
+
+// A shown size within what a page may hold on either side (FTKitXml's
+// lengths) and of no more pixels than pixel data may hold.
+bool ShownSizeAccepted(double width, double height)
+{
+    constexpr double maxSide = FTKitXml::maxLength * 72.0;
+    if (!(width > 0.0 && width <= maxSide && height > 0.0 && height <= maxSide)) return false;
+    return std::lround(width) * std::lround(height) <= FTCPluginMethods::maxPicturePixels;
 }
 
 int64_t SampleOffset(int32_t x, int32_t y, int32_t height)
@@ -63,8 +73,18 @@ bool FTPicture::readPictureXML(const XmlNode& element)
     }
     if (!setPictureHexData(width, height, element.GetAttribute(QStringLiteral("d")))) return false;
 
-    const double shownWidth = Variant::TextToDouble(element.GetAttribute(QStringLiteral("sw")));
-    const double shownHeight = Variant::TextToDouble(element.GetAttribute(QStringLiteral("sh")));
+    double shownWidth = Variant::TextToDouble(element.GetAttribute(QStringLiteral("sw")));
+    double shownHeight = Variant::TextToDouble(element.GetAttribute(QStringLiteral("sh")));
+    if (!ShownSizeAccepted(shownWidth > 0 ? shownWidth : width, shownHeight > 0 ? shownHeight : height)) {
+        // The shown picture is made at that size: a claim beyond what pixel
+        // data may hold would be an allocation without end.
+        VizuModule_Log::LogError(kReaderMethod +
+                                 QStringLiteral(" : The shown size %1 x %2 is refused.")
+                                     .arg(element.GetAttribute(QStringLiteral("sw")).left(40),
+                                          element.GetAttribute(QStringLiteral("sh")).left(40)));
+        shownWidth = 0.0;
+        shownHeight = 0.0;
+    }
     scaledWidthFactor = shownWidth > 0 ? shownWidth / originalPicture.width() : 1.0;
     scaledHeightFactor = shownHeight > 0 ? shownHeight / originalPicture.height() : 1.0;
     // Rounded: the stored size comes back whole even where the factor's

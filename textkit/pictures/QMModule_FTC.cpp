@@ -114,8 +114,11 @@ void SetLineEnding(FTParagraph& paragraph, int32_t type, int32_t styleId)
     prefs->SetValue(kLineEndingStyle, styleId);
 }
 
+// The readers make no dictionary for a paragraph without one: it would
+// answer the defaults, at a weight per paragraph.
 int32_t GetLineEnding(FTParagraph& paragraph)
 {
+    if (paragraph.tag().IsNil()) return 0;
     return NumberAt(GetPrefs(paragraph), kLineEnding, QStringLiteral("QMModule_FTC.GetLineEnding"), 0);
 }
 
@@ -127,6 +130,7 @@ int32_t GetLineEnding(const FTParagraphProxy& slice)
 
 int32_t GetLineEndingStyle(FTParagraph& paragraph)
 {
+    if (paragraph.tag().IsNil()) return -1;
     return NumberAt(GetPrefs(paragraph), kLineEndingStyle, QStringLiteral("QMModule_FTC.GetLineEndingStyle"),
                     0);
 }
@@ -138,17 +142,20 @@ bool HasLineEnding(FTParagraph& paragraph)
 
 DictionaryPtr GetHyperlinkInfo(FTParagraph& paragraph)
 {
+    if (paragraph.tag().IsNil()) return nullptr;
     return DictionaryAt(GetPrefs(paragraph), kLineEndingHyperlinkInfo);
 }
 
+// Asking makes no dictionary: every run is asked when runs are merged, and
+// a dictionary for each would weigh more than its text.
 DictionaryPtr GetHyperlinkInfo(FTStyleRun& run)
 {
-    return DictionaryAt(GetPrefs(run), kHyperlinkInfo);
+    return run.tag().IsNil() ? nullptr : DictionaryAt(GetPrefs(run), kHyperlinkInfo);
 }
 
 DictionaryPtr GetHyperlinkInfo(FTTab& tab)
 {
-    return DictionaryAt(GetPrefs(tab), kHyperlinkInfo);
+    return tab.tag().IsNil() ? nullptr : DictionaryAt(GetPrefs(tab), kHyperlinkInfo);
 }
 
 void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <utility>
 
 namespace QMModule_FTC {
 
@@ -77,6 +78,8 @@ bool CanDelete(FTDocument& document, const FTInsertionOffsetPtr& start, const FT
         document.getSelectionRange(from, to);
     }
     if (!from || !to) return true;
+    // The deletion orders the ends; the guard looks at the same range.
+    if (from->compare(to.get()) > 0) std::swap(from, to);
     const FTParagraphPtr first = document.getParagraph(from->paragraph);
     const FTParagraphPtr last = document.getParagraph(to->paragraph);
     if (!first || !last || RangeCanBeDeleted(document, *first, from->offset, *last, to->offset)) return true;

@@ -172,6 +172,8 @@ QByteArray RTFReader::stripCommentGroups(const QByteArray& text)
         qsizetype end = -1;
         for (qsizetype i = found + opener.size(); i < text.size(); ++i) {
             const char c = text.at(i);
+            // An escaped brace is text of the group, no end of it.
+            if ((c == '{' || c == '}') && isEscaped(text, i)) continue;
             if (c == '{') {
                 ++depth;
             } else if (c == '}') {

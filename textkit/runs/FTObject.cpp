@@ -349,12 +349,12 @@ void FTObject::callScaleChanged()
     Event_ScaleChanged();
 }
 
-bool FTObject::callConstructContextualMenu(QMenu* menu, int32_t x, int32_t y)
+bool FTObject::callConstructContextualMenu(const std::shared_ptr<MenuItem>& menu, int32_t x, int32_t y)
 {
     return Event_ConstructContextualMenu(menu, x, y);
 }
 
-bool FTObject::callContextualMenuAction(QAction* chosen)
+bool FTObject::callContextualMenuAction(const std::shared_ptr<MenuItem>& chosen)
 {
     return Event_ContextualMenuAction(chosen);
 }

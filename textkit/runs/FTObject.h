@@ -9,8 +9,7 @@
 #include <QStringList>
 
 class FTGraphics;
-class QAction;
-class QMenu;
+class MenuItem;
 class RTFWriter;
 class XmlDocument;
 
@@ -105,6 +104,9 @@ public:
     // strikethrough.
     virtual void changeStyle(int32_t kind, bool on);
     bool hasLines() const { return underline || strikeThrough || marked; }
+    // Takes back the state a clone of it kept: its formatting, selection and,
+    // for a subclass that copies more, that too.
+    void restoreFrom(const FTObject& snapshot) { snapshot.copy(*this); }
     void clearLines();
     // Takes what the style defines (a paragraph style is a character style
     // too); the base takes the background colour. Nothing for none.
@@ -119,8 +121,10 @@ public:
     double getAscent(double scale);
     double getDescent(double scale);
     void callScaleChanged();
-    bool callConstructContextualMenu(QMenu* menu, int32_t x, int32_t y);
-    bool callContextualMenuAction(QAction* chosen);
+    // The contextual menu is a menu-model entry: an item may fill it (true
+    // shows it) and carry out the entry chosen from it (true: handled).
+    bool callConstructContextualMenu(const std::shared_ptr<MenuItem>& menu, int32_t x, int32_t y);
+    bool callContextualMenuAction(const std::shared_ptr<MenuItem>& chosen);
 
     // ---- Drawing -------------------------------------------------------------------
 
@@ -177,11 +181,12 @@ protected:
     // The item events. Arguments as drawBackground and drawForeground give
     // them; x offset is the item's distance from its line's start.
     virtual double Event_Ascent(double /*scale*/) { return 0.0; }
-    virtual bool Event_ConstructContextualMenu(QMenu* /*menu*/, int32_t /*x*/, int32_t /*y*/)
+    virtual bool Event_ConstructContextualMenu(const std::shared_ptr<MenuItem>& /*menu*/, int32_t /*x*/,
+                                               int32_t /*y*/)
     {
         return false;
     }
-    virtual bool Event_ContextualMenuAction(QAction* /*chosen*/) { return false; }
+    virtual bool Event_ContextualMenuAction(const std::shared_ptr<MenuItem>& /*chosen*/) { return false; }
     virtual double Event_Height(double /*scale*/) { return 0.0; }
     virtual void Event_PaintBackground(FTGraphics& /*g*/, int32_t /*x*/, int32_t /*y*/, int32_t /*leftEdge*/,
                                        int32_t /*rightEdge*/, double /*top*/, double /*height*/,

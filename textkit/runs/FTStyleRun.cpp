@@ -4,10 +4,12 @@
 #include "framework/EndOfLine.h"
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
+#include "textkit/base/FTKitXml.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/lines/FTTextPositions.h"
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/rtf/RTFStyleAttributes.h"
 #include "textkit/rtf/RTFWriter.h"
@@ -211,6 +213,21 @@ void FTStyleRun::deleteLeft(int32_t index)
     if (index <= 0 || length <= 0) return;
     FTObject::deleteLeft(index);
     setText(From(text, index - 1), -1);
+}
+
+void FTStyleRun::keepRange(int32_t first, int32_t last)
+{
+    // deleteRight(last), then deleteLeft(first), with one copy of the piece:
+    // a line of a long run costs its own length, not the run's.
+    int32_t kept = length;
+    if (length > 0 && last <= length) {
+        FTObject::deleteRight(last);
+        kept = last;
+    }
+    const int32_t from = std::max(first, 1);
+    if (first > 0 && kept > 0) FTObject::deleteLeft(first);
+    const QString piece = from > kept ? QString() : text.mid(from - 1, kept - from + 1);
+    setText(piece, Count(piece));
 }
 
 void FTStyleRun::deleteMid(int32_t first, int32_t last)
@@ -628,6 +645,20 @@ QString FTStyleRun::findDifference(FTStyleRun& other)
 
 void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
 {
+    // A text beyond what a reader takes of one run is written as several
+    // runs of the same look (never parting a surrogate pair), which a reader
+    // joins again: whatever an edit can delete, kit XML can hold.
+    qsizetype from = 0;
+    do {
+        qsizetype size = std::min(text.size() - from, FTKitXml::maxRunText);
+        if (from + size < text.size() && FTTextPositions::splitsSurrogatePair(text, from + size)) --size;
+        writeXmlElement(document, parent, text.mid(from, size));
+        from += size;
+    } while (from < text.size());
+}
+
+void FTStyleRun::writeXmlElement(XmlDocument& document, const XmlNode& parent, const QString& piece)
+{
     XmlNode element = document.CreateElement(QStringLiteral("FTStyleRun"));
     getBaseXML(document, element);
     const QString yes = FTUtilities::booleanToString(true);
@@ -640,7 +671,7 @@ void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
     element.SetAttribute(QStringLiteral("s"), QString::number(fontSize()));
     element.SetAttribute(QStringLiteral("os"), Variant::NumberToText(originalFontSize));
     element.SetAttribute(QStringLiteral("te"), yes);
-    element.SetAttribute(QStringLiteral("t"), QString::fromLatin1(text.toUtf8().toBase64()));
+    element.SetAttribute(QStringLiteral("t"), QString::fromLatin1(piece.toUtf8().toBase64()));
     XmlNode(parent).AppendChild(element);
 }
 

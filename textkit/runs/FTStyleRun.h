@@ -63,6 +63,9 @@ public:
     void deleteLeft(int32_t index) override;
     void deleteMid(int32_t first, int32_t last) override;
     void deleteRight(int32_t index) override;
+    // deleteRight(last) then deleteLeft(first) in one step, copying only the
+    // characters kept.
+    void keepRange(int32_t first, int32_t last);
     // Removes the character at a paragraph position.
     void deleteText(int32_t position) override;
     void removeLineEndings();
@@ -123,6 +126,8 @@ public:
 
     // ---- Output ------------------------------------------------------------------
 
+    // The run's element; a text longer than a reader takes of one run as
+    // several elements of the same look.
     void getXML(XmlDocument& document, const XmlNode& parent) override;
     // One group: the character style's name (when the document has it), the
     // run's attributes and its text.
@@ -150,6 +155,8 @@ protected:
     double Event_Width(double scale, double xOffset) override;
 
 private:
+    // One element with the run's attributes and the piece of its text.
+    void writeXmlElement(XmlDocument& document, const XmlNode& parent, const QString& piece);
     // A measured range at a scale.
     struct WidthKey
     {

@@ -28,8 +28,12 @@ void FTCUndoBackspace::undo()
 
 void FTCUndoBackspace::redo()
 {
-    // Deleting forward from the left end removes what the backspaces removed.
-    FTCUndoDeletionSteps::deleteAgain(
-        requireDoc(), FTRequire(paragraphPosition, QStringLiteral("FTCUndoBackspace: the caret")), obj.size(),
-        true);
+    // The backspaces again, from where the first was pressed: deleting
+    // forward from the left end would leave another look where a paragraph
+    // empties.
+    FTDocument& document = requireDoc();
+    const FTInsertionOffset& left =
+        FTRequire(paragraphPosition, QStringLiteral("FTCUndoBackspace: the caret"));
+    FTCUndoDeletionSteps::deleteAgain(document, FTCUndoDeletionSteps::rightEnd(document, left, obj),
+                                      obj.size(), false, true);
 }

@@ -88,13 +88,17 @@ void FTCUndoPaste::undo()
     }
     Steps::deselectAll(document);
     if (selectedContent.isEmpty()) return;
+    // Without a selection the content is the start paragraph's look alone.
     document.insertXmlString(selectedContent, true, true);
-    Steps::selectSegment(document, Pointer(startPosition), Pointer(endPosition));
+    if (startPosition && endPosition && *startPosition != *endPosition)
+        Steps::selectSegment(document, Pointer(startPosition), Pointer(endPosition));
 }
 
 void FTCUndoPaste::redo()
 {
     FTDocument& document = requireDoc();
+    // What an earlier redo left selected is not pasted over.
+    Steps::deselectAll(document);
     if (!selectedContent.isEmpty()) {
         Steps::selectSegment(document, Pointer(startPosition), Pointer(endPosition));
         Steps::deleteSelected(document);

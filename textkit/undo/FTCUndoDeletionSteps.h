@@ -11,10 +11,19 @@ class FTInsertionOffset;
 namespace FTCUndoDeletionSteps {
 
 // Puts a copy of one removed entry back at the caret: a removed paragraph
-// splits the caret's paragraph again and lends the new one its style; any
-// other object comes back as a copy (a picture never in resize mode).
+// without text (a join) splits the caret's paragraph again and lends the
+// new one its style and the looks both had while empty; a paragraph copy
+// cut down to the removed character brings it back with the empty runs
+// beside it; any other object comes back as a copy (a picture never in
+// resize mode).
 void restoreEntry(FTDocument& document, const FTBasePtr& entry);
-// Deletes forward from the position once per entry, composing after each.
-void deleteAgain(FTDocument& document, const FTInsertionOffset& position, size_t count, bool endResizing);
+// Deletes from the position once per entry (forward, or back as Backspace
+// does), composing after each.
+void deleteAgain(FTDocument& document, const FTInsertionOffset& position, size_t count, bool forward,
+                 bool endResizing);
+// Where a run of backspaces that removed the entries began: the left end
+// moved over each entry, leftmost (the last) first.
+FTInsertionOffset rightEnd(const FTDocument& document, const FTInsertionOffset& left,
+                           const std::vector<FTBasePtr>& entries);
 
 } // namespace FTCUndoDeletionSteps

@@ -31,5 +31,5 @@ void FTCUndoForwardDelete::redo()
 {
     FTCUndoDeletionSteps::deleteAgain(
         requireDoc(), FTRequire(paragraphPosition, QStringLiteral("FTCUndoForwardDelete: the caret")),
-        obj.size(), false);
+        obj.size(), true, false);
 }

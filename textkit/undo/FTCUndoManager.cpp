@@ -109,6 +109,7 @@ void FTCUndoManager::push(const UndoItemPtr& record)
     if (!record) return;
     const auto top = std::dynamic_pointer_cast<FTCUndoBase>(peek(0));
     if (top && !top->isUndoable()) pop();
+    openDeletion.reset();
     UndoManager::push(record);
     FTDocument& document = this->document();
     if (!document.isSelected(false) && !AsTyping(record)) {
@@ -122,12 +123,14 @@ void FTCUndoManager::push(const UndoItemPtr& record)
 
 void FTCUndoManager::redo()
 {
+    openDeletion.reset();
     if (isRedoable()) recordsClosed = true;
     runInhibited([this] { UndoManager::redo(); });
 }
 
 void FTCUndoManager::undo()
 {
+    openDeletion.reset();
     if (!peek(0)) return;
     if (IsEmptyTyping(peek(0))) pop();
     if (peek(0)) recordsClosed = true;
@@ -163,6 +166,7 @@ void FTCUndoManager::startNewInsertion(const FTInsertionOffsetPtr& offset)
     }
     push(std::make_shared<FTCUndoTyping>(shared_from_this(), offset));
     newInsertionFlag = true;
+    openDeletion.reset();
 }
 
 void FTCUndoManager::saveTyping(const QString& text, const FTInsertionOffsetPtr& offset)
@@ -208,12 +212,15 @@ template <typename Record>
 void FTCUndoManager::saveDeletion(const FTBasePtr& item, const FTInsertionPoint& caret)
 {
     const FTInsertionOffsetPtr offset = caret.getOffset();
-    auto record = std::dynamic_pointer_cast<Record>(peek(1));
-    if (record && !newInsertionFlag && !recordsClosed) {
+    // The last edit's record: the top, or the one below an empty typing record.
+    const UndoItemPtr last = IsEmptyTyping(peek(0)) ? peek(1) : peek(0);
+    auto record = std::dynamic_pointer_cast<Record>(last);
+    if (record && record == openDeletion.lock() && !newInsertionFlag && !recordsClosed) {
         record->paragraphPosition = FTCUndoBase::copyOf(offset, QStringLiteral("the caret"));
     } else {
         record = std::make_shared<Record>(shared_from_this(), offset);
         push(record);
+        openDeletion = record;
     }
     record->obj.push_back(item);
 }

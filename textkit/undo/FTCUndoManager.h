@@ -9,6 +9,7 @@
 #include <memory>
 #include <QString>
 
+class FTCUndoBase;
 class FTCUndoTyping;
 class FTInsertionPoint;
 
@@ -80,8 +81,10 @@ public:
     void saveTyping(const QString& text, const FTInsertionOffsetPtr& offset);
     void saveLineEnding(IDML_Global::e_IDML_LineEndingType lineEnding, const FTInsertionOffsetPtr& offset);
     // The object one Backspace (forward Delete) removed, with the caret after
-    // the deletion: added to the record of the same kind below the top while
-    // no new insertion started, else to a new record.
+    // the deletion: added to the last edit's record when that is the open
+    // deletion record of the same kind (nothing else was recorded, no new
+    // insertion started, no undo or redo since it was made), else to a new
+    // record.
     void saveBackspace(const FTBasePtr& item, const FTInsertionPoint& caret);
     void saveForwardDelete(const FTBasePtr& item, const FTInsertionPoint& caret);
 
@@ -144,4 +147,7 @@ private:
     std::weak_ptr<FormattedText> parentControl;
     // Set by undo and redo, cleared by the next push.
     bool recordsClosed = false;
+    // The deletion record further deletions of its kind merge into: the last
+    // one made, until any other record, a new insertion, an undo or a redo.
+    std::weak_ptr<FTCUndoBase> openDeletion;
 };

@@ -105,6 +105,7 @@ void FTCUndoDrop::undo()
 void FTCUndoDrop::redo()
 {
     FTDocument& document = requireDoc();
+    Steps::deselectAll(document);
     document.setInsertionPoint(&*startPosition, false);
     kept.insertXmlString(document, content, false, false);
 }

@@ -4,6 +4,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTPicture.h"
+#include "textkit/runs/FTObject.h"
 #include "textkit/undo/FTCUndoDocumentSteps.h"
 
 namespace Steps = FTCUndoDocumentSteps;
@@ -17,6 +18,7 @@ FTCUndoObject::FTCUndoObject(const std::shared_ptr<FTCUndoManager>& manager, con
     startPosition = copyOf(position, QStringLiteral("FTCUndoObject: the position"));
     // Made after the insertion: the range covers the object.
     endPosition = copyOf(*startPosition + 1, QStringLiteral("FTCUndoObject: the end"));
+    if (contentobj) inserted = std::dynamic_pointer_cast<FTObject>(contentobj->clone());
 }
 
 FTCUndoObject::~FTCUndoObject() = default;
@@ -33,6 +35,7 @@ void FTCUndoObject::redo()
     FTDocument& document = requireDoc();
     Steps::deselectAll(document);
     document.setInsertionPoint(&*startPosition, false);
+    if (inserted && contentobj) contentobj->restoreFrom(*inserted);
     Steps::insertObject(document, contentobj);
 }
 

@@ -7,7 +7,8 @@
 // An inserted object (a special character, a marker, a picture) as one undo
 // step named "Insert " and the object's label. The record holds the same
 // object instance and puts that instance back on redo, also while undo keeps
-// it out of the document.
+// it out of the document, as it was when it was inserted: formatting given
+// to it afterwards belongs to the later records.
 class FTCUndoObject : public FTCUndoBase
 {
 public:
@@ -22,6 +23,8 @@ public:
 
 private:
     FTObjectPtr contentobj;
+    // The object's state when it was inserted.
+    FTObjectPtr inserted;
 };
 
 // A picture's size change as one undo step named "Image Resize", at the

@@ -41,7 +41,9 @@ void FTCUndoTyping::addKey(const FTInsertionOffsetPtr& position, const QString& 
     } else if (contents.empty() || contents.back().isReturn) {
         contents.emplace_back(position, false);
     }
-    if (!contents.empty()) contents.back().setEndPosition(position);
+    if (contents.empty()) return;
+    contents.back().setEndPosition(position, std::max<int32_t>(text.size(), 1));
+    if (!VizuConstUtil_Char::IsEOL(text)) contents.back().addTypedKey(text);
 }
 
 void FTCUndoTyping::finish()
@@ -71,10 +73,7 @@ void FTCUndoTyping::undo()
     Steps::deselectAll(document);
     if (leading + trailing < contents.size()) {
         const FTCUndoContentItem& lastText = contents.at(contents.size() - 1 - trailing);
-        const FTInsertionOffset& lastKey =
-            FTRequire(lastText.endOffset, QStringLiteral("FTCUndoTyping.undo: the stretch's end"));
-        const FTInsertionOffsetPtr pastEnd = lastKey + 1;
-        Steps::deleteSegment(document, firstText->startOffset, *pastEnd);
+        Steps::deleteSegment(document, firstText->startOffset, lastText.stretchEnd());
     }
     const FTInsertionOffset& start = contents.front().startOffset;
     for (size_t join = 0; join < leading + trailing; ++join)
@@ -88,6 +87,8 @@ void FTCUndoTyping::redo()
     if (contents.empty()) return;
     FormattedText& control = managerControl();
     FTDocument& document = FTRequire(control.getDoc(), QStringLiteral("the control's document"));
+    // What an earlier redo left selected is not typed over.
+    Steps::deselectAll(document);
     document.setInsertionPoint(&contents.front().startOffset, false);
     for (size_t index = 0; index < contents.size(); ++index)
         redoItem(document, index);
@@ -97,7 +98,10 @@ void FTCUndoTyping::redoItem(FTDocument& document, size_t index) const
 {
     const FTCUndoContentItem& item = contents.at(index);
     if (!item.isReturn) {
-        document.insertXmlString(item.getContent(), true, false);
+        // Typed again key by key: the document lands each as it did.
+        if (item.typedKeys().isEmpty()) document.insertXmlString(item.getContent(), true, false);
+        for (const QString& key : item.typedKeys())
+            document.insertString(key, nullptr);
         return;
     }
     if (static_cast<int>(item.getLineEnding()) < 100)
@@ -114,7 +118,5 @@ void FTCUndoTyping::completeLastItem()
         contents.pop_back();
         return;
     }
-    // The stretch runs to one past the caret before its last keystroke.
-    const FTInsertionOffsetPtr pastEnd = *last.endOffset + 1;
-    last.setContent(Steps::getXML(requireDoc(), last.startOffset, *pastEnd));
+    last.setContent(Steps::getXML(requireDoc(), last.startOffset, last.stretchEnd()));
 }

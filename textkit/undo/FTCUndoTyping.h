@@ -40,7 +40,7 @@ public:
     // goes back to where typing began.
     void undo() override;
     // Types it again in the control's current document, from where typing
-    // began: the stretches as kit XML, the line endings with their types.
+    // began: the stretches key by key, the line endings with their types.
     void redo() override;
 
 private:

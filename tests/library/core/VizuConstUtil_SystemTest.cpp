@@ -10,6 +10,7 @@
 #include "tests/common/FileContents.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -42,11 +43,15 @@ protected:
     {
         Sys::Testing::SetPollSleep([this](int32_t ms) {
             waits.push_back(ms);
-            QThread::msleep(20);
+            QThread::msleep(pace(ms));
         });
     }
     void TearDown() override { Sys::Testing::SetPollSleep(nullptr); }
 
+    // The real time slept for a wait: short, so a command that never ends is
+    // given up at once. The limit is counted in waits, so this also sets how
+    // much real time a command has to end before it counts as too long.
+    std::function<unsigned long(int32_t)> pace = [](int32_t) { return 20ul; };
     std::vector<int32_t> waits;
     VizuModule_Log::TestCapture log;
 };
@@ -66,6 +71,10 @@ TEST_F(RunCommandTest, SynchronousModeReportsTheExitStatusOnly)
 
 TEST_F(RunCommandTest, PolledModeWaitsForTheEndAndReadsTheOutput)
 {
+    // A tenth of each wait: a command gets ten seconds of real time before the
+    // limit, which no loaded machine takes to run these; at 20 ms a wait it
+    // got a fifth of a second, and a loaded machine sometimes took longer.
+    pace = [](int32_t ms) { return static_cast<unsigned long>(ms / 10); };
     const struct
     {
         const char* command;

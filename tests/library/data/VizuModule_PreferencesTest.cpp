@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <sys/resource.h>
 #include <thread>
 
@@ -163,6 +164,118 @@ TEST_F(PrefsFileTest, OlderFilesWithBackslashesReadAsWritten)
     Dictionary loaded;
     ASSERT_TRUE(Load(loaded));
     EXPECT_EQ(loaded.Value(QStringLiteral("Path")).ToText(), QStringLiteral("C:\\new\\table"));
+}
+
+// Command files come from the layout application's scripts: split at the
+// first "=", trimmed, nothing else; a backslash is the path's own.
+TEST_F(PrefsFileTest, CommandFilesAreReadAsWritten)
+{
+    const struct
+    {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"QM1.9.0_SaveLoc=/Users/me/new\\table\\notes", "/Users/me/new\\table\\notes"},
+        {"QM1.9.0_SaveLoc=C:\\\\share\\u0041", "C:\\\\share\\u0041"},
+        {"QM1.9.0_SaveLoc=\\escaped", "\\escaped"},
+    };
+    const FolderItemPtr command = FolderItem::FromPath(folder + QStringLiteral("/Quillmate.qmcm"));
+    for (const auto& c : cases) {
+        WriteBytes(command->NativePath(), QByteArray("QM1.9.0_Task=TaskLoadAssignment\n") + c.line + "\n");
+        Dictionary loaded;
+        ASSERT_TRUE(Prefs::LoadPrefs(loaded, QStringLiteral("QMApplication.ExecuteCommand"),
+                                     QStringLiteral("command"), command, QString()));
+        EXPECT_EQ(loaded.Value(QStringLiteral("QM1.9.0_SaveLoc")).ToText(), QString::fromUtf8(c.value))
+            << c.line;
+    }
+}
+
+// Files without a checksum (an assignment's "Preferences.qmp") keep every
+// value too, and carry the escape mark only when an entry needs it.
+TEST_F(PrefsFileTest, OwnFilesWithoutChecksumReadBackExactly)
+{
+    const struct
+    {
+        const char* what;
+        Dictionary table;
+        bool marked;
+    } cases[] = {
+        {"plain", Dictionary{{QStringLiteral("Path"), QStringLiteral("C:\\new\\table")}}, false},
+        {"escaped",
+         Dictionary{{QStringLiteral("Path"), QStringLiteral("C:\\new\\table")},
+                    {QStringLiteral("Lines"), QStringLiteral("a\nb")}},
+         true},
+    };
+    for (const auto& c : cases) {
+        Dictionary prefs = c.table;
+        ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("assignment"), file,
+                                     true, QString()));
+        EXPECT_EQ(qmtest::ReadBytes(path).startsWith("\\escaped\n"), c.marked) << c.what;
+        Dictionary loaded;
+        ASSERT_TRUE(Load(loaded, QString())) << c.what;
+        EXPECT_EQ(loaded.Count(), c.table.Count()) << c.what;
+        for (const auto& [key, value] : c.table)
+            EXPECT_EQ(loaded.Value(key).ToText(), value.ToText()) << c.what;
+    }
+}
+
+// Random tables of the characters that decide how a file is written (plain
+// or escaped and marked) read back as saved, with a checksum and without.
+TEST_F(PrefsFileTest, RandomTablesReadBackAsSaved)
+{
+    const QString alphabet = QStringLiteral("ab=\\nut0 \t\r\n") + QChar(0xFEFF) + QChar(0x00E9);
+    QRandomGenerator random(54);
+    const auto text = [&](qsizetype most) {
+        QString out;
+        for (qsizetype n = random.bounded(most) + 1; n > 0; --n)
+            out += alphabet.at(random.bounded(alphabet.size()));
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Dictionary table;
+        for (int entries = random.bounded(4) + 1; entries > 0; --entries) {
+            const QString key = text(6);
+            if (key.compare(QStringLiteral("CheckSum"), Qt::CaseInsensitive) != 0)
+                table.SetValue(key, text(8));
+        }
+        const QString checksumKey = round % 2 ? QStringLiteral("CheckSum") : QString();
+        Dictionary saved = table;
+        ASSERT_TRUE(Prefs::SavePrefs(saved, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                     checksumKey));
+        Dictionary loaded;
+        ASSERT_TRUE(Load(loaded, checksumKey)) << "round " << round;
+        for (const auto& [key, value] : table) {
+            if (value.ToText().isEmpty()) continue;
+            EXPECT_EQ(loaded.Value(key).ToText(), value.ToText())
+                << "round " << round << ": " << qmtest::ReadBytes(path).toStdString();
+        }
+    }
+}
+
+TEST_F(PrefsFileTest, AnUnpairedSurrogateIsReplacedAndLogged)
+{
+    // UTF-16 with a byte-order mark; "x", an unpaired high surrogate, "y".
+    WriteBytes(path, QByteArray("\xFF\xFE"
+                                "A\0=\0x\0\x00\xD8y\0\n\0",
+                                14));
+    Dictionary loaded;
+    ASSERT_TRUE(Load(loaded, QString()));
+    EXPECT_EQ(loaded.Value(QStringLiteral("A")).ToText(), QStringLiteral("x\uFFFDy"));
+    EXPECT_TRUE(
+        log.Contains(Level::Warning, QStringLiteral("Test.Load : user preferences file holds unpaired "
+                                                    "UTF-16 surrogates (1), read as U+FFFD.")))
+        << log.Messages().join('\n').toStdString();
+
+    // A table that holds one from elsewhere says how it was written.
+    Dictionary prefs{{QStringLiteral("B"), QString(QChar(0xDC00))}};
+    ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                 QStringLiteral("CheckSum")));
+    EXPECT_TRUE(log.Contains(Level::Warning,
+                             QStringLiteral("VizuModule_Preferences.SavePrefs : user preferences "
+                                            "hold unpaired UTF-16 surrogates (1), written as U+FFFD.")))
+        << log.Messages().join('\n').toStdString();
+    Dictionary again;
+    EXPECT_TRUE(Load(again)) << "the checksum covers what was written";
 }
 
 TEST_F(PrefsFileTest, ChecksumDoesNotDependOnKeyOrder)

@@ -215,6 +215,39 @@ TEST_F(FolderItemCopy, LinksAreCopiedAsLinksNeverFollowed)
     EXPECT_TRUE(log.Empty()) << log.Dump();
 }
 
+TEST_F(FolderItemCopy, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    // Legal names here, and all three read as "n\uFFFD.txt" when taken for text.
+    const fitest::RawTree names = {
+        {"n\xff.txt", "ff"}, {"n\xfe.txt", "fe"}, {"d\xff/", ""}, {"d\xff/n\xff.txt", "deep"}};
+    const std::filesystem::path u = P(QStringLiteral("U")).toStdString();
+    fitest::WriteRawTree(u, names);
+    const struct
+    {
+        const char* what;
+        QString destination;
+        fitest::RawTree before;
+        bool contents;
+    } cases[] = {
+        {"to a missing path", QStringLiteral("Missing"), {}, false},
+        {"merged into a folder", QStringLiteral("Merge"), {{"n\xff.txt", "old"}, {"n\xfe.txt", "old"}}, true},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path to = P(c.destination).toStdString();
+        fitest::WriteRawTree(to, c.before);
+        EXPECT_TRUE(CopyVizu(Item(P(QStringLiteral("U"))), Item(P(c.destination)), c.contents, true, true))
+            << c.what << ": " << log.Dump();
+        EXPECT_EQ(fitest::ReadRawTree(to), names) << c.what;
+    }
+
+    // A single file keeps its name when it goes into a folder.
+    QDir().mkpath(P(QStringLiteral("Into")));
+    EXPECT_TRUE(
+        CopyVizu(FolderItem::FromPath(u / "n\xfe.txt"), I(QStringLiteral("Into")), false, true, true));
+    EXPECT_EQ(fitest::ReadRawTree(P(QStringLiteral("Into")).toStdString()),
+              (fitest::RawTree{{"n\xfe.txt", "fe"}}));
+}
+
 // ---- Delete -------------------------------------------------------------------------
 
 TEST_F(FolderItemCopy, DeleteRemovesTheTreeButNotWhatLinksPointTo)

@@ -9,12 +9,17 @@
 #include "library/files/VizuModule_Log.h"
 #include "tests/common/FileContents.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -104,6 +109,41 @@ private:
     QString m_path;
     int m_old = 0;
 };
+
+// A tree by the file system's own bytes: relative path to contents, folders
+// ending in "/" with no contents. Names that are not UTF-8 stay apart here.
+using RawTree = std::map<std::string, std::string>;
+
+inline RawTree ReadRawTree(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    RawTree tree;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string relative = it->path().lexically_relative(root).string();
+        if (it->is_directory() && !it->is_symlink()) {
+            tree[relative + "/"];
+            continue;
+        }
+        std::ifstream in(it->path(), std::ios::binary);
+        tree[relative] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return tree;
+}
+
+inline void WriteRawTree(const std::filesystem::path& root, const RawTree& tree)
+{
+    namespace fs = std::filesystem;
+    for (const auto& [relative, contents] : tree) {
+        const fs::path path = root / relative;
+        if (!relative.empty() && relative.back() == '/') {
+            fs::create_directories(path);
+            continue;
+        }
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+}
 
 inline int ModeOf(const QString& path)
 {

@@ -1,5 +1,6 @@
 #include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
+#include "FolderItemTestSupport.h"
 #include "framework/VirtualVolume.h"
 #include "framework/ZipArchive.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -244,7 +245,6 @@ TEST_F(FolderItemZipTest, HostileEntriesAreRefusedAndNothingIsWritten)
     } cases[] = {
         {"parent part", {"../escaped.txt", "x"}},
         {"parent part deeper", {"a/../../escaped.txt", "x"}},
-        {"parent part with blanks", {"a/ .. / .. /escaped.txt", "x"}},
         {"absolute name", {"/tmp/qm-escaped.txt", "x"}},
         {"symbolic link entry", {"innocent", "/etc/passwd", true}},
         {"through a link in the destination", {"link/escaped.txt", "x"}},
@@ -275,15 +275,61 @@ TEST_F(FolderItemZipTest, HostileEntriesAreRefusedAndNothingIsWritten)
 TEST_F(FolderItemZipTest, EntryNamesComeBackExactly)
 {
     const QString raw = base + QStringLiteral("/raw.zip");
+    // Only a part that is exactly ".." leads out; dots with blanks are a name.
     WriteRawArchive(raw, {{"a.txt", "plain"},
                           {"a.txt ", "trailing blank"},
                           {" lead.txt", "leading blank"},
-                          {" Sub /inner.txt", "in a folder with blanks"}});
+                          {" Sub /inner.txt", "in a folder with blanks"},
+                          {"a/ .. / .. /x.txt", "below dotted folders"}});
     ASSERT_TRUE(Unzip(Item(raw), Item(dest))) << log.Messages().join('\n').toStdString();
-    EXPECT_EQ(Tree(dest), (QStringList{" Sub /", " Sub /inner.txt", " lead.txt", "a.txt", "a.txt "}));
+    EXPECT_EQ(Tree(dest), (QStringList{" Sub /", " Sub /inner.txt", " lead.txt", "a.txt", "a.txt ", "a/",
+                                       "a/ .. /", "a/ .. / .. /", "a/ .. / .. /x.txt"}));
     EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/a.txt")), "plain");
     EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/a.txt ")), "trailing blank");
     EXPECT_EQ(qmtest::ReadBytes(dest + QStringLiteral("/ lead.txt")), "leading blank");
+}
+
+// Whatever a writer takes, every reader takes back under the same name.
+TEST_F(FolderItemZipTest, NamesOfDotsAndBlanksComeBackFromEveryWriter)
+{
+    const fitest::RawTree tree = {{".. ", "a"}, {" ..", "b"},     {"..\t", "c"},     {"...", "d"},
+                                  {". ./", ""}, {". ./.. /", ""}, {". ./.. /e", "e"}};
+    fitest::WriteRawTree(source.toStdString(), tree);
+    QDir().mkpath(dest);
+    const struct
+    {
+        const char* what;
+        std::function<bool(const QString& folder)> pack;
+        std::function<bool(const QString& folder)> unpack;
+    } writers[] = {
+        {"zip", [&](const QString& folder) { return Zip(Item(archive), Item(folder)); },
+         [&](const QString& folder) { return Unzip(Item(archive), Item(folder)); }},
+        {"virtual volume",
+         [&](const QString& folder) {
+             return SaveVirtualVolume(Item(base + QStringLiteral("/v.vol")), Item(folder));
+         },
+         [&](const QString& folder) {
+             return ExtractVirtualVolume(Item(base + QStringLiteral("/v.vol")), Item(folder));
+         }},
+    };
+    for (const auto& w : writers) {
+        const QString out = dest + QLatin1Char('/') + QString::fromUtf8(w.what);
+        ASSERT_TRUE(w.pack(source)) << w.what << ": " << log.Messages().join('\n').toStdString();
+        ASSERT_TRUE(w.unpack(out)) << w.what << ": " << log.Messages().join('\n').toStdString();
+        EXPECT_EQ(fitest::ReadRawTree(out.toStdString()), tree) << w.what;
+    }
+}
+
+TEST_F(FolderItemZipTest, VolumesKeepNamesThatAreNotUtf8)
+{
+    // Each reads as "n\uFFFD.txt" when taken for text; none may replace another.
+    const fitest::RawTree tree = {
+        {"n\xff.txt", "ff"}, {"n\xfe.txt", "fe"}, {"d\xff/", ""}, {"d\xff/n\xff.txt", "deep"}};
+    fitest::WriteRawTree(source.toStdString(), tree);
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source))) << log.Messages().join('\n').toStdString();
+    ASSERT_TRUE(ExtractVirtualVolume(volumeFile, Item(dest))) << log.Messages().join('\n').toStdString();
+    EXPECT_EQ(fitest::ReadRawTree(dest.toStdString()), tree);
 }
 
 TEST_F(FolderItemZipTest, EntriesLandingOnOneFileRefuseTheArchive)
@@ -596,6 +642,99 @@ TEST_F(FolderItemZipTest, VolumeExtractionNeverWritesThroughALinkInTheDestinatio
                     .contains(QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume : Refusing \"") +
                               dest + QStringLiteral("/Sub\" since it is a symbolic link.")))
         << log.Messages().join('\n').toStdString();
+}
+
+// Into a destination that already holds items, an extraction lands as
+// CopyVizu puts the same folder: files replaced, a file or folder where a
+// folder of its name stands copied inside it, a folder where a file stands
+// refused.
+TEST_F(FolderItemZipTest, VolumeExtractionLandsAsACopyWould)
+{
+    fitest::WriteRawTree(source.toStdString(), {{"a.txt", "new a"},
+                                                {"Sub/b.txt", "new b"},
+                                                {"Sub/Sub/c.txt", "new c"},
+                                                {"Blocked/d.txt", "d"},
+                                                {"File/e.txt", "e"},
+                                                {"g.txt", "g"}});
+    const fitest::RawTree before = {{"a.txt", "old a"},    {"Sub/b.txt", "old b"}, {"Sub/Sub/old.txt", "old"},
+                                    {"Blocked", "a file"}, {"File/", ""},          {"g.txt/", ""},
+                                    {"keep.txt", "kept"}};
+    const QString copied = base + QStringLiteral("/Copied");
+    fitest::WriteRawTree(copied.toStdString(), before);
+    fitest::WriteRawTree(dest.toStdString(), before);
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+
+    log.Clear();
+    CopyVizu(Item(source), Item(copied), true, true, true);
+    QStringList copyWarnings = LinesOf(Level::Warning);
+    log.Clear();
+    EXPECT_FALSE(ExtractVirtualVolume(volumeFile, Item(dest))) << "the blocked folder was not copied";
+    EXPECT_EQ(fitest::ReadRawTree(dest.toStdString()), fitest::ReadRawTree(copied.toStdString()));
+    // The same warnings, the paths apart.
+    QStringList extractWarnings = LinesOf(Level::Warning);
+    copyWarnings.replaceInStrings(copied, QStringLiteral("<to>"));
+    extractWarnings.replaceInStrings(dest, QStringLiteral("<to>"));
+    EXPECT_EQ(extractWarnings, copyWarnings);
+    EXPECT_TRUE(copyWarnings.contains(QStringLiteral(
+        "VizuModule_FolderItem.CopyVizu : Cannot copy folder since file already exists: <to>/Blocked")))
+        << copyWarnings.join('\n').toStdString();
+}
+
+// Another program may put a link in place of a folder while the files are
+// being written; nothing may then be written through it.
+TEST_F(FolderItemZipTest, VolumeExtractionNeverFollowsALinkMadeWhileItRuns)
+{
+    fitest::WriteRawTree(source.toStdString(), {{"A/1.txt", "1"}, {"A/2.txt", "2"}, {"B/3.txt", "3"}});
+    const FolderItemPtr volumeFile = Item(base + QStringLiteral("/Set.vol"));
+    ASSERT_TRUE(SaveVirtualVolume(volumeFile, Item(source)));
+    const QString outside = base + QStringLiteral("/Outside");
+    const auto linkAt = [&](const QString& name) {
+        return QFile::link(outside, dest + QLatin1Char('/') + name);
+    };
+    // Steps: 1 A made, 2 A/1.txt, 3 A/2.txt, 4 B made, 5 B/3.txt.
+    const struct
+    {
+        const char* what;
+        int step;
+        std::function<bool()> act;
+        bool result;
+    } cases[] = {
+        {"a link where a folder is still to be made", 3, [&] { return linkAt(QStringLiteral("B")); }, false},
+        {"a folder moved away for a link", 2,
+         [&] {
+             return QDir(dest).rename(QStringLiteral("A"), QStringLiteral("A-moved")) &&
+                    linkAt(QStringLiteral("A"));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        QDir(dest).removeRecursively();
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside);
+        QDir().mkpath(dest);
+        log.Clear();
+        int step = 0;
+        bool acted = false;
+        Testing::SetExtractionStep([&] {
+            if (++step == c.step) acted = c.act();
+        });
+        EXPECT_EQ(ExtractVirtualVolume(volumeFile, Item(dest)), c.result)
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+        Testing::SetExtractionStep(nullptr);
+        ASSERT_TRUE(acted) << c.what;
+        EXPECT_EQ(Tree(outside), QStringList()) << c.what;
+        if (!c.result) {
+            EXPECT_TRUE(
+                LinesOf(Level::Error)
+                    .contains(QStringLiteral("VizuModule_FolderItem.ExtractVirtualVolume : Refusing \"") +
+                              dest + QStringLiteral("/B\" since it is a symbolic link.")))
+                << c.what << ": " << log.Messages().join('\n').toStdString();
+        }
+    }
+    EXPECT_TRUE(LinesOf(Level::Error).isEmpty()) << "the moved folder took the rest";
+    EXPECT_EQ(fitest::ReadRawTree((dest + QStringLiteral("/A-moved")).toStdString()),
+              (fitest::RawTree{{"1.txt", "1"}, {"2.txt", "2"}}));
 }
 
 TEST_F(FolderItemZipTest, AFileThatIsNoVolumeIsNotExtracted)

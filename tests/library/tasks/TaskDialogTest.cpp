@@ -1,10 +1,11 @@
 // Dialog requests of tasks: filed on the task's thread, shown by its timer on
 // the main thread, remembered answers, giving up, and never-show keys.
-#include "common/TestHome.h"
+#include "common/PrivatePreferences.h"
 #include "framework/Exceptions.h"
 #include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
 #include "TaskTestSupport.h"
+
+#include <optional>
 
 using namespace tasktest;
 
@@ -20,20 +21,12 @@ protected:
     void SetUp() override
     {
         TaskFixture::SetUp();
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        VizuModule_Preferences::Setup({kNeverShowAddAssignment}, std::make_shared<Dictionary>(),
-                                      std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
+        preferences.emplace(QStringList{kNeverShowAddAssignment});
     }
     void TearDown() override
     {
         TaskFixture::TearDown();
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
+        preferences.reset();
     }
 
     // Starts a task whose body asks the add-assignment question under the
@@ -54,6 +47,7 @@ protected:
         return request && request->Show() && !request->Visible();
     }
 
+    std::optional<qmtest::PrivatePreferences> preferences;
     std::atomic<int> answerOfTask{-1};
 };
 

@@ -4,6 +4,9 @@
 // whose body the test gives, and a fixture that sets the task module up with
 // fast task sleeps, a silent event pump and scripted dialog answers.
 
+#include "common/GuiTestHelpers.h"
+#include "common/QuietGUISession.h"
+#include "common/RecordingScript.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
@@ -61,6 +64,7 @@ public:
     using VizuTask::GetSubTaskLock;
     using VizuTask::GetTaskLock;
     using VizuTask::p_Data;
+    using VizuTask::p_MessageDialogProperties;
     using VizuTask::p_ProgressDialogProperties;
 
     // The timer StartTask gave the task; a task without one fails the test here.
@@ -113,16 +117,9 @@ private:
 using TestTaskPtr = std::shared_ptr<TestTask>;
 
 // The session: task factory (bodies by key) and subject.
-class FakeSession : public virtual VizuGUISessionObj,
-                    public virtual VizuTaskFactoryObj,
-                    public virtual VizuSubjectObj
+class FakeSession : public QuietGUISession, public virtual VizuTaskFactoryObj, public virtual VizuSubjectObj
 {
 public:
-    void ShowStartupScreen(bool) override {}
-    void SetStartupScreenText(const QString&, bool) override {}
-    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
-    void SetStartupScreenTitle(const QString&, bool) override {}
-
     std::shared_ptr<VizuTask> NewTask(const Variant& key, const QString& name, const DictionaryPtr& data,
                                       const QString& message) override
     {
@@ -190,17 +187,7 @@ using Level = VizuModule_Log::e_Level;
 using VizuConstUtil_Dialog::e_DialogResult;
 using VizuModule_Tasks::e_TaskResult;
 
-// Lets events flow until the condition holds (false when it never did).
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using windowtest::WaitFor;
 
 // Task module set up with a fake session. Task sleeps are counted and take a
 // fraction of a millisecond; the event pump of ticks and waits is silent, so
@@ -227,12 +214,11 @@ protected:
             pumps.push_back(milliseconds);
             if (pumpAction) pumpAction(milliseconds);
         });
-        VizuGUIConstUtil_UI::Testing::SetDialogScript(
-            [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
-                shownDialogs.push_back(request);
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(qmtest::RecordingScript(
+            shownDialogs, m_dialogsLock, [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
                 return answer ? answer(request)
                               : VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::OK, false, true};
-            });
+            }));
         VizuModule_Tasks::Setup(session);
         VizuGUIConstUtil_UI::Setup(session);
     }
@@ -294,6 +280,7 @@ protected:
     std::atomic<int64_t> sleptMilliseconds{0};
     std::vector<int32_t> pumps;
     std::function<void(int32_t)> pumpAction;
+    std::mutex m_dialogsLock;
     std::vector<VizuGUIConstUtil_UI::DialogRequest> shownDialogs;
     std::function<VizuGUIConstUtil_UI::DialogAnswer(const VizuGUIConstUtil_UI::DialogRequest&)> answer;
 };

@@ -4,6 +4,7 @@
 #include "TaskTestSupport.h"
 
 #include <future>
+#include <QLabel>
 
 using namespace tasktest;
 
@@ -56,19 +57,19 @@ TEST_F(TaskTimerTest, TicksMirrorProgressAndNotifyRunningThenFinishedOnce)
     EXPECT_TRUE(timer->IsEnabled());
     const auto window = timer->GetProgressDialog();
     ASSERT_TRUE(window);
-    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(window->isVisible());
 
     timer->Event_Action();
-    EXPECT_TRUE(window->Visible());
-    EXPECT_EQ(window->Title(), QStringLiteral("Saving"));
-    EXPECT_EQ(window->MessageText(), QStringLiteral("Writing assignment"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Saving"));
+    EXPECT_EQ(window->labMessage()->text(), QStringLiteral("Writing assignment"));
     EXPECT_EQ(session->Notifications(), QStringList{QStringLiteral("Running Task")});
     EXPECT_TRUE(std::find(pumps.begin(), pumps.end(), 10) != pumps.end()) << "a tick lets events flow 10 ms";
 
     // A record that turns invisible hides the window; the ticks still report.
     task->GetProgressDialogProperties()->SetVisible(false);
     timer->Event_Action();
-    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(session->Count(QStringLiteral("Running Task")), 2);
 
     task->Open();
@@ -94,7 +95,7 @@ TEST_F(TaskTimerTest, TimerOfAWaitingTaskDoesNothingUntilItsTaskStarts)
     const auto second = Start(2, Publishing(QStringLiteral("Second")));
     second->Timer()->Event_Action();
     EXPECT_TRUE(session->Notifications().isEmpty());
-    EXPECT_FALSE(second->Timer()->GetProgressDialog()->Visible());
+    EXPECT_FALSE(second->Timer()->GetProgressDialog()->isVisible());
 
     first->Open();
     ASSERT_TRUE(WaitFor([&] { return second->GetProgressDialogProperties() != nullptr; }));
@@ -102,7 +103,7 @@ TEST_F(TaskTimerTest, TimerOfAWaitingTaskDoesNothingUntilItsTaskStarts)
     second->Timer()->Event_Action();
     EXPECT_EQ(session->Notifications(),
               (QStringList{QStringLiteral("Finished Task"), QStringLiteral("Running Task")}));
-    EXPECT_TRUE(second->Timer()->GetProgressDialog()->Visible());
+    EXPECT_TRUE(second->Timer()->GetProgressDialog()->isVisible());
 }
 
 TEST_F(TaskTimerTest, CancelInTheProgressWindowStopsTheTaskWithinOneTick)
@@ -112,15 +113,15 @@ TEST_F(TaskTimerTest, CancelInTheProgressWindowStopsTheTaskWithinOneTick)
     const auto timer = task->Timer();
     timer->Event_Action();
     const auto window = timer->GetProgressDialog();
-    ASSERT_TRUE(window->Visible());
+    ASSERT_TRUE(window->isVisible());
 
     window->Cancel();
-    EXPECT_EQ(window->Title(), QStringLiteral("Canceling..."));
+    EXPECT_EQ(window->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Canceling..."));
     EXPECT_TRUE(task->IsRunning()) << "the window only marks itself";
     timer->Event_Action();
     EXPECT_FALSE(task->IsRunning());
     EXPECT_TRUE(task->IsCanceled());
-    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(session->Count(QStringLiteral("Finished Task")), 1);
     EXPECT_EQ(session->Count(QStringLiteral("Stopped Task")), 0);
 }
@@ -223,7 +224,7 @@ TEST_F(TaskTimerTest, TheEventLoopDrivesTheTicks)
     ASSERT_TRUE(task);
     task->Timer()->SetPeriod(5);
     ASSERT_TRUE(WaitFor([&] { return session->Count(QStringLiteral("Running Task")) > 0; }));
-    EXPECT_TRUE(task->Timer()->GetProgressDialog()->Visible());
+    EXPECT_TRUE(task->Timer()->GetProgressDialog()->isVisible());
     task->Open();
     ASSERT_TRUE(WaitFor([&] { return session->Count(QStringLiteral("Finished Task")) == 1; }));
     EXPECT_EQ(session->OffThreadNotifications(), 0);

@@ -18,16 +18,6 @@ namespace {
 using namespace qmtest;
 namespace UI = VizuGUIConstUtil_UI;
 
-class Named : public VizuPrintObj
-{
-public:
-    explicit Named(QString name) : m_name(std::move(name)) {}
-    QString ToString() override { return m_name; }
-
-private:
-    QString m_name;
-};
-
 class DialogService : public DialogFixture
 {
 };
@@ -113,7 +103,7 @@ TEST_F(DialogService, OnlyButtonAnswersAndAnEmptyURLHidesTheLink)
         SCOPED_TRACE(c.name);
         bool linkShown = true;
         QStringList visible;
-        WhenOpen([&](VizuDialog_Message& window) {
+        WhenOpen<VizuDialog_Message>([&](VizuDialog_Message& window) {
             linkShown = !window.linkURL()->isHidden();
             for (QPushButton* button : {window.bbnOK(), window.bbnAlternate(), window.bbnCancel()})
                 if (!button->isHidden()) visible << button->text();
@@ -127,7 +117,7 @@ TEST_F(DialogService, OnlyButtonAnswersAndAnEmptyURLHidesTheLink)
     }
 
     QString linkText;
-    WhenOpen([&](VizuDialog_Message& window) {
+    WhenOpen<VizuDialog_Message>([&](VizuDialog_Message& window) {
         linkText = window.linkURL()->isHidden() ? QString() : window.linkURL()->Text();
         QTest::keyClick(&window, Qt::Key_Escape);
     });
@@ -152,7 +142,7 @@ TEST_F(DialogService, DialogOfAWorkerThreadOpensOnTheMainThread)
                               QStringLiteral("No"), QString());
     });
     ASSERT_TRUE(
-        WaitUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        WaitFor([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(worker.get(), e_DialogResult::Alternate);
     EXPECT_EQ(shownOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(session->hidden, 1);
@@ -205,14 +195,7 @@ TEST_F(DialogService, OptionalDialogsRememberTheAnswerTheUserChose)
     };
     for (const OptionalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        shown.clear();
-        log.Clear();
-        VizuModule_Preferences::SetUserPref(NeverShowKey(), false, false, c.stored);
-        if (c.withSession)
-            UI::Setup(session);
-        else
-            UI::Takedown();
-        Script(c.user);
+        StartCase(c.stored, c.withSession, c.user);
         EXPECT_EQ(UI::ShowOptionalDialog(550, nullptr, QStringLiteral("OverwriteAssignmentPackage"), true,
                                          QStringLiteral("Yes"), QStringLiteral("No"),
                                          QStringLiteral("Cancel"), c.withKey ? NeverShowKey() : QString(),
@@ -334,7 +317,7 @@ TEST_F(DialogService, ConfirmationsRefuseWithoutSessionOrObject)
 
 TEST_F(DialogService, GermanCaptionsOfTheConfirmations)
 {
-    UseLanguage(QStringLiteral("de_DE"));
+    UseBothTextSystems(QStringLiteral("de_DE"));
     Script({e_DialogResult::Cancel, false, true});
     UI::ShowOptionalSaveDialog(550, nullptr, QStringLiteral("SaveAssignment"), false,
                                std::make_shared<Named>(QStringLiteral("Kapitel 1")), NeverShowKey(), false);

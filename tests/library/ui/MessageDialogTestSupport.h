@@ -3,36 +3,34 @@
 // What the message dialog tests share: both text systems in English or
 // German, user preferences in a private folder, a session that counts how
 // often the start-up screen was hidden, a recording dialog script, a fixed
-// line measure, and a way to act in the modal window while it is open.
+// line measure, and the fixture of the windows' on-screen suites.
 
-#include "common/TestHome.h"
-#include "library/core/VizuConstUtil_Busy.h"
+#include "common/PrivatePreferences.h"
+#include "common/ProgramLanguages.h"
+#include "common/QuietGUISession.h"
+#include "common/RecordingScript.h"
+#include "DialogWindowTestSupport.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/QMLanguage_German.h"
-#include "library/localization/QMLocalization_English.h"
-#include "library/localization/QMLocalization_German.h"
-#include "library/localization/VizuLanguages.h"
-#include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
-#include <thread>
 #include <vector>
 
 namespace qmtest {
@@ -40,18 +38,28 @@ namespace qmtest {
 using VizuConstUtil_Dialog::e_DialogResult;
 using VizuGUIConstUtil_UI::DialogAnswer;
 using VizuGUIConstUtil_UI::DialogRequest;
+using windowtest::WaitFor;
 
-class CountingSession : public VizuGUISessionObj, public VizuValidObj
+// A session that counts how often the start-up screen was hidden.
+class CountingSession : public QuietGUISession, public VizuValidObj
 {
 public:
     void ShowStartupScreen(bool show) override { hidden += show ? 0 : 1; }
-    void SetStartupScreenText(const QString&, bool) override {}
-    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>&, bool) override {}
-    void SetStartupScreenTitle(const QString&, bool) override {}
     bool IsValid() override { return valid; }
 
     std::atomic<int> hidden{0};
     bool valid = true;
+};
+
+// An object the remove and save questions name.
+class Named : public VizuPrintObj
+{
+public:
+    explicit Named(QString name) : m_name(std::move(name)) {}
+    QString ToString() override { return m_name; }
+
+private:
+    QString m_name;
 };
 
 // A paragraph of n characters takes ceil(10 n / wrap width) lines of 14
@@ -79,22 +87,6 @@ public:
     std::vector<int32_t> wrapWidths;
 };
 
-// Runs the action on the modal message window once it is open (from inside
-// its event loop); a test then calls the dialog as the program would.
-inline void WhenOpen(std::function<void(VizuDialog_Message&)> action)
-{
-    auto* poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
-        auto* window = qobject_cast<VizuDialog_Message*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        action(*window);
-    });
-    poll->start();
-}
-
 // The modeless message windows now on screen.
 inline std::vector<VizuDialog_Message*> OpenMessageWindows()
 {
@@ -111,18 +103,6 @@ inline QString ShownTitle(const QWidget& window)
     return window.windowTitle().remove(QStringLiteral("[*]"));
 }
 
-// Lets events flow until the condition holds (false when it never did).
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class DialogFixture : public ::testing::Test
 {
 protected:
@@ -130,17 +110,9 @@ protected:
 
     void SetUp() override
     {
-        VizuConstUtil_Busy::Setup();
-        VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(MakeTempFolder(QStringLiteral("user")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(MakeTempFolder(QStringLiteral("machine")));
-        VizuModule_Preferences::Setup({NeverShowKey()}, std::make_shared<Dictionary>(),
-                                      std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
-        VizuModule_Localization::Setup();
-        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
-        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
-        UseLanguage(QStringLiteral("en_US"));
+        preferences.emplace(QStringList{NeverShowKey()});
+        SetupProgramLocalization();
+        UseBothTextSystems(QStringLiteral("en_US"));
         VizuGUIConstUtil_UI::Setup(session);
     }
 
@@ -152,34 +124,15 @@ protected:
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         VizuLanguages::Clear();
-        VizuModule_Localization::Takedown();
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
-
-    // Both text systems in the language ("en_US" or "de_DE").
-    static void UseLanguage(const QString& code)
-    {
-        VizuLanguages::Clear();
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(code);
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(code);
+        TakedownProgramLocalization();
+        preferences.reset();
     }
 
     // Records every dialog and answers with the given answer.
     void Script(DialogAnswer answer)
     {
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this, answer](const DialogRequest& request) {
-            const std::lock_guard lock(m_mutex);
-            shown.push_back(request);
-            return answer;
-        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            RecordingScript(shown, m_mutex, [answer](const DialogRequest&) { return answer; }));
     }
     std::vector<DialogRequest> Shown() const
     {
@@ -187,11 +140,60 @@ protected:
         return shown;
     }
     static int Stored() { return VizuModule_Preferences::GetUserPref(NeverShowKey(), false).ToInt32(); }
+    // A row of a table of optional dialogs: nothing shown or logged yet, the
+    // stored answer, the service with or without its session, and the user's answer.
+    void StartCase(int stored, bool withSession, DialogAnswer user)
+    {
+        shown.clear();
+        log.Clear();
+        VizuModule_Preferences::SetUserPref(NeverShowKey(), false, false, stored);
+        if (withSession)
+            VizuGUIConstUtil_UI::Setup(session);
+        else
+            VizuGUIConstUtil_UI::Takedown();
+        Script(user);
+    }
 
+    std::optional<PrivatePreferences> preferences;
     std::shared_ptr<CountingSession> session = std::make_shared<CountingSession>();
     VizuModule_Log::TestCapture log;
     mutable std::mutex m_mutex;
     std::vector<DialogRequest> shown;
+};
+
+// The on-screen suites of the dialog windows: skipped without a display
+// server (the program's "_on_screen" test runs them under xvfb-run), with
+// the platform's icons standing in for the program's.
+class DialogsOnScreenFixture : public DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
+        DialogFixture::SetUp();
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+        const auto icon = [](QStyle::StandardPixmap which) {
+            return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
+        };
+        VizuGUIConstUtil_UI::g_Icon_Error = icon(QStyle::SP_MessageBoxCritical);
+        VizuGUIConstUtil_UI::g_Icon_Warning = icon(QStyle::SP_MessageBoxWarning);
+        VizuGUIConstUtil_UI::g_Icon_Info = icon(QStyle::SP_MessageBoxInformation);
+    }
+    void TearDown() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+        VizuGUIConstUtil_UI::g_Icon_Error.reset();
+        VizuGUIConstUtil_UI::g_Icon_Warning.reset();
+        VizuGUIConstUtil_UI::g_Icon_Info.reset();
+        DialogFixture::TearDown();
+    }
+
+    // As "library_<name>_<language>.png", the language as its first two letters.
+    static void SaveScreenshot(QWidget& window, const QString& name, const QString& language)
+    {
+        windowtest::SaveWindowScreenshot(window, QStringLiteral("library_%1_%2").arg(name, language.left(2)));
+    }
 };
 
 } // namespace qmtest

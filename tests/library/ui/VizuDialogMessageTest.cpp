@@ -1,5 +1,6 @@
 // The message window on its own: its geometry as controls are shown, texts
-// set and the size changed (with a fixed line measure), and its answers.
+// set and the size changed (with a fixed line measure). Its answers are held
+// with its siblings' in DialogWindowAnswersTest.
 
 #include "library/ui/VizuLink.h"
 #include "MessageDialogTestSupport.h"
@@ -14,31 +15,12 @@ namespace {
 
 using namespace qmtest;
 
-struct Box
-{
-    const char* name;
-    QRect rect;
-};
-
-std::vector<std::pair<const char*, QWidget*>> Controls(const VizuDialog_Message& window)
-{
-    return {{"labMessage", window.labMessage()},
-            {"labExplanation", window.labExplanation()},
-            {"cbxNeverShowAgain", window.cbxNeverShowAgain()},
-            {"linkURL", window.linkURL()},
-            {"bbnAlternate", window.bbnAlternate()},
-            {"bbnCancel", window.bbnCancel()},
-            {"bbnOK", window.bbnOK()},
-            {"cnvLogo", window.cnvLogo()}};
-}
+using windowtest::Box;
 
 void ExpectRects(const VizuDialog_Message& window, const std::vector<Box>& expected)
 {
-    for (const Box& box : expected)
-        for (const auto& [name, control] : Controls(window))
-            if (QLatin1String(name) == QLatin1String(box.name)) {
-                EXPECT_EQ(control->geometry(), box.rect) << box.name;
-            }
+    ExpectDialogRects(window, {{"labExplanation", window.labExplanation()}, {"linkURL", window.linkURL()}},
+                      expected);
 }
 
 class MessageWindow : public ::testing::Test
@@ -301,54 +283,6 @@ TEST_F(MessageWindow, RandomStepsKeepTheLayout)
                              {"cnvLogo", {15, 15, 100, 100}}});
         if (HasFailure()) return;
     }
-}
-
-TEST(MessageWindowAnswers, EachWayOfClosingAnswers)
-{
-    struct Case
-    {
-        const char* name;
-        std::function<void(VizuDialog_Message&)> close;
-        e_DialogResult answer;
-    };
-    const Case cases[] = {
-        {"OK", [](VizuDialog_Message& w) { QTest::mouseClick(w.bbnOK(), Qt::LeftButton); },
-         e_DialogResult::OK},
-        {"Cancel", [](VizuDialog_Message& w) { QTest::mouseClick(w.bbnCancel(), Qt::LeftButton); },
-         e_DialogResult::Cancel},
-        {"Alternate", [](VizuDialog_Message& w) { QTest::mouseClick(w.bbnAlternate(), Qt::LeftButton); },
-         e_DialogResult::Alternate},
-        {"Escape", [](VizuDialog_Message& w) { QTest::keyClick(&w, Qt::Key_Escape); },
-         e_DialogResult::Cancel},
-        {"closed by the window system", [](VizuDialog_Message& w) { w.close(); }, e_DialogResult::Cancel},
-    };
-    for (const Case& c : cases)
-        for (const bool tick : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (tick ? ", box ticked" : ""));
-            VizuDialog_Message window;
-            window.ShowCheckBox(true);
-            for (QPushButton* button : {window.bbnOK(), window.bbnCancel(), window.bbnAlternate()})
-                button->setVisible(true);
-            window.SetDimensions(500, 0);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            if (tick) QTest::mouseClick(window.cbxNeverShowAgain(), Qt::LeftButton, {}, QPoint(8, 10));
-            c.close(window);
-            EXPECT_FALSE(window.isVisible());
-            EXPECT_EQ(window.GetButton(), c.answer);
-            EXPECT_EQ(window.NeverShow(), tick);
-        }
-}
-
-TEST(MessageWindowAnswers, BoxValueIsItsLastChange)
-{
-    VizuDialog_Message window;
-    window.ShowCheckBox(true);
-    window.cbxNeverShowAgain()->setChecked(true);
-    window.cbxNeverShowAgain()->setChecked(false);
-    EXPECT_FALSE(window.NeverShow());
-    window.cbxNeverShowAgain()->setChecked(true);
-    EXPECT_TRUE(window.NeverShow());
 }
 
 } // namespace

@@ -167,7 +167,7 @@ TEST_F(Alerts, ModelessAlertOfAWorkerReturnsAtOnce)
         });
         ASSERT_EQ(worker.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         EXPECT_TRUE(Shown().empty());
-        ASSERT_TRUE(WaitUntil([&] { return !Shown().empty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !Shown().empty(); }));
         EXPECT_FALSE(Shown()[0].modal);
     }
 }
@@ -178,7 +178,7 @@ TEST_F(Alerts, WindowShowsTheLinkAndDeletesItselfWhenModeless)
     UI::Testing::SetDialogScript({});
     QString linkText;
     int width = 0;
-    WhenOpen([&](VizuDialog_Message& window) {
+    WhenOpen<VizuDialog_Message>([&](VizuDialog_Message& window) {
         linkText = window.linkURL()->isHidden() ? QString() : window.linkURL()->Text();
         width = window.width();
         QTest::mouseClick(window.bbnOK(), Qt::LeftButton);

@@ -240,6 +240,29 @@ TEST(VizuModuleGraphicsTest, TransparencyAndOpacityWorkOnTheMask)
     }
 }
 
+// What a silhouette is made of: a partly transparent picture loses a share of
+// its own opacity, and an overlay over the picture changes its colours only.
+TEST(VizuModuleGraphicsTest, APartlyTransparentPictureLosesAShareOfItsOpacityAndKeepsItUnderAnOverlay)
+{
+    const struct
+    {
+        int32_t percent;
+        int alphaInside;
+    } cases[] = {{50, 100}, {25, 150}, {100, 0}, {0, 200}};
+    for (const auto& c : cases) {
+        const PicturePtr picture = Solid(10, 10, qRgba(10, 20, 30, 200));
+        G::ApplyTransparency(picture, c.percent, 0, 0, 5, 5);
+        G::ApplyOverlay(picture, 0xC0C0C0, 100, 0, 0, -1, -1);
+        const QImage drawn = Drawn(*picture);
+        EXPECT_NEAR(qAlpha(drawn.pixel(2, 2)), c.alphaInside, 1) << c.percent;
+        EXPECT_NEAR(qAlpha(drawn.pixel(8, 8)), 200, 1) << c.percent;
+        if (c.alphaInside > 0) {
+            EXPECT_NEAR(qGreen(drawn.pixel(2, 2)), 192, 2) << c.percent;
+        }
+        EXPECT_NEAR(qGreen(drawn.pixel(8, 8)), 192, 2) << c.percent;
+    }
+}
+
 TEST(VizuModuleGraphicsTest, BevelPicturesCentreTheIconOnTheRoundedFace)
 {
     const struct

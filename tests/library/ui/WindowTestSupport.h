@@ -5,6 +5,7 @@
 
 #include "common/FakeGUISubject.h"
 #include "common/GuiTestHelpers.h"
+#include "common/PrivatePreferences.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "framework/MenuItem.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,17 +51,11 @@ class WindowManagerFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        VizuConstUtil_Busy::Setup();
-        VizuModule_FolderItem::g_PrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("prefs")));
-        VizuModule_FolderItem::g_GlobalPrefsFolder =
-            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
         auto defaults = std::make_shared<Dictionary>();
         for (const char* key :
              {"Test_WindowPosition_Document", "Test_WindowPosition_Main", "Test_WindowPosition_Tool"})
             defaults->SetValue(QString::fromUtf8(key), QString());
-        VizuModule_Preferences::Setup({}, defaults, std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
+        preferences.emplace(QStringList{}, defaults);
         VizuModule_WindowManager::Setup();
         subject = std::make_shared<FakeSubject>();
         subject->names = {
@@ -74,9 +70,7 @@ protected:
         VizuModule_WindowManager::Takedown();
         FlushEvents();
         VizuModule_WindowManager::Testing::SetScreenAreas(std::nullopt);
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
+        preferences.reset();
     }
 
     QString Pref(const QString& key) const
@@ -91,6 +85,7 @@ protected:
         return n;
     }
 
+    std::optional<qmtest::PrivatePreferences> preferences;
     std::shared_ptr<FakeSubject> subject;
     VizuModule_Log::TestCapture log;
 };

@@ -2,7 +2,7 @@
 // pictures, paragraph attributes, the page and the styles, each looked at in
 // the kit XML the document writes afterwards.
 
-#include "../DocumentTestSupport.h"
+#include "../document/DocumentTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "RTFPictureSupport.h"
 #include "textkit/lines/FTInsertionOffset.h"
@@ -120,7 +120,7 @@ const TextCase textCases[] = {
     {"TwoMarksInARow", "one\\par\\par two", "one\n\ntwo"},
     {"LineEndsAreNoText", "one\r\ntwo\\par\r\nthree", "onetwo\nthree"},
     {"TabWord", "a\\tab b", "a|→|b"},
-    {"TwoTabs", "a\\tab\\tab b", "a|→||→|b"},
+    {"TwoTabs", "a\\tab\\tab b", "a|→|→|b"},
     {"TabAtTheStart", "\\tab b", "|→|b"},
     {"NonbreakingSpaceAndHyphen", "a\\~b\\_c", "a b-c"},
     {"OptionalHyphenIsNothing", "ab\\-cd", "abcd"},

@@ -1,6 +1,6 @@
 #include "textkit/rtf/RTFContext.h"
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "framework/Dictionary.h"
 #include "textkit/rtf/RTFWriter.h"
 

@@ -3,7 +3,7 @@
 // document. Each program is skipped with a message when it is not
 // installed; the install step puts all three on CI's machines.
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"

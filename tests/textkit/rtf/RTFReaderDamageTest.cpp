@@ -1,7 +1,7 @@
 // Damaged and hostile RTF: each text is read to its end or given up, with one
 // logged error per kind of damage, and the reader stays usable.
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "RTFRecordingReader.h"
 

@@ -1,4 +1,4 @@
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "RTFRecordingReader.h"
 #include "textkit/rtf/RTFCharacterStyle.h"
 #include "textkit/rtf/RTFParagraphStyle.h"

@@ -2,7 +2,7 @@
 // closes, data on one line, over many lines or as binary, kinds that cannot
 // be read, damaged data and size words that claim too much.
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "RTFPictureSupport.h"
 #include "RTFRecordingReader.h"

@@ -1,7 +1,7 @@
 // RTF written by our writer and by pandoc reads back to the same text,
 // emphasis and paragraphs.
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "textkit/rtf/RTFParagraphStyle.h"
 #include "textkit/rtf/RTFReader.h"
 #include "textkit/rtf/RTFWriter.h"

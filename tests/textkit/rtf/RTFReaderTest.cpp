@@ -1,4 +1,4 @@
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "RTFRecordingReader.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +108,7 @@ const Snippet snippets[] = {
     {"NestedHeaderIsSkipped", R"({\b{\header h\par}x})", R"(par | skipped:\header h\par} | x[b])"},
     {"UnicodeInsideASkippedGroup", R"({{\footerr f\u233?g}})", R"(é | skipped:\footerr f\u233g})"},
     {"IgnorableDestinationIsRemoved", R"({\*\generator x;}y)", "y"},
+    {"AnEscapedBraceDoesNotEndAnIgnorableGroup", R"({\*\comment x\}y\{z} after)", " after"},
     {"StarredWordStartsASkippedGroup", R"({ \*\foo bar}z)", R"(  | skipped:\*\foo bar} | z)"},
     {"InformationGroup", R"({\info{\title T}}x)", R"(info:{\info{\title T}} | x)"},
     {"TopLevelHeaderAndFooter", R"({\footerl f}{\header h}x)", "x"},

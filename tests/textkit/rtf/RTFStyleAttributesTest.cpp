@@ -1,6 +1,6 @@
 #include "textkit/rtf/RTFStyleAttributes.h"
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "framework/Dictionary.h"
 #include "textkit/rtf/RTFCharacterStyle.h"
 #include "textkit/rtf/RTFParagraphStyle.h"

@@ -1,6 +1,6 @@
 #include "textkit/rtf/RTFUtilities.h"
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "framework/Exceptions.h"
 #include "textkit/pictures/FTCPluginMethods.h"
 

@@ -1,6 +1,6 @@
 #include "textkit/rtf/RTFWriter.h"
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "textkit/undo/UndoManager.h"
 
-#include "../KitTestSupport.h"
+#include "../base/KitTestSupport.h"
 #include "textkit/base/FTException.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 // pushes no record; "undo" and "redo"; any other word pushes a stand-in
 // edit of that name. Every action with a position puts the caret there first.
 
-#include "../DocumentTestSupport.h"
+#include "../document/DocumentTestSupport.h"
 #include "textkit/base/FTException.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/QMSessionObj.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace modeltest {
+
+// The session's side of notifications, kept for the test to read.
+class RecordingSession : public QMSessionObj
+{
+public:
+    void NotifyAllListeners(const QString& message) override { messages << message; }
+    QStringList messages;
+};
+
+} // namespace modeltest

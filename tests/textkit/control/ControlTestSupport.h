@@ -1,0 +1,97 @@
+#pragma once
+
+// Shared by the tests of the text control on screen: a control that records
+// the events it raises and lets tests reach its protected steps, host bars
+// 15 pixels thick, and a fixture that opens controls with the fake measurer.
+
+#include "../base/KitTestSupport.h"
+#include "textkit/control/FormattedTextWidget.h"
+#include "textkit/control/FTScrollbar.h"
+#include "textkit/document/FTDocument.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+namespace controltest {
+
+constexpr int kBarThickness = 15;
+
+class TestControl : public FormattedTextWidget
+{
+public:
+    using FormattedTextWidget::FormattedTextWidget;
+
+    using FormattedTextWidget::adjustDisplayPicture;
+    using FormattedTextWidget::adjustScrollbarParameters;
+    using FormattedTextWidget::adjustScrollbars;
+    using FormattedTextWidget::anchorLeft;
+    using FormattedTextWidget::contextualInsertionOffset;
+    using FormattedTextWidget::drawBorder;
+    using FormattedTextWidget::drawCorner;
+    using FormattedTextWidget::inMouseDrag;
+    using FormattedTextWidget::setEditMenuAutoEnable;
+    using FormattedTextWidget::targetContextualMenuPicture;
+
+    // The names of the raised events, in order.
+    QStringList events;
+    int Count(const QString& name) const { return static_cast<int>(events.count(name)); }
+
+protected:
+    void eventRaised(const QString& name, const QStringList&) override { events << name; }
+};
+
+// A bar of the host's, as thick as the geometry tables assume.
+inline FTScrollbar* NewBar(Qt::Orientation orientation)
+{
+    auto* bar = new FTScrollbar(orientation);
+    if (orientation == Qt::Horizontal)
+        bar->resize(100, kBarThickness);
+    else
+        bar->resize(kBarThickness, 100);
+    return bar;
+}
+
+struct Bars
+{
+    bool horizontal = true;
+    bool vertical = true;
+};
+
+class ControlFixture : public ::testing::Test
+{
+protected:
+    // A control of the size with the host's bars, not yet open.
+    std::unique_ptr<TestControl> Make(int width, int height, Bars bars = {})
+    {
+        auto control = std::make_unique<TestControl>();
+        control->resize(width, height);
+        // As every host does: text at 12 (the fake measurer's lines are 15 high).
+        control->setDefaultFontSize(12);
+        if (bars.horizontal)
+            control->hostEvents().GetHorizontalScrollbar = [] { return NewBar(Qt::Horizontal); };
+        if (bars.vertical) control->hostEvents().GetVerticalScrollbar = [] { return NewBar(Qt::Vertical); };
+        return control;
+    }
+    // The same, opened.
+    std::unique_ptr<TestControl> Open(int width, int height, Bars bars = {})
+    {
+        auto control = Make(width, height, bars);
+        control->open();
+        return control;
+    }
+
+    // Lines of text, each a paragraph, enough for the given number of lines.
+    static QString Lines(int count, const QString& stem = QStringLiteral("line"))
+    {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << stem + QLatin1Char(' ') + QString::number(i);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    kittest::FakeMeasurerScope measurer;
+};
+
+} // namespace controltest

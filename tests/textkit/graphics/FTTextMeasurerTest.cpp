@@ -1,0 +1,143 @@
+#include "../base/KitTestSupport.h"
+#include "common/TestHome.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/graphics/FTFakeTextMeasurer.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTextStream>
+
+namespace {
+
+const QString kSample = QStringLiteral("The quick brown fox, 0123456789");
+
+// One line of figures that should not depend on the screen: ascent, height and
+// width of the sample at a few sizes, plain and bold.
+QString MeasureSamples()
+{
+    const FTQtTextMeasurer measurer;
+    QStringList figures;
+    for (const int size : {9, 12, 24})
+        for (const bool bold : {false, true}) {
+            const FTFont font{QString(), size, bold, false};
+            figures << QString::number(measurer.textAscent(font))
+                    << QString::number(measurer.textHeight(font))
+                    << QString::number(measurer.stringWidth(font, kSample), 'f', 4);
+        }
+    return figures.join(QLatin1Char(' '));
+}
+
+TEST(FTQtTextMeasurerTest, GrowsWithSizeAndBold)
+{
+    const FTQtTextMeasurer measurer;
+    int lastAscent = 0;
+    int lastHeight = 0;
+    double lastWidth = 0.0;
+    for (const int size : {6, 9, 12, 18, 24, 48}) {
+        const FTFont plain{QString(), size, false, false};
+        EXPECT_GT(measurer.textAscent(plain), lastAscent) << size;
+        EXPECT_GT(measurer.textHeight(plain), lastHeight) << size;
+        EXPECT_GE(measurer.textHeight(plain), measurer.textAscent(plain)) << size;
+        EXPECT_GT(measurer.stringWidth(plain, kSample), lastWidth) << size;
+        EXPECT_GT(measurer.stringWidth({QString(), size, true, false}, kSample),
+                  measurer.stringWidth(plain, kSample))
+            << size;
+        lastAscent = measurer.textAscent(plain);
+        lastHeight = measurer.textHeight(plain);
+        lastWidth = measurer.stringWidth(plain, kSample);
+    }
+    // A point is a pixel: a 48-point line is about 48 pixels high, not 64.
+    EXPECT_NEAR(measurer.textHeight({QString(), 48, false, false}), 48 * 1.2, 48 * 0.25);
+    EXPECT_EQ(measurer.stringWidth({QString(), 12, false, false}, QString()), 0.0);
+}
+
+TEST(FTQtTextMeasurerTest, EachMeasurementStandsAlone)
+{
+    const FTQtTextMeasurer fresh;
+    const FTFont plain{QString(), 14, false, false};
+    const int ascent = fresh.textAscent(plain);
+    const int height = fresh.textHeight(plain);
+    const double width = fresh.stringWidth(plain, kSample);
+
+    const FTQtTextMeasurer used;
+    for (const bool bold : {true, false})
+        for (const bool italic : {true, false}) {
+            const FTFont other{QStringLiteral("DejaVu Serif"), 30, bold, italic};
+            used.textAscent(other);
+            used.textHeight(other);
+            used.stringWidth(other, kSample);
+            EXPECT_EQ(used.textAscent(plain), ascent);
+            EXPECT_EQ(used.textHeight(plain), height);
+            EXPECT_EQ(used.stringWidth(plain, kSample), width);
+        }
+}
+
+TEST(FTQtTextMeasurerTest, StandInNamesResolveToTheDefaultTypeface)
+{
+    // fontconfig resolves the generic name; a missing or empty name falls back to it.
+    const QString defaultFamily =
+        QFontInfo(FTQtTextMeasurer::makeFont({QString(), 12, false, false})).family();
+    EXPECT_FALSE(defaultFamily.isEmpty());
+    EXPECT_EQ(
+        QFontInfo(FTQtTextMeasurer::makeFont({QStringLiteral("sans-serif"), 12, false, false})).family(),
+        defaultFamily);
+    const FTQtTextMeasurer measurer;
+    EXPECT_EQ(measurer.stringWidth({QString(), 12, false, false}, kSample),
+              measurer.stringWidth({QStringLiteral("  "), 12, false, false}, kSample));
+}
+
+TEST(FTQtTextMeasurerTest, IgnoresTheScreenResolution)
+{
+    // Child role: measure under the resolution the parent chose and report.
+    const QByteArray report = qgetenv("QM_MEASURE_REPORT");
+    if (!report.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(report));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QTextStream(&out) << QGuiApplication::primaryScreen()->logicalDotsPerInch() << '\n'
+                          << MeasureSamples();
+        return;
+    }
+
+    // Parent role: the same figures from a run whose screen reports 192 dpi.
+    const QString reportPath = qmtest::MakeTempFolder(QStringLiteral("dpi")) + QStringLiteral("/report.txt");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QM_MEASURE_REPORT"), reportPath);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("192"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FTQtTextMeasurerTest.IgnoresTheScreenResolution")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+
+    QFile in(reportPath);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.at(0).toDouble(), 192.0) << "the child's screen did not take the resolution";
+    ASSERT_NE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 192.0);
+    EXPECT_EQ(lines.at(1), MeasureSamples());
+}
+
+TEST(FTFakeTextMeasurerTest, WorkedFigures)
+{
+    const FTFakeTextMeasurer fake; // 0.5 × size per character (+1 bold), ascent 0.8 ×, height 1.25 ×
+    EXPECT_EQ(fake.stringWidth({QString(), 12, false, false}, QStringLiteral("abcd")), 24.0);
+    EXPECT_EQ(fake.stringWidth({QString(), 12, true, false}, QStringLiteral("abcd")), 28.0);
+    EXPECT_EQ(fake.stringWidth({QString(), 24, false, false}, QStringLiteral("abcd")), 48.0);
+    EXPECT_EQ(fake.stringWidth({QString(), 12, false, false}, QStringLiteral("a😀")), 12.0);
+    EXPECT_EQ(fake.textAscent({QString(), 12, false, false}), 10);
+    EXPECT_EQ(fake.textHeight({QString(), 12, false, false}), 15);
+    EXPECT_EQ(fake.measureCount(), 6);
+    EXPECT_EQ(fake.lastFont().size, 12);
+}
+
+} // namespace

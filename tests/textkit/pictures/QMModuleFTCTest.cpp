@@ -1,0 +1,171 @@
+#include "../document/DocumentTestSupport.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/lines/FTParagraphProxy.h"
+#include "textkit/pictures/QMModule_FTC.h"
+
+#include <gtest/gtest.h>
+
+using VizuModule_Log::e_Level;
+
+namespace {
+
+class QMModuleFTCTest : public kittest::DocumentFixture
+{
+protected:
+    static DictionaryPtr Hyperlink(const QString& self)
+    {
+        auto info = std::make_shared<Dictionary>();
+        info->SetValue(QStringLiteral("Self"), self);
+        return info;
+    }
+    static DictionaryPtr TagOf(const FTBase& object) { return object.tag().ToObjectAs<Dictionary>(); }
+};
+
+TEST_F(QMModuleFTCTest, AnUntouchedParagraphHasNoLineEndingAndGetsItsKeys)
+{
+    VizuModule_Log::TestCapture log;
+    FTParagraph& paragraph = *Build(QStringLiteral("ab")).front();
+    EXPECT_TRUE(paragraph.tag().IsNil());
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(paragraph), 0);
+    EXPECT_FALSE(QMModule_FTC::HasLineEnding(paragraph));
+    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(paragraph), -1);
+    EXPECT_FALSE(QMModule_FTC::GetHyperlinkInfo(paragraph));
+    // Reading makes no dictionary (a dictionary per paragraph and run would
+    // weigh more than their text); asking for the prefs does.
+    EXPECT_TRUE(paragraph.tag().IsNil());
+    ASSERT_TRUE(QMModule_FTC::GetPrefs(paragraph));
+    const DictionaryPtr tag = TagOf(paragraph);
+    ASSERT_TRUE(tag);
+    QStringList keys;
+    for (const Variant& key : tag->Keys())
+        keys << key.ToText();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("LineEnding"), QStringLiteral("LineEndingStyle"),
+                                 QStringLiteral("LineEndingHyperlinkInfo")}));
+    EXPECT_TRUE(log.Messages().isEmpty()) << log.Messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(QMModuleFTCTest, LineEndingsAreStoredUnchecked)
+{
+    FTParagraph& paragraph = *Build(QStringLiteral("ab")).front();
+    const std::pair<int32_t, bool> cases[] = {{100, true}, {104, true}, {106, true}, {250, true},
+                                              {99, false}, {0, false},  {-5, false}};
+    for (const auto& [type, ending] : cases) {
+        QMModule_FTC::SetLineEnding(paragraph, type, type + 1);
+        EXPECT_EQ(QMModule_FTC::GetLineEnding(paragraph), type);
+        EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(paragraph), type + 1);
+        EXPECT_EQ(QMModule_FTC::HasLineEnding(paragraph), ending) << type;
+    }
+    EXPECT_FALSE(TagOf(paragraph)->HasKey(QStringLiteral("LineEndingVal"))) << "no second copy of the type";
+
+    const auto slice = std::make_shared<FTParagraphProxy>(&control, document->getParagraph(0), 0, 0, -1, 0.0);
+    QMModule_FTC::SetLineEnding(paragraph, 103, 2);
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(*slice), 103) << "a slice answers its paragraph's";
+    slice->clear();
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(*slice), 0);
+
+    const DictionaryPtr link = Hyperlink(QStringLiteral("h1"));
+    QMModule_FTC::SetHyperlinkInfo(paragraph, link);
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(paragraph), link) << "by reference";
+}
+
+TEST_F(QMModuleFTCTest, SetPrefsCopiesOnlyTheKindsKeys)
+{
+    VizuModule_Log::TestCapture log;
+    const auto run = Run(QStringLiteral("text"));
+    const auto tab = Tab();
+    const DictionaryPtr link = Hyperlink(QStringLiteral("h7"));
+    const auto source = std::make_shared<Dictionary>();
+    source->SetValue(QStringLiteral("HyperlinkInfo"), link);
+    source->SetValue(QStringLiteral("Style"), 12);
+
+    QMModule_FTC::SetPrefs(*run, source);
+    QMModule_FTC::SetPrefs(*tab, source);
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(*run), link);
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(*tab), link);
+    EXPECT_EQ(QMModule_FTC::GetStyleID(*tab), 12);
+    EXPECT_FALSE(TagOf(*run)->HasKey(QStringLiteral("Style")));
+    EXPECT_EQ(log.Messages(e_Level::Error),
+              QStringList{QStringLiteral("QMModule_FTC.SetPrefs : Dictionary does not have key: Style")});
+
+    log.Clear();
+    QMModule_FTC::SetPrefs(*run, nullptr);
+    QMModule_FTC::SetPrefs(*tab, nullptr);
+    EXPECT_EQ(log.Messages(e_Level::Error),
+              (QStringList{QStringLiteral("QMModule_FTC.SetPrefs : FTStyleRun Preferences Is nil."),
+                           QStringLiteral("QMModule_FTC.SetPrefs : FTTab Preferences Is nil.")}));
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(*run), link) << "nothing changed";
+
+    // A copy shares the dictionary: a later hyperlink reaches the original too.
+    const auto copy = run->cloneAs<FTStyleRun>();
+    const auto other = std::make_shared<Dictionary>();
+    other->SetValue(QStringLiteral("HyperlinkInfo"), Hyperlink(QStringLiteral("h8")));
+    QMModule_FTC::SetPrefs(*copy, other);
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(*run)->Value(QStringLiteral("Self")).ToText(),
+              QStringLiteral("h8"));
+}
+
+TEST_F(QMModuleFTCTest, TagDictionariesThroughSplitMergeAndCopy)
+{
+    const std::vector<FTParagraphPtr> built = Build(QStringLiteral("abcd\nef"));
+    FTParagraph& first = *built[0];
+    FTParagraph& second = *built[1];
+    QMModule_FTC::SetLineEnding(first, 102, 4);
+    QMModule_FTC::SetLineEnding(second, 105, 9);
+    const auto linkTo = [](const QString& self) {
+        auto source = std::make_shared<Dictionary>();
+        source->SetValue(QStringLiteral("HyperlinkInfo"), Hyperlink(self));
+        return source;
+    };
+    QMModule_FTC::SetPrefs(dynamic_cast<FTStyleRun&>(*first.getItem(0)), linkTo(QStringLiteral("y")));
+    QMModule_FTC::SetPrefs(dynamic_cast<FTStyleRun&>(*second.getItem(0)), linkTo(QStringLiteral("x")));
+
+    // Copy: one dictionary for both, so a later change shows in either.
+    const auto copy = first.cloneAs<FTParagraph>();
+    EXPECT_EQ(TagOf(*copy), TagOf(first));
+    QMModule_FTC::SetLineEnding(*copy, 100, 1);
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(first), 100);
+    QMModule_FTC::SetLineEnding(first, 102, 4);
+
+    // Split: the second half gets a dictionary of its own with the type and no style.
+    const FTParagraphPtr half = document->insertNewParagraph(first, 2);
+    EXPECT_NE(TagOf(*half), TagOf(first));
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(*half), 102);
+    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*half), -1);
+    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(first), 4);
+    EXPECT_EQ(TagOf(*half->getItem(0)), TagOf(*first.getItem(0)))
+        << "the two pieces of a split run share one";
+
+    // Merge: the values move, each paragraph keeps its dictionary; runs of
+    // different hyperlinks stay apart with theirs.
+    const DictionaryPtr halfTag = TagOf(*half);
+    document->combineParagraphs(1);
+    EXPECT_EQ(Describe(), QStringLiteral("ab\ncd|ef"));
+    EXPECT_EQ(TagOf(*document->getParagraph(1)), halfTag);
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(*half), 105);
+    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*half), 9);
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(dynamic_cast<FTStyleRun&>(*half->getItem(1)))
+                  ->Value(QStringLiteral("Self"))
+                  .ToText(),
+              QStringLiteral("x"));
+}
+
+TEST_F(QMModuleFTCTest, TheCombinedStyleRegistryIsReplacedWhole)
+{
+    struct Registry : QMModule_FTC::CombinedStyleRegistry
+    {
+        explicit Registry(QString name) : name(std::move(name)) {}
+        bool HasData() const override { return true; }
+        QString GetStyleName(int32_t) const override { return name; }
+        QString name;
+    };
+    const auto first = std::make_shared<Registry>(QStringLiteral("First"));
+    const auto second = std::make_shared<Registry>(QStringLiteral("Second"));
+    QMModule_FTC::Setup(first);
+    EXPECT_EQ(QMModule_FTC::p_CombStyles(), first);
+    QMModule_FTC::Setup(second);
+    EXPECT_EQ(QMModule_FTC::p_CombStyles()->GetStyleName(3), QStringLiteral("Second"));
+    QMModule_FTC::Setup(nullptr);
+    EXPECT_FALSE(QMModule_FTC::p_CombStyles());
+}
+
+} // namespace

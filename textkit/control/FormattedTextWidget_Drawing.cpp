@@ -1,0 +1,198 @@
+// Updates and drawing: the display picture refreshed from the document, the
+// lock's veil and padlock, the border and the corner between the bars.
+
+#include "FormattedTextWidget.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuModule_Graphics.h"
+#include "library/ui/VizuResourcePictures.h"
+#include "textkit/control/FTScrollbar.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/graphics/FTGraphics.h"
+
+#include <exception>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kVeilColour = 0xF7F7F7;
+constexpr int32_t kVeilOpacity = 80;
+constexpr uint32_t kPadlockColour = 0xC0C0C0;
+constexpr int32_t kPadlockOpacity = 60;
+
+} // namespace
+
+// ---- Updates -----------------------------------------------------------------------------
+
+void FormattedTextWidget::update()
+{
+    if (!isUpdateInhibited()) updateFlag = true;
+}
+
+void FormattedTextWidget::update(bool compose, bool redraw, int32_t hint)
+{
+    const FTDocumentPtr document = getDoc();
+    if (isUpdateInhibited() || !isInitialized() || !document) return;
+    try {
+        updateFlag = false;
+        const int32_t count = document->getParagraphCount();
+        if (count != m_lastParagraphCount + 1) {
+            document->markAllPagesDirty();
+            m_lastParagraphCount = count - 1;
+        }
+        if (compose) {
+            document->compose(hint);
+            adjustScrollbarParameters();
+        }
+        if (redraw) draw();
+        QWidget::update();
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("FormattedText.update"));
+    }
+}
+
+void FormattedTextWidget::updateDraw()
+{
+    const FTDocumentPtr document = getDoc();
+    if (isUpdateInhibited() || !document) return;
+    if (updateFlag) update(document->hasDirtyParagraphs(), true, 0);
+    if (m_scrollToCaretFlag) {
+        scrollToCaret();
+        m_scrollToCaretFlag = false;
+    }
+}
+
+void FormattedTextWidget::updateFull()
+{
+    const FTDocumentPtr document = getDoc();
+    if (isUpdateInhibited() || !document) return;
+    m_hasMoved = true;
+    document->markAllParagraphsDirty();
+    update(true, true, 0);
+}
+
+void FormattedTextWidget::updatePages(bool compose, bool redraw, int32_t hint)
+{
+    if (const FTDocumentPtr document = getDoc()) document->markAllPagesDirty();
+    update(compose, redraw, hint);
+}
+
+void FormattedTextWidget::updatePartial(int32_t pagesBefore, int32_t pagesAfter)
+{
+    m_hasMoved = true;
+    if (const FTDocumentPtr document = getDoc())
+        document->markAllVisibleParagraphsDirty(pagesBefore, pagesAfter);
+    update(true, true, 0);
+}
+
+void FormattedTextWidget::Refresh(bool)
+{
+    update(true, true, 0);
+}
+
+// ---- Drawing -----------------------------------------------------------------------------
+
+void FormattedTextWidget::draw()
+{
+    const FTDocumentPtr document = getDoc();
+    if (isUpdateInhibited() || !document || m_display.isNull()) return;
+    if (m_lastYDisplayPosition != m_yDisplayPosition || m_lastXDisplayPosition != m_xDisplayPosition)
+        m_hasMoved = true;
+    drawBackground();
+    document->draw(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight());
+    if (hostEvents().PostDisplayDraw) {
+        eventRaised(QStringLiteral("PostDisplayDraw"), {});
+        hostEvents().PostDisplayDraw(*getDisplay());
+    }
+    m_lastYDisplayPosition = m_yDisplayPosition;
+    m_lastXDisplayPosition = m_xDisplayPosition;
+    drawLock();
+    m_hasMoved = false;
+    releaseDisplayGraphics();
+}
+
+void FormattedTextWidget::drawBackground()
+{
+    const bool pageView = isPageViewMode();
+    // In page view the pages repaint themselves; the ground around them only
+    // changes when the display moved.
+    if (!m_hasMoved && pageView) return;
+    FTGraphics* g = getDisplay();
+    if (!g) return;
+    g->SetForeColor(pageView ? BackgroundColor : kWhite);
+    g->FillRect(0, 0, getDisplayWidth(), getDisplayHeight());
+}
+
+void FormattedTextWidget::drawLock()
+{
+    if (isUpdateInhibited() || !m_locked) return;
+    FTGraphics* g = getDisplay();
+    if (!g) return;
+    VizuModule_Graphics::ApplyOverlay(g, kVeilColour, kVeilOpacity, 0, 0, getDisplayWidth(),
+                                      getDisplayHeight());
+    if (!m_lockedOverlay) m_lockedOverlay = buildLockedOverlay(VizuResourcePictures::img_locked());
+    if (m_lockedOverlay)
+        VizuModule_Graphics::DrawCenteredPicture(g, m_lockedOverlay, 1.0, 0, 0, getDisplayWidth(),
+                                                 getDisplayHeight());
+}
+
+PicturePtr FormattedTextWidget::buildLockedOverlay(const QImage& padlock)
+{
+    if (padlock.isNull()) return nullptr;
+    const Picture source(padlock);
+    const int32_t width = source.Width() / 3;
+    const int32_t height = source.Height() / 3;
+    // The padlock a third of its size, with 50 pixels of room at the sides
+    // and 100 above and below; only its own shape is opaque.
+    const PicturePtr overlay = Picture::New(width + 100, height + 200);
+    const PicturePtr mask = Picture::New(width + 100, height + 200);
+    if (!overlay || !mask) return nullptr;
+    {
+        Graphics g(*overlay);
+        g.DrawPicture(source, 50, 100, width, height);
+    }
+    {
+        Graphics g(*mask);
+        g.DrawPicture(source, 50, 100, width, height);
+    }
+    overlay->SetMask(mask);
+    VizuModule_Graphics::ApplyOverlay(overlay, kPadlockColour, 100, 0, 0, -1, -1);
+    VizuModule_Graphics::ApplyOpacity(overlay, kPadlockOpacity, 0, 0, -1, -1);
+    return overlay;
+}
+
+void FormattedTextWidget::drawBorder(FTGraphics& g)
+{
+    if (!DrawControlBorder) return;
+    g.SetPenWidth(1);
+    g.SetPenHeight(1);
+    g.SetForeColor(BorderColor);
+    g.DrawRect(0, 0, g.Width(), g.Height());
+}
+
+void FormattedTextWidget::drawCorner(FTGraphics& g)
+{
+    if (!isShown(m_hScrollbar) || !isShown(m_vScrollbar)) return;
+    const int32_t left = m_hScrollbar->x() + m_hScrollbar->width();
+    const int32_t top = m_vScrollbar->y() + m_vScrollbar->height();
+    g.SetForeColor(kWhite);
+    g.FillRect(left, top, width() - left, height() - top);
+}
+
+void FormattedTextWidget::resize()
+{
+    const FTDocumentPtr document = getDoc();
+    if (!isInitialized() || !document) return;
+    adjustScrollbars();
+    adjustDisplayPicture();
+    document->addDefaultTabStops(1, DefaultTabStop());
+    if (isEditViewMode()) {
+        // The page follows the control: the text breaks at its width.
+        document->setPageWidth(getDisplayWidth() / document->getResolution());
+        update(true, true, 0);
+        return;
+    }
+    adjustScrollbarParameters();
+    m_hasMoved = true;
+    draw();
+    QWidget::update();
+}
