@@ -459,8 +459,23 @@ bool IsValidElementName(const QString& name)
     if (name.isEmpty()) return false;
     const QChar first = name.at(0);
     if (first.isDigit() || first == u'-' || first == u'.') return false;
-    for (const QChar c : name)
-        if (c.unicode() <= 0x20 || QStringLiteral("<>&\"'=/?!#").contains(c)) return false;
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case u'<':
+        case u'>':
+        case u'&':
+        case u'"':
+        case u'\'':
+        case u'=':
+        case u'/':
+        case u'?':
+        case u'!':
+        case u'#':
+            return false;
+        default:
+            if (c.unicode() <= 0x20) return false;
+        }
+    }
     return true;
 }
 

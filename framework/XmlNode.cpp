@@ -4,6 +4,7 @@
 #include "framework/XmlDocument.h"
 #include "framework/XmlStore.h"
 
+#include <cstring>
 #include <QAnyStringView>
 #include <QVarLengthArray>
 #include <string_view>
@@ -665,9 +666,31 @@ XmlNode XmlNode::GetAttributeNode(int index) const
     throw OutOfBoundsException(QStringLiteral("XmlNode.GetAttributeNode : index %1").arg(index));
 }
 
+pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
+{
+    if (IsNull() || IsAttributeNode()) return {};
+    // The name as written first: the way nearly every file spells it.
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* own = a.name();
+        if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
+            own[name.size()] == 0)
+            return a;
+    }
+    return FindAttribute(QString(name));
+}
+
 pugi::xml_attribute XmlNode::FindAttribute(const QString& name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
+    // The name as written first: the way nearly every file spells it.
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* own = a.name();
+        qsizetype i = 0;
+        while (own[i] && i < name.size() && static_cast<unsigned char>(own[i]) < 0x80 &&
+               static_cast<char16_t>(static_cast<unsigned char>(own[i])) == name.at(i).unicode())
+            ++i;
+        if (own[i] == 0 && i == name.size()) return a;
+    }
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
         // ASCII names (all of them in practice) compare without a text being made.
         const char* own = a.name();
@@ -706,6 +729,17 @@ bool XmlNode::HasAttribute(const QString& name) const
     return static_cast<bool>(FindAttribute(name));
 }
 
+QString XmlNode::GetAttribute(QLatin1StringView name) const
+{
+    const pugi::xml_attribute found = FindAttribute(name);
+    return found ? QString::fromUtf8(found.value()) : QString();
+}
+
+bool XmlNode::HasAttribute(QLatin1StringView name) const
+{
+    return static_cast<bool>(FindAttribute(name));
+}
+
 QString XmlNode::GetAttribute(const QString& name) const
 {
     const pugi::xml_attribute found = FindAttribute(name);
@@ -715,16 +749,16 @@ QString XmlNode::GetAttribute(const QString& name) const
 void XmlNode::SetAttribute(const QString& name, const QString& value)
 {
     RequireElement("SetAttribute");
-    const std::string value8 = Utf8(value);
-    if (XmlNode existing = GetAttributeNode(name)) {
+    const ShortUtf8 value8(value);
+    if (pugi::xml_attribute existing = FindAttribute(name)) {
         XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
         // Set as a real one, a working attribute becomes one.
-        m_store->working.remove(existing.m_attr.internal_object());
-        existing.m_attr.set_value(value8.c_str());
+        m_store->working.remove(existing.internal_object());
+        existing.set_value(value8.c_str());
         m_store->OwnChanged(m_node, entry);
     } else {
-        const std::string name8 = Utf8(name);
-        if (!IsValidName(name8))
+        const ShortUtf8 name8(name);
+        if (!IsValidName(name8.view()))
             ThrowDom(QStringLiteral("XmlNode.SetAttribute : invalid name \"%1\"").arg(name));
         XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
         m_node.append_attribute(name8.c_str()).set_value(value8.c_str());
@@ -797,4 +831,48 @@ XmlNode XmlNode::FromVariant(const Variant& value)
 {
     const auto object = value.ToObjectAs<XmlNodeObject>();
     return object ? object->Node() : XmlNode();
+}
+
+XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
+{
+    if (element.IsNull() || element.IsAttributeNode()) return;
+    for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute())
+        m_attributes.append({a.name(), a.value()});
+}
+
+const char* XmlAttributes::Find(QLatin1StringView name) const
+{
+    const auto size = static_cast<std::size_t>(name.size());
+    for (const auto& [own, value] : m_attributes)
+        if (std::strncmp(own, name.data(), size) == 0 && own[size] == 0) return value;
+    // Without regard to case, as GetAttribute compares.
+    for (const auto& [own, value] : m_attributes) {
+        std::size_t i = 0;
+        bool ascii = true;
+        bool same = true;
+        for (; own[i] && i < size; ++i) {
+            const auto c = static_cast<unsigned char>(own[i]);
+            const auto w = static_cast<unsigned char>(name.data()[i]);
+            if (c >= 0x80 || w >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (c != w && AsciiLower(c) != AsciiLower(w)) {
+                same = false;
+                break;
+            }
+        }
+        if (ascii) {
+            if (same && own[i] == 0 && i == size) return value;
+            continue;
+        }
+        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0) return value;
+    }
+    return nullptr;
+}
+
+QString XmlAttributes::Get(QLatin1StringView name) const
+{
+    const char* value = Find(name);
+    return value ? QString::fromUtf8(value) : QString();
 }

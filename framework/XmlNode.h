@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
+#include <utility>
 
 class XmlDocument;
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;
@@ -125,8 +127,10 @@ public:
     // Attribute node by name; nil when there is none.
     XmlNode GetAttributeNode(const QString& name) const;
     bool HasAttribute(const QString& name) const;
+    bool HasAttribute(QLatin1StringView name) const;
     // The attribute's value; empty text when there is no such attribute.
     QString GetAttribute(const QString& name) const;
+    QString GetAttribute(QLatin1StringView name) const;
     // Sets an existing attribute (found without regard to case, its name kept)
     // or appends a new one under the name as given.
     void SetAttribute(const QString& name, const QString& value);
@@ -146,13 +150,16 @@ public:
 
 private:
     friend class XmlDocument;
+    friend class XmlAttributes;
     friend struct XmlStore;
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node node);
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node owner, pugi::xml_attribute attr);
 
     bool IsAttributeNode() const { return static_cast<bool>(m_attr); }
     pugi::xml_attribute LiveAttribute() const;
+    // The name as written first, then without regard to case.
     pugi::xml_attribute FindAttribute(const QString& name) const;
+    pugi::xml_attribute FindAttribute(QLatin1StringView name) const;
     void RequireContainer(const char* operation) const;
     void RequireElement(const char* operation) const;
     void CheckInsertable(const XmlNode& child) const;
@@ -160,6 +167,25 @@ private:
     std::shared_ptr<XmlStore> m_store;
     pugi::xml_node m_node; // the node, or an attribute's element
     pugi::xml_attribute m_attr;
+};
+
+// The attributes of an element taken once, for many look-ups of the same
+// element (a reader of many attributes): found as GetAttribute finds them,
+// by the name as written first, then without regard to case. The element
+// must not change while they are looked up.
+class XmlAttributes
+{
+public:
+    explicit XmlAttributes(const XmlNode& element);
+    // The value; empty text when there is no such attribute.
+    QString Get(QLatin1StringView name) const;
+    bool Has(QLatin1StringView name) const { return Find(name) != nullptr; }
+
+private:
+    const char* Find(QLatin1StringView name) const;
+
+    XmlNode m_element; // keeps the tree the texts stand in
+    QVarLengthArray<std::pair<const char*, const char*>, 24> m_attributes;
 };
 
 // The framework calls elements XmlElement; here they are nodes of type Element.

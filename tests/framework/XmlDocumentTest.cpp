@@ -312,6 +312,29 @@ TEST(XmlDocument, NamesAndLookup)
     EXPECT_THROW(root.Child(5), OutOfBoundsException);
 }
 
+// The name as written wins over another spelling; failing that, any spelling
+// does. Every way of asking answers alike.
+TEST(XmlDocument, AttributeLookupPrefersTheNameAsWritten)
+{
+    XmlDocumentPtr doc =
+        Load(QStringLiteral("<r B=\"upper\" b=\"lower\" Gr\u00F6\u00DFe=\"g\" only=\"o\"/>"));
+    const XmlNode root = doc->FirstChild();
+    const XmlAttributes attributes(root);
+    const struct
+    {
+        const char* name;
+        const char* value;
+    } cases[] = {{"b", "lower"}, {"B", "upper"}, {"ONLY", "o"}, {"only", "o"}, {"missing", ""}};
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.value);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(root.GetAttribute(name), expected) << c.name;
+        EXPECT_EQ(root.GetAttribute(QLatin1StringView(c.name)), expected) << c.name;
+        EXPECT_EQ(attributes.Get(QLatin1StringView(c.name)), expected) << c.name;
+        EXPECT_EQ(attributes.Has(QLatin1StringView(c.name)), !expected.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(root.GetAttribute(QStringLiteral("GR\u00D6\u00DFE")), QStringLiteral("g"));
+}
 TEST(XmlDocument, ImportShallowAndDeep)
 {
     XmlDocumentPtr source = Load(QStringLiteral("<a k=\"v\"><b>t</b></a>"));
