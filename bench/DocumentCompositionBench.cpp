@@ -35,7 +35,7 @@ constexpr double kTextHeight = 648.0;
 constexpr double kAfterSpace = 0.15 * 72.0;
 constexpr int kEdited = kParagraphs / 2;
 // The edited paragraph's length: a dozen lines of the column.
-constexpr int kEditedLength = 1'100;
+constexpr int kEditedLength = 880;
 
 // One paragraph's pieces: its text in up to three spans, the middle one bold,
 // and whether it is a heading.
