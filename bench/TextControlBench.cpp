@@ -1,8 +1,11 @@
 // The text control with the platform's fonts: opening a story of 500
 // paragraphs (the control set up, the story's kit XML read, composed and
-// drawn into the display picture), and one step of the vertical scroll bar
-// in page view over stories of 5 and of 500 pages, which draws only the
-// pages in view and so costs the same whatever the length.
+// drawn into the display picture), one step of the vertical scroll bar in
+// page view over stories of 5 and of 500 pages, which draws only the pages in
+// view and so costs the same whatever the length, and a keystroke in the
+// middle of a story of 50 pages until the caret is on the screen again: the
+// key event, the update timer's tick (composing what the key changed,
+// drawing the display, scrolling to the caret) and the finished paint.
 
 #include "GuiApplication.h"
 #include "textkit/control/FormattedTextWidget.h"
@@ -11,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
 
 namespace {
@@ -92,5 +97,38 @@ void BM_TextControlScrollStep(benchmark::State& state)
     state.counters["pages"] = control->getDoc()->getNumberOfPages();
 }
 BENCHMARK(BM_TextControlScrollStep)->Arg(5)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_TextControlKeystrokeToCaret(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    auto control = NewControl();
+    control->open();
+    // Nineteen paragraphs of three lines fill a page.
+    control->setText(Story(50 * 19));
+    control->show();
+    const auto document = control->getDoc();
+    document->setInsertionPoint(25 * 19, 40, true);
+    control->updateDraw();
+    control->repaint();
+    // Letters and Backspaces in turn, so the story keeps its length.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    const int32_t length = document->getLength();
+    QApplication::sendEvent(control.get(), &letter);
+    if (document->getLength() != length + 1) {
+        state.SkipWithError("the key was not typed");
+        return;
+    }
+    QApplication::sendEvent(control.get(), &backspace);
+    int keys = 0;
+    for (auto _ : state) {
+        QApplication::sendEvent(control.get(), keys++ % 2 == 0 ? &letter : &backspace);
+        // The update timer's tick, then the paint it asked for.
+        control->updateDraw();
+        control->repaint();
+    }
+    state.counters["pages"] = document->getNumberOfPages();
+}
+BENCHMARK(BM_TextControlKeystrokeToCaret)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -59,6 +59,11 @@ public:
     e_Role Role() const { return p_Role; }
     bool IsSeparator() const;
 
+    // The Action event: the entry's own answer when it is chosen, before the
+    // window's handler of its name. True marks the choice handled, so no
+    // handler runs; a plain entry answers False.
+    virtual bool Action() { return false; }
+
     int32_t Count() const { return static_cast<int32_t>(p_Children.size()); }
     // OutOfBoundsException outside 0 to Count - 1.
     const MenuItemPtr& Item(int32_t index) const;

@@ -16,6 +16,7 @@
 #include "model/QMNotes.h"
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
+#include "model/QMStories.h"
 #include "model/QMStyles.h"
 
 #include <QBuffer>
@@ -177,6 +178,7 @@ void QMAssignment::Constructor(const std::shared_ptr<QMSessionObj>& session)
     p_Actions = QMActions::New(self);
     p_CombStyles = QMDataSet::New<QMCombStyles>(self);
     p_Spreads = QMDataSet::New<QMSpreads>(self);
+    p_Stories = QMDataSet::New<QMStories>(self);
     p_Notes = QMDataSet::New<QMNotes>(self);
     p_Colors = QMDataSet::New<QMColors>(self);
     p_Dirty = false;
@@ -188,13 +190,15 @@ void QMAssignment::Destructor()
     for (const std::shared_ptr<VizuDataSet>& set :
          {std::static_pointer_cast<VizuDataSet>(p_Styles),
           std::static_pointer_cast<VizuDataSet>(p_CombStyles),
-          std::static_pointer_cast<VizuDataSet>(p_Spreads), std::static_pointer_cast<VizuDataSet>(p_Notes)})
+          std::static_pointer_cast<VizuDataSet>(p_Spreads), std::static_pointer_cast<VizuDataSet>(p_Stories),
+          std::static_pointer_cast<VizuDataSet>(p_Notes)})
         if (set) set->Destructor();
     if (p_Actions) p_Actions->Clear();
     p_Styles.reset();
     p_Actions.reset();
     p_CombStyles.reset();
     p_Spreads.reset();
+    p_Stories.reset();
     p_Notes.reset();
     if (p_Colors) p_Colors->Destructor();
     p_Colors.reset();
@@ -283,7 +287,7 @@ void QMAssignment::SetChanged(const Variant& changeCode, bool changed)
 
 bool QMAssignment::IsDirty()
 {
-    return p_Dirty;
+    return p_Dirty || (p_Stories && p_Stories->IsCurrentDirty());
 }
 
 void QMAssignment::SetDirty()
@@ -291,6 +295,49 @@ void QMAssignment::SetDirty()
     if (p_Dirty) return;
     p_Dirty = true;
     VizuModule_Log::LogInfo(QStringLiteral("QMAssignment.SetDirty : Marked Assignment as dirty."));
+}
+
+// ---- Windows ------------------------------------------------------------------------------
+
+namespace {
+
+struct AssignmentWindow
+{
+    int32_t id;
+    const char* namePart;
+    const char* frameKey;
+};
+
+constexpr AssignmentWindow kWindows[] = {
+    {101, "Preview", "QM1.2.2_WindowPosition_Preview"},
+    {102, "Properties", "QM1.2.2_WindowPosition_Properties"},
+    {103, "StoryList", "QM1.2.2_WindowPosition_StoryList"},
+    {104, "StyleList", "QM1.2.2_WindowPosition_StyleList"},
+    {105, "SpreadList", "QM1.2.2_WindowPosition_SpreadList"},
+    {106, "Frettling", "QM1.2.2_WindowPosition_Frettling"},
+};
+
+const AssignmentWindow* FindWindow(const Variant& id)
+{
+    const int32_t number = id.ToInt32();
+    for (const AssignmentWindow& window : kWindows)
+        if (window.id == number) return &window;
+    return nullptr;
+}
+
+} // namespace
+
+QString QMAssignment::GetWindowName(const Variant& windowID)
+{
+    const AssignmentWindow* window = FindWindow(windowID);
+    if (!window) return {};
+    return QString::number(p_ID) + QLatin1Char('_') + QLatin1String(window->namePart);
+}
+
+QString QMAssignment::GetWindowUserPrefKey(const Variant& windowID)
+{
+    const AssignmentWindow* window = FindWindow(windowID);
+    return window ? QString::fromLatin1(window->frameKey) : QString();
 }
 
 // ---- Loading --------------------------------------------------------------------------------

@@ -72,6 +72,8 @@ void QMSpreads::Clear()
 {
     VizuDataSet::Clear();
     p_PageItemsBySpread.reset();
+    p_PageItemsByStory.clear();
+    p_IndexedListSizes.clear();
     p_NextIndexMap.clear();
     p_PreviousIndexMap.clear();
 }
@@ -104,6 +106,8 @@ void QMSpreads::AddXMLObject(const XmlNode& node)
 void QMSpreads::Event_Loaded()
 {
     p_PageItemsBySpread.reset();
+    p_PageItemsByStory.clear();
+    p_IndexedListSizes.clear();
     ClearCurrent();
     LoadPages();
     OrderSpreads();
@@ -222,6 +226,27 @@ void QMSpreads::Event_SelectedData()
 
 // ---- Story outlines -----------------------------------------------------------------------
 
+void QMSpreads::IndexPageItemsByStory()
+{
+    p_PageItemsByStory.clear();
+    p_IndexedListSizes.clear();
+    for (const auto& [index, items] : *p_PageItemsBySpread) {
+        for (const QMPageItemPtr& item : *items)
+            p_PageItemsByStory[item->cp_StoryID().toCaseFolded()].emplace_back(index, item);
+        p_IndexedListSizes[index] = items->size();
+    }
+}
+
+bool QMSpreads::IsStoryIndexCurrent() const
+{
+    if (p_IndexedListSizes.size() != p_PageItemsBySpread->size()) return false;
+    for (const auto& [index, items] : *p_PageItemsBySpread) {
+        const auto indexed = p_IndexedListSizes.find(index);
+        if (indexed == p_IndexedListSizes.end() || indexed->second != items->size()) return false;
+    }
+    return true;
+}
+
 QMSpreads::StoryPreviews QMSpreads::GenPreviews(const Variant& storyID)
 {
     StoryPreviews previews;
@@ -237,26 +262,31 @@ QMSpreads::StoryPreviews QMSpreads::GenPreviews(const Variant& storyID)
             VizuTask::CheckThreadStop();
         }
     }
-    const QString story = storyID.ToText();
-    for (const auto& [index, items] : *p_PageItemsBySpread) {
-        const QMStoryPreviewPtr preview = QMStoryPreview::New();
-        for (const QMPageItemPtr& item : *items) {
-            if (item->cp_StoryID().compare(story, Qt::CaseInsensitive) != 0) continue;
-            QMPreviewObjectPtr rectangle = item->cp_Preview();
-            if (!rectangle) {
-                item->GenPreview(GetSpreadByIdx(index));
-                rectangle = item->cp_Preview();
-            }
-            // An item without an outline has nothing to show.
-            if (!rectangle) continue;
-            const int32_t type = item->cp_Type() == QMPageItem::Cell       ? 2
-                                 : item->cp_Type() == QMPageItem::Footnote ? 1
-                                                                           : 0;
-            rectangle->SetPreviewType(Variant(type));
-            preview->AddObject(rectangle);
-            if (rectangle->cp_OnSpread()) preview->cp_OnSpread(true);
+    // Items anchored in stories join the lists after the cache was made.
+    if (!IsStoryIndexCurrent()) IndexPageItemsByStory();
+    const auto found = p_PageItemsByStory.constFind(storyID.ToText().toCaseFolded());
+    if (found == p_PageItemsByStory.cend()) return previews;
+    QMStoryPreviewPtr preview;
+    int32_t previewIndex = -1;
+    for (const auto& [index, item] : *found) {
+        if (index != previewIndex) {
+            preview = QMStoryPreview::New();
+            previewIndex = index;
         }
-        if (preview->HasObjects()) previews[index] = preview;
+        QMPreviewObjectPtr rectangle = item->cp_Preview();
+        if (!rectangle) {
+            item->GenPreview(GetSpreadByIdx(index));
+            rectangle = item->cp_Preview();
+        }
+        // An item without an outline has nothing to show.
+        if (!rectangle) continue;
+        const int32_t type = item->cp_Type() == QMPageItem::Cell       ? 2
+                             : item->cp_Type() == QMPageItem::Footnote ? 1
+                                                                       : 0;
+        rectangle->SetPreviewType(Variant(type));
+        preview->AddObject(rectangle);
+        if (rectangle->cp_OnSpread()) preview->cp_OnSpread(true);
+        previews[index] = preview;
     }
     return previews;
 }

@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <QHash>
 #include <QImage>
 #include <QString>
+#include <utility>
 #include <vector>
 
 // The assignment's spreads and master spreads, keyed by spread ID, read from
@@ -35,7 +37,9 @@ public:
     // Clears the data set, drops the page-item cache and empties the links.
     void Clear() override;
     // The story's outline on every spread that holds page items of the story,
-    // keyed by spread index; the rectangles are the page items' own.
+    // keyed by spread index; the rectangles are the page items' own. The
+    // items are found through an index by story ID (letter case ignored),
+    // built with the page-item cache and again whenever a spread's list grew.
     virtual StoryPreviews GenPreviews(const Variant& storyID);
     // Without a current spread (or an invalid collection, logged): empty text.
     virtual QString GetCurrentName();
@@ -93,7 +97,14 @@ private:
     // Master spreads first, each kind in the order it was loaded.
     void OrderSpreads();
 
+    // The cached lists' items by case-folded story ID, each with its spread
+    // index, in spread order and list order; and the list sizes it was built from.
+    void IndexPageItemsByStory();
+    bool IsStoryIndexCurrent() const;
+
     std::map<int32_t, int32_t> p_NextIndexMap;
     std::optional<std::map<int32_t, QMSpread::PageItemListPtr>> p_PageItemsBySpread;
+    QHash<QString, std::vector<std::pair<int32_t, QMPageItemPtr>>> p_PageItemsByStory;
+    std::map<int32_t, size_t> p_IndexedListSizes;
     std::map<int32_t, int32_t> p_PreviousIndexMap;
 };

@@ -447,4 +447,5 @@ void QMStory::Destructor()
     p_SpecialChars.clear();
     p_SpecialCharContents.clear();
     p_UnusableDocuments.clear();
+    p_SortText.reset();
 }

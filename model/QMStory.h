@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@
 class FTParagraph;
 class FTSpecialChar;
 class QMCombStyles;
+class QMSpreads;
 class QMStyles;
 class QMStory;
 using QMStoryPtr = std::shared_ptr<QMStory>;
@@ -44,7 +47,8 @@ class QMStory : public QMData,
                 public VizuXMLObj,
                 public VizuPrintObj,
                 public VizuAttribObj,
-                public VizuDestroyableObj
+                public VizuDestroyableObj,
+                public VizuComparableObj
 {
 public:
     using CombStylesPtr = std::shared_ptr<QMCombStyles>;
@@ -73,10 +77,20 @@ public:
     Variant Attrib(const QString& key) override;
     // Ignored: the pair declares no attribute.
     void Attrib(const QString& key, const Variant& value) override;
+    // The order of two pairs under the collection's sort type: the edited
+    // texts (alphabetical only), the spreads of their outlines pairwise and
+    // their places there (by position only), the places in a table, the IDs.
+    // -1 for a nil or invalid other (logged) or one that is no pair.
+    int32_t Compare(const std::shared_ptr<VizuComparableObj>& other) override;
     virtual void Constructor(const std::shared_ptr<IDML_Story>& original,
                              const std::shared_ptr<IDML_Story>& edited);
     virtual void Constructor(const XmlNode& original, const XmlNode& edited);
     virtual bool ContainsTable();
+    // The outlines the spreads give for the story's ID, replacing the old
+    // ones; marks a story on a master spread, and one whose outline on a
+    // spread lies on the pasteboard only (marks are never lowered here).
+    // A nil collection raises NilObjectException.
+    virtual void GenPreviews(const std::shared_ptr<QMSpreads>& spreads);
     // Lets go of both stories, the previews and the document (which is not
     // torn down: a control may still show it) and empties the marker list.
     void Destructor() override;
@@ -164,6 +178,9 @@ public:
     const std::vector<std::shared_ptr<FTSpecialChar>>& GetSpecialChars() const { return p_SpecialChars; }
     // Whether a fill of the document stopped half way (nothing is stored from it).
     bool IsDocumentUnusable(const FTDocumentPtr& document) const;
+    // While kept, alphabetical comparisons use the edited text as it was when
+    // it was kept: a sort reads each story's text once, not once per comparison.
+    void KeepSortText(bool keep);
 
 protected:
     // Always empty.
@@ -185,6 +202,9 @@ protected:
     static void SetupParagraph(const FTParagraphPtr& paragraph);
 
 private:
+    // The edited text as UTF-8, whose byte order is the order of the characters' code values.
+    QByteArray SortText();
+
     // One content item of a range (type, value and, for markers, the item
     // itself).
     void PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDML_ContentType type,
@@ -220,4 +240,5 @@ private:
     DictionaryPtr p_FillValues;
     // Documents whose fill stopped half way.
     std::vector<std::weak_ptr<FTDocument>> p_UnusableDocuments;
+    std::optional<QByteArray> p_SortText;
 };

@@ -47,6 +47,8 @@ public:
     // The smaller of the first rectangle's absolute width and height; -1 without rectangles.
     virtual double GetMinDimension();
     virtual bool HasObjects();
+    // The rectangles in the order they were added.
+    const std::vector<QMPreviewObjectPtr>& GetObjects() const { return p_Objects; }
     // Passed on to every rectangle; the story preview's own size stays.
     void SetGraphicsHeight(double h) override;
     void SetGraphicsWidth(double w) override;

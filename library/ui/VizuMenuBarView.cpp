@@ -199,6 +199,7 @@ void VizuMenuBarView::Triggered(const std::weak_ptr<MenuItem>& entry)
     // A checkable action flips itself when chosen; the model decides the mark.
     if (QAction* action = ActionFor(item.get()); action && action->isChecked() != item->Checked())
         action->setChecked(item->Checked());
+    if (item->Action()) return;
     if (p_Trigger) p_Trigger(item->Name());
 }
 

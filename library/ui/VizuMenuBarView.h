@@ -41,7 +41,8 @@ public:
     const MenuItemPtr& Model() const { return p_Model; }
     QMenuBar* Bar() const { return p_Bar; }
     void SetUpdateHandler(UpdateHandler handler) { p_Update = std::move(handler); }
-    // Receives the entry's name when an item is chosen or its shortcut pressed.
+    // Receives the entry's name when an item is chosen or its shortcut pressed,
+    // unless the entry's own Action event handled the choice.
     void SetTriggerHandler(TriggerHandler handler) { p_Trigger = std::move(handler); }
 
     void Sync();

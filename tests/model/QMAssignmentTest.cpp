@@ -1,6 +1,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "model/QMModule_LoadInfo.h"
 #include "model/QMSpreads.h"
+#include "model/QMStories.h"
 #include "ModelTestSupport.h"
 #include "SpreadFixtures.h"
 #include "tests/common/IdmlPackages.h"
@@ -49,11 +50,36 @@ TEST(QMAssignment, DestructorTearsDownWhatItHolds)
     EXPECT_FALSE(assignment->cp_CombStyles());
     EXPECT_FALSE(assignment->cp_Colors());
     EXPECT_FALSE(assignment->cp_Spreads());
+    EXPECT_FALSE(assignment->cp_Stories());
     EXPECT_FALSE(assignment->cp_Session());
     EXPECT_TRUE(registry.expired());
     // The swatches were destroyed with their set.
     VizuModule_Log::TestCapture quiet;
     EXPECT_FALSE(red->IsValid());
+}
+
+TEST(QMAssignment, NamesItsWindowsForTheWindowManager)
+{
+    AssignmentOfSession owner;
+    const auto& assignment = owner.assignment;
+    const struct
+    {
+        int id;
+        const char* name;
+        const char* key;
+    } windows[] = {
+        {101, "0_Preview", "QM1.2.2_WindowPosition_Preview"},
+        {102, "0_Properties", "QM1.2.2_WindowPosition_Properties"},
+        {103, "0_StoryList", "QM1.2.2_WindowPosition_StoryList"},
+        {104, "0_StyleList", "QM1.2.2_WindowPosition_StyleList"},
+        {105, "0_SpreadList", "QM1.2.2_WindowPosition_SpreadList"},
+        {106, "0_Frettling", "QM1.2.2_WindowPosition_Frettling"},
+        {107, "", ""},
+    };
+    for (const auto& window : windows) {
+        EXPECT_EQ(assignment->GetWindowName(window.id), QString::fromLatin1(window.name)) << window.id;
+        EXPECT_EQ(assignment->GetWindowUserPrefKey(window.id), QString::fromLatin1(window.key)) << window.id;
+    }
 }
 
 namespace {

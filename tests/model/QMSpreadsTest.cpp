@@ -311,6 +311,54 @@ TEST_F(QMSpreadsTest, GenPreviewsGivesAStoryItsOutlinePerSpread)
     EXPECT_TRUE(Spreads()->GenPreviews(Variant(QStringLiteral("us9"))).empty());
 }
 
+// The outlines found through the index by story ID are those a walk over
+// every page item of every spread finds, letter case aside, also after items
+// anchored in stories joined a spread.
+TEST_F(QMSpreadsTest, GenPreviewsFindsWhatAWalkOverEveryItemFinds)
+{
+    const QStringList files{
+        LetterSpreadXml("ud0", {"1"},
+                        FrameXml("uf1", "us1", 0, 0, 100, 50, "1 0 0 1 10 -300") +
+                            FrameXml("uf2", "US2", 0, 0, 100, 50, "1 0 0 1 200 -300") +
+                            FrameXml("uf3", "us1", 0, 0, 100, 50, "1 0 0 1 10 0")),
+        LetterSpreadXml("ud1", {"2", "3"}, FrameXml("uf4", "Us1", 0, 0, 100, 50, "1 0 0 1 -500 -300")),
+        LetterSpreadXml("ua0", {"A"}, FrameXml("uf5", "us3", 0, 0, 100, 50, "1 0 0 1 10 -300"), true),
+    };
+    ASSERT_TRUE(Spreads()->LoadArray(files));
+    // Each spread's items of the story, in list order, by a walk.
+    const auto walked = [this](const QString& story) {
+        std::map<int32_t, std::vector<QMPreviewObjectPtr>> found;
+        for (int32_t i = 0; i <= Spreads()->GetDataBound(); ++i)
+            for (const QMPageItemPtr& item : *Spreads()->GetSpreadByIdx(i)->GetPageItems())
+                if (item->cp_StoryID().compare(story, Qt::CaseInsensitive) == 0)
+                    found[i].push_back(item->cp_Preview());
+        return found;
+    };
+    const auto indexed = [this](const QString& story) {
+        std::map<int32_t, std::vector<QMPreviewObjectPtr>> found;
+        for (const auto& [index, preview] : Spreads()->GenPreviews(Variant(story)))
+            found[index] = preview->GetObjects();
+        return found;
+    };
+    const QStringList stories{"us1", "US1", "us2", "uS3", "us4"};
+    for (const QString& story : stories) {
+        // The rectangles are made by the first GenPreviews, so it goes first.
+        const auto found = indexed(story);
+        EXPECT_EQ(found, walked(story)) << story.toStdString();
+    }
+
+    // Items anchored in a story join spread 1 after the index was made.
+    Spreads()->GetSpreadByIdx(1)->AddPageItems(
+        {"<TextFrame Self=\"ua1\" ParentStory=\"us4\" ParentPageItemParentStory=\"us1\"/>",
+         "<Footnote Self=\"un1\" ParentStory=\"us1\" ParentPageItemParentStory=\"us1\"/>"});
+    for (const QString& story : stories) {
+        // The rectangles are made by the first GenPreviews, so it goes first.
+        const auto found = indexed(story);
+        EXPECT_EQ(found, walked(story)) << story.toStdString();
+    }
+    EXPECT_EQ(Spreads()->GenPreviews(Variant(QStringLiteral("us4"))).size(), 1U);
+}
+
 TEST_F(QMSpreadsTest, ASpreadWithoutSizeGivesNoOutlines)
 {
     VizuModule_Log::TestCapture log;

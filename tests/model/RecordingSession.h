@@ -12,6 +12,8 @@ class RecordingSession : public QMSessionObj
 {
 public:
     void NotifyAllListeners(const QString& message) override { messages << message; }
+    void SetChanged(const Variant&, bool) override {}
+    void AddRecentFrettleSet(const QString&, const FolderItemPtr&) override {}
     QStringList messages;
 };
 

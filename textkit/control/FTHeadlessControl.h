@@ -58,7 +58,6 @@ public:
 
     using FormattedText::setDoc;
     using FormattedText::setInitialized;
-    using FormattedText::setStyleBinding;
     // -- Undo --
     using FormattedText::makeUndoManager;
     using FormattedText::releaseUndoManager;

@@ -125,6 +125,7 @@ void FormattedText::callInsertionPointChangedEvent(const FTInsertionOffsetPtr& p
     if (!m_initialized) return;
     eventRaised(QStringLiteral("InsertionPointChanged"), {});
     if (m_hostEvents.InsertionPointChanged) m_hostEvents.InsertionPointChanged(previous, current);
+    checkSpellingLive(previous, current);
 }
 
 QString FormattedText::callXmlEncodeTag(FTBase& object)

@@ -16,6 +16,7 @@ class FTCUndoManager;
 class FTScrollBar;
 class FTScrollbar;
 class FTSpecialChar;
+class FTStyleRun;
 class MenuItem;
 class QMimeData;
 class XmlNode;
@@ -153,7 +154,19 @@ public:
     // A new document for the target control holding copies of every
     // paragraph; this control is not changed. FTException without a document.
     FTDocumentPtr clone(FormattedText& target) const;
+    // -- The style binding (FormattedText_StyleBinding.cpp) --
+    // The character style held for the next typed text: always none here, so
+    // typing and the style commands take the look of the run at the caret.
     FTCharacterStylePtr getCurrentStyleBinding() const { return m_styleBinding; }
+    // Clears the binding whatever it is given.
+    virtual void setStyleBinding(const FTBasePtr& item);
+    // With a selection whose last item is a style run: setStyleBinding with it.
+    virtual void setSelectStyleBinding();
+    // The run the caret takes its look from, an empty one made at the caret
+    // where it has none (before the paragraph's first item at offset 0,
+    // else at its end), and the binding. FTException without a document.
+    virtual void findInsertionReferences(FTCharacterStylePtr& style, std::shared_ptr<FTStyleRun>& run);
+    // --
     bool isInitialized() const { return m_initialized; }
     // Stores whether updates are suppressed; answers the previous setting.
     bool setInhibitUpdates(bool inhibit);
@@ -181,6 +194,18 @@ public:
     // redraws.
     virtual void setScale(double scale, bool notify);
 
+    // -- Spelling (FormattedText_Spelling.cpp) --
+    // The host judges the words (SpellCheckWord, SpellCheckParagraph); the
+    // control asks at the right moments and marks the runs.
+    // While SpellCheckWhileTyping is on and nothing is selected: when the
+    // caret left a word, the words just before and just after where it stood
+    // are judged. Errors on the way, the host's included, are ignored.
+    virtual void checkSpellingLive(const FTInsertionOffsetPtr& previous, const FTInsertionOffsetPtr& current);
+    // The whole document, at once or one paragraph per tick of its timer.
+    virtual void checkSpelling(bool background);
+    // Every mark removed, the runs merged again, recomposed and redrawn.
+    virtual void clearMisspelledIndicators();
+    // --
     // Pen 1 × 2 in light red, from one point to the other.
     void drawMisspelledIndicator(FTGraphics& g, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
 
@@ -212,7 +237,7 @@ public:
     void callSelectionChangedEvent();
     // Raised by the control's own edits at their end; hosts may raise it too.
     void callTextChanged();
-    // Raised only once the control is set up.
+    // Raised only once the control is set up; the live spelling check follows.
     void callInsertionPointChangedEvent(const FTInsertionOffsetPtr& previous,
                                         const FTInsertionOffsetPtr& current);
     // The host's tag text for the object; empty when the host gives none.
@@ -266,7 +291,6 @@ protected:
 
     void setDoc(const FTDocumentPtr& document) { m_doc = document; }
     void setInitialized(bool initialized) { m_initialized = initialized; }
-    void setStyleBinding(const FTCharacterStylePtr& style) { m_styleBinding = style; }
 
     // -- Undo (FormattedText_Undo.cpp) --
     // Opening: a new undo manager for this control and its document with
@@ -277,6 +301,9 @@ protected:
     // --
 
 private:
+    // The word strictly around the position, judged by the host.
+    void checkSpellingLiveWord(const FTInsertionOffsetPtr& position);
+
     std::shared_ptr<FormattedText> m_self;
     HostEvents m_hostEvents;
     FTDocumentPtr m_doc;

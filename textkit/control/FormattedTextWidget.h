@@ -4,8 +4,10 @@
 #include "framework/Picture.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
+#include "textkit/control/FTKeyboard.h"
 #include "textkit/control/FTScrollbar.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +16,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class FTCustom;
 class FTGraphics;
+class FTSpecialChar;
+class QDrag;
 class FTInsertionPointTimer;
 class FTUpdateTimer;
 
@@ -41,9 +46,12 @@ class FTUpdateTimer;
 // redraws at once. An operation that changes several things holds updates back
 // and puts the previous state back however it ends.
 //
-// Qt's paint, resize, show, focus and contextual-menu events reach the
+// Qt's paint, resize, show, focus, key and contextual-menu events reach the
 // control's Event_ handlers, which hand them to the call... methods a subclass
-// may override; these raise the host events. Main thread only.
+// may override; these raise the host events. Keys are typed, delete, move the
+// caret and scroll by the table of FTKeyboard; an input method's text is typed
+// as keys are. Every edit asks the delete guard where it removes content and
+// leaves its undo record with the undo manager. Main thread only.
 class FormattedTextWidget : public QWidget, public FormattedText
 {
     Q_OBJECT
@@ -186,6 +194,191 @@ public:
     // Scrolls by as far as the point (control pixels) lies beyond an edge.
     void scrollToMouse(int32_t x, int32_t y);
 
+    // ---- Keys (FormattedTextWidget_Keys.cpp) -----------------------------------------
+
+    // Every key the control receives: the caret kept inside its paragraph,
+    // KeyDown raised, then a caret move, a scroll, a deletion, a line ending
+    // or the key typed at the caret. True when the key was consumed (also
+    // when nothing came of it), false for a Command key left to the menus.
+    virtual bool callKeyDown(const QString& key);
+    // Whether the key must not be typed: control characters other than Tab
+    // and Return, and characters that come with a function key.
+    virtual bool filterKeys(const QString& key);
+    bool isArrowKeyPressed() const;
+    bool isCommandKeyPressed() const { return m_keyboard.CommandKey(); }
+    bool isOptionKeyPressed() const { return m_keyboard.OptionKey(); }
+    // The keyboard of the key press being handled; nothing down outside one.
+    const FTKeyboard& getKeyboard() const { return m_keyboard; }
+    void clearKeyStrokeTiming();
+    // Figures of timed key strokes for the diagnostics report.
+    int32_t keyStrokesTotal = 0;
+    double keyTimeTotal = 0.0; // microseconds
+
+    // ---- Typing and insertion (FormattedTextWidget_Typing.cpp) ---------------------
+
+    // As typed: nothing while read-only; a selection is recorded ("Delete")
+    // and replaced unless the delete guard refuses it; a typing (or object)
+    // record; TextChanged; a deferred redraw with the caret in view.
+    virtual void callInsertChar(const QString& text);
+    // A line-ending type of IDML_Global::e_IDML_LineEndingType.
+    virtual void callInsertLineEnding(int32_t type);
+    // The undo step is named "Insert " and the name.
+    virtual void callInsertObject(const FTObjectPtr& object, const QString& name);
+    // At once, without undo record, after the delete guard allowed replacing
+    // the selection; TextChanged and an immediate redraw.
+    void insertText(const QString& text);
+    // Kit XML, NUL characters taken out; an empty text inserts nothing.
+    void insertXML(const QString& xml);
+    // count tab items; nothing for 0 or less.
+    void insertTab(int32_t count);
+    void insertObject(const FTObjectPtr& object);
+    void insertFTPicture(const FTPicturePtr& picture);
+    // Inserted as insertObject inserts, with one undo step of the name.
+    void insertCustomObject(const std::shared_ptr<FTCustom>& object, const QString& name);
+    // A page break at the caret (over the selection), with its undo step.
+    void insertPageBreak();
+    // Pictures and RTF are not inserted through these: nothing happens.
+    void insertPicture(const QImage& picture, const FolderItemPtr& file);
+    void insertRTF(const QString& text);
+
+    // ---- Deletion (FormattedTextWidget_Deleting.cpp) -------------------------------
+
+    // Backspace (8) and Forward Delete (127), with Option by words; true for
+    // these two whatever came of them, false for any other key.
+    virtual bool handleDeleteKeys(const QString& key);
+    // From the caret back (forward: on) to the word's edge within the caret's
+    // paragraph; at the paragraph's edge only the paragraph break goes.
+    // Nothing while a range is selected.
+    virtual void handleOptionDeleteWord(bool forward);
+    // The selection's undo record (kit XML) under the name; nothing without one.
+    virtual void saveUndoDelete(const QString& name);
+    // Without guard or undo record: TextChanged and an immediate redraw.
+    virtual void deleteSelected();
+    virtual void deleteAll();
+    // The Edit menu's Clear: Backspace over what the guard allows.
+    virtual void callClear();
+
+    // ---- Caret navigation (FormattedTextWidget_Navigation.cpp) ---------------------
+
+    // The arrow keys: true when one was down.
+    virtual bool handleArrowKeys();
+    virtual void handleLeftArrowKey();
+    virtual void handleRightArrowKey();
+    virtual void handleUpArrowKey();
+    virtual void handleDownArrowKey();
+    virtual void handleShiftOptionLeftArrowKey();
+    virtual void handleShiftOptionRightArrowKey();
+    virtual void handleShiftOptionUpArrowKey();
+    virtual void handleShiftOptionDownArrowKey();
+    // Home, End, Page Up and Page Down, after putting the update state back
+    // to inhibit; true when one was down. The page keys scroll by one display
+    // height and do nothing without a vertical bar.
+    virtual bool handlePageKeys(bool inhibit);
+    virtual void handleHomeKey();
+    virtual void handleEndKey();
+    // The word (anchor type 2) or paragraph (3) edge a drag selection grows
+    // to; a copy of the position for any other type; none without the
+    // position's paragraph.
+    virtual FTInsertionOffsetPtr findAnchorPosition(int32_t anchorType, const FTInsertionOffsetPtr& position,
+                                                    bool forward);
+    virtual void moveCaretToBeginning();
+
+    // ---- Selection and caret setters -------------------------------------------------
+
+    virtual void selectAll();
+    // Redraws only when something was selected.
+    virtual void deselectAll();
+    virtual void selectSegment(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end);
+    virtual void selectSegment(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                               int32_t endOffset);
+    // The caret moved without a redraw.
+    virtual void setInsertionPoint(const FTInsertionOffset* position, bool recalculate);
+    virtual void setInsertionPoint(const FTParagraph* paragraph, int32_t offset, bool recalculate);
+    virtual void setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool recalculate);
+
+    // ---- Clicks (FormattedTextWidget_Clicks.cpp) ---------------------------------------
+
+    // A press: MouseDown first (True from the host: the press is declined and
+    // nothing else happens), then the caret placed, the click counted and a
+    // double or triple click's word or paragraph selected. True asks for the
+    // drags and the release; a contextual press answers False after noting
+    // the marker under it.
+    virtual bool callMouseDown(int32_t x, int32_t y);
+    // The release of an accepted press: a single click finished, MouseUp.
+    virtual void callMouseUp(int32_t x, int32_t y);
+    // The caret under the press, or with Shift the selection extended to it;
+    // a selection the press lies in stays, so that it can be dragged.
+    virtual void handleMouseDown(int32_t x, int32_t y);
+    // Counts the press into the series when it comes within the triple-click
+    // time of the series' first press and hits the same text position.
+    virtual void handleClickCount(int32_t x, int32_t y);
+    virtual void handleClicks(int32_t x, int32_t y);
+    // True when the release took away a selection it lay in.
+    virtual bool handleSingleClick(int32_t x, int32_t y);
+    // The word around the caret (up to the paragraph's length); nothing on
+    // blanks or punctuation alone.
+    virtual void handleDoubleClick(int32_t x, int32_t y);
+    // The caret's whole paragraph with its end mark.
+    virtual void handleTripleClick(int32_t x, int32_t y);
+    int32_t getTripleClickTime() const { return tripleClickTime; }
+    int32_t getClickCount() const { return clickCount; }
+
+    // Ticks (sixtieths of a second) of a monotonic clock; tests put their own.
+    using TickClock = std::function<int32_t()>;
+    void setTickClock(TickClock clock);
+    int32_t getTicks() const;
+
+    // ---- Dragging, Shift-press and the wheel (FormattedTextWidget_Dragging.cpp) ------
+
+    // A move with the button held: the view scrolled towards a pointer beyond
+    // an edge, then the selection dragged out, or a drag of the selection
+    // asked for. Nothing after a press on a marker or for an unmoved pointer.
+    virtual void callMouseDrag(int32_t x, int32_t y);
+    // From the press to the pointer, by characters, words or paragraphs as
+    // the press series began.
+    virtual void mouseDragSelection(int32_t x, int32_t y);
+    // The selection's nearer end moved to the press (without a selection:
+    // exactly from the caret to it); the other end holds for a drag.
+    virtual void mouseShiftDragSelection(int32_t x, int32_t y);
+    // True: the press goes on as a text press (always, no picture is ever
+    // resized by its handles).
+    virtual bool handlePictureResize(int32_t x, int32_t y);
+    // Drags the selection out of the control; nothing here yet (nil).
+    virtual QDrag* handleContentDrag(int32_t x, int32_t y, bool flag);
+    // The bars moved by 4 units a step, then MouseWheel; its answer.
+    virtual bool callMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+    void mouseWheelScroll(FTScrollbar* horizontal, FTScrollbar* vertical, int32_t deltaX, int32_t deltaY,
+                          int32_t factor);
+
+    // ---- The pointer (FormattedTextWidget_Pointer.cpp) -----------------------------
+
+    virtual void callMouseEnter();
+    // The standard arrow, then MouseExit.
+    virtual void callMouseExit();
+    // A move without the button: MouseMove, the pointer's shape, the marker
+    // hovered. Errors are logged and end the move.
+    virtual void callMouseMove(int32_t x, int32_t y);
+    // While focused: the arrow over the bars, the I-beam everywhere else.
+    virtual void setMousePointer(int32_t x, int32_t y);
+    // The resize picture's pointer for handles 5, 7 and 8; nothing for others.
+    virtual void setHandleCursor(int32_t handle);
+    // The marker the last press hit, contextual presses too; none.
+    std::shared_ptr<FTSpecialChar> getSelectedSpecialChar() const { return targetSpecialChar; }
+    bool isSpecialCharSelected() const { return targetSpecialChar != nullptr; }
+
+    // ---- The selection rectangle (FormattedTextWidget_SelectionRectangle.cpp) -------
+
+    // The rectangle in window coordinates that the selected text covers on
+    // screen, clipped to the visible part of the control; the control's bounds
+    // when nothing is selected or no line shows a selected part.
+    virtual void findSelectionRectangle(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
+
+    // ---- Input methods ---------------------------------------------------------------
+
+    // The caret's rectangle (for the candidate window), the caret's paragraph
+    // as surrounding text, and the caret and anchor in it.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // ---- Events, focus and the contextual menu ------------------------------
 
     // Fills the menu-model entry for a contextual click: a picture under the
@@ -204,8 +397,26 @@ public:
 
 protected:
     // ---- Qt's events -----------------------------------------------------------------
+    // The right button is the contextual press; the menu follows as its own
+    // event. The Menu key opens the menu at the caret.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    // The control counts clicks itself: a double click is a second press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A notch as the wheel's lines of steps, a touchpad's pixels divided by 4.
+    void wheelEvent(QWheelEvent* event) override;
+    // Takes Tab before the focus moves, and the keys it edits with before a
+    // shortcut of the same key.
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The commit text typed as keys are, after its replacement range was
+    // selected; pre-edit text stays in the input method's window.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -216,9 +427,17 @@ protected:
     virtual bool Event_ConstructContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y);
     virtual bool Event_ContextualMenuAction(const MenuItemPtr& item);
     virtual void Event_GotFocus();
+    virtual bool Event_KeyDown(const QString& key);
     virtual void Event_LostFocus();
     virtual void Event_Open();
     virtual void Event_Paint(FTGraphics& g);
+    virtual bool Event_MouseDown(int32_t x, int32_t y);
+    virtual void Event_MouseDrag(int32_t x, int32_t y);
+    virtual void Event_MouseEnter();
+    virtual void Event_MouseExit();
+    virtual void Event_MouseMove(int32_t x, int32_t y);
+    virtual void Event_MouseUp(int32_t x, int32_t y);
+    virtual bool Event_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
 
     // ---- Set-up and layout --------------------------------------------------------------
     // The display picture as large as the control less the border and the
@@ -257,6 +476,25 @@ protected:
     bool inMouseDownEvent = false;
     bool inMouseDrag = false;
     bool cursorVisible = true;
+    // -- The press and its series --
+    FTInsertionOffsetPtr lastClickOffset;
+    std::shared_ptr<FTSpecialChar> targetSpecialChar;
+    std::shared_ptr<FTCustom> targetCustomObject;
+    FTPicturePtr currentResizePicture;
+    int32_t absoluteMouseDownTime = 0;
+    int32_t mouseDownStartTime = -1;
+    int32_t clickCount = 0;
+    // 0 characters, 2 words (after a double click), 3 paragraphs.
+    int32_t anchorType = 0;
+    int32_t mouseDownX = 0;
+    int32_t mouseDownY = 0;
+    int32_t mouseDragX = 0;
+    int32_t mouseDragY = 0;
+    int32_t imageResizeWidthOld = -1;
+    int32_t imageResizeHeightOld = -1;
+    int32_t imageResizeWidthNew = -1;
+    int32_t imageResizeHeightNew = -1;
+    bool inDragAndDrop = false;
 
     // Holds updates back for a scope: the state found comes back however the
     // scope ends, or earlier through restore.
@@ -268,6 +506,8 @@ protected:
         {
         }
         ~UpdatesHeld() { restore(); }
+        // The state found, which comes back.
+        bool previous() const { return m_previous; }
         UpdatesHeld(const UpdatesHeld&) = delete;
         UpdatesHeld& operator=(const UpdatesHeld&) = delete;
         void restore()
@@ -284,6 +524,35 @@ protected:
     };
 
 private:
+    // -- Keys and editing steps --
+    // The caret put back inside its paragraph when it stands beyond its end.
+    void keepCaretInParagraph();
+    // Where typed content goes: after the guard allowed the selection and its
+    // deletion was recorded ("Delete"), the selection's start; else the
+    // caret. False when the guard refused.
+    bool insertionPosition(FTInsertionOffsetPtr& position);
+    // The end of every key and typing command: the caret shown, the update
+    // state put back, a deferred redraw with the caret in view.
+    void finishTyping(UpdatesHeld& held);
+    // A Shift key that left no selection but moved the caret or took a
+    // selection away ends the typing record, as a plain caret move does: one
+    // record types at one place.
+    void endTypingAfterMove(const FTInsertionOffset& before, bool wasSelected);
+    // The typed key at the caret (over the selection), with its typing record.
+    void typeKey(const QString& key);
+    // One character's Backspace or Forward Delete without a selection.
+    void deleteCharacter(bool forward);
+    // The arrow keys' common end.
+    void finishArrowKey(bool shift);
+    // Keys that go by lines find them as the last keys left them, before the
+    // update timer's next tick: lines broken again after typing, their
+    // selection marks after a Shift key.
+    void composeForKeys();
+    // Up and Down: the selection collapsed, then a line or paragraph further.
+    void moveVertically(int32_t direction);
+    // The caret's rectangle in control pixels.
+    QRect caretRectangle() const;
+    // --
     void raiseOpen();
     void releaseDisplayGraphics();
     // The Edit entries' automatic enabling in the order Undo, Redo, Cut,
@@ -319,4 +588,16 @@ private:
     bool m_inhibitScroll = false;
     bool m_locked = false;
     bool m_scrollToCaretFlag = false;
+    FTKeyboard m_keyboard;
+    // -- Pointing --
+    TickClock m_tickClock;
+    // The press under way: whether the control took it (drags and the
+    // release go to it only then), its button, and whether it is contextual.
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    bool m_pressAccepted = false;
+    bool m_contextualPress = false;
+    // Wheel movement below one step (across, down), kept for the next event:
+    // in 120ths of a notch times the lines per notch, and in pixels.
+    std::array<int32_t, 2> m_wheelAngleLeft{};
+    std::array<int32_t, 2> m_wheelPixelsLeft{};
 };

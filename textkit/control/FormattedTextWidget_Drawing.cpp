@@ -8,8 +8,11 @@
 #include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/lines/FTInsertionPoint.h"
 
 #include <exception>
+#include <QGuiApplication>
+#include <QInputMethod>
 
 namespace {
 
@@ -41,6 +44,9 @@ void FormattedTextWidget::update(bool compose, bool redraw, int32_t hint)
         }
         if (compose) {
             document->compose(hint);
+            // An edit placed the caret before its lines were broken again;
+            // the moving end of a selection keeps the column it was given.
+            if (!document->isSelected(false)) document->getInsertionPoint()->calculateCaretOffset();
             adjustScrollbarParameters();
         }
         if (redraw) draw();
@@ -58,6 +64,8 @@ void FormattedTextWidget::updateDraw()
     if (m_scrollToCaretFlag) {
         scrollToCaret();
         m_scrollToCaretFlag = false;
+        // The input method's candidate window follows the caret.
+        if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     }
 }
 

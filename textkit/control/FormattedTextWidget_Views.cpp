@@ -176,7 +176,10 @@ void FormattedTextWidget::replaceContent(const std::function<void(FTDocument&)>&
     {
         UpdatesHeld held(*this);
         Undo(getUndoManager(), "setContent").clear();
+        // A selection of the old content would name text that is gone.
+        document.deselectAll();
         replace(document);
+        document.setAnchor();
         resize();
         callTextChanged();
     }

@@ -87,6 +87,9 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
             paragraph->insertString(FTParagraphOffset(position->offset), chunk);
             paragraph->setComposeLinesHint(FTParagraphOffset(position->offset));
             position->offset += static_cast<int32_t>(chunk.size());
+            // The caret follows the typed text: a caret typed from a line's
+            // start does not stay there.
+            position->bias = false;
             insertionPoint->setInsertionPoint(position.get(), true);
             paragraph->updatePositions(false);
         }

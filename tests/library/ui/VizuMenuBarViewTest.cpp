@@ -167,6 +167,37 @@ TEST_F(MenuBarView, AChosenItemIsReportedByItsNameAndTheModelKeepsTheMark)
     EXPECT_TRUE(hidden->isChecked());
 }
 
+// An entry that answers its own choice: the window's handler hears of it
+// only when the entry leaves the choice unhandled.
+class AnsweringEntry : public MenuItem
+{
+public:
+    AnsweringEntry(const QString& text, bool handles) : MenuItem(text), handles(handles) {}
+    bool Action() override
+    {
+        ++actions;
+        return handles;
+    }
+    bool handles;
+    int actions = 0;
+};
+
+TEST_F(MenuBarView, AnEntrysOwnActionComesFirstAndAHandledOneGoesNoFurther)
+{
+    for (const bool handles : {true, false}) {
+        SCOPED_TRACE(handles);
+        const auto entry = std::make_shared<AnsweringEntry>(QStringLiteral("Letters"), handles);
+        entry->SetName(QStringLiteral("FileOpen"));
+        recent->Insert(0, entry);
+        view->Sync();
+        triggered.clear();
+        view->ActionFor(entry.get())->trigger();
+        EXPECT_EQ(entry->actions, 1);
+        EXPECT_EQ(triggered, handles ? QStringList() : QStringList{"FileOpen"});
+        recent->Remove(0);
+    }
+}
+
 TEST_F(MenuBarView, UpdateRunsTheHandlerBeforeItSyncs)
 {
     int updates = 0;

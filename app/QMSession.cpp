@@ -1,0 +1,364 @@
+// The session's life: construction and take-down, its listeners, whether it
+// may close, the start-up screen, and the least forms of start and quit.
+#include "app/QMSession.h"
+
+#include "app/QMConstUtil_UI.h"
+#include "app/QMInDesignExecutables.h"
+#include "app/QMMenuBar.h"
+#include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_App.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Update.h"
+#include "library/tasks/VizuInDesignExecutables.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
+#include "model/QMFrettleSet.h"
+#include "scripting/QMModule_Extendscript.h"
+
+#include <algorithm>
+#include <functional>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace {
+
+using VizuModule_FolderItem::e_FolderItem_State;
+
+// Runs the step and logs a run-time exception under the method; the quit
+// exception ends the program.
+void Guarded(const QString& method, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, method);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, method);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<QMSession> QMSession::New(bool foreground)
+{
+    auto session = std::make_shared<QMSession>();
+    session->Constructor(foreground);
+    return session;
+}
+
+QMSession::~QMSession()
+{
+    Destructor();
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+void QMSession::Constructor(bool foreground)
+{
+    const QString method = QStringLiteral("QMSession.Constructor");
+    Guarded(method, [&] {
+        if (p_SessionState > 0)
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : Running session setup again!"));
+        p_SessionState = 0;
+        m_Constructed = true;
+        p_Foreground = foreground;
+        p_SessionTitle = QStringLiteral("Quillmate");
+
+        p_NotifyCount = std::make_shared<std::binary_semaphore>(1);
+        p_Lock = std::make_shared<std::binary_semaphore>(1);
+        {
+            const std::lock_guard lock(m_ChangedLock);
+            p_Changed.clear();
+        }
+        {
+            const std::lock_guard lock(m_RecentLock);
+            p_RecentFrettleSets = std::make_shared<Dictionary>();
+            m_RecentLoaded = false;
+            p_RecentFrettleSetsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
+                QStringLiteral("Quillmate.RecentFrettleSets"), VizuModule_FolderItem::g_PrefsFolder, true);
+        }
+
+        const auto self = shared_from_this();
+        VizuModule_WindowManager::Setup();
+        VizuModule_Tasks::Setup(self);
+        VizuGUIConstUtil_UI::Setup(self);
+        QMConstUtil_UI::Setup(self);
+        QMModule_Extendscript::Setup();
+
+        if (!SetupPreferences()) return;
+        if (p_Foreground && !SetupStartupScreen()) return;
+
+        {
+            const std::lock_guard lock(m_FrettleSetLock);
+            p_AttachedFrettleSet = QMFrettleSet::New(self, nullptr);
+        }
+
+        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
+        p_DocFolder =
+            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Documentation"), resources, true);
+        VizuModule_FolderItem::CheckFolder(method, p_DocFolder, QStringLiteral("Documentation Folder"),
+                                           e_FolderItem_State::Readable);
+        p_ParcelmateFolder =
+            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Parcelmate"), resources, true);
+        VizuModule_FolderItem::CheckFolder(method, p_ParcelmateFolder, QStringLiteral("Parcelmate Folder"),
+                                           e_FolderItem_State::Readable);
+
+        if (!SetupInDesignVersions()) return;
+
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up session."));
+        p_SessionState = 1;
+    });
+}
+
+bool QMSession::SetupStartupScreen()
+{
+    // The start-up screen window comes with the program's dialog windows;
+    // until then the session runs without one.
+    VizuModule_Log::LogInfo(QStringLiteral("QMSession.SetupStartupScreen : Set up startup screen."));
+    return true;
+}
+
+bool QMSession::SetupInDesignVersions()
+{
+    p_InDesignExecutables = QMInDesignExecutables::GetNewInstance(7, false);
+    VizuModule_Log::LogInfo(QStringLiteral("QMSession.SetupInDesignVersions : Set up InDesign versions."));
+    return true;
+}
+
+// ---- Take-down ------------------------------------------------------------------------------
+
+void QMSession::Destructor()
+{
+    if (!m_Constructed) return;
+    Guarded(QStringLiteral("QMSession.Destructor"), [&] {
+        if (p_Foreground && (!TakedownStartupScreen() || !TakedownUI())) return;
+        {
+            const std::lock_guard lock(m_ChangedLock);
+            p_Changed.clear();
+        }
+        if (const auto list = std::exchange(p_InDesignExecutables, nullptr)) {
+            list->Save();
+            QMInDesignExecutables::ClearInstance();
+        }
+        {
+            const std::lock_guard lock(m_RecentLock);
+            if (p_RecentFrettleSets) p_RecentFrettleSets->Clear();
+            p_RecentFrettleSets.reset();
+            p_RecentFrettleSetsFile.reset();
+        }
+        p_ParcelmateFolder.reset();
+        p_DocFolder.reset();
+        p_Lock.reset();
+        p_NotifyCount.reset();
+
+        // Only this session's own set-up is taken down: this runs once.
+        m_Constructed = false;
+        VizuModule_Tasks::Takedown();
+        VizuModule_Preferences::Takedown();
+        VizuModule_Update::Takedown();
+        VizuModule_WindowManager::Takedown();
+        VizuGUIConstUtil_UI::Takedown();
+        QMModule_Extendscript::Takedown();
+        QMConstUtil_UI::Takedown();
+
+        if (const auto assignment = std::exchange(p_AttachedAssignment, nullptr)) assignment->Destructor();
+        std::shared_ptr<QMFrettleSet> set;
+        {
+            const std::lock_guard lock(m_FrettleSetLock);
+            set.swap(p_AttachedFrettleSet);
+        }
+        if (set) set->Destructor();
+        p_SessionState = 0;
+    });
+}
+
+bool QMSession::TakedownStartupScreen()
+{
+    if (p_StartupScreen) {
+        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(p_StartupScreen.data()))
+            destroyable->Destructor();
+        p_StartupScreen->close();
+    }
+    p_StartupScreen.clear();
+    p_StartupScreenContainer.reset();
+    return true;
+}
+
+bool QMSession::TakedownUI()
+{
+    p_Listeners.clear();
+    const MenuItemPtr file = QMMenuBar::Instance()->Child(QStringLiteral("FileMenu"));
+    const MenuItemPtr recent = file ? file->Child(QStringLiteral("FileOpenRecentFrettleSets")) : nullptr;
+    if (recent)
+        while (recent->Count() > 0)
+            recent->Remove(recent->Count() - 1);
+    return true;
+}
+
+// ---- State ----------------------------------------------------------------------------------
+
+bool QMSession::IsSetup()
+{
+    return p_SessionState != 0;
+}
+
+bool QMSession::Started()
+{
+    return p_SessionState == 10000;
+}
+
+bool QMSession::IsValid()
+{
+    return true;
+}
+
+QString QMSession::ToString()
+{
+    return p_SessionTitle;
+}
+
+void QMSession::Lock()
+{
+    Guarded(QStringLiteral("QMSession.Lock"), [&] {
+        if (const auto lock = p_Lock) lock->acquire();
+    });
+}
+
+void QMSession::Unlock()
+{
+    Guarded(QStringLiteral("QMSession.Unlock"), [&] {
+        if (const auto lock = p_Lock) lock->release();
+    });
+}
+
+// ---- Listeners ------------------------------------------------------------------------------
+
+void QMSession::AttachListener(VizuListenerObj* listener)
+{
+    if (std::find(p_Listeners.begin(), p_Listeners.end(), listener) != p_Listeners.end()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMSession.AttachListener : Attaching an already attached listener."));
+        return;
+    }
+    p_Listeners.push_back(listener);
+}
+
+void QMSession::DetachListener(VizuListenerObj* listener)
+{
+    const auto found = std::find(p_Listeners.begin(), p_Listeners.end(), listener);
+    if (found == p_Listeners.end()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMSession.DetachListener : Detaching a non attached listener."));
+        return;
+    }
+    p_Listeners.erase(found);
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+bool QMSession::CancelClose(bool quitting)
+{
+    if (!IsSetup()) return false;
+    if (VizuModule_Update::IsUpdating()) {
+        VizuModule_Log::LogInfo(
+            QStringLiteral("QMSession.CancelClose : Session is updating software - cannot close."));
+        return true;
+    }
+    // Tells the user once that an update is available; it never holds the
+    // close back, so the program can always be quit after that notice.
+    VizuModule_Update::CheckUpdateAvailable();
+    if (quitting) return false;
+    const auto set = GetCurrentFrettleSet();
+    return set && set->CancelClose();
+}
+
+// ---- Start and quit (least forms) -----------------------------------------------------------
+
+void QMSession::Start()
+{
+    const QString method = QStringLiteral("QMSession.Start");
+    if (!IsSetup()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Session hasn't been setup!"));
+        return;
+    }
+    if (Started()) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Session has already started!"));
+        return;
+    }
+    bool started = false;
+    Guarded(method, [&] {
+        VizuModule_Preferences::LoadAllPrefs();
+        if (p_Foreground) LoadRecentFrettleSets();
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : The updater, the InDesign checks and the windows "
+                                                        "of the start are not built yet."));
+        VizuModule_Preferences::SaveAllPrefs();
+        CheckForUpdate(true);
+        p_SessionState = 10000;
+        started = true;
+    });
+    if (started) return;
+    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to start session."));
+    Quit();
+}
+
+void QMSession::Quit()
+{
+    if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
+    const auto set = GetCurrentFrettleSet();
+    if (set && set->IsOpen()) set->Close(true);
+    // Until the application object's quit timer exists, the quit request
+    // marks the program as quitting and ends its event loop.
+    VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
+    VizuModule_App::SetAppQuitting(true);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// ---- Start-up screen ------------------------------------------------------------------------
+
+bool QMSession::StartupScreenUsable()
+{
+    return p_Foreground && p_StartupScreenContainer && !VizuModule_App::IsAppQuitting();
+}
+
+void QMSession::ShowStartupScreen(bool show)
+{
+    if (!p_StartupScreenContainer) return;
+    if (show)
+        p_StartupScreenContainer->Show();
+    else if (p_StartupScreenContainer->IsShowing())
+        p_StartupScreenContainer->Hide();
+}
+
+void QMSession::SetStartupScreenText(const QString& text, bool showIfHidden)
+{
+    if (!StartupScreenUsable()) return;
+    if (showIfHidden) p_StartupScreenContainer->Show();
+    p_StartupScreenContainer->SetText(text);
+    VizuModule_Tasks::ProcessEvents(10);
+}
+
+void QMSession::SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress, bool showIfHidden)
+{
+    if (!StartupScreenUsable()) return;
+    if (showIfHidden) p_StartupScreenContainer->Show();
+    p_StartupScreenContainer->SetProgress(progress);
+    VizuModule_Tasks::ProcessEvents(10);
+}
+
+void QMSession::SetStartupScreenTitle(const QString& text, bool showIfHidden)
+{
+    if (!StartupScreenUsable()) return;
+    if (showIfHidden) p_StartupScreenContainer->Show();
+    p_StartupScreenContainer->SetTitle(text);
+    VizuModule_Tasks::ProcessEvents(10);
+}

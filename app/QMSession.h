@@ -1,0 +1,210 @@
+#pragma once
+
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "framework/MenuItem.h"
+#include "framework/Variant.h"
+#include "library/core/VizuInterfaces.h"
+#include "model/QMSessionObj.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <QPointer>
+#include <QString>
+#include <semaphore>
+#include <utility>
+#include <vector>
+
+class QMAssignment;
+class QMFrettleSet;
+class QWidget;
+class VizuInDesignExecutables;
+class VizuTask;
+
+// The one session of a running program: the hub that windows, tasks and model
+// objects reach. It owns the Frettle Set, the change codes, the list of
+// layout-application installations and the recent Frettle Sets, makes the
+// tasks of the task module, answers the windows' names and menu updates, and
+// tells its listeners (the program-wide windows) what happened.
+//
+// Made by New(foreground): construct, then Constructor, which sets up the
+// window manager, the task module, the dialog modules, the script modules and
+// the preference table. States: 0 not set up, 1 set up, 4 user interface
+// built, 10000 started. Destructor takes everything down once; it runs again,
+// doing nothing, when the last reference goes.
+//
+// Threads: tasks call the accessors, SetChanged and AddRecentFrettleSet from
+// their threads, so the change codes, the recent list and the attached
+// Frettle Set each take a lock. NotifyAllListeners delivers on the main
+// thread only; p_NotifyCount keeps one delivery from starting inside another
+// there and is never waited on.
+//
+// The files split by topic: QMSession.cpp (life, listeners, closing,
+// start-up screen, start and quit), QMSession_Notify.cpp (notification,
+// change codes, tasks), QMSession_Accessors.cpp, QMSession_Recent.cpp
+// (recent Frettle Sets, update check), QMSession_Prefs.cpp (preference
+// table), QMSession_Menu.cpp (menu update), QMSession_Open.cpp (opening
+// items).
+class QMSession : public virtual VizuGUISessionObj,
+                  public virtual VizuGUISubjectObj,
+                  public virtual VizuTaskFactoryObj,
+                  public virtual VizuSubjectObj,
+                  public virtual VizuPrintObj,
+                  public virtual VizuValidObj,
+                  public virtual VizuSessionInstanceObj,
+                  public virtual VizuDestroyableObj,
+                  public virtual QMSessionObj,
+                  public std::enable_shared_from_this<QMSession>
+{
+public:
+    // The change codes the session keeps.
+    static constexpr int32_t kChangedFrettleSet = 0;
+    static constexpr int32_t kChangedAssignment = 1;
+    static constexpr int32_t kChangedInDesign = 2;
+    static constexpr int32_t kChangedAll = 1000;
+
+    static std::shared_ptr<QMSession> New(bool foreground);
+
+    QMSession() = default;
+    ~QMSession() override;
+    QMSession(const QMSession&) = delete;
+    QMSession& operator=(const QMSession&) = delete;
+
+    // ---- Life ----
+    // foreground: a session with windows. Success shows as IsSetup.
+    virtual void Constructor(bool foreground);
+    void Destructor() override;
+    virtual bool IsSetup();
+    bool Started() override;
+    bool IsValid() override;
+    QString ToString() override;
+    // True refuses to close: software is being updated, or (when not
+    // quitting) the user kept the Frettle Set's unsaved changes.
+    bool CancelClose(bool quitting) override;
+    // Least form until the program start: loads the preferences and, with
+    // windows, the recent Frettle Sets, saves the preferences and checks for
+    // updates. The updater, the layout-application checks and the windows
+    // join with the program start.
+    void Start() override;
+    // Closes the open Frettle Set (unless refused) and asks the program to quit.
+    void Quit() override;
+    virtual void Lock();
+    virtual void Unlock();
+
+    // ---- Listeners, change codes and notification ----
+    void AttachListener(VizuListenerObj* listener) override;
+    void DetachListener(VizuListenerObj* listener) override;
+    // The code or 1000 marked; false while not set up.
+    bool HasChangedFor(const Variant& changeCode) override;
+    // Code 0 also marks 1; code 1 also marks 1000 on the current assignment.
+    // Clearing touches the one code. Nothing while not set up.
+    void SetChanged(const Variant& changeCode, bool changed) override;
+    // Main thread only, not while quitting, not set up or nested: saves
+    // dirty preferences, then tells the session's listeners, then those of
+    // the current assignment.
+    void NotifyAllListeners(const QString& message) override;
+    // Showing window 1 marks code 0, showing window 2001 code 2.
+    void SetWindowShowing(const Variant& windowID, bool showing) override;
+    // A main QMTask of priority 5; nil while not set up.
+    std::shared_ptr<VizuTask> NewTask(const Variant& taskID, const QString& name, const DictionaryPtr& data,
+                                      const QString& progressText) override;
+    // Task 16's job. Not built yet: logs so and fails.
+    virtual bool RefreshInDesignVersions_TaskCallback();
+
+    // ---- Accessors ----
+    // Never nil once set up: a missing set, or an invalid one with nothing
+    // unsaved, is replaced by a new empty one (logged).
+    virtual std::shared_ptr<QMFrettleSet> GetCurrentFrettleSet();
+    // The current member, or a new detached assignment (logged) when there
+    // is none or it is not valid.
+    virtual std::shared_ptr<QMAssignment> GetCurrentAssignment();
+    virtual bool HasCurrentAssignment();
+    virtual QString GetCurrentAssignmentTitle();
+    // The title and, when there is a current spread, its title in brackets.
+    virtual QString GetCurrentAssignmentSpreadTitle();
+    // The folder stored under the key; the Desktop when none is stored.
+    virtual FolderItemPtr GetDialogInitialDirectory(const QString& key);
+    // Stores the folder's path (empty for none) and saves at once.
+    virtual void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder);
+    virtual void GetFocus();
+    virtual FolderItemPtr GetReadMePage();
+    QString GetWindowName(const Variant& windowID) override;
+    QString GetWindowUserPrefKey(const Variant& windowID) override;
+
+    // ---- Recent Frettle Sets and the update check ----
+    void AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder) override;
+    virtual void ClearRecentFrettleSets();
+    virtual void LoadRecentFrettleSets();
+    virtual void SaveRecentFrettleSets();
+    // The recent list in its key order: title and folder.
+    virtual std::vector<std::pair<QString, FolderItemPtr>> GetRecentFrettleSets();
+    void CheckForUpdate(bool automatic) override;
+
+    // ---- Preferences ----
+    // Every user preference back to its default, saved.
+    virtual void ResetAllPrefs();
+
+    // ---- Menus ----
+    // The state every entry has whatever window is in front; rebuilds the
+    // Open Recent submenu and hands the bar to the current assignment.
+    void UpdateMenuBar(const MenuItemPtr& menuBar) override;
+
+    // ---- Opening items (least forms until the dispatch is built) ----
+    bool OpenFolderItem(const FolderItemPtr& item) override;
+    // Offers to save, then starts task 2 with the folder (or file); without
+    // an item the folder dialog is not built yet.
+    virtual bool OpenFrettleSet(const FolderItemPtr& item);
+    virtual void OpenLocalAssignment();
+
+    // ---- Start-up screen ----
+    void ShowStartupScreen(bool show) override;
+    void SetStartupScreenText(const QString& text, bool showIfHidden) override;
+    void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress,
+                                  bool showIfHidden) override;
+    void SetStartupScreenTitle(const QString& text, bool showIfHidden) override;
+
+private:
+    bool SetupPreferences();
+    bool SetupStartupScreen();
+    bool SetupInDesignVersions();
+    bool TakedownStartupScreen();
+    bool TakedownUI();
+
+    // With the recent list's lock held.
+    void LoadRecentLocked();
+    void SaveRecentLocked();
+    void UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning);
+    bool StartupScreenUsable();
+
+    FolderItemPtr p_ParcelmateFolder;
+    std::shared_ptr<QMAssignment> p_AttachedAssignment;
+    std::shared_ptr<QMFrettleSet> p_AttachedFrettleSet;
+    std::map<int32_t, bool> p_Changed;
+    FolderItemPtr p_DocFolder;
+    bool p_Foreground = false;
+    std::shared_ptr<VizuInDesignExecutables> p_InDesignExecutables;
+    std::vector<VizuListenerObj*> p_Listeners;
+    std::shared_ptr<std::binary_semaphore> p_Lock;
+    std::shared_ptr<std::binary_semaphore> p_NotifyCount;
+    DictionaryPtr p_RecentFrettleSets;
+    FolderItemPtr p_RecentFrettleSetsFile;
+    std::atomic<int32_t> p_SessionState{0};
+    QString p_SessionTitle;
+    QPointer<QWidget> p_StartupScreen;
+    std::shared_ptr<VizuStartupScreenObj> p_StartupScreenContainer;
+
+    // Set between a construction and its take-down, so a second Destructor
+    // takes down nothing that a later session set up.
+    bool m_Constructed = false;
+    // The recent list has been read from its file (or cleared) since the
+    // session was made; an addition reads it first otherwise.
+    bool m_RecentLoaded = false;
+    std::mutex m_ChangedLock;
+    std::mutex m_RecentLock;
+    std::recursive_mutex m_FrettleSetLock;
+};
+
+using QMSessionPtr = std::shared_ptr<QMSession>;

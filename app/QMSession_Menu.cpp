@@ -1,0 +1,146 @@
+// The session's share of every menu update: the state each entry of the menu
+// bar has whatever window is in front, the Open Recent submenu rebuilt from
+// the recent Frettle Sets, and the current assignment's own share last.
+#include "app/QMOpenRecentFrettleSetMenuItem.h"
+#include "app/QMSession.h"
+#include "framework/Exceptions.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Update.h"
+#include "library/tasks/VizuInDesignExecutables.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
+#include "model/QMFrettleSet.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using VizuGUIConstUtil_Menu::SetState;
+
+void SetStates(const MenuItemPtr& menu, std::initializer_list<const char*> names, bool visible, bool enabled)
+{
+    for (const char* name : names)
+        SetState(menu, QString::fromLatin1(name), visible, enabled, true);
+}
+
+bool UpdaterIsSetUp()
+{
+#ifdef QM_RECIPIENT_EDITION
+    return false;
+#else
+    return VizuModule_Update::IsGlintModeSetup();
+#endif
+}
+
+} // namespace
+
+void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+    if (!IsSetup() || !p_Foreground) return;
+    const bool task = VizuModule_Tasks::IsTaskRunning();
+    const bool installation = p_InDesignExecutables && p_InDesignExecutables->HasInDesignExecutables();
+    const auto set = GetCurrentFrettleSet();
+    const MenuItemPtr bar = menuBar;
+
+    const MenuItemPtr file = bar->Child(QStringLiteral("FileMenu"));
+    SetStates(file, {"FileOpenFrettleSet", "FileImportFrettleSet", "FileOpenRecentFrettleSets"}, true, !task);
+    SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && set->IsOpen(), true);
+    SetState(file, QStringLiteral("FileSepCreateFrettleSet"), true, true, true);
+    SetState(file, QStringLiteral("FileCreateFrettleSet"), true, !task && installation, true);
+    SetState(file, QStringLiteral("FileGenerateDocument"), true,
+             !task && installation && set->HasSingleSelection(), true);
+    UpdateRecentFrettleSetsMenu(file->Child(QStringLiteral("FileOpenRecentFrettleSets")), task);
+    SetStates(file,
+              {"FileSepSaveAssignment", "FileSaveAssignment", "FileRevertAssignment", "FileSepProperties",
+               "FileProperties"},
+              false, false);
+    SetStates(file, {"FileSepQuit", "FileCloseWindow", "FileQuit"}, true, true);
+
+    const MenuItemPtr assignments = bar->Child(QStringLiteral("AssignmentsMenu"));
+    SetStates(
+        assignments,
+        {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"},
+        true, false);
+    SetStates(assignments, {"AssignmentsSepRemove", "AssignmentsSepExport"}, true, true);
+
+    const MenuItemPtr edit = bar->Child(QStringLiteral("EditMenu"));
+    if (edit) edit->SetAutoEnable(true);
+    SetStates(edit,
+              {"EditUndo",
+               "EditRedo",
+               "EditSep_Copy",
+               "EditCopy",
+               "EditCut",
+               "EditPaste",
+               "EditClear",
+               "EditSep_CopyStyle",
+               "EditCopyStyle",
+               "EditPasteStyle",
+               "EditSep_Select",
+               "EditSelectAll",
+               "EditSep_Insert",
+               "InsertSpecialCharMenu",
+               "InsertWhiteSpaceMenu",
+               "InsertBreakCharMenu",
+               "EditSep_Lock",
+               "EditLock",
+               "EditSep_HiddenChars",
+               "EditShowHiddenChars",
+               "EditSep_Prefs"},
+              false, false);
+    SetState(edit, QStringLiteral("EditPreferences"), true,
+             !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001), true);
+
+    const MenuItemPtr view = bar->Child(QStringLiteral("ViewMenu"));
+    SetStates(view, {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows"}, false, false);
+    SetState(view, QStringLiteral("ViewPreviewWindow"), true, false, true);
+    SetStates(view, {"ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"}, false, false);
+
+    const MenuItemPtr help = bar->Child(QStringLiteral("HelpMenu"));
+    SetState(help, QStringLiteral("HelpAbout"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2000),
+             true);
+    SetState(help, QStringLiteral("HelpInfo"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2004),
+             true);
+    SetState(help, QStringLiteral("HelpSep_Updates"), true, true, true);
+    SetState(help, QStringLiteral("HelpCheckForUpdates"), true, UpdaterIsSetUp(), true);
+
+    if (set->HasCurrent())
+        if (const auto assignment = set->GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
+}
+
+void QMSession::UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning)
+{
+    if (!submenu) throw NilObjectException(QStringLiteral("The File menu has no Open Recent submenu."));
+    if (taskRunning) {
+        submenu->SetEnabled(false);
+        return;
+    }
+    submenu->SetEnabled(true);
+    // Everything above the separator and "Clear Menu", lowest first.
+    for (int32_t i = submenu->Count() - 3; i >= 0; --i)
+        submenu->Remove(i);
+
+    // The folders are checked outside the list's lock; an entry that a task
+    // replaced meanwhile is not the one that failed.
+    std::vector<std::pair<QString, FolderItemPtr>> failed;
+    const auto self = shared_from_this();
+    for (const auto& [title, folder] : GetRecentFrettleSets()) {
+        if (VizuModule_FolderItem::CheckFolderItem(QStringLiteral("QMSession.UpdateMenuBar"), folder,
+                                                   QStringLiteral("Recent Frettle Set"),
+                                                   VizuModule_FolderItem::e_FolderItem_State::Readable,
+                                                   VizuModule_FolderItem::e_FolderItem_Type::Any))
+            submenu->Insert(0, std::make_shared<QMOpenRecentFrettleSetMenuItem>(self, title, folder));
+        else
+            failed.emplace_back(title, folder);
+    }
+    if (!failed.empty()) {
+        const std::lock_guard lock(m_RecentLock);
+        for (const auto& [title, folder] : failed)
+            if (p_RecentFrettleSets && p_RecentFrettleSets->Value(title).ToObjectAs<FolderItem>() == folder)
+                p_RecentFrettleSets->Remove(title);
+    }
+    SetState(submenu, QStringLiteral("FileClearRecentFrettleSets"), true, true, true);
+}

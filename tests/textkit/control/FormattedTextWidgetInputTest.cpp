@@ -1,0 +1,192 @@
+// Text that does not come key by key: an input method's commits (accented,
+// composed and non-Latin text, replacing the text before the caret) and
+// keys whose text is a composed letter; and the live spelling check the keys
+// set off when the caret leaves a word.
+
+#include "KeyTestSupport.h"
+#include "textkit/runs/FTStyleRun.h"
+
+#include <QInputMethodEvent>
+#include <stdexcept>
+
+namespace {
+
+using namespace controltest;
+
+class FormattedTextWidgetInputTest : public ControlFixture
+{
+protected:
+    void SetUp() override { control = Open(400, 300); }
+    void Commit(const QString& text, int replaceFrom = 0, int replaceLength = 0)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text, replaceFrom, replaceLength);
+        QApplication::sendEvent(control.get(), &event);
+    }
+    int UndoSteps()
+    {
+        FTCUndoManager& undo = *control->getUndoManager();
+        int n = 0;
+        while (undo.isUndoable()) {
+            undo.undo();
+            ++n;
+        }
+        return n;
+    }
+    // The first paragraph's runs, misspelled ones in asterisks.
+    QString Runs() const
+    {
+        QStringList runs;
+        const FTParagraphPtr paragraph = control->getDoc()->getParagraph(0);
+        for (int32_t i = 0; i < paragraph->getItemCount(); ++i) {
+            const auto run = std::dynamic_pointer_cast<FTStyleRun>(paragraph->getItem(i));
+            if (!run || run->getText(false).isEmpty()) continue;
+            runs << (run->misspelled ? QLatin1Char('*') + run->getText(false) + QLatin1Char('*')
+                                     : run->getText(false));
+        }
+        return runs.join(QLatin1Char('/'));
+    }
+
+    std::unique_ptr<TestControl> control;
+};
+
+TEST_F(FormattedTextWidgetInputTest, CommitsAreTypedAndUndoneWithTheTypingAroundThem)
+{
+    for (const QString& commit : {QStringLiteral("é"), QStringLiteral("日本語")}) {
+        Load(*control, QStringLiteral("|"));
+        Press(*control, QStringLiteral("a"));
+        Commit(commit);
+        Press(*control, QStringLiteral("b"));
+        EXPECT_EQ(State(*control), QLatin1Char('a') + commit + QStringLiteral("b|"));
+        EXPECT_EQ(UndoSteps(), 1) << commit.toStdString();
+        EXPECT_EQ(State(*control), QStringLiteral("|"));
+    }
+}
+
+TEST_F(FormattedTextWidgetInputTest, AReplacingCommitReplacesExactlyItsRange)
+{
+    Load(*control, QStringLiteral("abcdef|"));
+    // Three back from the caret, two characters: "de".
+    Commit(QStringLiteral("XY"), -3, 2);
+    EXPECT_EQ(State(*control), QStringLiteral("abcXY|f"));
+    EXPECT_EQ(UndoSteps(), 2) << "the replaced characters, then the typing";
+    EXPECT_EQ(Plain(State(*control)), QStringLiteral("abcdef"));
+
+    Load(*control, QStringLiteral("abc|def"));
+    Commit(QString(), -2, 2);
+    EXPECT_EQ(State(*control), QStringLiteral("a|def")) << "a commit of nothing deletes its range";
+
+    Load(*control, QStringLiteral("abc|"));
+    Commit(QStringLiteral("Z"), -9, 20);
+    EXPECT_EQ(State(*control), QStringLiteral("Z|")) << "a range past the paragraph is cut to it";
+
+    Load(*control, QStringLiteral("ab|"));
+    Commit(QString());
+    EXPECT_EQ(State(*control), QStringLiteral("ab|")) << "pre-edit text alone changes nothing";
+}
+
+TEST_F(FormattedTextWidgetInputTest, KeysWhoseTextIsAComposedLetterAreTyped)
+{
+    Load(*control, QStringLiteral("t|te"));
+    // A dead key gives the precomposed letter; some layouts a letter and its mark.
+    QTest::sendKeyEvent(QTest::Click, control.get(), Qt::Key_Ecircumflex, QStringLiteral("ê"),
+                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, control.get(), Qt::Key_unknown, QStringLiteral("e\u0302"),
+                        Qt::NoModifier);
+    EXPECT_EQ(State(*control), QStringLiteral("têe\u0302|te"));
+    Press(*control, QStringLiteral("BS"));
+    EXPECT_EQ(State(*control), QStringLiteral("tê|te")) << "Backspace takes the letter with its mark";
+    EXPECT_EQ(UndoSteps(), 2);
+}
+
+TEST_F(FormattedTextWidgetInputTest, ReadOnlyTakesNoCommitAndTellsTheInputMethodSo)
+{
+    Load(*control, QStringLiteral("ab|"));
+    EXPECT_TRUE(control->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(control->inputMethodQuery(Qt::ImEnabled).toBool());
+    control->ReadOnly = true;
+    Commit(QStringLiteral("é"), -1, 1);
+    EXPECT_EQ(State(*control), QStringLiteral("ab|"));
+    EXPECT_FALSE(control->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+TEST_F(FormattedTextWidgetInputTest, TheCandidateWindowOpensAtTheCaret)
+{
+    Load(*control, QStringLiteral("line one\nab|"));
+    const QRect before = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    Press(*control, QStringLiteral("c d"));
+    Tick(*control);
+    const QRect after = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // Text at 12: characters 6 pixels wide, lines 15 high and 0.15 inches apart.
+    EXPECT_EQ(after.x() - before.x(), 12);
+    EXPECT_EQ(after.y(), before.y());
+    EXPECT_EQ(after.height(), 15);
+    Press(*control, QStringLiteral("Up"));
+    EXPECT_LT(control->inputMethodQuery(Qt::ImCursorRectangle).toRect().y(), after.y());
+    EXPECT_EQ(control->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("line one"));
+    EXPECT_EQ(control->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+}
+
+// ---- Live spelling ---------------------------------------------------------------------------
+
+TEST_F(FormattedTextWidgetInputTest, LiveSpellingAsksWhenTheCaretLeavesAWord)
+{
+    struct Case
+    {
+        bool live;
+        const char* start;
+        const char* keys;
+        QStringList asked;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, "|", "a b c Space d e f Space", {}, "nothing with the flag off"},
+        {true, "|", "a b c", {}, "typing inside a word"},
+        {true, "|", "a b c Space", {"abc"}, "the blank ends the word"},
+        {true, "|", "a Space b Space", {}, "one-letter words are never checked"},
+        {true, "hel|lo world", "Right Right Right", {"hello"}, "the caret leaves a word"},
+        {true, "hello |world", "Left", {"world"}, "leaving the word that began where it stood"},
+        {true, "hello |world", "Left Left", {"world"}, "then moving inside a word asks nothing"},
+        {true, "hello w|orld", "C-Left C-Left", {"world"}, "the word the caret left by words"},
+        {true, "hel|lo world", "S-Right S-Right S-Right S-Right", {}, "nothing while selecting"},
+        {true, "one|\ntwo", "Down", {"one"}, "into the next paragraph"},
+    };
+    for (const Case& c : cases) {
+        QStringList asked;
+        control->SpellCheckWhileTyping = c.live;
+        control->hostEvents().SpellCheckWord = [&](const QString& word) {
+            asked << word;
+            return false;
+        };
+        Load(*control, QString::fromUtf8(c.start));
+        asked.clear();
+        Press(*control, QString::fromUtf8(c.keys));
+        EXPECT_EQ(asked, c.asked) << c.what;
+    }
+}
+
+TEST_F(FormattedTextWidgetInputTest, TheAnswerMarksTheWordsRunsAndAFailingHostStopsNothing)
+{
+    control->SpellCheckWhileTyping = true;
+    control->hostEvents().SpellCheckWord = [](const QString& word) { return word == QLatin1String("tset"); };
+    // The paragraph's own check, at its next composition, agrees.
+    control->hostEvents().SpellCheckParagraph = [](const QString& text) {
+        const auto at = static_cast<int32_t>(text.indexOf(QLatin1String("tset")));
+        return at < 0 ? std::vector<FTSpellCheckWord>{} : std::vector<FTSpellCheckWord>{{at + 1, at + 4}};
+    };
+    Load(*control, QStringLiteral("|"));
+    Press(*control, QStringLiteral("a Space t s e t Space o k Space"));
+    EXPECT_EQ(Runs(), QStringLiteral("a /*tset*/ ok ")) << "exactly the word's characters";
+
+    control->hostEvents().SpellCheckWord = [](const QString&) -> bool {
+        throw std::runtime_error("no dictionary");
+    };
+    Press(*control, QStringLiteral("Home C-Right C-Right Right"));
+    EXPECT_EQ(State(*control), QStringLiteral("a tset |ok ")) << "the caret moved on";
+    EXPECT_EQ(Runs(), QStringLiteral("a /*tset*/ ok ")) << "the marks stay as they were";
+
+    control->clearMisspelledIndicators();
+    EXPECT_EQ(Runs(), QStringLiteral("a tset ok ")) << "cleared and merged again";
+}
+
+} // namespace

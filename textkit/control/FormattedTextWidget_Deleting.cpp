@@ -1,0 +1,172 @@
+// Deleting: Backspace and Forward Delete by characters, by words with Option
+// (Ctrl here) and over a selection, each after the delete guard allowed it and
+// with its undo record; the clear command; the plain deletions of the
+// selection and of everything.
+
+#include "FormattedTextWidget.h"
+#include "textkit/base/FTException.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/paragraph/FTSegment.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/runs/FTStyleRun.h"
+#include "textkit/undo/FTCUndoManager.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int32_t kBackspace = 8;
+constexpr int32_t kDelete = 127;
+
+FTDocument& Document(const FTDocumentPtr& document, const char* method)
+{
+    return FTRequire(document, QStringLiteral("FormattedText.") + QLatin1String(method) +
+                                   QStringLiteral(": the document"));
+}
+
+// Character k (from 1) of the text is a word divider; none outside the text.
+bool IsDividerAt(const QString& text, int32_t k)
+{
+    if (k < 1 || k > text.size()) return false;
+    return FTUtilities::isWordDivider(text.mid(k - 1, 1));
+}
+
+} // namespace
+
+bool FormattedTextWidget::handleDeleteKeys(const QString& key)
+{
+    const int32_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (code != kBackspace && code != kDelete) return false;
+    if (ReadOnly) return true;
+    FTDocument& document = Document(getDoc(), "handleDeleteKeys");
+    const bool forward = code == kDelete;
+    if (document.isSelected(false)) {
+        if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return true;
+        saveUndoDelete(QStringLiteral("Delete"));
+        setSelectStyleBinding();
+        deleteSelected();
+        if (document.getLength() == 0) setStyleBinding(nullptr);
+    } else if (isOptionKeyPressed()) {
+        handleOptionDeleteWord(forward);
+    } else {
+        deleteCharacter(forward);
+    }
+    callTextChanged();
+    return true;
+}
+
+void FormattedTextWidget::deleteCharacter(bool forward)
+{
+    FTDocument& document = Document(getDoc(), "handleDeleteKeys");
+    FTCUndoManager& undo =
+        FTRequire(getUndoManager(), QStringLiteral("FormattedText.handleDeleteKeys: the undo"));
+    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+    const FTInsertionOffsetPtr other = forward ? *caret + 1 : *caret - 1;
+    // Backspace: the caret stands for the character before it; Delete: the one after.
+    const FTInsertionOffsetPtr guarded = forward ? other : caret;
+    if (!QMModule_FTC::CanDelete(document, guarded, guarded)) return;
+    if (const FTObjectPtr atCaret = document.getObjectAtOffset(forward && other ? *other : *caret))
+        if (std::dynamic_pointer_cast<FTStyleRun>(atCaret)) setStyleBinding(atCaret);
+    // The undo record keeps the whole character next to the caret as a copy of
+    // its paragraph cut down to it, with the empty runs beside it.
+    FTBasePtr removed;
+    if (other && other->paragraph == caret->paragraph && other->offset != caret->offset) {
+        const auto segment = forward ? document.getSegment(caret.get(), other.get())
+                                     : document.getSegment(other.get(), caret.get());
+        removed = segment ? segment->getParagraph(0) : nullptr;
+    }
+    FTParagraphPtr joined;
+    updateFlag = document.deleteCharacter(forward, joined);
+    if (joined) removed = joined;
+    document.clearResizePicture();
+    if (!removed) return;
+    if (forward)
+        undo.saveForwardDelete(removed, *document.getInsertionPoint());
+    else
+        undo.saveBackspace(removed, *document.getInsertionPoint());
+}
+
+void FormattedTextWidget::handleOptionDeleteWord(bool forward)
+{
+    FTDocument& document = Document(getDoc(), "handleOptionDeleteWord");
+    if (document.isSelected(false)) return;
+    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+    const FTParagraphPtr paragraph = caret->getParagraph();
+    if (!paragraph) return;
+    const QString text = paragraph->getText(true);
+    const auto length = static_cast<int32_t>(text.size());
+    const int32_t origin = std::min(caret->offset, length);
+
+    // The word's edge within the caret's paragraph; at the paragraph's edge
+    // only the paragraph break goes, never text of the paragraph beyond it.
+    FTInsertionOffsetPtr a = document.newInsertionOffset(caret->paragraph, origin);
+    FTInsertionOffsetPtr b;
+    if (forward && origin >= length) {
+        if (caret->paragraph + 1 >= document.getParagraphCount()) return;
+        b = document.newInsertionOffset(caret->paragraph + 1, 0);
+    } else if (!forward && origin == 0) {
+        if (caret->paragraph == 0) return;
+        const FTParagraphPtr previous = document.getParagraph(caret->paragraph - 1);
+        b = document.newInsertionOffset(caret->paragraph - 1, previous->getLength());
+    } else {
+        const int32_t step = forward ? 1 : -1;
+        int32_t k = forward ? origin : origin - 1;
+        if (IsDividerAt(text, k)) k += step;
+        while (k >= 0 && k <= length && !IsDividerAt(text, k))
+            k += step;
+        // Off the text: the paragraph's start or end.
+        k = std::clamp(k, 0, length);
+        b = document.newInsertionOffset(caret->paragraph, k);
+    }
+    if (*a == *b) return;
+    if (*a > *b) std::swap(a, b);
+
+    document.selectSegment(a, b);
+    if (!QMModule_FTC::CanDelete(document, a, b)) return;
+    saveUndoDelete(forward ? QStringLiteral("Forward Delete") : QStringLiteral("Delete"));
+    deleteSelected();
+}
+
+void FormattedTextWidget::saveUndoDelete(const QString& name)
+{
+    FTDocument& document = Document(getDoc(), "saveUndoDelete");
+    if (!document.isSelected(false)) return;
+    FTInsertionOffsetPtr start;
+    FTInsertionOffsetPtr end;
+    document.getSelectionRange(start, end);
+    if (const FTParagraphPtr first = start->getParagraph(); first && start->offset > first->getLength())
+        start->offset = std::max(start->offset - 1, 0);
+    FTRequire(getUndoManager(), QStringLiteral("FormattedText.saveUndoDelete: the undo manager"))
+        .saveDelete(name, document.getXML(start.get(), end.get()), start, end);
+}
+
+void FormattedTextWidget::deleteSelected()
+{
+    FTDocument& document = Document(getDoc(), "deleteSelected");
+    if (!document.isSelected(false)) return;
+    document.deleteSelected();
+    callTextChanged();
+    update(true, true, 0);
+}
+
+void FormattedTextWidget::deleteAll()
+{
+    Document(getDoc(), "deleteAll").deleteAll();
+    setStyleBinding(nullptr);
+    resize();
+    vScrollTo(0);
+    hScrollTo(0);
+    callTextChanged();
+    updateFull();
+}
+
+void FormattedTextWidget::callClear()
+{
+    if (!QMModule_FTC::CanDelete(Document(getDoc(), "callClear"), nullptr, nullptr)) return;
+    handleDeleteKeys(QString(QChar(kBackspace)));
+}

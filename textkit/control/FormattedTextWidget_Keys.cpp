@@ -1,0 +1,344 @@
+// Keys and input methods: a key press read through FTKeyboard's table and
+// handed to callKeyDown, which moves the caret, scrolls, deletes, ends a line
+// or types; an input method's commit typed as keys are.
+
+#include "FormattedTextWidget.h"
+#include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTException.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTParagraphProxy.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/QMModule_FTC.h"
+#include "textkit/undo/FTCUndoManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+constexpr int32_t kBackspace = 8;
+constexpr int32_t kTab = 9;
+constexpr int32_t kLineFeed = 10;
+constexpr int32_t kReturn = 13;
+constexpr int32_t kDelete = 127;
+constexpr int32_t kLineBreak = 100;
+constexpr int32_t kParagraphBreak = 101;
+
+int32_t CharacterCode(const QString& key)
+{
+    return key.isEmpty() ? 0 : key.at(0).unicode();
+}
+
+bool IsLineEnd(const QString& key)
+{
+    return key.size() == 1 && (key.at(0).unicode() == kReturn || key.at(0).unicode() == kLineFeed);
+}
+
+// The key press's keyboard for the time it is handled; nothing down after.
+class KeyboardScope
+{
+public:
+    KeyboardScope(FTKeyboard& keyboard, const FTKeyboard& pressed) : m_keyboard(keyboard)
+    {
+        m_keyboard = pressed;
+    }
+    ~KeyboardScope() { m_keyboard = FTKeyboard(); }
+    KeyboardScope(const KeyboardScope&) = delete;
+    KeyboardScope& operator=(const KeyboardScope&) = delete;
+
+private:
+    FTKeyboard& m_keyboard;
+};
+
+} // namespace
+
+// ---- Qt's events ----------------------------------------------------------------------------
+
+bool FormattedTextWidget::event(QEvent* event)
+{
+    if (getDoc() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (FTKeyboard::isEditingKey(*key)) {
+                event->accept();
+                return true;
+            }
+        } else if (key->key() == Qt::Key_Tab &&
+                   !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+            // Typed, not a move of the focus.
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void FormattedTextWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!getDoc() || FTKeyboard::isModifierOnly(*event) || event->key() == Qt::Key_Backtab) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    KeyboardScope pressed(m_keyboard, FTKeyboard::fromEvent(*event));
+    bool consumed = true;
+    try {
+        consumed = Event_KeyDown(FTKeyboard::keyText(*event));
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("FormattedText.KeyDown"));
+    }
+    event->setAccepted(consumed);
+}
+
+bool FormattedTextWidget::Event_KeyDown(const QString& key)
+{
+    return callKeyDown(key);
+}
+
+// ---- The key dispatch -----------------------------------------------------------------------
+
+bool FormattedTextWidget::callKeyDown(const QString& keyText)
+{
+    if (inMouseDownEvent) return true;
+    FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
+    setVisibleCursorState(false);
+    UpdatesHeld held(*this);
+    keepCaretInParagraph();
+
+    QString key = keyText;
+    eventRaised(QStringLiteral("KeyDown"), {key});
+    if (hostEvents().KeyDown && hostEvents().KeyDown(key)) {
+        finishTyping(held);
+        return true;
+    }
+    const int32_t code = CharacterCode(key);
+    if (!isArrowKeyPressed() && isCommandKeyPressed() && code != kBackspace && code != kDelete) return false;
+    const FTInsertionOffsetPtr caret = getDoc()->getInsertionOffset();
+    const bool selected = getDoc()->isSelected(false);
+    if (handleArrowKeys()) {
+        endTypingAfterMove(*caret, selected);
+        finishTyping(held);
+        return true;
+    }
+    // The page keys put the update state back themselves.
+    if (handlePageKeys(held.previous())) {
+        endTypingAfterMove(*caret, selected);
+        return true;
+    }
+    if (handleDeleteKeys(key)) {
+        finishTyping(held);
+        return true;
+    }
+    if (m_keyboard.AsyncKeyDown(FTKeyboard::kKeypadEnter))
+        key = QString(QChar(kReturn));
+    else if (filterKeys(key)) {
+        finishTyping(held);
+        return true;
+    }
+    if (!ReadOnly) {
+        if (IsLineEnd(key))
+            // The line ending records the selection it replaces itself, once.
+            callInsertLineEnding(m_keyboard.OptionKey() || m_keyboard.ControlKey() ? kLineBreak
+                                                                                   : kParagraphBreak);
+        else
+            typeKey(key);
+    }
+    finishTyping(held);
+    return true;
+}
+
+bool FormattedTextWidget::filterKeys(const QString& key)
+{
+    const int32_t code = CharacterCode(key);
+    if (code >= 32 && code <= kDelete) return false;
+    if (code == kReturn || code == kTab) return false;
+    if (code <= 31) return true;
+    static constexpr FTKeyboard::KeyCode kFunctionKeys[] = {
+        FTKeyboard::kF5,  FTKeyboard::kF6,          FTKeyboard::kF7,  FTKeyboard::kF3,  FTKeyboard::kF8,
+        FTKeyboard::kF9,  FTKeyboard::kF11,         FTKeyboard::kF13, FTKeyboard::kF16, FTKeyboard::kF14,
+        FTKeyboard::kF10, FTKeyboard::kF12,         FTKeyboard::kF15, FTKeyboard::kF4,  FTKeyboard::kF2,
+        FTKeyboard::kF1,  FTKeyboard::kKeypadClear, FTKeyboard::kHelp};
+    return std::any_of(std::begin(kFunctionKeys), std::end(kFunctionKeys),
+                       [this](FTKeyboard::KeyCode k) { return m_keyboard.AsyncKeyDown(k); });
+}
+
+bool FormattedTextWidget::isArrowKeyPressed() const
+{
+    return m_keyboard.AsyncKeyDown(FTKeyboard::kLeft) || m_keyboard.AsyncKeyDown(FTKeyboard::kRight) ||
+           m_keyboard.AsyncKeyDown(FTKeyboard::kDown) || m_keyboard.AsyncKeyDown(FTKeyboard::kUp);
+}
+
+void FormattedTextWidget::clearKeyStrokeTiming()
+{
+    keyStrokesTotal = 0;
+    keyTimeTotal = 0.0;
+}
+
+// ---- Steps shared by the keys and the typing commands ----------------------------------------
+
+void FormattedTextWidget::keepCaretInParagraph()
+{
+    FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText: the document"));
+    const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph();
+    if (!paragraph) return;
+    const int32_t length = paragraph->getLength();
+    if (document.getInsertionOffset()->offset > length)
+        document.setInsertionPoint(paragraph.get(), length, false);
+}
+
+bool FormattedTextWidget::insertionPosition(FTInsertionOffsetPtr& position)
+{
+    FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText: the document"));
+    if (!document.isSelected(false)) {
+        position = document.getInsertionPoint()->getOffset();
+        return true;
+    }
+    if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return false;
+    saveUndoDelete(QStringLiteral("Delete"));
+    FTInsertionOffsetPtr end;
+    document.getSelectionRange(position, end);
+    // A selection may start one past its paragraph's text; the edit lands at its end.
+    if (const FTParagraphPtr paragraph = position->getParagraph())
+        position->offset = std::min(position->offset, paragraph->getLength());
+    return true;
+}
+
+void FormattedTextWidget::finishTyping(UpdatesHeld& held)
+{
+    if (const FTDocumentPtr document = getDoc()) document->blinkCaret(true);
+    held.restore();
+    updateFlag = true;
+    m_scrollToCaretFlag = true;
+}
+
+void FormattedTextWidget::endTypingAfterMove(const FTInsertionOffset& before, bool wasSelected)
+{
+    FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
+    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+    if (document.isSelected(false) || (*caret == before && !wasSelected)) return;
+    FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo"))
+        .startNewInsertion(caret);
+}
+
+void FormattedTextWidget::typeKey(const QString& key)
+{
+    FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
+    FTCUndoManager& undo = FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo"));
+    FTInsertionOffsetPtr position;
+    if (!insertionPosition(position)) return;
+    undo.saveTyping(key, position);
+    document.insertString(key, getCurrentStyleBinding().get());
+    setStyleBinding(nullptr);
+    callTextChanged();
+}
+
+// ---- Input methods ----------------------------------------------------------------------------
+
+void FormattedTextWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    const FTDocumentPtr document = getDoc();
+    if (!document || ReadOnly || inMouseDownEvent) return;
+    try {
+        if (event->replacementLength() > 0) {
+            // The range is counted from the caret within its paragraph.
+            keepCaretInParagraph();
+            const FTInsertionOffsetPtr caret = document->getInsertionOffset();
+            const int32_t length = caret->getParagraph() ? caret->getParagraph()->getLength() : 0;
+            const int32_t from = std::clamp(caret->offset + event->replacementStart(), 0, length);
+            const int32_t to = std::clamp(from + event->replacementLength(), from, length);
+            if (from < to) {
+                document->selectSegment(caret->paragraph, from, caret->paragraph, to);
+                if (!QMModule_FTC::CanDelete(*document, nullptr, nullptr)) {
+                    document->deselectAll();
+                    document->setInsertionPoint(caret.get(), true);
+                    return;
+                }
+                if (event->commitString().isEmpty()) {
+                    handleDeleteKeys(QString(QChar(kBackspace)));
+                    updateFlag = true;
+                    m_scrollToCaretFlag = true;
+                    return;
+                }
+            }
+        }
+        // Each whole character of the commit is one key.
+        const QString commit = event->commitString();
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, commit);
+        qsizetype start = 0;
+        while (characters.toNextBoundary() != -1) {
+            const qsizetype end = characters.position();
+            Event_KeyDown(commit.mid(start, end - start));
+            start = end;
+        }
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("FormattedText.InputMethod"));
+    }
+}
+
+QVariant FormattedTextWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const FTDocumentPtr document = getDoc();
+    if (!document) return QWidget::inputMethodQuery(query);
+    const FTInsertionOffsetPtr caret = document->getInsertionOffset();
+    const FTParagraphPtr paragraph = caret->getParagraph();
+    switch (query) {
+    case Qt::ImEnabled:
+        return !ReadOnly;
+    case Qt::ImCursorRectangle:
+        return caretRectangle();
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImSurroundingText:
+        return paragraph ? paragraph->getText(false) : QString();
+    case Qt::ImCursorPosition:
+        return paragraph ? std::min(caret->offset, paragraph->getLength()) : 0;
+    case Qt::ImAnchorPosition: {
+        if (!document->isSelected(false) || !paragraph) return paragraph ? caret->offset : 0;
+        FTInsertionOffsetPtr start;
+        FTInsertionOffsetPtr end;
+        document->getSelectionRange(start, end);
+        // The selection's other end, when it lies in the caret's paragraph.
+        const FTInsertionOffsetPtr& other = *start == *caret ? end : start;
+        return other->paragraph == caret->paragraph ? other->offset : caret->offset;
+    }
+    case Qt::ImCurrentSelection: {
+        if (!document->isSelected(false)) return QString();
+        FTInsertionOffsetPtr start;
+        FTInsertionOffsetPtr end;
+        document->getSelectionRange(start, end);
+        return document->getText(start.get(), end.get());
+    }
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+QRect FormattedTextWidget::caretRectangle() const
+{
+    const FTDocumentPtr document = getDoc();
+    if (!document) return {};
+    FTInsertionPoint& caret = *document->getInsertionPoint();
+    const std::shared_ptr<FTParagraphProxy> slice = caret.getCurrentProxyParagraph();
+    if (!slice) return {};
+    const int32_t offset = caret.getOffset()->offset;
+    const double scale = getScale();
+    const int32_t top = static_cast<int32_t>(slice->findLineHeightToOffset(offset, true, scale));
+    const int32_t bottom = static_cast<int32_t>(slice->findLineHeightToOffset(offset, false, scale));
+    const FTParagraphPtr paragraph = slice->getParent();
+    const double indent = paragraph ? paragraph->getLeftMarginWidth() : 0.0;
+    const int32_t pageX =
+        static_cast<int32_t>(document->getLeftMarginWidth() + indent + caret.getCaretOffset(false));
+    const int32_t pageY = static_cast<int32_t>(slice->getYPosition()) + top;
+    int32_t x = 0;
+    int32_t y = 0;
+    convertPageToDisplayCoordinates(isPageViewMode() ? slice->getPage() : 0, pageX, pageY, x, y);
+    // The display picture lies inside the one-pixel border.
+    return QRect(x + 1, y + 1, 1, std::max(bottom - top, 1));
+}
