@@ -1,7 +1,8 @@
 // Typing 1,000 keys into the middle page of a story of 50 and of 500 pages
-// in the text control, each key as the control lands it: the undo record,
-// the document's insertion and the composition (the drawing of the page in
-// view that follows costs the same whatever the length). Every key is timed
+// in the text control, each key as the control lands it (its typing
+// command: the undo record and the insertion) and then composed as its
+// update does (the drawing of the page in view that follows costs the same
+// whatever the length). Every key is timed
 // on its own; the counters give the median, the 99th percentile and the
 // slowest key in microseconds, since a user feels the slowest keys rather
 // than the mean.
@@ -9,7 +10,6 @@
 #include "GuiApplication.h"
 #include "textkit/control/FormattedTextWidget.h"
 #include "textkit/document/FTDocument.h"
-#include "textkit/undo/FTCUndoManager.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -55,7 +55,6 @@ void BM_TypingKeys(benchmark::State& state)
     const int pages = static_cast<int>(state.range(0));
     const auto control = NewControl(pages);
     const FTDocumentPtr document = control->getDoc();
-    const std::shared_ptr<FTCUndoManager> undo = control->getUndoManager();
     // The middle of the middle page's middle paragraph.
     document->setInsertionPoint(pages * 19 / 2, static_cast<int32_t>(kSentence.size() / 2), false);
     control->update(true, true, 0);
@@ -66,8 +65,7 @@ void BM_TypingKeys(benchmark::State& state)
         for (int k = 0; k < kKeys; ++k) {
             const QString key = kSentence.mid(k % kSentence.size(), 1);
             const auto before = Clock::now();
-            undo->saveTyping(key, document->getInsertionOffset());
-            document->insertString(key, nullptr);
+            control->callInsertChar(key);
             control->update(true, false, 0);
             keys.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
         }
