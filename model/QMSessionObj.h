@@ -1,11 +1,14 @@
 #pragma once
 
 #include "framework/Object.h"
+#include "framework/Variant.h"
 
 #include <QString>
 
 // What an assignment asks of the session that made it. The session of the
-// application layer implements it; the model only holds a reference.
+// application layer implements it; the model only holds a reference. Only
+// NotifyAllListeners must be answered: the others have the answers of a
+// session without windows of its own.
 class QMSessionObj : public virtual Object
 {
 public:
@@ -13,4 +16,33 @@ public:
     // current assignment of its Frettle Set. The session decides whether it
     // delivers at all (main thread only, not while quitting, not nested).
     virtual void NotifyAllListeners(const QString& message) = 0;
+    // Marks (or clears) one of the session's change codes for its windows.
+    // Called from task threads too.
+    virtual void SetChanged(const Variant& changeCode, bool changed)
+    {
+        (void)changeCode;
+        (void)changed;
+    }
+    // The name part and the frame key of the session's own windows, for the
+    // identifiers an assignment does not know.
+    virtual QString GetWindowName(const Variant& windowID)
+    {
+        (void)windowID;
+        return {};
+    }
+    virtual QString GetWindowUserPrefKey(const Variant& windowID)
+    {
+        (void)windowID;
+        return {};
+    }
+    // A session window shown or hidden.
+    virtual void SetWindowShowing(const Variant& windowID, bool showing)
+    {
+        (void)windowID;
+        (void)showing;
+    }
+    // The software-update check.
+    virtual void CheckForUpdate(bool flag) { (void)flag; }
+    // Asks the program to quit.
+    virtual void Quit() {}
 };
