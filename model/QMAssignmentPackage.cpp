@@ -3,8 +3,8 @@
 #include "framework/ArchiveLimits.h"
 #include "framework/FileWrite.h"
 #include "framework/ZipArchive.h"
-#include "library/files/VizuModule_FolderItem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <QBuffer>
@@ -16,6 +16,14 @@
 namespace QMAssignmentPackage {
 
 namespace {
+
+std::atomic<int64_t> g_MaxEntryBytes{0};
+
+int64_t MaxEntryBytes()
+{
+    const int64_t bytes = g_MaxEntryBytes;
+    return bytes > 0 ? bytes : kMaxEntryBytes;
+}
 
 bool ReadWhole(const FolderItemPtr& file, QByteArray& bytes, QString& error)
 {
@@ -37,6 +45,11 @@ bool ReadWhole(const FolderItemPtr& file, QByteArray& bytes, QString& error)
 }
 
 } // namespace
+
+void Testing::SetMaxEntryBytes(int64_t bytes)
+{
+    g_MaxEntryBytes = bytes;
+}
 
 bool Read(const FolderItemPtr& package, const std::function<bool(const QString& name)>& wanted,
           std::vector<Entry>& entries, QString& error, const std::function<void()>& between)
@@ -68,7 +81,7 @@ bool Read(const FolderItemPtr& package, const std::function<bool(const QString& 
             QBuffer buffer(&entry.bytes);
             buffer.open(QIODevice::WriteOnly);
             const int64_t left = ArchiveLimits::kMaxUnpackedBytes - total;
-            if (!reader->Extract(i, buffer, std::min(kMaxEntryBytes, left))) {
+            if (!reader->Extract(i, buffer, std::min(MaxEntryBytes(), left))) {
                 error = QStringLiteral("the entry \"") + info.name +
                         QStringLiteral("\" cannot be unpacked: ") + reader->ErrorText();
                 return false;
@@ -114,43 +127,6 @@ QString StoryID(const QByteArray& bytes)
     return {};
 }
 
-bool Pack(const std::vector<Entry>& entries, QByteArray& package, QString& error)
-{
-    const FolderItemPtr folder = VizuModule_FolderItem::GetTempFolder(QStringLiteral("AssignmentPackage"));
-    if (!folder) {
-        error = QStringLiteral("no temporary folder");
-        return false;
-    }
-    const QString path = folder->Child(QStringLiteral("Frettled.IDML"))->NativePath();
-    bool packed = false;
-    {
-        ZipWriter writer(path);
-        packed = writer.IsOpen();
-        for (const Entry& entry : entries) {
-            if (!packed) break;
-            const bool mimetype = entry.name == QLatin1String("mimetype");
-            packed = writer.AddData(entry.name, entry.bytes, entry.date,
-                                    mimetype ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
-        }
-        if (packed) packed = writer.Close();
-        if (!packed) {
-            error = writer.ErrorText();
-            writer.Discard();
-        }
-    }
-    if (packed) {
-        QFile file(path);
-        packed = file.open(QIODevice::ReadOnly);
-        if (packed) package = file.readAll();
-        if (!packed || file.error() != QFileDevice::NoError) {
-            error = file.errorString();
-            packed = false;
-        }
-    }
-    VizuModule_FolderItem::DeleteFolderItemIfExists(folder, false);
-    return packed;
-}
-
 // ---- PendingFile --------------------------------------------------------------------------
 
 PendingFile::~PendingFile()
@@ -158,10 +134,10 @@ PendingFile::~PendingFile()
     if (!m_Temp.empty()) ::unlink(m_Temp.c_str());
 }
 
-bool PendingFile::Write(const FolderItemPtr& target, const QByteArray& bytes, QString& error)
+bool PendingFile::Reserve(const FolderItemPtr& target, int& fd, QString& error)
 {
     m_Target = target->Path().string();
-    int fd = -1;
+    fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         m_Temp = (target->Path().parent_path() /
                   ("." + target->Path().filename().string() + ".saving-" +
@@ -177,6 +153,24 @@ bool PendingFile::Write(const FolderItemPtr& target, const QByteArray& bytes, QS
     }
     struct stat old = {};
     if (::lstat(m_Target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    return true;
+}
+
+bool PendingFile::Finish(int fd, int failure, QString& error)
+{
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0) return true;
+    error = FileWrite::Reason(failure);
+    ::unlink(m_Temp.c_str());
+    m_Temp.clear();
+    return false;
+}
+
+bool PendingFile::Write(const FolderItemPtr& target, const QByteArray& bytes, QString& error)
+{
+    int fd = -1;
+    if (!Reserve(target, fd, error)) return false;
     int failure = 0;
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -189,15 +183,38 @@ bool PendingFile::Write(const FolderItemPtr& target, const QByteArray& bytes, QS
         data += n;
         left -= n;
     }
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure != 0) {
-        error = FileWrite::Reason(failure);
+    return Finish(fd, failure, error);
+}
+
+bool PendingFile::WritePackage(const FolderItemPtr& target, const std::vector<Entry>& entries, QString& error)
+{
+    int fd = -1;
+    if (!Reserve(target, fd, error)) return false;
+    ::close(fd);
+    bool packed = false;
+    {
+        ZipWriter writer(QString::fromStdString(m_Temp));
+        packed = writer.IsOpen();
+        for (const Entry& entry : entries) {
+            if (!packed) break;
+            const bool mimetype = entry.name == QLatin1String("mimetype");
+            packed = writer.AddData(entry.name, entry.bytes, entry.date,
+                                    mimetype ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
+        }
+        if (packed) packed = writer.Close();
+        if (!packed) {
+            error = writer.ErrorText();
+            writer.Discard();
+        }
+    }
+    fd = packed ? ::open(m_Temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+    if (fd < 0) {
+        if (packed) error = FileWrite::Reason(errno);
         ::unlink(m_Temp.c_str());
         m_Temp.clear();
         return false;
     }
-    return true;
+    return Finish(fd, 0, error);
 }
 
 bool PendingFile::Commit(QString& error)

@@ -25,6 +25,11 @@ struct Entry
 // The most one entry may unpack to.
 inline constexpr int64_t kMaxEntryBytes = int64_t{256} * 1024 * 1024;
 
+namespace Testing {
+// Lowers the bound of one entry (0 restores kMaxEntryBytes).
+void SetMaxEntryBytes(int64_t bytes);
+} // namespace Testing
+
 // Every entry of the package in its order, the wanted ones with their data.
 // False, with the reason in error, for a file that cannot be read, is no zip
 // archive, holds too many entries or an unsafe name, or an entry that cannot
@@ -35,10 +40,6 @@ bool Read(const FolderItemPtr& package, const std::function<bool(const QString& 
 
 // The Self ID of the first "Story" element of a story file; empty when none.
 QString StoryID(const QByteArray& bytes);
-
-// The entries as a package, in their order, "mimetype" stored and the others
-// deflated, each with its date; false with the reason in error.
-bool Pack(const std::vector<Entry>& entries, QByteArray& package, QString& error);
 
 // A file written beside its target under a fresh hidden name and flushed to
 // disk; Commit renames it over the target, and a copy not committed is
@@ -54,10 +55,18 @@ public:
     // False with the system's reason in error when the bytes cannot all be
     // written and flushed; nothing is left behind then.
     bool Write(const FolderItemPtr& target, const QByteArray& bytes, QString& error);
+    // The entries as a package, in their order, "mimetype" stored and the
+    // others deflated, each with its date.
+    bool WritePackage(const FolderItemPtr& target, const std::vector<Entry>& entries, QString& error);
     bool Commit(QString& error);
     bool IsWritten() const { return !m_Temp.empty(); }
 
 private:
+    // A fresh hidden name beside the target; false when none could be made.
+    bool Reserve(const FolderItemPtr& target, int& fd, QString& error);
+    // Flushes and closes the descriptor; the copy is removed when that fails.
+    bool Finish(int fd, int failure, QString& error);
+
     std::string m_Temp;
     std::string m_Target;
 };

@@ -252,13 +252,10 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& n
         VizuModule_Log::Print(e, kSaveIDML);
         return SaveFailed(QStringLiteral("A story could not be written."));
     }
-    QByteArray packed;
-    if (!QMAssignmentPackage::Pack(entries, packed, error))
-        return SaveFailed(QStringLiteral("The package could not be packed: ") + error + QStringLiteral("."));
     VizuTask::CheckThreadStop();
     PendingFile newPackage;
     PendingFile newNotes;
-    if (!newPackage.Write(package, packed, error))
+    if (!newPackage.WritePackage(package, entries, error))
         return SaveFailed(QStringLiteral("\"") + package->NativePath() +
                           QStringLiteral("\" could not be written: ") + error + QStringLiteral("."));
     if (notes && !newNotes.Write(notesFile, *notes, error))
