@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -18,6 +19,18 @@ namespace QMAssignmentPackage {
 namespace {
 
 std::atomic<int64_t> g_MaxEntryBytes{0};
+std::mutex g_StepMutex;
+std::function<void()> g_BetweenEntries;
+
+void TestStep()
+{
+    std::function<void()> step;
+    {
+        const std::lock_guard lock(g_StepMutex);
+        step = g_BetweenEntries;
+    }
+    if (step) step();
+}
 
 int64_t MaxEntryBytes()
 {
@@ -51,6 +64,12 @@ void Testing::SetMaxEntryBytes(int64_t bytes)
     g_MaxEntryBytes = bytes;
 }
 
+void Testing::SetBetweenEntries(std::function<void()> step)
+{
+    const std::lock_guard lock(g_StepMutex);
+    g_BetweenEntries = std::move(step);
+}
+
 bool Read(const FolderItemPtr& package, const std::function<bool(const QString& name)>& wanted,
           std::vector<Entry>& entries, QString& error, const std::function<void()>& between)
 {
@@ -70,6 +89,7 @@ bool Read(const FolderItemPtr& package, const std::function<bool(const QString& 
     int64_t total = 0;
     entries.reserve(static_cast<size_t>(reader->Count()));
     for (int64_t i = 0; i < reader->Count(); ++i) {
+        TestStep();
         if (between) between();
         const ZipReader::Entry info = reader->EntryAt(i);
         if (!ArchiveLimits::IsSafeEntryName(info.name) || info.isSymbolicLink || info.isEncrypted) {

@@ -28,6 +28,8 @@ inline constexpr int64_t kMaxEntryBytes = int64_t{256} * 1024 * 1024;
 namespace Testing {
 // Lowers the bound of one entry (0 restores kMaxEntryBytes).
 void SetMaxEntryBytes(int64_t bytes);
+// Called between entries as the reader's own step is (empty: none).
+void SetBetweenEntries(std::function<void()> step);
 } // namespace Testing
 
 // Every entry of the package in its order, the wanted ones with their data.
