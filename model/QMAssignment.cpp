@@ -173,8 +173,11 @@ void QMAssignment::CheckFileNamePrefs()
     for (const char* key : kFileKeys) {
         const QString name = QString::fromLatin1(key);
         const QString value = p_Prefs->Value(name).ToText();
-        if (value.isEmpty()) continue;
-        const bool plain = IsPlainName(value);
+        // The previews, the document copy and the PDF may be left unnamed; the packages and the notes not.
+        const bool required = name == QLatin1String("OriginalFile") ||
+                              name == QLatin1String("FrettledFile") || name == QLatin1String("NotesFile");
+        if (value.isEmpty() && !required) continue;
+        const bool plain = !value.isEmpty() && IsPlainName(value);
         const bool distinct = !taken.contains(value, Qt::CaseInsensitive);
         if (plain && distinct) {
             taken << value;
@@ -183,8 +186,9 @@ void QMAssignment::CheckFileNamePrefs()
         const QString fallback = DefaultOf(name).ToText();
         VizuModule_Log::LogWarning(QStringLiteral("QMAssignment.LoadPrefs : The preference ") + name +
                                    QStringLiteral(" names \"") + value +
-                                   (plain ? QStringLiteral("\", which another preference names too")
-                                          : QStringLiteral("\", which is not one name inside the folder")) +
+                                   (value.isEmpty() ? QStringLiteral("\", which names nothing")
+                                    : plain         ? QStringLiteral("\", which another preference names too")
+                                            : QStringLiteral("\", which is not one name inside the folder")) +
                                    QStringLiteral("; using \"") + fallback + QStringLiteral("\"."));
         p_Prefs->SetValue(name, Variant(fallback));
         taken << fallback;

@@ -237,6 +237,13 @@ TEST_F(AssignmentHostTest, EverySampleLoadsSavesAndOpensAgainInTheHostWithItsEdi
         EXPECT_TRUE(qmtest::UnzipTestProblem(edited).isEmpty());
         EXPECT_TRUE(qmtest::MimetypeHeaderProblem(edited).isEmpty());
 
+        // Kept for a look by hand.
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR "/../assignments"));
+        QFile::remove(QStringLiteral(QM_SCREENSHOT_DIR "/../assignments/") + title +
+                      QStringLiteral("-Frettled.idml"));
+        QFile::copy(edited, QStringLiteral(QM_SCREENSHOT_DIR "/../assignments/") + title +
+                                QStringLiteral("-Frettled.idml"));
+
         // The saved package in the host: the story holds the edit.
         const QString copy = title + QStringLiteral("-saved.idml");
         ASSERT_TRUE(QFile::copy(edited, Path(copy)));

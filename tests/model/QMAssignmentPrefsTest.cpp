@@ -88,6 +88,7 @@ TEST_F(AssignmentPrefs, FileNamesThatLeaveTheFolderOrCollideFallBackToTheirDefau
         {"PDFFile=Preferences.qmp", "PDFFile", "Assignment.pdf"},
         {"NotesFile=Frettled.idml", "NotesFile", "Notes.xml"},
         {"NotesFile=My Notes.xml", "NotesFile", "My Notes.xml"},
+        {"FrettledFile= ", "FrettledFile", "Frettled.idml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -144,10 +145,11 @@ TEST_F(AssignmentPrefs, IsCompatibleWithVersionsWhoseLeadingNumberIs19)
         assignment->SetPref(QStringLiteral("QuillmateVersion"), Variant(QString::fromLatin1(version)));
         VizuModule_Log::TestCapture log;
         EXPECT_EQ(assignment->IsCompatible(), *problem == '\0');
-        if (*problem)
+        if (*problem) {
             EXPECT_EQ(log.Messages(e_Level::Error),
                       QStringList{QStringLiteral("QMAssignment.IsCompatible : Assignment version is ") +
                                   problem + QStringLiteral(": ") + version});
+        }
     }
 }
 
