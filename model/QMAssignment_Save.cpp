@@ -13,6 +13,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_Alert.h"
 #include "model/QMAssignment.h"
 #include "model/QMAssignmentPackage.h"
 #include "model/QMNotes.h"
@@ -250,6 +251,8 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& n
         throw;
     } catch (const RuntimeException& e) {
         VizuModule_Log::Print(e, kSaveIDML);
+        VizuModule_Alert::AlertErrorKey(QStringLiteral("SaveAssignment_Failure"), false, QString(),
+                                        QString());
         return SaveFailed(QStringLiteral("A story could not be written."));
     }
     VizuTask::CheckThreadStop();

@@ -5,6 +5,7 @@
 // a session that records what it is told, the user preferences, the window
 // registry and the dialogs answered by a script.
 
+#include "framework/MenuItem.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"

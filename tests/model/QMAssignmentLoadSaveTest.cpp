@@ -138,7 +138,7 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         const char* file;
         std::function<std::vector<qmtest::PackageEntry>()> entries; // nil: no zip at all
         int64_t entryLimit = 0;
-        QByteArray notes;
+        QByteArray notes = {};
     };
     const auto without = [](const char* name) {
         return [name] {
@@ -175,7 +175,9 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         const bool written = c.entries ? qmtest::WritePackage(Path(c.file), c.entries())
                                        : WriteFile(Path(c.file), "PK but no archive");
         ASSERT_TRUE(written);
-        if (!c.notes.isEmpty()) ASSERT_TRUE(WriteFile(Path("Notes.xml"), c.notes));
+        if (!c.notes.isEmpty()) {
+            ASSERT_TRUE(WriteFile(Path("Notes.xml"), c.notes));
+        }
         QMAssignmentPackage::Testing::SetMaxEntryBytes(c.entryLimit);
         VizuModule_Log::TestCapture log;
         EXPECT_FALSE(assignment->Load_Action());
@@ -525,4 +527,50 @@ TEST_F(LoneAssignment, SendingBackIsRefusedInThisProgram)
     EXPECT_TRUE(
         log.Contains(e_Level::Warning, "QMAssignment.SendBack_Action : Unsupported action in Quillmate."));
     EXPECT_FALSE(QFileInfo::exists(Path("Back.qmas")));
+}
+
+TEST_F(LoneAssignment, TheViewMenuFollowsTheLoadAndThePreviewWindow)
+{
+    const MenuItemPtr bar = MenuItem::New(QString());
+    const MenuItemPtr view = MenuItem::New(QStringLiteral("View"));
+    view->SetName(QStringLiteral("ViewMenu"));
+    bar->Append(view);
+    const QStringList names{"ViewPreviewWindow", "ViewStoryListWindow", "ViewStyleListWindow",
+                            "ViewSpreadListWindow"};
+    for (const QString& name : names) {
+        const MenuItemPtr item = MenuItem::New(name);
+        item->SetName(name);
+        view->Append(item);
+    }
+    // The undo history sets its own items.
+    const MenuItemPtr edit = MenuItem::New(QStringLiteral("Edit"));
+    edit->SetName(QStringLiteral("EditMenu"));
+    bar->Append(edit);
+    for (const char* name : {"EditUndo", "EditRedo"}) {
+        const MenuItemPtr item = MenuItem::New(QString::fromLatin1(name));
+        item->SetName(QString::fromLatin1(name));
+        edit->Append(item);
+    }
+    const auto state = [&] {
+        QStringList seen;
+        for (const QString& name : names) {
+            const MenuItemPtr item = view->Child(name);
+            seen << QString::fromLatin1(item->Visible() ? "v" : "-") + (item->Enabled() ? "e" : "-") +
+                        (item->Checked() ? "c" : "-");
+        }
+        return seen.join(QLatin1Char(' '));
+    };
+    VizuModule_Log::TestCapture quiet;
+    ASSERT_TRUE(Open());
+    assignment->UpdateMenuBar(bar);
+    EXPECT_EQ(state(), "v-- v-- v-- v--") << "nothing loaded";
+    ASSERT_TRUE(assignment->Load_Action());
+    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.2.7_WindowShow_StoryList"), false, true,
+                                        Variant(true));
+    VizuModule_WindowManager::ShowWindow(assignment.get(), 103, true);
+    assignment->UpdateMenuBar(bar);
+    EXPECT_EQ(state(), "vec vec ve- ve-");
+    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), 101, false, false);
+    assignment->UpdateMenuBar(bar);
+    EXPECT_EQ(state(), "ve- v-- v-- v--");
 }

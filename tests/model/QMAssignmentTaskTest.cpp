@@ -107,7 +107,7 @@ TEST_F(AssignmentTasks, AStoppedLoadLeavesNothingAndTheNextPairsEachStoryOnce)
     // The edited package is read after the original: stop while reading it.
     std::atomic<int> entries{0};
     QMAssignmentPackage::Testing::SetBetweenEntries([&] {
-        if (++entries == PackageEntries().size() + 3) tasks->Last()->Stop();
+        if (++entries == static_cast<int>(PackageEntries().size()) + 3) tasks->Last()->Stop();
     });
     assignment->Load(true);
     ASSERT_TRUE(WaitFor([&] { return tasks->Last() && tasks->Last()->HasEnded(); }));
