@@ -279,6 +279,9 @@ TEST_F(LoneAssignment, ASaveThatFailsAtAnyStepLeavesBothFilesAsTheyWereAndStaysD
          [](LoneAssignment& t) { WriteFile(t.Path("Frettled.idml"), "PK damaged"); },
          {}},
         {"a full disk", {}, {}, true},
+        {"a current story that does not store",
+         [](LoneAssignment& t) { t.Story(QStringLiteral("u3"))->cp_Document(nullptr); },
+         {}},
         {"a story ID that names a path",
          [](LoneAssignment& t) {
              t.Story(QStringLiteral("u3"))->cp_ID(QStringLiteral("../u3"));
