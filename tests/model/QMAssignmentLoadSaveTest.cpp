@@ -279,6 +279,14 @@ TEST_F(LoneAssignment, ASaveThatFailsAtAnyStepLeavesBothFilesAsTheyWereAndStaysD
          [](LoneAssignment& t) { WriteFile(t.Path("Frettled.idml"), "PK damaged"); },
          {}},
         {"a full disk", {}, {}, true},
+        {"a story file that cannot be written back (its entry is no XML)",
+         [](LoneAssignment& t) {
+             std::vector<qmtest::PackageEntry> entries = PackageEntries();
+             for (qmtest::PackageEntry& entry : entries)
+                 if (entry.name == QLatin1String("Stories/Story_u3.xml")) entry.bytes = "<idPkg:Story";
+             qmtest::WritePackage(t.Path("Frettled.idml"), entries);
+         },
+         {}},
         {"a current story that does not store",
          [](LoneAssignment& t) { t.Story(QStringLiteral("u3"))->cp_Document(nullptr); },
          {}},

@@ -142,3 +142,30 @@ TEST_F(AssignmentTasks, TheSaveQuestionAnswersFromTheSaveItStarted)
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().textKey, "SaveAssignment");
 }
+
+TEST_F(AssignmentTasks, AStoppedSaveLeavesBothFilesAsTheyWereAndTheAssignmentDirty)
+{
+    OpenAndLoad();
+    ASSERT_TRUE(WriteFile(Path("Notes.xml"), "<Notes/>"));
+    ASSERT_TRUE(assignment->cp_Notes()->Load(
+        QStringLiteral("<Notes><Note id=\"1\" SpreadIdx=\"1\" left=\"10\" top=\"10\" right=\"80\" "
+                       "bottom=\"60\" Red=\"1\" Green=\"2\" Blue=\"3\">Look</Note></Notes>")));
+    Type(QStringLiteral("u2"), QStringLiteral("S"));
+    const QByteArray package = Bytes("Frettled.idml");
+    const QByteArray notes = Bytes("Notes.xml");
+    VizuModule_Log::TestCapture quiet;
+    std::atomic<int> entries{0};
+    QMAssignmentPackage::Testing::SetBetweenEntries([&] {
+        if (++entries == 4) tasks->Last()->Stop();
+    });
+    assignment->Save(true);
+    ASSERT_TRUE(WaitFor([&] { return tasks->Last() && tasks->Last()->HasEnded(); }));
+    QMAssignmentPackage::Testing::SetBetweenEntries({});
+    EXPECT_TRUE(tasks->Last()->IsCanceled());
+    EXPECT_FALSE(assignment->LastSaveSucceeded());
+    EXPECT_EQ(Bytes("Frettled.idml"), package);
+    EXPECT_EQ(Bytes("Notes.xml"), notes);
+    EXPECT_TRUE(assignment->IsDirty());
+    EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("SaveAssignment")));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(".saving-").isEmpty());
+}
