@@ -140,7 +140,6 @@ protected:
         member = AddMember(session);
         ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kSpread}));
         ASSERT_EQ(member->cp_Spreads()->GetDataBound(), 0);
-        member->SetDirty();
         for (const int code : {0, 1, 1000})
             session->SetChanged(code, false);
         member->SetChanged(1000, false);
@@ -172,6 +171,8 @@ TEST_F(StoppedTask, AStoppedLoadForgetsWhatItLoadedAndMarksTheAssignmentsCode)
 
 TEST_F(StoppedTask, AStoppedSaveChangesNothing)
 {
+    member->SetDirty();
+    member->SetChanged(1000, false);
     Stop(12);
     EXPECT_TRUE(session->GetCurrentFrettleSet()->IsOpen());
     EXPECT_EQ(session->GetCurrentFrettleSet()->GetCurrentAssignment(), member);
