@@ -20,6 +20,7 @@ const QString kSignature = QStringLiteral("DOCUMENT");
 constexpr int32_t kSignatureAt = 16;
 constexpr int32_t kSignatureLength = 8;
 constexpr int32_t kSkippedAfterByteOrder = 4;
+constexpr int32_t kHeaderLength = 37;
 constexpr uint8_t kBigEndian = 2;
 constexpr int32_t kLowestVersion = 30;
 // A designmap is a few kilobytes; anything far larger is not one.
@@ -42,7 +43,11 @@ bool IsZipFile(const FolderItemPtr& file)
 
 QMInDesignDocument::QMInDesignDocument(const FolderItemPtr& file) : p_File(file)
 {
-    if (p_File) p_Title = p_File->BaseName();
+    if (!p_File) return;
+    // The name up to its last dot: ".indd" has no title.
+    const QString name = p_File->Name();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    p_Title = dot < 0 ? name : name.left(dot);
 }
 
 bool QMInDesignDocument::IsValid()
@@ -57,7 +62,7 @@ bool QMInDesignDocument::IsValid()
         return false;
     }
     const Header header = ReadHeader(p_File);
-    if (!VizuModule_Strings::Matches(header.signature, kSignature) ||
+    if (!header.complete || !VizuModule_Strings::Matches(header.signature, kSignature) ||
         int64_t{header.major} * 10 + header.minor < kLowestVersion) {
         Refuse(QStringLiteral("DocumentNotCompatible"));
         return false;
@@ -81,6 +86,7 @@ QMInDesignDocument::Header QMInDesignDocument::ReadHeader(const FolderItemPtr& f
     reader.JumpBy(kSkippedAfterByteOrder);
     header.major = reader.NextInt32(littleEndian);
     header.minor = reader.NextInt32(littleEndian);
+    header.complete = reader.GetLength() >= kHeaderLength;
     return header;
 }
 
@@ -106,6 +112,7 @@ std::optional<QMInDesignDocument::Header> QMInDesignDocument::ReadPackageHeader(
             if (parts.size() >= 2) header.minor = parts.value(1).toInt(&minorOk);
             if (!majorOk || !minorOk) return std::nullopt;
             header.signature = kSignature;
+            header.complete = true;
             return header;
         } catch (const XmlException& e) {
             VizuModule_Log::Print(e, QStringLiteral("QMInDesignDocument.ReadHeader"));

@@ -25,6 +25,9 @@ public:
         QString signature;
         int32_t major = 0;
         int32_t minor = 0;
+        // False for a file cut short inside the header, whose missing
+        // bytes read as nothing: never a document.
+        bool complete = false;
     };
 
     explicit QMInDesignDocument(const FolderItemPtr& file);
