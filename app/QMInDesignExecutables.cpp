@@ -94,6 +94,17 @@ QMInDesignExecutables::Event_AddInDesignExecutable(const Variant&, const std::sh
 
 void QMInDesignExecutables::Event_Loaded()
 {
+    FillMenuAttributes();
+}
+
+void QMInDesignExecutables::Load()
+{
+    VizuInDesignExecutables::Load();
+    FillMenuAttributes();
+}
+
+void QMInDesignExecutables::FillMenuAttributes()
+{
     for (const QString& key : {kMenusInstalled, kMenusInstallRequested})
         if (Attrib(key).ToText().isEmpty()) Attrib(key, false);
 }

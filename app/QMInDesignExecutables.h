@@ -30,6 +30,9 @@ public:
     // Tears the shared list down (nothing is saved) and forgets it.
     static void ClearInstance();
 
+    using VizuInDesignExecutables::Load;
+    // A list that was scanned in place of its file gets the menu attributes too.
+    void Load() override;
     QStringList AttribKeys() override;
     void AddInDesignExecutableAsXML(const XmlNode& node) override;
     std::shared_ptr<VizuInDesignExecutable> AddInDesignExecutableAsPath(const QString& path,
@@ -69,6 +72,8 @@ private:
                                              double version, const QString& versionText);
     QMInDesignExecutablePtr EntryByID(const Variant& id);
     bool AttribBool(const QString& key);
+    // Missing menu attributes become False.
+    void FillMenuAttributes();
 
     static inline std::shared_ptr<QMInDesignExecutables> p_Instance;
     static inline std::mutex p_InstanceMutex;
