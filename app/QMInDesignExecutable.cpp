@@ -157,11 +157,12 @@ bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestar
 
 bool QMInDesignExecutable::RunMenusTask(const DictionaryPtr& data, bool install)
 {
-    if (!data) throw NilObjectException(QStringLiteral("QMTask.RunTask : There is no task data."));
-    const auto executable = data->Value(kExecutableKey).ToObjectAs<QMInDesignExecutable>();
-    if (!executable)
-        throw TypeMismatchException(
+    const auto executable = data ? data->Value(kExecutableKey).ToObjectAs<QMInDesignExecutable>() : nullptr;
+    if (!executable) {
+        VizuModule_Log::LogError(
             QStringLiteral("QMTask.RunTask : The task data \"InDesignExecutable\" holds no installation."));
+        return false;
+    }
     const auto outcome = data->Value(kOutcomeKey).ToObjectAs<MenusTaskOutcome>();
     bool placed = false;
     try {
