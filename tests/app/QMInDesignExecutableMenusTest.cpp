@@ -4,6 +4,7 @@
 // user may not write, and placed whatever the bundle's path holds.
 #include "common/AccessRights.h"
 #include "LayoutInstallationsSupport.h"
+#include "library/core/VizuConstUtil_System.h"
 
 #include <QDirIterator>
 #include <QStandardPaths>
@@ -156,6 +157,86 @@ TEST_F(InDesignMenusTest, AFolderTheUserMayNotWriteWithoutAnAdministratorRouteFa
         errors[2].contains(QStringLiteral("Script menu installer script experienced an error: mkdir")));
     EXPECT_TRUE(errors[3].endsWith(QStringLiteral("Task failed, couldn't place menu script.")));
     EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(' ').toStdString();
+}
+
+// An administrator prompt in place of pkexec: it records each request, refuses
+// when told to, and otherwise stands for the administrator's rights by making
+// the folder writable before it runs the command.
+class AdministratorPromptTest : public InDesignMenusTest
+{
+protected:
+    void SetUp() override
+    {
+        InDesignMenusTest::SetUp();
+        const QString bin = Path(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        prompt = bin + QStringLiteral("/pkexec");
+        sessiontest::WriteText(prompt, QStringLiteral("#!/bin/sh\n"
+                                                      "echo \"$@\" >> \"$0.calls\"\n"
+                                                      "[ -n \"$QMTEST_REFUSE\" ] && exit 126\n"
+                                                      "chmod u+w \"$QMTEST_FOLDER\" || exit 1\n"
+                                                      "exec \"$@\"\n"));
+        QFile::setPermissions(prompt,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + m_path);
+        qputenv("QMTEST_FOLDER", StartupScripts(bundle).toLocal8Bit());
+        VizuConstUtil_System::Testing::ForgetAuthorization();
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(StartupScripts(bundle),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", m_path);
+        qunsetenv("QMTEST_FOLDER");
+        qunsetenv("QMTEST_REFUSE");
+        VizuConstUtil_System::Testing::ForgetAuthorization();
+        InDesignMenusTest::TearDown();
+    }
+    bool InstallIntoReadOnlyFolder()
+    {
+        EXPECT_TRUE(
+            QFile::setPermissions(StartupScripts(bundle), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        return entry->InstallMenus(true, true, false);
+    }
+    int Prompts() const
+    {
+        return qmtest::ReadText(prompt + QStringLiteral(".calls")).count(QLatin1Char('\n'));
+    }
+    QStringList CallbackErrors() const
+    {
+        return Lines(Level::Error).filter(QStringLiteral("QMInDesignExecutable.InstallMenus_Callback"));
+    }
+
+    QString prompt;
+
+private:
+    QByteArray m_path;
+};
+
+TEST_F(AdministratorPromptTest, TheAdministratorsConsentPlacesTheScriptWhereTheUserMayNotWrite)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    EXPECT_TRUE(InstallIntoReadOnlyFolder());
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_TRUE(QFile::exists(InstalledScript(bundle)));
+    EXPECT_EQ(State(), (QStringList{"True", program}));
+    EXPECT_TRUE(CallbackErrors().isEmpty()) << CallbackErrors().join('\n').toStdString();
+    EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(' ').toStdString();
+}
+
+TEST_F(AdministratorPromptTest, ADismissedPromptFailsTheInstallAndIsNotAskedAgain)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    qputenv("QMTEST_REFUSE", "1");
+    const QStringList before = State();
+    EXPECT_FALSE(InstallIntoReadOnlyFolder());
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(State(), before);
+    const QStringList errors = CallbackErrors();
+    ASSERT_EQ(errors.size(), 3) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("Failed to run menu installer script as admin.")));
+    EXPECT_TRUE(errors[2].endsWith(QStringLiteral("Task failed, couldn't place menu script.")));
 }
 
 TEST_F(InDesignMenusTest, AWritableFolderIsNeverEscalated)
