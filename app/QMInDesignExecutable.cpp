@@ -11,6 +11,9 @@
 #include "scripting/QMModule_Extendscript.h"
 
 #include <atomic>
+#include <chrono>
+#include <QElapsedTimer>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,8 +21,10 @@ namespace {
 const QString kExecutableKey = QStringLiteral("InDesignExecutable");
 // Where the task hands its outcome to the InstallMenus that waits for it.
 const QString kOutcomeKey = QStringLiteral("MenusTaskOutcome");
+const QString kSentinelKey = QStringLiteral("MenusTaskSentinel");
 const QString kSuccess = QStringLiteral("SUCCESS");
 constexpr int32_t kWaitSlice = 50;
+constexpr int32_t kLongestIdleWait = 10000;
 
 QString Line(const char* method, const QString& message)
 {
@@ -32,6 +37,24 @@ class MenusTaskOutcome : public Object
 {
 public:
     std::atomic<int> value{0};
+};
+
+// Lives only in the task's data: once the task lets its data go without an
+// outcome (it never ran its job), the waiting side stops waiting.
+class MenusTaskSentinel : public Object
+{
+public:
+    explicit MenusTaskSentinel(std::shared_ptr<MenusTaskOutcome> outcome) : m_outcome(std::move(outcome)) {}
+    ~MenusTaskSentinel() override
+    {
+        int none = 0;
+        m_outcome->value.compare_exchange_strong(none, 2);
+    }
+    MenusTaskSentinel(const MenusTaskSentinel&) = delete;
+    MenusTaskSentinel& operator=(const MenusTaskSentinel&) = delete;
+
+private:
+    std::shared_ptr<MenusTaskOutcome> m_outcome;
 };
 
 // The temporary files of one run, deleted when it ends.
@@ -124,12 +147,13 @@ bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestar
 #else
     try {
         if (install == MenusInstalled(true)) return true;
-        const auto data = std::make_shared<Dictionary>();
+        auto data = std::make_shared<Dictionary>();
         data->SetValue(kExecutableKey, Variant(shared_from_this()));
         data->SetValue(kRequireInDesignRestart, requireInDesignRestart);
         if (!install) data->SetValue(kTempUninstall, tempUninstall);
         const auto outcome = std::make_shared<MenusTaskOutcome>();
         data->SetValue(kOutcomeKey, Variant(outcome));
+        data->SetValue(kSentinelKey, Variant(std::make_shared<MenusTaskSentinel>(outcome)));
 
         const QString name =
             install ? QStringLiteral("InstallInDesignMenus") : QStringLiteral("UninstallInDesignMenus");
@@ -138,14 +162,21 @@ bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestar
                                                            : QStringLiteral("Busy_UninstallInDesignMenus"),
                                                    false);
         VizuModule_Tasks::StartTask(install ? 14 : 15, name, data, message, false);
-        // A task that waited behind another has not been waited for yet.
-        while (outcome->value == 0 && VizuModule_Tasks::IsTaskRunning())
+        // A task that waited behind another has not been waited for yet. One
+        // that never runs its job lets its data, and so the sentinel, go;
+        // should anything hold on to it, a long spell without a running task ends the wait.
+        data.reset();
+        QElapsedTimer idle;
+        idle.start();
+        while (outcome->value == 0 && idle.elapsed() < kLongestIdleWait) {
             VizuModule_Tasks::ProcessEvents(kWaitSlice);
-        if (outcome->value == 1) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (VizuModule_Tasks::IsTaskRunning()) idle.restart();
+        }
         if (outcome->value == 0)
             VizuModule_Log::LogError(
                 Line("InstallMenus", QStringLiteral("The menu task ended without an outcome.")));
-        return false;
+        return outcome->value == 1;
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {

@@ -1,6 +1,7 @@
 // The choice of installation per job against the user's preferred one, on
 // real layout-host bundles of versions 7.0.4 (CS5), 7.5.3 (CS5.5) and 8.0.0
 // (CS6), with the dialogs' texts in English and German.
+#include "framework/OpenDialog.h"
 #include "LayoutInstallationsSupport.h"
 
 #include <QtEndian>
@@ -159,6 +160,32 @@ TEST_F(InDesignChoiceTest, TheDialogsFillTheirGroupsInEnglishAndGerman)
             EXPECT_FALSE(dialogs[0].showAlternate);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InDesignChoiceTest, AnApplicationPickedInTheOpenDialogIsAddedOnce)
+{
+    const QString bundle = Install(QStringLiteral("Layouthost"), QStringLiteral("7.5.3"));
+    const auto list = QMInDesignExecutables::GetNewInstance(7, false);
+    NewSession();
+    FolderItemPtr answer;
+    OpenDialog::SetTestScript([&](const OpenDialog::Request& request) {
+        EXPECT_EQ(request.pick, OpenDialog::e_Pick::Bundle);
+        return answer;
+    });
+    EXPECT_FALSE(list->AddInDesignExecutable());
+    answer = FolderItem::FromPath(bundle);
+    EXPECT_TRUE(list->AddInDesignExecutable());
+    EXPECT_TRUE(list->AddInDesignExecutable());
+    answer = FolderItem::FromPath(Path(QStringLiteral("sets")));
+    EXPECT_FALSE(list->AddInDesignExecutable());
+    OpenDialog::SetTestScript({});
+    ASSERT_EQ(list->GetDataValues().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QMInDesignExecutable>(list->GetDataValues().front()));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("prefs/Quillmate.InDesignVersions"))));
 }
 
 } // namespace
