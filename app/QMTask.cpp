@@ -1,5 +1,6 @@
 #include "app/QMTask.h"
 
+#include "app/QMInDesignExecutable.h"
 #include "app/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -106,10 +107,9 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
         return assignment()->SendBack_TaskCallback(file);
     }
     case 14:
-        return NotBuiltYet(QStringLiteral("QMTask.RunTask"), QStringLiteral("Installing the InDesign menus"));
+        return QMInDesignExecutable::RunMenusTask(p_Data, true);
     case 15:
-        return NotBuiltYet(QStringLiteral("QMTask.RunTask"),
-                           QStringLiteral("Uninstalling the InDesign menus"));
+        return QMInDesignExecutable::RunMenusTask(p_Data, false);
     case 16:
         ShowBusyProgress(QStringLiteral("Busy_RescanInDesignVersions"), 350, 50);
         return session->RefreshInDesignVersions_TaskCallback();

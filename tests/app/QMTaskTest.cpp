@@ -46,6 +46,8 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
         // Empty: the key leaves the progress record alone.
         QString title;
         int width;
+        // The rescan runs in any session; every other job needs what is not built yet.
+        bool succeeds = false;
     };
     const auto file = std::make_shared<Dictionary>();
     file->SetValue(QStringLiteral("AssignmentFile"), Variant(MakeFolder(QStringLiteral("Back.qmas"))));
@@ -66,7 +68,7 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
         {13, QStringLiteral("Packaging Assignment..."), 250},
         {14, {}, 0},
         {15, {}, 0},
-        {16, QStringLiteral("Detecting InDesign® Versions..."), 350},
+        {16, QStringLiteral("Detecting InDesign® Versions..."), 350, true},
         {17, {}, 0},
     };
     for (const Case& test : cases) {
@@ -74,11 +76,13 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
         log.Clear();
         const auto task = NewTask(test.key, test.key == 13 ? file : std::make_shared<Dictionary>());
         ASSERT_TRUE(task);
-        // Nothing can succeed before the assignment and the Frettle Sets are built.
-        EXPECT_FALSE(task->RunTask(test.key));
-        EXPECT_EQ(task->GetResult(), VizuModule_Tasks::e_TaskResult::Failed);
+        EXPECT_EQ(task->RunTask(test.key), test.succeeds);
+        EXPECT_EQ(task->GetResult(), test.succeeds ? VizuModule_Tasks::e_TaskResult::Succeeded
+                                                   : VizuModule_Tasks::e_TaskResult::Failed);
         EXPECT_EQ(Lines(Level::Warning).filter(QStringLiteral("QMTask.RunTask")),
-                  QStringList{QStringLiteral("QMTask.RunTask : Failed to run task: %1").arg(test.key)});
+                  test.succeeds
+                      ? QStringList()
+                      : QStringList{QStringLiteral("QMTask.RunTask : Failed to run task: %1").arg(test.key)});
         const auto record = task->GetProgressDialogProperties();
         if (test.title.isEmpty()) {
             EXPECT_EQ(record, nullptr);
