@@ -8,6 +8,7 @@
 
 #include "app/QMMenuBar.h"
 #include "app/QMSession.h"
+#include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -129,11 +130,7 @@ protected:
         VizuModule_FolderItem::g_TempFolder = FolderItem::FromPath(Path(QStringLiteral("temp")));
         VizuModule_FolderItem::g_AppResourcesFolder = FolderItem::FromPath(Path(QStringLiteral("resources")));
         VizuConstUtil_Busy::Setup();
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        qmtest::UseEnglishTextsQuietly();
         VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
                                                           const VizuGUIConstUtil_UI::DialogRequest& request) {
             const std::lock_guard lock(m_DialogLock);
