@@ -98,6 +98,15 @@ private:
     QStringList* m_Journal;
 };
 
+// A spread file with one page, for an assignment's spreads.
+inline const QString kOnePageSpread =
+    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
+<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
+<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
+</Spread>
+</idPkg:Spread>)");
+
 // The menu bar after the session's user-interface set-up: the built tree with
 // the insert-character group above "EditSep_HiddenChars".
 inline std::shared_ptr<QMMenuBar> MenuBarAsSetUp()
