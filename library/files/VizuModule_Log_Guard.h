@@ -28,19 +28,15 @@ template <typename Work> void Guard(const QString& method, Work&& work)
 // As Guard, but an XML or XML DOM error is logged in its own form.
 template <typename Work> void GuardXml(const QString& method, Work&& work)
 {
-    try {
-        std::forward<Work>(work)();
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        Print(e, method);
-    } catch (const XmlDomException& e) {
-        Print(e, method);
-    } catch (const RuntimeException& e) {
-        Print(e, method);
-    }
+    Guard(method, [&] {
+        try {
+            std::forward<Work>(work)();
+        } catch (const XmlException& e) {
+            Print(e, method);
+        } catch (const XmlDomException& e) {
+            Print(e, method);
+        }
+    });
 }
 
 } // namespace VizuModule_Log
