@@ -15,13 +15,6 @@ using namespace sessiontest;
 
 namespace {
 
-const QString kSpread = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
-<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
-<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
-</Spread>
-</idPkg:Spread>)");
-
 class TaskDispatch : public SessionFixture
 {
 protected:
@@ -142,7 +135,7 @@ protected:
         ASSERT_TRUE(
             session->GetCurrentFrettleSet()->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
         member = AddMember(session);
-        ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kSpread}));
+        ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kOnePageSpread}));
         ASSERT_EQ(member->cp_Spreads()->GetDataBound(), 0);
         for (const int code : {0, 1, 1000})
             session->SetChanged(code, false);

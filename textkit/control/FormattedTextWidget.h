@@ -548,6 +548,9 @@ private:
     // update timer's next tick: lines broken again after typing, their
     // selection marks after a Shift key.
     void composeForKeys();
+    // Left and Right: the selection collapsed to its edge, or a character or
+    // word further.
+    void moveHorizontally(int32_t direction);
     // Up and Down: the selection collapsed, then a line or paragraph further.
     void moveVertically(int32_t direction);
     // The caret's rectangle in control pixels.

@@ -3,16 +3,14 @@
 // edge; the Shift-press that extends the selection at once; the wheel.
 
 #include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 
 namespace {
 
-FTDocument& Document(const FTDocumentPtr& document, const char* where)
-{
-    return FTRequire(document, QStringLiteral("FormattedText.%1: the document").arg(QLatin1String(where)));
-}
+using FTControlRequire::Document;
 
 // Same place and same side of it; none only matches none.
 bool Same(const FTInsertionOffsetPtr& a, const FTInsertionOffsetPtr& b)
