@@ -10,6 +10,7 @@
 #include "textkit/pictures/FTCustom.h"
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/undo/FTCUndoManager.h"
+#include "textkit/undo/FTCUndoMove.h"
 
 #include <algorithm>
 #include <atomic>
@@ -245,39 +246,41 @@ bool FormattedTextWidget::handleMoveContent(const FTInsertionOffsetPtr& start,
         if (const FTParagraphPtr paragraph = document.getParagraph(i)) paragraph->makeDirty();
     const QString xml = document.getXML(start.get(), end.get());
 
+    // The source goes first; a destination behind it moves up by what went,
+    // so the copy lands where it was dropped and its ends are known exactly.
     FTInsertionOffsetPtr target = destination->clone();
     if (*target > *end) {
-        document.deselectAll();
-        document.clearResizePicture();
-        setInsertionPoint(target.get(), false);
-        const InsertionMark mark = MarkInsertion(document, target);
-        insertXML(xml);
-        FTInsertionOffsetPtr newEnd = InsertedEnd(document, mark);
-        if (target->paragraph == start->paragraph && target->paragraph == end->paragraph) {
-            document.deleteSegment(start.get(), end.get());
-            const int32_t count = end->offset - start->offset;
-            target->offset -= count;
-            newEnd->offset -= count;
-            document.selectSegment(target, newEnd);
+        if (target->paragraph == end->paragraph) {
+            target->offset = start->offset + (target->offset - end->offset);
+            target->paragraph = start->paragraph;
         } else {
-            document.selectSegment(target->clone(), newEnd);
-            document.deleteSegment(start.get(), end.get());
-            document.findSelectionRange();
+            target->paragraph -= end->paragraph - start->paragraph;
         }
-    } else {
-        document.selectSegment(start->clone(), end->clone());
-        document.deleteSelected();
-        setInsertionPoint(target.get(), false);
-        const InsertionMark mark = MarkInsertion(document, target);
-        insertXML(xml);
-        document.selectSegment(target->clone(), InsertedEnd(document, mark));
     }
+    document.deselectAll();
+    document.clearResizePicture();
+    document.deleteSegment(start.get(), end.get());
+    setInsertionPoint(target.get(), false);
+    const InsertionMark mark = MarkInsertion(document, target);
+    const FTParagraphPtr destinationParagraph = document.getParagraph(target->paragraph);
+    const FTUtilities::ParagraphAttributes destinationAttributes =
+        destinationParagraph ? destinationParagraph->getParagraphAttributes()
+                             : FTUtilities::ParagraphAttributes{};
+    insertXML(xml);
+    document.selectSegment(target->clone(), InsertedEnd(document, mark));
     update(true, true, 0);
     FTInsertionOffsetPtr newStart;
     FTInsertionOffsetPtr newEnd;
     document.getSelectionRange(newStart, newEnd);
-    FTRequire(getUndoManager(), QStringLiteral("FormattedText.handleMoveContent: the undo manager"))
-        .saveMove(start, newStart, newEnd, xml, startAttributes, endAttributes);
+    FTCUndoManager& undo =
+        FTRequire(getUndoManager(), QStringLiteral("FormattedText.handleMoveContent: the undo manager"));
+    undo.saveMove(start, newStart, newEnd, xml, startAttributes, endAttributes);
+    // The record is on top, or right below the empty typing record after it.
+    for (int32_t depth = 0; depth < 2; ++depth)
+        if (const auto move = std::dynamic_pointer_cast<FTCUndoMove>(undo.peek(depth))) {
+            move->destinationPa = destinationAttributes;
+            break;
+        }
     return true;
 }
 

@@ -61,6 +61,9 @@ TEST_F(FormattedTextWidgetDropTest, OwnDragMovesAndIsUndoneToTheOriginal)
         {"a[bc]de^f", "ade[bc]f"},         {"a^bcd[ef]", "a[ef]bcd"},
         {"a[bc]d\nef^g", "ad\nef[bc]g"},   {"ab\nc^d\ne[fg]", "ab\nc[fg]d\ne"},
         {"a[b\nc]d\ne^f", "ad\ne[b\nc]f"},
+        {"a[b\nc]de^f", "ade[b\nc]f"},
+        {"x\na[bc]d\ne^f", "x\nad\ne[bc]f"},
+        {"a^b\nc[d\ne]f", "a[d\ne]b\ncf"},
     };
     for (const Case& c : cases) {
         const auto data = OwnDrag(QString::fromUtf8(c.start));
