@@ -455,8 +455,14 @@ public:
     // Kit XML or text on the clipboard, not read-only.
     virtual bool isPasteActionAvailable() const;
     virtual bool isClearActionAvailable() const;
-    // Enables the available Edit entries of the menu model (never disables
-    // one), names Undo and Redo after their steps, then EnableMenuItems. The
+    // Two lines: key strokes and updates, each with its count, total and
+    // average seconds (0 without any).
+    QString getOptimizationData() const;
+    int32_t updateCallsTotal = 0;
+    double updateTimeTotal = 0.0; // microseconds
+    // Enables the available Edit entries of the menu model (one whose
+    // automatic enabling is off, as while the control has the focus, starts
+    // disabled), names Undo and Redo after their steps, then EnableMenuItems. The
     // window runs it on its focus control before a menu opens or a shortcut acts.
     Q_INVOKABLE virtual void callEnableMenuItems();
     // The menu handlers, found by name; each answers True (handled).

@@ -214,12 +214,27 @@ bool FormattedTextWidget::isClearActionAvailable() const
     return isCutActionAvailable();
 }
 
+QString FormattedTextWidget::getOptimizationData() const
+{
+    const auto line = [](const QString& label, int32_t count, double microseconds) {
+        const double seconds = microseconds / 1000000.0;
+        const double average = count > 0 ? seconds / count : 0.0;
+        return label + QString::number(count) + QStringLiteral(" Total time = ") +
+               QString::number(seconds, 'f', 9) + QStringLiteral(" Average Time = ") +
+               QString::number(average, 'f', 9) + QLatin1Char('\n');
+    };
+    return line(QStringLiteral("Key strokes = "), keyStrokesTotal, keyTimeTotal) +
+           line(QStringLiteral("Updates = "), updateCallsTotal, updateTimeTotal);
+}
+
 void FormattedTextWidget::callEnableMenuItems()
 {
     if (const MenuItemPtr bar = getMenuBar()) {
+        // An entry whose automatic enabling is off starts disabled, as the
+        // framework leaves it before this runs; the menu model does not.
         const auto enable = [&bar](const char* name, bool available) {
             const MenuItemPtr entry = FindEntry(*bar, QLatin1String(name));
-            if (entry && available) entry->SetEnabled(true);
+            if (entry && (available || !entry->AutoEnable())) entry->SetEnabled(available);
             return entry;
         };
         enable("EditClear", isClearActionAvailable());

@@ -194,6 +194,20 @@ TEST_F(FormattedTextWidgetClipboardTest, PasteAndCutOverAProtectedMarkerAreRefus
     EXPECT_EQ(warnings.keys, QStringList{QStringLiteral("CannotDeleteSelection")});
 }
 
+TEST_F(FormattedTextWidgetClipboardTest, TheTimingReportShowsSecondsAndAveragesWithoutDividingByZero)
+{
+    EXPECT_EQ(control->getOptimizationData(),
+              QStringLiteral("Key strokes = 0 Total time = 0.000000000 Average Time = 0.000000000\n"
+                             "Updates = 0 Total time = 0.000000000 Average Time = 0.000000000\n"));
+    control->keyStrokesTotal = 4;
+    control->keyTimeTotal = 2000000.0;
+    control->updateCallsTotal = 2;
+    control->updateTimeTotal = 500.0;
+    EXPECT_EQ(control->getOptimizationData(),
+              QStringLiteral("Key strokes = 4 Total time = 2.000000000 Average Time = 0.500000000\n"
+                             "Updates = 2 Total time = 0.000500000 Average Time = 0.000250000\n"));
+}
+
 // ---- The Edit menu ---------------------------------------------------------------------------
 
 class EditMenuTest : public FormattedTextWidgetClipboardTest
