@@ -126,13 +126,20 @@ void FormattedTextWidget::editPasteAction()
         // Only the two flavours the control inserts; anything else (RTF, a
         // picture) would insert nothing and must leave no trace.
         const QMimeData* data = Clipboard() ? Clipboard()->mimeData() : nullptr;
-        if (data && data->hasFormat(kKitXmlMimeType)) {
-            const QString xml = QString::fromUtf8(data->data(kKitXmlMimeType));
-            if (xml.isEmpty()) return;
-            insertXML(xml);
-        } else if (data && data->hasText() && !data->text().isEmpty()) {
-            insertText(data->text());
-        } else {
+        try {
+            if (data && data->hasFormat(kKitXmlMimeType)) {
+                const QString xml = QString::fromUtf8(data->data(kKitXmlMimeType));
+                if (xml.isEmpty()) return;
+                insertXML(xml);
+            } else if (data && data->hasText() && !data->text().isEmpty()) {
+                insertText(data->text());
+            } else {
+                return;
+            }
+        } catch (const std::exception& e) {
+            // Any program can put our flavour there: kit XML that does not
+            // read is refused before anything changes.
+            VizuModule_Log::Print(e, QStringLiteral("FormattedText.editPasteAction"));
             return;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "FormattedTextWidget.h"
 #include "framework/FolderItem.h"
+#include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -146,7 +148,13 @@ void FormattedTextWidget::dropEvent(QDropEvent* event)
 {
     setInhibitUpdates(false);
     const QPoint at = event->position().toPoint();
-    callDropObject(event->mimeData(), static_cast<int32_t>(event->proposedAction()), at.x(), at.y());
+    try {
+        callDropObject(event->mimeData(), static_cast<int32_t>(event->proposedAction()), at.x(), at.y());
+    } catch (const std::exception& e) {
+        // Kit XML from any program that does not read, and any other error:
+        // logged, and nothing more is inserted.
+        VizuModule_Log::Print(e, QStringLiteral("FormattedText.callDropObject"));
+    }
     // The source deletes nothing: a move was done here.
     event->setDropAction(Qt::CopyAction);
     event->accept();

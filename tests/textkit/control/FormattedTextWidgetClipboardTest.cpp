@@ -137,6 +137,20 @@ TEST_F(FormattedTextWidgetClipboardTest, AvailabilityByFlavourAndNothingPastedLe
     }
 }
 
+TEST_F(FormattedTextWidgetClipboardTest, KitXmlThatDoesNotReadIsRefusedBeforeAnythingChanges)
+{
+    Load(*control, QStringLiteral("a[bc]d"));
+    PutOnClipboard([](QMimeData& d) {
+        d.setData(kKit, "<root><Paragraphs><FTParagraph");
+        d.setText(QStringLiteral("text"));
+    });
+    control->events.clear();
+    control->editPasteAction();
+    EXPECT_EQ(State(*control), QStringLiteral("a[bc]d"));
+    EXPECT_FALSE(Undoable());
+    EXPECT_EQ(control->Count(QStringLiteral("TextChanged")), 0);
+}
+
 TEST_F(FormattedTextWidgetClipboardTest, CutAndClearAreRecordedAndUndoneExactly)
 {
     for (const bool cut : {true, false}) {

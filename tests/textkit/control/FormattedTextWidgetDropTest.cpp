@@ -58,12 +58,10 @@ TEST_F(FormattedTextWidgetDropTest, OwnDragMovesAndIsUndoneToTheOriginal)
         const char* after;
     };
     const Case cases[] = {
-        {"a[bc]de^f", "ade[bc]f"},         {"a^bcd[ef]", "a[ef]bcd"},
-        {"a[bc]d\nef^g", "ad\nef[bc]g"},   {"ab\nc^d\ne[fg]", "ab\nc[fg]d\ne"},
-        {"a[b\nc]d\ne^f", "ad\ne[b\nc]f"},
-        {"a[b\nc]de^f", "ade[b\nc]f"},
-        {"x\na[bc]d\ne^f", "x\nad\ne[bc]f"},
-        {"a^b\nc[d\ne]f", "a[d\ne]b\ncf"},
+        {"a[bc]de^f", "ade[bc]f"},           {"a^bcd[ef]", "a[ef]bcd"},
+        {"a[bc]d\nef^g", "ad\nef[bc]g"},     {"ab\nc^d\ne[fg]", "ab\nc[fg]d\ne"},
+        {"a[b\nc]d\ne^f", "ad\ne[b\nc]f"},   {"a[b\nc]de^f", "ade[b\nc]f"},
+        {"x\na[bc]d\ne^f", "x\nad\ne[bc]f"}, {"a^b\nc[d\ne]f", "a[d\ne]b\ncf"},
     };
     for (const Case& c : cases) {
         const auto data = OwnDrag(QString::fromUtf8(c.start));
@@ -203,6 +201,14 @@ TEST_F(FormattedTextWidgetDropTest, RedrawsComeBackAfterARefusedEnterALeaveAndAD
     QApplication::sendEvent(control.get(), &drop);
     EXPECT_FALSE(control->isUpdateInhibited());
     EXPECT_EQ(Plain(State(*control)), QStringLiteral("T"));
+
+    // Kit XML of another program that does not read: logged, nothing goes in.
+    QMimeData broken;
+    broken.setData(FormattedTextWidget::kKitXmlMimeType, "<root><Paragraphs><FTParagraph");
+    QDropEvent brokenDrop(QPointF(10, 10), Qt::CopyAction, &broken, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control.get(), &brokenDrop);
+    EXPECT_EQ(Plain(State(*control)), QStringLiteral("T"));
+    EXPECT_FALSE(control->isUpdateInhibited());
 
     // A paint after a refused enter draws the new text.
     control->hostEvents().DragEnter = [](const QMimeData*, int32_t) { return true; };
