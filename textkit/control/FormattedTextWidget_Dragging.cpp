@@ -125,11 +125,6 @@ bool FormattedTextWidget::handlePictureResize(int32_t x, int32_t y)
     return true;
 }
 
-QDrag* FormattedTextWidget::handleContentDrag(int32_t, int32_t, bool)
-{
-    return nullptr;
-}
-
 // ---- The wheel --------------------------------------------------------------------------------
 
 bool FormattedTextWidget::callMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY)

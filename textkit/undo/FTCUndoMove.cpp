@@ -42,7 +42,7 @@ void FTCUndoMove::undo()
 {
     FTDocument& document = requireDoc();
     Steps::deselectAll(document);
-    ParagraphAt(document, selectStart).setParagraphAttributes(selectStartPa);
+    ParagraphAt(document, selectStart).setParagraphAttributes(destinationPa.value_or(selectStartPa));
     ParagraphAt(document, selectEnd).setParagraphAttributes(selectEndPa);
     Steps::selectSegment(document, &selectStart, &selectEnd);
     Steps::deleteSelected(document);
