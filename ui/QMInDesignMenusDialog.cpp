@@ -93,7 +93,9 @@ QMInDesignMenusDialog::QMInDesignMenusDialog(QWidget* parent)
     VizuModule_WindowManager::SetTitle(
         this, VizuConstUtil_Language::GetTextTitle(QStringLiteral("InDesignMenusFirstTime"), false));
     m_labTitle->setText(GetTextMessage(QStringLiteral("InDesignMenusFirstTime"), false));
-    m_labText->setText(GetTextMessage(QStringLiteral("InDesignMenusFirstTime_Explanation"), false));
+    // The texts write a shown ampersand doubled, as button captions need it.
+    m_labText->setText(GetTextMessage(QStringLiteral("InDesignMenusFirstTime_Explanation"), false)
+                           .replace(QStringLiteral("&&"), QStringLiteral("&")));
     m_psbOK->setText(
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Yes"), false, QString()));
     m_psbCancel->setText(
