@@ -57,6 +57,18 @@ TEST_F(StartupScreen, APaneOutsideAWindowLogsItsFiveLinesAndIsNotShowing)
                                    }));
 }
 
+TEST_F(StartupScreen, AStartupScreenThatCannotBeMadeFailsTheSessionsSetUp)
+{
+    QMModule_WindowFactory::SetStartupScreenMaker(
+        [](const std::shared_ptr<QMSession>&, bool) { return QMModule_WindowFactory::StartupScreen{}; });
+    const auto session = QMSession::New(true);
+    sessions.push_back(session);
+    EXPECT_FALSE(session->IsSetup());
+    EXPECT_TRUE(
+        Lines(Level::Error)
+            .contains(QStringLiteral("QMSession.SetupStartupScreen : Failed to setup startup screen.")));
+}
+
 TEST_F(StartupScreen, TheDecorationFollowsTheSettingOnlyAtTheNextRefresh)
 {
     QMMacStartupScreen window(nullptr, true);
