@@ -47,7 +47,7 @@ class VizuTask;
 // change codes, tasks), QMSession_Accessors.cpp, QMSession_Recent.cpp
 // (recent Frettle Sets, update check), QMSession_Prefs.cpp (preference
 // table), QMSession_Menu.cpp (menu update), QMSession_Open.cpp (opening
-// items).
+// items), QMSession_InDesign.cpp (layout-application checks at start).
 class QMSession : public virtual VizuGUISessionObj,
                   public virtual VizuGUISubjectObj,
                   public virtual VizuTaskFactoryObj,
@@ -115,8 +115,23 @@ public:
     // A main QMTask of priority 5; nil while not set up.
     std::shared_ptr<VizuTask> NewTask(const Variant& taskID, const QString& name, const DictionaryPtr& data,
                                       const QString& progressText) override;
-    // Task 16's job. Not built yet: logs so and fails.
+    // Task 16's job: rescans the installations, marks code 2 and tells the
+    // listeners. False while not set up.
     virtual bool RefreshInDesignVersions_TaskCallback();
+
+    // ---- Layout-application checks at start (QMSession_InDesign.cpp) ----
+    // Loads the installations and, in the foreground, checks them.
+    virtual void LoadInDesignVersions();
+    // The three checks in their order, then the user preferences saved.
+    virtual void CheckInDesignSettings();
+    // Asks the user to find or locate an installation while none is known.
+    virtual void CheckInDesignExecutables();
+    // Offers to reinstall menus that another copy, or another place, installed.
+    virtual void CheckInDesignMenus();
+    // Deletes menu startup scripts at the place older versions used.
+    virtual void CheckOldInDesignMenus();
+    // The first-run offer of the menus; True when accepted (the program quits).
+    virtual bool InstallInDesignMenusFirstTime();
 
     // ---- Accessors ----
     // Never nil once set up: a missing set, or an invalid one with nothing

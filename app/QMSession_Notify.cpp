@@ -100,11 +100,3 @@ std::shared_ptr<VizuTask> QMSession::NewTask(const Variant& taskID, const QStrin
     task->SetPriority(5);
     return task;
 }
-
-bool QMSession::RefreshInDesignVersions_TaskCallback()
-{
-    if (!IsSetup()) return false;
-    VizuModule_Log::LogError(QStringLiteral("QMSession.RefreshInDesignVersions_TaskCallback : Rescanning the "
-                                            "InDesign installations is not built yet."));
-    return false;
-}

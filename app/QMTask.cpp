@@ -1,5 +1,6 @@
 #include "app/QMTask.h"
 
+#include "app/QMInDesignExecutable.h"
 #include "app/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -27,8 +28,15 @@ template <typename T> std::shared_ptr<T> Require(std::shared_ptr<T> object, cons
 
 QMTask::QMTask(const Variant& key, const QString& name, const DictionaryPtr& data, const QString& message,
                bool subTask)
-    : VizuTask(key, name, data, message, subTask)
+    : VizuTask(key, name, data, message, subTask),
+      p_Assignment(data ? data->Value(QMAssignment::kTaskAssignmentKey).ToObjectAs<QMAssignment>() : nullptr)
 {
+}
+
+std::shared_ptr<QMAssignment> QMTask::TaskAssignment(const std::shared_ptr<QMSession>& session) const
+{
+    if (auto named = p_Assignment.lock()) return named;
+    return session->GetCurrentAssignment();
 }
 
 void QMTask::GenDialogKeys(QStringList& keys)
@@ -57,7 +65,7 @@ bool QMTask::HandleEvent_RunTask(const Variant& key)
 bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
 {
     const auto frettleSet = [&] { return Require(session->GetCurrentFrettleSet(), "Frettle Set."); };
-    const auto assignment = [&] { return Require(session->GetCurrentAssignment(), "assignment."); };
+    const auto assignment = [&] { return Require(TaskAssignment(session), "assignment."); };
     switch (key) {
     case 1:
         return RunTaskCreateFrettleSet();
@@ -78,14 +86,14 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
         return RunTaskImportDocumentAssignment();
     case 9:
         ShowBusyProgress(QStringLiteral("Busy_LoadingAssignment"), 250, 50);
-        return assignment()->Load_TaskCallback();
+        return QMAssignment::RunTask(key, assignment());
     case 10:
         return frettleSet()->NewAssignment_TaskCallback(p_Data);
     case 11:
         return frettleSet()->RemoveAssignments_TaskCallback(p_Data);
     case 12:
         ShowBusyProgress(QStringLiteral("Busy_SavingAssignment"), 250, 50);
-        return assignment()->Save_TaskCallback();
+        return QMAssignment::RunTask(key, assignment());
     case 13: {
         ShowBusyProgress(QStringLiteral("Busy_SendingBackAssignment"), 250, 50);
         const auto data = Require(p_Data, "task data.");
@@ -99,10 +107,9 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
         return assignment()->SendBack_TaskCallback(file);
     }
     case 14:
-        return NotBuiltYet(QStringLiteral("QMTask.RunTask"), QStringLiteral("Installing the InDesign menus"));
+        return QMInDesignExecutable::RunMenusTask(p_Data, true);
     case 15:
-        return NotBuiltYet(QStringLiteral("QMTask.RunTask"),
-                           QStringLiteral("Uninstalling the InDesign menus"));
+        return QMInDesignExecutable::RunMenusTask(p_Data, false);
     case 16:
         ShowBusyProgress(QStringLiteral("Busy_RescanInDesignVersions"), 350, 50);
         return session->RefreshInDesignVersions_TaskCallback();
@@ -133,8 +140,7 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
         session->SetChanged(0, true);
         break;
     case 9:
-        if (const auto set = session->GetCurrentFrettleSet())
-            if (const auto current = set->GetCurrentAssignment()) current->ClearLoad();
+        QMAssignment::EndTask(key, TaskAssignment(session));
         session->SetChanged(1, true);
         break;
     default:

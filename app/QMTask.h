@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMAssignment;
 class QMSession;
 
 // The program's task: the job each task key runs (on the task's thread), the
@@ -37,8 +38,8 @@ protected:
     // failed or the key has none. Nothing without the program's session.
     bool HandleEvent_RunTask(const Variant& key) override;
     // Event_EndTask: a stopped create or open task empties the Frettle Set
-    // (change code 0), a stopped load forgets the half-loaded current
-    // assignment (change code 1); every other key needs nothing.
+    // (change code 0), a stopped load empties the assignment its data names,
+    // else the current one (change code 1); every other key needs nothing.
     void HandleEvent_EndTask(const Variant& key) override;
 
     // The jobs that drive the layout application (keys 1, 4, 6 and 8): not
@@ -50,6 +51,11 @@ protected:
 
 private:
     bool RunJob(int32_t key, const std::shared_ptr<QMSession>& session);
+    // The assignment the task data names, else the session's current one.
+    std::shared_ptr<QMAssignment> TaskAssignment(const std::shared_ptr<QMSession>& session) const;
     // Keys 3, 9, 12, 13 and 16 show their own progress text.
     void ShowBusyProgress(const QString& textKey, int32_t width, int32_t height);
+
+    // Kept apart from the data, which a stop empties before the end handler runs.
+    std::weak_ptr<QMAssignment> p_Assignment;
 };

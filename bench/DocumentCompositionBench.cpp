@@ -1,7 +1,8 @@
 // Composing a document of 10,000 paragraphs (lengths from empty to several
 // lines, a few styles: plain, bold spans, larger headings) in page view on
 // the default page with the platform's fonts, and recomposing it after one
-// character is typed into the middle paragraph and taken out again. Beside
+// character is typed into the middle of a paragraph of a dozen lines in the
+// middle of the document and taken out again (as a user types). Beside
 // each, QTextDocument lays out the same text with the same page width and
 // height, font, sizes and paragraph spacing: all of it, and after the same
 // two edits.
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr double kColumn = 468.0;
 constexpr double kTextHeight = 648.0;
 constexpr double kAfterSpace = 0.15 * 72.0;
 constexpr int kEdited = kParagraphs / 2;
+// The edited paragraph's length: a dozen lines of the column.
+constexpr int kEditedLength = 880;
 
 // One paragraph's pieces: its text in up to three spans, the middle one bold,
 // and whether it is a heading.
@@ -52,7 +56,7 @@ ParagraphText TextOf(int index)
     ParagraphText text;
     text.heading = index % 17 == 0;
     QString all;
-    const int length = text.heading ? 30 : lengths[index % 8];
+    const int length = index == kEdited ? kEditedLength : text.heading ? 30 : lengths[index % 8];
     while (all.size() < length)
         all += words;
     all.truncate(length);
@@ -180,6 +184,7 @@ void BM_RecomposeAfterKeystroke(benchmark::State& state)
         setting.document->compose(0);
     }
     state.counters["pages"] = setting.document->getNumberOfPages();
+    state.counters["lines"] = paragraph.getLineCount();
 }
 BENCHMARK(BM_RecomposeAfterKeystroke)->Unit(benchmark::kMicrosecond);
 
@@ -198,6 +203,7 @@ void BM_QTextDocumentRelayoutAfterKeystroke(benchmark::State& state)
         benchmark::DoNotOptimize(setting.document.pageCount());
     }
     state.counters["pages"] = setting.document.pageCount();
+    state.counters["lines"] = block.layout()->lineCount();
 }
 BENCHMARK(BM_QTextDocumentRelayoutAfterKeystroke)->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,17 @@
 // Story load and write-back through the IDML model beside raw pugixml parse
 // and print of the same files: a story of 10,000 ranges, the same story as a
 // tagged document exports it (its ranges and text wrapped in XML elements),
-// and every story of the shared sample packages. Each case reports its time, its time over
+// every story of the shared sample packages, a long unformatted text in one
+// character range of 10,000 and of 100,000 items, and a story with 10,000
+// and 100,000 anchored page items. Each case reports its time, its time over
 // pugixml's (x_pugixml), the most heap it held (peak_MB, one pass with the
 // heap counted, outside the timing) and that over pugixml's (peak_x_pugixml).
 //
 // Cases: pugixml parse + print; load (parse and model); load + write-back of
 // the unedited story; load + write-back after a one-character edit of one
-// range's text (the range given a new content list, as the story model does).
+// range's text (the range given a new content list, as the story model does):
+// in the middle paragraph, the largest range, the text item at or after its
+// middle.
 // Ranges read their local formatting when first asked for; the last case,
 // load + LoadStyles, shows what naming and registering all of it adds.
 
@@ -63,31 +67,32 @@ QByteArray WriteBack(const LoadedStory& loaded)
 }
 
 // One character of a range's text in the middle paragraph changed, the range
-// given a new list.
+// given a new list: the largest range, the first text at or after its middle.
 void EditOneCharacter(const LoadedStory& loaded)
 {
     const int32_t paragraphs = loaded.story->GetStyleRunsUbound() + 1;
     if (paragraphs == 0) return;
     const auto ranges = loaded.story->GetStyleRun(paragraphs / 2)->GetCharacterStyleRuns();
-    for (qsizetype r = 0; r < ranges.size(); ++r) {
-        const auto& range = ranges.at(r);
-        const auto contents = IDML_Contents::New(nullptr);
-        bool edited = false;
-        for (int32_t i = 0; i <= range->GetContentsBound(); ++i) {
-            const auto type = range->GetContentType(i);
-            Variant value = range->GetContentValue(i);
-            if (!edited && type == IDML_Global::e_IDML_ContentType::Text && !value.ToText().isEmpty()) {
-                QString text = value.ToText();
-                text[0] = text.at(0) == u'X' ? u'Y' : u'X';
-                value = Variant(text);
-                edited = true;
-            }
-            contents->AddContent(IDML_Content::New(type, value));
+    if (ranges.isEmpty()) return;
+    const auto range = *std::max_element(ranges.cbegin(), ranges.cend(), [](const auto& a, const auto& b) {
+        return a->GetContentsBound() < b->GetContentsBound();
+    });
+    const auto contents = IDML_Contents::New(nullptr);
+    const int32_t middle = (range->GetContentsBound() + 1) / 2;
+    bool edited = false;
+    for (int32_t i = 0; i <= range->GetContentsBound(); ++i) {
+        const auto type = range->GetContentType(i);
+        Variant value = range->GetContentValue(i);
+        if (!edited && i >= middle && type == IDML_Global::e_IDML_ContentType::Text &&
+            !value.ToText().isEmpty()) {
+            QString text = value.ToText();
+            text[0] = text.at(0) == u'X' ? u'Y' : u'X';
+            value = Variant(text);
+            edited = true;
         }
-        if (!edited) continue;
-        range->SetContents(contents);
-        return;
+        contents->AddContent(IDML_Content::New(type, value));
     }
+    if (edited) range->SetContents(contents);
 }
 
 int32_t LoadAndLoadStyles(const QByteArray& bytes)
@@ -202,13 +207,25 @@ void RunBaseline(benchmark::State& state, const QList<QByteArray>& files)
 
 const QList<QByteArray>& Files(const benchmark::State& state)
 {
+    static const QList<QByteArray> longRange{MakeLongRangeStory(10'000)};
+    static const QList<QByteArray> longerRange{MakeLongRangeStory(100'000)};
+    static const QList<QByteArray> pageItems{MakePageItemStory(10'000)};
+    static const QList<QByteArray> morePageItems{MakePageItemStory(100'000)};
     switch (state.range(0)) {
     case 0:
         return LargeStory();
     case 1:
         return SampleStories();
-    default:
+    case 2:
         return WrappedLargeStory();
+    case 3:
+        return longRange;
+    case 4:
+        return longerRange;
+    case 5:
+        return pageItems;
+    default:
+        return morePageItems;
     }
 }
 
@@ -238,10 +255,11 @@ void BM_IdmlStoryLoadAndLoadStyles(benchmark::State& state)
 }
 
 // Argument 0: the story of 10,000 ranges; 1: the sample packages' stories;
-// 2: the story of 10,000 ranges, tagged.
+// 2: the story of 10,000 ranges, tagged; 3 and 4: one range of 10,000 and of
+// 100,000 items; 5 and 6: 10,000 and 100,000 anchored page items.
 void Files(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("files")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+    b->ArgName("files")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

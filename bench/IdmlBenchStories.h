@@ -2,7 +2,8 @@
 
 // The story files the IDML and story benchmarks share: a story of 10,000
 // ranges as the layout application exports it, the same story tagged (its
-// ranges and text wrapped in XML elements), and every story of the shared
+// ranges and text wrapped in XML elements), a long text in one character
+// range, a story of anchored page items, and every story of the shared
 // sample packages with the package's swatches and styles.
 
 #include "framework/ZipArchive.h"
@@ -99,6 +100,69 @@ inline QByteArray MakeLargeStory(bool wrapped)
     }
     if (wrapped) out += "\t\t</XMLElement>\n";
     out += "\t</Story>\n</idPkg:Story>\n";
+    return out;
+}
+
+inline const QByteArray kStoryHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<idPkg:Story xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" "
+    "DOMVersion=\"15.1\">\n"
+    "\t<Story Self=\"u1a2\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
+    "AppliedNamedGrid=\"n\">\n"
+    "\t\t<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
+    "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
+    "StoryDirection=\"LeftToRightDirection\"/>\n";
+inline const QByteArray kStoryTail = "\t</Story>\n</idPkg:Story>\n";
+
+// A long unformatted text as a plain story or a pasted chapter gives it: one
+// character range of the given number of items, its lines and paragraph
+// breaks one after another, a forced line break inside some lines.
+inline QByteArray MakeLongRangeStory(int items)
+{
+    QByteArray out = kStoryHead;
+    out += "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">\n"
+           "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n";
+    for (int i = 0; i < items / 2; ++i) {
+        out += "\t\t\t\t<Content>Line " + QByteArray::number(i) + " of the writer&apos;s text";
+        if (i % 4 == 0) out += "&#x2028;broken";
+        out += "</Content>\n\t\t\t\t<Br/>\n";
+    }
+    out += "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n" + kStoryTail;
+    return out;
+}
+
+// A story of paragraphs each with one page item anchored in its text, as the
+// layout application exports them: the item's geometry and anchoring.
+inline QByteArray MakePageItemStory(int items)
+{
+    QByteArray out = kStoryHead;
+    for (int i = 0; i < items; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out +=
+            "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">\n"
+            "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
+            "\t\t\t\t<Content>Figure " +
+            n +
+            " shows </Content>\n"
+            "\t\t\t\t<Rectangle Self=\"u2" +
+            n +
+            "\" ContentType=\"GraphicType\" StoryTitle=\"$ID/\" ItemTransform=\"1 0 0 1 10 20\">\n"
+            "\t\t\t\t\t<Properties>\n\t\t\t\t\t\t<PathGeometry>\n"
+            "\t\t\t\t\t\t\t<GeometryPathType PathOpen=\"false\">\n\t\t\t\t\t\t\t\t<PathPointArray>\n"
+            "\t\t\t\t\t\t\t\t\t<PathPointType Anchor=\"0 0\" LeftDirection=\"0 0\" RightDirection=\"0 0\"/>\n"
+            "\t\t\t\t\t\t\t\t\t<PathPointType Anchor=\"0 20\" LeftDirection=\"0 20\" RightDirection=\"0 "
+            "20\"/>\n"
+            "\t\t\t\t\t\t\t\t\t<PathPointType Anchor=\"20 20\" LeftDirection=\"20 20\" "
+            "RightDirection=\"20 20\"/>\n"
+            "\t\t\t\t\t\t\t\t</PathPointArray>\n\t\t\t\t\t\t\t</GeometryPathType>\n"
+            "\t\t\t\t\t\t</PathGeometry>\n\t\t\t\t\t</Properties>\n"
+            "\t\t\t\t\t<AnchoredObjectSetting AnchoredPosition=\"InlinePosition\" "
+            "SpineRelative=\"false\" LockPosition=\"false\"/>\n"
+            "\t\t\t\t</Rectangle>\n"
+            "\t\t\t\t<Content> beside the text.</Content>\n\t\t\t\t<Br/>\n"
+            "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
+    }
+    out += kStoryTail;
     return out;
 }
 

@@ -1,6 +1,8 @@
 // The editor's kit XML of a 10,000-paragraph document: the document written
 // and read back whole, beside raw pugixml parsing and printing the same text
-// (the floor the kit's XML layer stands on).
+// (the floor the kit's XML layer stands on). The write and the read also
+// time pugixml's print and parse in each iteration and report x_pugixml, the
+// median of their time over pugixml's in the same iteration.
 
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
@@ -8,10 +10,14 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,25 +69,70 @@ const QString& KitXml()
     return text;
 }
 
+struct Sink : pugi::xml_writer
+{
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration;
+
+// Each iteration times the peer and then the case; the time reported is the
+// case's, x_pugixml the median of case over peer.
+void RunBeside(benchmark::State& state, const std::function<void()>& peer, const std::function<void()>& run)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        peer();
+        const auto middle = Clock::now();
+        run();
+        const auto end = Clock::now();
+        const std::chrono::duration<double> own = end - middle;
+        state.SetIterationTime(own.count());
+        ratios.push_back(own.count() / std::chrono::duration<double>(middle - start).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                     ratios.end());
+    state.counters["x_pugixml"] = ratios.at(ratios.size() / 2);
+}
+
 void BM_KitXmlWrite(benchmark::State& state)
 {
     Editor editor;
     Fill(editor);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(editor.document->getXML());
-    state.SetBytesProcessed(state.iterations() * KitXml().toUtf8().size());
+    const QByteArray bytes = KitXml().toUtf8();
+    pugi::xml_document xml;
+    xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseFlags, pugi::encoding_utf8);
+    RunBeside(
+        state,
+        [&] {
+            Sink sink;
+            xml.save(sink, "", pugi::format_raw | pugi::format_no_declaration);
+            benchmark::DoNotOptimize(sink.text);
+        },
+        [&] { benchmark::DoNotOptimize(editor.document->getXML()); });
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_KitXmlWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitXmlWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_KitXmlRead(benchmark::State& state)
 {
     const QString& text = KitXml();
+    const QByteArray bytes = text.toUtf8();
     Editor editor;
-    for (auto _ : state)
-        editor.document->setXML(text);
-    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+    RunBeside(
+        state,
+        [&] {
+            pugi::xml_document xml;
+            benchmark::DoNotOptimize(xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                                     kParseFlags, pugi::encoding_utf8));
+        },
+        [&] { editor.document->setXML(text); });
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_KitXmlRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitXmlRead)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_KitXmlPugixmlParse(benchmark::State& state)
 {

@@ -1,7 +1,9 @@
 // Reading a large RTF text (the writer's output for 10,000 paragraphs of
 // mixed runs, about 5 MB) with the RTF reader, beside unrtf on the same file;
 // and reading 5 MB and 50 MB of it into an editor document, with the most
-// memory the program held on the way (also per byte of RTF read).
+// memory the program held on the way (also per byte of RTF read) and, as
+// x_parse, its time over the reader's parse alone of the same text timed in
+// the same iteration (the floor an import stands on).
 
 #include "GuiApplication.h"
 #include "MemoryCounter.h"
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <map>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -136,14 +139,24 @@ void BM_RTFIntoDocument(benchmark::State& state)
     int64_t peak = 0;
     int64_t held = 0;
     int32_t paragraphs = 0;
+    double overParse = 0.0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        CountingReader reader;
+        if (!reader.parse(rtf)) state.SkipWithError("not parsed");
+        benchmark::DoNotOptimize(reader.characters);
+        const qint64 parse = timer.nsecsElapsed();
         FTHeadlessControl control;
         control.setDefaultFontSize(12);
         const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
         control.setDoc(document);
         document->addNewParagraph(nullptr);
         MemoryCounter::Start();
+        timer.restart();
         const bool read = document->setRTF(rtf);
+        overParse =
+            static_cast<double>(timer.nsecsElapsed()) / static_cast<double>(std::max<qint64>(parse, 1));
         peak = std::max(peak, MemoryCounter::Stop());
         held = MemoryCounter::Held();
         if (!read) state.SkipWithError("not read");
@@ -158,6 +171,7 @@ void BM_RTFIntoDocument(benchmark::State& state)
     state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
     // What the document holds once read.
     state.counters["document_MB"] = static_cast<double>(held) / 1e6;
+    state.counters["x_parse"] = overParse;
 }
 
 } // namespace

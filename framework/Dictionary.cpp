@@ -29,6 +29,7 @@ Variant Dictionary::Lookup(const Variant& key, const Variant& fallback) const
 
 void Dictionary::SetValue(const Variant& key, const Variant& value)
 {
+    ++m_revision;
     const QString hk = key.HashKey();
     const auto it = m_index.constFind(hk);
     if (it != m_index.constEnd()) {
@@ -43,6 +44,7 @@ bool Dictionary::Remove(const Variant& key)
 {
     const auto it = m_index.constFind(key.HashKey());
     if (it == m_index.constEnd()) return false;
+    ++m_revision;
     m_entries.erase(m_entries.begin() + *it);
     Reindex();
     return true;
@@ -50,6 +52,7 @@ bool Dictionary::Remove(const Variant& key)
 
 void Dictionary::Clear()
 {
+    ++m_revision;
     m_entries.clear();
     m_index.clear();
 }

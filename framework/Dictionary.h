@@ -3,6 +3,7 @@
 #include "Object.h"
 #include "Variant.h"
 
+#include <cstdint>
 #include <QHash>
 #include <QString>
 #include <utility>
@@ -34,6 +35,10 @@ public:
     std::vector<Variant> Keys() const;
     std::vector<Variant> Values() const;
 
+    // Moves on with every change of the entries, so that what was read of a
+    // dictionary can be kept until it changes.
+    uint64_t Revision() const { return m_revision; }
+
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
@@ -42,6 +47,7 @@ private:
 
     std::vector<std::pair<Variant, Variant>> m_entries;
     QHash<QString, int> m_index;
+    uint64_t m_revision = 0;
 };
 
 using DictionaryPtr = std::shared_ptr<Dictionary>;

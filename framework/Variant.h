@@ -47,6 +47,8 @@ public:
     int64_t ToInt64() const;
     double ToDouble() const;
     QString ToText() const;
+    // The text itself when the value is one, without a copy; null for other values.
+    const QString* TextIf() const { return std::get_if<QString>(&m_value); }
     ObjectPtr ToObject() const;
     template <typename T> std::shared_ptr<T> ToObjectAs() const
     {

@@ -42,6 +42,7 @@ void RecordTopLevelLayout(XmlStore& store, const char* data, std::size_t size)
         std::ptrdiff_t pos = node.offset_debug();
         if (pos < 0 || static_cast<std::size_t>(pos) > size) continue;
         if (node.type() == pugi::node_doctype) {
+            store.hasDoctype = true;
             // Its place is its text, which may itself begin with "<".
             const std::size_t at = std::string_view(data, static_cast<std::size_t>(pos)).rfind("<!DOCTYPE");
             if (at == std::string_view::npos) continue;
@@ -401,7 +402,8 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         m_store = EmptyStore();
         throw XmlException(error);
     }
-    if (HasNulReference(std::string_view(data, size))) RecoverNulTexts(*store, std::string_view(data, size));
+    const bool readAgain = HasNulReference(std::string_view(data, size));
+    if (readAgain) RecoverNulTexts(*store, std::string_view(data, size));
     RecordTopLevelLayout(*store, data, size);
     store->emptyTagSpace = EmptyTagsHaveSpace(store->doc, data, size);
     store->loadedSize = static_cast<qsizetype>(size);
@@ -414,7 +416,9 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         store->text->bytes = utf8;
         store->text->data = store->text->bytes.constData() + bomLength;
         store->text->size = size;
+        store->text->working = &store->working;
         store->text->declarationKept = encoding.isEmpty();
+        store->text->textsReadAgain = readAgain;
     }
     m_store = std::move(store);
 }
@@ -455,8 +459,23 @@ bool IsValidElementName(const QString& name)
     if (name.isEmpty()) return false;
     const QChar first = name.at(0);
     if (first.isDigit() || first == u'-' || first == u'.') return false;
-    for (const QChar c : name)
-        if (c.unicode() <= 0x20 || QStringLiteral("<>&\"'=/?!#").contains(c)) return false;
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case u'<':
+        case u'>':
+        case u'&':
+        case u'"':
+        case u'\'':
+        case u'=':
+        case u'/':
+        case u'?':
+        case u'!':
+        case u'#':
+            return false;
+        default:
+            if (c.unicode() <= 0x20) return false;
+        }
+    }
     return true;
 }
 

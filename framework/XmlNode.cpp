@@ -4,6 +4,11 @@
 #include "framework/XmlDocument.h"
 #include "framework/XmlStore.h"
 
+#include <cstring>
+#include <QAnyStringView>
+#include <QVarLengthArray>
+#include <string_view>
+
 namespace {
 
 // Walking children by index is made linear by remembering, per thread, the
@@ -59,6 +64,37 @@ std::string Utf8(const QString& text)
     return XmlUtf8(text);
 }
 
+// The same without a block of its own for a short text of ASCII alone.
+class ShortUtf8
+{
+public:
+    explicit ShortUtf8(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() == 0 || c.unicode() >= 0x80) {
+                m_long = XmlUtf8(text);
+                m_isLong = true;
+                return;
+            }
+        }
+        m_short.resize(text.size() + 1);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            m_short[i] = static_cast<char>(text.at(i).unicode());
+        m_short[text.size()] = 0;
+    }
+    const char* c_str() const { return m_isLong ? m_long.c_str() : m_short.constData(); }
+    std::string_view view() const
+    {
+        return m_isLong ? std::string_view(m_long)
+                        : std::string_view(m_short.constData(), m_short.size() - 1);
+    }
+
+private:
+    QVarLengthArray<char, 64> m_short;
+    std::string m_long;
+    bool m_isLong = false;
+};
+
 bool IsWhitespaceOnly(const char* text)
 {
     for (; *text; ++text)
@@ -69,6 +105,20 @@ bool IsWhitespaceOnly(const char* text)
 unsigned AsciiLower(unsigned c)
 {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+bool IsValidName(std::string_view name)
+{
+    if (name.empty()) return false;
+    const auto first = static_cast<unsigned char>(name[0]);
+    if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
+            c == '?' || c == '!' || c == '#')
+            return false;
+    }
+    return true;
 }
 
 [[noreturn]] void ThrowDom(const QString& message)
@@ -168,15 +218,18 @@ void XmlNode::SetValue(const QString& value)
     if (IsAttributeNode()) {
         pugi::xml_attribute a = LiveAttribute();
         if (!a) ThrowDom(QStringLiteral("XmlNode.SetValue : the attribute was removed"));
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
+        m_store->working.remove(a.internal_object());
         a.set_value(utf8.c_str());
+        m_store->OwnChanged(m_node, entry);
     } else {
         if (IsContainer(m_node)) ThrowDom(QStringLiteral("XmlNode.SetValue : %1 has no value").arg(Name()));
         if (m_store->IsTopLevel(m_node) && m_node.type() == pugi::node_pcdata &&
             !IsWhitespaceOnly(utf8.c_str()))
             ThrowDom(QStringLiteral("XmlNode.SetValue : text at the top level must be whitespace"));
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
         m_node.set_value(utf8.c_str());
+        m_store->OwnChanged(m_node, entry);
     }
 }
 
@@ -199,6 +252,90 @@ QByteArray XmlNode::ToUtf8() const
 QString XmlNode::ToString() const
 {
     return QString::fromUtf8(ToUtf8());
+}
+
+QString XmlNode::ToStringWithAttribute(const QString& name, const QString& value) const
+{
+    RequireElement("ToStringWithAttribute");
+    const pugi::xml_attribute existing = FindAttribute(name);
+    const std::string name8 = Utf8(name);
+    if (!existing && !IsValidName(name8))
+        ThrowDom(QStringLiteral("XmlNode.ToStringWithAttribute : invalid name \"%1\"").arg(name));
+    const std::string value8 = Utf8(value);
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        sink += '<';
+        sink += m_node.name();
+        for (const pugi::xml_attribute attr : m_node.attributes()) {
+            if (attr == existing)
+                XmlWriter::WriteAttribute(sink, attr.name(), value8.c_str());
+            else
+                XmlWriter::WriteAttribute(sink, attr);
+        }
+        if (!existing) XmlWriter::WriteAttribute(sink, name8.c_str(), value8.c_str());
+        if (!m_node.first_child()) {
+            sink += m_store->emptyTagSpace ? " />" : "/>";
+        } else {
+            sink += '>';
+            for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling())
+                XmlWriter::WriteSubtree(sink, child, m_store->emptyTagSpace);
+            sink += "</";
+            sink += m_node.name();
+            sink += '>';
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+bool XmlNode::IsWhitespaceText() const
+{
+    return !IsNull() && !IsAttributeNode() && m_node.type() == pugi::node_pcdata &&
+           IsWhitespaceOnly(m_node.value());
+}
+
+bool XmlNode::HoldsTextAlone(QStringView text) const
+{
+    if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
+    const pugi::xml_node child = m_node.first_child();
+    if (!child || child.type() != pugi::node_pcdata || child.next_sibling()) return false;
+    return XmlNode(m_store, child).ValueIs(text);
+}
+
+bool XmlNode::ValueIs(QStringView text) const
+{
+    if (IsNull()) return text.isEmpty();
+    const char* own = nullptr;
+    if (IsAttributeNode()) {
+        const pugi::xml_attribute a = LiveAttribute();
+        own = a ? a.value() : "";
+    } else {
+        own = IsContainer(m_node) ? "" : m_node.value();
+    }
+    qsizetype i = 0;
+    for (; own[i] && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(own[i]);
+        if (c >= 0x80) return QAnyStringView::equal(QUtf8StringView(own + i), text.mid(i));
+        if (c != text.at(i).unicode()) return false;
+    }
+    return own[i] == 0 && i == text.size();
+}
+
+bool XmlNode::WritesAs(QByteArrayView bytes) const
+{
+    if (IsNull() || IsAttributeNode() || m_node.type() == pugi::node_document) return ToUtf8() == bytes;
+    const XmlSource* source = m_store->text.get();
+    XmlSource::Span span;
+    const XmlSource::Entry* entry = source ? source->Find(m_node) : nullptr;
+    if (source && source->ChangesAt(m_node, entry) == 0 && source->SpanOf(m_node, entry, span))
+        return QByteArrayView(source->data + span.begin, static_cast<qsizetype>(span.end - span.begin)) ==
+               bytes;
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace, source, &m_store->working);
+    }
+    return out == bytes;
 }
 
 XmlDocumentPtr XmlNode::OwnerDocument() const
@@ -230,6 +367,22 @@ XmlNode XmlNode::FirstChild() const
         while (child && m_store->IsHiddenTopLevel(child))
             child = child.next_sibling();
     return XmlNode(m_store, child);
+}
+
+void XmlNode::MoveToFirstChild()
+{
+    pugi::xml_node child;
+    if (!IsNull() && !IsAttributeNode()) {
+        child = m_node.first_child();
+        if (m_node.type() == pugi::node_document)
+            while (child && m_store->IsHiddenTopLevel(child))
+                child = child.next_sibling();
+    }
+    if (!child) {
+        *this = XmlNode();
+        return;
+    }
+    m_node = child;
 }
 
 XmlNode XmlNode::LastChild() const
@@ -327,6 +480,22 @@ XmlNode XmlNode::PreviousSibling() const
     return XmlNode(m_store, previous);
 }
 
+void XmlNode::MoveToPreviousSibling()
+{
+    pugi::xml_node previous;
+    if (IsAttached()) {
+        previous = m_node.previous_sibling();
+        if (m_store->IsTopLevel(m_node))
+            while (previous && m_store->IsHiddenTopLevel(previous))
+                previous = previous.previous_sibling();
+    }
+    if (!previous) {
+        *this = XmlNode();
+        return;
+    }
+    m_node = previous;
+}
+
 int XmlNode::ChildCount() const
 {
     if (IsNull() || IsAttributeNode()) return 0;
@@ -360,14 +529,16 @@ XmlNode XmlNode::Child(int index) const
 XmlNode XmlNode::FirstChildNamed(const QString& name) const
 {
     const std::string wanted = Utf8(name);
-    for (XmlNode child = FirstChild(); child; child = child.NextSibling()) {
+    // Only names such as "#text" can be those of other nodes.
+    const bool special = name.startsWith(u'#');
+    for (XmlNode child = FirstChild(); child; child.MoveToNextSibling()) {
         switch (child.m_node.type()) {
         case pugi::node_element:
         case pugi::node_pi:
             if (XmlNameEquals(child.m_node.name(), wanted, name)) return child;
             break;
         default:
-            if (child.Name().compare(name, Qt::CaseInsensitive) == 0) return child;
+            if (special && child.Name().compare(name, Qt::CaseInsensitive) == 0) return child;
             break;
         }
     }
@@ -441,6 +612,10 @@ XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference)
     m_store->WillChangeChildren(formerParent);
     m_store->WillChangeChildren(m_node);
     pugi::xml_node moved;
+    if (!reference.IsNull() &&
+        (reference.m_store != m_store || reference.IsAttributeNode() || reference.m_node.parent() != m_node))
+        ThrowDom(QStringLiteral("XmlNode.InsertBefore : the reference node is not a child"));
+    m_store->WillMove(child.m_node);
     if (reference.IsNull()) {
         moved = m_node.append_move(child.m_node);
     } else {
@@ -463,6 +638,7 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child)
         m_store->IsHiddenTopLevel(child.m_node))
         ThrowDom(QStringLiteral("XmlNode.RemoveChild : not a child of this node"));
     m_store->WillChangeChildren(m_node);
+    m_store->WillMove(child.m_node);
     // Kept in the document, unattached, so every handle to it stays usable.
     const pugi::xml_node moved = m_store->Limbo().append_move(child.m_node);
     if (!moved) ThrowDom(QStringLiteral("XmlNode.RemoveChild : refused"));
@@ -490,9 +666,31 @@ XmlNode XmlNode::GetAttributeNode(int index) const
     throw OutOfBoundsException(QStringLiteral("XmlNode.GetAttributeNode : index %1").arg(index));
 }
 
+pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
+{
+    if (IsNull() || IsAttributeNode()) return {};
+    // The name as written first: the way nearly every file spells it.
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* own = a.name();
+        if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
+            own[name.size()] == 0)
+            return a;
+    }
+    return FindAttribute(QString(name));
+}
+
 pugi::xml_attribute XmlNode::FindAttribute(const QString& name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
+    // The name as written first: the way nearly every file spells it.
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* own = a.name();
+        qsizetype i = 0;
+        while (own[i] && i < name.size() && static_cast<unsigned char>(own[i]) < 0x80 &&
+               static_cast<char16_t>(static_cast<unsigned char>(own[i])) == name.at(i).unicode())
+            ++i;
+        if (own[i] == 0 && i == name.size()) return a;
+    }
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
         // ASCII names (all of them in practice) compare without a text being made.
         const char* own = a.name();
@@ -531,44 +729,62 @@ bool XmlNode::HasAttribute(const QString& name) const
     return static_cast<bool>(FindAttribute(name));
 }
 
+QString XmlNode::GetAttribute(QLatin1StringView name) const
+{
+    const pugi::xml_attribute found = FindAttribute(name);
+    return found ? QString::fromUtf8(found.value()) : QString();
+}
+
+bool XmlNode::HasAttribute(QLatin1StringView name) const
+{
+    return static_cast<bool>(FindAttribute(name));
+}
+
 QString XmlNode::GetAttribute(const QString& name) const
 {
     const pugi::xml_attribute found = FindAttribute(name);
     return found ? QString::fromUtf8(found.value()) : QString();
 }
 
-namespace {
-
-bool IsValidName(const std::string& name)
-{
-    if (name.empty()) return false;
-    const auto first = static_cast<unsigned char>(name[0]);
-    if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
-            c == '?' || c == '!' || c == '#')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void XmlNode::SetAttribute(const QString& name, const QString& value)
 {
     RequireElement("SetAttribute");
-    const std::string value8 = Utf8(value);
-    if (XmlNode existing = GetAttributeNode(name)) {
-        m_store->WillChangeOwn(m_node);
-        existing.m_attr.set_value(value8.c_str());
+    const ShortUtf8 value8(value);
+    if (pugi::xml_attribute existing = FindAttribute(name)) {
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
+        // Set as a real one, a working attribute becomes one.
+        m_store->working.remove(existing.internal_object());
+        existing.set_value(value8.c_str());
+        m_store->OwnChanged(m_node, entry);
     } else {
-        const std::string name8 = Utf8(name);
-        if (!IsValidName(name8))
+        const ShortUtf8 name8(name);
+        if (!IsValidName(name8.view()))
             ThrowDom(QStringLiteral("XmlNode.SetAttribute : invalid name \"%1\"").arg(name));
-        m_store->WillChangeOwn(m_node);
+        XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
         m_node.append_attribute(name8.c_str()).set_value(value8.c_str());
+        m_store->OwnChanged(m_node, entry);
     }
+}
+
+void XmlNode::SetWorkingAttribute(const QString& name, const QString& value)
+{
+    RequireElement("SetWorkingAttribute");
+    pugi::xml_attribute existing = FindAttribute(name);
+    if (existing && !m_store->IsWorking(existing)) {
+        SetAttribute(name, value);
+        return;
+    }
+    const ShortUtf8 value8(value);
+    if (existing) {
+        existing.set_value(value8.c_str());
+        return;
+    }
+    const ShortUtf8 name8(name);
+    if (!IsValidName(name8.view()))
+        ThrowDom(QStringLiteral("XmlNode.SetWorkingAttribute : invalid name \"%1\"").arg(name));
+    pugi::xml_attribute added = m_node.append_attribute(name8.c_str());
+    added.set_value(value8.c_str());
+    m_store->working.insert(added.internal_object());
 }
 
 bool XmlNode::RemoveAttribute(const QString& name)
@@ -576,8 +792,14 @@ bool XmlNode::RemoveAttribute(const QString& name)
     RequireElement("RemoveAttribute");
     const XmlNode attr = GetAttributeNode(name);
     if (attr.IsNull()) return false;
-    m_store->WillChangeOwn(m_node);
+    if (m_store->IsWorking(attr.m_attr)) {
+        m_store->working.remove(attr.m_attr.internal_object());
+        m_node.remove_attribute(attr.m_attr);
+        return true;
+    }
+    XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attr.m_attr);
+    m_store->OwnChanged(m_node, entry);
     return true;
 }
 
@@ -589,8 +811,14 @@ void XmlNode::RemoveAttributeNode(const XmlNode& attribute)
     if (!attribute.IsAttributeNode() || attribute.m_store != m_store || attribute.m_node != m_node ||
         !attribute.LiveAttribute())
         ThrowDom(QStringLiteral("XmlNode.RemoveAttributeNode : not an attribute of this node"));
-    m_store->WillChangeOwn(m_node);
+    if (m_store->IsWorking(attribute.m_attr)) {
+        m_store->working.remove(attribute.m_attr.internal_object());
+        m_node.remove_attribute(attribute.m_attr);
+        return;
+    }
+    XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
     m_node.remove_attribute(attribute.m_attr);
+    m_store->OwnChanged(m_node, entry);
 }
 
 Variant XmlNode::ToVariant() const
@@ -603,4 +831,48 @@ XmlNode XmlNode::FromVariant(const Variant& value)
 {
     const auto object = value.ToObjectAs<XmlNodeObject>();
     return object ? object->Node() : XmlNode();
+}
+
+XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
+{
+    if (element.IsNull() || element.IsAttributeNode()) return;
+    for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute())
+        m_attributes.append({a.name(), a.value()});
+}
+
+const char* XmlAttributes::Find(QLatin1StringView name) const
+{
+    const auto size = static_cast<std::size_t>(name.size());
+    for (const auto& [own, value] : m_attributes)
+        if (std::strncmp(own, name.data(), size) == 0 && own[size] == 0) return value;
+    // Without regard to case, as GetAttribute compares.
+    for (const auto& [own, value] : m_attributes) {
+        std::size_t i = 0;
+        bool ascii = true;
+        bool same = true;
+        for (; own[i] && i < size; ++i) {
+            const auto c = static_cast<unsigned char>(own[i]);
+            const auto w = static_cast<unsigned char>(name.data()[i]);
+            if (c >= 0x80 || w >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (c != w && AsciiLower(c) != AsciiLower(w)) {
+                same = false;
+                break;
+            }
+        }
+        if (ascii) {
+            if (same && own[i] == 0 && i == size) return value;
+            continue;
+        }
+        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0) return value;
+    }
+    return nullptr;
+}
+
+QString XmlAttributes::Get(QLatin1StringView name) const
+{
+    const char* value = Find(name);
+    return value ? QString::fromUtf8(value) : QString();
 }

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
+#include <utility>
 
 class XmlDocument;
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;
@@ -72,6 +74,20 @@ public:
     // an attribute as name="value".
     QString ToString() const;
     QByteArray ToUtf8() const;
+    // The element's ToString as it would read with the attribute set as
+    // SetAttribute sets it; the element itself is left as it is.
+    QString ToStringWithAttribute(const QString& name, const QString& value) const;
+    // Whether the node is text of white space alone (space, tab, line feed,
+    // carriage return), without making a text of it.
+    bool IsWhitespaceText() const;
+    // Whether the node holds one child alone, a text node whose value is the
+    // text, without making a handle or a text of it.
+    bool HoldsTextAlone(QStringView text) const;
+    // Whether Value() is the text, without making a text of it.
+    bool ValueIs(QStringView text) const;
+    // Whether the node, written as part of its document, gives exactly these
+    // bytes: as loaded while no change reached it, else as it is now.
+    bool WritesAs(QByteArrayView bytes) const;
 
     // The document the node belongs to (nil for the nil node).
     XmlDocumentPtr OwnerDocument() const;
@@ -79,12 +95,17 @@ public:
     // not attached to anything.
     XmlNode Parent() const;
     XmlNode FirstChild() const;
+    // This handle moves down to its first child (nil when there is none), as
+    // FirstChild without making a new handle.
+    void MoveToFirstChild();
     XmlNode LastChild() const;
     XmlNode NextSibling() const;
     // This handle moves on to the next sibling (nil after the last), as
     // NextSibling without making a new handle: for walking many children.
     void MoveToNextSibling();
     XmlNode PreviousSibling() const;
+    // The same towards the first sibling.
+    void MoveToPreviousSibling();
     int ChildCount() const;
     // Zero-based; stepping through the children in order is linear overall.
     XmlNode Child(int index) const;
@@ -106,11 +127,19 @@ public:
     // Attribute node by name; nil when there is none.
     XmlNode GetAttributeNode(const QString& name) const;
     bool HasAttribute(const QString& name) const;
+    bool HasAttribute(QLatin1StringView name) const;
     // The attribute's value; empty text when there is no such attribute.
     QString GetAttribute(const QString& name) const;
+    QString GetAttribute(QLatin1StringView name) const;
     // Sets an existing attribute (found without regard to case, its name kept)
     // or appends a new one under the name as given.
     void SetAttribute(const QString& name, const QString& value);
+    // Sets a working attribute: one a reader leaves on an element for others
+    // to read, which is never written as part of the document and whose
+    // setting and removal (RemoveAttribute) change nothing of its text. An
+    // attribute of that name the element already has is set as SetAttribute
+    // sets it, and stays a real one.
+    void SetWorkingAttribute(const QString& name, const QString& value);
     // Removes the first attribute with this name; False when there was none.
     bool RemoveAttribute(const QString& name);
     void RemoveAttributeNode(const XmlNode& attribute);
@@ -121,13 +150,16 @@ public:
 
 private:
     friend class XmlDocument;
+    friend class XmlAttributes;
     friend struct XmlStore;
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node node);
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node owner, pugi::xml_attribute attr);
 
     bool IsAttributeNode() const { return static_cast<bool>(m_attr); }
     pugi::xml_attribute LiveAttribute() const;
+    // The name as written first, then without regard to case.
     pugi::xml_attribute FindAttribute(const QString& name) const;
+    pugi::xml_attribute FindAttribute(QLatin1StringView name) const;
     void RequireContainer(const char* operation) const;
     void RequireElement(const char* operation) const;
     void CheckInsertable(const XmlNode& child) const;
@@ -135,6 +167,25 @@ private:
     std::shared_ptr<XmlStore> m_store;
     pugi::xml_node m_node; // the node, or an attribute's element
     pugi::xml_attribute m_attr;
+};
+
+// The attributes of an element taken once, for many look-ups of the same
+// element (a reader of many attributes): found as GetAttribute finds them,
+// by the name as written first, then without regard to case. The element
+// must not change while they are looked up.
+class XmlAttributes
+{
+public:
+    explicit XmlAttributes(const XmlNode& element);
+    // The value; empty text when there is no such attribute.
+    QString Get(QLatin1StringView name) const;
+    bool Has(QLatin1StringView name) const { return Find(name) != nullptr; }
+
+private:
+    const char* Find(QLatin1StringView name) const;
+
+    XmlNode m_element; // keeps the tree the texts stand in
+    QVarLengthArray<std::pair<const char*, const char*>, 24> m_attributes;
 };
 
 // The framework calls elements XmlElement; here they are nodes of type Element.

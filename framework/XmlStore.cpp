@@ -241,15 +241,25 @@ std::size_t ElementEnd(std::string_view text, std::size_t pos, XmlSource::Span& 
     return kNoPos;
 }
 
-bool SameAttributes(pugi::xml_node node, const XmlSource::Original& original)
+bool IsWorking(const WorkingAttributes* working, pugi::xml_attribute attr)
 {
+    return working && !working->isEmpty() && working->contains(attr.internal_object());
+}
+
+bool SameAttributes(pugi::xml_node node, const XmlSource::Markup& original, const WorkingAttributes* working)
+{
+    const std::string_view text(original.text);
     std::size_t at = 0;
-    for (const pugi::xml_attribute attr : node.attributes()) {
-        if (at >= original.attributes.size()) return false;
-        const auto& [name, value] = original.attributes[at++];
-        if (name != attr.name() || value != attr.value()) return false;
-    }
-    return at == original.attributes.size();
+    // The next NUL-ended piece of the markup is the given text.
+    const auto take = [&](const char* wanted) {
+        const std::size_t end = text.find('\0', at);
+        if (end == std::string_view::npos || text.substr(at, end - at) != wanted) return false;
+        at = end + 1;
+        return true;
+    };
+    for (const pugi::xml_attribute attr : node.attributes())
+        if (!IsWorking(working, attr) && (!take(attr.name()) || !take(attr.value()))) return false;
+    return at == text.size();
 }
 
 bool IsAsciiOnly(const char* text)
@@ -263,16 +273,30 @@ bool IsAsciiOnly(const char* text)
 
 // ---- Loaded text -------------------------------------------------------------
 
-bool XmlSource::SpanOf(pugi::xml_node node, Span& span) const
+bool XmlSource::SpanOf(pugi::xml_node node, const Entry* entry, Span& span) const
 {
-    const auto original = originals.find(node.internal_object());
-    if (original != originals.end() && original->second.placeTaken) {
-        span = original->second.span;
-        return original->second.placeKnown;
+    if (entry && entry->placeTaken) {
+        span = entry->span;
+        return entry->placeKnown;
     }
-    // Changed without a place taken: made since the load.
-    if (changes.count(node.internal_object())) return false;
+    // Nothing but markup changed at or below it (or it was made since the
+    // load, and has no place).
     return PlaceAsLoaded(node, span);
+}
+
+bool XmlSource::RunFrom(pugi::xml_node node, pugi::xml_node& last, Span& span) const
+{
+    if (textsReadAgain) return false;
+    // Only untouched nodes: one that was moved or lost the sibling before it
+    // has an entry, so each next one stands right after the one before.
+    last = node;
+    for (pugi::xml_node next = node.next_sibling(); next && !Find(next); next = next.next_sibling())
+        last = next;
+    if (last == node) return false;
+    Span end;
+    if (!PlaceAsLoaded(node, span) || !PlaceAsLoaded(last, end) || end.begin < span.begin) return false;
+    span.end = end.end;
+    return true;
 }
 
 std::size_t XmlSource::StartTagEnd(pugi::xml_node element, std::size_t nameAt, bool& selfClosing) const
@@ -281,7 +305,12 @@ std::size_t XmlSource::StartTagEnd(pugi::xml_node element, std::size_t nameAt, b
     // The parser's copy of the text holds names and values at the offsets they have here.
     const char* parsed = element.name() - nameAt;
     std::size_t at = nameAt + std::strlen(element.name());
+    // Attributes changed since the load: the loaded tag is read through.
+    if (const Entry* entry = Find(element); entry && ((entry->changes & kOwn) || entry->markup >= 0))
+        return TagEnd(text, nameAt - 1, selfClosing);
     if (const pugi::xml_attribute last = element.last_attribute()) {
+        // A working attribute stands after the loaded ones, not in the text.
+        if (IsWorking(working, last)) return TagEnd(text, nameAt - 1, selfClosing);
         // Past the last value's closing quote, which its decoded text cannot be longer than.
         const std::ptrdiff_t value = last.value() - parsed;
         if (value < 1 || static_cast<std::size_t>(value) >= size)
@@ -388,68 +417,106 @@ bool XmlSource::PlaceAsLoaded(pugi::xml_node node, Span& span) const
     return span.end != kNoPos || scanned();
 }
 
-std::uint8_t XmlSource::ChangesAt(pugi::xml_node node) const
+std::uint8_t XmlSource::ChangesAt(pugi::xml_node node, const Entry* entry) const
 {
-    const auto found = changes.find(node.internal_object());
-    if (found == changes.end()) return 0;
-    std::uint8_t flags = found->second;
-    if (flags & kOwn) {
-        const auto original = originals.find(node.internal_object());
-        if (original != originals.end()) {
-            const bool same = node.type() == pugi::node_element ? SameAttributes(node, original->second)
-                                                                : original->second.value == node.value();
-            if (same) flags &= static_cast<std::uint8_t>(~kOwn);
-        }
+    if (!entry) return 0;
+    std::uint8_t flags = entry->changes;
+    if ((flags & kOwn) && entry->markup >= 0) {
+        const Markup& original = markups[static_cast<std::size_t>(entry->markup)];
+        const bool same = node.type() == pugi::node_element ? SameAttributes(node, original, working)
+                                                            : original.text == node.value();
+        if (same) flags &= static_cast<std::uint8_t>(~kOwn);
     }
     return flags;
 }
 
-void XmlSource::TakePlaces(pugi::xml_node node)
+XmlSource::Entry& XmlSource::TakePlaces(pugi::xml_node node, bool markNode)
 {
-    for (; node; node = node.parent()) {
-        Original& original = originals[node.internal_object()];
-        // Its ancestors have theirs: they were taken together.
-        if (original.placeTaken) return;
-        original.placeTaken = true;
-        original.placeKnown = PlaceAsLoaded(node, original.span);
+    Entry& own = entries[node.internal_object()];
+    if (!own.placeTaken) {
+        own.placeTaken = true;
+        own.placeKnown = PlaceAsLoaded(node, own.span);
     }
+    if (markNode) own.changes |= kInside;
+    // Up to the first ancestor that has both: so have all above it.
+    for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+        Entry& entry = entries[up.internal_object()];
+        const bool done = entry.placeTaken && (entry.changes & kInside);
+        if (!entry.placeTaken) {
+            entry.placeTaken = true;
+            entry.placeKnown = PlaceAsLoaded(up, entry.span);
+        }
+        entry.changes |= kInside;
+        if (done) break;
+    }
+    return own;
+}
+
+XmlSource::Entry& XmlSource::MarkAncestors(pugi::xml_node node)
+{
+    Entry& own = entries[node.internal_object()];
+    for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+        Entry& entry = entries[up.internal_object()];
+        if (entry.changes & kInside) break;
+        entry.changes |= kInside;
+    }
+    return own;
 }
 
 void XmlSource::WillChangeChildren(pugi::xml_node node)
 {
-    TakePlaces(node);
+    TakePlaces(node, false);
 }
 
-void XmlSource::WillChangeOwn(pugi::xml_node node)
+void XmlSource::WillMove(pugi::xml_node node)
 {
-    TakePlaces(node);
-    std::uint8_t& flags = changes[node.internal_object()];
-    if (!(flags & kOwn) && node.offset_debug() >= 0) {
-        Original& original = originals[node.internal_object()];
+    // Its place is its own wherever it goes; the sibling after it no longer
+    // follows the one before it in the text.
+    if (const pugi::xml_node next = node.next_sibling()) entries[next.internal_object()].displaced = true;
+    entries[node.internal_object()].displaced = true;
+}
+
+XmlSource::Entry& XmlSource::WillChangeOwn(pugi::xml_node node)
+{
+    // An element's attributes change nothing its place is found from (but its
+    // start tag, read through then): it and its ancestors are only marked.
+    Entry& entry = node.type() == pugi::node_element ? MarkAncestors(node) : TakePlaces(node, false);
+    if (!(entry.changes & kOwn) && entry.markup < 0 && node.offset_debug() >= 0) {
+        Markup original;
         if (node.type() == pugi::node_element) {
-            for (const pugi::xml_attribute attr : node.attributes())
-                original.attributes.emplace_back(attr.name(), attr.value());
+            for (const pugi::xml_attribute attr : node.attributes()) {
+                if (IsWorking(working, attr)) continue;
+                original.text.append(attr.name()).push_back('\0');
+                original.text.append(attr.value()).push_back('\0');
+            }
         } else {
-            original.value = node.value();
+            original.text = node.value();
         }
+        entry.markup = static_cast<std::int32_t>(markups.size());
+        markups.push_back(std::move(original));
     }
-    flags |= kOwn;
-    MarkInside(node.parent());
+    entry.changes |= kOwn;
+    return entry;
 }
 
-void XmlSource::ChildrenChanged(pugi::xml_node node)
+void XmlSource::ChildrenChanged(pugi::xml_node node, bool attached)
 {
-    MarkInside(node);
+    TakePlaces(node, true);
+    if (attached) reshaped = true;
 }
 
-void XmlSource::MarkInside(pugi::xml_node node)
+void XmlSource::OwnChanged(pugi::xml_node node, Entry& entry)
 {
-    // Every ancestor of a changed node is marked already: stop at the first.
-    for (; node; node = node.parent()) {
-        std::uint8_t& flags = changes[node.internal_object()];
-        if (flags & kInside) return;
-        flags |= kInside;
+    if (entry.markup < 0) {
+        reshaped = true;
+        return;
     }
+    const Markup& original = markups[static_cast<std::size_t>(entry.markup)];
+    const bool differs = node.type() == pugi::node_element ? !SameAttributes(node, original, working)
+                                                           : original.text != node.value();
+    if (differs == entry.differs) return;
+    entry.differs = differs;
+    differing += differs ? 1 : -1;
 }
 
 XmlStore::XmlStore() : serial(NextSerial()) {}
@@ -489,7 +556,7 @@ void XmlStore::WriteDocument(XmlSink& out) const
         XmlSource::Span span;
         const bool keptDeclaration = node.type() != pugi::node_declaration || (text && text->declarationKept);
         if (node.type() == pugi::node_element)
-            XmlWriter::WriteSubtree(out, node, emptyTagSpace, text.get());
+            XmlWriter::WriteSubtree(out, node, emptyTagSpace, text.get(), &working);
         else if (isText)
             out += node.value(); // only whitespace may stand at the top level
         else if (text && keptDeclaration && text->ChangesAt(node) == 0 && text->SpanOf(node, span))
@@ -504,7 +571,7 @@ void XmlStore::WriteDocument(XmlSink& out) const
 
 QByteArray XmlStore::DocumentBytes(bool withBom) const
 {
-    if (!modified) return source;
+    if (!modified || WritesSource()) return source;
     QByteArray out;
     out.reserve(loadedSize + loadedSize / 8 + 256);
     {
@@ -517,7 +584,7 @@ QByteArray XmlStore::DocumentBytes(bool withBom) const
 
 QString XmlStore::DocumentText() const
 {
-    if (modified) return QString::fromUtf8(DocumentBytes(false));
+    if (modified && !WritesSource()) return QString::fromUtf8(DocumentBytes(false));
     if (!sourceEncoding.isEmpty())
         return QStringDecoder(sourceEncoding.constData(), QStringDecoder::Flag::Stateless).decode(source);
     return QString::fromUtf8(source.constData() + sourceBomLength, source.size() - sourceBomLength);
@@ -532,14 +599,20 @@ void WriteEscapedText(XmlSink& out, const char* text)
 
 void WriteAttribute(XmlSink& out, pugi::xml_attribute attr)
 {
+    WriteAttribute(out, attr.name(), attr.value());
+}
+
+void WriteAttribute(XmlSink& out, const char* name, const char* value)
+{
     out += ' ';
-    out += attr.name();
+    out += name;
     out += "=\"";
-    WriteEscaped<true>(out, attr.value());
+    WriteEscaped<true>(out, value);
     out += '"';
 }
 
-void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const XmlSource* source)
+void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const XmlSource* source,
+                  const WorkingAttributes* leftOut)
 {
     // The end tag of each element being written: as loaded (a span of the
     // text) or written anew (empty span).
@@ -560,9 +633,14 @@ void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const X
     pugi::xml_node node = root;
     for (;;) {
         XmlSource::Span span;
-        const std::uint8_t changes = source ? source->ChangesAt(node) : 0;
-        const bool placed = source && source->SpanOf(node, span);
-        if (placed && changes == 0) {
+        const XmlSource::Entry* entry = source ? source->Find(node) : nullptr;
+        const std::uint8_t changes = source ? source->ChangesAt(node, entry) : 0;
+        pugi::xml_node last;
+        if (source && !entry && node != root && source->RunFrom(node, last, span)) {
+            // Untouched siblings as they stand in the text, in one piece.
+            out.append(source->data + span.begin, span.end - span.begin);
+            node = last;
+        } else if (const bool placed = source && source->SpanOf(node, entry, span); placed && changes == 0) {
             out.append(source->data + span.begin, span.end - span.begin);
         } else if (node.type() == pugi::node_element) {
             // Tags as loaded, unless the element was empty and now has
@@ -575,7 +653,8 @@ void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace, const X
                 out += '<';
                 out += node.name();
                 for (const pugi::xml_attribute attr : node.attributes())
-                    WriteAttribute(out, attr);
+                    if (!leftOut || leftOut->isEmpty() || !leftOut->contains(attr.internal_object()))
+                        WriteAttribute(out, attr);
             }
             if (const pugi::xml_node child = node.first_child()) {
                 if (!keptStartTag) out += '>';

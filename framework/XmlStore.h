@@ -8,6 +8,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,10 @@
 
 class XmlDocument;
 class XmlSink;
+
+// The working attributes of a document (XmlNode::SetWorkingAttribute), by
+// their place in the tree.
+using WorkingAttributes = QSet<const void*>;
 
 // The text a document was loaded from, kept (when whitespace is kept too) so
 // that a rewrite gives back every node no change reached exactly as it was
@@ -37,42 +42,89 @@ struct XmlSource
         bool selfClosing = false;
     };
 
-    // What a node was as loaded: its place, taken before the first change at
-    // or below it, and its own markup, kept at its first own change.
-    struct Original
+    // A node's own markup as loaded, kept at its first own change: an
+    // element's attribute names and values one after another, each ended by
+    // a NUL (which neither can hold), or another node's value.
+    struct Markup
+    {
+        std::string text;
+    };
+
+    // What is known of a node some change reached: its changes, its place
+    // taken before the first change at or below it, its markup as loaded, and
+    // whether it now stands where the loaded text did not have it next to its
+    // former sibling (moved, or a sibling before it taken away). Nodes no
+    // change reached have none.
+    struct Entry
     {
         Span span;
+        std::int32_t markup = -1; // in markups
+        std::uint8_t changes = 0;
         bool placeTaken = false;
         bool placeKnown = false;
-        std::vector<std::pair<std::string, std::string>> attributes;
-        std::string value;
+        bool displaced = false;
+        bool differs = false; // its own markup is not the one loaded
     };
 
     QByteArray bytes;           // the parsed UTF-8 text
     const char* data = nullptr; // where parsing began within bytes
     std::size_t size = 0;
     bool declarationKept = true; // false for text converted from another encoding
-    std::unordered_map<const void*, std::uint8_t> changes;
-    std::unordered_map<const void*, Original> originals;
+    // Texts read again after the parse (a NUL reference cut them short) do
+    // not stand in the text as they read: siblings are not copied in runs.
+    bool textsReadAgain = false;
+    // Entries stay where they are while others are added.
+    std::unordered_map<const void*, Entry> entries;
+    std::vector<Markup> markups;
+    // The document's working attributes (XmlStore::working), which count
+    // for nothing here.
+    const WorkingAttributes* working = nullptr;
+    // How many nodes' own markup is not the one loaded; whether the tree's
+    // shape changed (or markup that cannot be compared).
+    std::int64_t differing = 0;
+    bool reshaped = false;
 
+    // Null for a node no change reached.
+    const Entry* Find(pugi::xml_node node) const
+    {
+        if (entries.empty()) return nullptr;
+        const auto found = entries.find(node.internal_object());
+        return found == entries.end() ? nullptr : &found->second;
+    }
     // The node's place in the loaded text; false for nodes made since, nodes
     // without one, and anything the text does not hold as expected.
-    bool SpanOf(pugi::xml_node node, Span& span) const;
+    bool SpanOf(pugi::xml_node node, Span& span) const { return SpanOf(node, Find(node), span); }
+    bool SpanOf(pugi::xml_node node, const Entry* entry, Span& span) const;
     // The changes still in effect at the node (an own change undone, its
     // markup back to what was loaded, counts as none).
-    std::uint8_t ChangesAt(pugi::xml_node node) const;
-    // Before the node's own markup changes.
-    void WillChangeOwn(pugi::xml_node node);
+    std::uint8_t ChangesAt(pugi::xml_node node) const { return ChangesAt(node, Find(node)); }
+    std::uint8_t ChangesAt(pugi::xml_node node, const Entry* entry) const;
+    // The untouched siblings from the node on that stand in the loaded text
+    // one after another, as one piece of it: false when the node is not the
+    // first of two or more such.
+    bool RunFrom(pugi::xml_node node, pugi::xml_node& last, Span& span) const;
+    // Before the node's own markup changes; answers the node's entry, for OwnChanged.
+    Entry& WillChangeOwn(pugi::xml_node node);
+    // After the node's own markup changed.
+    void OwnChanged(pugi::xml_node node, Entry& entry);
     // Before nodes are added to or taken from the node's children.
     void WillChangeChildren(pugi::xml_node node);
-    // After the node's children changed.
-    void ChildrenChanged(pugi::xml_node node);
+    // After the node's children changed (within the document's tree when
+    // attached is set, else among nodes made or taken out).
+    void ChildrenChanged(pugi::xml_node node, bool attached);
+    // Before the node leaves its place (moved or taken away).
+    void WillMove(pugi::xml_node node);
+    // Whether the tree is the one loaded: no child added, moved or taken
+    // away, and any markup changed changed back.
+    bool AsLoaded() const { return !reshaped && differing == 0; }
 
 private:
-    void MarkInside(pugi::xml_node node);
-    // The node and every ancestor whose place is not taken yet get it, while
-    // what is below them is still as loaded.
-    void TakePlaces(pugi::xml_node node);
+    // The node and its ancestors get their places while what is below them
+    // is still as loaded (each once), and the ancestors are marked as
+    // changed inside, the node too when asked; answers the node's entry.
+    Entry& TakePlaces(pugi::xml_node node, bool markNode);
+    // The node's ancestors are marked as changed inside; answers the node's entry.
+    Entry& MarkAncestors(pugi::xml_node node);
     // The place of a node whose subtree is as loaded, found from the tree's
     // shape: a few short scans, not one over everything it holds.
     bool PlaceAsLoaded(pugi::xml_node node, Span& span) const;
@@ -99,6 +151,8 @@ struct XmlStore
     int sourceBomLength = 0;
     QByteArray sourceEncoding; // empty for UTF-8
     bool modified = true;
+    // A document type declaration is written anew, not as it was loaded.
+    bool hasDoctype = false;
     // Size of the loaded text: what a rewrite of it will roughly need.
     qsizetype loadedSize = 0;
 
@@ -109,6 +163,13 @@ struct XmlStore
     bool writeDefaultDeclaration = true;
     // Empty elements as "<a />" or, when the loaded text wrote them so, "<a/>".
     bool emptyTagSpace = true;
+    // Working attributes (XmlNode::SetWorkingAttribute): in the tree for
+    // whoever reads it, never written as part of the document.
+    WorkingAttributes working;
+    bool IsWorking(pugi::xml_attribute attr) const
+    {
+        return !working.isEmpty() && working.contains(attr.internal_object());
+    }
     // Kept for documents loaded with their whitespace: untouched nodes are
     // written back from it.
     std::unique_ptr<XmlSource> text;
@@ -128,11 +189,17 @@ struct XmlStore
     bool IsTopLevel(pugi::xml_node node) const { return node.parent() == doc; }
     bool IsDetached(pugi::xml_node node) const;
 
-    // Before the node's own markup (attributes, value) changes.
-    void WillChangeOwn(pugi::xml_node node)
+    // Before the node's own markup (attributes, value) changes; the entry
+    // for OwnChanged (null without a loaded text).
+    XmlSource::Entry* WillChangeOwn(pugi::xml_node node)
     {
         modified = true;
-        if (text) text->WillChangeOwn(node);
+        return text ? &text->WillChangeOwn(node) : nullptr;
+    }
+    // After the node's own markup changed.
+    void OwnChanged(pugi::xml_node node, XmlSource::Entry* entry)
+    {
+        if (text && entry) text->OwnChanged(node, *entry);
     }
     // Before nodes are added to or taken from the node's children.
     void WillChangeChildren(pugi::xml_node node)
@@ -143,7 +210,18 @@ struct XmlStore
     void ChildrenChanged(pugi::xml_node node)
     {
         Touch();
-        if (text) text->ChildrenChanged(node);
+        if (text) text->ChildrenChanged(node, !IsDetached(node) && !IsLimbo(node));
+    }
+    // Whether the document writes the bytes it was loaded from, though
+    // changes were made: they came to nothing.
+    bool WritesSource() const
+    {
+        return text && text->AsLoaded() && !text->textsReadAgain && sourceEncoding.isEmpty() && !hasDoctype;
+    }
+    // Before the node leaves its place (moved or taken away).
+    void WillMove(pugi::xml_node node)
+    {
+        if (text) text->WillMove(node);
     }
 
     void WriteDocument(XmlSink& out) const;
@@ -205,9 +283,11 @@ private:
 namespace XmlWriter {
 
 // With source, every node no change reached is written as it was loaded.
+// Attributes in leftOut are not written.
 void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace = true,
-                  const XmlSource* source = nullptr);
+                  const XmlSource* source = nullptr, const WorkingAttributes* leftOut = nullptr);
 void WriteAttribute(XmlSink& out, pugi::xml_attribute attr);
+void WriteAttribute(XmlSink& out, const char* name, const char* value);
 void WriteEscapedText(XmlSink& out, const char* text);
 
 } // namespace XmlWriter

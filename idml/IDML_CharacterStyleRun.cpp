@@ -218,8 +218,9 @@ void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExport
         return;
     }
     const bool unchanged = Contents()->GetElement() == p_Element && Contents()->IsUnchanged();
-    // Read before the element changes.
-    if (!unchanged || p_ID != p_LoadedID) EnsureManualStyle();
+    // The formatting is not read here: what changes below (the applied style,
+    // the break and page number types, what follows the range's own
+    // "Properties") is none of it.
     UpdateAppliedStyle(QStringLiteral("AppliedCharacterStyle"));
     options.IncrementLinePrefix();
     if (p_StyleChanged)
@@ -340,6 +341,13 @@ QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
     // Items still to be read hold none: such ranges are read at once.
     if (p_ContentsPending) return {};
     return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
+}
+
+QList<IDML_ElementTextPtr> IDML_CharacterStyleRun::GetNestedElementTexts(bool pageItems)
+{
+    // Items still to be read hold none: such ranges are read at once.
+    if (p_ContentsPending) return {};
+    return Contents() ? Contents()->GetNestedElementTexts(pageItems) : QList<IDML_ElementTextPtr>();
 }
 
 QString IDML_CharacterStyleRun::ToString()

@@ -34,10 +34,7 @@ bool IsXmlChar(const QString& text, qsizetype i)
 
 bool IsLayoutWhitespace(const XmlNode& node)
 {
-    if (node.Type() != XmlNodeType::Text) return false;
-    for (const QChar c : node.Value())
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') return false;
-    return true;
+    return node.IsWhitespaceText();
 }
 
 XmlNode ImportVerbatim(XmlDocument& doc, const QString& xml, const QString& method)
@@ -199,6 +196,18 @@ QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames
         }
     }
     return kept;
+}
+
+bool IsXmlSafe(const QString& text)
+{
+    const QChar* data = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = data[i].unicode();
+        // Most characters are plainly fine; the rest are looked at closely.
+        if ((c >= 0x20 && c < 0xD800) || (c > 0xDFFF && c < 0xFFFE)) continue;
+        if (!IsXmlChar(text, i)) return false;
+    }
+    return true;
 }
 
 QString XmlSafeText(const QString& text, const QString& method)

@@ -112,5 +112,7 @@ QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames
 // than tab, line feed and carriage return, U+FFFE, U+FFFF and unpaired
 // surrogates); what was left out is logged as a warning under method.
 QString XmlSafeText(const QString& text, const QString& method);
+// Whether XML can hold every character of the text (XmlSafeText gives it back as it is).
+bool IsXmlSafe(const QString& text);
 
 } // namespace IDML_ConstUtil_XML

@@ -86,6 +86,10 @@ void IDML_Content::SetContent(e_Type type, const Variant& value)
 {
     p_Type = type;
     p_Value = value;
+    if (p_Rare) {
+        p_Rare->fromElement.reset();
+        DropRareIfEmpty();
+    }
 }
 
 IDML_Content::e_Type IDML_Content::GetType()
@@ -93,59 +97,124 @@ IDML_Content::e_Type IDML_Content::GetType()
     return p_Type;
 }
 
+IDML_ElementText::IDML_ElementText(XmlNode element, QString attribute, QString attributeValue)
+    : m_element(std::move(element)), m_attribute(std::move(attribute)), m_value(std::move(attributeValue))
+{
+}
+
+IDML_ElementText::IDML_ElementText(QString text) : m_value(std::move(text)) {}
+
+QString IDML_ElementText::Text() const
+{
+    if (m_element.IsNull()) return m_value;
+    return m_attribute.isEmpty() ? m_element.ToString()
+                                 : m_element.ToStringWithAttribute(m_attribute, m_value);
+}
+
 Variant IDML_Content::GetValue()
 {
+    if (p_Rare && p_Rare->fromElement) {
+        p_Value = Variant(std::exchange(p_Rare->fromElement, {})->Text());
+        DropRareIfEmpty();
+    }
     return p_Value;
+}
+
+void IDML_Content::SetValueFromElement(const IDML_ElementTextPtr& text)
+{
+    p_Value = Variant();
+    RareFields().fromElement = text;
+}
+
+IDML_ElementTextPtr IDML_Content::GetElementText()
+{
+    if (p_Rare && p_Rare->fromElement) return p_Rare->fromElement;
+    return std::make_shared<const IDML_ElementText>(p_Value.ToText());
 }
 
 void IDML_Content::AppendText(const QString& text)
 {
     if (p_Type != CT::Text)
         VizuModule_Log::LogError(QStringLiteral("IDML_Content.AppendText : Content type isn't TEXT"));
-    p_Value = Variant(p_Value.ToText() + text);
+    p_Value = Variant(GetValue().ToText() + text);
     p_Changed = true;
 }
 
 // ---- Holding lists -----------------------------------------------------------
 
+IDML_Content::Rare& IDML_Content::RareFields()
+{
+    if (!p_Rare) p_Rare = std::make_unique<Rare>();
+    return *p_Rare;
+}
+
+void IDML_Content::DropRareIfEmpty()
+{
+    if (p_Rare && p_Rare->moreParents.empty() && !p_Rare->fromElement) p_Rare.reset();
+}
+
 void IDML_Content::PruneParents()
 {
-    std::erase_if(p_Parents, [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
+    if (!p_Rare) return;
+    auto& more = p_Rare->moreParents;
+    std::erase_if(more, [](const std::weak_ptr<IDML_Contents>& link) { return link.expired(); });
+    if (p_FirstParent.expired() && !more.empty()) {
+        p_FirstParent = more.front();
+        more.erase(more.begin());
+    }
+    DropRareIfEmpty();
 }
 
 void IDML_Content::AddParent(const std::shared_ptr<IDML_Contents>& list)
 {
     if (!list) return;
-    for (const auto& link : p_Parents)
-        if (link.lock() == list) return;
-    p_Parents.push_back(list);
+    if (p_FirstParent.lock() == list) return;
+    if (p_Rare)
+        for (const auto& link : p_Rare->moreParents)
+            if (link.lock() == list) return;
+    if (p_FirstParent.expired() && (!p_Rare || p_Rare->moreParents.empty())) {
+        p_FirstParent = list;
+        return;
+    }
+    RareFields().moreParents.push_back(list);
 }
 
 void IDML_Content::RemoveParent(const IDML_Contents* list)
 {
-    const auto found = std::find_if(p_Parents.begin(), p_Parents.end(),
-                                    [list](const auto& link) { return list && link.lock().get() == list; });
-    if (found == p_Parents.end()) {
-        VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.RemoveParent : Could't remove parent."));
+    if (list && !p_FirstParent.expired() && p_FirstParent.lock().get() == list) {
+        p_FirstParent.reset();
+        PruneParents();
         return;
     }
-    p_Parents.erase(found);
+    if (p_Rare) {
+        auto& more = p_Rare->moreParents;
+        const auto found = std::find_if(
+            more.begin(), more.end(), [list](const auto& link) { return list && link.lock().get() == list; });
+        if (found != more.end()) {
+            more.erase(found);
+            DropRareIfEmpty();
+            return;
+        }
+    }
+    VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.RemoveParent : Could't remove parent."));
 }
 
 bool IDML_Content::HasParent()
 {
     PruneParents();
-    return !p_Parents.empty();
+    return !p_FirstParent.expired();
 }
 
 std::shared_ptr<IDML_Contents> IDML_Content::GetCurrentParent()
 {
     PruneParents();
-    if (p_Parents.empty()) return {};
-    if (p_Parents.size() > 1)
+    if (p_FirstParent.expired()) return {};
+    if (p_Rare && !p_Rare->moreParents.empty()) {
         VizuModule_Log::LogWarning(
             QStringLiteral("IDML_Content.GetCurrentParent : Style run has more than one parent."));
-    return p_Parents.back().lock();
+        return p_Rare->moreParents.back().lock();
+    }
+    return p_FirstParent.lock();
 }
 
 // ---- Hyperlinks --------------------------------------------------------------
@@ -282,6 +351,10 @@ QStringList IDML_Content::XMLTags()
 void IDML_Content::Destructor()
 {
     p_Value = Variant();
+    if (p_Rare) {
+        p_Rare->fromElement.reset();
+        DropRareIfEmpty();
+    }
     p_Changed = true;
     if (HasParent())
         VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.Destructor : Still has a parent."));

@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/Variant.h"
+#include "framework/XmlNode.h"
 #include "idml/IDML_Global.h"
 #include "library/core/VizuInterfaces.h"
 
@@ -13,6 +14,24 @@ class IDML_Contents;
 class IDML_Hyperlink;
 class IDML_Content;
 using IDML_ContentPtr = std::shared_ptr<IDML_Content>;
+
+// The text of a value, made when asked for: the XML text of an element read
+// (ToString), with an attribute set when one is named (the element itself is
+// left as it is), or a text given.
+class IDML_ElementText
+{
+public:
+    IDML_ElementText(XmlNode element, QString attribute, QString attributeValue);
+    explicit IDML_ElementText(QString text);
+    QString Text() const;
+    bool IsMadeFromElement() const { return !m_element.IsNull(); }
+
+private:
+    XmlNode m_element;
+    QString m_attribute;
+    QString m_value; // the attribute's value, or the text given
+};
+using IDML_ElementTextPtr = std::shared_ptr<const IDML_ElementText>;
 
 // One piece of a character range's content: a kind and a value whose form
 // depends on the kind (text, a line-ending value, the XML text of a page item
@@ -45,6 +64,14 @@ public:
     virtual e_Type GetType();
     // The value itself; an object value is shared, not copied.
     virtual Variant GetValue();
+    // The value is the text, made when first asked for.
+    void SetValueFromElement(const IDML_ElementTextPtr& text);
+    // The value as text to be made when asked for: the one given to
+    // SetValueFromElement while it is not made, else the value's text.
+    IDML_ElementTextPtr GetElementText();
+    // The same without a copy, for walks over many items of text (a value
+    // read from an element is not made here).
+    const Variant& Value() const { return p_Value; }
     virtual bool HasParent();
     virtual bool IsHyperlink();
     // Next, previous and text-variable page numbers and text variables; the
@@ -73,13 +100,29 @@ public:
 protected:
     virtual void SetContent(e_Type type, const Variant& value);
 
-    std::vector<std::weak_ptr<IDML_Contents>> p_Parents;
+    // The holding lists in the order they took the item: mostly one, held
+    // without a block of its own; the others after it. The first is empty
+    // only when no list holds the item.
+    std::weak_ptr<IDML_Contents> p_FirstParent;
 
 private:
-    void PruneParents();
+    // What few items have, in a block of its own: further holding lists, and
+    // for page items and text variables (large) their text, made when first
+    // asked for.
+    struct Rare
+    {
+        std::vector<std::weak_ptr<IDML_Contents>> moreParents;
+        IDML_ElementTextPtr fromElement;
+    };
 
-    e_Type p_Type = static_cast<e_Type>(0);
+    void PruneParents();
+    Rare& RareFields();
+    void DropRareIfEmpty();
+
+    // Laid out so that an item takes one block of the smaller size.
     Variant p_Value;
+    std::unique_ptr<Rare> p_Rare;
+    e_Type p_Type = static_cast<e_Type>(0);
     bool p_StartsContentElement = false;
     bool p_Changed = false;
 };

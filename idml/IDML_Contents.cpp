@@ -32,24 +32,34 @@ bool NameIs(const QString& name, const char* wanted)
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
+// What an element is read as.
+enum class ItemTag { None, Content, Br, Hyperlink, TextVariable, PageItem, Table, Footnote };
+
+ItemTag ItemTagOf(const XmlNode& node)
+{
+    static constexpr std::pair<const char*, ItemTag> tags[] = {
+        {"Content", ItemTag::Content},
+        {"Br", ItemTag::Br},
+        {"HyperlinkTextSource", ItemTag::Hyperlink},
+        {"TextVariableInstance", ItemTag::TextVariable},
+        {"Textframe", ItemTag::PageItem},
+        {"GraphicLine", ItemTag::PageItem},
+        {"Polygon", ItemTag::PageItem},
+        {"Group", ItemTag::PageItem},
+        {"Rectangle", ItemTag::PageItem},
+        {"Oval", ItemTag::PageItem},
+        {"Table", ItemTag::Table},
+        {"Footnote", ItemTag::Footnote}};
+    if (!node.IsElement()) return ItemTag::None;
+    for (const auto& [name, tag] : tags)
+        if (node.NameIs(QLatin1StringView(name))) return tag;
+    return ItemTag::None;
+}
+
 // One of the element names read as items.
 bool IsChildTag(const XmlNode& node)
 {
-    static constexpr const char* tags[] = {"Content",
-                                           "HyperlinkTextSource",
-                                           "TextVariableInstance",
-                                           "Br",
-                                           "Textframe",
-                                           "GraphicLine",
-                                           "Polygon",
-                                           "Group",
-                                           "Rectangle",
-                                           "Oval",
-                                           "Table",
-                                           "Footnote"};
-    for (const char* tag : tags)
-        if (node.NameIs(QLatin1StringView(tag))) return true;
-    return false;
+    return ItemTagOf(node) != ItemTag::None;
 }
 
 // The element's name; the names of ranges shared, not made anew for every list.
@@ -60,13 +70,6 @@ QString TagName(const XmlNode& node)
     if (node.NameIs(QLatin1StringView("CharacterStyleRange"), Qt::CaseSensitive)) return range;
     if (node.NameIs(QLatin1StringView("HyperlinkTextSource"), Qt::CaseSensitive)) return hyperlink;
     return node.Name();
-}
-
-bool IsPageItemTag(const QString& name)
-{
-    for (const char* tag : {"Textframe", "GraphicLine", "Polygon", "Group", "Rectangle", "Oval"})
-        if (NameIs(name, tag)) return true;
-    return false;
 }
 
 // The break class a range element states for the item: 0 for none, the
@@ -400,6 +403,30 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
     return texts;
 }
 
+QList<IDML_ElementTextPtr> IDML_Contents::GetNestedElementTexts(bool pageItems)
+{
+    QList<IDML_ElementTextPtr> texts;
+    for (const auto& item : std::as_const(p_Contents)) {
+        const CT type = item->GetType();
+        const bool wanted =
+            pageItems ? type == CT::PageItem || type == CT::PageItemGenerated : type == CT::TextVariable;
+        if (!wanted) continue;
+        IDML_ElementTextPtr text = item->GetElementText();
+        // A text read from an element is XML of five characters at least.
+        if (!text->IsMadeFromElement() && text->Text().size() < 5) {
+            VizuModule_Log::LogError(
+                pageItems
+                    ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a "
+                                     "pageitem XML String.")
+                    : QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents value "
+                                     "isn't a textvariable XML String."));
+            continue;
+        }
+        texts << std::move(text);
+    }
+    return texts;
+}
+
 QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
 {
     QList<IDML_StoryObjPtr> objects;
@@ -545,8 +572,14 @@ QSet<const void*> IDML_Contents::WrappersHoldingItems(const XmlNode& element)
 
 XmlNode IDML_Contents::SourceOf(const IDML_Content* item) const
 {
-    for (const SourceNode& source : p_Sources)
-        if (source.item == item) return source.node;
+    // Asked for in the order the items stand: from where the last one was found.
+    const qsizetype count = p_Sources.size();
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = (p_SourceCursor + step) % count;
+        if (p_Sources.at(at).item != item) continue;
+        p_SourceCursor = at + 1;
+        return p_Sources.at(at).node;
+    }
     return {};
 }
 
@@ -569,22 +602,32 @@ void IDML_Contents::Load(const XmlNode& node)
         if (!storyID) storyID = GetStoryID();
         return *storyID;
     };
+    // The range's break type, read for its first "Br".
+    std::optional<QString> breakType;
     // The first "Properties" of a character range is the range's own.
     bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    const auto readItem = [&](const XmlNode& child) {
-        if (child.NameIs(QLatin1StringView("Content"))) {
+    const auto readItem = [&](const XmlNode& child, ItemTag tag) {
+        if (tag == ItemTag::Content) {
             LoadContent(child, node);
-        } else if (child.NameIs(QLatin1StringView("Br"))) {
-            LoadBreak(node);
-        } else if (child.NameIs(QLatin1StringView("HyperlinkTextSource"))) {
+        } else if (tag == ItemTag::Br) {
+            if (!breakType) breakType = node.GetAttribute(kParagraphBreakType);
+            LoadBreak(*breakType);
+        } else if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
-        } else if (child.NameIs(QLatin1StringView("TextVariableInstance"))) {
-            Append(CT::TextVariable, Variant(child.ToString()));
+        } else if (tag == ItemTag::TextVariable) {
+            Append(CT::TextVariable, Variant());
+            p_Contents.last()->SetValueFromElement(
+                std::make_shared<const IDML_ElementText>(child, QString(), QString()));
             p_Sources.append({p_Contents.last().get(), child});
-        } else if (IsPageItemTag(child.Name())) {
-            XmlNode(child).SetAttribute(kParentPageItemParentStory, story());
-            Append(CT::PageItem, Variant(child.ToString()));
+        } else if (tag == ItemTag::PageItem) {
+            // The element and its text carry the story it is anchored in; the
+            // text is made when asked for, with the attribute whatever became
+            // of the element by then.
+            XmlNode(child).SetWorkingAttribute(kParentPageItemParentStory, story());
+            Append(CT::PageItem, Variant());
+            p_Contents.last()->SetValueFromElement(
+                std::make_shared<const IDML_ElementText>(child, kParentPageItemParentStory, story()));
             p_Sources.append({p_Contents.last().get(), child});
         } else {
             // Named after the element's own ID, or else by the count of tables and footnotes before it, so
@@ -592,8 +635,7 @@ void IDML_Contents::Load(const XmlNode& node)
             // their nested stories by it.
             const QString self = child.GetAttribute(QStringLiteral("Self"));
             const QString number = GetNextNestedStoryObjectID();
-            LoadNestedObject(child, node, child.NameIs(QLatin1StringView("Table")), story(),
-                             self.isEmpty() ? number : self);
+            LoadNestedObject(child, node, tag == ItemTag::Table, story(), self.isEmpty() ? number : self);
         }
     };
 
@@ -610,8 +652,8 @@ void IDML_Contents::Load(const XmlNode& node)
             child.MoveToNextSibling();
             continue;
         }
-        if (child.IsElement() && IsChildTag(child)) {
-            readItem(child);
+        if (const ItemTag tag = ItemTagOf(child); tag != ItemTag::None) {
+            readItem(child, tag);
         } else if (IDML_ConstUtil_XML::IsWrapper(child) &&
                    (holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
                        .contains(child.Identity())) {
@@ -629,12 +671,17 @@ void IDML_Contents::Load(const XmlNode& node)
         child.MoveToNextSibling();
     }
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
+    // A long list is held as long as the range: without room to grow.
+    p_Contents.squeeze();
     p_Changed = false;
 }
 
-void IDML_Contents::LoadBreak(const XmlNode& node)
+void IDML_Contents::LoadBreak(const QString& read)
 {
-    const QString read = node.GetAttribute(kParagraphBreakType);
+    if (read.isEmpty()) {
+        Append(CT::ParagraphBreak, Variant(static_cast<int32_t>(LE::ParagraphBreak)));
+        return;
+    }
     const QString breakType = read.toUpper().trimmed();
     static const std::pair<const char*, CT> kinds[] = {{"NEXTCOLUMN", CT::NextColumnBreak},
                                                        {"NEXTFRAME", CT::NextFrameBreak},
@@ -951,6 +998,7 @@ void IDML_Contents::PlaceAnchors(const QList<Anchor>& anchors)
 void IDML_Contents::NormalizeAnchors()
 {
     const QList<Anchor> own = ResolvedAnchors();
+    if (own.isEmpty()) return;
     bool inside = false;
     int32_t unit = 0;
     for (const auto& item : std::as_const(p_Contents)) {
@@ -1172,7 +1220,8 @@ public:
         const QList<IDML_ContentPtr>& items = m_list.p_Contents;
         m_anchors = m_list.ResolvedAnchors();
         int32_t unit = 0;
-        for (int32_t i = 0; i < segment.first && i < items.size(); ++i)
+        // Places count only for kept nodes.
+        for (int32_t i = 0; !m_anchors.isEmpty() && i < segment.first && i < items.size(); ++i)
             unit += UnitLength(items.at(i));
         // The nodes before this segment's first item belong to the segment before.
         while (segment.first > 0 && m_next < m_anchors.size() && m_anchors.at(m_next).offset < unit)
@@ -1539,6 +1588,9 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
                                 const Segment& segment, bool last)
 {
     NormalizeAnchors();
+    if (segment.first == 0 && segment.last == GetBound() && last &&
+        SaveChangedPart(element, document, options))
+        return;
     XmlNode target = element;
     // The element's own layout: the text before its children and before its end tag.
     const ChildLayout layout = LayoutOf(target, options);
@@ -1568,4 +1620,340 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
     Writer::LayOut(target, writer.Children(), layout, !properties.IsNull(), document);
     if (!writer.breakTypeSet) VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
     if (!writer.pageNumberTypeSet) VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
+}
+
+// ---- Writing back what changed --------------------------------------------------
+
+namespace {
+
+// One child the writer makes of a list of text and breaks: a "Content" of
+// the items first to last, or a "Br".
+struct PlannedChild
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    bool isBreak = false;
+};
+
+// The instruction an item stands as inside "Content", for the items whose
+// instruction depends on nothing else; null for other items.
+const char* InstructionData(CT type)
+{
+    switch (type) {
+    case CT::AutoPageNumber:
+        return "18";
+    case CT::SectionMarker:
+        return "19";
+    case CT::RightIndentTab:
+        return "8";
+    case CT::IndentHereTab:
+        return "7";
+    case CT::EndNestedStyle:
+        return "3";
+    default:
+        return nullptr;
+    }
+}
+
+// Whether the writer puts the item into "Content" by itself: text, a
+// comment, CDATA or one of the plain instructions.
+bool IsPlainContentItem(CT type)
+{
+    return type == CT::Text || type == CT::CData || type == CT::Comment || InstructionData(type) != nullptr;
+}
+
+// The child the writer makes of the items from first on: a break, or the
+// items one "Content" holds. False when one of them is neither plain content
+// nor a paragraph break.
+bool NextPlanned(const QList<IDML_ContentPtr>& items, int32_t first, PlannedChild& planned)
+{
+    const CT type = items.at(first)->GetType();
+    if (type == CT::ParagraphBreak) {
+        planned = {first, first, true};
+        return true;
+    }
+    if (!IsPlainContentItem(type)) return false;
+    int32_t last = first;
+    while (last + 1 < items.size()) {
+        const IDML_ContentPtr& next = items.at(last + 1);
+        const CT nextType = next->GetType();
+        if (nextType == CT::ParagraphBreak || next->StartsContentElement()) break;
+        if (!IsPlainContentItem(nextType)) return false;
+        ++last;
+    }
+    planned = {first, last, false};
+    return true;
+}
+
+// The same for the child that ends with the item at last, where a child
+// starts at floor.
+bool PreviousPlanned(const QList<IDML_ContentPtr>& items, int32_t last, int32_t floor, PlannedChild& planned)
+{
+    const CT type = items.at(last)->GetType();
+    if (type == CT::ParagraphBreak) {
+        planned = {last, last, true};
+        return true;
+    }
+    if (!IsPlainContentItem(type)) return false;
+    int32_t first = last;
+    while (first > floor && !items.at(first)->StartsContentElement()) {
+        const CT previous = items.at(first - 1)->GetType();
+        if (previous == CT::ParagraphBreak) break;
+        if (!IsPlainContentItem(previous)) return false;
+        --first;
+    }
+    planned = {first, last, false};
+    return true;
+}
+
+// Calls use with the item's value as text, without a copy where it is one.
+template <typename Use> bool WithText(const IDML_ContentPtr& item, Use use)
+{
+    const Variant& value = item->Value();
+    if (const QString* text = value.TextIf()) return use(*text);
+    return use(value.ToText());
+}
+
+// A hash of a "Content" signature (ContentSignature), taken piece by piece:
+// the same for the same signature however it is pieced.
+class SignatureHash
+{
+public:
+    void Add(QStringView text)
+    {
+        for (const QChar c : text)
+            m_hash = (m_hash ^ c.unicode()) * 0x100000001B3ULL;
+    }
+    void Add(char16_t c) { Add(QStringView(&c, 1)); }
+    std::uint64_t Value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
+// Whether each of the items stands in their "Content" as it is (the text of
+// none changed on the way: not empty, no character XML cannot hold); with a
+// hash given, the hash of the signature (ContentSignature) that "Content" has.
+bool HashPlanned(const QList<IDML_ContentPtr>& items, const PlannedChild& planned, SignatureHash* hash)
+{
+    bool asItIs = true;
+    for (int32_t i = planned.first; i <= planned.last; ++i) {
+        const IDML_ContentPtr& item = items.at(i);
+        const CT type = item->GetType();
+        if (const char* data = InstructionData(type)) {
+            if (!hash) continue;
+            hash->Add(u"pACE ");
+            hash->Add(QString::fromLatin1(data));
+            hash->Add(char16_t(0x1));
+            continue;
+        }
+        if (hash) hash->Add(type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c');
+        WithText(item, [&](const QString& text) {
+            if (hash) hash->Add(text);
+            asItIs = asItIs && IDML_ConstUtil_XML::IsXmlSafe(text) && (!text.isEmpty() || type != CT::Text);
+            return true;
+        });
+        if (hash) hash->Add(char16_t(0x1));
+    }
+    return asItIs;
+}
+
+// ContentSignature of the "Content" the writer makes of items that stand in
+// it as they are.
+QString PlannedSignature(const QList<IDML_ContentPtr>& items, const PlannedChild& planned)
+{
+    QString signature;
+    for (int32_t i = planned.first; i <= planned.last; ++i) {
+        const IDML_ContentPtr& item = items.at(i);
+        const CT type = item->GetType();
+        if (const char* data = InstructionData(type)) {
+            signature += QStringLiteral("pACE ") + QLatin1String(data);
+        } else {
+            signature += type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c';
+            signature += item->Value().ToText();
+        }
+        signature += QChar(0x1);
+    }
+    return signature;
+}
+
+// Whether the child of "Content" is what the writer makes of the item.
+bool ChildIsItem(const XmlNode& child, const IDML_ContentPtr& item)
+{
+    const CT type = item->GetType();
+    XmlNodeType wanted = XmlNodeType::ProcessingInstruction;
+    switch (type) {
+    case CT::Text:
+        wanted = XmlNodeType::Text;
+        break;
+    case CT::CData:
+        wanted = XmlNodeType::CData;
+        break;
+    case CT::Comment:
+        wanted = XmlNodeType::Comment;
+        break;
+    default:
+        return child.Type() == wanted && child.NameIs(QLatin1StringView("ACE"), Qt::CaseSensitive) &&
+               child.ValueIs(QString::fromLatin1(InstructionData(type)));
+    }
+    if (child.Type() != wanted) return false;
+    return WithText(item, [&](const QString& text) { return child.ValueIs(text); });
+}
+
+// Whether the node is a "Content" the writer would use again for the items:
+// one holding exactly what it would write of them.
+bool ContentIsItems(const XmlNode& node, const QList<IDML_ContentPtr>& items, const PlannedChild& planned,
+                    SignatureHash* hash)
+{
+    if (!node.IsElement() || !node.NameIs(QLatin1StringView("Content"))) return false;
+    if (!HashPlanned(items, planned, hash)) return false;
+    // Mostly text alone.
+    if (planned.first == planned.last && items.at(planned.first)->GetType() == CT::Text)
+        return WithText(items.at(planned.first),
+                        [&](const QString& text) { return node.HoldsTextAlone(text); });
+    XmlNode child = node;
+    child.MoveToFirstChild();
+    for (int32_t i = planned.first; i <= planned.last; ++i) {
+        if (child.IsNull() || !ChildIsItem(child, items.at(i))) return false;
+        child.MoveToNextSibling();
+    }
+    return child.IsNull();
+}
+
+} // namespace
+
+bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& document,
+                                    VizuXMLExportOptions& options)
+{
+    if (!ResolvedAnchors().isEmpty()) return false;
+    XmlNode target = element;
+    // A range's own "Properties" stays; only layout may stand before it.
+    XmlNode head = target.FirstChild();
+    while (!head.IsNull() && IDML_ConstUtil_XML::IsLayoutWhitespace(head))
+        head.MoveToNextSibling();
+    if (!NameIs(target.Name(), "CharacterStyleRange") || head.IsNull() || !head.IsElement() ||
+        !head.NameIs(QLatin1StringView("Properties")))
+        head = XmlNode();
+    const ChildLayout layout = LayoutOf(target, options);
+    const QByteArray inner = layout.inner.toUtf8();
+    const QByteArray closing = layout.closing.toUtf8();
+    const QByteArray lineBreak = document.CreateElement(QStringLiteral("Br")).ToUtf8();
+    const auto isGap = [&](const XmlNode& node) { return node.IsWhitespaceText() && node.WritesAs(inner); };
+    const auto isChild = [&](const XmlNode& node, const PlannedChild& planned,
+                             SignatureHash* hash = nullptr) {
+        return planned.isBreak ? node.WritesAs(lineBreak) : ContentIsItems(node, p_Contents, planned, hash);
+    };
+
+    // From the start: each child after the gap the layout puts before it.
+    const auto count = static_cast<int32_t>(p_Contents.size());
+    int32_t first = 0;     // the first item written anew
+    XmlNode before = head; // the last node that stays at the start
+    XmlNode node = head.IsNull() ? target.FirstChild() : head.NextSibling();
+    PlannedChild planned;
+    while (first < count && !node.IsNull() && NextPlanned(p_Contents, first, planned)) {
+        if (!inner.isEmpty()) {
+            if (!isGap(node)) break;
+            node.MoveToNextSibling();
+        }
+        if (node.IsNull() || !isChild(node, planned)) break;
+        before = node;
+        node.MoveToNextSibling();
+        first = planned.last + 1;
+    }
+    // From the end, down to what stays at the start: the closing layout,
+    // then each child and the gap before it. The hashes of the "Content"
+    // elements kept there, to tell whether the writer would have used them.
+    const bool closes = !layout.closing.isEmpty() && (count > 0 || !head.IsNull());
+    const auto free = [&](const XmlNode& candidate) { return !candidate.IsNull() && candidate != before; };
+    int32_t last = count - 1; // the last item written anew
+    XmlNode boundary;         // the first node that stays at the end
+    XmlNode closingNode;
+    std::vector<std::uint64_t> keptAtEnd;
+    node = target.LastChild();
+    if (closes) {
+        if (free(node) && node.IsWhitespaceText() && node.WritesAs(closing)) {
+            boundary = closingNode = node;
+            node.MoveToPreviousSibling();
+        } else {
+            node = XmlNode();
+        }
+    }
+    SignatureHash hash;
+    while (last >= first && free(node) && PreviousPlanned(p_Contents, last, first, planned) &&
+           isChild(node, planned, &(hash = SignatureHash()))) {
+        XmlNode gap = node;
+        if (!inner.isEmpty()) {
+            gap.MoveToPreviousSibling();
+            if (!free(gap) || !isGap(gap)) break;
+        }
+        if (!planned.isBreak) keptAtEnd.push_back(hash.Value());
+        boundary = gap;
+        node = gap;
+        node.MoveToPreviousSibling();
+        last = planned.first - 1;
+    }
+    // What lies between: plain items only; any other "Properties" there
+    // would be the range's own.
+    QList<PlannedChild> between;
+    for (int32_t i = first; i <= last; i = planned.last + 1) {
+        if (!NextPlanned(p_Contents, i, planned)) return false;
+        between.append(planned);
+    }
+    const XmlNode firstBetween = before.IsNull() ? target.FirstChild() : before.NextSibling();
+    for (XmlNode child = firstBetween; !child.IsNull() && child != boundary; child.MoveToNextSibling())
+        if (child.IsElement() && NameIs(child.Name(), "Properties")) return false;
+
+    // The writer given every child would use the same "Content" elements at
+    // the end only when none of them holds what one between, made anew or
+    // not used again, holds: else everything after the start is written anew.
+    const auto endIsKept = [&] {
+        QHash<QString, int> originals;
+        for (XmlNode child = firstBetween; !child.IsNull() && child != boundary; child.MoveToNextSibling())
+            if (child.IsElement() && NameIs(child.Name(), "Content")) ++originals[ContentSignature(child)];
+        std::vector<std::uint64_t> loose;
+        const auto addLoose = [&](const QString& signature) {
+            SignatureHash own;
+            own.Add(signature);
+            loose.push_back(own.Value());
+        };
+        for (const PlannedChild& child : std::as_const(between)) {
+            if (child.isBreak) continue;
+            if (!HashPlanned(p_Contents, child, nullptr)) return false;
+            const QString signature = PlannedSignature(p_Contents, child);
+            const auto found = originals.find(signature);
+            if (found != originals.end() && found.value() > 0)
+                --found.value();
+            else
+                addLoose(signature);
+        }
+        for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+            if (it.value() > 0) addLoose(it.key());
+        // A hash in common may be chance: then too the end is written anew.
+        std::sort(loose.begin(), loose.end());
+        for (const std::uint64_t kept : keptAtEnd)
+            if (std::binary_search(loose.cbegin(), loose.cend(), kept)) return false;
+        return true;
+    };
+    if (!keptAtEnd.empty() && !endIsKept()) {
+        last = count - 1;
+        boundary = closingNode;
+    }
+
+    // What lies between goes; its "Content" elements are used again where they hold the same.
+    Writer writer(*this, element, document, options, true);
+    for (XmlNode child = firstBetween; !child.IsNull() && child != boundary;) {
+        const XmlNode next = child.NextSibling();
+        if (child.IsElement() && NameIs(child.Name(), "Content")) writer.AddOriginal(child);
+        target.RemoveChild(child);
+        child = next;
+    }
+    if (first <= last) writer.Write({first, last}, false);
+    for (const Writer::Placed& child : writer.Children()) {
+        if (!layout.inner.isEmpty()) target.InsertBefore(document.CreateTextNode(layout.inner), boundary);
+        target.InsertBefore(child.node, boundary);
+    }
+    if (closes && boundary.IsNull()) target.AppendChild(document.CreateTextNode(layout.closing));
+    VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
+    VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
+    return true;
 }

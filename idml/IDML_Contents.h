@@ -99,6 +99,10 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
+    // The same as texts still to be made: those of the page items read, or
+    // of the text variables read; a value too short to be XML is logged and
+    // left out, as there.
+    QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
     virtual std::shared_ptr<IDML_StyleRun> GetParent();
     // The story above the parent run; nil (logged) without a parent.
     virtual std::shared_ptr<IDML_Story> GetStory();
@@ -196,7 +200,8 @@ private:
     bool CheckIndex(const QString& method, int32_t index);
     void Release(const IDML_ContentPtr& item);
     void Append(e_Type type, const Variant& value);
-    void LoadBreak(const XmlNode& node);
+    // The break a "Br" stands for in a range of this "ParagraphBreakType".
+    void LoadBreak(const QString& read);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
     void Keep(const XmlNode& node, bool inContent, Anchor::Edge edge = Anchor::Edge::None);
@@ -215,6 +220,12 @@ private:
     void PlaceAnchors(const QList<Anchor>& anchors);
     // The own kept nodes at their places in the present text.
     QList<Anchor> ResolvedAnchors();
+    // SaveInPlace for a whole list of text, breaks and the characters
+    // "Content" holds, with no kept nodes: the children at the start and at
+    // the end that are already what the writer would make of their items
+    // stay as they stand, only those between are written anew. False when
+    // the list is not of that kind, and nothing was done.
+    bool SaveChangedPart(const XmlNode& element, XmlDocument& document, VizuXMLExportOptions& options);
     // Own nodes whose place now lies inside a hyperlink's text go into it.
     void NormalizeAnchors();
     void MarkChanged() { p_Changed = true; }
@@ -222,6 +233,7 @@ private:
     XmlNode p_Element;
     bool p_Changed = false;
     QList<SourceNode> p_Sources;
+    mutable qsizetype p_SourceCursor = 0;
     QList<Anchor> p_Anchors;
     // The list's units when the anchors' offsets were taken.
     QString p_AnchorUnits;

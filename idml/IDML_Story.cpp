@@ -151,14 +151,8 @@ void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
         p_NestedStoryObjects << object;
         stack << object;
     }
-    for (const QString& text : range->GetNestedPageItemXMLStrings()) {
-        p_NestedPageItemXMLStrings << text;
-        p_AllNestedPageItemXMLStrings << text;
-    }
-    for (const QString& text : range->GetNestedTextVariableXMLStrings()) {
-        p_NestedTextVariableXMLStrings << text;
-        p_AllNestedTextVariableXMLStrings << text;
-    }
+    NestedTexts own{range->GetNestedElementTexts(true), range->GetNestedElementTexts(false), {}};
+    if (!own.pageItems.isEmpty() || !own.textVariables.isEmpty()) p_NestedTextsToMake << std::move(own);
 
     const auto tableKind = IDML_NestedObjects::TableKind();
     const auto footnoteKind = IDML_NestedObjects::FootnoteKind();
@@ -174,11 +168,31 @@ void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
         p_AllNestedStoryObjects << object;
         if (isKind(footnoteKind, object)) p_FootnoteIDs << storyIDs(footnoteKind, object);
         if (isKind(tableKind, object)) p_CellIDs << storyIDs(tableKind, object);
-        AddOnce(p_AllNestedPageItemXMLStrings, object->GetNestedPageItemXMLStrings(false),
-                QStringLiteral("IDML_Story.Load : Nested Page Item XML String already added: "));
-        AddOnce(p_AllNestedTextVariableXMLStrings, object->GetNestedTextVariableXMLStrings(false),
-                QStringLiteral("IDML_Story.Load : Nested Text Variable String already added: "));
+        p_NestedTextsToMake << NestedTexts{{}, {}, object};
         stack << object->GetNestedStoryObjects(false);
+    }
+}
+
+void IDML_Story::MakeNestedTexts()
+{
+    for (const NestedTexts& part : std::exchange(p_NestedTextsToMake, {})) {
+        if (!part.object) {
+            for (const IDML_ElementTextPtr& source : part.pageItems) {
+                const QString text = source->Text();
+                p_NestedPageItemXMLStrings << text;
+                p_AllNestedPageItemXMLStrings << text;
+            }
+            for (const IDML_ElementTextPtr& source : part.textVariables) {
+                const QString text = source->Text();
+                p_NestedTextVariableXMLStrings << text;
+                p_AllNestedTextVariableXMLStrings << text;
+            }
+            continue;
+        }
+        AddOnce(p_AllNestedPageItemXMLStrings, part.object->GetNestedPageItemXMLStrings(false),
+                QStringLiteral("IDML_Story.Load : Nested Page Item XML String already added: "));
+        AddOnce(p_AllNestedTextVariableXMLStrings, part.object->GetNestedTextVariableXMLStrings(false),
+                QStringLiteral("IDML_Story.Load : Nested Text Variable String already added: "));
     }
 }
 
@@ -211,6 +225,7 @@ QStringList IDML_Story::GetFootnoteStoryIDs()
 
 QStringList IDML_Story::GetNestedPageItemXMLStrings(bool all)
 {
+    MakeNestedTexts();
     return all ? p_AllNestedPageItemXMLStrings : p_NestedPageItemXMLStrings;
 }
 
@@ -221,6 +236,7 @@ QList<IDML_StoryObjPtr> IDML_Story::GetNestedStoryObjects(bool all)
 
 QStringList IDML_Story::GetNestedTextVariableXMLStrings(bool all)
 {
+    MakeNestedTexts();
     return all ? p_AllNestedTextVariableXMLStrings : p_NestedTextVariableXMLStrings;
 }
 
@@ -351,6 +367,7 @@ void IDML_Story::Destructor()
         if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(object))
             destroyable->Destructor();
     p_NestedStoryObjects.clear();
+    p_NestedTextsToMake.clear();
     p_AllNestedPageItemXMLStrings.clear();
     p_AllNestedTextVariableXMLStrings.clear();
     p_CellIDs.clear();

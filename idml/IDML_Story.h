@@ -86,6 +86,8 @@ protected:
 
 private:
     void GatherNested(const IDML_StyleRunPtr& range);
+    // The lists of page-item and text-variable XML texts, made when first asked for.
+    void MakeNestedTexts();
     // The place of a program attribute in p_ProgramAttributes; -1 for another key.
     static int ProgramAttributeIndex(const QString& key);
 
@@ -98,6 +100,15 @@ private:
     QStringList p_NestedPageItemXMLStrings;
     QList<IDML_StoryObjPtr> p_NestedStoryObjects;
     QStringList p_NestedTextVariableXMLStrings;
+    // What those lists are made of, in the order read: a range's own texts,
+    // or a nested object whose texts go in once each.
+    struct NestedTexts
+    {
+        QList<IDML_ElementTextPtr> pageItems;
+        QList<IDML_ElementTextPtr> textVariables;
+        IDML_StoryObjPtr object;
+    };
+    QList<NestedTexts> p_NestedTextsToMake;
     int32_t p_NextNestedStoryObjectID = 0;
     QString p_ParentStoryID;
     std::shared_ptr<VizuLocation> p_PositionInTable;

@@ -173,6 +173,14 @@ QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
     return texts;
 }
 
+QList<IDML_ElementTextPtr> IDML_StyleRun::GetNestedElementTexts(bool pageItems)
+{
+    QList<IDML_ElementTextPtr> texts;
+    for (const auto& child : p_StyleRuns)
+        texts << child->GetNestedElementTexts(pageItems);
+    return texts;
+}
+
 QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()
 {
     QStringList texts;

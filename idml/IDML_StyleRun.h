@@ -3,6 +3,7 @@
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
 #include "idml/IDML_ConstUtil_XML.h"
+#include "idml/IDML_Content.h"
 #include "idml/IDML_Data.h"
 #include "idml/IDML_Obj.h"
 #include "idml/IDML_StoryObj.h"
@@ -84,6 +85,9 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
+    // The page items (or text variables) of the runs below as texts still to
+    // be made, in the order of GetNestedPageItemXMLStrings.
+    virtual QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
     virtual QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns();
     // The story above this run (this run when it is one); nil without a message.
     virtual std::shared_ptr<IDML_Story> GetStory();

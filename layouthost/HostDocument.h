@@ -54,7 +54,11 @@ public:
     HostPages& Pages() { return *m_pages; }
     const HostPages& Pages() const { return *m_pages; }
     // After a change made through the package's parts: it is unsaved now.
-    void MarkModified() { m_modified = true; }
+    void MarkModified()
+    {
+        m_modified = true;
+        m_package->NoteChange();
+    }
 
     // Writes the package to the file and binds the document to it; its
     // changes count as saved. On failure the document stays as it was.

@@ -7,10 +7,14 @@
 #include "layouthost/HostReplies.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <QBuffer>
 #include <QImageWriter>
+#include <QThread>
+#include <thread>
 
 namespace layouthost {
 
@@ -85,6 +89,61 @@ QVariantMap NoPreset()
 {
     return Failure(QStringLiteral("Invalid object: the PDF export preset no longer exists."));
 }
+
+} // namespace
+
+HostExport::Drawn HostExport::DrawPage(PageRenderer& renderer, pugi::xml_node page, double resolution,
+                                       int quality, bool progressive)
+{
+    Drawn drawn;
+    const QImage image = PageExport::PageImage(renderer, page, resolution, &drawn.error);
+    if (image.isNull()) return drawn;
+    QBuffer buffer(&drawn.jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image)) {
+        drawn.jpeg.clear();
+        drawn.error = writer.errorString();
+        drawn.encoding = true;
+    }
+    return drawn;
+}
+
+std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package, const HostPages& pages,
+                                                     const std::vector<pugi::xml_node>& batch,
+                                                     double resolution, int quality, bool progressive,
+                                                     int workers)
+{
+    std::vector<Drawn> drawn(batch.size());
+    if (batch.size() == 1) {
+        PageRenderer renderer(package, pages);
+        drawn.front() = DrawPage(renderer, batch.front(), resolution, quality, progressive);
+        return drawn;
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        PageRenderer renderer(package, pages);
+        for (std::size_t i = next++; i < batch.size(); i = next++) {
+            try {
+                drawn[i] = DrawPage(renderer, batch[i], resolution, quality, progressive);
+            } catch (const std::exception& e) {
+                drawn[i].error = QString::fromLocal8Bit(e.what());
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count =
+        std::min<std::size_t>(batch.size(), static_cast<std::size_t>(std::max(1, workers)));
+    for (std::size_t t = 0; t < count; ++t)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    return drawn;
+}
+
+namespace {
 
 // The file is replaced only once it is written whole.
 QString WriteFile(const QString& path, const QByteArray& bytes)
@@ -227,31 +286,80 @@ QVariantMap HostExport::exportJpeg(int document, const QString& path)
                                       "ExportRangeOrAllPages.EXPORT_RANGE."));
     HostPages& pages = open->Pages();
     std::vector<pugi::xml_node> named;
-    for (const pugi::xml_node page : pages.DocumentPages()) {
-        const std::optional<HostPages::Section> section = pages.SectionOf(page);
-        if (section && PageString(*section, pages.PageName(page)) == m_pageString) named.push_back(page);
-    }
+    for (const HostPages::Labelled& page : pages.LabelledPages())
+        if (PageString(page.section, page.name) == m_pageString) named.push_back(page.page);
     if (named.size() != 1) return Answer(false);
 
-    PageRenderer renderer(open->Package(), pages);
-    QString why;
-    const QImage image = PageExport::PageImage(renderer, named.front(), m_resolution, &why);
-    if (image.isNull()) return Failure(QStringLiteral("Cannot export page %1: %2.").arg(m_pageString, why));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
+    const Drawn drawn = DrawnPage(*open, named.front());
+    if (!drawn.error.isEmpty())
+        return Failure(
+            drawn.encoding
+                ? QStringLiteral("Cannot encode page %1 as JPEG: %2").arg(m_pageString, drawn.error)
+                : QStringLiteral("Cannot export page %1: %2.").arg(m_pageString, drawn.error));
+    if (const QString failed = WriteFile(path, drawn.jpeg); !failed.isEmpty()) return Failure(failed);
+    return Answer(true);
+}
+
+int HostExport::JpegQuality() const
+{
     int quality = 75;
     for (const Quality& level : kQualities)
         if (FourCharCode(level.code) == m_jpegQuality) quality = level.writerQuality;
-    writer.setQuality(quality);
-    writer.setProgressiveScanWrite(m_jpegRenderingStyle ==
-                                   Value("JPEGOptionsFormat", "PROGRESSIVE_ENCODING"));
-    if (!writer.write(image))
-        return Failure(
-            QStringLiteral("Cannot encode page %1 as JPEG: %2").arg(m_pageString, writer.errorString()));
-    if (const QString failed = WriteFile(path, jpeg); !failed.isEmpty()) return Failure(failed);
-    return Answer(true);
+    return quality;
+}
+
+bool HostExport::Progressive() const
+{
+    return m_jpegRenderingStyle == Value("JPEGOptionsFormat", "PROGRESSIVE_ENCODING");
+}
+
+HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node page)
+{
+    const int quality = JpegQuality();
+    const bool progressive = Progressive();
+    const HostPackage& package = document.Package();
+    if (m_ahead.document == document.Id() && m_ahead.package == &package &&
+        m_ahead.changes == package.Changes() && m_ahead.resolution == m_resolution &&
+        m_ahead.quality == quality && m_ahead.progressive == progressive) {
+        const auto found = m_ahead.pages.find(page.internal_object());
+        if (found != m_ahead.pages.end()) {
+            Drawn drawn = std::move(found->second);
+            m_ahead.pages.erase(found);
+            return drawn;
+        }
+    }
+    // The page and those after it, as many as the workers draw in about four turns.
+    const std::vector<pugi::xml_node> all = document.Pages().DocumentPages();
+    const auto at = std::find(all.begin(), all.end(), page);
+    const int workers = PreviewWorkers();
+    const std::size_t left = at == all.end() ? 1 : static_cast<std::size_t>(all.end() - at);
+    const std::size_t count =
+        workers == 1 ? 1 : std::min<std::size_t>(left, 4 * static_cast<std::size_t>(workers));
+    std::vector<pugi::xml_node> batch{page};
+    if (at != all.end()) batch.assign(at, at + static_cast<std::ptrdiff_t>(count));
+    std::vector<Drawn> drawn =
+        DrawPages(package, document.Pages(), batch, m_resolution, quality, progressive, workers);
+    m_ahead = Ahead{document.Id(), &package, package.Changes(), m_resolution, quality, progressive, {}};
+    for (std::size_t i = 1; i < batch.size(); ++i)
+        m_ahead.pages.emplace(batch[i].internal_object(), std::move(drawn[i]));
+    return std::move(drawn.front());
+}
+
+namespace {
+
+std::atomic<int> g_previewWorkers{0};
+
+} // namespace
+
+void HostExport::SetPreviewWorkers(int workers)
+{
+    g_previewWorkers = std::max(0, workers);
+}
+
+int HostExport::PreviewWorkers()
+{
+    const int set = g_previewWorkers;
+    return set > 0 ? set : std::max(1, QThread::idealThreadCount());
 }
 
 } // namespace layouthost

@@ -2,6 +2,7 @@
 
 #include "layouthost/HostPages.h"
 
+#include <map>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,8 @@
 
 namespace layouthost {
 
+class HostDocument;
+class PageRenderer;
 class HostDocuments;
 
 // The application's PDF and JPEG export: its PDF export preferences and
@@ -57,12 +60,51 @@ public:
     // or more than one, has that page string.
     Q_INVOKABLE QVariantMap exportJpeg(int document, const QString& path);
 
+    // How many pages are drawn at once for JPEG exports (the processor's
+    // threads unless set); 1 draws each page as it is asked for. For
+    // benchmarks and tests.
+    static void SetPreviewWorkers(int workers);
+    static int PreviewWorkers();
+
 private:
     struct Preset
     {
         int id;
         QString name;
     };
+    // A page drawn and encoded, or why not.
+    struct Drawn
+    {
+        QByteArray jpeg;
+        QString error;
+        bool encoding = false; // it failed in the encoding, not in the drawing
+    };
+    // Pages drawn ahead, all at once, while a script exports a document's
+    // pages one after another: good while the document and the settings are
+    // those they were drawn with.
+    struct Ahead
+    {
+        int document = 0;
+        const HostPackage* package = nullptr;
+        quint64 changes = 0;
+        double resolution = 0;
+        int quality = 0;
+        bool progressive = false;
+        std::map<const void*, Drawn> pages;
+    };
+
+    int JpegQuality() const;
+    bool Progressive() const;
+    // The page drawn and encoded: drawn ahead, or now with the pages after it.
+    Drawn DrawnPage(HostDocument& document, pugi::xml_node page);
+    static Drawn DrawPage(PageRenderer& renderer, pugi::xml_node page, double resolution, int quality,
+                          bool progressive);
+    // The pages drawn and encoded, each into its own image, by as many
+    // workers, each with a renderer of its own (one page: here, with a
+    // renderer for it). The package is only read meanwhile.
+    static std::vector<Drawn> DrawPages(const HostPackage& package, const HostPages& pages,
+                                        const std::vector<pugi::xml_node>& batch, double resolution,
+                                        int quality, bool progressive, int workers);
 
     double m_jpegRenderingStyle;
     double m_jpegQuality;
@@ -75,6 +117,7 @@ private:
     bool m_viewPdf = true;
     std::vector<Preset> m_presets;
     int m_nextPreset = 1;
+    Ahead m_ahead;
 };
 
 } // namespace layouthost

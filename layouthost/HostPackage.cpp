@@ -85,6 +85,7 @@ std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* err
         }
         package->m_entries.push_back(std::move(entry));
     }
+    package->Index();
 
     const Entry* mimetype = package->Find(QStringLiteral("mimetype"));
     if (!mimetype || mimetype->bytes.trimmed() != kMimetype)
@@ -133,6 +134,7 @@ pugi::xml_node HostPackage::Root(const QString& entryName) const
 
 void HostPackage::MarkChanged(const QString& entryName)
 {
+    ++m_changes;
     Entry* entry = Find(entryName);
     if (entry && entry->xml) entry->changed = true;
 }
@@ -150,6 +152,7 @@ QString HostPackage::PartEntry(const char* part) const
 
 bool HostPackage::AddXmlEntry(const QString& entryName, const QByteArray& bytes, QString* error)
 {
+    ++m_changes;
     if (Find(entryName)) {
         if (error) *error = QStringLiteral("the package already holds \"%1\"").arg(entryName);
         return false;
@@ -166,19 +169,28 @@ bool HostPackage::AddXmlEntry(const QString& entryName, const QByteArray& bytes,
     }
     entry.changed = true;
     m_entries.push_back(std::move(entry));
+    m_index.insert(m_entries.back().name, m_entries.size() - 1);
     return true;
 }
 
 void HostPackage::RemoveEntry(const QString& entryName)
 {
+    ++m_changes;
     std::erase_if(m_entries, [&entryName](const Entry& entry) { return entry.name == entryName; });
+    Index();
+}
+
+void HostPackage::Index()
+{
+    m_index.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_index.insert(m_entries[i].name, i);
 }
 
 const HostPackage::Entry* HostPackage::Find(const QString& name) const
 {
-    for (const Entry& entry : m_entries)
-        if (entry.name == name) return &entry;
-    return nullptr;
+    const auto found = m_index.constFind(name);
+    return found == m_index.cend() ? nullptr : &m_entries[found.value()];
 }
 
 HostPackage::Entry* HostPackage::Find(const QString& name)

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     bool AddXmlEntry(const QString& entryName, const QByteArray& bytes, QString* error);
     // Drops an entry; saving no longer writes it.
     void RemoveEntry(const QString& entryName);
+    // Counts the changes marked, entries added and dropped, and those
+    // noted: equal counts tell that nothing changed in between.
+    quint64 Changes() const { return m_changes; }
+    void NoteChange() { ++m_changes; }
 
 private:
     struct Entry
@@ -67,6 +72,11 @@ private:
     static QByteArray Serialize(const Entry& entry);
 
     std::vector<Entry> m_entries;
+    // Where each entry stands in m_entries, by name: documents of many
+    // spreads and stories look theirs up all the time.
+    QHash<QString, std::size_t> m_index;
+    void Index();
+    quint64 m_changes = 0;
 };
 
 } // namespace layouthost

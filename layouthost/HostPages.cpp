@@ -244,6 +244,19 @@ std::optional<HostPages::Section> HostPages::SectionOf(pugi::xml_node page) cons
     return std::nullopt;
 }
 
+std::vector<HostPages::Labelled> HostPages::LabelledPages() const
+{
+    const std::vector<pugi::xml_node> sections = SectionElements();
+    std::vector<Labelled> labelled;
+    for (const Numbered& entry : NumberPages()) {
+        const bool inSection = entry.section >= 0;
+        labelled.push_back(
+            {entry.page, inSection ? SectionFrom(sections[entry.section]) : Section{},
+             FormatNumber(entry.number, inSection ? NumberStyle(sections[entry.section]) : QString())});
+    }
+    return labelled;
+}
+
 std::optional<HostPages::Section> HostPages::FindSection(const QString& self) const
 {
     if (self.isEmpty()) return Section{};

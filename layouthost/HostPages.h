@@ -53,6 +53,15 @@ public:
     // Nullopt for a master page.
     std::optional<Section> SectionOf(pugi::xml_node page) const;
     std::optional<Section> FindSection(const QString& self) const;
+    // Every document page in order with its section and name, as SectionOf
+    // and PageName give them, the pages numbered once for all.
+    struct Labelled
+    {
+        pugi::xml_node page;
+        Section section;
+        QString name;
+    };
+    std::vector<Labelled> LabelledPages() const;
 
     // Null, with the reason in *error, when nothing was added.
     pugi::xml_node AddSpread(QString* error);

@@ -1,162 +1,82 @@
+// The assignment's model: creation, preferences, folder and roles, state
+// queries, checks, attributes, equality, validity and version.
 #include "model/QMAssignment.h"
 
-#include "framework/ArchiveLimits.h"
 #include "framework/Exceptions.h"
-#include "framework/XmlDocument.h"
-#include "framework/ZipArchive.h"
+#include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/core/VizuNotifyLog.h"
 #include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/QMActions.h"
 #include "model/QMColors.h"
 #include "model/QMCombStyles.h"
-#include "model/QMModule_LoadInfo.h"
 #include "model/QMNotes.h"
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
 #include "model/QMStyles.h"
 
-#include <QBuffer>
-#include <vector>
+using State = VizuModule_FolderItem::e_FolderItem_State;
+
+const QString QMAssignment::kTaskAssignmentKey = QStringLiteral("Assignment");
+const QString QMAssignment::kPrefsFileName = QStringLiteral("Preferences.qmp");
 
 namespace {
 
-const QString kLoadIDML = QStringLiteral("QMAssignment.LoadIDML");
+const QString kPrefsBusyKey = QStringLiteral("AssignmentPreferences");
 
-// The most one XML entry of a package may unpack to.
-constexpr int64_t kMaxEntryBytes = int64_t{256} * 1024 * 1024;
-
-struct Entry
+struct DefaultPref
 {
-    QString name;
-    QByteArray bytes;
+    const char* key;
+    Variant value;
 };
 
-bool IsUnder(const QString& name, const char* folder)
+const std::vector<DefaultPref>& Defaults()
 {
-    return name.startsWith(QLatin1String(folder), Qt::CaseInsensitive);
-}
-
-bool IsSpreadEntry(const QString& name)
-{
-    return IsUnder(name, "Spreads/") || IsUnder(name, "MasterSpreads/");
-}
-
-bool IsWanted(const QString& name)
-{
-    return IsSpreadEntry(name) || name.compare(QStringLiteral("designmap.xml"), Qt::CaseInsensitive) == 0 ||
-           name.compare(QStringLiteral("Resources/Preferences.xml"), Qt::CaseInsensitive) == 0;
-}
-
-// The entries the load reads, in package order; nothing, logged, for a
-// package that cannot be read.
-std::vector<Entry> ReadEntries(const FolderItemPtr& package)
-{
-    std::vector<Entry> entries;
-    const auto reader = ZipReader::OpenFile(package->NativePath());
-    if (!reader || reader->Status() != ZipReader::kOk || reader->Count() > ArchiveLimits::kMaxEntries) {
-        VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") +
-                                 VizuModule_FolderItem::GetPath(package) +
-                                 QStringLiteral("\" cannot be read as a zip archive."));
-        return entries;
-    }
-    for (int64_t i = 0; i < reader->Count(); ++i) {
-        const QString name = reader->EntryAt(i).name;
-        if (!IsWanted(name)) continue;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!reader->Extract(i, buffer, kMaxEntryBytes)) {
-            VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The entry \"") + name +
-                                     QStringLiteral("\" cannot be read: ") + reader->ErrorText());
-            continue;
-        }
-        if (!bytes.isEmpty()) entries.push_back({name, bytes});
-    }
-    return entries;
-}
-
-const Entry* FindEntry(const std::vector<Entry>& entries, const QString& name)
-{
-    for (const Entry& entry : entries)
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0) return &entry;
-    return nullptr;
-}
-
-// The spread files as the document lists them: designmap.xml's spread and
-// master spread references in their order. Empty when it lists none.
-QStringList DesignMapSpreads(const std::vector<Entry>& entries)
-{
-    QStringList texts;
-    const Entry* map = FindEntry(entries, QStringLiteral("designmap.xml"));
-    if (!map) return texts;
-    try {
-        const XmlDocumentPtr document = XmlDocument::Create();
-        document->LoadXml(map->bytes);
-        const QList<XmlNode> references = VizuConstUtil_XML::GetChildXMLNodes(
-            document->DocumentElement(),
-            QStringList{QStringLiteral("idPkg:Spread"), QStringLiteral("idPkg:MasterSpread")});
-        for (const XmlNode& reference : references) {
-            const QString source = reference.GetAttribute(QStringLiteral("src"));
-            const Entry* spread = FindEntry(entries, source);
-            if (!spread) {
-                VizuModule_Log::LogWarning(kLoadIDML + QStringLiteral(" : The spread file \"") + source +
-                                           QStringLiteral("\" named in designmap.xml is missing."));
-                continue;
-            }
-            texts << QString::fromUtf8(spread->bytes);
-        }
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, kLoadIDML);
-    }
-    return texts;
-}
-
-// The spread files in package order: spreads, then master spreads.
-QStringList PackageSpreads(const std::vector<Entry>& entries)
-{
-    QStringList spreads;
-    QStringList masters;
-    for (const Entry& entry : entries) {
-        if (IsUnder(entry.name, "Spreads/")) spreads << QString::fromUtf8(entry.bytes);
-        if (IsUnder(entry.name, "MasterSpreads/")) masters << QString::fromUtf8(entry.bytes);
-    }
-    return spreads + masters;
-}
-
-// The page size and facing pages of the document preferences; the earlier
-// values stay when the entry lacks one of its three elements.
-void LoadDocumentPreferences(const Entry* preferences)
-{
-    const XmlDocumentPtr document = XmlDocument::Create();
-    document->SetPreserveWhitespace(true);
-    document->LoadXml(preferences ? preferences->bytes : QByteArray());
-    const XmlNode root = document->DocumentElement();
-    if (!VizuConstUtil_ValidObj::CheckIsValid(kLoadIDML, root.ToVariant(),
-                                              QStringLiteral("Preferences XML Node"), false))
-        return;
-    const XmlNode documentPreference =
-        VizuConstUtil_XML::GetChildXMLNode(root, QStringLiteral("DocumentPreference"));
-    const XmlNode viewPreference = VizuConstUtil_XML::GetChildXMLNode(root, QStringLiteral("ViewPreference"));
-    if (!VizuConstUtil_ValidObj::CheckIsValid(kLoadIDML, documentPreference.ToVariant(),
-                                              QStringLiteral("Document Preference XML Node"), false) ||
-        !VizuConstUtil_ValidObj::CheckIsValid(kLoadIDML, viewPreference.ToVariant(),
-                                              QStringLiteral("View Preference XML Node"), false))
-        return;
-    const auto attribute = [&documentPreference](const char* name) {
-        return VizuConstUtil_XML::GetAttributeValue(documentPreference, QString::fromLatin1(name));
+    static const std::vector<DefaultPref> defaults = {
+        {"Name", Variant(QStringLiteral("Assignment"))},
+        {"DocumentFile", Variant(QStringLiteral("Assignment.indd"))},
+        {"DocumentAssignment", Variant(QString())},
+        {"DocumentMD5", Variant(QString())},
+        {"PDFFile", Variant(QStringLiteral("Assignment.pdf"))},
+        {"InDesignVersion", Variant(QString())},
+        {"QuillmateVersion", Variant(QString())},
+        {"Comments", Variant(QString())},
+        {"Language", Variant(QString())},
+        {"ShowMasterStories", Variant(false)},
+        {"ShowPasteboardStories", Variant(false)},
+        {"OriginalFile", Variant(QStringLiteral("Original.idml"))},
+        {"FrettledFile", Variant(QStringLiteral("Frettled.idml"))},
+        {"NotesFile", Variant(QStringLiteral("Notes.xml"))},
+        {"PreviewsFolder", Variant(QStringLiteral("Previews"))},
+        {"Exported", Variant(false)},
+        {"MD5", Variant(QString())},
     };
-    QMModule_LoadInfo::g_DocumentPref_FacingPages =
-        attribute("FacingPages").ToText().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    QMModule_LoadInfo::g_DocumentPref_PageWidth = attribute("PageWidth").ToInt32();
-    QMModule_LoadInfo::g_DocumentPref_PageHeight = attribute("PageHeight").ToInt32();
-    VizuConstUtil_Number::CheckPositiveNumber(kLoadIDML, QMModule_LoadInfo::g_DocumentPref_PageWidth,
-                                              QStringLiteral("Page Width"), 0, -1);
-    VizuConstUtil_Number::CheckPositiveNumber(kLoadIDML, QMModule_LoadInfo::g_DocumentPref_PageHeight,
-                                              QStringLiteral("Page Height"), 0, -1);
+    return defaults;
+}
+
+// The preferences that name a file or folder of the assignment.
+const char* const kFileKeys[] = {"OriginalFile",   "FrettledFile", "NotesFile",
+                                 "PreviewsFolder", "DocumentFile", "PDFFile"};
+
+Variant DefaultOf(const QString& key)
+{
+    for (const DefaultPref& pref : Defaults())
+        if (key.compare(QLatin1String(pref.key), Qt::CaseInsensitive) == 0) return pref.value;
+    return Variant(QString());
+}
+
+// One name inside the folder: no separator, no NUL, not "." or "..".
+bool IsPlainName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..") &&
+           name.trimmed() == name;
 }
 
 } // namespace
@@ -168,11 +88,13 @@ std::shared_ptr<QMAssignment> QMAssignment::New(const std::shared_ptr<QMSessionO
     return assignment;
 }
 
+// ---- Creation and destruction --------------------------------------------------------------
+
 void QMAssignment::Constructor(const std::shared_ptr<QMSessionObj>& session)
 {
     p_Prefs = std::make_shared<Dictionary>();
     p_Changed.clear();
-    LoadDefaultPrefs();
+    p_Attributes = std::make_shared<Dictionary>();
     const auto self = shared_from_this();
     p_Styles = QMDataSet::New<QMStyles>(self);
     p_Actions = QMActions::New(self);
@@ -181,12 +103,14 @@ void QMAssignment::Constructor(const std::shared_ptr<QMSessionObj>& session)
     p_Stories = QMDataSet::New<QMStories>(self);
     p_Notes = QMDataSet::New<QMNotes>(self);
     p_Colors = QMDataSet::New<QMColors>(self);
-    p_Dirty = false;
     p_Session = session;
+    ClearOpen();
+    LoadDefaultPrefs();
 }
 
 void QMAssignment::Destructor()
 {
+    Clear();
     for (const std::shared_ptr<VizuDataSet>& set :
          {std::static_pointer_cast<VizuDataSet>(p_Styles),
           std::static_pointer_cast<VizuDataSet>(p_CombStyles),
@@ -202,34 +126,244 @@ void QMAssignment::Destructor()
     p_Notes.reset();
     if (p_Colors) p_Colors->Destructor();
     p_Colors.reset();
+    if (p_Prefs) p_Prefs->Clear();
+    p_Changed.clear();
+    if (p_Attributes) p_Attributes->Clear();
+    p_AttributesKeys.clear();
     p_Session.reset();
     p_BaseAssignment.reset();
     p_RootFolder.reset();
-    if (p_Prefs) p_Prefs->Clear();
-    p_Changed.clear();
     p_Dirty = false;
 }
 
-void QMAssignment::NotifyAllListeners(const QString& message)
-{
-    if (const auto session = p_Session.lock()) session->NotifyAllListeners(message);
-    SetChanged(1000, false);
-}
-
-// ---- Folder and preferences ----------------------------------------------------------------
+// ---- Preferences ---------------------------------------------------------------------------
 
 void QMAssignment::LoadDefaultPrefs()
 {
+    if (!p_Prefs) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.LoadDefaultPrefs : Preferences dictionary is nil."));
+        p_Prefs = std::make_shared<Dictionary>();
+    }
     p_Prefs->Clear();
-    p_Prefs->SetValue(QStringLiteral("OriginalFile"), Variant(QStringLiteral("Original.idml")));
-    p_Prefs->SetValue(QStringLiteral("PreviewsFolder"), Variant(QStringLiteral("Previews")));
+    for (const DefaultPref& pref : Defaults())
+        p_Prefs->SetValue(QString::fromLatin1(pref.key), pref.value);
 }
 
-void QMAssignment::OpenAssignmentFolder(const FolderItemPtr& folder,
-                                        const std::shared_ptr<QMAssignment>& base)
+Variant QMAssignment::GetPref(const QString& key)
 {
+    if (!p_Prefs) throw NilObjectException(QStringLiteral("QMAssignment.GetPref : Preferences Is nil."));
+    if (!p_Prefs->HasKey(key)) {
+        p_Prefs->SetValue(key, Variant(QString()));
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.GetPref : Invalid QMAssignment preference: ") + key);
+    }
+    return p_Prefs->Value(key);
+}
+
+void QMAssignment::SetPref(const QString& key, const Variant& value)
+{
+    if (!p_Prefs) throw NilObjectException(QStringLiteral("QMAssignment.SetPref : Preferences Is nil."));
+    p_Prefs->SetValue(key, value);
+}
+
+void QMAssignment::CheckFileNamePrefs()
+{
+    QStringList taken{kPrefsFileName};
+    for (const char* key : kFileKeys) {
+        const QString name = QString::fromLatin1(key);
+        const QString value = p_Prefs->Value(name).ToText();
+        // The previews, the document copy and the PDF may be left unnamed; the packages and the notes not.
+        const bool required = name == QLatin1String("OriginalFile") ||
+                              name == QLatin1String("FrettledFile") || name == QLatin1String("NotesFile");
+        if (value.isEmpty() && !required) continue;
+        const bool plain = !value.isEmpty() && IsPlainName(value);
+        const bool distinct = !taken.contains(value, Qt::CaseInsensitive);
+        if (plain && distinct) {
+            taken << value;
+            continue;
+        }
+        const QString fallback = DefaultOf(name).ToText();
+        VizuModule_Log::LogWarning(QStringLiteral("QMAssignment.LoadPrefs : The preference ") + name +
+                                   QStringLiteral(" names \"") + value +
+                                   (value.isEmpty() ? QStringLiteral("\", which names nothing")
+                                    : plain         ? QStringLiteral("\", which another preference names too")
+                                            : QStringLiteral("\", which is not one name inside the folder")) +
+                                   QStringLiteral("; using \"") + fallback + QStringLiteral("\"."));
+        p_Prefs->SetValue(name, Variant(fallback));
+        taken << fallback;
+    }
+}
+
+bool QMAssignment::LoadPrefs()
+{
+    if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return false;
+    LoadDefaultPrefs();
+    if (!VizuModule_Preferences::LoadPrefs(*p_Prefs, QStringLiteral("QMAssignment.LoadPrefs"),
+                                           QStringLiteral("assignment"), p_PrefsFile, QString()))
+        LoadDefaultPrefs();
+    CheckFileNamePrefs();
+    VizuConstUtil_Busy::SetFree(kPrefsBusyKey);
+    return true;
+}
+
+bool QMAssignment::SavePrefs()
+{
+    if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return false;
+    const bool saved = p_Prefs && VizuModule_Preferences::SavePrefs(
+                                      *p_Prefs, QStringLiteral("QMAssignment.SavePrefs"),
+                                      QStringLiteral("assignment"), p_PrefsFile, true, QString());
+    if (!saved)
+        VizuModule_Log::LogError(
+            QStringLiteral("QMAssignment.SavePrefs : Failed to save Assignment preferences."));
+    VizuConstUtil_Busy::SetFree(kPrefsBusyKey);
+    return saved;
+}
+
+QString QMAssignment::GetName()
+{
+    return IsOpen() ? GetPref(QStringLiteral("Name")).ToText() : QString();
+}
+
+QString QMAssignment::GetVersion()
+{
+    return CheckIsOpen() ? GetPref(QStringLiteral("QuillmateVersion")).ToText() : QString();
+}
+
+// ---- Attributes, identity, equality ----------------------------------------------------------
+
+QStringList QMAssignment::AttribKeys()
+{
+    if (p_AttributesKeys.isEmpty())
+        p_AttributesKeys << QStringLiteral("Name") << QStringLiteral("Language")
+                         << QStringLiteral("Comments");
+    return p_AttributesKeys;
+}
+
+Variant QMAssignment::Attrib(const QString& key)
+{
+    if (p_Attributes && p_Attributes->HasKey(key)) return Variant(p_Attributes->Value(key).ToText());
+    VizuModule_Log::LogError(QStringLiteral("QMAssignment.Attrib : Invalid QMAssignment attribute: ") + key);
+    return Variant(QString());
+}
+
+void QMAssignment::Attrib(const QString& key, const Variant& value)
+{
+    if (AttribKeys().contains(key, Qt::CaseInsensitive) && p_Attributes) p_Attributes->SetValue(key, value);
+}
+
+Variant QMAssignment::GetID()
+{
+    return Variant(p_ID);
+}
+
+void QMAssignment::SetID(const Variant& id)
+{
+    p_ID = id.ToInt32();
+}
+
+bool QMAssignment::Equals(const std::shared_ptr<VizuEqualsObj>& other)
+{
+    const auto assignment = std::dynamic_pointer_cast<QMAssignment>(other);
+    if (!assignment) return false;
+    bool equal = true;
+    for (const char* key : {"Name", "Language", "Comments"}) {
+        const QString name = QString::fromLatin1(key);
+        equal =
+            VizuModule_Strings::String_Match(GetPref(name).ToText(), assignment->GetPref(name).ToText()) &&
+            equal;
+    }
+    return equal;
+}
+
+// ---- Folder and files ------------------------------------------------------------------------
+
+bool QMAssignment::OpenAssignmentFolder(const FolderItemPtr& folder,
+                                        const std::shared_ptr<QMAssignment>& base, bool frettlable)
+{
+    bool opened = true;
+    if (IsOpen()) opened = Close(false);
+    if (opened) {
+        if (p_BaseAssignment.lock()) {
+            VizuModule_Log::LogWarning(
+                QStringLiteral("QMAssignment.OpenAssignmentFolder : p_BaseAssignment is still set."));
+            p_BaseAssignment.reset();
+        }
+        p_BaseAssignment = base;
+        p_Frettlable = frettlable;
+        opened = OpenRootFolder(folder);
+    }
+    if (opened) {
+        p_Open = true;
+        return true;
+    }
+    VizuModule_Log::LogError(
+        QStringLiteral("QMAssignment.OpenAssignmentFolder : Failed to open Assignment folder."));
+    ClearOpen();
+    return false;
+}
+
+bool QMAssignment::OpenAssignmentPackageFolder(const FolderItemPtr& folder)
+{
+    const FolderItemPtr inner =
+        VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Assignment"), folder, false);
+    const bool opened =
+        VizuModule_FolderItem::CheckFolder(QStringLiteral("QMAssignment.OpenAssignmentPackageFolder"), inner,
+                                           QStringLiteral("Assignment Folder"), State::Readable) &&
+        !inner->IsSymbolicLink() && OpenAssignmentFolder(inner, nullptr, true);
+    if (opened) {
+        p_Open = true;
+        return true;
+    }
+    VizuModule_Log::LogError(QStringLiteral(
+        "QMAssignment.OpenAssignmentPackageFolder : Failed to open Assignment package folder."));
+    ClearOpen();
+    return false;
+}
+
+bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
+{
+    static const QString method = QStringLiteral("QMAssignment.OpenRootFolder");
+    if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Assignment Root Folder"),
+                                            State::ReadWrite))
+        return false;
+    if (p_RootFolder) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.OpenRootFolder : p_RootFolder is still set."));
+        p_RootFolder.reset();
+    }
     p_RootFolder = folder;
-    p_BaseAssignment = base;
+    p_PrefsFile = folder->Child(kPrefsFileName);
+    if (p_PrefsFile->IsSymbolicLink()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : \"") + kPrefsFileName +
+                                 QStringLiteral("\" is a symbolic link."));
+        return false;
+    }
+    // Defaults a later save would write over the real file must never stand in for it.
+    if (!LoadPrefs()) return false;
+    const FolderItemPtr original = GetFolderItem(QStringLiteral("OriginalFile"));
+    if (!VizuModule_FolderItem::CheckFile(method, original, QStringLiteral("Assignment Original File"),
+                                          State::ReadWrite))
+        return false;
+    const FolderItemPtr edited = GetFolderItem(QStringLiteral("FrettledFile"));
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(edited),
+                                              QStringLiteral("Assignment Frettled File"), false))
+        return false;
+    const FolderItemPtr previews = GetFolderItem(QStringLiteral("PreviewsFolder"));
+    if (!VizuModule_FolderItem::CheckFolder(method, previews, QString(), State::Readable))
+        SetPref(QStringLiteral("PreviewsFolder"), Variant(QString()));
+    if (p_Frettlable && !edited->Exists()) {
+        try {
+            original->CopyFileTo(edited);
+        } catch (const IOException& e) {
+            VizuModule_Log::Print(e, method);
+            VizuModule_Log::LogError(method +
+                                     QStringLiteral(" : The edited package could not be made from \"") +
+                                     original->NativePath() + QStringLiteral("\"."));
+            return false;
+        }
+    }
+    return true;
 }
 
 FolderItemPtr QMAssignment::GetFolder()
@@ -250,39 +384,52 @@ FolderItemPtr QMAssignment::GetFolderItem(const QString& key)
         item = base->GetFolderItem(key);
     if (item) return item;
     const QString name = GetPref(key).ToText();
-    return name.isEmpty() ? nullptr : p_RootFolder->Child(name);
-}
-
-Variant QMAssignment::GetPref(const QString& key)
-{
-    if (!p_Prefs) return Variant(QString());
-    if (!p_Prefs->HasKey(key)) {
-        p_Prefs->SetValue(key, Variant(QString()));
-        VizuModule_Log::LogWarning(
-            QStringLiteral("QMAssignment.GetPref : Invalid QMAssignment preference: ") + key);
+    if (name.isEmpty()) return nullptr;
+    if (!IsPlainName(name) || name.compare(kPrefsFileName, Qt::CaseInsensitive) == 0) {
+        VizuModule_Log::LogError(QStringLiteral("QMAssignment.GetFolderItem : The preference ") + key +
+                                 QStringLiteral(" does not name an item of the folder: \"") + name +
+                                 QStringLiteral("\"."));
+        return nullptr;
     }
-    return p_Prefs->Value(key);
+    item = p_RootFolder->Child(name);
+    if (item->IsSymbolicLink()) {
+        VizuModule_Log::LogError(QStringLiteral("QMAssignment.GetFolderItem : \"") + item->NativePath() +
+                                 QStringLiteral("\" is a symbolic link, which is not followed."));
+        return nullptr;
+    }
+    return item;
 }
 
-void QMAssignment::SetPref(const QString& key, const Variant& value)
+// ---- State -------------------------------------------------------------------------------------
+
+bool QMAssignment::IsOpen()
 {
-    if (p_Prefs) p_Prefs->SetValue(key, value);
+    return p_Open;
 }
 
-// ---- Change codes ---------------------------------------------------------------------------
-
-bool QMAssignment::HasChangedFor(const Variant& changeCode)
+bool QMAssignment::IsLoaded()
 {
-    const auto changed = [this](int32_t code) {
-        const auto found = p_Changed.find(code);
-        return found != p_Changed.end() && found->second;
-    };
-    return changed(changeCode.ToInt32()) || changed(1000);
+    return p_Loaded && p_Open;
 }
 
-void QMAssignment::SetChanged(const Variant& changeCode, bool changed)
+bool QMAssignment::IsFrettlable()
 {
-    p_Changed[changeCode.ToInt32()] = changed;
+    return p_Frettlable && p_Open;
+}
+
+bool QMAssignment::IsExported()
+{
+    return p_Open && p_Prefs && p_Prefs->Value(QStringLiteral("Exported")).ToBool();
+}
+
+bool QMAssignment::IsDocumentAssignment()
+{
+    return p_Prefs && p_Prefs->Value(QStringLiteral("DocumentAssignment")).ToBool();
+}
+
+bool QMAssignment::IsFrettleSetAssignment()
+{
+    return !IsDocumentAssignment();
 }
 
 bool QMAssignment::IsDirty()
@@ -292,70 +439,112 @@ bool QMAssignment::IsDirty()
 
 void QMAssignment::SetDirty()
 {
+    RememberEditedStory();
     if (p_Dirty) return;
     p_Dirty = true;
     VizuModule_Log::LogInfo(QStringLiteral("QMAssignment.SetDirty : Marked Assignment as dirty."));
 }
 
-// ---- Windows ------------------------------------------------------------------------------
-
-namespace {
-
-struct AssignmentWindow
+bool QMAssignment::IsValid()
 {
-    int32_t id;
-    const char* namePart;
-    const char* frameKey;
-};
-
-constexpr AssignmentWindow kWindows[] = {
-    {101, "Preview", "QM1.2.2_WindowPosition_Preview"},
-    {102, "Properties", "QM1.2.2_WindowPosition_Properties"},
-    {103, "StoryList", "QM1.2.2_WindowPosition_StoryList"},
-    {104, "StyleList", "QM1.2.2_WindowPosition_StyleList"},
-    {105, "SpreadList", "QM1.2.2_WindowPosition_SpreadList"},
-    {106, "Frettling", "QM1.2.2_WindowPosition_Frettling"},
-};
-
-const AssignmentWindow* FindWindow(const Variant& id)
-{
-    const int32_t number = id.ToInt32();
-    for (const AssignmentWindow& window : kWindows)
-        if (window.id == number) return &window;
-    return nullptr;
-}
-
-} // namespace
-
-QString QMAssignment::GetWindowName(const Variant& windowID)
-{
-    const AssignmentWindow* window = FindWindow(windowID);
-    if (!window) return {};
-    return QString::number(p_ID) + QLatin1Char('_') + QLatin1String(window->namePart);
-}
-
-QString QMAssignment::GetWindowUserPrefKey(const Variant& windowID)
-{
-    const AssignmentWindow* window = FindWindow(windowID);
-    return window ? QString::fromLatin1(window->frameKey) : QString();
-}
-
-// ---- Loading --------------------------------------------------------------------------------
-
-bool QMAssignment::LoadIDML()
-{
-    const FolderItemPtr original = GetFolderItem(QStringLiteral("OriginalFile"));
-    if (!VizuModule_FolderItem::CheckFile(kLoadIDML, original, QStringLiteral("Original File"),
-                                          VizuModule_FolderItem::e_FolderItem_State::Readable))
+    static const QString method = QStringLiteral("QMAssignment.IsValid");
+    const auto valid = [](const Variant& value, const char* label) {
+        return VizuConstUtil_ValidObj::CheckIsValid(method, value, QString::fromLatin1(label), true);
+    };
+    if (!valid(Variant(p_Session.lock()), "Assignment Session") ||
+        !valid(p_Actions ? Variant(true) : Variant(), "Assignment Actions") ||
+        !valid(Variant(p_Notes), "Assignment Notes") || !valid(Variant(p_Spreads), "Assignment Spreads") ||
+        !valid(Variant(p_Stories), "Assignment Stories") ||
+        !valid(Variant(p_CombStyles), "Assignment Styles"))
         return false;
-    const std::vector<Entry> entries = ReadEntries(original);
-    if (entries.empty()) return false;
-    try {
-        LoadDocumentPreferences(FindEntry(entries, QStringLiteral("Resources/Preferences.xml")));
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, kLoadIDML);
+    if (!VizuConstUtil_Number::CheckPositiveNumber(method, p_ID, QStringLiteral("Assignment ID"), 0, -1))
+        return false;
+    if (!IsOpen()) return true;
+    if (!VizuModule_FolderItem::CheckFolder(method, p_RootFolder, QStringLiteral("Assignment Folder"),
+                                            State::ReadWrite))
+        return false;
+    if (p_Loaded)
+        return VizuConstUtil_Number::CheckPositiveNumber(method, static_cast<double>(p_Listeners.size()) - 1,
+                                                         QStringLiteral("Listeners"), 0, -1);
+    return true;
+}
+
+bool QMAssignment::IsCompatible()
+{
+    if (!CheckIsOpen()) return false;
+    const QString version = GetVersion();
+    const double number = Variant::TextToDouble(version);
+    if (number < Variant::TextToDouble(QStringLiteral("1.9.0"))) {
+        VizuModule_Log::LogError(
+            QStringLiteral("QMAssignment.IsCompatible : Assignment version is too old: ") + version);
+        return false;
     }
-    QStringList spreads = DesignMapSpreads(entries);
-    if (spreads.isEmpty()) spreads = PackageSpreads(entries);
-    return p_Spreads->LoadArray(spreads);
+    if (number > Variant::TextToDouble(QStringLiteral("1.9.7b"))) {
+        VizuModule_Log::LogError(
+            QStringLiteral("QMAssignment.IsCompatible : Assignment version is too new: ") + version);
+        return false;
+    }
+    return true;
+}
+
+// ---- Checks -----------------------------------------------------------------------------------
+
+bool QMAssignment::CheckIsOpen()
+{
+    if (!IsOpen()) {
+        VizuModule_Log::LogWarning(QStringLiteral("QMAssignment.CheckIsOpen : Assignment is not open."));
+        return false;
+    }
+    return VizuModule_FolderItem::CheckFolder(QStringLiteral("QMAssignment.CheckIsOpen"), p_RootFolder,
+                                              QStringLiteral("Assignment Folder"), State::ReadWrite);
+}
+
+bool QMAssignment::CheckIsLoaded()
+{
+    if (CheckIsOpen() && IsLoaded()) return true;
+    VizuModule_Log::LogWarning(QStringLiteral("QMAssignment.CheckIsLoaded : Assignment is not loaded."));
+    return false;
+}
+
+bool QMAssignment::CheckIsNotLoaded()
+{
+    if (!IsLoaded()) return true;
+    VizuModule_Log::LogWarning(
+        QStringLiteral("QMAssignment.CheckIsNotLoaded : Assignment is already loaded."));
+    return false;
+}
+
+bool QMAssignment::CheckIsExported()
+{
+    if (IsExported()) return true;
+    VizuModule_Log::LogError(QStringLiteral("QMAssignment.CheckIsExported : Assignment is not exported."));
+    return false;
+}
+
+bool QMAssignment::CheckIsNotExported()
+{
+    if (!IsExported()) return true;
+    VizuModule_Log::LogError(QStringLiteral("QMAssignment.CheckIsNotExported : Assignment is exported."));
+    return false;
+}
+
+bool QMAssignment::CheckIsFrettlable()
+{
+    if (IsFrettlable()) return true;
+    VizuModule_Log::LogWarning(
+        QStringLiteral("QMAssignment.CheckIsFrettlable : Assignment is not frettlable."));
+    return false;
+}
+
+// ---- XML form ---------------------------------------------------------------------------------
+
+XmlNode QMAssignment::GetXMLObject(XmlDocument&, VizuXMLExportOptions&)
+{
+    return {};
+}
+
+void QMAssignment::Load(const XmlNode& node)
+{
+    VizuConstUtil_XML::CheckXMLObject(QStringLiteral("QMAssignment.Load"), node, *this,
+                                      QStringLiteral("XML Assignment Object"));
 }

@@ -2,14 +2,16 @@
 
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
-#include "framework/MenuItem.h"
 #include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <set>
 #include <vector>
 
 class QMActions;
@@ -21,110 +23,209 @@ class QMSpreads;
 class QMStories;
 class QMStyles;
 
-// One assignment: a working copy of a document's stories. This is its least
-// form so far: it owns its style, combined-style, spread, story, note and
-// colour collections and its undo stacks, has a folder with the preferences
-// that name its files, keeps change codes for its windows and a dirty flag,
-// notifies through its session, names its windows for the window manager and
-// loads its spreads from the original package. Its preference file, other
-// flags, windows and saving join it later.
+// One assignment: a folder with its preferences "Preferences.qmp", the
+// original and the edited IDML package, the notes and the page previews, and
+// in memory the seven collections its content loads into. It takes one of
+// three roles, set by how its folder is opened: the Base of a Frettle Set
+// (no Base, not frettlable), a member (with the Base, frettlable) or a lone
+// assignment (no Base, frettlable).
+//
+// The operations live in five files: the model, preferences and folder
+// (QMAssignment.cpp), loading and forgetting (QMAssignment_Load.cpp), the
+// windows, listeners and change codes (QMAssignment_Windows.cpp), saving,
+// reverting and closing (QMAssignment_Save.cpp) and export, import and
+// send-back (QMAssignment_Export.cpp).
 //
 // Made by New(session): construct, then Constructor, which makes the
 // collections with the assignment as their owner.
 //
-// A member of a Frettle Set's data set and the subject of its windows: what
-// the session and the tasks reach of it (identifier, validity, listeners,
-// name and title, menu update, the forgetting of a load and the task
-// callbacks) is in its least form too (QMAssignment_Session.cpp).
-class QMAssignment : public virtual VizuDestroyableObj,
-                     public virtual VizuDataObj,
+// Threads: the load and save tasks own the assignment while they run (the
+// windows do not read it then). Windows are made and dropped on the main
+// thread whichever thread asks.
+class QMAssignment : public virtual VizuDataObj,
+                     public virtual VizuGUISubjectObj,
+                     public virtual VizuDestroyableObj,
+                     public virtual VizuEqualsObj,
                      public virtual VizuIDObj,
                      public virtual VizuValidObj,
+                     public virtual VizuXMLObj,
+                     public virtual VizuPrintObj,
+                     public virtual VizuAttribObj,
                      public virtual VizuSubjectObj,
-                     public virtual VizuGUISubjectObj,
                      public std::enable_shared_from_this<QMAssignment>
 {
 public:
+    // The task keys of loading and saving.
+    static constexpr int32_t kLoadTaskKey = 9;
+    static constexpr int32_t kSaveTaskKey = 12;
+    // The task data key that names the assignment a task was started for.
+    static const QString kTaskAssignmentKey;
+    // The file names the preferences may not take.
+    static const QString kPrefsFileName;
+
     static std::shared_ptr<QMAssignment> New(const std::shared_ptr<QMSessionObj>& session);
 
     QMAssignment() = default;
     QMAssignment(const QMAssignment&) = delete;
     QMAssignment& operator=(const QMAssignment&) = delete;
 
-    // Creates the preferences (with their defaults) and the change codes,
-    // then the styles, the undo stacks, the combined styles, the spreads, the
-    // stories, the notes and the colours, in this order, and keeps the session
-    // (not tested).
-    virtual void Constructor(const std::shared_ptr<QMSessionObj>& session);
-    // Destroys the collections and drops the session, the folder and the
-    // Base assignment. The assignment is not used afterwards.
-    void Destructor() override;
-    // The message goes to the session, which delivers it or not; an
-    // assignment never notifies its listeners itself. Change code 1000 is
-    // cleared afterwards.
-    void NotifyAllListeners(const QString& message) override;
+    // ---- Creation and destruction ------------------------------------------------------
 
-    // Least form of opening: the folder the assignment's files lie in, and
-    // for a member of a Frettle Set its Base assignment (a reference only).
-    virtual void OpenAssignmentFolder(const FolderItemPtr& folder, const std::shared_ptr<QMAssignment>& base);
-    virtual FolderItemPtr GetFolder();
-    // The child of the folder named by the preference under the key, whether
-    // it exists or not; nil for an empty preference, and nil (logged) without
-    // a folder. A member asks its Base assignment first, except for
-    // "FrettledFile" and "NotesFile".
-    virtual FolderItemPtr GetFolderItem(const QString& key);
+    // Creates the three dictionaries, then the styles, the undo stacks, the
+    // combined styles, the spreads, the stories, the notes and the colours,
+    // in this order, keeps the session (not tested) and fills the defaults.
+    virtual void Constructor(const std::shared_ptr<QMSessionObj>& session);
+    // Clear, then destroys the collections and the dictionaries. The
+    // assignment is not used afterwards.
+    void Destructor() override;
+
+    // ---- Preferences ---------------------------------------------------------------------
+
     // The preference; a key not held is added empty, with a warning.
     virtual Variant GetPref(const QString& key);
+    // Stored without a check; the file is not written.
     virtual void SetPref(const QString& key, const Variant& value);
+    // "Preferences.qmp" over the defaults. False when the busy key
+    // "AssignmentPreferences" is held elsewhere: the preferences stay as they
+    // were. A file name a preference gives that is not one plain name of its
+    // own is set back to its default, with a warning.
+    virtual bool LoadPrefs();
+    virtual bool SavePrefs();
+    // "Name" while open, else empty text.
+    virtual QString GetName();
+    QString ToString() override { return GetName(); }
+    // "QuillmateVersion" when open, else empty text.
+    virtual QString GetVersion();
 
-    // Whether the code, or code 1000 (everything), is marked changed.
-    bool HasChangedFor(const Variant& changeCode) override;
-    void SetChanged(const Variant& changeCode, bool changed) override;
+    // ---- Attributes, identity, equality ----------------------------------------------------
 
-    // Unsaved changes: marked by the notes and the stories when they change
-    // (one info line the first time); cleared by what saves, reverts or
-    // clears the load. A dirty current story counts too.
-    virtual bool IsDirty();
-    virtual void SetDirty();
-
-    // Least form of the load (run on the load task): the document's page
-    // size from "Resources/Preferences.xml", then the spread files of the
-    // original package, in the order of designmap.xml's spread list (the
-    // package's own order, spreads then master spreads, without one). False,
-    // logged, when the package cannot be read.
-    virtual bool LoadIDML();
-
-    // ---- What the session and the tasks reach (least forms) ----
-    // The identifier under which a Frettle Set holds the assignment.
+    Variant Attrib(const QString& key) override;
+    void Attrib(const QString& key, const Variant& value) override;
+    QStringList AttribKeys() override;
     Variant GetID() override;
     void SetID(const Variant& id) override;
-    // A session, the collections, and an identifier that is not negative;
-    // when a folder is kept, the folder readable and writable (logged).
+    // Name, language and comments alike, letter case aside.
+    bool Equals(const std::shared_ptr<VizuEqualsObj>& other) override;
+
+    // ---- Folder and files ----------------------------------------------------------------
+
+    // Binds the assignment to the folder. A lone assignment and the Base
+    // pass no Base; a member passes the Base of its Frettle Set. Fails (a
+    // closed assignment) when the preferences cannot be read, the original
+    // package is missing, or a missing edited package of a frettlable
+    // assignment cannot be made from the original.
+    virtual bool OpenAssignmentFolder(const FolderItemPtr& folder, const std::shared_ptr<QMAssignment>& base,
+                                      bool frettlable = false);
+    // The folder "Assignment" inside an unpacked package.
+    virtual bool OpenAssignmentPackageFolder(const FolderItemPtr& folder);
+    virtual FolderItemPtr GetFolder();
+    // The item the preference under the key names, whether it exists or not;
+    // nil for an empty name, without a folder, and for an item that is a
+    // symbolic link. A member asks its Base first, except for "FrettledFile"
+    // and "NotesFile".
+    virtual FolderItemPtr GetFolderItem(const QString& key);
+
+    // ---- State ---------------------------------------------------------------------------
+
+    virtual bool IsOpen();
+    virtual bool IsLoaded();
+    virtual bool IsFrettlable();
+    virtual bool IsExported();
+    virtual bool IsDocumentAssignment();
+    virtual bool IsFrettleSetAssignment();
+    // Open, and marked dirty or the current story holds pending edits.
+    virtual bool IsDirty();
+    virtual void SetDirty();
     bool IsValid() override;
-    // The windows of the assignment, in the order they attached.
+    // A version whose leading number is 1.9.
+    virtual bool IsCompatible();
+
+    // ---- XML form: none of its own --------------------------------------------------------
+
+    QStringList GetXMLChildTags() override { return {}; }
+    XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
+    QStringList GetXMLTags() override { return {}; }
+    void Load(const XmlNode& node) override;
+
+    // ---- Loading (QMAssignment_Load.cpp) ---------------------------------------------------
+
+    // Starts task 9 for this assignment, or refreshes a loaded one.
+    virtual void Load(bool background);
+    virtual bool Load_TaskCallback();
+    // Reads both packages, the notes, makes the windows and shows the preview;
+    // marked loaded last. A failed or stopped load leaves every collection
+    // empty and nothing loaded.
+    virtual bool Load_Action();
+    // Reads both packages from memory into the collections. Without an edited
+    // package only the original is read (the Base's view of its stories).
+    // False, logged, for a package that is no readable zip, an entry past the
+    // bounds, or a missing or malformed "Resources/Preferences.xml".
+    virtual bool LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited);
+    virtual void ClearLoad();
+    virtual void ClearOpen();
+    virtual void Clear();
+
+    // ---- Windows, listeners, change codes (QMAssignment_Windows.cpp) -----------------------
+
+    QString GetWindowName(const Variant& windowID) override;
+    QString GetWindowUserPrefKey(const Variant& windowID) override;
+    void SetWindowShowing(const Variant& windowID, bool showing) override;
+    void UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar) override;
+    void CheckForUpdate(bool flag) override;
+    virtual QString GetTitle();
     void AttachListener(VizuListenerObj* listener) override;
     void DetachListener(VizuListenerObj* listener) override;
     virtual const std::vector<VizuListenerObj*>& GetListeners();
-    // The "Name" preference; empty without a folder.
-    virtual QString GetName();
-    // The display title; the name so far.
-    virtual QString GetTitle();
-    // The View menu's window items as an assignment that is not loaded has
-    // them (the preview item shown and disabled, the list items shown and
-    // disabled, none checked), then the undo history's Undo and Redo.
-    void UpdateMenuBar(const MenuItemPtr& menuBar) override;
-    // Forgets what loading built: the document defaults, the undo stacks,
-    // the combined styles, the styles, the spreads and the notes (not the
-    // colours); the assignment is clean afterwards.
-    virtual void ClearLoad();
-    // The jobs of tasks 9, 12 and 13: not built yet; each logs so and fails.
-    virtual bool Load_TaskCallback();
+    // The message goes to the session, which delivers it or not; an
+    // assignment never notifies its listeners itself. Code 1000 is cleared
+    // afterwards.
+    void NotifyAllListeners(const QString& message) override;
+    void SetChanged(const Variant& changeCode, bool changed) override;
+    bool HasChangedFor(const Variant& changeCode) override;
+    virtual void ClearChanges();
+    virtual void ClearWindows();
+
+    // ---- Saving, reverting, closing (QMAssignment_Save.cpp) -------------------------------
+
+    virtual void Save(bool noWait);
     virtual bool Save_TaskCallback();
+    virtual bool FrettleSetSave();
+    // Writes the preferences, the edited stories into the edited package and
+    // the notes; both files change together or not at all.
+    virtual bool Save_Action();
+    virtual bool Unload(bool doNotOffer);
+    virtual bool SaveChanges(bool forced);
+    virtual bool Revert();
+    virtual bool ReOpen();
+    virtual bool Close(bool withoutAsking);
+    virtual bool CancelClose();
+    virtual void Quit();
+
+    // ---- Export, import, send-back (QMAssignment_Export.cpp) ------------------------------
+
+    virtual bool Export(const FolderItemPtr& packageFolder);
+    virtual bool Import(const std::shared_ptr<QMAssignment>& returned);
+    virtual bool HasNotes();
+    virtual void SendBack(bool flag);
+    virtual bool SendBack_Action(const FolderItemPtr& file);
     virtual bool SendBack_TaskCallback(const FolderItemPtr& file);
+
+    // ---- Tasks ---------------------------------------------------------------------------
+
+    // The body of task 9 or 12 for the assignment it was started for; false
+    // for other keys and without an assignment.
+    static bool RunTask(const Variant& key, const std::shared_ptr<QMAssignment>& assignment);
+    // After a stopped task 9: that assignment forgets the load and the session
+    // is told (its change code 1).
+    static void EndTask(const Variant& key, const std::shared_ptr<QMAssignment>& assignment);
+
+    // ---- Collections -----------------------------------------------------------------------
 
     std::shared_ptr<QMActions> cp_Actions() const { return p_Actions; }
     std::shared_ptr<QMColors> cp_Colors() const { return p_Colors; }
     std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
+    int32_t cp_ID() const { return p_ID; }
+    void cp_ID(int32_t id) { p_ID = id; }
     std::shared_ptr<QMNotes> cp_Notes() const { return p_Notes; }
     std::shared_ptr<QMSpreads> cp_Spreads() const { return p_Spreads; }
     std::shared_ptr<QMStories> cp_Stories() const { return p_Stories; }
@@ -132,18 +233,32 @@ public:
     std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
     void cp_Session(const std::shared_ptr<QMSessionObj>& session) { p_Session = session; }
 
-    // The window manager's subject, in its least form so far: the registered
-    // names "<assignment ID>_<name part>" and the frame keys of the six
-    // assignment windows (101 preview to 106 Frettling); empty for other IDs.
-    // Update checks and the windows' companions come with the windows.
-    QString GetWindowName(const Variant& windowID) override;
-    QString GetWindowUserPrefKey(const Variant& windowID) override;
-    void CheckForUpdate(bool) override {}
-    void SetWindowShowing(const Variant&, bool) override {}
+    // Whether a save ran past its checks and ended well (the answer of the
+    // last save this assignment started).
+    bool LastSaveSucceeded() const { return p_LastSaveSucceeded; }
 
 protected:
-    // "OriginalFile" "Original.idml" and "PreviewsFolder" "Previews".
+    // The table of defaults.
     virtual void LoadDefaultPrefs();
+
+    bool CheckIsOpen();
+    bool CheckIsLoaded();
+    bool CheckIsNotLoaded();
+    bool CheckIsExported();
+    bool CheckIsNotExported();
+    bool CheckIsFrettlable();
+    bool OpenRootFolder(const FolderItemPtr& folder);
+    void LoadWindows();
+    bool SaveIDML(const FolderItemPtr& package, const FolderItemPtr& notesFile, const QByteArray* notes);
+
+    // Every collection the load fills, emptied.
+    void EmptyLoadedData();
+    // Puts back file-name preferences that are not plain names of their own.
+    void CheckFileNamePrefs();
+    // Remembers which stories the user changes, for the write-back.
+    void RememberEditedStory();
+    void RememberStoryLocks();
+    std::set<QString> EditedStoryIDs();
 
     std::shared_ptr<QMStyles> p_Styles;
     std::shared_ptr<QMActions> p_Actions;
@@ -152,15 +267,36 @@ protected:
     std::shared_ptr<QMStories> p_Stories;
     std::shared_ptr<QMNotes> p_Notes;
     std::shared_ptr<QMColors> p_Colors;
+
+    DictionaryPtr p_Attributes;
+    QStringList p_AttributesKeys;
+    std::weak_ptr<QMAssignment> p_BaseAssignment;
+    std::map<int32_t, bool> p_Changed;
     bool p_Dirty = false;
-    // The assignment's identifier, which prefixes its windows' names.
     int32_t p_ID = 0;
+    std::vector<VizuListenerObj*> p_Listeners;
+    // The notification log attached last, owned here.
+    std::shared_ptr<VizuListenerObj> p_NotifyLog;
+    bool p_Loaded = false;
+    bool p_LoadedWindows = false;
+    bool p_Open = false;
+    DictionaryPtr p_Prefs;
+    FolderItemPtr p_PrefsFile;
+    FolderItemPtr p_RootFolder;
     // The session owns the assignment (through its Frettle Set), not the reverse.
     std::weak_ptr<QMSessionObj> p_Session;
-    std::weak_ptr<QMAssignment> p_BaseAssignment;
-    FolderItemPtr p_RootFolder;
-    DictionaryPtr p_Prefs;
-    std::map<int32_t, bool> p_Changed;
-    // Plain references: each window detaches itself before it goes.
-    std::vector<VizuListenerObj*> p_Listeners;
+    bool p_Frettlable = false;
+    bool p_UserHasSavedAssignment = false;
+    bool p_UserHasSentBackAssignment = false;
+    bool p_LastSaveSucceeded = false;
+
+    // The entry of the edited package each story was read from, by story ID
+    // without letter case.
+    QHash<QString, QString> p_StoryEntries;
+    // Stories the user changed since the last load or save, and the locks as
+    // the edited package holds them.
+    std::set<QString> p_EditedStories;
+    QHash<QString, bool> p_SavedLocks;
 };
+
+using QMAssignmentPtr = std::shared_ptr<QMAssignment>;

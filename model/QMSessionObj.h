@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/FolderItem.h"
 #include "framework/Object.h"
 #include "framework/Variant.h"
 
@@ -8,7 +7,8 @@
 
 // What the model asks of the session that made it (an assignment, the Frettle
 // Set). The session of the application layer implements it; the model only
-// holds a reference.
+// holds a reference. Only NotifyAllListeners must be answered: the others have
+// the answers of a session without windows of its own.
 class QMSessionObj : public virtual Object
 {
 public:
@@ -18,8 +18,38 @@ public:
     virtual void NotifyAllListeners(const QString& message) = 0;
     // Marks (or clears) one of the session's change codes for its windows.
     // Called from task threads too.
-    virtual void SetChanged(const Variant& changeCode, bool changed) = 0;
+    virtual void SetChanged(const Variant& changeCode, bool changed)
+    {
+        (void)changeCode;
+        (void)changed;
+    }
+    // The name part and the frame key of the session's own windows, for the
+    // identifiers an assignment does not know.
+    virtual QString GetWindowName(const Variant& windowID)
+    {
+        (void)windowID;
+        return {};
+    }
+    virtual QString GetWindowUserPrefKey(const Variant& windowID)
+    {
+        (void)windowID;
+        return {};
+    }
+    // A session window shown or hidden.
+    virtual void SetWindowShowing(const Variant& windowID, bool showing)
+    {
+        (void)windowID;
+        (void)showing;
+    }
+    // The software-update check.
+    virtual void CheckForUpdate(bool flag) { (void)flag; }
+    // Asks the program to quit.
+    virtual void Quit() {}
     // Remembers an opened Frettle Set for File > Open Recent. Called from
     // task threads too.
-    virtual void AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder) = 0;
+    virtual void AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder)
+    {
+        (void)title;
+        (void)folder;
+    }
 };

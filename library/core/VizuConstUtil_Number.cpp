@@ -10,20 +10,21 @@ namespace VizuConstUtil_Number {
 bool CheckPositiveNumber(const QString& method, double value, const QString& label, double minimum,
                          double maximum)
 {
-    const QString prefix = method + QStringLiteral(" : ") + label;
+    // Made only for a message: the checks run on every access by index.
+    const auto prefix = [&] { return method + QStringLiteral(" : ") + label; };
     if (value < 0) {
-        VizuModule_Log::LogWarning(prefix + QStringLiteral(" isn't positive."));
+        VizuModule_Log::LogWarning(prefix() + QStringLiteral(" isn't positive."));
         return false;
     }
     if (minimum < 0) minimum = value;
     if (value < minimum) {
-        VizuModule_Log::LogWarning(prefix + QStringLiteral(" is less than the minimum [") +
+        VizuModule_Log::LogWarning(prefix() + QStringLiteral(" is less than the minimum [") +
                                    Variant::NumberToText(minimum) + QStringLiteral("]."));
         return false;
     }
     if (maximum < 0) maximum = value;
     if (value > maximum) {
-        VizuModule_Log::LogWarning(prefix + QStringLiteral(" is more than the maximum [") +
+        VizuModule_Log::LogWarning(prefix() + QStringLiteral(" is more than the maximum [") +
                                    Variant::NumberToText(maximum) + QStringLiteral("]."));
         return false;
     }

@@ -179,10 +179,9 @@ bool HasAttribute(const XmlNode& node, const QString& key)
 void RemoveAttributeKey(const XmlNode& node, const QString& key)
 {
     RequireNode(node, "RemoveAttributeKey");
+    // One look through the attributes for each one of that name (mostly none or one).
     XmlNode target = node;
-    for (int i = target.AttributeCount() - 1; i >= 0; --i) {
-        const XmlNode attr = target.GetAttributeNode(i);
-        if (attr.NameIs(key)) target.RemoveAttributeNode(attr);
+    while (target.RemoveAttribute(key)) {
     }
 }
 

@@ -44,7 +44,7 @@ void SetAttribute(const XmlNode& node, const QString& key, const char* value) = 
 // The attribute's value unescaped (empty text when missing); nil after a logged DOM error.
 Variant GetAttributeValue(const XmlNode& node, const QString& key);
 bool HasAttribute(const XmlNode& node, const QString& key);
-// Removes every attribute of that name, from the last to the first.
+// Removes every attribute of that name.
 void RemoveAttributeKey(const XmlNode& node, const QString& key);
 // The value of the node's first child named "#text" (unescaped when asked);
 // empty text, logged, when there is none.

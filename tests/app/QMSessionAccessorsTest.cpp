@@ -5,6 +5,7 @@
 #include "model/QMSpreads.h"
 #include "SessionTestSupport.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 using namespace sessiontest;
@@ -29,11 +30,17 @@ TEST_F(SessionAccessors, TitlesJoinTheSetAndTheAssignmentAndNeverShowEmptyBracke
               3);
 
     const auto set = session->GetCurrentFrettleSet();
-    ASSERT_TRUE(set->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
+    const FolderItemPtr letters = MakeFrettleSet(QStringLiteral("Letters"));
+    // An assignment opens only beside its original package.
+    QFile original(letters->NativePath() + QStringLiteral("/Base/Original.idml"));
+    ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+    original.close();
+    ASSERT_TRUE(set->OpenFolder(letters, false));
     const auto member = AddMember(session);
-    member->OpenAssignmentFolder(MakeFolder(QStringLiteral("Member")), set->GetBaseAssignment());
+    ASSERT_TRUE(member->OpenAssignmentFolder(MakeFolder(QStringLiteral("Member")), set->GetBaseAssignment()));
     member->SetPref(QStringLiteral("Name"), QStringLiteral("Proofs"));
-    EXPECT_EQ(session->GetCurrentAssignmentTitle(), QStringLiteral("Letters : Proofs"));
+    // An assignment has a title only once its packages are loaded.
+    EXPECT_EQ(session->GetCurrentAssignmentTitle(), QStringLiteral("Letters : "));
     EXPECT_EQ(session->GetCurrentAssignmentSpreadTitle(), session->GetCurrentAssignmentTitle());
 }
 
@@ -41,13 +48,7 @@ TEST_F(SessionAccessors, ACurrentSpreadAddsItsTitleInBrackets)
 {
     const auto session = NewSession();
     const auto member = AddMember(session);
-    const QString spread = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
-<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
-<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
-</Spread>
-</idPkg:Spread>)");
-    ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{spread}));
+    ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kOnePageSpread}));
     member->cp_Spreads()->SelectCurrentByIdx(0);
     const QString spreadTitle = member->cp_Spreads()->GetCurrentSpreadTitle();
     ASSERT_FALSE(spreadTitle.isEmpty());

@@ -15,13 +15,6 @@ using namespace sessiontest;
 
 namespace {
 
-const QString kSpread = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
-<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
-<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
-</Spread>
-</idPkg:Spread>)");
-
 class TaskDispatch : public SessionFixture
 {
 protected:
@@ -46,6 +39,8 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
         // Empty: the key leaves the progress record alone.
         QString title;
         int width;
+        // The rescan runs in any session; every other job needs what is not built yet.
+        bool succeeds = false;
     };
     const auto file = std::make_shared<Dictionary>();
     file->SetValue(QStringLiteral("AssignmentFile"), Variant(MakeFolder(QStringLiteral("Back.qmas"))));
@@ -66,7 +61,7 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
         {13, QStringLiteral("Packaging Assignment..."), 250},
         {14, {}, 0},
         {15, {}, 0},
-        {16, QStringLiteral("Detecting InDesign® Versions..."), 350},
+        {16, QStringLiteral("Detecting InDesign® Versions..."), 350, true},
         {17, {}, 0},
     };
     for (const Case& test : cases) {
@@ -74,11 +69,13 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
         log.Clear();
         const auto task = NewTask(test.key, test.key == 13 ? file : std::make_shared<Dictionary>());
         ASSERT_TRUE(task);
-        // Nothing can succeed before the assignment and the Frettle Sets are built.
-        EXPECT_FALSE(task->RunTask(test.key));
-        EXPECT_EQ(task->GetResult(), VizuModule_Tasks::e_TaskResult::Failed);
+        EXPECT_EQ(task->RunTask(test.key), test.succeeds);
+        EXPECT_EQ(task->GetResult(), test.succeeds ? VizuModule_Tasks::e_TaskResult::Succeeded
+                                                   : VizuModule_Tasks::e_TaskResult::Failed);
         EXPECT_EQ(Lines(Level::Warning).filter(QStringLiteral("QMTask.RunTask")),
-                  QStringList{QStringLiteral("QMTask.RunTask : Failed to run task: %1").arg(test.key)});
+                  test.succeeds
+                      ? QStringList()
+                      : QStringList{QStringLiteral("QMTask.RunTask : Failed to run task: %1").arg(test.key)});
         const auto record = task->GetProgressDialogProperties();
         if (test.title.isEmpty()) {
             EXPECT_EQ(record, nullptr);
@@ -138,9 +135,8 @@ protected:
         ASSERT_TRUE(
             session->GetCurrentFrettleSet()->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
         member = AddMember(session);
-        ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kSpread}));
+        ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kOnePageSpread}));
         ASSERT_EQ(member->cp_Spreads()->GetDataBound(), 0);
-        member->SetDirty();
         for (const int code : {0, 1, 1000})
             session->SetChanged(code, false);
         member->SetChanged(1000, false);
@@ -172,6 +168,8 @@ TEST_F(StoppedTask, AStoppedLoadForgetsWhatItLoadedAndMarksTheAssignmentsCode)
 
 TEST_F(StoppedTask, AStoppedSaveChangesNothing)
 {
+    member->SetDirty();
+    member->SetChanged(1000, false);
     Stop(12);
     EXPECT_TRUE(session->GetCurrentFrettleSet()->IsOpen());
     EXPECT_EQ(session->GetCurrentFrettleSet()->GetCurrentAssignment(), member);

@@ -8,6 +8,7 @@
 
 #include "app/QMMenuBar.h"
 #include "app/QMSession.h"
+#include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -97,6 +98,15 @@ private:
     QStringList* m_Journal;
 };
 
+// A spread file with one page, for an assignment's spreads.
+inline const QString kOnePageSpread =
+    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
+<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
+<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
+</Spread>
+</idPkg:Spread>)");
+
 // The menu bar after the session's user-interface set-up: the built tree with
 // the insert-character group above "EditSep_HiddenChars".
 inline std::shared_ptr<QMMenuBar> MenuBarAsSetUp()
@@ -129,11 +139,7 @@ protected:
         VizuModule_FolderItem::g_TempFolder = FolderItem::FromPath(Path(QStringLiteral("temp")));
         VizuModule_FolderItem::g_AppResourcesFolder = FolderItem::FromPath(Path(QStringLiteral("resources")));
         VizuConstUtil_Busy::Setup();
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        qmtest::UseEnglishTextsQuietly();
         VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
                                                           const VizuGUIConstUtil_UI::DialogRequest& request) {
             const std::lock_guard lock(m_DialogLock);

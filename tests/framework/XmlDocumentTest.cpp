@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <zip.h>
 
@@ -67,6 +68,43 @@ QByteArray ReadZipEntry(const QString& zipPath, const char* entry)
     for (; x && y; x = x.NextSibling(), y = y.NextSibling())
         if (auto same = SameTree(x, y); !same) return same;
     if (x || y) return ::testing::AssertionFailure() << "children of " << qPrintable(a.Name());
+    return ::testing::AssertionSuccess();
+}
+
+// The same tree as it reads back: text nodes side by side count as one.
+::testing::AssertionResult SameReadTree(const XmlNode& a, const XmlNode& b)
+{
+    if (a.Type() != b.Type() || a.Name() != b.Name() || a.Value() != b.Value())
+        return ::testing::AssertionFailure()
+               << "node " << qPrintable(a.Name()) << " / " << qPrintable(b.Name());
+    if (a.AttributeCount() != b.AttributeCount())
+        return ::testing::AssertionFailure() << "attributes of " << qPrintable(a.Name());
+    for (int i = 0; i < a.AttributeCount(); ++i)
+        if (a.GetAttributeNode(i).ToString() != b.GetAttributeNode(i).ToString())
+            return ::testing::AssertionFailure() << "attributes of " << qPrintable(a.Name());
+    // Children, with runs of text joined.
+    const auto children = [](const XmlNode& node) {
+        QList<std::pair<XmlNode, QString>> list;
+        for (XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
+            const bool text = child.Type() == XmlNodeType::Text;
+            if (text && !list.isEmpty() && list.last().first.Type() == XmlNodeType::Text)
+                list.last().second += child.Value();
+            else
+                list.append({child, text ? child.Value() : QString()});
+        }
+        return list;
+    };
+    const auto x = children(a);
+    const auto y = children(b);
+    if (x.size() != y.size()) return ::testing::AssertionFailure() << "children of " << qPrintable(a.Name());
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x.at(i).first.Type() == XmlNodeType::Text) {
+            if (y.at(i).first.Type() != XmlNodeType::Text || x.at(i).second != y.at(i).second)
+                return ::testing::AssertionFailure() << "text in " << qPrintable(a.Name());
+            continue;
+        }
+        if (auto same = SameReadTree(x.at(i).first, y.at(i).first); !same) return same;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -274,6 +312,29 @@ TEST(XmlDocument, NamesAndLookup)
     EXPECT_THROW(root.Child(5), OutOfBoundsException);
 }
 
+// The name as written wins over another spelling; failing that, any spelling
+// does. Every way of asking answers alike.
+TEST(XmlDocument, AttributeLookupPrefersTheNameAsWritten)
+{
+    XmlDocumentPtr doc =
+        Load(QStringLiteral("<r B=\"upper\" b=\"lower\" Gr\u00F6\u00DFe=\"g\" only=\"o\"/>"));
+    const XmlNode root = doc->FirstChild();
+    const XmlAttributes attributes(root);
+    const struct
+    {
+        const char* name;
+        const char* value;
+    } cases[] = {{"b", "lower"}, {"B", "upper"}, {"ONLY", "o"}, {"only", "o"}, {"missing", ""}};
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.value);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(root.GetAttribute(name), expected) << c.name;
+        EXPECT_EQ(root.GetAttribute(QLatin1StringView(c.name)), expected) << c.name;
+        EXPECT_EQ(attributes.Get(QLatin1StringView(c.name)), expected) << c.name;
+        EXPECT_EQ(attributes.Has(QLatin1StringView(c.name)), !expected.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(root.GetAttribute(QStringLiteral("GR\u00D6\u00DFE")), QStringLiteral("g"));
+}
 TEST(XmlDocument, ImportShallowAndDeep)
 {
     XmlDocumentPtr source = Load(QStringLiteral("<a k=\"v\"><b>t</b></a>"));
@@ -618,4 +679,148 @@ TEST(XmlDocument, DeepNestingNeitherCrashesNorLoses)
     QByteArray expected = xml;
     expected.replace(depth * 3 - 3, innermost.size(), "<a />");
     EXPECT_EQ(written->ToBytes(), expected);
+}
+
+// Random documents edited at random (nodes moved, taken out, added, markup and
+// text changed) are written as the tree they hold, and every child of the
+// root that no edit reached comes back with each of its bytes.
+TEST(XmlDocument, RandomEditsWriteTheirTreeAndKeepWhatTheyDidNotReach)
+{
+    for (quint32 seed = 1; seed <= 300; ++seed) {
+        QRandomGenerator random(seed);
+        const auto below = [&](int bound) { return static_cast<int>(random.bounded(bound)); };
+        static const char* const pieces[] = {"<a k='v' l=\"&apos;\"/>",
+                                             "<b>text &amp; more</b>",
+                                             "<c\n  x=\"1\" ></c >",
+                                             "<!--note-->",
+                                             "<?pi data?>",
+                                             "<![CDATA[<raw>]]>",
+                                             "plain &#x41; text",
+                                             "<d><e>deep</e><f/></d>",
+                                             "\n\t\t",
+                                             "\r\n"};
+        QString xml = QStringLiteral("<r>");
+        const int count = 4 + below(30);
+        for (int i = 0; i < count; ++i)
+            xml += QStringLiteral("<g n=\"%1\">").arg(i) + QString::fromUtf8(pieces[below(10)]) +
+                   QString::fromUtf8(pieces[below(10)]) + QStringLiteral("</g>") +
+                   QString::fromUtf8(pieces[8 + below(2)]);
+        xml += QStringLiteral("</r>");
+        const XmlDocumentPtr doc = Load(xml);
+        XmlNode root = doc->DocumentElement();
+        // The root's children as read, and whether an edit reached each.
+        QList<XmlNode> children = root.Children();
+        const QList<XmlNode> read = children;
+        QList<bool> reached(children.size(), false);
+        const auto reach = [&](const XmlNode& node) {
+            for (qsizetype i = 0; i < read.size(); ++i)
+                for (XmlNode up = node; !up.IsNull(); up = up.Parent())
+                    if (up == read.at(i)) reached[i] = true;
+        };
+        const int edits = 1 + below(6);
+        for (int e = 0; e < edits && !children.isEmpty(); ++e) {
+            const XmlNode node = children.at(below(static_cast<int>(children.size())));
+            XmlNode inner = node.FirstChild().IsNull() ? node : node.FirstChild();
+            switch (below(6)) {
+            case 0: // taken out
+                reach(node);
+                if (const XmlNode next = node.NextSibling(); !next.IsNull()) reach(next);
+                root.RemoveChild(node);
+                children.removeOne(node);
+                break;
+            case 1: // moved before another
+            {
+                const XmlNode other = children.at(below(static_cast<int>(children.size())));
+                reach(node);
+                reach(other);
+                if (const XmlNode next = node.NextSibling(); !next.IsNull()) reach(next);
+                if (other != node) root.InsertBefore(node, other);
+                break;
+            }
+            case 2: // added
+            {
+                reach(node);
+                root.InsertBefore(doc->CreateElement(QStringLiteral("new")), node);
+                break;
+            }
+            case 3: // markup changed
+                reach(node);
+                if (node.IsElement()) XmlNode(node).SetAttribute(QStringLiteral("n"), QStringLiteral("x>y"));
+                break;
+            default: // a value changed, or a child moved inside
+                reach(inner);
+                if (inner.Type() == XmlNodeType::Text || inner.Type() == XmlNodeType::Comment)
+                    inner.SetValue(QStringLiteral("changed"));
+                else if (inner != node)
+                    XmlNode(node).AppendChild(inner);
+                break;
+            }
+        }
+        const QString written = doc->ToString();
+        EXPECT_TRUE(SameReadTree(doc->DocumentNode(), Load(written)->DocumentNode())) << seed;
+        // Each child of the root as read, written as it stood.
+        const QStringList parts = xml.mid(3, xml.size() - 7).split(QStringLiteral("</g>"));
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (reached.at(i) || !read.at(i).IsElement() || read.at(i).Parent() != root) continue;
+            const QString element =
+                parts.at(i / 2).mid(parts.at(i / 2).indexOf(u'<')) + QStringLiteral("</g>");
+            EXPECT_TRUE(written.contains(element)) << seed << " " << qPrintable(element);
+        }
+    }
+}
+
+// A working attribute is there for whoever reads the tree and never part of
+// the document's text: setting and removing it change nothing there, and an
+// element written anew leaves it out. A real attribute of its name stays real.
+TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
+{
+    const QString text = QStringLiteral("<r>\n\t<a k='1'  l=\"&apos;\"><b/></a>\n\t<c w=\"real\"/>\n</r>");
+    XmlDocumentPtr doc = Load(text);
+    XmlNode a = doc->DocumentElement().FirstChildNamed(QStringLiteral("a"));
+    XmlNode c = doc->DocumentElement().FirstChildNamed(QStringLiteral("c"));
+    a.SetWorkingAttribute(QStringLiteral("w"), QStringLiteral("u1"));
+    c.SetWorkingAttribute(QStringLiteral("w"), QStringLiteral("u1"));
+    EXPECT_EQ(a.GetAttribute(QStringLiteral("w")), QStringLiteral("u1"));
+    EXPECT_EQ(a.ToString(), QStringLiteral("<a k=\"1\" l=\"&apos;\" w=\"u1\"><b/></a>"));
+    // Only the real one counts as a change.
+    EXPECT_EQ(doc->ToString(),
+              QString(text).replace(QStringLiteral("<c w=\"real\"/>"), QStringLiteral("<c w=\"u1\"/>")));
+    c.SetAttribute(QStringLiteral("w"), QStringLiteral("real"));
+    EXPECT_EQ(doc->ToString(), text);
+
+    // Beside a real change the element is written anew, without it.
+    a.SetAttribute(QStringLiteral("k"), QStringLiteral("2"));
+    EXPECT_EQ(doc->ToString(), QString(text).replace(QStringLiteral("<a k='1'  l=\"&apos;\">"),
+                                                     QStringLiteral("<a k=\"2\" l=\"&apos;\">")));
+    a.SetAttribute(QStringLiteral("k"), QStringLiteral("1"));
+    EXPECT_EQ(doc->ToString(), text);
+
+    // Taken away, it leaves nothing behind; set as a real one, it becomes one.
+    EXPECT_TRUE(a.RemoveAttribute(QStringLiteral("w")));
+    EXPECT_EQ(doc->ToBytes(), text.toUtf8());
+    a.SetWorkingAttribute(QStringLiteral("w"), QStringLiteral("u1"));
+    a.SetAttribute(QStringLiteral("w"), QStringLiteral("u2"));
+    EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
+}
+
+// Changes that come to nothing (markup changed back, working attributes
+// only) give back the loaded bytes themselves; any change of the tree's
+// shape is written.
+TEST(XmlDocument, ChangesThatComeToNothingGiveBackTheLoadedBytes)
+{
+    const QByteArray bytes("\xEF\xBB\xBF<r a=\"1\"><e>t</e></r>");
+    XmlDocumentPtr doc = XmlDocument::Create();
+    doc->SetPreserveWhitespace(true);
+    doc->LoadXml(bytes);
+    XmlNode root = doc->DocumentElement();
+    root.SetAttribute(QStringLiteral("a"), QStringLiteral("2"));
+    root.FirstChild().FirstChild().SetValue(QStringLiteral("u"));
+    root.SetAttribute(QStringLiteral("a"), QStringLiteral("1"));
+    root.FirstChild().FirstChild().SetValue(QStringLiteral("t"));
+    EXPECT_EQ(doc->ToBytes(), bytes);
+    EXPECT_EQ(doc->ToString(), QStringLiteral("<r a=\"1\"><e>t</e></r>"));
+    root.AppendChild(root.RemoveChild(root.FirstChild()));
+    EXPECT_EQ(doc->ToBytes(), bytes);
+    root.AppendChild(doc->CreateElement(QStringLiteral("f")));
+    EXPECT_EQ(doc->ToBytes(), QByteArray("\xEF\xBB\xBF<r a=\"1\"><e>t</e><f /></r>"));
 }

@@ -511,6 +511,43 @@ TEST(IDML_Story, UneditedStoriesComeBackByteForByte)
     }
 }
 
+// Anchored page items: while the story is read they carry the story they
+// stand in (in the element and in the XML text the story lists, made when
+// first asked for, then too), and written back unedited they are the bytes
+// read.
+TEST(IDML_Story, AnchoredPageItemsGoBackAsTheyWereRead)
+{
+    const QByteArray bytes(
+        "<idPkg:Story>\n\t<Story Self=\"u1a2\">\n\t\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n"
+        "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">\n\t\t\t\t<Content>Figure one</Content>\n"
+        "\t\t\t\t<Rectangle Self='r1'  Name=\"a &amp; b\" ItemTransform=\"1 0 0 1 0 0\"><Properties>"
+        "<PathGeometry/></Properties></Rectangle >\n\t\t\t\t<Group Self=\"g1\"><Oval Self=\"o1\"/></Group>\n"
+        "\t\t\t\t<Br/>\n\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n\t</Story>\n</"
+        "idPkg:Story>\n");
+    const QStringList texts{
+        QStringLiteral(
+            "<Rectangle Self=\"r1\" Name=\"a &amp; b\" ItemTransform=\"1 0 0 1 0 0\" "
+            "ParentPageItemParentStory=\"u1a2\"><Properties><PathGeometry/></Properties></Rectangle>"),
+        QStringLiteral("<Group Self=\"g1\" ParentPageItemParentStory=\"u1a2\"><Oval Self=\"o1\"/></Group>")};
+    for (const bool asked : {true, false}) {
+        const XmlDocumentPtr doc = LoadXml(bytes);
+        const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
+        const auto story = IDML_Story::New(element);
+        EXPECT_EQ(FindElement(element, QStringLiteral("Rectangle"))
+                      .GetAttribute(QStringLiteral("ParentPageItemParentStory")),
+                  QStringLiteral("u1a2"));
+        if (asked) {
+            EXPECT_EQ(story->GetNestedPageItemXMLStrings(true), texts);
+        }
+        EXPECT_EQ(WriteBackInPlace(doc, story, element).toUtf8(), bytes) << asked;
+        EXPECT_EQ(doc->ToBytes(), bytes) << asked;
+        EXPECT_TRUE(FindElement(element, QStringLiteral("Rectangle"))
+                        .GetAttribute(QStringLiteral("ParentPageItemParentStory"))
+                        .isEmpty());
+        EXPECT_EQ(story->GetNestedPageItemXMLStrings(false), texts) << asked;
+    }
+}
+
 // An edited range is brought up to date where it stands; every range not
 // edited, and all of the edited one that its text does not reach, keeps its form.
 TEST(IDML_Story, AnEditChangesOnlyTheTextEdited)

@@ -8,6 +8,7 @@
 #include "LayoutHostProgram.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
+#include "tests/common/ManyPagesPackage.h"
 #include "tests/common/PageImages.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
@@ -451,6 +452,122 @@ TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
               static_cast<int>(std::lround(128 / 0.0254)));
     EXPECT_LT(QFile(Path(QStringLiteral("low.jpg"))).size(),
               QFile(Path(QStringLiteral("maximum.jpg"))).size());
+}
+
+namespace {
+
+// Exports every page of the document open as "d" into the folder, by its
+// page string, the program's way; the files' names in page order.
+const char* const kExportEveryPage =
+    "function exportEvery(folder) {\n"
+    "  Folder(dir + folder).create();\n"
+    "  var names = [];\n"
+    "  for (var i = 0; i < d.pages.length; i++) {\n"
+    "    var page = d.pages[i];\n"
+    "    var section = page.appliedSection;\n"
+    "    var name = section.name;\n"
+    "    if (section.includeSectionPrefix && name.indexOf(section.sectionPrefix) == 0)\n"
+    "      name = name.substring(section.sectionPrefix.length);\n"
+    "    app.jpegExportPreferences.pageString = name + page.name;\n"
+    "    d.exportFile(ExportFormat.JPG, File(dir + folder + \"/\" + i + \".jpg\"), false);\n"
+    "    names.push(i + \".jpg\");\n"
+    "  }\n"
+    "  return names.join();\n"
+    "}\n";
+
+// The files of the folder named, in that order.
+std::vector<QByteArray> Files(const QString& folder, const QString& names)
+{
+    std::vector<QByteArray> files;
+    for (const QString& name : names.split(u',')) {
+        QFile file(folder + u'/' + name);
+        files.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// Pages drawn on all cores, while a script exports them one after another.
+class ExportOnAllCoresTest : public ExportTest
+{
+protected:
+    void TearDown() override { HostExport::SetPreviewWorkers(0); }
+
+    // The file of the page exported by its page string.
+    QByteArray Export(const QString& pageString, const QString& file)
+    {
+        if (!ExportPage(pageString, file)) return {};
+        QFile written(Path(file));
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
+
+    std::vector<QByteArray> ExportEvery(int workers, const QString& folder)
+    {
+        HostExport::SetPreviewWorkers(workers);
+        const QString names = Run(QStringLiteral("exportEvery(\"%1\");").arg(folder));
+        return Files(Path(folder), names);
+    }
+};
+
+} // namespace
+
+// A long document's previews drawn on all cores are the files drawn one by
+// one, byte for byte.
+TEST_F(ExportOnAllCoresTest, PagesDrawnAtOnceAreThoseDrawnOneByOne)
+{
+    ASSERT_TRUE(qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"),
+                                              Path(QStringLiteral("long.indd")), 24));
+    Run(QStringLiteral("var d = app.open(File(dir + \"long.indd\"), false);\n"
+                       "var p = app.jpegExportPreferences;\n"
+                       "p.jpegQuality = JPEGOptionsQuality.MEDIUM;\n"
+                       "p.exportResolution = 128;\n"
+                       "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n") +
+        QString::fromLatin1(kExportEveryPage));
+    const std::vector<QByteArray> one = ExportEvery(1, QStringLiteral("one"));
+    const std::vector<QByteArray> all = ExportEvery(8, QStringLiteral("all"));
+    ASSERT_EQ(one.size(), 24u);
+    ASSERT_EQ(all.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_FALSE(one[i].isEmpty()) << i;
+        EXPECT_TRUE(all[i] == one[i]) << "page " << i;
+    }
+    // The pages differ: their own stories are drawn on them.
+    EXPECT_NE(one[1], one[2]);
+}
+
+// A page drawn ahead is not used once the document or the settings changed
+// after it was drawn: it is drawn again as it is then.
+TEST_F(ExportOnAllCoresTest, PagesDrawnAheadGoStaleWithTheDocumentAndTheSettings)
+{
+    PrepareJpeg();
+    const auto exportRest = [&](const QString& folder) {
+        return std::vector<QByteArray>{Export(QStringLiteral("tro2"), folder + QStringLiteral("-2.jpg")),
+                                       Export(QStringLiteral("PartBv"), folder + QStringLiteral("-3.jpg"))};
+    };
+    HostExport::SetPreviewWorkers(8);
+    Export(QStringLiteral("tro1"), QStringLiteral("before-1.jpg"));
+    const std::vector<QByteArray> before = exportRest(QStringLiteral("before"));
+    struct Case
+    {
+        const char* name;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"layer", "d.layers[d.layers.length - 1].visible = false;"},
+        {"quality", "app.jpegExportPreferences.jpegQuality = JPEGOptionsQuality.LOW;"},
+        {"resolution", "app.jpegExportPreferences.exportResolution = 100;"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        // Page 1 draws the others ahead; then the change; then the others.
+        HostExport::SetPreviewWorkers(8);
+        Export(QStringLiteral("tro1"), name + QStringLiteral("-1.jpg"));
+        Run(QString::fromLatin1(c.change));
+        const std::vector<QByteArray> ahead = exportRest(name + QStringLiteral("-ahead"));
+        HostExport::SetPreviewWorkers(1);
+        const std::vector<QByteArray> one = exportRest(name + QStringLiteral("-one"));
+        EXPECT_TRUE(ahead == one) << c.name;
+        EXPECT_NE(one, before) << c.name;
+    }
 }
 
 TEST_F(ExportTest, StoryLinesStandOnTheLeadingFromTheFrameTop)

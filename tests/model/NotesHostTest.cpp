@@ -103,7 +103,7 @@ TEST_F(NotesHostTest, TheSavedNotesArePlacedOnTheirSpreadsAtTheirBoundsWithTheir
     ASSERT_TRUE(qmtest::WriteFrettledPackage(Path(QStringLiteral("Assignment/Original.idml"))));
     ASSERT_TRUE(qmtest::WriteFrettledPackage(Path(QStringLiteral("Frettled.idml"))));
     assignment->OpenAssignmentFolder(FolderItem::FromPath(Path(QStringLiteral("Assignment"))), nullptr);
-    ASSERT_TRUE(assignment->LoadIDML());
+    ASSERT_TRUE(assignment->LoadIDML(assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr));
     ASSERT_EQ(assignment->cp_Spreads()->GetDataBound(), 3);
 
     // The valid cases of the file table in one collection (IDs taken twice
@@ -144,7 +144,7 @@ TEST_F(NotesHostTest, BoxesInTheirStatesOverASamplesPagePreviews)
     const QString set = title + QStringLiteral(".qmts");
     RunScript(CreateScript(title + QStringLiteral(".indd"), set, Prefs(title)));
     assignment->OpenAssignmentFolder(FolderItem::FromPath(Path(set + QStringLiteral("/Base"))), nullptr);
-    ASSERT_TRUE(assignment->LoadIDML());
+    ASSERT_TRUE(assignment->LoadIDML(assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr));
     const QMSpreadPtr spread = assignment->cp_Spreads()->GetSpreadByIdx(1);
     ASSERT_TRUE(spread);
     const QImage picture = spread->GetSpreadPicture();

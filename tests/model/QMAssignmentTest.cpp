@@ -74,7 +74,8 @@ TEST(QMAssignment, NamesItsWindowsForTheWindowManager)
         {104, "0_StyleList", "QM1.2.2_WindowPosition_StyleList"},
         {105, "0_SpreadList", "QM1.2.2_WindowPosition_SpreadList"},
         {106, "0_Frettling", "QM1.2.2_WindowPosition_Frettling"},
-        {107, "", ""},
+        // Another window's name part comes from the session, still under the assignment's number.
+        {107, "0_", ""},
     };
     for (const auto& window : windows) {
         EXPECT_EQ(assignment->GetWindowName(window.id), QString::fromLatin1(window.name)) << window.id;
@@ -147,10 +148,10 @@ TEST_F(AssignmentFolder, NamesItsFilesByItsPreferencesAndAsksItsBaseFirst)
               m_folder + QStringLiteral("/Original.idml"));
     {
         VizuModule_Log::TestCapture log;
-        EXPECT_FALSE(assignment->GetFolderItem("NotesFile"));
+        EXPECT_FALSE(assignment->GetFolderItem("IndexFile"));
         EXPECT_EQ(log.Messages(e_Level::Warning),
-                  QStringList{"QMAssignment.GetPref : Invalid QMAssignment preference: NotesFile"});
-        EXPECT_FALSE(assignment->GetFolderItem("NotesFile"));
+                  QStringList{"QMAssignment.GetPref : Invalid QMAssignment preference: IndexFile"});
+        EXPECT_FALSE(assignment->GetFolderItem("IndexFile"));
         EXPECT_EQ(log.Messages().size(), 1);
     }
     assignment->SetPref("NotesFile", Variant(QStringLiteral("Notes.xml")));
@@ -207,7 +208,8 @@ TEST_F(AssignmentFolder, LoadIDMLReadsThePageSizeThenTheSpreadsInTheDocumentsOrd
         {"Resources/Preferences.xml",
          Preferences("<DocumentPreference PageWidth=\"612.9\" PageHeight=\"792\" FacingPages=\"false\"/>")},
     });
-    ASSERT_TRUE(m_owner.assignment->LoadIDML());
+    ASSERT_TRUE(m_owner.assignment->LoadIDML(
+        m_owner.assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr));
     EXPECT_EQ(SpreadIDs(), QStringList({"ue0", "ud0", "uc0", "ub0"}));
     EXPECT_EQ(QMModule_LoadInfo::g_DocumentPref_PageWidth, 612);
     EXPECT_EQ(QMModule_LoadInfo::g_DocumentPref_PageHeight, 792);
@@ -223,6 +225,7 @@ TEST_F(AssignmentFolder, WithoutASpreadListTheSpreadsComeInPackageOrder)
         QByteArray preferences;
         QStringList ids;
         int pageWidth;
+        bool loads = true;
     };
     const std::vector<Case> cases{
         {"no designmap",
@@ -243,8 +246,9 @@ TEST_F(AssignmentFolder, WithoutASpreadListTheSpreadsComeInPackageOrder)
         {"a designmap naming a missing file",
          DesignMap({"Spreads/Spread_uc0.xml", "Spreads/Spread_gone.xml", "Spreads/Spread_ub0.xml"}),
          "<Preferences",
-         {"uc0", "ub0"},
-         -1},
+         {},
+         -1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +263,10 @@ TEST_F(AssignmentFolder, WithoutASpreadListTheSpreadsComeInPackageOrder)
         QMModule_LoadInfo::Clear();
         m_owner.assignment->cp_Spreads()->Clear();
         VizuModule_Log::TestCapture log;
-        ASSERT_TRUE(m_owner.assignment->LoadIDML());
+        // Document preferences that are no XML fail the load before any spread is read.
+        EXPECT_EQ(m_owner.assignment->LoadIDML(
+                      m_owner.assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr),
+                  c.loads);
         EXPECT_EQ(SpreadIDs(), c.ids);
         EXPECT_EQ(QMModule_LoadInfo::g_DocumentPref_PageWidth, c.pageWidth);
     }
@@ -268,16 +275,15 @@ TEST_F(AssignmentFolder, WithoutASpreadListTheSpreadsComeInPackageOrder)
 TEST_F(AssignmentFolder, AnOriginalThatCannotBeReadLoadsNothing)
 {
     VizuModule_Log::TestCapture log;
-    EXPECT_FALSE(m_owner.assignment->LoadIDML());
-    EXPECT_EQ(log.Messages(e_Level::Warning)
-                  .filter("QMAssignment.LoadIDML : \"Original File\" file does not exist.")
-                  .size(),
-              1);
+    EXPECT_FALSE(m_owner.assignment->LoadIDML(
+        m_owner.assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr));
+    EXPECT_EQ(log.Messages(e_Level::Error).filter("QMAssignment.LoadIDML : The package").size(), 1);
     QFile broken(m_folder + QStringLiteral("/Original.idml"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a zip archive");
     broken.close();
-    EXPECT_FALSE(m_owner.assignment->LoadIDML());
-    EXPECT_TRUE(log.Messages(e_Level::Error).filter("cannot be read as a zip archive").size() == 1);
+    EXPECT_FALSE(m_owner.assignment->LoadIDML(
+        m_owner.assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr));
+    EXPECT_TRUE(log.Messages(e_Level::Error).filter("not a readable zip archive").size() == 1);
     EXPECT_EQ(m_owner.assignment->cp_Spreads()->GetDataBound(), -1);
 }

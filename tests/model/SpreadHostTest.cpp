@@ -141,7 +141,9 @@ protected:
         loaded.base = Path(set + QStringLiteral("/Base"));
         QMModule_LoadInfo::Clear();
         loaded.assignment->OpenAssignmentFolder(FolderItem::FromPath(loaded.base), nullptr);
-        EXPECT_TRUE(loaded.assignment->LoadIDML()) << title.toStdString();
+        EXPECT_TRUE(loaded.assignment->LoadIDML(
+            loaded.assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr))
+            << title.toStdString();
         return loaded;
     }
 

@@ -56,7 +56,7 @@ protected:
         const QString base = Path(set + QStringLiteral("/Base"));
         QMModule_LoadInfo::Clear();
         assignment->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr);
-        EXPECT_TRUE(assignment->LoadIDML());
+        EXPECT_TRUE(assignment->LoadIDML(assignment->GetFolderItem(QStringLiteral("OriginalFile")), nullptr));
         QStringList stories;
         VizuModule_Log::TestCapture quiet;
         for (const qmtest::PackageEntry& entry :

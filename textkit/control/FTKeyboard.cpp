@@ -86,6 +86,15 @@ FTKeyboard FTKeyboard::fromEvent(const QKeyEvent& event)
     return keyboard;
 }
 
+FTKeyboard FTKeyboard::fromModifiers(Qt::KeyboardModifiers modifiers)
+{
+    FTKeyboard keyboard;
+    keyboard.m_shift = modifiers.testFlag(Qt::ShiftModifier);
+    keyboard.m_command = modifiers.testFlag(Qt::ControlModifier);
+    keyboard.m_option = modifiers.testFlag(Qt::AltModifier);
+    return keyboard;
+}
+
 QString FTKeyboard::keyText(const QKeyEvent& event)
 {
     if (const KeyRow* row = Row(event.key())) return QString(QChar(row->text));

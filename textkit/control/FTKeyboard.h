@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <QString>
+#include <Qt>
 
 class QKeyEvent;
 
@@ -56,6 +57,9 @@ public:
     FTKeyboard() = default;
     // The key and modifiers of the press, by the table above.
     static FTKeyboard fromEvent(const QKeyEvent& event);
+    // The modifiers held with a mouse press, no key down: Shift, Ctrl for
+    // Command, Alt for Option.
+    static FTKeyboard fromModifiers(Qt::KeyboardModifiers modifiers);
     // The key's text as the control receives it: the typed text, or for a key
     // without text the character the Mac's key gives (arrows 28 to 31, Home 1,
     // End 4, Page Up 11, Page Down 12, Help 5, function keys 16, Backspace 8,

@@ -19,6 +19,8 @@ FormattedTextWidget::FormattedTextWidget(QWidget* parent) : QWidget(parent)
     // The display picture covers what the control paints; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button set the pointer and the hovered marker.
+    setMouseTracking(true);
     // Accented, composed and non-Latin text arrives through input methods.
     setAttribute(Qt::WA_InputMethodEnabled);
 }
@@ -143,6 +145,10 @@ void FormattedTextWidget::Event_Close()
     m_updateTimer.reset();
     targetContextualMenuPicture.reset();
     targetResizePicture.reset();
+    currentResizePicture.reset();
+    targetCustomObject.reset();
+    targetSpecialChar.reset();
+    lastClickOffset.reset();
     // The bars close with their control.
     for (FTScrollbar* bar : {m_hScrollbar.data(), m_vScrollbar.data()})
         if (bar) bar->Event_Close();

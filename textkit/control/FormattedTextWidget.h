@@ -7,6 +7,7 @@
 #include "textkit/control/FTKeyboard.h"
 #include "textkit/control/FTScrollbar.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 
 class FTCustom;
 class FTGraphics;
+class FTSpecialChar;
+class QDrag;
 class FTInsertionPointTimer;
 class FTUpdateTimer;
 
@@ -293,6 +296,76 @@ public:
     virtual void setInsertionPoint(const FTParagraph* paragraph, int32_t offset, bool recalculate);
     virtual void setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool recalculate);
 
+    // ---- Clicks (FormattedTextWidget_Clicks.cpp) ---------------------------------------
+
+    // A press: MouseDown first (True from the host: the press is declined and
+    // nothing else happens), then the caret placed, the click counted and a
+    // double or triple click's word or paragraph selected. True asks for the
+    // drags and the release; a contextual press answers False after noting
+    // the marker under it.
+    virtual bool callMouseDown(int32_t x, int32_t y);
+    // The release of an accepted press: a single click finished, MouseUp.
+    virtual void callMouseUp(int32_t x, int32_t y);
+    // The caret under the press, or with Shift the selection extended to it;
+    // a selection the press lies in stays, so that it can be dragged.
+    virtual void handleMouseDown(int32_t x, int32_t y);
+    // Counts the press into the series when it comes within the triple-click
+    // time of the series' first press and hits the same text position.
+    virtual void handleClickCount(int32_t x, int32_t y);
+    virtual void handleClicks(int32_t x, int32_t y);
+    // True when the release took away a selection it lay in.
+    virtual bool handleSingleClick(int32_t x, int32_t y);
+    // The word around the caret (up to the paragraph's length); nothing on
+    // blanks or punctuation alone.
+    virtual void handleDoubleClick(int32_t x, int32_t y);
+    // The caret's whole paragraph with its end mark.
+    virtual void handleTripleClick(int32_t x, int32_t y);
+    int32_t getTripleClickTime() const { return tripleClickTime; }
+    int32_t getClickCount() const { return clickCount; }
+
+    // Ticks (sixtieths of a second) of a monotonic clock; tests put their own.
+    using TickClock = std::function<int32_t()>;
+    void setTickClock(TickClock clock);
+    int32_t getTicks() const;
+
+    // ---- Dragging, Shift-press and the wheel (FormattedTextWidget_Dragging.cpp) ------
+
+    // A move with the button held: the view scrolled towards a pointer beyond
+    // an edge, then the selection dragged out, or a drag of the selection
+    // asked for. Nothing after a press on a marker or for an unmoved pointer.
+    virtual void callMouseDrag(int32_t x, int32_t y);
+    // From the press to the pointer, by characters, words or paragraphs as
+    // the press series began.
+    virtual void mouseDragSelection(int32_t x, int32_t y);
+    // The selection's nearer end moved to the press (without a selection:
+    // exactly from the caret to it); the other end holds for a drag.
+    virtual void mouseShiftDragSelection(int32_t x, int32_t y);
+    // True: the press goes on as a text press (always, no picture is ever
+    // resized by its handles).
+    virtual bool handlePictureResize(int32_t x, int32_t y);
+    // Drags the selection out of the control; nothing here yet (nil).
+    virtual QDrag* handleContentDrag(int32_t x, int32_t y, bool flag);
+    // The bars moved by 4 units a step, then MouseWheel; its answer.
+    virtual bool callMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+    void mouseWheelScroll(FTScrollbar* horizontal, FTScrollbar* vertical, int32_t deltaX, int32_t deltaY,
+                          int32_t factor);
+
+    // ---- The pointer (FormattedTextWidget_Pointer.cpp) -----------------------------
+
+    virtual void callMouseEnter();
+    // The standard arrow, then MouseExit.
+    virtual void callMouseExit();
+    // A move without the button: MouseMove, the pointer's shape, the marker
+    // hovered. Errors are logged and end the move.
+    virtual void callMouseMove(int32_t x, int32_t y);
+    // While focused: the arrow over the bars, the I-beam everywhere else.
+    virtual void setMousePointer(int32_t x, int32_t y);
+    // The resize picture's pointer for handles 5, 7 and 8; nothing for others.
+    virtual void setHandleCursor(int32_t handle);
+    // The marker the last press hit, contextual presses too; none.
+    std::shared_ptr<FTSpecialChar> getSelectedSpecialChar() const { return targetSpecialChar; }
+    bool isSpecialCharSelected() const { return targetSpecialChar != nullptr; }
+
     // ---- The selection rectangle (FormattedTextWidget_SelectionRectangle.cpp) -------
 
     // The rectangle in window coordinates that the selected text covers on
@@ -324,7 +397,18 @@ public:
 
 protected:
     // ---- Qt's events -----------------------------------------------------------------
+    // The right button is the contextual press; the menu follows as its own
+    // event. The Menu key opens the menu at the caret.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    // The control counts clicks itself: a double click is a second press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A notch as the wheel's lines of steps, a touchpad's pixels divided by 4.
+    void wheelEvent(QWheelEvent* event) override;
     // Takes Tab before the focus moves, and the keys it edits with before a
     // shortcut of the same key.
     bool event(QEvent* event) override;
@@ -347,6 +431,13 @@ protected:
     virtual void Event_LostFocus();
     virtual void Event_Open();
     virtual void Event_Paint(FTGraphics& g);
+    virtual bool Event_MouseDown(int32_t x, int32_t y);
+    virtual void Event_MouseDrag(int32_t x, int32_t y);
+    virtual void Event_MouseEnter();
+    virtual void Event_MouseExit();
+    virtual void Event_MouseMove(int32_t x, int32_t y);
+    virtual void Event_MouseUp(int32_t x, int32_t y);
+    virtual bool Event_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
 
     // ---- Set-up and layout --------------------------------------------------------------
     // The display picture as large as the control less the border and the
@@ -385,6 +476,25 @@ protected:
     bool inMouseDownEvent = false;
     bool inMouseDrag = false;
     bool cursorVisible = true;
+    // -- The press and its series --
+    FTInsertionOffsetPtr lastClickOffset;
+    std::shared_ptr<FTSpecialChar> targetSpecialChar;
+    std::shared_ptr<FTCustom> targetCustomObject;
+    FTPicturePtr currentResizePicture;
+    int32_t absoluteMouseDownTime = 0;
+    int32_t mouseDownStartTime = -1;
+    int32_t clickCount = 0;
+    // 0 characters, 2 words (after a double click), 3 paragraphs.
+    int32_t anchorType = 0;
+    int32_t mouseDownX = 0;
+    int32_t mouseDownY = 0;
+    int32_t mouseDragX = 0;
+    int32_t mouseDragY = 0;
+    int32_t imageResizeWidthOld = -1;
+    int32_t imageResizeHeightOld = -1;
+    int32_t imageResizeWidthNew = -1;
+    int32_t imageResizeHeightNew = -1;
+    bool inDragAndDrop = false;
 
     // Holds updates back for a scope: the state found comes back however the
     // scope ends, or earlier through restore.
@@ -438,6 +548,9 @@ private:
     // update timer's next tick: lines broken again after typing, their
     // selection marks after a Shift key.
     void composeForKeys();
+    // Left and Right: the selection collapsed to its edge, or a character or
+    // word further.
+    void moveHorizontally(int32_t direction);
     // Up and Down: the selection collapsed, then a line or paragraph further.
     void moveVertically(int32_t direction);
     // The caret's rectangle in control pixels.
@@ -479,4 +592,15 @@ private:
     bool m_locked = false;
     bool m_scrollToCaretFlag = false;
     FTKeyboard m_keyboard;
+    // -- Pointing --
+    TickClock m_tickClock;
+    // The press under way: whether the control took it (drags and the
+    // release go to it only then), its button, and whether it is contextual.
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    bool m_pressAccepted = false;
+    bool m_contextualPress = false;
+    // Wheel movement below one step (across, down), kept for the next event:
+    // in 120ths of a notch times the lines per notch, and in pixels.
+    std::array<int32_t, 2> m_wheelAngleLeft{};
+    std::array<int32_t, 2> m_wheelPixelsLeft{};
 };

@@ -89,6 +89,9 @@ void FormattedTextWidget::callGotFocus()
 
 void FormattedTextWidget::callLostFocus()
 {
+    // A press the focus leaves gets no release here (a dialog may take it):
+    // keys must not wait for one.
+    inMouseDownEvent = false;
     if (m_insertionPointTimer) m_insertionPointTimer->stop();
     if (m_updateTimer) m_updateTimer->stop();
     blinkCaret(false);
@@ -159,10 +162,20 @@ void FormattedTextWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     if (!getDoc()) return;
+    // The Menu key opens the menu at the caret.
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Keyboard ? caretRectangle().bottomLeft() : event->pos();
+    // The contextual press ends with its menu, whether it shows, is chosen from
+    // or is dismissed: no release follows it, and keys wait for none.
+    struct PressEnd
+    {
+        bool& flag;
+        ~PressEnd() { flag = false; }
+    } pressEnd{inMouseDownEvent};
     const MenuItemPtr base = MenuItem::New(QString());
-    if (!Event_ConstructContextualMenu(base, event->pos().x(), event->pos().y())) return;
+    if (!Event_ConstructContextualMenu(base, at.x(), at.y())) return;
     VizuContextualMenu menu(base, this);
-    if (const MenuItemPtr chosen = menu.Exec(event->globalPos())) Event_ContextualMenuAction(chosen);
+    if (const MenuItemPtr chosen = menu.Exec(mapToGlobal(at))) Event_ContextualMenuAction(chosen);
 }
 
 bool FormattedTextWidget::Event_ConstructContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y)

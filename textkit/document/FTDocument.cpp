@@ -247,6 +247,8 @@ void FTDocument::combineParagraphs(int32_t index)
     FTParagraph& merged =
         FTRequire(getParagraph(index), QStringLiteral("FTDocument.combineParagraphs: paragraph"));
     merged.addParagraph(*paragraphs.at(static_cast<size_t>(index + 1)));
+    // The looks at the joint settle now, before an edit there takes one.
+    merged.optimizeParagraph();
     removeParagraph(index + 1);
     updateParagraphIndexes(index + 1);
 }

@@ -776,7 +776,9 @@ protected:
     // ---- Layout steps (textkit/layout/) ----
     void composePageViewPages(int32_t hint);
     void composeNormalViewPages();
-    void composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd);
+    // The last paragraph placed; with untilSettled the placing stops before
+    // the first later paragraph that already lies where it would be put.
+    int32_t composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd, bool untilSettled);
     void composePagePages(int32_t firstPage, int32_t lastPage, bool all);
     void composeNormalProxies(int32_t firstParagraph, int32_t lastParagraph);
     void composeNormalPages();

@@ -22,16 +22,16 @@ FTInsertionOffsetPtr FTDocument::caretPosition() const
 FTParagraphPtr FTDocument::removedParagraph(FTParagraph& gone, FTParagraph& kept) const
 {
     auto removed = std::make_shared<FTParagraph>(parentControl(), -1, gone);
-    // An empty paragraph's run holds the look typing there takes, which the
-    // join loses: the two looks, the kept paragraph's first.
-    const auto look = [this](const FTParagraph& paragraph) -> FTObjectPtr {
-        if (paragraph.getLength() == 0 && paragraph.getItemCount() > 0)
-            return std::dynamic_pointer_cast<FTObject>(paragraph.getItem(0)->clone());
+    // The looks typing takes at the joint, which the join loses (an empty
+    // paragraph's run, the run beside a tab or picture at an end): the kept
+    // paragraph's at its end first, then the other's at its start.
+    const auto look = [this](const FTParagraph& paragraph, int32_t gap) -> FTObjectPtr {
+        if (auto run = paragraph.typingLook(FTParagraphOffset(gap))) return run;
         return std::make_shared<FTStyleRun>(parentControl(), true);
     };
     removed->clearItems(-1);
-    removed->addObjectFast(look(kept));
-    removed->addObjectFast(look(gone));
+    removed->addObjectFast(look(kept, kept.getLength()));
+    removed->addObjectFast(look(gone, 0));
     // The break the join takes out is the one between the two.
     QMModule_FTC::SetLineEnding(*removed, QMModule_FTC::GetLineEnding(kept),
                                 QMModule_FTC::GetLineEndingStyle(kept));
@@ -75,6 +75,8 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
         if (!next) return false;
         removed = removedParagraph(*next, *paragraph);
         paragraph->addParagraph(*next);
+        // The looks at the joint settle now, before an edit there takes one.
+        paragraph->optimizeParagraph();
         deleteParagraph(next->getId());
         // The join point, also for a caret that stood one past the text.
         if (insertionPoint->getOffset()->offset != offset) setInsertionPoint(paragraph.get(), offset, true);
@@ -93,6 +95,7 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
     const int32_t joint = previous->getLength();
     removed = removedParagraph(*paragraph, *previous);
     previous->addParagraph(*paragraph);
+    previous->optimizeParagraph();
     deleteParagraph(paragraph->getId());
     setInsertionPoint(previous.get(), joint, true);
     return true;
@@ -109,6 +112,11 @@ void FTDocument::deleteSegment(const FTInsertionOffset* from, const FTInsertionO
     if (!first || !last) return;
     const int32_t a = from->offset;
     const int32_t b = to->offset;
+    // Typing at the joint goes on in the look of the range's start (the
+    // first character deleted, when that is text), or, where that had none
+    // (between two tabs or pictures), of its end.
+    std::shared_ptr<FTStyleRun> look = first->typingLook(FTParagraphOffset(a), true);
+    if (!look) look = last->typingLook(FTParagraphOffset(b));
     if (first->getId() == last->getId()) {
         first->deleteSegment(FTItemPosition(a + 1), FTItemPosition(b));
     } else {
@@ -121,6 +129,7 @@ void FTDocument::deleteSegment(const FTInsertionOffset* from, const FTInsertionO
         if (last->getLength() >= 1) first->addParagraph(*last);
         deleteParagraph(last->getId());
     }
+    first->setLook(FTParagraphOffset(a), look);
     // Nothing before the start changed: composition may keep those lines.
     first->makeDirtyFrom(FTParagraphOffset(a));
     first->optimizeParagraph();

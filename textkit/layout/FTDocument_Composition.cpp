@@ -125,6 +125,9 @@ void FTDocument::composePageViewPages(int32_t hint)
     int32_t first = 0;
     int32_t last = 0;
     bool changed = false;
+    // Only where the paragraphs stayed the same ones can the later slices
+    // be trusted to be where the earlier ones leave them.
+    const bool sameParagraphs = !allPagesDirty;
     if (allPagesDirty) {
         allPagesDirty = false;
         if (hasDirtyParagraphs()) composeParagraphs(first, last, changed, hint);
@@ -135,14 +138,42 @@ void FTDocument::composePageViewPages(int32_t hint)
     } else {
         return;
     }
-    composePageProxies(first, last, changed);
+    const int32_t placed = composePageProxies(first, last, changed, sameParagraphs);
     const int32_t firstPage = std::max(paragraphs.at(static_cast<size_t>(first))->getFirstProxyPage() - 2, 0);
+    if (changed && placed < getParagraphCount() - 1) {
+        // The placing settled: the pages from the first paragraph it left
+        // alone on hold what they held.
+        const int32_t settledPage = paragraphs.at(static_cast<size_t>(placed) + 1)->getFirstProxyPage();
+        const int32_t lastPage =
+            std::max(paragraphs.at(static_cast<size_t>(last))->getLastProxyPage() + 2, settledPage);
+        composePagePages(firstPage, lastPage, false);
+        return;
+    }
     const int32_t lastPage = paragraphs.at(static_cast<size_t>(last))->getLastProxyPage() + 2;
     composePagePages(firstPage, lastPage, changed);
 }
 
-void FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd)
+namespace {
+
+// Whether the paragraph, composed before and not since, already lies as one
+// slice where the placing would put it now. Placing depends on nothing but
+// where a paragraph starts and the paragraph itself, so from here on every
+// later paragraph lies where it lay.
+bool AlreadyPlaced(FTParagraph& paragraph, int32_t page, double y, double textHeight)
 {
+    if (paragraph.getPageBreak() || paragraph.getProxyItemCount() != 1) return false;
+    const auto slice = paragraph.getProxyItem(0);
+    const double height = paragraph.getHeight(PlacedWithBeforeSpace(paragraph));
+    return slice->getPage() == page && slice->getComposePosition() == y && slice->getLineStart() == 0 &&
+           slice->getLineEnd() == paragraph.getLineCount() - 1 && y + height <= textHeight;
+}
+
+} // namespace
+
+int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd,
+                                       bool untilSettled)
+{
+    const int32_t lastComposed = lastParagraph;
     const double textHeight = FTUtilities::getScaledLength(getMarginHeight(), 1.0, kPixelsPerInch);
     const int32_t wholePage = Whole(textHeight);
     if (toEnd) lastParagraph = getParagraphCount() - 1;
@@ -157,8 +188,10 @@ void FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParagrap
         }
     }
 
-    for (int32_t i = firstParagraph; i <= lastParagraph && i < getParagraphCount(); ++i) {
+    int32_t i = firstParagraph;
+    for (; i <= lastParagraph && i < getParagraphCount(); ++i) {
         FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(i));
+        if (untilSettled && i > lastComposed && AlreadyPlaced(paragraph, page, y, textHeight)) return i - 1;
         paragraph.clearProxies(-1);
         if (paragraph.getPageBreak()) {
             ++page;
@@ -195,6 +228,7 @@ void FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParagrap
         paragraph.addFullProxy(page, 0.0);
         y = SliceBottom(paragraph, *paragraph.getProxyItem(0));
     }
+    return std::min(i, getParagraphCount()) - 1;
 }
 
 void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
@@ -282,7 +316,7 @@ void FTDocument::composePartial()
     int32_t last = 0;
     bool changed = false;
     composeParagraphs(first, last, changed, 0);
-    composePageProxies(0, getParagraphCount() - 1, changed);
+    composePageProxies(0, getParagraphCount() - 1, changed, false);
     composePagePages(0, paragraphs.back()->getLastProxyPage(), changed);
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
@@ -138,7 +139,7 @@ FTBasePtr FTParagraph::clone() const
     return copy;
 }
 
-FTParagraphPtr FTParagraph::cloneLook() const
+FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
 {
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
@@ -146,11 +147,43 @@ FTParagraphPtr FTParagraph::cloneLook() const
     copy->currentText.clear();
     copy->currentTextWithPictures.clear();
     FTBase::copy(*copy);
-    if (getLength() == 0)
+    if (getLength() == 0) {
         for (const FTObjectPtr& item : items)
             copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
+    } else if (auto look = typingLook(gap)) {
+        copy->items.push_back(std::move(look));
+    }
     copy->length = -1;
     return copy;
+}
+
+std::shared_ptr<FTStyleRun> FTParagraph::typingLook(FTParagraphOffset gap, bool textAfterFirst) const
+{
+    const auto merged = cloneAs<FTParagraph>();
+    merged->optimizeParagraph();
+    const int32_t at = std::clamp(gap.value, 0, merged->getLength());
+    // The run parked at the gap, else the text before or after it.
+    const auto parked =
+        std::find_if(merged->items.begin(), merged->items.end(), [at](const FTObjectPtr& item) {
+            return IsRun(item) && item->getLength() == 0 && item->getStartPosition() == at + 1;
+        });
+    const auto holding = [&merged](int32_t position) -> FTObjectPtr {
+        int32_t index = -1;
+        int32_t inItem = 0;
+        merged->findRunItem(FTItemPosition(position), index, inItem);
+        return position >= 1 && index >= 0 ? merged->getItem(index) : nullptr;
+    };
+    const FTObjectPtr before = holding(at);
+    const FTObjectPtr after = holding(at + 1);
+    const FTObjectPtr first = textAfterFirst ? after : before;
+    const FTObjectPtr second = textAfterFirst ? before : after;
+    const FTStyleRun* run = parked != merged->items.end() ? AsRun(*parked)
+                            : IsRun(first)                ? AsRun(first)
+                                                          : AsRun(second);
+    if (!run) return nullptr;
+    auto look = run->cloneAs<FTStyleRun>();
+    look->setText(QString(), 0);
+    return look;
 }
 
 void FTParagraph::setParent(FormattedText* control)
@@ -399,6 +432,12 @@ void FTParagraph::insertTab(FTParagraphOffset offset, const std::shared_ptr<FTTa
         splitItem(at, offset.value - standing->getStartPosition() + 2);
         ++at;
     }
+    // A look parked at the gap stays before the tab: typing there still takes
+    // it, and typing after the tab takes it too.
+    updatePositions(false);
+    while (at < getItemCount() && IsRun(getItem(at)) && getItem(at)->getLength() == 0 &&
+           getItem(at)->getStartPosition() == offset.value + 1)
+        ++at;
     insertItemAt(at, tab);
     // Typing on after the tab keeps the format of the text before it.
     const std::shared_ptr<FTStyleRun> after = newParagraphStyleRun();
@@ -637,15 +676,30 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
     // Merged first, as insertString does; a paragraph emptied for the items
     // gets no run of its own.
     if (!items.empty()) optimizeParagraph();
+    // Items that start with text or bring the look typing takes at either
+    // of their ends take the place of the look parked at the gap (text
+    // brings its own look); an object that comes first goes before it.
+    const auto isLook = [](const FTObjectPtr& item) { return IsRun(item) && item->getLength() == 0; };
+    if (!newItems.empty() && (IsRun(newItems.front()) || isLook(newItems.back()))) {
+        std::erase_if(items, [offset](const FTObjectPtr& item) {
+            return IsEmptyUnsavedRun(item) && item->getStartPosition() == offset.value + 1;
+        });
+        positionsChanged = true;
+        updatePositions(true);
+    }
     length = -1;
     const int32_t found = findItem(offset, true);
     int32_t at = 0;
     const FTObjectPtr parked = getItem(found);
     const bool objectFirst = !newItems.empty() && !IsRun(newItems.front());
-    if (objectFirst && parked && IsRun(parked) && parked->getLength() == 0 && offset.value > 0) {
+    const FTObjectPtr afterParked = getItem(found + 1);
+    if (objectFirst && parked && IsRun(parked) && parked->getLength() == 0 && offset.value > 0 &&
+        (!afterParked || IsRun(afterParked))) {
         // An empty run parked at the gap holds the look typing there takes;
         // typing goes on after an object that comes in, so it goes before
-        // the run (text comes in after it, and the run gives way).
+        // the run (text comes in after it, and the run gives way). Before a
+        // tab or picture the run stays in front: between two objects it
+        // would be lost.
         at = found;
     } else if (found >= 0) {
         const int32_t count = getItemCount();
@@ -658,8 +712,15 @@ void FTParagraph::insertObjects(FTParagraphOffset offset, const std::vector<FTOb
             // has a run (their own last run does).
             if (!endsWithRun) insertItemAt(at, newParagraphStyleRun());
         } else if (at < count) {
-            splitItem(at, offset.value - standing->getStartPosition() + 2);
-            ++at;
+            // Right after a tab or picture the items go before the text
+            // there, so that no empty run of its look stands before them (at
+            // the paragraph's start one keeps the look of the text there).
+            const bool beforeText =
+                offset.value > 0 && standing->getLength() > 0 && offset.value < standing->getStartPosition();
+            if (!beforeText) {
+                splitItem(at, offset.value - standing->getStartPosition() + 2);
+                ++at;
+            }
         }
     }
     // In one insertion: a pasted paragraph may hold very many items.
@@ -808,6 +869,22 @@ void FTParagraph::deleteSegment(FTItemPosition from, FTItemPosition to)
         makeSpellingDirty();
 }
 
+void FTParagraph::setLook(FTParagraphOffset gap, const std::shared_ptr<FTStyleRun>& look)
+{
+    updatePositions(true);
+    std::erase_if(items, [gap](const FTObjectPtr& item) {
+        return IsEmptyUnsavedRun(item) && item->getStartPosition() == gap.value + 1;
+    });
+    positionsChanged = true;
+    if (look && !items.empty()) {
+        updatePositions(true);
+        insertObjects(gap, {look});
+        return;
+    }
+    if (items.empty()) items.push_back(look ? look : newParagraphStyleRun());
+    optimizeParagraph();
+}
+
 void FTParagraph::splitItem(int32_t index, int32_t positionInItem)
 {
     // Only text can be cut: a copy of a tab or picture would be a second one.
@@ -890,13 +967,19 @@ FTParagraphPtr FTParagraph::clone(FTItemPosition from, FTItemPosition to) const
 {
     auto copy = cloneAs<FTParagraph>();
     const int32_t characters = getLength();
+    copy->updatePositions(true);
     // Empty runs at gaps outside the range are not the range's: cutting the
     // text away would leave them at its edges.
-    copy->updatePositions(true);
     std::erase_if(copy->items, [&](const FTObjectPtr& item) {
         return IsRun(item) && item->getLength() == 0 &&
                (item->getEndPosition() < from.value - 1 || item->getStartPosition() > to.value + 1);
     });
+    // The runs at the range's two gaps hold the looks typing takes there:
+    // they stay when the copy is merged, so that its kit XML brings them.
+    for (const FTObjectPtr& item : copy->items)
+        if (IsEmptyUnsavedRun(item) &&
+            (item->getStartPosition() == from.value || item->getStartPosition() == to.value + 1))
+            AsRun(item)->setSaveState(true);
     if (copy->items.empty()) copy->items.push_back(copy->newParagraphStyleRun());
     copy->positionsChanged = true;
     copy->updatePositions(true);
@@ -968,23 +1051,77 @@ std::shared_ptr<FTStyleRun> FTParagraph::newParagraphStyleRun()
     return run;
 }
 
+void FTParagraph::dropEmptyRuns()
+{
+    // The runs between two tabs or pictures (or a paragraph end) form a
+    // stretch. An empty run holds the look typing takes at its gap, which
+    // only a gap beside a tab or picture keeps: one run on either side of
+    // one at most, and none between two of them, where text typed makes its
+    // own run. A stretch of text keeps such a run only where its look
+    // differs from the text beside it; a stretch without text at a
+    // paragraph end keeps the run beside the object, and an empty paragraph
+    // its first run. Of several empty runs at one gap a saved one wins, and
+    // saved runs stay.
+    std::vector<FTObjectPtr> kept;
+    kept.reserve(items.size());
+    const auto isEmpty = [this](size_t index) { return items.at(index)->getLength() == 0; };
+    const auto isSaved = [this](size_t index) { return AsRun(items.at(index))->isSaved(); };
+    // The empty runs first to last (one gap): the saved ones, else the one
+    // at `preferred`, else none; `beside` is the text next to them, whose
+    // look makes one superfluous.
+    const auto keepOf = [&](size_t first, size_t last, std::optional<size_t> preferred,
+                            std::optional<size_t> beside) {
+        bool saved = false;
+        for (size_t index = first; index < last; ++index)
+            saved = saved || isSaved(index);
+        for (size_t index = first; index < last; ++index) {
+            const bool chosen = saved ? isSaved(index) : preferred == index;
+            if (chosen && (saved || !beside || !SameStyle(items.at(index), items.at(*beside))))
+                kept.push_back(items.at(index));
+        }
+    };
+    size_t start = 0;
+    while (start < items.size()) {
+        if (!IsRun(items.at(start))) {
+            kept.push_back(items.at(start++));
+            continue;
+        }
+        size_t end = start;
+        while (end < items.size() && IsRun(items.at(end)))
+            ++end;
+        const bool objectBefore = start > 0;
+        const bool objectAfter = end < items.size();
+        size_t firstText = start;
+        while (firstText < end && isEmpty(firstText))
+            ++firstText;
+        if (firstText == end) {
+            std::optional<size_t> preferred;
+            if (objectBefore != objectAfter)
+                preferred = objectBefore ? start : end - 1;
+            else if (!objectBefore)
+                preferred = start;
+            keepOf(start, end, preferred, std::nullopt);
+            start = end;
+            continue;
+        }
+        size_t lastText = end;
+        while (lastText > start && isEmpty(lastText - 1))
+            --lastText;
+        keepOf(start, firstText, objectBefore ? std::optional<size_t>(start) : std::nullopt, firstText);
+        for (size_t index = firstText; index < lastText; ++index)
+            if (!isEmpty(index) || isSaved(index)) kept.push_back(items.at(index));
+        keepOf(lastText, end, objectAfter ? std::optional<size_t>(end - 1) : std::nullopt, lastText - 1);
+        start = end;
+    }
+    items = std::move(kept);
+}
+
 void FTParagraph::optimizeParagraph()
 {
     const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
     const auto removeAt = [this](int32_t index) { items.erase(items.begin() + index); };
 
-    // Empty runs that carry nothing go (never item 0 here).
-    for (int32_t i = getItemCount() - 1; i >= 1; --i) {
-        if (!IsEmptyUnsavedRun(at(i))) continue;
-        const FTObjectPtr before = at(i - 1);
-        const FTObjectPtr after = i + 1 < getItemCount() ? at(i + 1) : nullptr;
-        const bool betweenRuns = IsRun(before) && IsRun(after);
-        // Between two tabs or pictures text typed there makes its own run.
-        const bool betweenObjects = !IsRun(before) && after && !IsRun(after);
-        const bool likeBefore = IsRun(before) && SameStyle(before, at(i));
-        const bool likeAfter = !IsRun(before) && IsRun(after) && SameStyle(after, at(i));
-        if (betweenRuns || betweenObjects || likeBefore || likeAfter) removeAt(i);
-    }
+    dropEmptyRuns();
     // Neighbouring runs of one style become the earlier run, keeping the selection.
     for (int32_t i = getItemCount() - 1; i >= 1; --i) {
         if (!SameStyle(at(i - 1), at(i))) continue;
@@ -1005,16 +1142,14 @@ void FTParagraph::optimizeParagraph()
                                   oldLength + laterLast);
         removeAt(i);
     }
-    // A run at either end beside a picture; a run in an empty paragraph.
+    // A run at either end beside a tab or picture, holding the look typing
+    // takes there; a run in an empty paragraph.
     if (items.empty()) {
         items.push_back(newParagraphStyleRun());
     } else {
-        if (IsPictureClass(items.front())) items.insert(items.begin(), newParagraphStyleRun());
-        if (IsPictureClass(items.back())) items.push_back(newParagraphStyleRun());
+        if (!IsRun(items.front())) items.insert(items.begin(), newParagraphStyleRun());
+        if (!IsRun(items.back())) items.push_back(newParagraphStyleRun());
     }
-    if (items.size() >= 2 && IsEmptyUnsavedRun(items.back()) && IsRun(at(getItemCount() - 2)))
-        items.pop_back();
-    if (items.size() >= 2 && IsEmptyUnsavedRun(items.front()) && IsRun(at(1))) items.erase(items.begin());
     updatePositions(true);
     length = -1;
     getLength();

@@ -44,9 +44,15 @@ public:
     // stops, clones of every item, the same tag (so the same tag dictionary).
     // No lines, slices or selection; every cache unset.
     FTBasePtr clone() const override;
-    // The same copy with the paragraph's look alone: no items, or the empty
-    // run of an empty paragraph.
-    FTParagraphPtr cloneLook() const;
+    // The same copy with the paragraph's look alone: the look typing takes
+    // at the gap as an empty run (none between two tabs or pictures), or the
+    // empty run of an empty paragraph.
+    FTParagraphPtr cloneLook(FTParagraphOffset gap) const;
+    // An empty run of the look that text typed at the gap takes: the run
+    // parked there, else the run that would take the text (the text's before
+    // the gap, else after it; after it first when asked); none where typed
+    // text makes a run of its own.
+    std::shared_ptr<FTStyleRun> typingLook(FTParagraphOffset gap, bool textAfterFirst = false) const;
     // Moves the paragraph and its items to the control and its document.
     void setParent(FormattedText* control) override;
     // The same move, binding the items to the paragraph's control and
@@ -124,7 +130,8 @@ public:
     // runs to: the first stop beyond x, else the width of the text area.
     double findTabStop(double x);
     // Types a tab at the gap, followed by an empty run formatted like the run
-    // before it, so that typing on keeps that format. Dirty.
+    // before it, so that typing on keeps that format; a look parked at the
+    // gap stays before the tab. Dirty.
     void insertTabCharacter(FTParagraphOffset offset);
     // The same with the given tab, which takes the character style of the
     // text before it only when typed.
@@ -184,6 +191,9 @@ public:
     void insertObject(int32_t index, const FTObjectPtr& item, bool renumber);
     // Inserts the items at the gap, in their order, cutting a run there; next
     // to a tab or picture they go before a new run in the paragraph style.
+    // Items that start with text or bring a look at either end (an empty
+    // run) take the place of the look parked at the gap; an object that
+    // comes first goes before it, unless a tab or picture follows it.
     // Dirty, then runs merged.
     void insertObjects(FTParagraphOffset offset, const std::vector<FTObjectPtr>& newItems);
     // Types the text at the gap: into the run that holds the character before
@@ -208,6 +218,9 @@ public:
     // Cuts the run before the character; the index of the item that starts
     // with it (the item count beyond the text).
     int32_t findAndSplitSegment(FTItemPosition position);
+    // The look typing takes at the gap, in place of the empty runs there:
+    // an empty run of the look (none: the text beside decides), merged.
+    void setLook(FTParagraphOffset gap, const std::shared_ptr<FTStyleRun>& look);
     // A detached copy (as clone) keeping only the characters from to to.
     FTParagraphPtr clone(FTItemPosition from, FTItemPosition to) const;
     // Removes and returns the content from the character on (a run spanning
@@ -219,8 +232,10 @@ public:
     // index stay.
     void clear();
     // Merges neighbouring runs of the same style and drops empty runs that
-    // carry nothing, keeping at least one item and a run beside a picture at
-    // either end; then numbers the items. Not dirty: text and look stay.
+    // carry nothing (dropEmptyRuns), keeping at least one item and a run
+    // beside a tab or picture at either end; then numbers the items. One
+    // form for one text and its looks, so an edit and its undo meet. Not
+    // dirty: text and look stay.
     void optimizeParagraph();
     // Prepares the pictures' data while the control allows background updates.
     void updateData();
@@ -440,10 +455,11 @@ public:
     // paragraph loses its empty run first. The characters inserted, pictures
     // left out while the control takes none.
     int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
-    // An empty paragraph takes the empty run an element of an empty paragraph
-    // holds: the look typing there takes, which an insertion of the element
-    // before text cannot give it. Nothing for a paragraph with text or an
-    // element with text.
+    // The paragraph, cut behind what the element inserted, takes the look
+    // the element brings at its end, which the items after the cut took
+    // away: an empty paragraph the empty runs of an element without text
+    // (the look typing there takes), any other the element's last item when
+    // that is an empty run (the look after a tab or picture at the end).
     void takeEmptyLook(const XmlNode& element);
 
     // ==== Character formatting (FTParagraph_Formatting.cpp) ===================================
@@ -510,6 +526,9 @@ private:
 
     // Lets the kit's checks reach the private steps below.
     friend struct FTParagraphInternals;
+
+    // Run merging's first pass: the empty runs that hold no look of their own.
+    void dropEmptyRuns();
 
     // Cuts runs so that the characters from to to are exactly items first to
     // last; false, with nothing marked, when there is nothing to change. An

@@ -235,15 +235,24 @@ int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset off
 
 void FTParagraph::takeEmptyLook(const XmlNode& element)
 {
-    if (getLength() != 0) return;
+    const auto isLook = [](const FTObjectPtr& item) {
+        return dynamic_cast<const FTStyleRun*>(item.get()) && item->getLength() == 0;
+    };
+    if (getLength() != 0) {
+        // Only a run is read: any other item may be the host's to make.
+        XmlNode last;
+        for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
+            if (child.IsElement()) last = child;
+        if (!last || !last.NameIs(QLatin1StringView("FTStyleRun"))) return;
+        if (const FTObjectPtr look = createXmlItem(last); look && isLook(look))
+            insertObjects(FTParagraphOffset(getLength()), {look});
+        return;
+    }
     std::vector<FTObjectPtr> read;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())
             if (FTObjectPtr item = createXmlItem(child)) read.push_back(std::move(item));
-    const bool empty = std::all_of(read.begin(), read.end(), [](const FTObjectPtr& item) {
-        return dynamic_cast<const FTStyleRun*>(item.get()) && item->getLength() == 0;
-    });
-    if (read.empty() || !empty) return;
+    if (read.empty() || !std::all_of(read.begin(), read.end(), isLook)) return;
     clearItems(-1);
     for (const FTObjectPtr& item : read)
         addObjectFast(item);

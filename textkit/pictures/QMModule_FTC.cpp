@@ -29,9 +29,63 @@ using KeyDefaults = std::vector<std::pair<QString, Variant>>;
 std::mutex g_registryMutex;
 std::shared_ptr<const CombinedStyleRegistry> g_registry;
 
+const KeyDefaults& ParagraphKeys()
+{
+    static const KeyDefaults keys{{kLineEnding, QString()},
+                                  {kLineEndingStyle, QStringLiteral("-1")},
+                                  {kLineEndingHyperlinkInfo, Variant()}};
+    return keys;
+}
+
+const KeyDefaults& RunKeys()
+{
+    static const KeyDefaults keys{{kHyperlinkInfo, Variant()}};
+    return keys;
+}
+
+const KeyDefaults& TabKeys()
+{
+    static const KeyDefaults keys{{kHyperlinkInfo, Variant()}, {kStyle, 1}};
+    return keys;
+}
+
+// What the kit reads of a tag dictionary, typed.
+struct TypedPrefs
+{
+    int32_t lineEnding = 0;
+    int32_t lineEndingStyle = 0;
+    int32_t style = 0;
+    DictionaryPtr hyperlink;
+    DictionaryPtr lineEndingHyperlink;
+};
+
+// The tag dictionary the kit makes. Styles are compared and items written
+// many times between changes of it, so what the kit reads of it is kept
+// typed until the dictionary changes (or another kind of object asks).
+class KitPrefs final : public Dictionary
+{
+public:
+    const TypedPrefs* Kept(const KeyDefaults& keys) const
+    {
+        return m_keys == &keys && m_revision == Revision() ? &m_typed : nullptr;
+    }
+    void Keep(const KeyDefaults& keys, const TypedPrefs& typed)
+    {
+        m_typed = typed;
+        m_keys = &keys;
+        m_revision = Revision();
+    }
+
+private:
+    TypedPrefs m_typed;
+    const KeyDefaults* m_keys = nullptr;
+    uint64_t m_revision = 0;
+};
+
 DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
 {
-    if (object.tag().IsNil()) object.setTag(std::make_shared<Dictionary>());
+    if (object.tag().IsNil())
+        object.setTag(Variant(std::static_pointer_cast<Dictionary>(std::make_shared<KitPrefs>())));
     const DictionaryPtr prefs = object.tag().ToObjectAs<Dictionary>();
     if (!prefs) {
         VizuModule_Log::LogError(QStringLiteral("QMModule_FTC.GetPrefs : The tag holds no dictionary."));
@@ -42,19 +96,26 @@ DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
     return prefs;
 }
 
-// The value under the key as a whole number; the fallback without
-// dictionary or key (the missing key logged under the method's name).
-int32_t NumberAt(const DictionaryPtr& prefs, const QString& key, const QString& method, int32_t fallback)
+// The object's prefs, typed: from what the tag keeps while its dictionary is
+// unchanged, else read (with the missing keys put in place) and kept. The
+// fallbacks without a dictionary are those of the single readers.
+TypedPrefs Typed(FTBase& object, const KeyDefaults& keys)
 {
-    if (!prefs || !VizuConstUtil_Dictionary::CheckDictKey(method, prefs, key)) return fallback;
-    return prefs->Value(key).ToInt32();
-}
-
-DictionaryPtr DictionaryAt(const DictionaryPtr& prefs, const QString& key)
-{
-    static const QString method = QStringLiteral("QMModule_FTC.GetHyperlinkInfo");
-    if (!prefs || !VizuConstUtil_Dictionary::CheckDictKey(method, prefs, key)) return nullptr;
-    return prefs->Value(key).ToObjectAs<Dictionary>();
+    if (const auto kept = object.tag().ToObjectAs<KitPrefs>())
+        if (const TypedPrefs* typed = kept->Kept(keys)) return *typed;
+    const DictionaryPtr prefs = PrefsWithKeys(object, keys);
+    TypedPrefs typed;
+    if (!prefs) return typed;
+    const auto number = [&prefs](const QString& key, int32_t fallback) {
+        return prefs->HasKey(key) ? prefs->Value(key).ToInt32() : fallback;
+    };
+    typed.lineEnding = number(kLineEnding, 0);
+    typed.lineEndingStyle = number(kLineEndingStyle, 0);
+    typed.style = number(kStyle, 0);
+    typed.hyperlink = prefs->Value(kHyperlinkInfo).ToObjectAs<Dictionary>();
+    typed.lineEndingHyperlink = prefs->Value(kLineEndingHyperlinkInfo).ToObjectAs<Dictionary>();
+    if (const auto kept = std::dynamic_pointer_cast<KitPrefs>(prefs)) kept->Keep(keys, typed);
+    return typed;
 }
 
 void CopyDefinedKeys(const DictionaryPtr& target, const DictionaryPtr& source, const QString& label)
@@ -81,19 +142,17 @@ std::shared_ptr<const CombinedStyleRegistry> p_CombStyles()
 
 DictionaryPtr GetPrefs(FTParagraph& paragraph)
 {
-    return PrefsWithKeys(paragraph, {{kLineEnding, QString()},
-                                     {kLineEndingStyle, QStringLiteral("-1")},
-                                     {kLineEndingHyperlinkInfo, Variant()}});
+    return PrefsWithKeys(paragraph, ParagraphKeys());
 }
 
 DictionaryPtr GetPrefs(FTStyleRun& run)
 {
-    return PrefsWithKeys(run, {{kHyperlinkInfo, Variant()}});
+    return PrefsWithKeys(run, RunKeys());
 }
 
 DictionaryPtr GetPrefs(FTTab& tab)
 {
-    return PrefsWithKeys(tab, {{kHyperlinkInfo, Variant()}, {kStyle, 1}});
+    return PrefsWithKeys(tab, TabKeys());
 }
 
 void SetPrefs(FTStyleRun& run, const DictionaryPtr& source)
@@ -119,7 +178,7 @@ void SetLineEnding(FTParagraph& paragraph, int32_t type, int32_t styleId)
 int32_t GetLineEnding(FTParagraph& paragraph)
 {
     if (paragraph.tag().IsNil()) return 0;
-    return NumberAt(GetPrefs(paragraph), kLineEnding, QStringLiteral("QMModule_FTC.GetLineEnding"), 0);
+    return Typed(paragraph, ParagraphKeys()).lineEnding;
 }
 
 int32_t GetLineEnding(const FTParagraphProxy& slice)
@@ -131,8 +190,7 @@ int32_t GetLineEnding(const FTParagraphProxy& slice)
 int32_t GetLineEndingStyle(FTParagraph& paragraph)
 {
     if (paragraph.tag().IsNil()) return -1;
-    return NumberAt(GetPrefs(paragraph), kLineEndingStyle, QStringLiteral("QMModule_FTC.GetLineEndingStyle"),
-                    0);
+    return Typed(paragraph, ParagraphKeys()).lineEndingStyle;
 }
 
 bool HasLineEnding(FTParagraph& paragraph)
@@ -143,19 +201,19 @@ bool HasLineEnding(FTParagraph& paragraph)
 DictionaryPtr GetHyperlinkInfo(FTParagraph& paragraph)
 {
     if (paragraph.tag().IsNil()) return nullptr;
-    return DictionaryAt(GetPrefs(paragraph), kLineEndingHyperlinkInfo);
+    return Typed(paragraph, ParagraphKeys()).lineEndingHyperlink;
 }
 
 // Asking makes no dictionary: every run is asked when runs are merged, and
 // a dictionary for each would weigh more than its text.
 DictionaryPtr GetHyperlinkInfo(FTStyleRun& run)
 {
-    return run.tag().IsNil() ? nullptr : DictionaryAt(GetPrefs(run), kHyperlinkInfo);
+    return run.tag().IsNil() ? nullptr : Typed(run, RunKeys()).hyperlink;
 }
 
 DictionaryPtr GetHyperlinkInfo(FTTab& tab)
 {
-    return tab.tag().IsNil() ? nullptr : DictionaryAt(GetPrefs(tab), kHyperlinkInfo);
+    return tab.tag().IsNil() ? nullptr : Typed(tab, TabKeys()).hyperlink;
 }
 
 void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)
@@ -166,7 +224,7 @@ void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)
 
 int32_t GetStyleID(FTTab& tab)
 {
-    return NumberAt(GetPrefs(tab), kStyle, QStringLiteral("QMModule_FTC.GetStyleID"), 0);
+    return Typed(tab, TabKeys()).style;
 }
 
 void SetStyleID(FTTab& tab, int32_t id)

@@ -76,14 +76,19 @@ FTObject::FTObject(FormattedText* control, const XmlNode& element, bool newID) :
 
 void FTObject::readBaseXML(const XmlNode& element)
 {
-    backgroundColor = FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("bc")), kWhite);
-    useBackgroundColorFlag = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("bcd")));
-    markColor = FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("mc")), kWhite);
-    marked = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("m")));
-    strikeThrough = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("st")));
-    textColor = FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("tc")), 0);
-    underline = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("u")));
-    requireControl().callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
+    // Every item reads these: its attributes are taken once.
+    const XmlAttributes attributes(element);
+    const auto attribute = [&attributes](const char* name) {
+        return attributes.Get(QLatin1StringView(name));
+    };
+    backgroundColor = FTUtilities::stringToColor(attribute("bc"), kWhite);
+    useBackgroundColorFlag = FTUtilities::stringToBoolean(attribute("bcd"));
+    markColor = FTUtilities::stringToColor(attribute("mc"), kWhite);
+    marked = FTUtilities::stringToBoolean(attribute("m"));
+    strikeThrough = FTUtilities::stringToBoolean(attribute("st"));
+    textColor = FTUtilities::stringToColor(attribute("tc"), 0);
+    underline = FTUtilities::stringToBoolean(attribute("u"));
+    requireControl().callXmlDecodeTag(attribute("tg"), *this);
 }
 
 FTBasePtr FTObject::clone() const

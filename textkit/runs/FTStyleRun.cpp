@@ -97,7 +97,10 @@ FTStyleRun::FTStyleRun(FormattedText* control, const QString& newText, bool newI
 FTStyleRun::FTStyleRun(FormattedText* control, const XmlNode& element, bool newID)
     : FTObject(control, element, newID)
 {
-    const auto attribute = [&element](const char* name) { return element.GetAttribute(QLatin1String(name)); };
+    const XmlAttributes attributes(element);
+    const auto attribute = [&attributes](const char* name) {
+        return attributes.Get(QLatin1StringView(name));
+    };
     bold = FTUtilities::stringToBoolean(attribute("b"));
     setFont(attribute("f"));
     italic = FTUtilities::stringToBoolean(attribute("i"));
@@ -252,9 +255,9 @@ void FTStyleRun::deleteText(int32_t position)
 
 void FTStyleRun::removeLineEndings()
 {
-    static const QRegularExpression lineEndings(QStringLiteral("\r\n|\r|\n"));
+    // Every CR and LF goes, in pairs or alone.
     QString joined = text;
-    joined.remove(lineEndings);
+    joined.removeIf([](QChar c) { return c == u'\r' || c == u'\n'; });
     setText(joined, -1);
 }
 

@@ -45,13 +45,19 @@ void InsertCopy(FTDocument& document, FTParagraph& copy)
     document.insertXmlString(FTKitXml::text(*xml), false, false);
 }
 
-void restoreEmptyLook(FTParagraph& paragraph, const FTObjectPtr& look)
+// The look typing took at the gap goes back in place of the one there.
+void restoreLook(FTParagraph& paragraph, int32_t gap, const FTObjectPtr& look)
 {
-    if (paragraph.getLength() != 0 || !look) return;
-    paragraph.clearItems(-1);
-    paragraph.addObjectFast(std::dynamic_pointer_cast<FTObject>(look->clone()));
-    paragraph.makeDirty();
-    paragraph.updatePositions(true);
+    if (!look) return;
+    const auto copy = std::dynamic_pointer_cast<FTObject>(look->clone());
+    if (paragraph.getLength() == 0) {
+        paragraph.clearItems(-1);
+        paragraph.addObjectFast(copy);
+        paragraph.makeDirty();
+        paragraph.updatePositions(true);
+        return;
+    }
+    paragraph.insertObjects(FTParagraphOffset(gap), {copy});
 }
 
 } // namespace
@@ -81,9 +87,9 @@ void restoreEntry(FTDocument& document, const FTBasePtr& entry)
         QMModule_FTC::SetLineEnding(*second, secondBreak, secondBreakStyle);
         QMModule_FTC::SetLineEnding(first, QMModule_FTC::GetLineEnding(*removed),
                                     QMModule_FTC::GetLineEndingStyle(*removed));
-        // A half left empty gets the look it had while empty.
-        restoreEmptyLook(first, removed->getItem(0));
-        restoreEmptyLook(*second, removed->getItem(1));
+        // Each half gets the look typing took at its end of the joint.
+        restoreLook(first, first.getLength(), removed->getItem(0));
+        restoreLook(*second, 0, removed->getItem(1));
         caret.setInsertionPoint(second.get(), 0, false, false);
         return;
     }

@@ -11,8 +11,9 @@ class FTInsertionOffset;
 namespace FTCUndoDeletionSteps {
 
 // Puts a copy of one removed entry back at the caret: a removed paragraph
-// without text (a join) splits the caret's paragraph again and lends the
-// new one its style and the looks both had while empty; a paragraph copy
+// without text (a join) splits the caret's paragraph again, lends the new
+// one its style and gives both the looks typing took at the joint; a
+// paragraph copy
 // cut down to the removed character brings it back with the empty runs
 // beside it; any other object comes back as a copy (a picture never in
 // resize mode).

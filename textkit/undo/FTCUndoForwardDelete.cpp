@@ -20,9 +20,12 @@ void FTCUndoForwardDelete::undo()
     const FTInsertionOffset& position =
         FTRequire(paragraphPosition, QStringLiteral("FTCUndoForwardDelete: the caret"));
     FTCUndoDocumentSteps::deselectAll(document);
-    document.setInsertionPoint(&position, false);
-    for (const FTBasePtr& entry : obj)
-        FTCUndoDeletionSteps::restoreEntry(document, entry);
+    // The last deletion first, each at the caret where it happened: a later
+    // entry was taken from what the earlier deletions had left.
+    for (auto entry = obj.rbegin(); entry != obj.rend(); ++entry) {
+        document.setInsertionPoint(&position, false);
+        FTCUndoDeletionSteps::restoreEntry(document, *entry);
+    }
     // The caret ends where the deletions happened, before the restored text.
     document.setInsertionPoint(&position, false);
 }

@@ -1,6 +1,8 @@
 #include "FTCUndoManager.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "textkit/undo/FTCUndoContent.h"
 #include "textkit/undo/FTCUndoDelete.h"
 #include "textkit/undo/FTCUndoMargins.h"
@@ -93,7 +95,16 @@ void FTCUndoManager::saveOriginalParagraph(const QString& name)
         document.getSelectionRange(start, end);
     } else {
         start = document.getInsertionOffset();
-        end = start;
+        end = start->clone();
+    }
+    // Every paragraph a paragraph command changes: the selection's, and the
+    // ones holding selected items or the caret (where a selection of a
+    // paragraph break alone holds none, that is the caret's paragraph).
+    for (const FTParagraphPtr& paragraph : document.getSelectedParagraphs()) {
+        if (!paragraph) continue;
+        const int32_t index = paragraph->getAbsoluteIndex();
+        if (index < start->paragraph) start = document.newInsertionOffset(index, 0);
+        if (index > end->paragraph) end = document.newInsertionOffset(index, 0);
     }
     push(std::make_shared<FTCUndoParagraph>(shared_from_this(), name, start, end));
 }

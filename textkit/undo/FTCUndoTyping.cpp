@@ -63,21 +63,16 @@ void FTCUndoTyping::undo()
 {
     if (contents.empty()) return;
     FTDocument& document = requireDoc();
-    const auto firstText = std::find_if(contents.begin(), contents.end(),
-                                        [](const FTCUndoContentItem& item) { return !item.isReturn; });
-    const auto leading = static_cast<size_t>(firstText - contents.begin());
-    size_t trailing = 0;
-    if (firstText != contents.end())
-        while (contents.at(contents.size() - 1 - trailing).isReturn)
-            ++trailing;
     Steps::deselectAll(document);
-    if (leading + trailing < contents.size()) {
-        const FTCUndoContentItem& lastText = contents.at(contents.size() - 1 - trailing);
-        Steps::deleteSegment(document, firstText->startOffset, lastText.stretchEnd());
+    // In reverse: what a later key left at a paragraph end or beside a tab
+    // is what an earlier one's undo starts from.
+    for (auto item = contents.rbegin(); item != contents.rend(); ++item) {
+        if (item->isReturn)
+            document.combineParagraphs(item->startOffset.paragraph);
+        else if (item->hasEndPoint())
+            Steps::deleteSegment(document, item->startOffset, item->stretchEnd());
     }
     const FTInsertionOffset& start = contents.front().startOffset;
-    for (size_t join = 0; join < leading + trailing; ++join)
-        document.combineParagraphs(start.paragraph);
     if (const FTParagraphPtr paragraph = document.getParagraph(start.paragraph))
         document.setInsertionPoint(paragraph.get(), start.offset, false);
 }

@@ -35,9 +35,9 @@ public:
     // Whether the record holds anything: a line ending, a stretch with an
     // end, or more than one item.
     bool isUndoable() const override;
-    // Takes the typing back: one deletion over the text stretches, one join
-    // per line ending before the first or after the last stretch; the caret
-    // goes back to where typing began.
+    // Takes the typing back item by item from the last, each from the
+    // document as its typing left it: a stretch deleted, a line ending's
+    // paragraphs joined; the caret goes back to where typing began.
     void undo() override;
     // Types it again in the control's current document, from where typing
     // began: the stretches key by key, the line endings with their types.

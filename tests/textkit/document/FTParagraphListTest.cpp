@@ -231,7 +231,7 @@ TEST_F(FTParagraphListTest, CombiningParagraphs)
         std::vector<Ending> endings;
     };
     const Case cases[] = {
-        {0, QStringLiteral("ab|→\nc"), {{104, 2}, {102, 3}}},
+        {0, QStringLiteral("ab|→|\nc"), {{104, 2}, {102, 3}}},
         {1, QStringLiteral("a\nb|→|c"), {{101, 1}, {102, 3}}},
         {2, QStringLiteral("a\nb|→\nc"), {{101, 1}, {104, 2}, {102, 3}}},
     };
@@ -289,7 +289,7 @@ TEST_F(FTParagraphListTest, OptimizingMergesRunsOfEveryParagraph)
 {
     Build(QStringLiteral("a||b\n|a|→\nx|y"));
     document->optimizeAllParagraphs();
-    EXPECT_EQ(Describe(), QStringLiteral("ab\na|→\nxy"));
+    EXPECT_EQ(Describe(), QStringLiteral("ab\na|→|\nxy"));
 }
 
 } // namespace

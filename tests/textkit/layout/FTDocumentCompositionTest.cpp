@@ -306,6 +306,33 @@ TEST_F(FTDocumentCompositionTest, AnEditThatKeepsTheHeightRecomposesOnlyItsParag
     EXPECT_EQ(incremental, Pages());
 }
 
+// A line more repaginates only until a later paragraph lies where it lay
+// (here the one after a page break): the slices from there on stay.
+TEST_F(FTDocumentCompositionTest, ALineMoreRepaginatesOnlyUntilThePagesSettle)
+{
+    QStringList lines;
+    for (int index = 0; index < 30; ++index)
+        lines << QStringLiteral("abc");
+    Plain(lines.join(QLatin1Char('\n')));
+    document->getParagraph(20)->setPageBreak(true);
+    ComposeAll();
+    paragraphCount = 30;
+    std::map<int32_t, std::vector<int32_t>> slices;
+    for (int32_t index = 0; index < 30; ++index)
+        slices[index] = SliceIds(index);
+
+    document->getParagraph(14)->insertString(FTParagraphOffset(1), QStringLiteral("defgh ijk"));
+    Update();
+    ASSERT_EQ(document->getParagraph(14)->getLineCount(), 2);
+    for (int32_t index = 0; index < 30; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(SliceIds(index) == slices[index], index < 14 || index > 20);
+    }
+    const QString incremental = Everything();
+    ComposeAll();
+    EXPECT_EQ(incremental, Everything());
+}
+
 TEST_F(FTDocumentCompositionTest, PageLookups)
 {
     Plain(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn"));

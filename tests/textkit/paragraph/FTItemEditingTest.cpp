@@ -192,10 +192,10 @@ TEST_F(FTItemEditingTest, InsertingItems)
     };
     const Case cases[] = {
         {QStringLiteral("abcd"), 2, QStringLiteral("→"), QStringLiteral("ab|→|cd")},
-        {QStringLiteral("abcd"), 4, QStringLiteral("→"), QStringLiteral("abcd|→")}, // no cut at the end
+        {QStringLiteral("abcd"), 4, QStringLiteral("→"), QStringLiteral("abcd|→|")}, // no cut at the end
         {QStringLiteral("abcd"), 0, QStringLiteral("*x"), QStringLiteral("*x|abcd")},
-        // The run the picture ends with stays between it and the new run.
-        {QStringLiteral("ab|▣"), 3, QStringLiteral("*x"), QStringLiteral("ab|▣||*x")},
+        // Text brings its own look: the run the picture ended with gives way.
+        {QStringLiteral("ab|▣"), 3, QStringLiteral("*x"), QStringLiteral("ab|▣|*x")},
         {QStringLiteral("▣|cd"), 0, QStringLiteral("*x"),
          QStringLiteral("*x|▣|cd")}, // before it at the start
         // After a marker, not before it; no empty run stays between the
@@ -221,7 +221,7 @@ TEST_F(FTItemEditingTest, InsertingItems)
     control.AllowPictures = false;
     paragraph->insertObjects(Offset(1), {Picture(), Marker()});
     EXPECT_FALSE(MarksDirty([&] { paragraph->insertObject(2, Picture(), true); }));
-    EXPECT_EQ(Describe(*paragraph), QStringLiteral("→|ab|*x|→|/y|cd"))
+    EXPECT_EQ(Describe(*paragraph), QStringLiteral("|→|ab|*x|→|/y|cd"))
         << "no picture while the control takes none";
 }
 

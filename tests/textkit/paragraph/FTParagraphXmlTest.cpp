@@ -339,7 +339,7 @@ TEST_F(FTParagraphXmlTest, InsertingAnElementCountsWhatItInserts)
     const QString five = Run(QStringLiteral("hello"), QStringLiteral("b=\"true\""));
     const Case cases[] = {
         // An empty paragraph's run gives way to the inserted items.
-        {QStringLiteral("/"), 0, five + QStringLiteral("<FTTab/>"), true, QStringLiteral("*hello|→"), 6},
+        {QStringLiteral("/"), 0, five + QStringLiteral("<FTTab/>"), true, QStringLiteral("*hello|→|"), 6},
         {QStringLiteral("abcd"), 2, five, true, QStringLiteral("ab|*hello|cd"), 5},
         {QStringLiteral("abcd"), 4, Run(QStringLiteral("XY")), true, QStringLiteral("abcdXY"), 2},
         // A paragraph's text holds no line end, whatever the element brings.

@@ -47,8 +47,8 @@ TEST_F(FTRunMergingTest, EachPassOfRunMerging)
         // An empty run beside a tab goes when it looks like its run, and
         // between two items that are no runs (text typed there makes its
         // own run, and an undo of that typing leaves none).
-        {QStringLiteral("a||→"), QStringLiteral("a|→")},
-        {QStringLiteral("*a||→"), QStringLiteral("*a||→")},
+        {QStringLiteral("a||→"), QStringLiteral("a|→|*")},
+        {QStringLiteral("*a||→"), QStringLiteral("*a||→|*")},
         {QStringLiteral("a|→||→|b"), QStringLiteral("a|→|→|b")},
         {QStringLiteral("a|→|*"), QStringLiteral("a|→|*")},
         // Leading and trailing empty runs.
@@ -60,11 +60,11 @@ TEST_F(FTRunMergingTest, EachPassOfRunMerging)
         {QStringLiteral("a|*∅"), QStringLiteral("a|*∅")},
         {QStringLiteral("∅|a"), QStringLiteral("a")},
         {QStringLiteral("a|∅"), QStringLiteral("a")},
-        // A run beside a picture at either end, in the paragraph style.
+        // A run beside a tab or picture at either end, in the paragraph style.
         {QStringLiteral("▣"), QStringLiteral("*|▣|*")},
         {QStringLiteral("◆|a"), QStringLiteral("*|◆|a")},
         {QStringLiteral("x|▣||▣"), QStringLiteral("x|▣|▣|*")},
-        {QStringLiteral("→"), QStringLiteral("→")},
+        {QStringLiteral("→"), QStringLiteral("*|→|*")},
         // Direct formatting and spelling marks keep their runs.
         {QStringLiteral("ab|*cd|ef"), QStringLiteral("ab|*cd|ef")},
         {QStringLiteral("ab|~cd"), QStringLiteral("ab|~cd")},

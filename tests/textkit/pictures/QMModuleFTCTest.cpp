@@ -104,6 +104,32 @@ TEST_F(QMModuleFTCTest, SetPrefsCopiesOnlyTheKindsKeys)
               QStringLiteral("h8"));
 }
 
+// What the kit keeps of a dictionary follows every change made to it
+// directly, a removed key coming back with its default.
+TEST_F(QMModuleFTCTest, ReadsFollowChangesMadeToTheDictionary)
+{
+    const auto tab = Tab();
+    EXPECT_EQ(QMModule_FTC::GetStyleID(*tab), 1);
+    const DictionaryPtr prefs = QMModule_FTC::GetPrefs(*tab);
+    prefs->SetValue(QStringLiteral("style"), 7);
+    EXPECT_EQ(QMModule_FTC::GetStyleID(*tab), 7);
+    const DictionaryPtr link = Hyperlink(QStringLiteral("h3"));
+    prefs->SetValue(QStringLiteral("HyperlinkInfo"), link);
+    EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(*tab), link);
+    prefs->Remove(QStringLiteral("Style"));
+    EXPECT_EQ(QMModule_FTC::GetStyleID(*tab), 1);
+    prefs->Clear();
+    EXPECT_FALSE(QMModule_FTC::GetHyperlinkInfo(*tab));
+    EXPECT_EQ(QMModule_FTC::GetStyleID(*tab), 1);
+
+    FTParagraph& paragraph = *Build(QStringLiteral("ab")).front();
+    QMModule_FTC::SetLineEnding(paragraph, 103, 5);
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(paragraph), 103);
+    QMModule_FTC::GetPrefs(paragraph)->SetValue(QStringLiteral("LineEnding"), QStringLiteral("104"));
+    EXPECT_EQ(QMModule_FTC::GetLineEnding(paragraph), 104);
+    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(paragraph), 5);
+}
+
 TEST_F(QMModuleFTCTest, TagDictionariesThroughSplitMergeAndCopy)
 {
     const std::vector<FTParagraphPtr> built = Build(QStringLiteral("abcd\nef"));

@@ -272,4 +272,47 @@ TEST_F(FTCUndoEditingTest, UndoRestoresAParagraphsAttributesAndTabStops)
     });
 }
 
+// Empty runs beside a tab or picture hold the look typing takes there; undo
+// gives back exactly the ones that stood, no more and no fewer.
+TEST_F(FTCUndoEditingTest, UndoGivesBackTheLooksBesideTabsAndPictures)
+{
+    Check({
+        {"Backspace over a tab typed after a picture",
+         QStringLiteral("ab|▣|*cd"),
+         {},
+         "click 0.3 ; type \\t ; bs",
+         ""},
+        {"Backspace over a picture put after a picture",
+         QStringLiteral("ab|*cd"),
+         {},
+         "click 0.2 ; picture ; picture ; bs",
+         ""},
+        {"Backspace over a tab and text typed after a picture",
+         QStringLiteral("a|▣|*b"),
+         {},
+         "click 0.2 ; type \\t ; type x ; bs ; bs",
+         ""},
+        {"a deletion joining a paragraph that ends in a typed tab",
+         QStringLiteral("ab\ncd"),
+         {},
+         "click 0.2 ; type \\t ; click 1.0 ; picture ; select 0.1-1.0 ; bs",
+         ""},
+        {"a paste where a deletion before a typed tab stood",
+         QStringLiteral("*ab\ncd"),
+         {},
+         "click 0.2 ; type \\t ; select 1.0-1.1 ; copy ; select 0.1-0.2 ; bs ; paste",
+         "ac\t\ncd"},
+        {"forward Delete joining a paragraph that starts with a tab",
+         QStringLiteral("a\n→|*b"),
+         {},
+         "click 0.1 ; del ; del",
+         "ab"},
+        {"typing, Return and a tab after a tab at the end",
+         QStringLiteral("ab|→"),
+         {},
+         "click 0.3 ; type x ; enter ; type \\t",
+         "ab\tx\n\t"},
+    });
+}
+
 } // namespace

@@ -7,8 +7,7 @@
 //
 // The seeds are 1 to QM_UNDO_SEEDS (a CMake cache value, 300 unless set);
 // the environment variables QM_UNDO_SEEDS and QM_UNDO_STEPS run more seeds
-// or longer sequences, QM_UNDO_FIRST_SEED starts elsewhere, QM_UNDO_STRICT
-// compares the empty runs beside tabs and pictures too (UndoCheck).
+// or longer sequences, QM_UNDO_FIRST_SEED starts elsewhere.
 
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTParagraphStyle.h"

@@ -45,7 +45,9 @@ struct UndoStep
             step.verb = trimmed.section(QLatin1Char(' '), 0, 0);
             const QString argument = trimmed.section(QLatin1Char(' '), 1);
             if (step.verb == QLatin1String("type")) {
-                step.text = QString(argument).replace(QLatin1String("\\t"), QStringLiteral("\t"));
+                // Blanks typed are the text too: all after "type ".
+                step.text = item.mid(item.indexOf(QLatin1String("type ")) + 5)
+                                .replace(QLatin1String("\\t"), QStringLiteral("\t"));
             } else {
                 const QStringList numbers = QString(argument)
                                                 .replace(QLatin1Char('-'), QLatin1Char('.'))
@@ -238,27 +240,8 @@ private:
     {
         const QString actual = m_document.getXML();
         if (expected.isEmpty() || actual == expected) return {};
-        if (!Strict() && WithoutEmptyRunsBesideObjects(actual) == WithoutEmptyRunsBesideObjects(expected))
-            return {};
         return QStringLiteral("%1\nexpected %2\nfound    %3")
             .arg(when, Paragraphs(expected), Paragraphs(actual));
-    }
-
-    // Known gap: an undo does not yet always give back the empty runs that
-    // stand right beside a tab or a picture (they hold only the look typing
-    // there would take). They are left out of the comparison unless
-    // QM_UNDO_STRICT is set.
-    static bool Strict() { return qEnvironmentVariableIsSet("QM_UNDO_STRICT"); }
-    static QString WithoutEmptyRunsBesideObjects(QString xml)
-    {
-        static const QRegularExpression besideObject(
-            QStringLiteral("(<FTTab [^>]*/>|<FTPicture [^>]*/>)((?:<FTStyleRun [^>]* t=\"\" />)+)|"
-                           "((?:<FTStyleRun [^>]* t=\"\" />)+)(<FTTab [^>]*/>|<FTPicture [^>]*/>)"));
-        for (QString before; before != xml;) {
-            before = xml;
-            xml.replace(besideObject, QStringLiteral("\\1\\4"));
-        }
-        return xml;
     }
 
     // The undoable records on the undo stack.

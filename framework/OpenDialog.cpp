@@ -1,0 +1,42 @@
+#include "framework/OpenDialog.h"
+
+#include <mutex>
+#include <QFileDialog>
+#include <utility>
+
+namespace {
+
+std::mutex g_ScriptLock;
+OpenDialog::Script g_Script;
+
+} // namespace
+
+FolderItemPtr OpenDialog::ShowModal(const Request& request)
+{
+    Script script;
+    {
+        const std::lock_guard lock(g_ScriptLock);
+        script = g_Script;
+    }
+    if (script) return script(request);
+
+    QFileDialog dialog(nullptr, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
+    if (request.pick == e_Pick::Bundle) {
+        // A bundle is a folder: the dialog picks folders and shows them all.
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    return FolderItem::FromPath(dialog.selectedFiles().constFirst());
+}
+
+void OpenDialog::SetTestScript(Script script)
+{
+    const std::lock_guard lock(g_ScriptLock);
+    g_Script = std::move(script);
+}

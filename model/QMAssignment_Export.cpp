@@ -1,0 +1,135 @@
+// Moving an assignment's files across to a recipient and back: export into
+// a package folder, import of a returned assignment, and the send-back that
+// this program refuses.
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "model/QMAssignment.h"
+
+using State = VizuModule_FolderItem::e_FolderItem_State;
+
+namespace {
+
+const QString kExport = QStringLiteral("QMAssignment.Export");
+const QString kImport = QStringLiteral("QMAssignment.Import");
+
+// Copies the item into the folder under its own name, replacing what is
+// there; false, logged, for a missing item or a copy that failed.
+bool CopyInto(const QString& method, const FolderItemPtr& item, const QString& label,
+              const FolderItemPtr& folder)
+{
+    if (!item || !item->Exists()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + label + QStringLiteral(" is missing") +
+                                 (item ? QStringLiteral(": ") + item->NativePath() : QString()) +
+                                 QStringLiteral("."));
+        return false;
+    }
+    return VizuModule_FolderItem::CopyVizu(item, folder->Child(item->Name()), item->IsFolder(), true, true);
+}
+
+} // namespace
+
+bool QMAssignment::Export(const FolderItemPtr& packageFolder)
+{
+    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported())) {
+        VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
+        return false;
+    }
+    bool exported = !IsLoaded() || Unload(false);
+    exported = exported && VizuModule_FolderItem::CheckFolder(kExport, packageFolder,
+                                                              QStringLiteral("Assignment Package Folder"),
+                                                              State::Writable);
+    if (exported && !packageFolder->Exists()) exported = packageFolder->CreateAsFolder();
+    const auto base = p_BaseAssignment.lock();
+    exported = exported && VizuConstUtil_ValidObj::CheckIsValid(kExport, Variant(base),
+                                                                QStringLiteral("Base Assignment"), true);
+    FolderItemPtr folder;
+    if (exported) {
+        folder = packageFolder->Child(QStringLiteral("Assignment"));
+        exported = VizuModule_FolderItem::CheckFolder(kExport, folder, QStringLiteral("Assignment Folder"),
+                                                      State::Writable);
+    }
+    if (exported) {
+        if (folder->Exists() || folder->IsSymbolicLink())
+            VizuModule_FolderItem::DeleteFolderItemVizu(folder, false);
+        exported = !folder->Exists() && folder->CreateAsFolder();
+        if (exported) VizuModule_FolderItem::SetInvisible(folder, true, false);
+    }
+    if (exported) {
+        exported = CopyInto(kExport, GetFolderItem(QStringLiteral("FrettledFile")),
+                            QStringLiteral("Frettled File"), folder) &&
+                   CopyInto(kExport, GetFolderItem(QStringLiteral("OriginalFile")),
+                            QStringLiteral("Original File"), folder) &&
+                   CopyInto(kExport, GetFolderItem(QStringLiteral("PreviewsFolder")),
+                            QStringLiteral("Previews Folder"), folder) &&
+                   CopyInto(kExport, p_PrefsFile, QStringLiteral("Preferences File"), folder);
+        const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
+        if (exported && notes && notes->Exists())
+            exported = CopyInto(kExport, notes, QStringLiteral("Notes File"), folder);
+    }
+    if (!exported) VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
+    SetPref(QStringLiteral("Exported"), Variant(exported));
+    SavePrefs();
+    return exported;
+}
+
+bool QMAssignment::Import(const std::shared_ptr<QMAssignment>& returned)
+{
+    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsExported())) {
+        VizuModule_Log::LogError(kImport + QStringLiteral(" : Failed to import Assignment."));
+        return false;
+    }
+    bool imported = VizuConstUtil_ValidObj::CheckIsValid(kImport, Variant(returned),
+                                                         QStringLiteral("Import Assignment"), true) &&
+                    returned->IsOpen();
+    if (imported) {
+        const FolderItemPtr ownNotes = GetFolderItem(QStringLiteral("NotesFile"));
+        const FolderItemPtr notes = returned->GetFolderItem(QStringLiteral("NotesFile"));
+        imported = CopyInto(kImport, returned->GetFolderItem(QStringLiteral("FrettledFile")),
+                            QStringLiteral("Frettled File"), p_RootFolder) &&
+                   CopyInto(kImport, returned->p_PrefsFile, QStringLiteral("Preferences File"), p_RootFolder);
+        if (imported && notes && notes->Exists())
+            imported = CopyInto(kImport, notes, QStringLiteral("Notes File"), p_RootFolder);
+        // The recipient deleted every note: the member keeps none either.
+        else if (imported && ownNotes && ownNotes->Exists())
+            VizuModule_FolderItem::DeleteIfExists(ownNotes, false);
+        imported = imported && ReOpen();
+    }
+    if (!imported) VizuModule_Log::LogError(kImport + QStringLiteral(" : Failed to import Assignment."));
+    if (IsOpen()) {
+        SetPref(QStringLiteral("Exported"), Variant(!imported));
+        SavePrefs();
+    }
+    return imported;
+}
+
+bool QMAssignment::HasNotes()
+{
+    if (!CheckIsOpen()) return false;
+    const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
+    return notes && notes->Exists();
+}
+
+void QMAssignment::SendBack(bool)
+{
+    if (CheckIsOpen() && CheckIsFrettlable())
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.SendBack : Unsupported action in Quillmate."));
+    NotifyAllListeners(QStringLiteral("Didn't Save Assignment"));
+}
+
+bool QMAssignment::SendBack_Action(const FolderItemPtr&)
+{
+    if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SendBackAssignment"))) return false;
+    if (CheckIsOpen() && CheckIsFrettlable())
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.SendBack_Action : Unsupported action in Quillmate."));
+    VizuConstUtil_Busy::SetFree(QStringLiteral("SendBackAssignment"));
+    return false;
+}
+
+bool QMAssignment::SendBack_TaskCallback(const FolderItemPtr& file)
+{
+    return SendBack_Action(file);
+}

@@ -1,0 +1,396 @@
+// Loading an assignment from its two packages and its notes, and the three
+// levels of forgetting: the load, the open folder, everything.
+#include "framework/Exceptions.h"
+#include "framework/XmlDocument.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/tasks/VizuTask.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMActions.h"
+#include "model/QMAssignment.h"
+#include "model/QMAssignmentPackage.h"
+#include "model/QMColors.h"
+#include "model/QMCombStyles.h"
+#include "model/QMModule_LoadInfo.h"
+#include "model/QMNotes.h"
+#include "model/QMSessionObj.h"
+#include "model/QMSpreads.h"
+#include "model/QMStories.h"
+#include "model/QMStyles.h"
+#include "textkit/pictures/FTSpecialChar.h"
+#include "textkit/pictures/QMModule_FTC.h"
+
+using QMAssignmentPackage::Entry;
+using State = VizuModule_FolderItem::e_FolderItem_State;
+
+namespace {
+
+const QString kLoadIDML = QStringLiteral("QMAssignment.LoadIDML");
+const QString kLoadAction = QStringLiteral("QMAssignment.Load_Action");
+
+bool IsUnder(const QString& name, const char* folder)
+{
+    return name.startsWith(QLatin1String(folder), Qt::CaseInsensitive);
+}
+
+bool IsNamed(const QString& name, const char* whole)
+{
+    return name.compare(QLatin1String(whole), Qt::CaseInsensitive) == 0;
+}
+
+bool IsOriginalWanted(const QString& name)
+{
+    return IsUnder(name, "Stories/") || IsUnder(name, "MasterSpreads/") || IsUnder(name, "Spreads/") ||
+           IsNamed(name, "Resources/Styles.xml") || IsNamed(name, "Resources/Graphic.xml") ||
+           IsNamed(name, "Resources/Preferences.xml") || IsNamed(name, "designmap.xml");
+}
+
+bool IsStory(const QString& name)
+{
+    return IsUnder(name, "Stories/");
+}
+
+// The last entry of the name, as the package is read in order.
+const Entry* FindEntry(const std::vector<Entry>& entries, const QString& name)
+{
+    const Entry* found = nullptr;
+    for (const Entry& entry : entries)
+        if (entry.read && entry.name.compare(name, Qt::CaseInsensitive) == 0) found = &entry;
+    return found;
+}
+
+QString Text(const Entry* entry)
+{
+    return entry ? QString::fromUtf8(entry->bytes) : QString();
+}
+
+// designmap.xml's spread and master spread references in their order; empty
+// when it lists none.
+QStringList DesignMapSpreads(const std::vector<Entry>& entries)
+{
+    QStringList texts;
+    const Entry* map = FindEntry(entries, QStringLiteral("designmap.xml"));
+    if (!map) return texts;
+    try {
+        const XmlDocumentPtr document = XmlDocument::Create();
+        document->LoadXml(map->bytes);
+        const QList<XmlNode> references = VizuConstUtil_XML::GetChildXMLNodes(
+            document->DocumentElement(),
+            QStringList{QStringLiteral("idPkg:Spread"), QStringLiteral("idPkg:MasterSpread")});
+        for (const XmlNode& reference : references) {
+            const QString source = reference.GetAttribute(QStringLiteral("src"));
+            const Entry* spread = FindEntry(entries, source);
+            if (!spread) {
+                VizuModule_Log::LogWarning(kLoadIDML + QStringLiteral(" : The spread file \"") + source +
+                                           QStringLiteral("\" named in designmap.xml is missing."));
+                continue;
+            }
+            texts << Text(spread);
+        }
+    } catch (const XmlException& e) {
+        VizuModule_Log::Print(e, kLoadIDML);
+    }
+    return texts;
+}
+
+// The spread files in package order: spreads, then master spreads.
+QStringList PackageSpreads(const std::vector<Entry>& entries)
+{
+    QStringList spreads;
+    QStringList masters;
+    for (const Entry& entry : entries) {
+        if (!entry.read || entry.bytes.isEmpty()) continue;
+        if (IsUnder(entry.name, "Spreads/")) spreads << Text(&entry);
+        if (IsUnder(entry.name, "MasterSpreads/")) masters << Text(&entry);
+    }
+    return spreads + masters;
+}
+
+// The page size and facing pages of the document preferences; the earlier
+// values stay when the entry lacks one of its elements. False, logged, for a
+// missing or malformed entry.
+bool LoadDocumentPreferences(const Entry* preferences)
+{
+    if (!preferences || preferences->bytes.isEmpty()) {
+        VizuModule_Log::LogError(kLoadIDML +
+                                 QStringLiteral(" : The package has no \"Resources/Preferences.xml\"."));
+        return false;
+    }
+    const XmlDocumentPtr document = XmlDocument::Create();
+    document->SetPreserveWhitespace(true);
+    try {
+        document->LoadXml(preferences->bytes);
+    } catch (const XmlException& e) {
+        VizuModule_Log::Print(e, kLoadIDML);
+        VizuModule_Log::LogError(kLoadIDML +
+                                 QStringLiteral(" : \"Resources/Preferences.xml\" is not well-formed."));
+        return false;
+    }
+    const XmlNode root = document->DocumentElement();
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kLoadIDML, root.ToVariant(),
+                                              QStringLiteral("Preferences XML Node"), false))
+        return false;
+    const XmlNode documentPreference =
+        VizuConstUtil_XML::GetChildXMLNode(root, QStringLiteral("DocumentPreference"));
+    const XmlNode viewPreference = VizuConstUtil_XML::GetChildXMLNode(root, QStringLiteral("ViewPreference"));
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kLoadIDML, documentPreference.ToVariant(),
+                                              QStringLiteral("Document Preference XML Node"), false) ||
+        !VizuConstUtil_ValidObj::CheckIsValid(kLoadIDML, viewPreference.ToVariant(),
+                                              QStringLiteral("View Preference XML Node"), false))
+        return true;
+    const auto attribute = [&documentPreference](const char* name) {
+        return VizuConstUtil_XML::GetAttributeValue(documentPreference, QString::fromLatin1(name));
+    };
+    QMModule_LoadInfo::g_DocumentPref_FacingPages =
+        attribute("FacingPages").ToText().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    QMModule_LoadInfo::g_DocumentPref_PageWidth = attribute("PageWidth").ToInt32();
+    QMModule_LoadInfo::g_DocumentPref_PageHeight = attribute("PageHeight").ToInt32();
+    VizuConstUtil_Number::CheckPositiveNumber(kLoadIDML, QMModule_LoadInfo::g_DocumentPref_PageWidth,
+                                              QStringLiteral("Page Width"), 0, -1);
+    VizuConstUtil_Number::CheckPositiveNumber(kLoadIDML, QMModule_LoadInfo::g_DocumentPref_PageHeight,
+                                              QStringLiteral("Page Height"), 0, -1);
+    return true;
+}
+
+bool ReadPackage(const FolderItemPtr& package, const std::function<bool(const QString&)>& wanted,
+                 std::vector<Entry>& entries)
+{
+    QString error;
+    if (QMAssignmentPackage::Read(package, wanted, entries, error, [] { VizuTask::CheckThreadStop(); }))
+        return true;
+    VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") + package->NativePath() +
+                             QStringLiteral("\" cannot be read: ") + error + QStringLiteral("."));
+    return false;
+}
+
+// Empties the collections a load filled unless the load ran to its end.
+class LoadGuard
+{
+public:
+    explicit LoadGuard(std::function<void()> empty) : m_Empty(std::move(empty)) {}
+    ~LoadGuard()
+    {
+        if (!m_Kept) m_Empty();
+    }
+    LoadGuard(const LoadGuard&) = delete;
+    LoadGuard& operator=(const LoadGuard&) = delete;
+    void Keep() { m_Kept = true; }
+
+private:
+    std::function<void()> m_Empty;
+    bool m_Kept = false;
+};
+
+} // namespace
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+void QMAssignment::Load(bool background)
+{
+    if (IsLoaded()) {
+        SetChanged(1000, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(this, 101, true, false);
+    } else if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) {
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
+        VizuModule_Tasks::StartTask(
+            kLoadTaskKey, QStringLiteral("LoadingAssignment"), data,
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_LoadingAssignment"), false),
+            background);
+        return;
+    }
+    NotifyAllListeners(QStringLiteral("Didn't Load Assignment"));
+}
+
+bool QMAssignment::Load_TaskCallback()
+{
+    return Load_Action();
+}
+
+bool QMAssignment::Load_Action()
+{
+    bool loaded = false;
+    if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotLoaded()) {
+        LoadGuard guard([this] {
+            ClearWindows();
+            EmptyLoadedData();
+        });
+        if (IsExported()) {
+            VizuModule_Log::LogWarning(
+                kLoadAction +
+                QStringLiteral(" : Assignment is marked as exported. Marking it as not exported now."));
+            SetPref(QStringLiteral("Exported"), Variant(false));
+            SavePrefs();
+        }
+        QMModule_FTC::Setup(p_CombStyles);
+        FTSpecialChar::Setup(p_Stories);
+        EmptyLoadedData();
+        const FolderItemPtr original = GetFolderItem(QStringLiteral("OriginalFile"));
+        const FolderItemPtr edited = GetFolderItem(QStringLiteral("FrettledFile"));
+        loaded = VizuModule_FolderItem::CheckFile(kLoadAction, original, QStringLiteral("Original File"),
+                                                  State::Readable) &&
+                 VizuModule_FolderItem::CheckFile(kLoadAction, edited, QStringLiteral("Frettled File"),
+                                                  State::Readable) &&
+                 LoadIDML(original, edited);
+        if (loaded) {
+            const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
+            if (VizuConstUtil_ValidObj::CheckIsValid(kLoadAction, Variant(notes),
+                                                     QStringLiteral("Notes File"), false) &&
+                notes->Exists() &&
+                VizuModule_FolderItem::CheckFile(kLoadAction, notes, QStringLiteral("Notes File"),
+                                                 State::Readable)) {
+                const QString text = VizuModule_FolderItem::GetFileContents(notes);
+                // Notes that cannot be read must not be taken for none: a save would delete them.
+                if (!text.trimmed().isEmpty() && !p_Notes->Load(text)) {
+                    VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") +
+                                             notes->NativePath() + QStringLiteral("\" cannot be read."));
+                    loaded = false;
+                }
+            }
+        }
+        if (loaded) {
+            VizuTask::CheckThreadStop();
+            p_Spreads->SelectFirstSpread();
+            LoadWindows();
+            VizuModule_WindowManager::ShowWindowAndNotify(this, 101, true, false);
+            p_EditedStories.clear();
+            RememberStoryLocks();
+            p_Loaded = true;
+            guard.Keep();
+        }
+    }
+    if (!loaded) {
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : Failed to load Assignment."));
+        ClearLoad();
+    }
+    return loaded;
+}
+
+bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited)
+{
+    SavePrefs();
+    p_StoryEntries.clear();
+    std::vector<Entry> originalEntries;
+    std::vector<Entry> editedEntries;
+    if (!ReadPackage(original, IsOriginalWanted, originalEntries)) return false;
+    if (edited && !ReadPackage(edited, IsStory, editedEntries)) return false;
+    try {
+        if (!LoadDocumentPreferences(FindEntry(originalEntries, QStringLiteral("Resources/Preferences.xml"))))
+            return false;
+        VizuTask::CheckThreadStop();
+        QStringList spreads = DesignMapSpreads(originalEntries);
+        if (spreads.isEmpty()) spreads = PackageSpreads(originalEntries);
+        p_Spreads->LoadArray(spreads);
+        VizuTask::CheckThreadStop();
+        const QString graphic = Text(FindEntry(originalEntries, QStringLiteral("Resources/Graphic.xml")));
+        p_Colors->Load(graphic);
+        const QString styles = Text(FindEntry(originalEntries, QStringLiteral("Resources/Styles.xml")));
+        p_Styles->Load(styles);
+        VizuTask::CheckThreadStop();
+        QStringList stories;
+        for (const Entry& entry : originalEntries)
+            if (IsStory(entry.name) && !entry.bytes.isEmpty()) stories << Text(&entry);
+        for (const Entry& entry : editedEntries) {
+            if (!IsStory(entry.name) || entry.bytes.isEmpty()) continue;
+            stories << Text(&entry);
+            const QString id = QMAssignmentPackage::StoryID(entry.bytes);
+            if (!id.isEmpty()) p_StoryEntries.insert(id.toCaseFolded(), entry.name);
+        }
+        p_Stories->LoadArray(stories);
+        VizuTask::CheckThreadStop();
+    } catch (const ThreadEndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kLoadIDML);
+        return false;
+    }
+    return true;
+}
+
+// ---- Forgetting ----------------------------------------------------------------------------------
+
+void QMAssignment::EmptyLoadedData()
+{
+    if (p_Actions) p_Actions->Clear();
+    for (const std::shared_ptr<VizuDataSet>& set :
+         {std::static_pointer_cast<VizuDataSet>(p_CombStyles),
+          std::static_pointer_cast<VizuDataSet>(p_Styles), std::static_pointer_cast<VizuDataSet>(p_Spreads),
+          std::static_pointer_cast<VizuDataSet>(p_Stories), std::static_pointer_cast<VizuDataSet>(p_Notes),
+          std::static_pointer_cast<VizuDataSet>(p_Colors)})
+        if (set) set->Clear();
+    p_StoryEntries.clear();
+    p_EditedStories.clear();
+    p_SavedLocks.clear();
+}
+
+void QMAssignment::ClearLoad()
+{
+    if (!p_Loaded) return;
+    QMModule_LoadInfo::Clear();
+    if (p_Actions) p_Actions->Clear();
+    for (const std::shared_ptr<VizuDataSet>& set :
+         {std::static_pointer_cast<VizuDataSet>(p_CombStyles),
+          std::static_pointer_cast<VizuDataSet>(p_Styles), std::static_pointer_cast<VizuDataSet>(p_Spreads),
+          std::static_pointer_cast<VizuDataSet>(p_Stories), std::static_pointer_cast<VizuDataSet>(p_Notes)})
+        if (set) set->Clear();
+    p_StoryEntries.clear();
+    p_EditedStories.clear();
+    p_SavedLocks.clear();
+    p_Loaded = false;
+    p_Dirty = false;
+    ClearWindows();
+}
+
+void QMAssignment::ClearOpen()
+{
+    if (!p_Open) return;
+    ClearLoad();
+    ClearChanges();
+    p_Open = false;
+    p_RootFolder.reset();
+    p_BaseAssignment.reset();
+    if (!p_Prefs) {
+        VizuModule_Log::LogWarning(QStringLiteral("QMAssignment.ClearOpen : Preferences dictionary is nil."));
+        p_Prefs = std::make_shared<Dictionary>();
+    }
+    p_Prefs->Clear();
+    p_PrefsFile.reset();
+}
+
+void QMAssignment::Clear()
+{
+    ClearOpen();
+    p_Listeners.clear();
+}
+
+// ---- Tasks ---------------------------------------------------------------------------------------
+
+bool QMAssignment::RunTask(const Variant& key, const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (!assignment) {
+        VizuModule_Log::LogError(QStringLiteral("QMAssignment.RunTask : The task names no assignment."));
+        return false;
+    }
+    switch (key.ToInt32()) {
+    case kLoadTaskKey:
+        return assignment->Load_TaskCallback();
+    case kSaveTaskKey:
+        return assignment->Save_TaskCallback();
+    default:
+        return false;
+    }
+}
+
+void QMAssignment::EndTask(const Variant& key, const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (key.ToInt32() != kLoadTaskKey || !assignment) return;
+    assignment->ClearLoad();
+    assignment->ClearWindows();
+    assignment->EmptyLoadedData();
+    if (const auto session = assignment->p_Session.lock()) session->SetChanged(1, true);
+}

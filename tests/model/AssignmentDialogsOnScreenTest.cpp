@@ -1,0 +1,127 @@
+// The assignment's save question and revert question as the program shows
+// them, in English and German: the real message window on a display server,
+// answered by a click, with a screenshot of each.
+#include "AssignmentTestSupport.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuDialog_Message.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+using namespace assignmenttest;
+
+namespace {
+
+// Runs the action on the modal message window once it is open.
+void WhenOpen(std::function<void(VizuDialog_Message&)> action)
+{
+    auto* poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
+        auto* window = qobject_cast<VizuDialog_Message*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        action(*window);
+    });
+    poll->start();
+}
+
+class AssignmentDialogsOnScreen : public LoneAssignment
+{
+public:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
+        LoneAssignment::SetUp();
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        // The button captions come from the localization stores.
+        VizuModule_Localization::Setup();
+        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
+        const auto icon = [](QStyle::StandardPixmap which) {
+            return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
+        };
+        VizuGUIConstUtil_UI::g_Icon_Warning = icon(QStyle::SP_MessageBoxWarning);
+        VizuGUIConstUtil_UI::g_Icon_Info = icon(QStyle::SP_MessageBoxInformation);
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+    }
+    void TearDown() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+        VizuGUIConstUtil_UI::g_Icon_Warning.reset();
+        VizuGUIConstUtil_UI::g_Icon_Info.reset();
+        VizuModule_Localization::Takedown();
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        LoneAssignment::TearDown();
+    }
+
+    // Saves the window's picture and its texts, then clicks the button.
+    void WhenShown(const QString& name, bool german, QString& texts,
+                   std::function<QAbstractButton*(VizuDialog_Message&)> button)
+    {
+        WhenOpen([=, &texts](VizuDialog_Message& window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+            const QImage image =
+                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/assignment_%1_%2.png")
+                                       .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+            texts.clear();
+            for (const QWidget* child : window.findChildren<QWidget*>())
+                if (child->isVisible())
+                    if (const auto* label = qobject_cast<const QAbstractButton*>(child))
+                        texts += label->text() + QLatin1Char('|');
+            QTest::mouseClick(button(window), Qt::LeftButton);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(AssignmentDialogsOnScreen, TheSaveAndRevertQuestionsInBothLanguages)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german);
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        OpenAndLoad();
+        assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Chapter 3")));
+        Type(QStringLiteral("u1"), QStringLiteral("V"));
+
+        // Cancel on the save question stops the close.
+        QString buttons;
+        WhenShown(QStringLiteral("save"), german, buttons,
+                  [](VizuDialog_Message& w) { return w.bbnCancel(); });
+        EXPECT_FALSE(assignment->Close(false));
+        EXPECT_TRUE(assignment->IsLoaded());
+        EXPECT_TRUE(
+            buttons.contains(german ? QStringLiteral("Nicht speichern") : QStringLiteral("Don't Save")))
+            << buttons.toStdString();
+
+        // Revert, then Don't Save for the pending edit: the story is as saved.
+        QString saveButtons;
+        WhenShown(QStringLiteral("revert"), german, buttons, [&](VizuDialog_Message& w) {
+            WhenShown(QStringLiteral("revert_save"), german, saveButtons,
+                      [](VizuDialog_Message& next) { return next.bbnAlternate(); });
+            return w.bbnOK();
+        });
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_TRUE(assignment->Revert());
+        }
+        EXPECT_EQ(Story(QStringLiteral("u1"))->GetContents(false), "Text of u1");
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Close(true));
+    }
+}

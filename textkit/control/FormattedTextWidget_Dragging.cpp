@@ -1,0 +1,149 @@
+// The button held after a press: the selection dragged out by characters,
+// words or paragraphs with the view scrolled towards a pointer beyond an
+// edge; the Shift-press that extends the selection at once; the wheel.
+
+#include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
+#include "textkit/base/FTException.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionOffset.h"
+
+namespace {
+
+using FTControlRequire::Document;
+
+// Same place and same side of it; none only matches none.
+bool Same(const FTInsertionOffsetPtr& a, const FTInsertionOffsetPtr& b)
+{
+    if (!a || !b) return !a && !b;
+    return a->compare(b.get()) == 0 && a->bias == b->bias;
+}
+
+// A press must be held this long before a move drags the selection away.
+constexpr int32_t kContentDragTicks = 14;
+
+} // namespace
+
+void FormattedTextWidget::callMouseDrag(int32_t x, int32_t y)
+{
+    // A press on a marker neither selects nor drags.
+    if (isSpecialCharSelected()) return;
+    if (x == mouseDragX && y == mouseDragY) return;
+    FTDocument& document = Document(getDoc(), "callMouseDrag");
+    mouseDragX = x;
+    mouseDragY = y;
+    document.blinkCaret(false);
+    eventRaised(QStringLiteral("MouseDrag"), {QString::number(x), QString::number(y)});
+    if (hostEvents().MouseDrag) hostEvents().MouseDrag(x, y);
+    setMousePointer(x, y);
+    scrollToMouse(x, y);
+    if (!inMouseDrag && document.isSelected(false) &&
+        getTicks() - absoluteMouseDownTime > kContentDragTicks && clickCount == 1)
+        handleContentDrag(x, y, false);
+    else
+        mouseDragSelection(x, y);
+    document.blinkCaret(true);
+}
+
+void FormattedTextWidget::mouseDragSelection(int32_t x, int32_t y)
+{
+    FTDocument& document = Document(getDoc(), "mouseDragSelection");
+    bool bias = false;
+    document.findInsertionPoint(x, y, bias);
+    FTInsertionOffsetPtr current = document.getInsertionOffset();
+    // At the document's ends the selection is worked out on every move.
+    if (Same(current, lastEndPosition) && !current->isBeginning() && !current->isEnd()) return;
+    lastEndPosition = current->clone();
+    FTInsertionOffsetPtr left = anchorOffset->clone();
+
+    if (!Same(left, current) || anchorType > 0) {
+        if (left->compare(current.get()) > 0) {
+            left = current->clone();
+            current = anchorOffset->clone();
+        }
+        if (anchorType > 0) {
+            // Whole words or paragraphs, the one chosen by the clicks always in.
+            if (*left < *anchorLeft && !(*current > *anchorRight)) {
+                left = findAnchorPosition(anchorType, left, false);
+                current = anchorRight->clone();
+            } else if (!(*left < *anchorLeft) && *current > *anchorRight) {
+                left = anchorLeft->clone();
+                current = findAnchorPosition(anchorType, current, true);
+            } else {
+                left = anchorLeft->clone();
+                current = anchorRight->clone();
+            }
+        }
+        document.selectSegment(left, current);
+    } else {
+        document.deselectAll();
+    }
+    inMouseDrag = true;
+    update(true, true, 1);
+}
+
+void FormattedTextWidget::mouseShiftDragSelection(int32_t x, int32_t y)
+{
+    FTDocument& document = Document(getDoc(), "mouseShiftDragSelection");
+    scrollToMouse(x, y);
+    bool bias = false;
+    if (!document.findInsertionPoint(x, y, bias)) return;
+    const FTInsertionOffsetPtr current = document.getInsertionOffset();
+    if (lastEndPosition && current->compare(lastEndPosition.get()) == 0) return;
+    lastEndPosition = current->clone();
+
+    FTInsertionOffsetPtr left;
+    FTInsertionOffsetPtr right;
+    if (document.isSelected(false)) {
+        document.getSelectionRange(left, right);
+    } else {
+        // Exactly from the caret before the press.
+        left = currentInsertionOffset ? currentInsertionOffset->clone() : current->clone();
+        right = left->clone();
+    }
+    if (*current < *left) {
+        left = current->clone();
+        anchorOffset = right->clone();
+    } else {
+        right = current->clone();
+        anchorOffset = left->clone();
+    }
+    if (left->compare(right.get()) == 0)
+        document.deselectAll(); // the ends meet: nothing is left to select
+    else
+        document.selectSegment(left, right);
+    inMouseDrag = true;
+    update(true, true, 1);
+}
+
+bool FormattedTextWidget::handlePictureResize(int32_t x, int32_t y)
+{
+    FTDocument& document = Document(getDoc(), "handlePictureResize");
+    document.findResizeModePicture(x, y);
+    // The document is never in resize mode (no handle is dragged), so every
+    // press goes on as a text press.
+    return true;
+}
+
+QDrag* FormattedTextWidget::handleContentDrag(int32_t, int32_t, bool)
+{
+    return nullptr;
+}
+
+// ---- The wheel --------------------------------------------------------------------------------
+
+bool FormattedTextWidget::callMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY)
+{
+    mouseWheelScroll(m_hScrollbar, m_vScrollbar, deltaX, deltaY, 4);
+    eventRaised(QStringLiteral("MouseWheel"),
+                {QString::number(x), QString::number(y), QString::number(deltaX), QString::number(deltaY)});
+    return hostEvents().MouseWheel ? hostEvents().MouseWheel(x, y, deltaX, deltaY) : false;
+}
+
+void FormattedTextWidget::mouseWheelScroll(FTScrollbar* horizontal, FTScrollbar* vertical, int32_t deltaX,
+                                           int32_t deltaY, int32_t factor)
+{
+    // The bars' own change handling scrolls the view.
+    if (horizontal && deltaX != 0) horizontal->setValue(horizontal->value() + deltaX * factor);
+    if (vertical && deltaY != 0) vertical->setValue(vertical->value() + deltaY * factor);
+}
