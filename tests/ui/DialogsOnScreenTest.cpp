@@ -18,25 +18,6 @@ using namespace windowstest;
 
 namespace {
 
-// Runs the action on the modal dialog once it shows, from the dialog's own
-// event loop (never from inside its show).
-void WhenShown(const std::function<void(QDialog*)>& action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(widget);
-            if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog) continue;
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
-            return;
-        }
-    });
-    timer->start();
-}
-
 class DialogsOnScreen : public WindowsFixture
 {
 protected:
