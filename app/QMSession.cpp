@@ -5,7 +5,10 @@
 #include "app/QMConstUtil_UI.h"
 #include "app/QMInDesignExecutables.h"
 #include "app/QMMenuBar.h"
+#include "app/QMModule_WindowFactory.h"
+#include "framework/AppVersion.h"
 #include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
@@ -26,6 +29,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -121,9 +125,22 @@ void QMSession::Constructor(bool foreground)
 
 bool QMSession::SetupStartupScreen()
 {
-    // The start-up screen window comes with the program's dialog windows;
-    // until then the session runs without one.
-    VizuModule_Log::LogInfo(QStringLiteral("QMSession.SetupStartupScreen : Set up startup screen."));
+    const QString method = QStringLiteral("QMSession.SetupStartupScreen");
+    m_StartupScreenMade = QMModule_WindowFactory::HasStartupScreenMaker();
+    if (!m_StartupScreenMade) {
+        // A session made without the program's windows (the app layer's tests) has no screen.
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : No startup screen window is installed."));
+        return true;
+    }
+    QMModule_WindowFactory::StartupScreen screen = QMModule_WindowFactory::NewStartupScreen(nullptr, false);
+    p_StartupScreen = screen.window;
+    p_StartupScreenContainer = screen.window ? screen.pane : nullptr;
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_StartupScreenContainer),
+                                              QStringLiteral("Startup Screen"), true)) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup startup screen."));
+        return false;
+    }
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up startup screen."));
     return true;
 }
 
@@ -183,13 +200,12 @@ void QMSession::Destructor()
 
 bool QMSession::TakedownStartupScreen()
 {
-    if (p_StartupScreen) {
-        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(p_StartupScreen.data()))
-            destroyable->Destructor();
-        p_StartupScreen->close();
-    }
-    p_StartupScreen.clear();
+    // The pane is the window's child: it is let go before the window closes.
     p_StartupScreenContainer.reset();
+    if (const QPointer<QWidget> window = std::exchange(p_StartupScreen, nullptr)) {
+        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(window.data())) destroyable->Destructor();
+        window->close();
+    }
     return true;
 }
 
@@ -294,20 +310,54 @@ void QMSession::Start()
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Session has already started!"));
         return;
     }
+    const auto text = [](const char* key) {
+        return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
+    };
     bool started = false;
     Guarded(method, [&] {
+        if (p_Foreground) {
+            ShowStartupScreen(true);
+            SetStartupScreenText(text("LoadingPreferences"), false);
+        }
         VizuModule_Preferences::LoadAllPrefs();
-        if (p_Foreground) LoadRecentFrettleSets();
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : The updater, the InDesign checks and the windows "
-                                                        "of the start are not built yet."));
+        if (p_Foreground) {
+            LoadRecentFrettleSets();
+            RefreshStartupScreen();
+            if (VizuModule_App::IsAppQuitting()) return;
+        }
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : The updater and the InDesign checks of the start "
+                                                        "are not built yet."));
         VizuModule_Preferences::SaveAllPrefs();
+        if (p_Foreground) {
+            if (p_SessionState < 4) SetupUI();
+            SetStartupScreenText(text("CheckingForUpdate"), false);
+        }
         CheckForUpdate(true);
+        if (p_Foreground) ShowStartupScreen(false);
         p_SessionState = 10000;
         started = true;
     });
     if (started) return;
     VizuModule_Log::LogError(method + QStringLiteral(" : Failed to start session."));
     Quit();
+}
+
+void QMSession::SetupUI()
+{
+    const QString method = QStringLiteral("QMSession.SetupUI");
+    if (p_SessionState < 1)
+        VizuModule_Log::LogError(method + QStringLiteral(" : Session hasn't been setup!"));
+    if (p_SessionState > 3) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Session UI has been setup already!"));
+        return;
+    }
+    if (!p_Foreground) return;
+    SetStartupScreenText(VizuConstUtil_Language::GetTextMessage(QStringLiteral("LoadingUI"), false), false);
+    // The menu bar's own set-up and the main and preferences windows come with the program start.
+    if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up menubar and windows."));
+    p_SessionState = 4;
 }
 
 void QMSession::Quit()
@@ -325,40 +375,67 @@ void QMSession::Quit()
 
 // ---- Start-up screen ------------------------------------------------------------------------
 
-bool QMSession::StartupScreenUsable()
+bool QMSession::StartupScreenUsable(const QString& method)
 {
-    return p_Foreground && p_StartupScreenContainer && !VizuModule_App::IsAppQuitting();
+    if (!p_Foreground || !m_StartupScreenMade) return false;
+    // The pane lives in its window: a window gone takes the pane with it.
+    if (!p_StartupScreen) p_StartupScreenContainer.reset();
+    return VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_StartupScreenContainer),
+                                                QStringLiteral("Startup Screen"), true);
+}
+
+bool QMSession::StartupScreenTakes(const QString& method, bool showIfHidden)
+{
+    if (!StartupScreenUsable(method)) return false;
+    if (!p_StartupScreenContainer->IsShowing()) {
+        // A hidden screen stays hidden: later start-up texts are dropped.
+        if (!showIfHidden) return false;
+        p_StartupScreenContainer->Show();
+    }
+    return true;
 }
 
 void QMSession::ShowStartupScreen(bool show)
 {
-    if (!p_StartupScreenContainer) return;
-    if (show)
-        p_StartupScreenContainer->Show();
-    else if (p_StartupScreenContainer->IsShowing())
-        p_StartupScreenContainer->Hide();
+    if (!StartupScreenUsable(QStringLiteral("QMSession.ShowStartupScreen"))) return;
+    if (!show) {
+        if (p_StartupScreenContainer->IsShowing()) p_StartupScreenContainer->Hide();
+        return;
+    }
+    if (VizuModule_App::IsAppQuitting()) return;
+    p_StartupScreenContainer->SetTitle(
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("LoadingApp"), false));
+    p_StartupScreenContainer->SetText(QString());
+    p_StartupScreenContainer->SetVersion(
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Version"), false) + QLatin1Char(' ') +
+        AppVersion::VersionText());
+    p_StartupScreenContainer->Show();
+    VizuModule_Tasks::ProcessEvents(10);
 }
 
 void QMSession::SetStartupScreenText(const QString& text, bool showIfHidden)
 {
-    if (!StartupScreenUsable()) return;
-    if (showIfHidden) p_StartupScreenContainer->Show();
+    if (!StartupScreenTakes(QStringLiteral("QMSession.SetStartupScreenText"), showIfHidden)) return;
     p_StartupScreenContainer->SetText(text);
     VizuModule_Tasks::ProcessEvents(10);
 }
 
 void QMSession::SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress, bool showIfHidden)
 {
-    if (!StartupScreenUsable()) return;
-    if (showIfHidden) p_StartupScreenContainer->Show();
+    if (!StartupScreenTakes(QStringLiteral("QMSession.SetStartupScreenProgress"), showIfHidden)) return;
     p_StartupScreenContainer->SetProgress(progress);
     VizuModule_Tasks::ProcessEvents(10);
 }
 
 void QMSession::SetStartupScreenTitle(const QString& text, bool showIfHidden)
 {
-    if (!StartupScreenUsable()) return;
-    if (showIfHidden) p_StartupScreenContainer->Show();
+    if (!StartupScreenTakes(QStringLiteral("QMSession.SetStartupScreenTitle"), showIfHidden)) return;
     p_StartupScreenContainer->SetTitle(text);
     VizuModule_Tasks::ProcessEvents(10);
+}
+
+void QMSession::RefreshStartupScreen()
+{
+    if (!StartupScreenUsable(QStringLiteral("QMSession.RefreshStartupScreen"))) return;
+    if (p_StartupScreenContainer->IsShowing()) p_StartupScreenContainer->Refresh();
 }

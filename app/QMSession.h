@@ -84,11 +84,15 @@ public:
     // True refuses to close: software is being updated, or (when not
     // quitting) the user kept the Frettle Set's unsaved changes.
     bool CancelClose(bool quitting) override;
-    // Least form until the program start: loads the preferences and, with
-    // windows, the recent Frettle Sets, saves the preferences and checks for
-    // updates. The updater, the layout-application checks and the windows
-    // join with the program start.
+    // Least form until the program start: with windows, shows the start-up
+    // screen, loads the preferences and the recent Frettle Sets, builds the
+    // windows (SetupUI), checks for updates and hides the screen; without,
+    // loads and saves the preferences and checks for updates. The updater and
+    // the layout-application checks join with the program start.
     void Start() override;
+    // The session's fixed windows through the window makers: the About
+    // window 2000 and the information window 2004. State 4 afterwards.
+    virtual void SetupUI();
     // Closes the open Frettle Set (unless refused) and asks the program to quit.
     void Quit() override;
     virtual void Lock();
@@ -180,6 +184,8 @@ public:
     void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress,
                                   bool showIfHidden) override;
     void SetStartupScreenTitle(const QString& text, bool showIfHidden) override;
+    // Redraws the start-up screen while it shows.
+    virtual void RefreshStartupScreen();
 
 private:
     bool SetupPreferences();
@@ -192,7 +198,10 @@ private:
     void LoadRecentLocked();
     void SaveRecentLocked();
     void UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning);
-    bool StartupScreenUsable();
+    // A foreground session with a start-up pane (a missing pane is logged under the method).
+    bool StartupScreenUsable(const QString& method);
+    // The pane takes the text while it shows, or is shown for it.
+    bool StartupScreenTakes(const QString& method, bool showIfHidden);
 
     FolderItemPtr p_ParcelmateFolder;
     std::shared_ptr<QMAssignment> p_AttachedAssignment;
@@ -214,6 +223,8 @@ private:
     // Set between a construction and its take-down, so a second Destructor
     // takes down nothing that a later session set up.
     bool m_Constructed = false;
+    // A start-up window was made (windows are installed): its pane is checked from then on.
+    bool m_StartupScreenMade = false;
     // The recent list has been read from its file (or cleared) since the
     // session was made; an addition reads it first otherwise.
     bool m_RecentLoaded = false;

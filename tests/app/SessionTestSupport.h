@@ -7,6 +7,7 @@
 // menu bar as the session's user-interface set-up leaves it.
 
 #include "app/QMMenuBar.h"
+#include "app/QMModule_WindowFactory.h"
 #include "app/QMSession.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
@@ -147,6 +148,15 @@ protected:
             return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
         });
         MenuBarAsSetUp();
+        // The menus offer of this layer's tests: the library's message dialog
+        // with the offer's texts, answered by the dialog script (the program's
+        // own dialog is the window layer's).
+        QMModule_WindowFactory::SetMenusDialogRunner([] {
+            const auto answer = VizuGUIConstUtil_UI::ShowDialog(
+                450, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("InDesignMenusFirstTime"), true,
+                QStringLiteral("Yes"), QString(), QStringLiteral("No"));
+            return answer == VizuConstUtil_Dialog::e_DialogResult::OK ? 1 : 2;
+        });
     }
 
     void TearDown() override
@@ -159,6 +169,7 @@ protected:
         QMMenuBar::Release();
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuLocalizationAlert::SetPresenter({});
+        QMModule_WindowFactory::Clear();
         VizuLanguages::Clear();
         VizuModule_FolderItem::g_PrefsFolder.reset();
         VizuModule_FolderItem::g_GlobalPrefsFolder.reset();

@@ -1,0 +1,12 @@
+#pragma once
+
+// Installs the makers of the program's windows and dialogs in the session's
+// window factory (app/QMModule_WindowFactory): the start-up screen, the
+// About and information windows, the menus dialog and the export dialog.
+// The program calls Setup before it makes its session; Takedown forgets them.
+namespace QMModule_Windows {
+
+void Setup();
+void Takedown();
+
+} // namespace QMModule_Windows
