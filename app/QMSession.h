@@ -141,9 +141,9 @@ public:
     // The title and, when there is a current spread, its title in brackets.
     virtual QString GetCurrentAssignmentSpreadTitle();
     // The folder stored under the key; the Desktop when none is stored.
-    virtual FolderItemPtr GetDialogInitialDirectory(const QString& key);
+    FolderItemPtr GetDialogInitialDirectory(const QString& key) override;
     // Stores the folder's path (empty for none) and saves at once.
-    virtual void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder);
+    void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder) override;
     virtual void GetFocus();
     virtual FolderItemPtr GetReadMePage();
     QString GetWindowName(const Variant& windowID) override;
