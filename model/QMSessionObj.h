@@ -3,6 +3,7 @@
 #include "framework/Object.h"
 #include "framework/Variant.h"
 
+#include <cstdint>
 #include <QString>
 
 // What the model asks of the session that made it (an assignment, the Frettle
@@ -75,5 +76,13 @@ public:
         (void)forWin;
         (void)document;
         (void)pdf;
+    }
+    // The export-options dialog with its never-show key: 1 (OK, the options
+    // stored) or 2 (Cancel). Without a program the answer is Cancel.
+    virtual int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force)
+    {
+        (void)neverShowKey;
+        (void)force;
+        return 2;
     }
 };
