@@ -28,14 +28,13 @@ Variant Pref(const QString& key)
 
 e_DialogResult LeastExportDialog(bool offerNeverShow, bool& neverShow)
 {
-    const auto text = [](const QString& key) { return VizuConstUtil_Language::GetText(key, false); };
     VizuGUIConstUtil_UI::DialogRequest request;
     request.kind = VizuGUIConstUtil_UI::DialogRequest::e_Kind::Details;
     request.width = 450;
     request.icon = VizuGUIConstUtil_UI::g_Icon_Info;
     request.textKey = QStringLiteral("ExportOptions");
-    request.title = text(QStringLiteral("#Text>>Caption>>ExportOptions"));
-    request.message = text(QStringLiteral("#Text>>HelpTag>>ExportAssignmentOS"));
+    request.title = VizuConstUtil_Language::GetTextCaption(QStringLiteral("ExportOptions"), false);
+    request.message = VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("ExportAssignmentOS"), false);
     request.details = {kSystems + QStringLiteral(": ") + Pref(kSystems).ToText(),
                        kPDF + QStringLiteral(": ") + Pref(kPDF).ToText(),
                        kDocument + QStringLiteral(": ") + Pref(kDocument).ToText()};
@@ -43,7 +42,7 @@ e_DialogResult LeastExportDialog(bool offerNeverShow, bool& neverShow)
                        QString(), true,
                        VizuConstUtil_Language::GetTextAction(QStringLiteral("Cancel"), false));
     request.showCheckBox = offerNeverShow;
-    request.checkBoxCaption = text(QStringLiteral("#Text>>Caption>>NeverShowAgain"));
+    request.checkBoxCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("NeverShowAgain"), false);
     const VizuGUIConstUtil_UI::DialogAnswer answer = VizuGUIConstUtil_UI::Present(request);
     neverShow = answer.neverShowAgain;
     if (answer.result != e_DialogResult::OK) return e_DialogResult::Cancel;

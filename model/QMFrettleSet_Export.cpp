@@ -40,7 +40,8 @@ QString QMFrettleSet::SafeFileName(const QString& name)
             (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
                 ? QLatin1Char('_')
                 : c;
-    // No hidden name and no climbing: leading dots go.
+    // No hidden name and no climbing: ".." and leading dots go.
+    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
     qsizetype dots = 0;
     while (dots < safe.size() && safe.at(dots) == QLatin1Char('.'))
         ++dots;

@@ -27,10 +27,8 @@ bool QMFrettleSet::OpenFile(const FolderItemPtr& file, bool showAlerts)
     if (!VizuModule_FolderItem::CheckFolder(method, file->Parent(),
                                             QStringLiteral("Frettle Set Parent Folder"), State::Writable))
         return false;
-    const FolderItemPtr temp = VizuModule_FolderItem::NewFolderItemVizu(
-        VizuModule_FolderItem::GetPath(VizuModule_FolderItem::g_TempFolder) +
-            QStringLiteral("/FrettleSetFile/") + file->Name(),
-        true);
+    const FolderItemPtr temp = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("FrettleSetFile/") + file->Name(), VizuModule_FolderItem::g_TempFolder, true);
     if (!VizuModule_FolderItem::CheckFile(method, temp, QStringLiteral("Frettle Set Temp File"),
                                           State::Writable))
         return false;

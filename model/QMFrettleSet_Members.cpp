@@ -36,7 +36,7 @@ std::shared_ptr<QMAssignment> QMFrettleSet::GetNewAssignment()
 {
     if (!CheckIsOpen() || !p_BaseAssignment) return nullptr;
     const QString name = GetNextName(
-        VizuConstUtil_Language::GetText(QStringLiteral("#Text>>NewAssignment"), false) + QStringLiteral(" ") +
+        VizuConstUtil_Language::GetText(QStringLiteral("NewAssignment"), false) + QStringLiteral(" ") +
         VizuModule_Strings::Pad(QString::number(GetNextID()), QStringLiteral("0"), 3));
     const FolderItemPtr assignments = p_RootFolder->Child(QStringLiteral("Assignments"));
     FolderItemPtr folder;

@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <zip.h>
 
 namespace {
 
@@ -30,6 +32,21 @@ QMap<QString, QByteArray> Snapshot(const QString& folder)
     return files;
 }
 
+// An archive whose one entry is a symbolic link out of the unpack folder.
+void WriteLinkArchive(const QString& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    static const char target[] = "/etc";
+    zip_source_t* source = zip_source_buffer(archive, target, sizeof(target) - 1, 0);
+    const zip_int64_t index = zip_file_add(archive, "Assignment", source, ZIP_FL_ENC_RAW);
+    ASSERT_GE(index, 0);
+    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
 bool ZipFolder(const QString& folder, const QString& archive)
 {
     return VizuModule_FolderItem::Zip(FolderItem::FromPath(archive), FolderItem::FromPath(folder));
@@ -41,6 +58,8 @@ protected:
     void SetUp() override
     {
         LoneAssignment::SetUp();
+        VizuModule_FolderItem::g_TempFolder =
+            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("apptemp")));
         root = qmtest::MakeTempFolder(QStringLiteral("set")) + QStringLiteral("/Summer.qmts");
         base = root + QStringLiteral("/Base");
         ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Previews")));
@@ -53,6 +72,7 @@ protected:
     {
         QMFrettleSet::SetModifierKeysForTesting({});
         set->Destructor();
+        VizuModule_FolderItem::g_TempFolder.reset();
         LoneAssignment::TearDown();
     }
 
@@ -299,17 +319,29 @@ TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)
     }();
     const QString garbage = place + QStringLiteral("/Garbage.qmas");
     ASSERT_TRUE(WriteFile(garbage, "neither zip nor volume"));
-    const std::vector<QString> files = {
-        zipOf(QStringLiteral("Climb.qmas"), {{"../x", "climb"}}),
-        zipOf(QStringLiteral("Absolute.qmas"), {{"/tmp/i63-absolute-entry", "absolute"}}),
-        documentAssignment,
-        garbage,
+    const QString linked = place + QStringLiteral("/Linked.qmas");
+    WriteLinkArchive(linked);
+    struct Case
+    {
+        QString file;
+        QString why;
+    };
+    const std::vector<Case> cases = {
+        {zipOf(QStringLiteral("Climb.qmas"), {{"../x", "climb"}}), QStringLiteral("Refusing entry \"../x\"")},
+        {zipOf(QStringLiteral("Absolute.qmas"), {{"/tmp/i63-absolute-entry", "absolute"}}),
+         QStringLiteral("Refusing entry \"/tmp/i63-absolute-entry\"")},
+        {linked, QStringLiteral("could not be unzipped")},
+        {documentAssignment, QStringLiteral("User tried to import document Assignment into Frettle Set.")},
+        {garbage, QStringLiteral("virtual volume could not be unpacked")},
     };
     const auto before = Snapshot(root);
-    for (const QString& file : files) {
+    for (const Case& c : cases) {
+        const QString& file = c.file;
         SCOPED_TRACE(file.toStdString());
         VizuModule_Log::TestCapture quiet;
         EXPECT_FALSE(Import(file));
+        EXPECT_TRUE(quiet.Messages().join(QLatin1Char('\n')).contains(c.why))
+            << quiet.Messages().join("\n").toStdString();
         EXPECT_EQ(Snapshot(root), before);
         EXPECT_TRUE(member->IsExported());
     }
@@ -317,7 +349,27 @@ TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/i63-absolute-entry")));
     EXPECT_EQ(qmtest::ReadText(memberFolder + QStringLiteral("/Preferences.qmp")), prefs);
     EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
-              static_cast<qsizetype>(files.size()));
+              static_cast<qsizetype>(cases.size()));
+    EXPECT_TRUE(QDir(VizuModule_FolderItem::g_TempFolder->NativePath() + QStringLiteral("/ImportAssignment"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+
+    // A returned file name that climbs out of the member is never followed.
+    const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("climbing"));
+    ASSERT_TRUE(VizuModule_FolderItem::Unzip(FolderItem::FromPath(package), FolderItem::FromPath(unpacked)));
+    const QString returnedPrefs = unpacked + QStringLiteral("/Assignment/Preferences.qmp");
+    QString text = qmtest::ReadText(returnedPrefs);
+    ASSERT_TRUE(text.contains(QStringLiteral("Frettled.idml")));
+    text.replace(QStringLiteral("Frettled.idml"), QStringLiteral("../../Base/Original.idml"));
+    ASSERT_TRUE(WriteFile(returnedPrefs, text.toUtf8()));
+    const QString climbing = place + QStringLiteral("/Climbing.qmas");
+    ASSERT_TRUE(ZipFolder(unpacked, climbing));
+    const auto baseBefore = Snapshot(base);
+    VizuModule_Log::TestCapture log;
+    EXPECT_TRUE(Import(climbing));
+    EXPECT_FALSE(member->IsExported());
+    EXPECT_EQ(Snapshot(base), baseBefore);
+    EXPECT_EQ(member->GetPref(QStringLiteral("FrettledFile")).ToText(), QStringLiteral("Frettled.idml"));
 }
 
 TEST_F(FrettleSetTest, NamesFromOutsideBecomeOnePlainFileName)
