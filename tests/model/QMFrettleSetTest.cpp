@@ -414,3 +414,138 @@ TEST_F(FrettleSetTest, TheSingleFileFormConvertsAndABrokenOrCancelledFileStaysAs
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrettleSetTest, RemovalAsksNamesTheSelectionAndRemembersANeverShowAnswer)
+{
+    ASSERT_TRUE(Open());
+    std::vector<QString> folders;
+    for (int i = 0; i < 3; ++i)
+        folders.push_back(AddMember()->GetFolder()->NativePath());
+    set->SetSelected({Variant(0), Variant(1)});
+
+    answer = {e_DialogResult::Cancel, false, true};
+    asked.clear();
+    set->RemoveSelected();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_TRUE(
+        asked.back().message.startsWith(QStringLiteral("Are you sure you want to remove the selected")));
+    EXPECT_EQ(set->GetDataBound(), 2);
+
+    // Remove, remembered: the removal runs as task 11's body.
+    answer = {e_DialogResult::OK, true, true};
+    set->RemoveSelected();
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({Variant(0), Variant(1)}));
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(set->RemoveAssignments_TaskCallback(data));
+    }
+    EXPECT_EQ(set->GetDataKeys(), std::vector<Variant>{Variant(2)});
+    EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_FALSE(QFileInfo::exists(folders[1]));
+    EXPECT_TRUE(QFileInfo::exists(folders[2]));
+
+    asked.clear();
+    set->SetSelected({Variant(2)});
+    set->RemoveSelected();
+    EXPECT_TRUE(asked.empty()) << "the remembered answer";
+}
+
+TEST_F(FrettleSetTest, TheSelectionQueriesFollowTheExportedMembers)
+{
+    ASSERT_TRUE(Open());
+    for (int i = 0; i < 3; ++i)
+        AddMember();
+    set->GetAssignmentByID(Variant(2))->SetPref(QStringLiteral("Exported"), Variant(true));
+    EXPECT_TRUE(set->HasExported());
+    struct Case
+    {
+        std::vector<Variant> selection;
+        bool nonExported;
+        bool singleNonExported;
+        bool selectedExported;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, false, false},
+        {{Variant(0)}, true, true, false},
+        {{Variant(0), Variant(1)}, true, false, false},
+        {{Variant(2)}, false, false, true},
+        {{Variant(0), Variant(2)}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.size());
+        set->SetSelected(c.selection);
+        EXPECT_EQ(set->HasNonExportedSelection(), c.nonExported);
+        EXPECT_EQ(set->HasSingleNonExportedSelection(), c.singleNonExported);
+        EXPECT_EQ(set->HasSelectedExported(), c.selectedExported);
+    }
+}
+
+TEST_F(FrettleSetTest, ANewMemberWhoseSetCannotBeSavedIsTakenOutFolderAndAll)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(VizuConstUtil_Busy::SetBusy(QStringLiteral("SaveFrettleSet")));
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+    }
+    VizuConstUtil_Busy::SetFree(QStringLiteral("SaveFrettleSet"));
+    EXPECT_FALSE(set->HasData());
+    EXPECT_FALSE(set->HasNewAssignment());
+    EXPECT_TRUE(QDir(root + QStringLiteral("/Assignments")).isEmpty());
+}
+
+// The assignment's two private single-file operations, reached by a test's subclass.
+class SingleFileAssignment : public QMAssignment
+{
+public:
+    using QMAssignment::OpenVirtualVolume;
+    using QMAssignment::SaveAsVirtualVolume;
+};
+
+TEST_F(FrettleSetTest, AnAssignmentOpensFromItsSingleFileAndIsSavedToOneWithABackupBetween)
+{
+    const auto lone = std::make_shared<SingleFileAssignment>();
+    lone->Constructor(session);
+    const QString place = qmtest::MakeTempFolder(QStringLiteral("volume"));
+    const QString file = place + QStringLiteral("/Lone.qmas");
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(lone->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true));
+        ASSERT_TRUE(lone->SaveAsVirtualVolume(FolderItem::FromPath(file)));
+        lone->Close(true);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".contents")));
+    const QString extracted = qmtest::MakeTempFolder(QStringLiteral("extracted"));
+    ASSERT_TRUE(VizuModule_FolderItem::ExtractVirtualVolume(FolderItem::FromPath(file),
+                                                            FolderItem::FromPath(extracted)));
+    QStringList names = QDir(extracted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews"}));
+
+    // A backup left by an opening that never closed is put back first.
+    const QByteArray saved = qmtest::ReadBytes(file);
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".bak")));
+    ASSERT_TRUE(WriteFile(file, "damaged by a crash"));
+    {
+        VizuModule_Log::TestCapture log;
+        EXPECT_TRUE(lone->OpenVirtualVolume(FolderItem::FromPath(file)));
+        EXPECT_TRUE(
+            log.Contains(e_Level::Warning, QStringLiteral("QMAssignment.OpenVirtualVolume : Restoring "
+                                                          "backup Frettle Set binary file.")));
+    }
+    EXPECT_EQ(qmtest::ReadBytes(file), saved);
+    EXPECT_TRUE(lone->IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    {
+        VizuModule_Log::TestCapture quiet;
+        lone->Close(true);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    lone->Destructor();
+}
+
+} // namespace
