@@ -103,8 +103,13 @@ bool QMAssignment::SaveAsVirtualVolume(const FolderItemPtr& file)
         if (saved) VizuModule_FolderItem::SetInvisible(contents, true, false);
     }
     const auto copy = [&](const FolderItemPtr& item) {
-        return item && item->Exists() &&
-               VizuModule_FolderItem::CopyVizu(item, contents->Child(item->Name()), false, true, true);
+        if (!item || !item->Exists()) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : Missing item: ") +
+                                     (item ? item->NativePath() : QStringLiteral("nil")));
+            return false;
+        }
+        return VizuModule_FolderItem::CopyVizu(item, contents->Child(item->Name()), item->IsFolder(), true,
+                                               true);
     };
     if (saved) {
         saved = copy(GetFolderItem(QStringLiteral("FrettledFile"))) &&

@@ -514,7 +514,8 @@ TEST_F(FrettleSetTest, AnAssignmentOpensFromItsSingleFileAndIsSavedToOneWithABac
     {
         VizuModule_Log::TestCapture quiet;
         ASSERT_TRUE(lone->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true));
-        ASSERT_TRUE(lone->SaveAsVirtualVolume(FolderItem::FromPath(file)));
+        ASSERT_TRUE(lone->SavePrefs());
+        ASSERT_TRUE(lone->SaveAsVirtualVolume(FolderItem::FromPath(file))) << quiet.Messages().join("\n").toStdString();
         lone->Close(true);
     }
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
