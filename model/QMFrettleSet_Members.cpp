@@ -207,6 +207,8 @@ bool QMFrettleSet::Event_CancelSelectMulti()
 
 void QMFrettleSet::Event_SelectedMulti()
 {
+    // One member becomes current through the ordinary current-item path instead.
+    if (HasSingleSelection()) return;
     SetChanged(p_Session, 1);
     Notify(p_Session, QStringLiteral("Selected Assignments"));
 }

@@ -119,6 +119,19 @@ void PlaceNote(const std::shared_ptr<QMAssignment>& assignment, const QString& t
     assignment->SetDirty();
 }
 
+// Counts the tasks whose end the session announced.
+class TaskEnds : public VizuListenerObj
+{
+public:
+    void Notify(const QString& message) override
+    {
+        if (message == QLatin1String("Finished Task")) ++finished;
+    }
+    void SetSubject(VizuSubjectObj*) override {}
+    VizuSubjectObj* GetSubject() override { return nullptr; }
+    int finished = 0;
+};
+
 class FrettleSetHostTest : public qmtest::ExportRunTest
 {
 protected:
@@ -144,10 +157,12 @@ protected:
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(chosen); });
         MenuBarAsSetUp();
         session = QMSession::New(true);
+        session->AttachListener(&ends);
         VizuModule_Preferences::LoadAllPrefs();
     }
     void TearDown() override
     {
+        session->DetachListener(&ends);
         session->Destructor();
         QCoreApplication::processEvents();
         session.reset();
@@ -165,13 +180,10 @@ protected:
     // Runs what starts a task and waits for that task's end.
     bool RunTask(int key, const std::function<void()>& start)
     {
+        const int before = ends.finished;
         start();
-        return WaitFor(
-                   [key] {
-                       return VizuTask::GetLastTaskKey().ToInt32() == key &&
-                              !VizuModule_Tasks::IsTaskRunning();
-                   },
-                   120000) &&
+        return WaitFor([&] { return ends.finished > before; }, 120000) &&
+               VizuTask::GetLastTaskKey().ToInt32() == key &&
                VizuTask::GetLastTaskResult() == VizuModule_Tasks::e_TaskResult::Succeeded;
     }
     void SetPref(const char* key, const Variant& value)
@@ -189,15 +201,30 @@ protected:
         const QString folder = qmtest::MakeTempFolder(QStringLiteral("packages"));
         chosen = folder;
         set()->SetSelected({member->GetID()});
-        EXPECT_TRUE(RunTask(5, [&] { set()->ExportAssignmentPackage(); }));
+        VizuModule_Log::TestCapture log;
+        EXPECT_TRUE(RunTask(5, [&] { set()->ExportAssignmentPackage(); }))
+            << log.Messages().join("\n").toStdString();
         const QStringList made = QDir(folder).entryList(QDir::Files);
         return made.size() == 1 ? folder + QLatin1Char('/') + made.front() : QString();
     }
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
+    // The Base's preferences as the create task writes them beside the script's files.
+    void WriteBasePreferences(const QString& base, const QString& title)
+    {
+        VizuModule_Log::TestCapture quiet;
+        const auto prefs = QMAssignment::New(session);
+        ASSERT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
+        const DictionaryPtr values = Prefs(title);
+        for (const Variant& key : values->Keys())
+            prefs->SetPref(key.ToText(), values->Value(key.ToText()));
+        ASSERT_TRUE(prefs->SavePrefs());
+        prefs->Destructor();
+    }
 
     QString home;
     QString chosen;
     QStringList asked;
+    TaskEnds ends;
     std::shared_ptr<QMSession> session;
 };
 
@@ -218,23 +245,32 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         RunScript(
             CreateScript(title + QStringLiteral(".indd"), title + QStringLiteral(".qmts"), Prefs(title)));
         const QString original = base + QStringLiteral("/Original.idml");
+        WriteBasePreferences(base, title);
         EXPECT_TRUE(QFileInfo::exists(base + QLatin1Char('/') + title + QStringLiteral(".indd")));
         EXPECT_EQ(qmtest::UnzipTestProblem(original), QString());
         EXPECT_EQ(qmtest::MimetypeHeaderProblem(original), QString());
         int pages = 0;
-        for (const qmtest::PackageEntry& entry : qmtest::ReadPackage(original))
+        int masterPages = 0;
+        for (const qmtest::PackageEntry& entry : qmtest::ReadPackage(original)) {
             if (entry.name.startsWith(QLatin1String("Spreads/"))) pages += entry.bytes.count("<Page ");
+            if (entry.name.startsWith(QLatin1String("MasterSpreads/")))
+                masterPages += entry.bytes.count("<Page ");
+        }
         EXPECT_GT(pages, 0);
         EXPECT_EQ(PdfPages(base + QLatin1Char('/') + title + QStringLiteral(".pdf")), pages);
         const QStringList previews =
             QDir(base + QStringLiteral("/Previews")).entryList({QStringLiteral("*.jpg")});
-        EXPECT_EQ(previews.size(), pages);
+        EXPECT_EQ(previews.size(), pages + masterPages) << "one per page and master page";
         for (const QString& preview : previews)
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.jpg$")).match(preview).hasMatch())
                 << preview.toStdString();
 
         // Open: task 2.
-        ASSERT_TRUE(RunTask(2, [&] { ASSERT_TRUE(session->OpenFrettleSet(FolderItem::FromPath(root))); }));
+        {
+            VizuModule_Log::TestCapture log;
+            ASSERT_TRUE(RunTask(2, [&] { ASSERT_TRUE(session->OpenFrettleSet(FolderItem::FromPath(root))); }))
+                << log.Messages().join("\n").toStdString();
+        }
         ASSERT_TRUE(set()->IsOpen());
         EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Assignments")).isDir());
         EXPECT_EQ(set()->GetPref(QStringLiteral("DocumentMD5")).ToText().toLatin1(),
