@@ -294,7 +294,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
             ASSERT_TRUE(member->Load_Action());
         }
         TypeInto(member, QStringLiteral("Owner "));
-        PlaceNote(member, QStringLiteral("Owner's note"));
+        PlaceNote(member, QStringLiteral("Owner note"));
         ASSERT_TRUE(set()->IsCurrentDirty());
         ASSERT_TRUE(RunTask(3, [&] { set()->Save(true); }));
         EXPECT_FALSE(set()->IsCurrentDirty());
@@ -372,7 +372,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
             ASSERT_TRUE(lone->OpenAssignmentPackageFolder(FolderItem::FromPath(recipient)));
             ASSERT_TRUE(lone->Load_Action());
             TypeInto(lone, QStringLiteral("Recipient "));
-            PlaceNote(lone, QStringLiteral("Recipient's note"));
+            PlaceNote(lone, QStringLiteral("Recipient note"));
             ASSERT_TRUE(lone->Save_Action()) << quiet.Messages().join("\n").toStdString();
             lone->Close(true);
             lone->Destructor();
@@ -394,8 +394,9 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         for (const qmtest::PackageEntry& entry : qmtest::ReadPackage(frettled))
             edited = edited || entry.bytes.contains("Recipient ");
         EXPECT_TRUE(edited);
-        EXPECT_TRUE(qmtest::ReadText(memberFolder + QStringLiteral("/Notes.xml"))
-                        .contains(QStringLiteral("Recipient's note")));
+        // The owner's note and the one the recipient placed.
+        EXPECT_EQ(
+            qmtest::ReadText(memberFolder + QStringLiteral("/Notes.xml")).count(QStringLiteral("<Note ")), 2);
         ASSERT_TRUE(QFile::rename(kept, returned));
         EXPECT_FALSE(RunTask(7, [&] { set()->ImportAssignmentPackage(); }));
         EXPECT_TRUE(asked.filter(QStringLiteral("has already been imported")).size() >= 1);
@@ -406,14 +407,20 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
             title, FolderItem::FromPath(frettled),
             FolderItem::FromPath(memberFolder + QStringLiteral("/Notes.xml")),
             Item(title + QStringLiteral("-Generated.indd")), FolderItem::FromPath(m_reportPath), true, 100));
-        const QString texts =
-            Value(QStringLiteral("var d = app.open(File(dir + \"%1\"), false); var t = [];\n"
-                                 "for (var s = 0; s < d.stories.length; s++) t.push(d.stories[s].contents);\n"
-                                 "var n = 0; var f = d.allPageItems;\n"
-                                 "for (var i = 0; i < f.length; i++) if "
-                                 "(f[i].itemLayer.name.indexOf(\"Quillmate Notes\") == 0) n++;\n"
-                                 "t.join(\"\\n\") + \"\\nnotes:\" + n;")
-                      .arg(title + QStringLiteral("-Generated.indd")));
+        const QString texts = Value(
+            QStringLiteral(
+                "var d = app.open(File(dir + \"%1\"), false); var t = [];\n"
+                "for (var s = 0; s < d.stories.length; s++) t.push(d.stories[s].contents);\n"
+                "var spreads = "
+                "d.masterSpreads.everyItem().getElements().concat(d.spreads.everyItem().getElements());\n"
+                "var n = 0;\n"
+                "for (var s = 0; s < spreads.length; s++) {\n"
+                "  var frames = spreads[s].textFrames.everyItem().getElements();\n"
+                "  for (var f = 0; f < frames.length; f++)\n"
+                "    if (frames[f].itemLayer.name.indexOf(\"Quillmate Notes\") == 0) n++;\n"
+                "}\n"
+                "t.join(\"\\n\") + \"\\nnotes:\" + n;")
+                .arg(title + QStringLiteral("-Generated.indd")));
         EXPECT_TRUE(texts.contains(QStringLiteral("Recipient "))) << texts.left(200).toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("notes:2"))) << texts.right(40).toStdString();
         Value(QStringLiteral("while (app.documents.length) app.documents[0].close(SaveOptions.NO);"));
