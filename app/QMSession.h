@@ -145,9 +145,15 @@ public:
     // The title and, when there is a current spread, its title in brackets.
     virtual QString GetCurrentAssignmentSpreadTitle();
     // The folder stored under the key; the Desktop when none is stored.
-    virtual FolderItemPtr GetDialogInitialDirectory(const QString& key);
+    FolderItemPtr GetDialogInitialDirectory(const QString& key) override;
     // Stores the folder's path (empty for none) and saves at once.
-    virtual void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder);
+    void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder) override;
+    // The recipient's read-me, program zips, help documents and (as the user
+    // prefers) the document and its PDF, into a package's staging folder
+    // (QMSession_Resources.cpp). A missing source leaves out its own entry.
+    void InstallResourceFiles(const FolderItemPtr& folder, bool forMac, bool forWin,
+                              const FolderItemPtr& document, const FolderItemPtr& pdf) override;
+    int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force) override;
     virtual void GetFocus();
     virtual FolderItemPtr GetReadMePage();
     QString GetWindowName(const Variant& windowID) override;

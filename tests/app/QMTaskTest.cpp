@@ -231,12 +231,19 @@ TEST_F(OpenTask, AFolderThatIsNoFrettleSetIsRefusedWithTheAlert)
     EXPECT_FALSE(QFile::exists(RecentFile()));
 }
 
-TEST_F(OpenTask, ASetWithMembersIsNotOpenedYet)
+TEST_F(OpenTask, ASetOpensWithItsMembersInTheirFoldersOrder)
 {
-    ASSERT_TRUE(OpenAndWait(MakeFrettleSet(QStringLiteral("Letters"), {QStringLiteral("a1b2c3d4e5")})));
-    EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Failed);
-    EXPECT_FALSE(session->GetCurrentFrettleSet()->IsOpen());
-    EXPECT_FALSE(LinesContaining(Level::Error, QStringLiteral("is not built yet")).isEmpty());
+    ASSERT_TRUE(OpenAndWait(
+        MakeFrettleSet(QStringLiteral("Letters"), {QStringLiteral("a1b2c3d4e5"), QStringLiteral("b1b2c3d4e5")})));
+    EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
+    const auto set = session->GetCurrentFrettleSet();
+    ASSERT_TRUE(set->IsOpen());
+    ASSERT_EQ(set->GetDataBound(), 1);
+    QStringList folders;
+    for (const int id : {0, 1})
+        folders << set->GetAssignmentByID(Variant(id))->GetFolder()->Name();
+    folders.sort();
+    EXPECT_EQ(folders, (QStringList{"a1b2c3d4e5", "b1b2c3d4e5"}));
     EXPECT_TRUE(dialogs.empty());
 }
 

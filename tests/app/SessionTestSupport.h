@@ -26,6 +26,7 @@
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/IdmlPackages.h"
 
 #include <chrono>
 #include <functional>
@@ -157,6 +158,10 @@ protected:
                 QStringLiteral("Yes"), QString(), QStringLiteral("No"));
             return answer == VizuConstUtil_Dialog::e_DialogResult::OK ? 1 : 2;
         });
+        // The export options as stored, confirmed: the dialog itself is the window layer's.
+        QMModule_WindowFactory::SetExportDialogRunner([](const std::shared_ptr<QMSession>&) {
+            return QMModule_WindowFactory::ExportAnswer{1, false};
+        });
     }
 
     void TearDown() override
@@ -189,13 +194,30 @@ protected:
         return session;
     }
 
-    // "<sets>/<name>.qmts" with "Base" (and any member folders) inside.
+    // "<sets>/<name>.qmts" with "Base" (and any member folders) inside: the
+    // Base holds a small package, its document copy and preferences of a
+    // version the program opens; each member a copy of those preferences.
     FolderItemPtr MakeFrettleSet(const QString& name, const QStringList& members = {})
     {
         const QString folder = Path(QStringLiteral("sets/") + name + QStringLiteral(".qmts"));
-        QDir().mkpath(folder + QStringLiteral("/Base"));
-        for (const QString& member : members)
-            QDir().mkpath(folder + QStringLiteral("/Assignments/") + member);
+        const QString base = folder + QStringLiteral("/Base");
+        QDir().mkpath(base);
+        EXPECT_TRUE(qmtest::WriteSmallPackage(base + QStringLiteral("/Original.idml")));
+        WriteText(base + QStringLiteral("/Assignment.indd"), QStringLiteral("the document copy"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            const auto prefs = QMAssignment::New(nullptr);
+            EXPECT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
+            prefs->SetPref(QStringLiteral("QuillmateVersion"), Variant(QStringLiteral("1.9.0")));
+            EXPECT_TRUE(prefs->SavePrefs());
+            prefs->Destructor();
+        }
+        for (const QString& member : members) {
+            const QString memberFolder = folder + QStringLiteral("/Assignments/") + member;
+            QDir().mkpath(memberFolder);
+            QFile::copy(base + QStringLiteral("/Preferences.qmp"),
+                        memberFolder + QStringLiteral("/Preferences.qmp"));
+        }
         return FolderItem::FromPath(folder);
     }
 
