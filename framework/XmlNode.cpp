@@ -833,20 +833,40 @@ XmlNode XmlNode::FromVariant(const Variant& value)
     return object ? object->Node() : XmlNode();
 }
 
+namespace {
+
+// Whether the name is ASCII without capitals, so that comparing it without
+// regard to case is comparing it as written.
+bool IsFolded(const char* name, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80 || (c >= 'A' && c <= 'Z')) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
 {
     if (element.IsNull() || element.IsAttributeNode()) return;
-    for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute())
-        m_attributes.append({a.name(), a.value()});
+    for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        const std::size_t size = std::strlen(name);
+        m_attributes.append({name, size, a.value()});
+        if (m_namesFolded && !IsFolded(name, size)) m_namesFolded = false;
+    }
 }
 
 const char* XmlAttributes::Find(QLatin1StringView name) const
 {
     const auto size = static_cast<std::size_t>(name.size());
-    for (const auto& [own, value] : m_attributes)
-        if (std::strncmp(own, name.data(), size) == 0 && own[size] == 0) return value;
+    for (const Entry& entry : m_attributes)
+        if (entry.size == size && std::memcmp(entry.name, name.data(), size) == 0) return entry.value;
+    if (m_namesFolded && IsFolded(name.data(), size)) return nullptr;
     // Without regard to case, as GetAttribute compares.
-    for (const auto& [own, value] : m_attributes) {
+    for (const auto& [own, ownSize, value] : m_attributes) {
         std::size_t i = 0;
         bool ascii = true;
         bool same = true;
