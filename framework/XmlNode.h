@@ -2,6 +2,7 @@
 
 #include "framework/Variant.h"
 
+#include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
 #include <QByteArray>
@@ -198,6 +199,9 @@ private:
     // Whether every name is ASCII without capitals: a name of the same kind
     // then matches only as written.
     bool m_namesFolded = true;
+    // A bit for each name's first character and length: a name whose bit is
+    // not set is not there as written.
+    std::uint64_t m_nameBits = 0;
 };
 
 // The framework calls elements XmlElement; here they are nodes of type Element.

@@ -18,6 +18,7 @@ class FTTab;
 class QImage;
 class RTFWriter;
 class XmlDocument;
+class XmlAttributes;
 class XmlNode;
 namespace FTKitXml {
 class Attributes;
@@ -523,8 +524,8 @@ private:
     // Kit XML steps: the attributes "as" to "eol_style" and "ps"; the tab
     // stops of "ts" in place of every stop; the item of a child element
     // (none: refused or unknown, already reported).
-    void addXMLParagraphAttributes(const XmlNode& element);
-    void addXMLTabstops(const XmlNode& element);
+    void addXMLParagraphAttributes(const XmlAttributes& attributes);
+    void addXMLTabstops(const XmlAttributes& attributes);
     FTObjectPtr createXmlItem(const XmlNode& child);
 
     // The formatting families' walks: every item, or the items of the range

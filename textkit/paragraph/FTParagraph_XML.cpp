@@ -122,10 +122,9 @@ void FTParagraph::writeXML(FTKitXml::Writer& writer)
 
 // ---- Reading ------------------------------------------------------------------------
 
-void FTParagraph::addXMLParagraphAttributes(const XmlNode& element)
+void FTParagraph::addXMLParagraphAttributes(const XmlAttributes& attributes)
 {
     const QString reader = QStringLiteral("FTParagraph.addXMLParagraphAttributes");
-    const XmlAttributes attributes(element);
     const auto length = [&](const char* name, double& target) {
         if (const auto value = FTKitXml::length(attributes, QLatin1StringView(name), reader)) target = *value;
     };
@@ -149,11 +148,11 @@ void FTParagraph::addXMLParagraphAttributes(const XmlNode& element)
     reset();
 }
 
-void FTParagraph::addXMLTabstops(const XmlNode& element)
+void FTParagraph::addXMLTabstops(const XmlAttributes& attributes)
 {
     tabStops.clear();
     addDefaultTabStops = true;
-    const QString value = element.GetAttribute(QLatin1StringView("ts")).trimmed();
+    const QString value = attributes.Get(QLatin1StringView("ts")).trimmed();
     if (value.isEmpty()) return;
     const QString reader = QStringLiteral("FTParagraph.addXMLTabstops");
     // Each stop is an ordered insertion: a list without end would take the
@@ -202,9 +201,10 @@ FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
 
 void FTParagraph::addXmlNode(const XmlNode& element)
 {
-    addXMLParagraphAttributes(element);
-    requireControl().callXmlDecodeTag(element.GetAttribute(QLatin1StringView("tg")), *this);
-    addXMLTabstops(element);
+    const XmlAttributes attributes(element);
+    addXMLParagraphAttributes(attributes);
+    requireControl().callXmlDecodeTag(attributes.Get(QLatin1StringView("tg")), *this);
+    addXMLTabstops(attributes);
     std::vector<FTObjectPtr> read;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())
@@ -229,13 +229,14 @@ void FTParagraph::addXmlNode(const XmlNode& element)
 
 int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes)
 {
-    if (withAttributes) addXMLParagraphAttributes(element);
+    const XmlAttributes attributes(element);
+    if (withAttributes) addXMLParagraphAttributes(attributes);
     if (getLength() == 0) clearItems(-1);
     FormattedText& control = requireControl();
-    control.callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
+    control.callXmlDecodeTag(attributes.Get(QLatin1StringView("tg")), *this);
     // The tab stops belong to the attributes: a paragraph that keeps its own
     // attributes keeps its own stops.
-    if (withAttributes) addXMLTabstops(element);
+    if (withAttributes) addXMLTabstops(attributes);
     std::vector<FTObjectPtr> inserted;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())
