@@ -679,12 +679,14 @@ bool IsFolded(const char* name, std::size_t size)
     return true;
 }
 
-// A bit for the name's first character and length: names of different
+// A bit for the name (of 64, by a hash of its bytes): names of different
 // bits differ.
 std::uint64_t NameBit(const char* name, std::size_t size)
 {
-    const unsigned first = size > 0 ? static_cast<unsigned char>(name[0]) : 0;
-    return std::uint64_t{1} << ((first + size * 7) & 63);
+    std::size_t hash = size;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = hash * 33 + static_cast<unsigned char>(name[i]);
+    return std::uint64_t{1} << (hash & 63);
 }
 
 } // namespace

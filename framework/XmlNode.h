@@ -199,8 +199,8 @@ private:
     // Whether every name is ASCII without capitals: a name of the same kind
     // then matches only as written.
     bool m_namesFolded = true;
-    // A bit for each name's first character and length: a name whose bit is
-    // not set is not there as written.
+    // A bit for each name, by a hash of it: a name whose bit is not set is
+    // not there as written.
     std::uint64_t m_nameBits = 0;
 };
 
