@@ -15,6 +15,7 @@
 #include "textkit/undo/FTCUndoManager.h"
 
 #include <algorithm>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -136,6 +137,17 @@ std::shared_ptr<QMStories> QMEditField::cp_Stories() const
 }
 
 // ---- Keys and the read-only warning ----------------------------------------------------
+
+bool QMEditField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backtab ||
+            (key->key() == Qt::Key_Enter && key->modifiers().testFlag(Qt::KeypadModifier)))
+            return QWidget::event(event);
+    }
+    return FormattedTextWidget::event(event);
+}
 
 bool QMEditField::HandleEvent_KeyDown(const QString& key)
 {

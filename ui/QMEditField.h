@@ -202,6 +202,14 @@ public:
     void WarnReadOnly();
 
     void callLostFocus() override;
+    // The control's Edit entries, then the field's own (UpdateMenuBar) when
+    // the menu bar holds the insert group.
+    void callEnableMenuItems() override;
+
+protected:
+    // Shift+Tab (Backtab) and the keypad's Enter are left to the shortcuts
+    // of Right Indent Tab and Column Break.
+    bool event(QEvent* event) override;
 
 private:
     bool HandleEvent_KeyDown(const QString& key);

@@ -172,3 +172,11 @@ void QMEditField::UpdateMenuBar(const MenuItemPtr& bar)
     SetCheckbox(edit, QStringLiteral("EditLock"), ReadOnly);
     SetCheckbox(edit, QStringLiteral("EditShowHiddenChars"), UserPref("QM1.2.2_ShowInvisibles"));
 }
+
+void QMEditField::callEnableMenuItems()
+{
+    FormattedTextWidget::callEnableMenuItems();
+    const MenuItemPtr bar = getMenuBar();
+    const MenuItemPtr edit = bar ? bar->Child(QStringLiteral("EditMenu")) : nullptr;
+    if (edit && edit->Child(QStringLiteral("EditSep_Insert"))) UpdateMenuBar(bar);
+}
