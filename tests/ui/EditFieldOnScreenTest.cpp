@@ -9,6 +9,7 @@
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuWindow.h"
 #include "model/AssignmentTestSupport.h"
+#include "scripting/LayoutHostProcess.h"
 #include "ui/QMModule_UI.h"
 
 #include <QApplication>
@@ -199,6 +200,18 @@ TEST_P(EditFieldOnScreen, EditsFromTheKeyboardAndTheEditMenuAreSavedExactly)
     EXPECT_TRUE(text.endsWith(before)) << text.toStdString();
     EXPECT_TRUE(story->IsLocked());
     again->Destructor();
+
+    // And in the layout application.
+    qmtest::LayoutHostProcess layout;
+    ASSERT_TRUE(layout.IsReady()) << "the layouthost program did not start";
+    const qmtest::HostReply reply = layout.Run(
+        QStringLiteral("var d = app.open(File(\"%1\"), false);\n"
+                       "var t = [];\n"
+                       "for (var s = 0; s < d.stories.length; s++) t.push(d.stories[s].contents);\n"
+                       "t.join(\"\\n\");")
+            .arg(Path("Frettled.idml")));
+    EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+    EXPECT_TRUE(reply.result.contains(QStringLiteral("Größe"))) << reply.result.toStdString();
 }
 
 TEST_P(EditFieldOnScreen, TheInsertShortcutsReachTheField)

@@ -97,6 +97,11 @@ TEST_F(QMEditFieldMenusTest, TheInsertGroupInBothLanguages)
         EXPECT_EQ(menu->Child("InsertBreakCharMenu")->Child("InsertColumnBreak")->KeyboardShortcut(),
                   german ? "" : "Enter");
         EXPECT_FALSE(menu->Child("InsertSpecialCharMenu")->Enabled());
+        const MenuItemPtr symbols = menu->Child("InsertSpecialCharMenu")->Child("InsertSymbolsMenu");
+        EXPECT_EQ(symbols->Child("InsertTrademarkSymbol")->Text(),
+                  german ? "Symbol für Marke (™)" : "Trademark Symbol");
+        EXPECT_EQ(menu->Child("InsertSpecialCharMenu")->Child("InsertOtherCharMenu")->Text(),
+                  german ? "Andere" : "Other ");
     }
     // With a name no child bears, the submenus come first, then the separator.
     const MenuItemPtr menu = MenuItem::New(QStringLiteral("Context"));
