@@ -314,11 +314,16 @@ TEST_F(QMEditFieldTest, PastedStyleWithEnableStylingReachesTheStoredStory)
     assignment->ClearChanges();
     FieldPreferences::Set("QM1.2.2_ShowStyleDetails", false);
     FieldPreferences::Set("QM1.2.2_ShowStyleRunTags", false);
+    const QString before = Stories()->GetCurrentStory()->GetContents(false);
+    // A character typed, and the style pasted onto it, within the pause.
+    field->setInsertionPoint(0, 0, true);
+    Type("Q");
     field->selectSegment(0, 0, 0, 1);
     answer = {e_DialogResult::OK, false, true};
     field->HandleEvent_PasteStyle();
     EXPECT_EQ(AskedKeys(), QStringList{"EditFieldNotStyled"});
     EXPECT_FALSE(Stories()->IsCurrentStoryDirty());
+    EXPECT_EQ(Stories()->GetCurrentStory()->GetContents(false), "Q" + before);
     // The window rebuilds the pane from the stored story.
     host->Fill();
     field->setInsertionPoint(0, 1, true);
