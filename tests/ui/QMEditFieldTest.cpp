@@ -225,6 +225,17 @@ TEST_F(QMEditFieldTest, DelayedEventsFollowTheTimingTable)
     EXPECT_TRUE(FireText(field));
     EXPECT_EQ(host->events, (QStringList{"edited:Text", "edited:Selection", "edited:Text"}));
 
+    // Keys at intervals between the two periods: a selection event after
+    // each, one text event after the last.
+    host->events.clear();
+    Type("g");
+    EXPECT_TRUE(FireSelection(field));
+    Type("h");
+    EXPECT_TRUE(FireSelection(field));
+    EXPECT_TRUE(FireText(field));
+    EXPECT_EQ(host->events.filter(QRegularExpression("Selection|Text")),
+              (QStringList{"edited:Selection", "edited:Selection", "edited:Text"}));
+
     // While events are ignored a firing timer raises nothing.
     host->events.clear();
     Type("f");
