@@ -116,6 +116,9 @@ protected:
                 continue;
             }
             Key(key);
+            if (qEnvironmentVariableIsSet("QM_KEY_TRACE"))
+                qInfo("%s depth %d: %s", qPrintable(key), Depth(),
+                      qPrintable(Xml().section(QStringLiteral("<Paragraphs>"), 1)));
             if (control->isUpdateInhibited()) return QStringLiteral("updates held after: ") + at;
             const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
             if (caret->paragraph >= control->getDoc()->getParagraphCount() ||
@@ -140,9 +143,14 @@ protected:
         const QString top = redoStates.empty() ? Xml() : redoStates.front();
         for (; depth > 0; --depth) {
             control->getUndoManager()->undo();
+            if (qEnvironmentVariableIsSet("QM_KEY_TRACE"))
+                qInfo("final undo depth %d: %s", Depth(),
+                      qPrintable(Xml().section(QStringLiteral("<Paragraphs>"), 1)));
             const QString& expected = states.at(static_cast<size_t>(depth) - 1);
             if (!expected.isEmpty() && Comparable(Xml()) != Comparable(expected))
-                return QStringLiteral("final undo to %1 after: ").arg(depth - 1) + ran.join(QLatin1Char(' '));
+                return QStringLiteral("final undo to %1 after: ").arg(depth - 1) +
+                       ran.join(QLatin1Char(' ')) + QStringLiteral("\n expected ") + expected +
+                       QStringLiteral("\n actual   ") + Xml();
         }
         while (control->getUndoManager()->isRedoable())
             control->getUndoManager()->redo();
@@ -166,6 +174,7 @@ TEST_F(FormattedTextWidgetKeysPropertyTest, KeptSequencesUndoAndRedoToEveryState
         // A selection by lines began one past its paragraph's text.
         "C-Right e End Tab S-Return S-Left S-Up b",
         "C-S-Right S-Return undo undo redo",
+        "End S-Return C-S-Home S-Right Tab",
     };
     for (const char* keys : kept) {
         const QString failure = Run(QString::fromUtf8(keys).split(QLatin1Char(' ')));
