@@ -47,17 +47,6 @@ QString Comparable(const QString& xml)
     return result + xml.mid(done);
 }
 
-// Where two states part, with some text before it, for the failure message.
-QString Difference(const QString& expected, const QString& actual)
-{
-    qsizetype at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
-        ++at;
-    const qsizetype from = std::max<qsizetype>(at - 160, 0);
-    return QStringLiteral("\n expected ...") + expected.mid(from, 320) + QStringLiteral("\n actual   ...") +
-           actual.mid(from, 320);
-}
-
 const QLatin1String kJoin(" ; ");
 
 // A command and its numbers (places as paragraph and offset), written as
