@@ -274,6 +274,7 @@ bool FormattedTextWidget::handleMoveContent(const FTInsertionOffsetPtr& start,
     const FTUtilities::ParagraphAttributes destinationAttributes =
         destinationParagraph ? destinationParagraph->getParagraphAttributes()
                              : FTUtilities::ParagraphAttributes{};
+    const QString destinationLook = document.getXML(target.get(), target.get());
     insertXML(xml);
     document.selectSegment(target->clone(), InsertedEnd(document, mark));
     update(true, true, 0);
@@ -287,6 +288,7 @@ bool FormattedTextWidget::handleMoveContent(const FTInsertionOffsetPtr& start,
     for (int32_t depth = 0; depth < 2; ++depth)
         if (const auto move = std::dynamic_pointer_cast<FTCUndoMove>(undo.peek(depth))) {
             move->destinationPa = destinationAttributes;
+            move->destinationLook = destinationLook;
             break;
         }
     return true;

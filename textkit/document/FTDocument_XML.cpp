@@ -301,6 +301,9 @@ void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applyS
             *paragraph,
             static_cast<int32_t>(IDML_Global::StringToLineEnding(first.GetAttribute(Name("eol")))),
             FTKitXml::integer(first, Name("eol_style")));
+    } else if (QMModule_FTC::HasLineEnding(*paragraph)) {
+        // An element without a break stored none; the paragraph's own moves to the last.
+        QMModule_FTC::SetLineEnding(*paragraph, 0, -1);
     }
     setInsertionPoint(paragraph.get(), offset, false);
     for (size_t index = 1; index < elements.size(); ++index) {

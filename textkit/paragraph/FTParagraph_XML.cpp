@@ -144,6 +144,8 @@ void FTParagraph::addXMLParagraphAttributes(const XmlAttributes& attributes)
     if (!lineEnding.isEmpty())
         QMModule_FTC::SetLineEnding(*this, static_cast<int32_t>(IDML_Global::StringToLineEnding(lineEnding)),
                                     FTKitXml::integer(attributes, QLatin1StringView("eol_style")));
+    else if (QMModule_FTC::HasLineEnding(*this))
+        QMModule_FTC::SetLineEnding(*this, 0, -1);
     // The values went in directly; what was derived from the old ones goes.
     reset();
 }

@@ -46,6 +46,10 @@ void FTCUndoMove::undo()
     ParagraphAt(document, selectEnd).setParagraphAttributes(selectEndPa);
     Steps::selectSegment(document, &selectStart, &selectEnd);
     Steps::deleteSelected(document);
+    if (!destinationLook.isEmpty()) {
+        document.setInsertionPoint(&selectStart, false);
+        document.insertXmlString(destinationLook, false, false);
+    }
     settle(document);
     document.setInsertionPoint(&*startPosition, false);
     kept.insertXmlString(document, content, true, false);

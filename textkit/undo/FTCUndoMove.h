@@ -32,6 +32,9 @@ public:
     // (content of several paragraphs dropped at a paragraph's start gives it
     // its own): what undo leaves there. Without them undo leaves selectStartPa.
     std::optional<FTUtilities::ParagraphAttributes> destinationPa;
+    // The kit XML of the empty range at the new place before the content went
+    // in: the look typing took there, which undo leaves there again.
+    QString destinationLook;
 
 private:
     // The spelling marks and the composition of the control's document

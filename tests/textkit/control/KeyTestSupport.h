@@ -20,6 +20,7 @@
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <algorithm>
 #include <QTest>
 
 namespace controltest {
@@ -200,6 +201,17 @@ inline QPoint At(FormattedTextWidget& control, int32_t paragraph, int32_t offset
 inline void Tick(FormattedTextWidget& control)
 {
     control.updateDraw();
+}
+
+// Where two kit XML states part, with some text before it, for a failure message.
+inline QString Difference(const QString& expected, const QString& actual)
+{
+    qsizetype at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(at - 160, 0);
+    return QStringLiteral("\n expected ...") + expected.mid(from, 320) + QStringLiteral("\n actual   ...") +
+           actual.mid(from, 320);
 }
 
 } // namespace controltest
