@@ -16,8 +16,8 @@
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/QMAssignment.h"
@@ -167,6 +167,9 @@ protected:
         folder = qmtest::MakeTempFolder(QStringLiteral("field"));
         QDir(folder).mkpath(QStringLiteral("Previews"));
         ASSERT_TRUE(QFile::copy(kSample, Path("Original.idml")));
+        // The samples are read-only; a package the program wrote is not.
+        ASSERT_TRUE(
+            QFile::setPermissions(Path("Original.idml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         {
             VizuModule_Log::TestCapture quiet;
             ASSERT_TRUE(assignment->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true));
@@ -200,7 +203,8 @@ protected:
     {
         storiestest::UseLanguage(german);
         VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE") : QStringLiteral("en_US"));
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
     }
     QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
     std::shared_ptr<QMStories> Stories() const { return assignment->cp_Stories(); }
