@@ -1,5 +1,5 @@
 // The session's life: construction and take-down, its listeners, whether it
-// may close, the start-up screen, and the least forms of start and quit.
+// may close.
 #include "app/QMSession.h"
 
 #include "app/QMConstUtil_UI.h"
@@ -23,9 +23,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QWidget>
 
 namespace {
 
@@ -119,14 +116,6 @@ void QMSession::Constructor(bool foreground)
     });
 }
 
-bool QMSession::SetupStartupScreen()
-{
-    // The start-up screen window comes with the program's dialog windows;
-    // until then the session runs without one.
-    VizuModule_Log::LogInfo(QStringLiteral("QMSession.SetupStartupScreen : Set up startup screen."));
-    return true;
-}
-
 bool QMSession::SetupInDesignVersions()
 {
     p_InDesignExecutables = QMInDesignExecutables::GetNewInstance(7, false);
@@ -179,18 +168,6 @@ void QMSession::Destructor()
         if (set) set->Destructor();
         p_SessionState = 0;
     });
-}
-
-bool QMSession::TakedownStartupScreen()
-{
-    if (p_StartupScreen) {
-        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(p_StartupScreen.data()))
-            destroyable->Destructor();
-        p_StartupScreen->close();
-    }
-    p_StartupScreen.clear();
-    p_StartupScreenContainer.reset();
-    return true;
 }
 
 bool QMSession::TakedownUI()
@@ -279,86 +256,4 @@ bool QMSession::CancelClose(bool quitting)
     if (quitting) return false;
     const auto set = GetCurrentFrettleSet();
     return set && set->CancelClose();
-}
-
-// ---- Start and quit (least forms) -----------------------------------------------------------
-
-void QMSession::Start()
-{
-    const QString method = QStringLiteral("QMSession.Start");
-    if (!IsSetup()) {
-        VizuModule_Log::LogError(method + QStringLiteral(" : Session hasn't been setup!"));
-        return;
-    }
-    if (Started()) {
-        VizuModule_Log::LogWarning(method + QStringLiteral(" : Session has already started!"));
-        return;
-    }
-    bool started = false;
-    Guarded(method, [&] {
-        VizuModule_Preferences::LoadAllPrefs();
-        if (p_Foreground) LoadRecentFrettleSets();
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : The updater, the InDesign checks and the windows "
-                                                        "of the start are not built yet."));
-        VizuModule_Preferences::SaveAllPrefs();
-        CheckForUpdate(true);
-        p_SessionState = 10000;
-        started = true;
-    });
-    if (started) return;
-    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to start session."));
-    Quit();
-}
-
-void QMSession::Quit()
-{
-    if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
-    const auto set = GetCurrentFrettleSet();
-    if (set && set->IsOpen()) set->Close(true);
-    // Until the application object's quit timer exists, the quit request
-    // marks the program as quitting and ends its event loop.
-    VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
-    VizuModule_App::SetAppQuitting(true);
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-// ---- Start-up screen ------------------------------------------------------------------------
-
-bool QMSession::StartupScreenUsable()
-{
-    return p_Foreground && p_StartupScreenContainer && !VizuModule_App::IsAppQuitting();
-}
-
-void QMSession::ShowStartupScreen(bool show)
-{
-    if (!p_StartupScreenContainer) return;
-    if (show)
-        p_StartupScreenContainer->Show();
-    else if (p_StartupScreenContainer->IsShowing())
-        p_StartupScreenContainer->Hide();
-}
-
-void QMSession::SetStartupScreenText(const QString& text, bool showIfHidden)
-{
-    if (!StartupScreenUsable()) return;
-    if (showIfHidden) p_StartupScreenContainer->Show();
-    p_StartupScreenContainer->SetText(text);
-    VizuModule_Tasks::ProcessEvents(10);
-}
-
-void QMSession::SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress, bool showIfHidden)
-{
-    if (!StartupScreenUsable()) return;
-    if (showIfHidden) p_StartupScreenContainer->Show();
-    p_StartupScreenContainer->SetProgress(progress);
-    VizuModule_Tasks::ProcessEvents(10);
-}
-
-void QMSession::SetStartupScreenTitle(const QString& text, bool showIfHidden)
-{
-    if (!StartupScreenUsable()) return;
-    if (showIfHidden) p_StartupScreenContainer->Show();
-    p_StartupScreenContainer->SetTitle(text);
-    VizuModule_Tasks::ProcessEvents(10);
 }

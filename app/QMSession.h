@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,13 +85,16 @@ public:
     // True refuses to close: software is being updated, or (when not
     // quitting) the user kept the Frettle Set's unsaved changes.
     bool CancelClose(bool quitting) override;
-    // Least form until the program start: loads the preferences and, with
-    // windows, the recent Frettle Sets, saves the preferences and checks for
-    // updates. The updater, the layout-application checks and the windows
-    // join with the program start.
+    // Loads the preferences, adjusts after an update, sets up the updater,
+    // checks the layout applications, builds the windows and shows window 1
+    // (or, in the background, goes straight to started). A failure quits.
     void Start() override;
     // Closes the open Frettle Set (unless refused) and asks the program to quit.
     void Quit() override;
+    // The menus and the fixed windows; once, foreground only.
+    virtual void SetupUI();
+    // Starts task 16, which rescans the installations.
+    virtual void RefreshInDesignVersions();
     virtual void Lock();
     virtual void Unlock();
 
@@ -180,8 +184,27 @@ public:
     void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress,
                                   bool showIfHidden) override;
     void SetStartupScreenTitle(const QString& text, bool showIfHidden) override;
+    virtual void RefreshStartupScreen();
+
+    // The windows live in a higher layer, which hands the session its makers
+    // before the first session is made. Without them the session runs
+    // without a start-up screen and without windows.
+    struct StartupScreen
+    {
+        QWidget* window = nullptr;
+        std::shared_ptr<VizuStartupScreenObj> pane;
+    };
+    using StartupScreenMaker = std::function<StartupScreen()>;
+    // A fixed window by its identifier (1, 2001, 2004, 2000); nil for none.
+    using WindowMaker = std::function<QWidget*(int32_t windowID, QMSession& session)>;
+    static void SetUIMakers(StartupScreenMaker startupScreen, WindowMaker windows);
 
 private:
+    bool SetupUpdater();
+    void UpdateResources();
+    QWidget* MakeWindow(int32_t windowID);
+    // Foreground only; logs a missing pane under the method.
+    bool StartupScreenGuard(const QString& method);
     bool SetupPreferences();
     bool SetupStartupScreen();
     bool SetupInDesignVersions();
@@ -192,7 +215,6 @@ private:
     void LoadRecentLocked();
     void SaveRecentLocked();
     void UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning);
-    bool StartupScreenUsable();
 
     FolderItemPtr p_ParcelmateFolder;
     std::shared_ptr<QMAssignment> p_AttachedAssignment;
@@ -209,11 +231,14 @@ private:
     std::atomic<int32_t> p_SessionState{0};
     QString p_SessionTitle;
     QPointer<QWidget> p_StartupScreen;
+    std::shared_ptr<VizuListenerObj> m_NotifyLog;
     std::shared_ptr<VizuStartupScreenObj> p_StartupScreenContainer;
 
     // Set between a construction and its take-down, so a second Destructor
     // takes down nothing that a later session set up.
     bool m_Constructed = false;
+    // The start-up screen was taken down: its calls log the missing pane.
+    bool m_StartupScreenGone = false;
     // The recent list has been read from its file (or cleared) since the
     // session was made; an addition reads it first otherwise.
     bool m_RecentLoaded = false;
