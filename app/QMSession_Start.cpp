@@ -50,12 +50,14 @@ void SortStoriesByPreference()
         VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_SortStories"), false).ToText());
 }
 
+#ifndef QM_RECIPIENT_EDITION
 // The feed the updater reads; a setting of the installation.
 QString FeedAddress()
 {
     const QString host = qEnvironmentVariable("QM_UPDATE_HOST");
     return host.isEmpty() ? QString() : host + QStringLiteral("/updates/quillmate/appcast_beta.xml");
 }
+#endif
 
 } // namespace
 
