@@ -298,6 +298,11 @@ double QMApplication::RunningOSVersion()
 #endif
 }
 
+FolderItemPtr QMApplication::ResourcesFolder()
+{
+    return VizuModule_FolderItem::g_AppResourcesFolder;
+}
+
 std::shared_ptr<VizuSessionInstanceObj> QMApplication::NewSession(bool withUI)
 {
     return QMSession::New(withUI);
@@ -465,7 +470,7 @@ bool QMApplication::IsSane()
     return Guarded(method, [&] {
         VizuModule_Log::LogInfo(method + QStringLiteral(" : ") + AppBundle::ProgramName() +
                                 QStringLiteral(" -> check for resources folder."));
-        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
+        const FolderItemPtr resources = ResourcesFolder();
         const auto child = [&](const char* name) {
             return VizuModule_FolderItem::NewFolderItemChildVizu(QString::fromLatin1(name), resources, false);
         };

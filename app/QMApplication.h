@@ -59,6 +59,8 @@ protected:
     virtual void EndProcess(int32_t code);
     // The running system's version, major + minor / 10.
     virtual double RunningOSVersion();
+    // The installation's resources folder that IsSane checks.
+    virtual FolderItemPtr ResourcesFolder();
     // Makes the session; tests may make another.
     virtual std::shared_ptr<VizuSessionInstanceObj> NewSession(bool withUI);
 

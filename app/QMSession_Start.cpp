@@ -197,7 +197,7 @@ void QMSession::SetupUI()
 
 void QMSession::Quit()
 {
-    if (!VizuModule_App::CheckAppIsInitialised(true) || !IsSetup() || CancelClose(false)) return;
+    if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
     const auto set = GetCurrentFrettleSet();
     if (set && set->IsOpen()) set->Close(true);
     if (QMApplication* application = QMApplication::Instance()) {

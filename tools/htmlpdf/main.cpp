@@ -1,11 +1,11 @@
 // Build tool: writes an HTML page as a PDF (A4), for the documentation the
 // programs bundle. Usage: qm_htmlpdf <page.html> <out.pdf>
+#include <cstdio>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
