@@ -382,6 +382,8 @@ bool QMApplication::SetupTimers()
 {
     p_QuitTimer = std::make_unique<QMTimer_Quit>(this);
     p_QuitTimer->setSingleShot(true);
+    // Never early: the quit waits a whole second after the latest request.
+    p_QuitTimer->setTimerType(Qt::PreciseTimer);
     p_QuitTimer->setInterval(1000);
     p_QuitTimer->stop();
     VizuModule_Log::LogInfo(Method("SetupTimers") + QStringLiteral(" : Set up timers."));
