@@ -21,19 +21,20 @@ protected:
     void SetUp() override
     {
         InstallationsFixture::SetUp();
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](const VizuGUIConstUtil_UI::DialogRequest& request) {
-            dialogs.push_back(request);
-            e_DialogResult answer = e_DialogResult::OK;
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
-            } else if (request.textKey == QLatin1String("NoInDesignFound")) {
-                answer = e_DialogResult::Alternate;
-            } else if (request.textKey == QLatin1String("InDesignMenusFirstTime")) {
-                answer = e_DialogResult::Cancel;
-            }
-            return VizuGUIConstUtil_UI::DialogAnswer{answer, false, true};
-        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
+                dialogs.push_back(request);
+                e_DialogResult answer = e_DialogResult::OK;
+                if (!answers.empty()) {
+                    answer = answers.front();
+                    answers.pop_front();
+                } else if (request.textKey == QLatin1String("NoInDesignFound")) {
+                    answer = e_DialogResult::Alternate;
+                } else if (request.textKey == QLatin1String("InDesignMenusFirstTime")) {
+                    answer = e_DialogResult::Cancel;
+                }
+                return VizuGUIConstUtil_UI::DialogAnswer{answer, false, true};
+            });
     }
     void TearDown() override
     {
@@ -47,7 +48,8 @@ protected:
         for (const auto& session : sessions)
             session->Destructor();
         sessions.clear();
-        sessiontest::WriteText(Path(QStringLiteral("prefs/Quillmate.PrefsVersion")), QString::number(version));
+        sessiontest::WriteText(Path(QStringLiteral("prefs/Quillmate.PrefsVersion")),
+                               QString::number(version));
         QFile::remove(Path(QStringLiteral("prefs/Quillmate.Prefs")));
         auto session = QMSession::New(foreground);
         sessions.push_back(session);
@@ -79,7 +81,8 @@ TEST_F(SessionStartTest, TheStoredVersionDecidesTheFormatDialogAndTheBetaPrefere
         {101, false, false, false}, {200, false, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.foreground ? " foreground" : " background"));
+        SCOPED_TRACE(testing::Message()
+                     << "version " << c.version << (c.foreground ? " foreground" : " background"));
         const auto session = SessionOfVersion(c.version, c.foreground);
         dialogs.clear();
         session->Start();
@@ -88,19 +91,22 @@ TEST_F(SessionStartTest, TheStoredVersionDecidesTheFormatDialogAndTheBetaPrefere
         EXPECT_EQ(VizuModule_Preferences::GetUserPref(kBeta, false).ToBool(), c.beta);
     }
     // The start stored the program's version: the next start runs no adjustment.
-    EXPECT_EQ(qmtest::ReadText(Path(QStringLiteral("prefs/Quillmate.PrefsVersion"))).trimmed(), QStringLiteral("197"));
+    EXPECT_EQ(qmtest::ReadText(Path(QStringLiteral("prefs/Quillmate.PrefsVersion"))).trimmed(),
+              QStringLiteral("197"));
 }
 
 TEST_F(SessionStartTest, AnUpdatedProgramInAQuillmateFolderRefreshesItsReadMe)
 {
     const QString program = Path(QStringLiteral("Quillmate"));
     sessiontest::WriteText(program + QStringLiteral("/ReadMe.txt"), QStringLiteral("old"));
-    sessiontest::WriteText(Path(QStringLiteral("resources/Documentation/QuillmateReadMe.pdf")), QStringLiteral("%PDF"));
+    sessiontest::WriteText(Path(QStringLiteral("resources/Documentation/QuillmateReadMe.pdf")),
+                           QStringLiteral("%PDF"));
     VizuModule_FolderItem::g_AppParentFolder = FolderItem::FromPath(program);
     SessionOfVersion(195, true)->Start();
     EXPECT_FALSE(QFile::exists(program + QStringLiteral("/ReadMe.txt")));
     EXPECT_EQ(qmtest::ReadText(program + QStringLiteral("/ReadMe.pdf")), QStringLiteral("%PDF"));
-    EXPECT_EQ(LinesContaining(Level::Warning, QStringLiteral("Internal resources need to be updated.")).size(), 1);
+    EXPECT_EQ(
+        LinesContaining(Level::Warning, QStringLiteral("Internal resources need to be updated.")).size(), 1);
 }
 
 TEST_F(SessionStartTest, ABackgroundSessionStartsWithoutWindowsOrUserInterface)
@@ -111,7 +117,10 @@ TEST_F(SessionStartTest, ABackgroundSessionStartsWithoutWindowsOrUserInterface)
     EXPECT_EQ(VizuModule_WindowManager::GetRegisteredWindow(session.get(), 1), nullptr);
     EXPECT_TRUE(LinesContaining(Level::Info, QStringLiteral("QMSession.SetupUI")).isEmpty());
     // The start goes on without an updater.
-    EXPECT_EQ(Lines(Level::Error).filter(QStringLiteral("QMSession.SetupUpdater : Failed to setup updater.")).size(), 1);
+    EXPECT_EQ(Lines(Level::Error)
+                  .filter(QStringLiteral("QMSession.SetupUpdater : Failed to setup updater."))
+                  .size(),
+              1);
     EXPECT_TRUE(LinesContaining(Level::Error, QStringLiteral("Failed to start session")).isEmpty());
 }
 
@@ -127,9 +136,9 @@ TEST_F(SessionStartTest, AnAcceptedFirstRunOfferQuitsWithoutWindowOne)
     EXPECT_TRUE(QFile::exists(InstalledScript(bundle)));
     EXPECT_FALSE(session->Started());
     EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(session.get(), 1));
-    EXPECT_EQ(LinesContaining(Level::Info, QStringLiteral(
-                                               "QMApplication.MenuInstallQuit : Session requesting quit after "
-                                               "installing menus."))
+    EXPECT_EQ(LinesContaining(Level::Info,
+                              QStringLiteral("QMApplication.MenuInstallQuit : Session requesting quit after "
+                                             "installing menus."))
                   .size(),
               1);
     ASSERT_NE(application.QuitTimer(), nullptr);
@@ -152,7 +161,10 @@ public:
     void SetTitle(const QString& text) override { calls << QStringLiteral("Title ") + text; }
     void SetVersion(const QString& text) override { calls << QStringLiteral("Version ") + text; }
     void Show() override { showing = true, calls << QStringLiteral("Show"); }
-    void SetProgress(const std::shared_ptr<VizuProgressObj>&) override { calls << QStringLiteral("Progress"); }
+    void SetProgress(const std::shared_ptr<VizuProgressObj>&) override
+    {
+        calls << QStringLiteral("Progress");
+    }
     void Refresh() override { calls << QStringLiteral("Refresh"); }
     void ShowExtraDecorations(bool) override {}
 };
@@ -194,7 +206,8 @@ TEST_F(StartupScreenTest, EachCallActsOnlyWhereTheScreenCanShowIt)
     pane->calls.clear();
     pane->showing = false;
     session->ShowStartupScreen(true);
-    EXPECT_EQ(pane->calls, (QStringList{"Title Loading Quillmate...", "Text ", "Version Version 1.9.7b", "Show"}));
+    EXPECT_EQ(pane->calls,
+              (QStringList{"Title Loading Quillmate...", "Text ", "Version Version 1.9.7b", "Show"}));
 
     // While quitting, showing does nothing, hiding still works.
     pane->calls.clear();
@@ -210,16 +223,16 @@ TEST_F(StartupScreenTest, EachCallActsOnlyWhereTheScreenCanShowIt)
     // After take-down each call logs the missing pane.
     session->Destructor();
     pane->calls.clear();
-    const auto before = LinesContaining(Level::Error, QStringLiteral("Startup Screen")).size()
-        + LinesContaining(Level::Warning, QStringLiteral("Startup Screen")).size();
+    const auto before = LinesContaining(Level::Error, QStringLiteral("Startup Screen")).size() +
+                        LinesContaining(Level::Warning, QStringLiteral("Startup Screen")).size();
     session->ShowStartupScreen(true);
     session->SetStartupScreenText(QStringLiteral("x"), true);
     session->SetStartupScreenTitle(QStringLiteral("x"), true);
     session->SetStartupScreenProgress(nullptr, true);
     session->RefreshStartupScreen();
     EXPECT_TRUE(pane->calls.isEmpty());
-    const auto after = LinesContaining(Level::Error, QStringLiteral("Startup Screen")).size()
-        + LinesContaining(Level::Warning, QStringLiteral("Startup Screen")).size();
+    const auto after = LinesContaining(Level::Error, QStringLiteral("Startup Screen")).size() +
+                       LinesContaining(Level::Warning, QStringLiteral("Startup Screen")).size();
     EXPECT_EQ(after - before, 5);
 }
 
