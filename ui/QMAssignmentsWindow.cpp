@@ -2,6 +2,8 @@
 
 #include "app/QMMenuBar.h"
 #include "app/QMSession.h"
+#include "library/core/VizuModule_App.h"
+#include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 
@@ -37,7 +39,12 @@ void QMAssignmentsWindow::UpdateUI(const QString&)
 
 void QMAssignmentsWindow::Quit()
 {
-    if (const auto session = Session()) session->Quit();
+    const auto session = Session();
+    if (!session) return;
+    session->Quit();
+    // The user kept unsaved work: the program goes on, and so does its main window.
+    if (!VizuModule_App::IsAppQuitting())
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), 1, true, true);
 }
 
 bool QMAssignmentsWindow::_FileOpenFrettleSet_Action()
