@@ -8,6 +8,7 @@
 #include "model/QMFrettleSet.h"
 
 #include <QListWidget>
+#include <QMetaObject>
 
 QMAssignmentsWindow::QMAssignmentsWindow() = default;
 
