@@ -39,7 +39,7 @@ QString PrepareInstallation(bool withDocumentation)
     qputenv("QM_APPLICATIONS_DIR", (root + QStringLiteral("/apps")).toLocal8Bit());
     QMProgramWindows::Install();
     VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest& request) {
-        std::fprintf(stderr, "dialog %s\n", qPrintable(request.textKey));
+        std::fprintf(stderr, "dialog %s %s\n", qPrintable(request.textKey), qPrintable(request.message));
         // Without an installation the search is given up.
         return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::Alternate, false,
                                                  true};
@@ -110,7 +110,7 @@ TEST_F(ProgramLaunchDeathTest, WithoutDocumentationTheBadInstallationAlertShowsA
             std::fprintf(stderr, "still running\n");
             std::_Exit(9);
         },
-        ::testing::ExitedWithCode(0), "alert There appear to be files missing in your installation");
+        ::testing::ExitedWithCode(0), "There appear to be files missing in your installation");
 }
 
 } // namespace
