@@ -89,6 +89,8 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
 
         session->Destructor();
         sessions.clear();
+        // The closed windows go before the next language's are made.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
