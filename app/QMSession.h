@@ -145,9 +145,15 @@ public:
     // The title and, when there is a current spread, its title in brackets.
     virtual QString GetCurrentAssignmentSpreadTitle();
     // The folder stored under the key; the Desktop when none is stored.
-    virtual FolderItemPtr GetDialogInitialDirectory(const QString& key);
+    FolderItemPtr GetDialogInitialDirectory(const QString& key) override;
     // Stores the folder's path (empty for none) and saves at once.
-    virtual void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder);
+    void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder) override;
+    // The recipient's read-me, program zips, help documents and (as the user
+    // prefers) the document and its PDF, into a package's staging folder
+    // (QMSession_Resources.cpp). A missing source leaves out its own entry.
+    void InstallResourceFiles(const FolderItemPtr& folder, bool forMac, bool forWin,
+                              const FolderItemPtr& document, const FolderItemPtr& pdf) override;
+    int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force) override;
     virtual void GetFocus();
     virtual FolderItemPtr GetReadMePage();
     QString GetWindowName(const Variant& windowID) override;
@@ -184,25 +190,12 @@ public:
     void SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress,
                                   bool showIfHidden) override;
     void SetStartupScreenTitle(const QString& text, bool showIfHidden) override;
+    // Redraws the start-up screen while it shows.
     virtual void RefreshStartupScreen();
-
-    // The windows live in a higher layer, which hands the session its makers
-    // before the first session is made. Without them the session runs
-    // without a start-up screen and without windows.
-    struct StartupScreen
-    {
-        QWidget* window = nullptr;
-        std::shared_ptr<VizuStartupScreenObj> pane;
-    };
-    using StartupScreenMaker = std::function<StartupScreen()>;
-    // A fixed window by its identifier (1, 2001, 2004, 2000); nil for none.
-    using WindowMaker = std::function<QWidget*(int32_t windowID, QMSession& session)>;
-    static void SetUIMakers(StartupScreenMaker startupScreen, WindowMaker windows);
 
 private:
     bool SetupUpdater();
     void UpdateResources();
-    QWidget* MakeWindow(int32_t windowID);
     // Foreground only; logs a missing pane under the method.
     bool StartupScreenGuard(const QString& method);
     bool SetupPreferences();
@@ -237,8 +230,9 @@ private:
     // Set between a construction and its take-down, so a second Destructor
     // takes down nothing that a later session set up.
     bool m_Constructed = false;
-    // The start-up screen was taken down: its calls log the missing pane.
-    bool m_StartupScreenGone = false;
+    // A start-up window was made (the windows are installed): its pane is
+    // checked from then on, so after take-down each call logs the missing pane.
+    bool m_StartupScreenMade = false;
     // The recent list has been read from its file (or cleared) since the
     // session was made; an addition reads it first otherwise.
     bool m_RecentLoaded = false;

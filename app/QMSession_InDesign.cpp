@@ -3,7 +3,7 @@
 // scripts removed; the first-run offer of the menus. And task 16's rescan.
 #include "app/QMInDesignExecutable.h"
 #include "app/QMInDesignExecutables.h"
-#include "app/QMInDesignMenusDialog.h"
+#include "app/QMModule_WindowFactory.h"
 #include "app/QMSession.h"
 #include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -153,10 +153,10 @@ bool QMSession::InstallInDesignMenusFirstTime()
 {
     const auto list = ListOf(p_InDesignExecutables);
     if (!list || list->MenusInstallRequested() || !list->HasInDesignExecutables()) return false;
-    QMInDesignMenusDialog dialog;
-    dialog.ShowModal();
+    // The program's menus dialog: 1 Yes, 2 No, 0 closed without an answer (taken as No).
+    const int32_t answer = QMModule_WindowFactory::RunMenusDialog();
     list->SetMenusInstallRequested(true);
-    if (dialog.GetResult() != 1) {
+    if (answer != 1) {
         VizuModule_Log::LogWarning(
             QStringLiteral("QMSession.InstallInDesignMenusFirstTime : User chooses not to install menus."));
         return false;

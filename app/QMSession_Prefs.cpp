@@ -19,6 +19,7 @@ const char* const kDialogKeys[] = {
     "QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger",
     "QM1.9.0_NeverShowWarning_GenerateDocumentForFirstTime",
     "QM1.9.0_NeverShowWarning_ReadOnlyEditField",
+    "QM1.9.0_NeverShowWarning_EditFieldNotStyled",
     "QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport",
     "QM1.2.2_NeverShowWarning_RemoveAssignment",
     "QM1.2.2_NeverShowWarning_RemoveNote",

@@ -3,7 +3,7 @@
 // check and the first-run offer of the menus; and the session's own quit.
 #include "app/QMApplication.h"
 #include "app/QMMenuBar.h"
-#include "app/QMModule_UI.h"
+#include "app/QMModule_WindowFactory.h"
 #include "app/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -175,7 +175,7 @@ void QMSession::SetupUI()
             {"EditUndo", "EditRedo", "EditCopy", "EditCut", "EditPaste", "EditClear", "EditCopyStyle",
              "EditPasteStyle", "EditSelectAll", "EditLock", "EditShowHiddenChars", "EditPreferences"});
     if (edit && Menu::IndexOf(edit, QStringLiteral("EditSep_Insert")) < 0)
-        QMModule_UI::InsertMenuGroup_InsertChars(edit, QStringLiteral("EditSep_HiddenChars"));
+        QMModule_WindowFactory::InsertMenuGroup_InsertChars(edit, QStringLiteral("EditSep_HiddenChars"));
     prepare(bar->Child(QStringLiteral("ViewMenu")), "ViewMenu",
             {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewPreviewWindow", "ViewStoryListWindow",
              "ViewStyleListWindow", "ViewSpreadListWindow"});
@@ -185,9 +185,10 @@ void QMSession::SetupUI()
         bar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
         {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
 
-    for (const int32_t id : {1, 2001, 2004, 2000})
-        if (QWidget* window = MakeWindow(id)) VizuModule_WindowManager::RegisterWindow(this, id, window);
-    VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
+    // Window 1, the information window 2004 and the About window 2000; the
+    // preferences window 2001 has no maker yet.
+    if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 
     m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Quillmate"));
     AttachListener(m_NotifyLog.get());

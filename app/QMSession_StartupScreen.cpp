@@ -1,6 +1,7 @@
 // The session's side of the start-up screen: made with the session, shown
 // while the program starts, its load message changed step by step, destroyed
 // with the session. A background session has none.
+#include "app/QMModule_WindowFactory.h"
 #include "app/QMSession.h"
 #include "framework/AppVersion.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -11,11 +12,9 @@
 #include "library/tasks/VizuModule_Tasks.h"
 
 #include <QWidget>
+#include <utility>
 
 namespace {
-
-QMSession::StartupScreenMaker g_StartupScreenMaker;
-QMSession::WindowMaker g_WindowMaker;
 
 QString Text(const char* key)
 {
@@ -24,59 +23,47 @@ QString Text(const char* key)
 
 } // namespace
 
-void QMSession::SetUIMakers(StartupScreenMaker startupScreen, WindowMaker windows)
-{
-    g_StartupScreenMaker = std::move(startupScreen);
-    g_WindowMaker = std::move(windows);
-}
-
-QWidget* QMSession::MakeWindow(int32_t windowID)
-{
-    return g_WindowMaker ? g_WindowMaker(windowID, *this) : nullptr;
-}
-
 bool QMSession::SetupStartupScreen()
 {
     const QString method = QStringLiteral("QMSession.SetupStartupScreen");
-    if (!g_StartupScreenMaker) {
-        // A program without windows (the tests of this layer) has no screen.
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up startup screen."));
+    m_StartupScreenMade = QMModule_WindowFactory::HasStartupScreenMaker();
+    if (!m_StartupScreenMade) {
+        // A session made without the program's windows (the app layer's tests) has no screen.
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : No startup screen window is installed."));
         return true;
     }
-    const StartupScreen screen = g_StartupScreenMaker();
+    const QMModule_WindowFactory::StartupScreen screen =
+        QMModule_WindowFactory::NewStartupScreen(nullptr, false);
     p_StartupScreen = screen.window;
-    p_StartupScreenContainer = screen.pane;
-    if (VizuConstUtil_ValidObj::CheckIsValid(method, Variant(std::static_pointer_cast<Object>(screen.pane)),
-                                             QStringLiteral("Startup Screen"), true)) {
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up startup screen."));
-        return true;
+    p_StartupScreenContainer = screen.window ? screen.pane : nullptr;
+    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_StartupScreenContainer),
+                                              QStringLiteral("Startup Screen"), true)) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup startup screen."));
+        return false;
     }
-    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup startup screen."));
-    return false;
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up startup screen."));
+    return true;
 }
 
 bool QMSession::TakedownStartupScreen()
 {
-    if (p_StartupScreen) {
-        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(p_StartupScreen.data()))
-            destroyable->Destructor();
-        p_StartupScreen->close();
-        p_StartupScreen->deleteLater();
-    }
-    p_StartupScreen.clear();
+    // The pane is the window's child: it is let go before the window closes.
     p_StartupScreenContainer.reset();
-    m_StartupScreenGone = true;
+    if (const QPointer<QWidget> window = std::exchange(p_StartupScreen, nullptr)) {
+        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(window.data())) destroyable->Destructor();
+        window->close();
+        if (window) window->deleteLater();
+    }
     return true;
 }
 
 bool QMSession::StartupScreenGuard(const QString& method)
 {
-    if (!p_Foreground) return false;
-    // Without a screen maker there never was a pane to miss.
-    if (!p_StartupScreenContainer && !m_StartupScreenGone) return false;
-    return VizuConstUtil_ValidObj::CheckIsValid(
-        method, Variant(std::static_pointer_cast<Object>(p_StartupScreenContainer)),
-        QStringLiteral("Startup Screen"), true);
+    if (!p_Foreground || !m_StartupScreenMade) return false;
+    // The pane lives in its window: a window gone takes the pane with it.
+    if (!p_StartupScreen) p_StartupScreenContainer.reset();
+    return VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_StartupScreenContainer),
+                                                QStringLiteral("Startup Screen"), true);
 }
 
 void QMSession::ShowStartupScreen(bool show)

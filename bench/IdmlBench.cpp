@@ -9,9 +9,8 @@
 //
 // Cases: pugixml parse + print; load (parse and model); load + write-back of
 // the unedited story; load + write-back after a one-character edit of one
-// range's text (the range given a new content list, as the story model does):
-// in the middle paragraph, the largest range, the text item at or after its
-// middle.
+// range's text (its item replaced in the range's list): in the middle
+// paragraph, the largest range, the text item at or after its middle.
 // Ranges read their local formatting when first asked for; the last case,
 // load + LoadStyles, shows what naming and registering all of it adds.
 
@@ -66,8 +65,10 @@ QByteArray WriteBack(const LoadedStory& loaded)
     return loaded.doc->ToBytes();
 }
 
-// One character of a range's text in the middle paragraph changed, the range
-// given a new list: the largest range, the first text at or after its middle.
+// One character of a range's text in the middle paragraph changed: the
+// largest range, the first text at or after its middle, that item replaced
+// in the range's list (the story model takes only what changed into a
+// range's list the same way).
 void EditOneCharacter(const LoadedStory& loaded)
 {
     const int32_t paragraphs = loaded.story->GetStyleRunsUbound() + 1;
@@ -77,22 +78,17 @@ void EditOneCharacter(const LoadedStory& loaded)
     const auto range = *std::max_element(ranges.cbegin(), ranges.cend(), [](const auto& a, const auto& b) {
         return a->GetContentsBound() < b->GetContentsBound();
     });
-    const auto contents = IDML_Contents::New(nullptr);
-    const int32_t middle = (range->GetContentsBound() + 1) / 2;
-    bool edited = false;
-    for (int32_t i = 0; i <= range->GetContentsBound(); ++i) {
-        const auto type = range->GetContentType(i);
-        Variant value = range->GetContentValue(i);
-        if (!edited && i >= middle && type == IDML_Global::e_IDML_ContentType::Text &&
-            !value.ToText().isEmpty()) {
-            QString text = value.ToText();
-            text[0] = text.at(0) == u'X' ? u'Y' : u'X';
-            value = Variant(text);
-            edited = true;
-        }
-        contents->AddContent(IDML_Content::New(type, value));
+    const IDML_ContentsPtr contents = range->GetContents();
+    if (!contents) return;
+    for (int32_t i = (contents->GetBound() + 1) / 2; i <= contents->GetBound(); ++i) {
+        const IDML_ContentPtr item = contents->GetContent(i);
+        const QString* read = item->Value().TextIf();
+        if (item->GetType() != IDML_Global::e_IDML_ContentType::Text || !read || read->isEmpty()) continue;
+        QString text = *read;
+        text[0] = text.at(0) == u'X' ? u'Y' : u'X';
+        contents->ReplaceContents(i, 1, {IDML_Content::New(item->GetType(), Variant(text))});
+        return;
     }
-    if (edited) range->SetContents(contents);
 }
 
 int32_t LoadAndLoadStyles(const QByteArray& bytes)

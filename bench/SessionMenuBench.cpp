@@ -15,6 +15,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuMenuBarView.h"
+#include "tests/common/ProgramLanguages.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -51,11 +52,7 @@ public:
         VizuModule_FolderItem::g_AppResourcesFolder =
             FolderItem::FromPath(root + QStringLiteral("/resources"));
         VizuConstUtil_Busy::Setup();
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        qmtest::UseEnglishTextsQuietly();
         VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest&) {
             return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
         });

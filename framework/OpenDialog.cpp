@@ -23,7 +23,7 @@ FolderItemPtr OpenDialog::ShowModal(const Request& request)
     QFileDialog dialog(nullptr, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
-    if (request.pick == e_Pick::Bundle) {
+    if (request.pick == e_Pick::Bundle || request.pick == e_Pick::Folder) {
         // A bundle is a folder: the dialog picks folders and shows them all.
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -11,7 +11,7 @@
 class OpenDialog
 {
 public:
-    enum class e_Pick { File, Bundle };
+    enum class e_Pick { File, Bundle, Folder };
 
     struct Request
     {

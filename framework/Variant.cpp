@@ -191,16 +191,25 @@ QString Variant::NumberToText(double value)
 
 double Variant::TextToDouble(const QString& text)
 {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    return TextToDouble(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+double Variant::TextToDouble(std::string_view ascii)
+{
+    // Trimmed as QString::trimmed trims ASCII.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!ascii.empty() && isSpace(ascii.front()))
+        ascii.remove_prefix(1);
+    while (!ascii.empty() && isSpace(ascii.back()))
+        ascii.remove_suffix(1);
     // The texts NumberToText writes for what has no digits read back as such.
-    const QString trimmed = text.trimmed();
-    if (trimmed == QLatin1String("INF") || trimmed == QLatin1String("+INF"))
-        return std::numeric_limits<double>::infinity();
-    if (trimmed == QLatin1String("-INF")) return -std::numeric_limits<double>::infinity();
-    if (trimmed == QLatin1String("NAN")) return std::numeric_limits<double>::quiet_NaN();
+    if (ascii == "INF" || ascii == "+INF") return std::numeric_limits<double>::infinity();
+    if (ascii == "-INF") return -std::numeric_limits<double>::infinity();
+    if (ascii == "NAN") return std::numeric_limits<double>::quiet_NaN();
     // Reads the number the text begins with, in the C locale; 0 when none.
-    const QByteArray bytes = trimmed.toLatin1();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
+    const char* p = ascii.data();
+    const char* end = p + ascii.size();
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';

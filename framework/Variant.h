@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <QString>
+#include <string_view>
 #include <variant>
 
 // A dynamically typed value with the framework's conversions:
@@ -67,6 +68,8 @@ public:
     // Number conversions shared by the whole program.
     static QString NumberToText(double value);
     static double TextToDouble(const QString& text);
+    // The same of text in ASCII, without making a text of it.
+    static double TextToDouble(std::string_view ascii);
     static int64_t TextToInt64(const QString& text);
     static int32_t DoubleToInt32(double value);
 

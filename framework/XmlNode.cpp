@@ -666,6 +666,31 @@ XmlNode XmlNode::GetAttributeNode(int index) const
     throw OutOfBoundsException(QStringLiteral("XmlNode.GetAttributeNode : index %1").arg(index));
 }
 
+namespace {
+
+// Whether the name is ASCII without capitals, so that comparing it without
+// regard to case is comparing it as written.
+bool IsFolded(const char* name, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80 || (c >= 'A' && c <= 'Z')) return false;
+    }
+    return true;
+}
+
+// A bit for the name (of 64, by a hash of its bytes): names of different
+// bits differ.
+std::uint64_t NameBit(const char* name, std::size_t size)
+{
+    std::size_t hash = size;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = hash * 33 + static_cast<unsigned char>(name[i]);
+    return std::uint64_t{1} << (hash & 63);
+}
+
+} // namespace
+
 pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
@@ -676,6 +701,15 @@ pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
             own[name.size()] == 0)
             return a;
     }
+    // Names that differ as written differ without regard to case too when
+    // none has a capital or anything beyond ASCII.
+    const auto size = static_cast<std::size_t>(name.size());
+    bool folded = IsFolded(name.data(), size);
+    for (pugi::xml_attribute a = m_node.first_attribute(); a && folded; a = a.next_attribute()) {
+        const char* own = a.name();
+        folded = IsFolded(own, std::strlen(own));
+    }
+    if (folded) return {};
     return FindAttribute(QString(name));
 }
 
@@ -836,17 +870,24 @@ XmlNode XmlNode::FromVariant(const Variant& value)
 XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
 {
     if (element.IsNull() || element.IsAttributeNode()) return;
-    for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute())
-        m_attributes.append({a.name(), a.value()});
+    for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        const std::size_t size = std::strlen(name);
+        m_attributes.append({name, size, a.value()});
+        m_nameBits |= NameBit(name, size);
+        if (m_namesFolded && !IsFolded(name, size)) m_namesFolded = false;
+    }
 }
 
 const char* XmlAttributes::Find(QLatin1StringView name) const
 {
     const auto size = static_cast<std::size_t>(name.size());
-    for (const auto& [own, value] : m_attributes)
-        if (std::strncmp(own, name.data(), size) == 0 && own[size] == 0) return value;
+    if (m_nameBits & NameBit(name.data(), size))
+        for (const Entry& entry : m_attributes)
+            if (entry.size == size && std::memcmp(entry.name, name.data(), size) == 0) return entry.value;
+    if (m_namesFolded && IsFolded(name.data(), size)) return nullptr;
     // Without regard to case, as GetAttribute compares.
-    for (const auto& [own, value] : m_attributes) {
+    for (const auto& [own, ownSize, value] : m_attributes) {
         std::size_t i = 0;
         bool ascii = true;
         bool same = true;

@@ -2,6 +2,7 @@
 
 #include "framework/Variant.h"
 
+#include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
 #include <QByteArray>
@@ -180,12 +181,27 @@ public:
     // The value; empty text when there is no such attribute.
     QString Get(QLatin1StringView name) const;
     bool Has(QLatin1StringView name) const { return Find(name) != nullptr; }
+    // The value as the tree holds it (UTF-8), without making a text of it;
+    // null when there is no such attribute.
+    const char* Value(QLatin1StringView name) const { return Find(name); }
 
 private:
+    struct Entry
+    {
+        const char* name;
+        std::size_t size;
+        const char* value;
+    };
     const char* Find(QLatin1StringView name) const;
 
     XmlNode m_element; // keeps the tree the texts stand in
-    QVarLengthArray<std::pair<const char*, const char*>, 24> m_attributes;
+    QVarLengthArray<Entry, 24> m_attributes;
+    // Whether every name is ASCII without capitals: a name of the same kind
+    // then matches only as written.
+    bool m_namesFolded = true;
+    // A bit for each name, by a hash of it: a name whose bit is not set is
+    // not there as written.
+    std::uint64_t m_nameBits = 0;
 };
 
 // The framework calls elements XmlElement; here they are nodes of type Element.

@@ -6,6 +6,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <utility>
 
@@ -37,15 +38,13 @@ IDML_StoryObjPtr IDML_CellStory::BuildGuarded(const XmlNode& element, const QStr
                                               const std::function<IDML_StoryObjPtr()>& build)
 {
     const QString before = element.IsNull() ? QString() : element.ToString();
-    try {
-        return build();
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    IDML_StoryObjPtr story;
+    bool built = false;
+    VizuModule_Log::Guard(method, [&] {
+        story = build();
+        built = true;
+    });
+    if (built) return story;
     try {
         if (!before.isEmpty()) RestoreElement(element, before);
     } catch (const RuntimeException& e) {
@@ -86,20 +85,9 @@ QString IDML_CellStory::GetContents(bool visible)
 QString IDML_CellStory::ToString()
 {
     const QString method = ClassName() + QStringLiteral(".ToString");
-    try {
-        return GetContents(false);
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return {};
+    QString text;
+    VizuModule_Log::GuardXml(method, [&] { text = GetContents(false); });
+    return text;
 }
 
 QStringList IDML_CellStory::GetNestedPageItemXMLStrings(bool all)

@@ -21,6 +21,9 @@ namespace {
 using CT = IDML_Global::e_IDML_ContentType;
 using LE = IDML_Global::e_IDML_LineEndingType;
 
+// Whether the writer puts the item into "Content" by itself (with the writer below).
+bool IsPlainContentItem(CT type);
+
 const QString kParagraphBreakType = QStringLiteral("ParagraphBreakType");
 const QString kPageNumberType = QStringLiteral("PageNumberType");
 const QString kParentPageItemParentStory = QStringLiteral("ParentPageItemParentStory");
@@ -276,6 +279,83 @@ void IDML_Contents::RemoveContent(int32_t index)
     const IDML_ContentPtr item = p_Contents.takeAt(index);
     item->RemoveParent(this);
     MarkChanged();
+}
+
+bool IDML_Contents::ReplaceContents(int32_t first, int32_t count, const QList<IDML_ContentPtr>& items)
+{
+    if (first < 0 || count < 0 || first > p_Contents.size() - count) {
+        VizuModule_Log::LogError(QStringLiteral("IDML_Contents.ReplaceContents : Items ") +
+                                 QString::number(first) + QStringLiteral(" to ") +
+                                 QString::number(first + count - 1) +
+                                 QStringLiteral(" lie outside the list."));
+        return false;
+    }
+    const QList<IDML_ContentPtr> taken = p_Contents.mid(first, count);
+    QList<IDML_ContentPtr> added;
+    added.reserve(items.size());
+    for (const IDML_ContentPtr& item : items) {
+        if (!item || (item->GetType() == CT::Text && item->Value().ToText().isEmpty())) continue;
+        added.append(item);
+    }
+    // Parents let go first: an item may be put back where it was taken.
+    for (const IDML_ContentPtr& item : taken)
+        item->RemoveParent(this);
+    const auto self = weak_from_this().lock();
+    for (const IDML_ContentPtr& item : std::as_const(added))
+        item->AddParent(self);
+    const qsizetype shared = std::min(added.size(), static_cast<qsizetype>(count));
+    for (qsizetype i = 0; i < shared; ++i)
+        p_Contents[first + i] = added.at(i);
+    if (added.size() > count)
+        p_Contents.insert(first + count, added.size() - count, IDML_ContentPtr());
+    else if (added.size() < count)
+        p_Contents.remove(first + shared, count - shared);
+    for (qsizetype i = shared; i < added.size(); ++i)
+        p_Contents[first + i] = added.at(i);
+    MarkChanged();
+    return true;
+}
+
+bool IDML_Contents::TakeItemsOf(const IDML_ContentsPtr& other)
+{
+    if (!other || other.get() == this || HasKeptNodes() || other->HasKeptNodes()) return false;
+    // Text, breaks and what "Content" holds alone: elements read for other
+    // items (page items, text variables, tables, footnotes, hyperlinks) are
+    // left to the new list.
+    const auto isObject = [](const IDML_ContentPtr& item) {
+        const CT type = item->GetType();
+        return !IsPlainContentItem(type) && BreakClass(type) == 0;
+    };
+    if (std::any_of(p_Contents.cbegin(), p_Contents.cend(), isObject) ||
+        std::any_of(other->p_Contents.cbegin(), other->p_Contents.cend(), isObject))
+        return false;
+    const QList<IDML_ContentPtr>& theirs = other->p_Contents;
+    // Whether own stands where theirs does (after previous, theirs' item
+    // before it) and is written the same: whether text starts a "Content"
+    // of its own matters unless none is open there (at the start, after a
+    // break).
+    const auto same = [](const IDML_ContentPtr& own, const IDML_ContentPtr& their,
+                         const IDML_ContentPtr* previous) {
+        if (own == their) return true;
+        if (own->GetType() != CT::Text || their->GetType() != CT::Text) return false;
+        const QString* ownText = own->Value().TextIf();
+        const QString* theirText = their->Value().TextIf();
+        if (!ownText || !theirText || *ownText != *theirText) return false;
+        return own->StartsContentElement() == their->StartsContentElement() || !previous ||
+               (*previous)->GetType() == CT::ParagraphBreak;
+    };
+    const auto mine = static_cast<int32_t>(p_Contents.size());
+    const auto count = static_cast<int32_t>(theirs.size());
+    int32_t head = 0;
+    while (head < mine && head < count &&
+           same(p_Contents.at(head), theirs.at(head), head > 0 ? &theirs.at(head - 1) : nullptr))
+        ++head;
+    int32_t tail = 0;
+    while (tail < mine - head && tail < count - head &&
+           same(p_Contents.at(mine - 1 - tail), theirs.at(count - 1 - tail),
+                count - 2 - tail >= 0 ? &theirs.at(count - 2 - tail) : nullptr))
+        ++tail;
+    return ReplaceContents(head, mine - head - tail, theirs.mid(head, count - head - tail));
 }
 
 // ---- Queries -------------------------------------------------------------------

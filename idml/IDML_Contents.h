@@ -121,6 +121,19 @@ public:
     void Load(const XmlNode& node) override;
     // Takes one item out without destroying it.
     virtual void RemoveContent(int32_t index);
+    // Replaces the count items from first on by the items given, in place and
+    // as given (nil items and empty text are left out; nothing is joined): an
+    // edit inside a long list costs what it changes. Items taken out are let
+    // go as RemoveContent does; kept nodes stay at their places in the text.
+    // False (logged) when first and count do not lie within the list.
+    virtual bool ReplaceContents(int32_t first, int32_t count, const QList<IDML_ContentPtr>& items);
+    // Takes other's items in place of its own by replacing only the stretch
+    // where they differ: the items at the start and the end that other holds
+    // as well (the same item, or text the writer puts into its "Content" the
+    // same way) stay. Written back, the list gives what other would. False,
+    // and nothing done, when either list keeps nodes or holds more than
+    // text, breaks and what "Content" holds alone.
+    virtual bool TakeItemsOf(const IDML_ContentsPtr& other);
     // Replaces each hyperlink item by the items it wraps; what the hyperlinks
     // kept stays at its place.
     virtual void RemoveHyperlinkInfo();

@@ -10,6 +10,7 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuLocation.h"
 
@@ -332,21 +333,11 @@ QString IDML_Table::ToString()
 {
     static const QString method = QStringLiteral("IDML_Table.ToString");
     QString text;
-    try {
+    VizuModule_Log::GuardXml(method, [&] {
         text += QStringLiteral("## CELLS: ##") + EndOfLine();
         for (const auto& cell : p_Cells)
             text += QStringLiteral("| ") + cell->ToString() + QStringLiteral(" |") + EndOfLine();
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QMActions;
+class VirtualVolume;
 class QMColors;
 class QMCombStyles;
 class QMNotes;
@@ -248,6 +249,14 @@ protected:
     bool CheckIsNotExported();
     bool CheckIsFrettlable();
     bool OpenRootFolder(const FolderItemPtr& folder);
+    // The old single-file form (QMAssignment_VirtualVolume.cpp), which no
+    // operation of the program calls: opened in place inside the volume with
+    // a backup copy beside the file, and saved with that backup restored on
+    // a failure.
+    bool OpenVirtualVolume(const FolderItemPtr& file);
+    bool SaveAsVirtualVolume(const FolderItemPtr& file);
+    // Forgets the single file and deletes its backup.
+    void ClearVirtualVolume();
     void LoadWindows();
     bool SaveIDML(const FolderItemPtr& package, const FolderItemPtr& notesFile, const QByteArray* notes);
 
@@ -269,6 +278,9 @@ protected:
     std::shared_ptr<QMColors> p_Colors;
 
     DictionaryPtr p_Attributes;
+    FolderItemPtr p_BinaryFile;
+    FolderItemPtr p_BinaryBackupFile;
+    std::shared_ptr<VirtualVolume> p_VirtualVolume;
     QStringList p_AttributesKeys;
     std::weak_ptr<QMAssignment> p_BaseAssignment;
     std::map<int32_t, bool> p_Changed;

@@ -360,6 +360,7 @@ void QMAssignment::ClearOpen()
     }
     p_Prefs->Clear();
     p_PrefsFile.reset();
+    ClearVirtualVolume();
 }
 
 void QMAssignment::Clear()

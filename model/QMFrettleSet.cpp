@@ -1,30 +1,44 @@
 #include "model/QMFrettleSet.h"
 
+#include "framework/AppBundle.h"
+#include "framework/CustomIcon.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Icons.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/tasks/VizuTask.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMSessionObj.h"
 
+#include <QFile>
+
 namespace {
 
 using VizuModule_FolderItem::e_FolderItem_State;
 
-bool NotBuiltYet(const QString& method, const QString& what)
-{
-    VizuModule_Log::LogError(method + QStringLiteral(" : ") + what + QStringLiteral(" is not built yet."));
-    return false;
-}
+const QString kOpenRoot = QStringLiteral("QMFrettleSet.OpenRootFolder");
 
-// A folder inside "Assignments" that the full open would take for a member.
-bool HasMemberFolders(const FolderItemPtr& assignments)
+// The set's folder icon, our own artwork, read once.
+const QByteArray& FrettleSetIcon()
 {
-    if (!assignments || !assignments->Exists() || !assignments->IsFolder()) return false;
-    for (const FolderItemPtr& item : assignments->Children())
-        if (item && item->IsFolder() && item->IsVisible() && !item->IsSymbolicLink()) return true;
-    return false;
+    static const QByteArray icon = [] {
+        const FolderItemPtr resources = AppBundle::Resources();
+        if (!resources) return QByteArray();
+        QFile file(resources->Child(QStringLiteral("img_icon_frettleset.icns"))->NativePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            VizuModule_Log::LogError(
+                QStringLiteral("QMFrettleSet : The resource \"img_icon_frettleset.icns\" "
+                               "could not be read."));
+            return QByteArray();
+        }
+        return file.readAll();
+    }();
+    return icon;
 }
 
 } // namespace
@@ -62,8 +76,19 @@ void QMFrettleSet::ClearOpen()
     p_Open = false;
     if (const auto base = std::exchange(p_BaseAssignment, nullptr)) base->Destructor();
     p_RootFolder.reset();
+    p_Compatible = false;
+    ClearNewAssignment();
     ClearSelected();
+    for (const VizuDataObjPtr& value : GetDataValues())
+        if (const auto member = std::dynamic_pointer_cast<QMAssignment>(value)) member->Destructor();
     ClearData();
+}
+
+void QMFrettleSet::ClearCurrentAssignment()
+{
+    const auto current = GetCurrentAssignment();
+    if (!current) return;
+    VizuModule_WindowManager::ShowWindowAndNotify(current.get(), 101, false, true);
 }
 
 // ---- Queries --------------------------------------------------------------------------------
@@ -151,6 +176,11 @@ void QMFrettleSet::SetDirty()
     VizuModule_Log::LogInfo(QStringLiteral("QMFrettleSet.SetDirty : Marked Frettle Set as dirty."));
 }
 
+bool QMFrettleSet::IsCompatible()
+{
+    return p_Compatible;
+}
+
 bool QMFrettleSet::IsCurrentDirty()
 {
     const auto current = GetCurrentAssignment();
@@ -159,12 +189,13 @@ bool QMFrettleSet::IsCurrentDirty()
 
 // ---- Closing --------------------------------------------------------------------------------
 
-bool QMFrettleSet::SaveChanges(bool)
+bool QMFrettleSet::SaveChanges(bool force)
 {
-    if (!IsCurrentDirty()) return true;
-    // Refusing keeps the changes: nothing closes over them.
-    return NotBuiltYet(QStringLiteral("QMFrettleSet.SaveChanges"),
-                       QStringLiteral("Saving the changes of an assignment"));
+    const auto current = GetCurrentAssignment();
+    if (!current || !current->IsDirty()) return true;
+    if (!current->SaveChanges(force)) return false;
+    if (!current->IsLoaded()) return true;
+    return Save_Action();
 }
 
 bool QMFrettleSet::CancelClose()
@@ -187,6 +218,8 @@ bool QMFrettleSet::Close(bool force)
         VizuModule_Log::LogError(QStringLiteral("QMFrettleSet.Close : Failed to close Frettle Set."));
         return false;
     }
+    for (const VizuDataObjPtr& value : GetDataValues())
+        if (const auto member = std::dynamic_pointer_cast<QMAssignment>(value)) member->Close(false);
     Clear();
     TellSession(QStringLiteral("Closed current Frettle Set."));
     return true;
@@ -209,8 +242,10 @@ bool QMFrettleSet::OpenFolder(const FolderItemPtr& folder, bool showAlerts)
     if (IsOpen() && !Close(false)) return false;
     Clear();
     if (!OpenRootFolder(folder)) {
-        if (showAlerts && folder && !HasMemberFolders(folder->Child(QStringLiteral("Assignments"))))
-            VizuModule_Alert::AlertErrorKey(QStringLiteral("FrettleSet_Invalid"), true, QString(), QString());
+        if (showAlerts)
+            VizuModule_Alert::AlertErrorKey(IsCompatible() ? QStringLiteral("FrettleSet_Invalid")
+                                                           : QStringLiteral("FrettleSet_Incompatible"),
+                                            true, QString(), QString());
         return false;
     }
     if (const auto session = p_Session.lock()) session->AddRecentFrettleSet(GetName(), GetFolder());
@@ -220,71 +255,171 @@ bool QMFrettleSet::OpenFolder(const FolderItemPtr& folder, bool showAlerts)
 
 bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
 {
-    const QString method = QStringLiteral("QMFrettleSet.OpenRootFolder");
-    const auto opened = [&]() -> bool {
-        if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Frettle Set Root Folder"),
-                                                e_FolderItem_State::ReadWrite))
-            return false;
+    if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, folder, QStringLiteral("Frettle Set Root Folder"),
+                                            e_FolderItem_State::ReadWrite))
+        return false;
+    if (const auto base = std::exchange(p_BaseAssignment, nullptr)) {
+        VizuModule_Log::LogWarning(kOpenRoot + QStringLiteral(" : p_BaseAssignment is still set."));
+        base->Destructor();
+    }
+    if (std::exchange(p_RootFolder, nullptr))
+        VizuModule_Log::LogWarning(kOpenRoot + QStringLiteral(" : p_RootFolder is still set."));
+    p_Compatible = true;
+    p_RootFolder = folder;
+    const bool opened = [&]() -> bool {
         const FolderItemPtr assignments = folder->Child(QStringLiteral("Assignments"));
-        if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(assignments),
+        if (!VizuConstUtil_ValidObj::CheckIsValid(kOpenRoot, Variant(assignments),
                                                   QStringLiteral("Assignments Folder"), false))
             return false;
         const FolderItemPtr base = folder->Child(QStringLiteral("Base"));
-        if (!VizuModule_FolderItem::CheckFolder(method, base, QString(), e_FolderItem_State::Readable))
+        if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, base, QString(), e_FolderItem_State::Readable))
             return false;
-        // Members need their preference files, which are not read yet.
-        if (HasMemberFolders(assignments))
-            return NotBuiltYet(method, QStringLiteral("Opening a Frettle Set with members"));
         p_BaseAssignment = QMAssignment::New(p_Session.lock());
-        p_BaseAssignment->OpenAssignmentFolder(base, nullptr);
-        p_RootFolder = folder;
+        if (!p_BaseAssignment->OpenAssignmentFolder(base, nullptr, false)) return false;
+        // A set of another version is refused before anything of it is written.
+        p_Compatible = p_BaseAssignment->IsCompatible();
+        if (!p_Compatible) {
+            VizuModule_Log::LogError(kOpenRoot + QStringLiteral(" : Incompatible Frettle Set."));
+            return false;
+        }
+        const FolderItemPtr document = p_BaseAssignment->GetFolderItem(QStringLiteral("DocumentFile"));
+        if (!VizuModule_FolderItem::CheckFile(kOpenRoot, document, QString(), e_FolderItem_State::Readable))
+            return false;
+        p_BaseAssignment->SetPref(QStringLiteral("DocumentMD5"),
+                                  Variant(QString::fromLatin1(VizuModule_FolderItem::GetMD5(document))));
+        p_BaseAssignment->SavePrefs();
+        if (const QByteArray& icon = FrettleSetIcon(); !icon.isEmpty())
+            VizuModule_FolderItem::SetIcon(folder, Variant(IconFamily::FromData(icon)), false);
+        return OpenMembers(assignments);
+    }();
+    if (opened) {
         ClearSelected();
         p_Open = true;
         return true;
-    };
-    if (!opened()) ClearOpen();
-    return p_Open;
+    }
+    // The verdict stays so that the caller can choose its alert.
+    const bool compatible = p_Compatible;
+    ClearOpen();
+    p_Compatible = compatible;
+    return false;
+}
+
+bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)
+{
+    if (!assignments->Exists()) {
+        if (!assignments->CreateAsFolder()) {
+            VizuModule_Log::LogError(kOpenRoot + QStringLiteral(" : Couldn't create Assignments folder."));
+            return false;
+        }
+        VizuModule_Log::LogInfo(kOpenRoot + QStringLiteral(" : Created Assignments folder."));
+    }
+    for (const FolderItemPtr& item : assignments->Children()) {
+        if (!VizuConstUtil_ValidObj::CheckIsValid(kOpenRoot, Variant(item),
+                                                  QStringLiteral("Assignment Folder Child"), false))
+            continue;
+        // A link would make a folder outside the set a member, read and written as one.
+        if (item->IsSymbolicLink() || !item->IsVisible() ||
+            !VizuModule_FolderItem::CheckFolder(kOpenRoot, item, QString(), e_FolderItem_State::Readable))
+            continue;
+        const auto member = QMAssignment::New(p_Session.lock());
+        if (member->OpenAssignmentFolder(item, p_BaseAssignment, true)) AddData(member, true);
+        if (!Was_Added()) member->Destructor();
+        VizuTask::CheckThreadStop();
+    }
+    return true;
 }
 
 bool QMFrettleSet::Open_TaskCallback(const DictionaryPtr& data)
 {
     if (!data) return false;
     if (data->HasKey(QStringLiteral("FrettleSetFile")))
-        return NotBuiltYet(QStringLiteral("QMFrettleSet.OpenFile"),
-                           QStringLiteral("Opening a single-file Frettle Set"));
+        return OpenFile(data->Value(QStringLiteral("FrettleSetFile")).ToObjectAs<FolderItem>(), true);
     if (data->HasKey(QStringLiteral("FrettleSetFolder")))
         return OpenFolder(data->Value(QStringLiteral("FrettleSetFolder")).ToObjectAs<FolderItem>(), true);
     return false;
 }
 
-// ---- Task jobs not built yet ----------------------------------------------------------------
+// ---- Saving ---------------------------------------------------------------------------------
+
+void QMFrettleSet::Save(bool async)
+{
+    if (!CheckIsOpen()) {
+        if (const auto session = p_Session.lock())
+            session->NotifyAllListeners(QStringLiteral("Didn't Save FrettleSet"));
+        return;
+    }
+    VizuModule_Tasks::StartTask(
+        3, QStringLiteral("SavingFrettleSet"), std::make_shared<Dictionary>(),
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingFrettleSet"), false), async);
+}
 
 bool QMFrettleSet::Save_TaskCallback()
 {
-    return NotBuiltYet(QStringLiteral("QMFrettleSet.Save_TaskCallback"),
-                       QStringLiteral("Saving a Frettle Set"));
+    if (IsCurrentDirty() && !GetCurrentAssignment()->FrettleSetSave()) return false;
+    return Save_Action();
 }
 
-bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr&)
+bool QMFrettleSet::Save_Action()
 {
-    return NotBuiltYet(QStringLiteral("QMFrettleSet.ExportAssignmentPackage_TaskCallback"),
-                       QStringLiteral("Exporting assignment packages"));
+    const QString method = QStringLiteral("QMFrettleSet.Save_Action");
+    if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SaveFrettleSet"))) return false;
+    p_Saving = true;
+    bool saved = false;
+    try {
+        if (CheckIsOpen()) {
+            saved = true;
+            for (const VizuDataObjPtr& value : GetDataValues()) {
+                const auto member = std::dynamic_pointer_cast<QMAssignment>(value);
+                if (member && !member->SavePrefs()) {
+                    VizuModule_Log::LogError(method + QStringLiteral(" : Couldn't save preferences of ") +
+                                             member->GetName() + QStringLiteral("."));
+                    saved = false;
+                }
+            }
+            if (IsCurrentDirty()) {
+                VizuModule_Log::LogWarning(
+                    method + QStringLiteral(" : Current assignment is still dirty! Saving it now!"));
+                saved = GetCurrentAssignment()->FrettleSetSave() && saved;
+            }
+        }
+    } catch (const std::exception& error) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + QString::fromUtf8(error.what()));
+        saved = false;
+    }
+    p_Saving = false;
+    // Only a save that wrote everything makes the set clean.
+    if (saved)
+        p_Dirty = false;
+    else
+        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to save frettle set virtual volume."));
+    VizuConstUtil_Busy::SetFree(QStringLiteral("SaveFrettleSet"));
+    return saved;
 }
 
-bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr&)
+// ---- Data-set events --------------------------------------------------------------------------
+
+bool QMFrettleSet::Event_CancelAddData()
 {
-    return NotBuiltYet(QStringLiteral("QMFrettleSet.ImportAssignmentPackage_TaskCallback"),
-                       QStringLiteral("Importing an assignment package"));
+    if (!SaveChanges(false)) return true;
+    ClearCurrentAssignment();
+    return false;
 }
 
-bool QMFrettleSet::NewAssignment_TaskCallback(const DictionaryPtr&)
+bool QMFrettleSet::Event_CancelSaveData()
 {
-    return NotBuiltYet(QStringLiteral("QMFrettleSet.NewAssignment_TaskCallback"),
-                       QStringLiteral("Adding a new assignment"));
+    return Event_CancelAddData();
 }
 
-bool QMFrettleSet::RemoveAssignments_TaskCallback(const DictionaryPtr&)
+bool QMFrettleSet::Event_CancelSetData()
 {
-    return NotBuiltYet(QStringLiteral("QMFrettleSet.RemoveAssignments_TaskCallback"),
-                       QStringLiteral("Removing assignments"));
+    return !SaveChanges(false);
+}
+
+void QMFrettleSet::Event_SetCurrentDirty()
+{
+    VizuModule_Log::LogWarning(
+        QStringLiteral("QMFrettleSet.SetCurrentDirty : Someting called "
+                       "FrettleSet.SetCurrentDirty(), use Assignment.SetDirty() instead."));
+    const auto current = GetCurrentAssignment();
+    if (current && current->IsLoaded()) current->SetDirty();
 }

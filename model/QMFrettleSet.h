@@ -6,8 +6,11 @@
 #include "library/core/VizuInterfaces.h"
 #include "library/data/VizuMultiSelectDataSet.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QMAssignment;
 class QMSessionObj;
@@ -15,14 +18,10 @@ class QMSessionObj;
 // A Frettle Set: a ".qmts" folder with the Base assignment in "Base" and its
 // members in "Assignments"; the members are the items of this data set.
 //
-// This is its least form, which the Frettle Sets issue replaces. It opens a
-// set folder only while "Assignments" holds no member folder (reading the
-// members, the document digest, the icon and the version check need the
-// assignment's preference file), and its task jobs (open a single-file set,
-// save, export, import, new and remove members) log that they are not built
-// yet and fail. What it does build follows the set's own rules: the session's
-// change codes and notices on open and close, the recent list, the refusal to
-// close while the current member has unsaved changes, the dirty flag.
+// The operations live in five files: opening, closing and saving
+// (QMFrettleSet.cpp), the members (QMFrettleSet_Members.cpp), package export
+// (QMFrettleSet_Export.cpp), package import (QMFrettleSet_Import.cpp) and the
+// old single-file form (QMFrettleSet_File.cpp).
 //
 // Made by New(session, folder): construct, then Constructor.
 class QMFrettleSet : public VizuMultiSelectDataSet, public virtual VizuDestroyableObj
@@ -78,36 +77,92 @@ public:
     // shows window 1 and notifies "Opened Frettle Set". A folder that is not
     // a set gives the alert "FrettleSet_Invalid" when asked to show alerts.
     virtual bool OpenFolder(const FolderItemPtr& folder, bool showAlerts);
-    // True when closing, opening or changing members may go on: nothing of
-    // the current member is unsaved (saving a member is not built yet, so
-    // unsaved changes refuse).
+    // True when closing, opening or changing members may go on: the current
+    // member has nothing unsaved, or it was saved (with the set) or unloaded.
     virtual bool SaveChanges(bool force);
+    // The set's version verdict of the last open attempt.
+    virtual bool IsCompatible();
+    // Starts task 3; the dirty flag is cleared only by a save that succeeded.
+    virtual void Save(bool async);
+    virtual bool IsSaving() const { return p_Saving; }
+    // Hides the current member's preview window; the current member stays.
+    virtual void ClearCurrentAssignment();
+
+    // ---- Members (QMFrettleSet_Members.cpp) ----
+    // A new member folder with the Base's preferences, opened but not added.
+    virtual std::shared_ptr<QMAssignment> GetNewAssignment();
+    // The name made unique among the members' names, letter case aside.
+    virtual QString GetNextName(const QString& name);
+    virtual QStringList GetAssignmentNames();
+    virtual void NewAssignment();
+    virtual void RemoveAssignments(const std::vector<Variant>& ids);
+    virtual void SetCurrentAssignmentInfo(const QString& key, const QString& value);
+    virtual bool HasExported();
+    virtual bool HasSelectedExported();
+    virtual bool HasNonExportedSelection();
+    virtual bool HasSingleNonExportedSelection();
+    virtual bool HasNewAssignment() { return p_NewAssignment; }
+    virtual void ClearNewAssignment() { p_NewAssignment = false; }
+
+    // ---- Packages (QMFrettleSet_Export.cpp, QMFrettleSet_Import.cpp) ----
+    // Asks for the target folder and the options, then starts task 5.
+    virtual void ExportAssignmentPackage();
+    // Asks for the returned file, then starts task 7.
+    virtual void ImportAssignmentPackage();
+
+    // ---- The single-file form (QMFrettleSet_File.cpp) ----
+    // Converts the file into a set folder at its place and opens it.
+    virtual bool OpenFile(const FolderItemPtr& file, bool showAlerts);
 
     // ---- Task jobs ----
-    // Task 2: "FrettleSetFolder" opens the folder; "FrettleSetFile" (the
-    // single-file form) is not built yet.
+    // Task 2: "FrettleSetFile" converts and opens; "FrettleSetFolder" opens.
     virtual bool Open_TaskCallback(const DictionaryPtr& data);
-    // Tasks 3, 5, 7, 10 and 11: not built yet.
     virtual bool Save_TaskCallback();
     virtual bool ExportAssignmentPackage_TaskCallback(const DictionaryPtr& data);
     virtual bool ImportAssignmentPackage_TaskCallback(const DictionaryPtr& data);
     virtual bool NewAssignment_TaskCallback(const DictionaryPtr& data);
     virtual bool RemoveAssignments_TaskCallback(const DictionaryPtr& data);
 
+    // One plain file name from a name that came from outside: separators,
+    // NUL and control characters replaced, leading dots too; never empty.
+    static QString SafeFileName(const QString& name);
+    // Whether Alt, Control or Command is held now (read on the main thread);
+    // a test answers in its place (an empty function restores it).
+    static bool ModifierKeyHeld();
+    static void SetModifierKeysForTesting(std::function<bool()> held);
+
     std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
     void cp_Session(const std::shared_ptr<QMSessionObj>& session) { p_Session = session; }
 
 protected:
+    bool Event_CancelAddData() override;
+    bool Event_CancelSaveData() override;
+    bool Event_CancelSetData() override;
+    void Event_SetCurrentDirty() override;
+    bool Event_CancelRemoveMulti() override;
+    bool Event_CancelSelectMulti() override;
+    e_Result Event_RemoveData_Action(const Variant& id) override;
+    e_Result Event_RemoveMulti_Action(const std::vector<Variant>& ids) override;
+    void Event_SelectedMulti() override;
+
     std::shared_ptr<QMAssignment> p_BaseAssignment;
+    bool p_Compatible = false;
     bool p_Dirty = false;
+    bool p_NewAssignment = false;
     bool p_Open = false;
     FolderItemPtr p_RootFolder;
+    bool p_Saving = false;
     // The session owns the set, not the reverse.
     std::weak_ptr<QMSessionObj> p_Session;
 
 private:
     bool CheckIsOpen();
     bool OpenRootFolder(const FolderItemPtr& folder);
+    bool OpenMembers(const FolderItemPtr& assignments);
+    bool Save_Action();
+    e_Result RemoveAssignmentData(const Variant& id);
+    // Puts a member just made into the set, or deletes its folder.
+    bool AddNewMember(const std::shared_ptr<QMAssignment>& member);
     // Window 1 shown and the listeners told, after a change of the set.
     void TellSession(const QString& message);
 };

@@ -3,6 +3,7 @@
 #include "framework/Object.h"
 #include "framework/Variant.h"
 
+#include <cstdint>
 #include <QString>
 
 // What the model asks of the session that made it (an assignment, the Frettle
@@ -51,5 +52,37 @@ public:
     {
         (void)title;
         (void)folder;
+    }
+    // The folder a file dialog opens in for the key, and remembering the
+    // folder chosen; nil and nothing without a program.
+    virtual FolderItemPtr GetDialogInitialDirectory(const QString& key)
+    {
+        (void)key;
+        return {};
+    }
+    virtual void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder)
+    {
+        (void)key;
+        (void)folder;
+    }
+    // Puts the recipient's program, read-me and help documents (and, as the
+    // user prefers, the document and its PDF) into a package's staging
+    // folder; without a program nothing is added.
+    virtual void InstallResourceFiles(const FolderItemPtr& folder, bool forMac, bool forWin,
+                                      const FolderItemPtr& document, const FolderItemPtr& pdf)
+    {
+        (void)folder;
+        (void)forMac;
+        (void)forWin;
+        (void)document;
+        (void)pdf;
+    }
+    // The export-options dialog with its never-show key: 1 (OK, the options
+    // stored) or 2 (Cancel). Without a program the answer is Cancel.
+    virtual int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force)
+    {
+        (void)neverShowKey;
+        (void)force;
+        return 2;
     }
 };

@@ -7,6 +7,7 @@
 #include "library/core/VizuModule_Strings.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "model/QMModule_LoadInfo.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ void QMSpread::RegisterPageItem(const QMPageItemPtr& item)
 void QMSpread::AddPageItems(const QStringList& texts)
 {
     static const QString method = QStringLiteral("QMSpread.AddPageItems");
-    try {
+    VizuModule_Log::GuardXml(method, [&] {
         const XmlDocumentPtr document = XmlDocument::Create();
         document->SetPreserveWhitespace(true);
         for (const QString& text : texts) {
@@ -205,17 +206,7 @@ void QMSpread::AddPageItems(const QStringList& texts)
             }
             LoadChild(element, candidates.front(), false, nullptr);
         }
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 // ---- Picture ------------------------------------------------------------------------------

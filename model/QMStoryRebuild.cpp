@@ -1307,10 +1307,18 @@ void QMStoryRebuild::Commit()
         if (!final.rebuilt) continue;
         std::sort(final.lenders.begin(), final.lenders.end());
         final.lenders.erase(std::unique(final.lenders.begin(), final.lenders.end()), final.lenders.end());
+        // A range that keeps its run takes only what changed into the list it
+        // has: an edit in a long range costs what it changes.
+        const IDML_ContentsPtr& own =
+            final.firstShare ? p_Leaves[static_cast<std::size_t>(final.oldLeaf)].contents : nullptr;
+        if (own && final.run->GetContents() == own && own->TakeItemsOf(final.contents)) {
+            final.contents->Clear();
+            final.contents = own;
+        }
         for (const int32_t lender : final.lenders)
             if (const auto& from = p_Leaves[static_cast<std::size_t>(lender)].contents)
                 from->ShareSourcesWith(final.contents);
-        final.run->SetContents(final.contents);
+        if (final.run->GetContents() != final.contents) final.run->SetContents(final.contents);
     }
     // Lists first emptied, then filled: a run that moves has one parent at a time.
     if (p_StoryChildrenChanged)

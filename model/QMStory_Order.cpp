@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
 #include "model/QMStory.h"
@@ -53,7 +54,7 @@ int32_t QMStory::Compare(const std::shared_ptr<VizuComparableObj>& other)
     const auto story = std::dynamic_pointer_cast<QMStory>(other);
     if (!story) return -1;
     int32_t result = 0;
-    try {
+    VizuModule_Log::Guard(method, [&] {
         const QMStories::e_SortType sortType = QMStories::GetSortingType();
         if (sortType == QMStories::Alphabetical) result = Sign(SortText().compare(story->SortText()));
         // Only as far as the shorter list of spreads goes.
@@ -77,12 +78,6 @@ int32_t QMStory::Compare(const std::shared_ptr<VizuComparableObj>& other)
             result = position->Compare(story->GetPositionInTable());
         }
         if (result == 0) result = Sign(cp_ID().compare(story->cp_ID(), Qt::CaseSensitive));
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
     return result;
 }

@@ -12,6 +12,7 @@
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "model/QMCombStyleMemo.h"
 #include "model/QMCombStyles.h"
 #include "model/QMStory.h"
@@ -109,7 +110,7 @@ void QMStory::Populate_Document(const std::shared_ptr<IDML_Story>& story, const 
     MarkUnusable(document, true);
     p_FillLink.reset();
     p_FillValues.reset();
-    try {
+    VizuModule_Log::Guard(method, [&] {
         document->deleteAll();
         document->clearParagraphStyles();
         document->clearCharacterStyles();
@@ -205,13 +206,7 @@ void QMStory::Populate_Document(const std::shared_ptr<IDML_Story>& story, const 
         MarkUnusable(document, false);
         p_FillLink.reset();
         p_FillValues.reset();
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 void QMStory::Populate_DocumentContent(IDML_Global::e_IDML_ContentType type, const Variant& value,
@@ -232,7 +227,7 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
     if (!VizuConstUtil_Number::CheckPositiveNumber(method, document->getParagraphCount(),
                                                    QStringLiteral("Paragraph Count"), 1, -1))
         return;
-    try {
+    VizuModule_Log::Guard(method, [&] {
         const FTParagraphPtr paragraph = document->getParagraph(document->getParagraphCount() - 1);
         FormattedText* const control = document->parentControl();
         switch (type) {
@@ -327,13 +322,7 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
                                        QString::number(static_cast<int32_t>(type)));
             return;
         }
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, int32_t styleID,
@@ -415,7 +404,7 @@ void QMStory::SetupParagraph(const FTParagraphPtr& paragraph)
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Present(paragraph), QStringLiteral("FTParagraph"),
                                               true))
         return;
-    try {
+    VizuModule_Log::Guard(method, [&] {
         if (paragraph->getItemCount() >= 2) {
             VizuModule_Log::LogError(method + QStringLiteral(" : Paragraph already contains style runs."));
             return;
@@ -423,11 +412,5 @@ void QMStory::SetupParagraph(const FTParagraphPtr& paragraph)
         paragraph->clear();
         paragraph->setAfterSpace(0.0);
         paragraph->setBeforeSpace(0.0);
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }

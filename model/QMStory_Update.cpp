@@ -2,6 +2,7 @@
 // place: what the items do not change stays as it was read.
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "model/QMCombStyles.h"
 #include "model/QMStory.h"
 #include "model/QMStoryRebuild.h"
@@ -19,7 +20,8 @@ bool QMStory::Update(const CombStylesPtr& combStyles, const StylesPtr& styles)
                                     "from it."));
         return false;
     }
-    try {
+    bool updated = false;
+    VizuModule_Log::Guard(method, [&] {
         if (!p_FrettledIDMLStory)
             throw NilObjectException(method + QStringLiteral(" : Frettled Story Is nil."));
         const QList<QMStoryItemPtr> items = GetStoryItems(combStyles);
@@ -27,13 +29,7 @@ bool QMStory::Update(const CombStylesPtr& combStyles, const StylesPtr& styles)
         QMStoryRebuild rebuild(p_FrettledIDMLStory, combStyles, styles);
         rebuild.Plan(items);
         rebuild.Commit();
-        return true;
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return false;
+        updated = true;
+    });
+    return updated;
 }

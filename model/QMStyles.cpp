@@ -4,6 +4,7 @@
 #include "library/core/VizuModule_Strings.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "model/QMModule_LoadInfo.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool QMStyles::Event_AddXMLData(const XmlNode& element)
 void QMStyles::AddXMLObject(const XmlNode& element)
 {
     static const QString method = QStringLiteral("QMStyles.AddXMLObject");
-    try {
+    VizuModule_Log::GuardXml(method, [&] {
         if (NameIs(element, "RootParagraphStyleGroup") || NameIs(element, "ParagraphStyleGroup")) {
             for (const XmlNode& child : VizuConstUtil_XML::GetChildXMLNodes(
                      element,
@@ -47,17 +48,7 @@ void QMStyles::AddXMLObject(const XmlNode& element)
             AddStyleElement(element, QStringLiteral("[No Character Style]"),
                             QMModule_LoadInfo::g_DocumentDefaultCharacterStyle);
         }
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 void QMStyles::AddStyleElement(const XmlNode& element, const QString& defaultMarker, QString& defaultID)

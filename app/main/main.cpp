@@ -10,7 +10,7 @@
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "ui/QMProgramWindows.h"
+#include "ui/QMModule_Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     QMFolderType::Setup();
     IDML_Table::Register();
     IDML_Footnote::Register();
-    QMProgramWindows::Install();
+    QMModule_Windows::Setup();
 
     const QStringList items = LaunchItems(QApplication::arguments());
     QMSingleInstance instance(AppBundle::ProgramName().toLower() + QStringLiteral("-instance"));

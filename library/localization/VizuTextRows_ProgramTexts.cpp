@@ -14,7 +14,7 @@ constexpr VizuTextRow kProgramTexts[] = {
     {"#Text>>Action>>CopyStyle", "Copy%EOL%Style", "Stil%EOL%Kopieren"},
     {"#Text>>Action>>CreateFrettleSet", "Create%EOL%Frettle Set", "Frettle Set%EOL%Erstellen"},
     {"#Text>>Action>>EditAssignment", "Edit%EOL%%ASSIGNMENT%", "%ASSIGNMENT%%EOL%Bearbeiten"},
-    {"#Text>>Action>>EnableStyling", "Enable Styling", "Stile aktivieren"},
+    {"#Text>>Action>>EnableStyling", "Enable Styling", "Stilen aktivieren."},
     {"#Text>>Action>>ExportAssignment", "Export%EOL%%ASSIGNMENT%", "%ASSIGNMENT%%EOL%Exportieren"},
     {"#Text>>Action>>GenerateDocument", "Generate%EOL%Document", "Dokument%EOL%Erzeugen"},
     {"#Text>>Action>>ImportAssignment", "Import%EOL%%ASSIGNMENT%", "%ASSIGNMENT%%EOL%Importieren"},

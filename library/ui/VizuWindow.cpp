@@ -296,6 +296,11 @@ void VizuWindow::Event_EnableMenuItems()
     Guarded(QStringLiteral("Event_EnableMenuItems"), [&] {
         const MenuItemPtr bar = MenuBar();
         if (p_Setup && bar) UpdateMenuBar(bar);
+        // Then the focus control, which may enable the entries it serves.
+        QWidget* focus = QApplication::focusWidget();
+        if (bar && focus && focus != this && focus->window() == this &&
+            focus->metaObject()->indexOfMethod("callEnableMenuItems()") >= 0)
+            QMetaObject::invokeMethod(focus, "callEnableMenuItems", Qt::DirectConnection);
     });
 }
 

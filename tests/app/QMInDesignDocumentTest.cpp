@@ -7,6 +7,7 @@
 #include "LayoutInstallationsSupport.h"
 #include "library/core/VizuConstUtil_Language.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -150,6 +151,7 @@ TEST_F(InDesignDocumentTest, AnUnreadableFileIsNotReadable)
 
 TEST_F(InDesignDocumentTest, PackagesSavedAsDocumentsAreReadByTheirDesignmapVersion)
 {
+    if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml"))) GTEST_SKIP() << "no IDML samples here";
     struct Case
     {
         const char* sample;
@@ -180,6 +182,7 @@ TEST_F(InDesignDocumentTest, PackagesSavedAsDocumentsAreReadByTheirDesignmapVers
 // The list reads the same header for the version of the job.
 TEST_F(InDesignDocumentTest, TheListTakesPackagesOf75AsCS55AndRefuses151AsAnInvalidDocument)
 {
+    if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml"))) GTEST_SKIP() << "no IDML samples here";
     const QString cs55 = Install(QStringLiteral("Layouthost CS5.5"), QStringLiteral("7.5.3"));
     const auto list = ScannedList();
     ASSERT_TRUE(EntryOf(list, cs55));

@@ -268,7 +268,7 @@ TEST_F(LocalizedMenuBar, GermanTitlesAndShortcuts)
         {"FileMenu", "FileCloseWindow", "Fenster schließen", "Cmd+W", Keys(Qt::CTRL | Qt::Key_W)},
         {"FileMenu", "FileQuit", "Beenden", "Cmd+Q", Keys(Qt::CTRL | Qt::Key_Q)},
         {"AssignmentsMenu", "AssignmentsImport", "Zuordnung importieren...", "", Keys()},
-        {"EditMenu", "EditShowHiddenChars", "Unsichtbare Zeichen zeigen", "", Keys()},
+        {"EditMenu", "EditShowHiddenChars", "Zeigen unsichtbarer Text-Zeichen", "", Keys()},
         {"HelpMenu", "HelpAbout", "&Über Quillmate...", "", Keys()},
     });
 }

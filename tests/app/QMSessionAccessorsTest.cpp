@@ -48,13 +48,7 @@ TEST_F(SessionAccessors, ACurrentSpreadAddsItsTitleInBrackets)
 {
     const auto session = NewSession();
     const auto member = AddMember(session);
-    const QString spread = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
-<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
-<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
-</Spread>
-</idPkg:Spread>)");
-    ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{spread}));
+    ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kOnePageSpread}));
     member->cp_Spreads()->SelectCurrentByIdx(0);
     const QString spreadTitle = member->cp_Spreads()->GetCurrentSpreadTitle();
     ASSERT_FALSE(spreadTitle.isEmpty());

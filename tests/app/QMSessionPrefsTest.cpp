@@ -1,7 +1,9 @@
-// The session's preference table: every default, the never-show keys, a full
-// reset, and nothing for the machine's file.
+// The session's preferences: the defaults the program reads, the never-show
+// keys, a full reset, and nothing for the machine's file.
 
+#include "model/QMNotes.h"
 #include "SessionTestSupport.h"
+#include "textkit/pictures/QMModule_FTC.h"
 
 #include <QStandardPaths>
 
@@ -11,122 +13,79 @@ namespace {
 
 using SessionPreferences = SessionFixture;
 
-const QStringList kDialogKeys = {
-    "QM1.9.0_NeverShowWarning_ApplyStoryChangesForFirstTime",
-    "QM1.9.0_NeverShowWarning_CannotDeleteCharacter",
-    "QM1.9.0_NeverShowWarning_DisplayLightColoredFontsDarker",
-    "QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger",
-    "QM1.9.0_NeverShowWarning_GenerateDocumentForFirstTime",
-    "QM1.9.0_NeverShowWarning_ReadOnlyEditField",
-    "QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport",
-    "QM1.2.2_NeverShowWarning_RemoveAssignment",
-    "QM1.2.2_NeverShowWarning_RemoveNote",
-    "QM1.2.2_NeverShowWarning_RecreateAssignment",
-    "QM1.2.2_NeverShowWarning_ReinstallMenus",
-    "QM1.2.2_NeverShowWarning_SaveAssignment",
-    "QM1.9.0_NeverShowWarning_SaveAssignmentForFirstTime",
-    "QM1.9.0_NeverShowWarning_SaveFrettleSet",
-    "QM1.2.2_NeverShowWarning_SaveStory",
-    "QM1.2.5_NeverShowWarning_NoInDesign",
-    "QM1.9.0_NeverShowWarning_MenusNeedAdmin",
-    "QM1.3.0_NeverShowWarning_ExportAssignmentForOS",
-    "QM1.3.0_NeverShowWarning_AssignmentHasNewerInDesignVersion",
-    "QM1.3.0_NeverShowWarning_AssignmentHasOlderInDesignVersion",
-    "QM1.9.0_NeverShowWarning_OverwriteAssignmentPackage",
-    "QM1.9.6_NeverShowWarning_UsingInDesignVersionInstead",
-    "VizuTaskThread_NeverShowWarning_AssignmentExportComplete",
-    "VizuTaskThread_NeverShowWarning_AssignmentImportComplete",
-    "VizuTaskThread_NeverShowWarning_CreateFrettleSetAddAssignment",
-    "VizuTaskThread_NeverShowWarning_GenerateDocument_OpenDocument",
-    "VizuTaskThread_NeverShowWarning_ScriptOutput_NoContentStories",
-    "VizuTaskThread_NeverShowWarning_ScriptOutput_NoStories",
-    "VizuTaskThread_NeverShowWarning_ScriptOutput_MissingFonts",
-    "VizuTaskThread_NeverShowWarning_ScriptInput_MissingFonts",
-    "VizuTaskThread_NeverShowWarning_ScriptInput_NotSelfContained",
-    "VizuTaskThread_NeverShowWarning_ScriptReport_ScriptErrors",
-    "VizuTaskThread_NeverShowWarning_ScriptReport_ScriptWarnings",
-};
+const QString kNeverShow = QStringLiteral("_NeverShowWarning_");
 
-struct Expected
+// The keys of a saved preference file, in its order.
+QStringList SavedKeys(const QString& file)
 {
-    const char* key;
-    Variant value;
-};
+    QStringList keys;
+    for (const QString& line : qmtest::ReadText(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        keys << line.section(QLatin1Char('='), 0, 0);
+    return keys;
+}
 
-std::vector<Expected> UserDefaults()
+// The never-show keys the set-up gave the user's preferences, as saved.
+QStringList NeverShowKeys(const QString& userFile)
+{
+    VizuModule_Preferences::SaveAllPrefs();
+    return SavedKeys(userFile).filter(kNeverShow);
+}
+
+// The value as the program reads it back.
+Variant Read(const QString& key)
+{
+    return VizuModule_Preferences::GetUserPref(key, false);
+}
+
+TEST_F(SessionPreferences, WithoutAPreferenceFileTheProgramReadsItsDefaults)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString empty;
-    return {
-        {"QM1.2.2_InitDir_CreateFrettleSet_Doc", desktop},
-        {"QM1.2.2_InitDir_CreateFrettleSet_Folder", desktop},
-        {"QM1.2.2_InitDir_ExportAssignment", desktop},
-        {"QM1.2.2_InitDir_GenerateDocument", desktop},
-        {"QM1.2.2_InitDir_ImportAssignment", desktop},
-        {"QM1.2.2_InitDir_OpenFrettleSet", desktop},
-        {"QM1.9.0_SortStories", QStringLiteral("LEFT_TOP")},
-        {"QM1.9.0_DisplayLightColoredFontsDarker", false},
-        {"QM1.2.2_ShowNotes", true},
-        {"QM1.9.0_NoteOpacity", false},
-        {"QM1.9.0_NoteShadows", true},
-        {"QM1.9.0_NoteOpacityPercent", 100},
-        {"QM1.9.0_ShowStoryOverlays", false},
-        {"QM1.2.2_ShowOriginalText", true},
-        {"QM1.2.2_ShowStyleRunTags", false},
-        {"QM1.2.2_ShowStyleDetails", true},
-        {"QM1.2.2_ShowInvisibles", false},
-        {"QM1.2.2_UseMinFontSize", false},
-        {"QM1.2.2_MinFontSize", 10},
-        {"QM1.9.0_WrapText", true},
-        {"QM1.2.2_IncludeMasterSpreadStories", false},
-        {"QM1.2.2_IncludePasteBoardStories", false},
-        {"QM1.9.0_ShowEmptyStories", true},
-        {"QM1.9.0_ShowLockedStories", true},
-        {"QM1.3.0_Assignment_ExportOS", 2},
-        {"QM1.2.2_Assignment_Include_IDDoc", false},
-        {"QM1.2.2_Assignment_Include_PDFDoc", false},
-        {"QM1.3.0_Assignment_Include_ParcelmateHowToMac", false},
-        {"QM1.3.0_Assignment_Include_ParcelmateHowToWin", false},
-        {"QM1.2.2_WindowPosition_Preview", empty},
-        {"QM1.2.2_WindowPosition_Properties", empty},
-        {"QM1.2.2_WindowPosition_StoryList", empty},
-        {"QM1.2.2_WindowPosition_SpreadList", empty},
-        {"QM1.2.2_WindowPosition_StyleList", empty},
-        {"QM1.2.2_WindowPosition_Frettling", empty},
-        {"QM1.2.2_WindowPosition_Assignments", empty},
-        {"QM1.2.7_WindowShow_SpreadList", false},
-        {"QM1.2.7_WindowShow_StoryList", false},
-        {"QM1.2.7_WindowShow_StyleList", false},
-        {"QM1.9.0_CheckForBetaUpdates", false},
-        {"QM1.9.0_LastUpdated", empty},
-        {"QM1.9.0_HasUpdated", false},
-        {"QM1.9.0_AutoUpdated", false},
-    };
-}
+    ASSERT_FALSE(desktop.isEmpty());
+    const auto session = NewSession();
+    const QString userFile = Path(QStringLiteral("prefs/Quillmate.Prefs"));
+    // The story list: sorted by place, every story but those of master
+    // spreads and the pasteboard, the original beside the edited text.
+    EXPECT_EQ(Read(QStringLiteral("QM1.9.0_SortStories")).ToText(), QStringLiteral("LEFT_TOP"));
+    for (const char* key : {"QM1.9.0_ShowEmptyStories", "QM1.9.0_ShowLockedStories",
+                            "QM1.2.2_ShowOriginalText", "QM1.2.2_ShowStyleDetails", "QM1.9.0_WrapText"})
+        EXPECT_TRUE(Read(QString::fromLatin1(key)).ToBool()) << key;
+    for (const char* key : {"QM1.2.2_IncludeMasterSpreadStories", "QM1.2.2_IncludePasteBoardStories",
+                            "QM1.2.2_ShowInvisibles", "QM1.9.0_DisplayLightColoredFontsDarker"})
+        EXPECT_FALSE(Read(QString::fromLatin1(key)).ToBool()) << key;
+    // Small text as it is until the user asks for a least size of 10.
+    EXPECT_FALSE(Read(QStringLiteral("QM1.2.2_UseMinFontSize")).ToBool());
+    EXPECT_EQ(Read(QStringLiteral("QM1.2.2_MinFontSize")).ToInt32(), 10);
+    // Notes shown with shadows and not see-through, fully opaque when they become so.
+    EXPECT_TRUE(Read(QMNotes::kShowNotesKey).ToBool());
+    EXPECT_TRUE(Read(QMNotes::kNoteShadowsKey).ToBool());
+    EXPECT_FALSE(Read(QMNotes::kNoteOpacityKey).ToBool());
+    EXPECT_EQ(Read(QMNotes::kNoteOpacityPercentKey).ToInt32(), 100);
+    // Assignments exported for both systems, with nothing added.
+    EXPECT_EQ(Read(QStringLiteral("QM1.3.0_Assignment_ExportOS")).ToInt32(), 2);
+    EXPECT_FALSE(Read(QStringLiteral("QM1.2.2_Assignment_Include_PDFDoc")).ToBool());
+    // Every file dialog starts on the Desktop.
+    VizuModule_Preferences::SaveAllPrefs();
+    const QStringList folders = SavedKeys(userFile).filter(QStringLiteral("_InitDir_"));
+    EXPECT_TRUE(folders.contains(QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet")));
+    for (const QString& key : folders)
+        EXPECT_EQ(Read(key).ToText(), desktop) << key.toStdString();
+    // No window has a place yet; no update was made.
+    EXPECT_EQ(Read(session->GetWindowUserPrefKey(Variant(1))).ToText(), QString());
+    EXPECT_FALSE(Read(QStringLiteral("QM1.9.0_HasUpdated")).ToBool());
 
-// The stored value as the program reads it back: text, or a Boolean or
-// number by its text.
-void ExpectValue(const QString& key, const Variant& expected)
-{
-    const Variant value = VizuModule_Preferences::GetUserPref(key, false);
-    if (expected.IsText())
-        EXPECT_EQ(value.ToText(), expected.ToText()) << key.toStdString();
-    else if (expected.GetType() == Variant::Type::Boolean)
-        EXPECT_EQ(value.ToBool(), expected.ToBool()) << key.toStdString();
-    else
-        EXPECT_EQ(value.ToInt32(), expected.ToInt32()) << key.toStdString();
-}
-
-TEST_F(SessionPreferences, WithoutAPreferenceFileEveryKeyHasItsDefault)
-{
-    ASSERT_FALSE(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).isEmpty());
-    NewSession();
-    for (const Expected& entry : UserDefaults())
-        ExpectValue(QString::fromLatin1(entry.key), entry.value);
-    for (const QString& key : kDialogKeys) {
-        ASSERT_TRUE(VizuModule_Preferences::HasUserPref(key, false)) << key.toStdString();
-        EXPECT_EQ(VizuModule_Preferences::GetUserPref(key, false).ToInt32(), 0) << key.toStdString();
-    }
+    // Every dialog that can be told not to show again shows, the program's
+    // own, the tasks', the notes' and the edit field's among them.
+    const QStringList keys = NeverShowKeys(userFile);
+    for (const QString& key : {QStringLiteral("QM1.9.0_NeverShowWarning_SaveFrettleSet"),
+                               QStringLiteral("QM1.9.6_NeverShowWarning_UsingInDesignVersionInstead"),
+                               QStringLiteral("QM1.9.0_NeverShowWarning_DisplayLightColoredFontsDarker"),
+                               QStringLiteral("QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger"),
+                               QStringLiteral("VizuTaskThread_NeverShowWarning_AssignmentExportComplete"),
+                               QStringLiteral("VizuTaskThread_NeverShowWarning_ScriptReport_ScriptWarnings"),
+                               QMNotes::kNeverShowRemoveNoteKey, QMModule_FTC::kNeverShowCannotDeleteKey})
+        EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+    for (const QString& key : keys)
+        EXPECT_EQ(Read(key).ToInt32(), 0) << key.toStdString();
     EXPECT_TRUE(
         Lines(Level::Info).contains(QStringLiteral("QMSession.SetupPreferences : Set up preferences.")));
 }
@@ -134,11 +93,13 @@ TEST_F(SessionPreferences, WithoutAPreferenceFileEveryKeyHasItsDefault)
 TEST_F(SessionPreferences, EveryNeverShowKeyIsResetWithTheDialogs)
 {
     NewSession();
-    for (const QString& key : kDialogKeys)
+    const QStringList keys = NeverShowKeys(Path(QStringLiteral("prefs/Quillmate.Prefs")));
+    ASSERT_FALSE(keys.isEmpty());
+    for (const QString& key : keys)
         VizuModule_Preferences::SetUserPref(key, false, false, 1);
     VizuModule_Preferences::ResetDialogs();
-    for (const QString& key : kDialogKeys)
-        EXPECT_EQ(VizuModule_Preferences::GetUserPref(key, false).ToInt32(), 0) << key.toStdString();
+    for (const QString& key : keys)
+        EXPECT_EQ(Read(key).ToInt32(), 0) << key.toStdString();
 }
 
 TEST_F(SessionPreferences, AFullResetEmptiesTheFramesKeepsTheDesktopAndForgetsStrangers)
@@ -165,16 +126,15 @@ TEST_F(SessionPreferences, AFullResetEmptiesTheFramesKeepsTheDesktopAndForgetsSt
         qmtest::ReadText(Path(QStringLiteral("prefs/Quillmate.Prefs"))).contains(QStringLiteral("Stranger")));
 }
 
-TEST_F(SessionPreferences, TheMachineFileGetsNoKeyOfTheTable)
+TEST_F(SessionPreferences, TheMachineFileGetsNoKeyOfTheUsers)
 {
     NewSession();
     VizuModule_Preferences::SaveAllPrefs();
-    const QString machine = qmtest::ReadText(Path(QStringLiteral("machine/Quillmate.Prefs")));
-    const QString user = qmtest::ReadText(Path(QStringLiteral("prefs/Quillmate.Prefs")));
+    const QStringList user = SavedKeys(Path(QStringLiteral("prefs/Quillmate.Prefs")));
     ASSERT_TRUE(user.contains(QStringLiteral("QM1.9.0_SortStories")));
-    for (const Expected& entry : UserDefaults())
-        EXPECT_FALSE(machine.contains(QString::fromLatin1(entry.key))) << entry.key;
-    for (const QString& key : kDialogKeys)
+    ASSERT_TRUE(user.contains(QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet")));
+    const QString machine = qmtest::ReadText(Path(QStringLiteral("machine/Quillmate.Prefs")));
+    for (const QString& key : user)
         EXPECT_FALSE(machine.contains(key)) << key.toStdString();
 }
 

@@ -1,10 +1,13 @@
 // The session's start by stored preferences version and kind, the first-run
 // offer, and the start-up screen's calls with a recording pane.
 #include "app/QMApplication.h"
+#include "app/QMModule_WindowFactory.h"
 #include "app/QMTimer_Quit.h"
 #include "LayoutInstallationsSupport.h"
 #include "library/core/VizuModule_App.h"
 #include "library/ui/VizuModule_WindowManager.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -176,11 +179,14 @@ protected:
     {
         SessionFixture::SetUp();
         pane = std::make_shared<RecordingPane>();
-        QMSession::SetUIMakers([this] { return QMSession::StartupScreen{nullptr, pane}; }, {});
+        // The pane needs a window to live in; the session closes and deletes it.
+        QMModule_WindowFactory::SetStartupScreenMaker([this](const std::shared_ptr<QMSession>&, bool) {
+            return QMModule_WindowFactory::StartupScreen{new QWidget, pane};
+        });
     }
     void TearDown() override
     {
-        QMSession::SetUIMakers({}, {});
+        QMModule_WindowFactory::Clear();
         VizuModule_App::SetAppQuitting(false);
         SessionFixture::TearDown();
     }

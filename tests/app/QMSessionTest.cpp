@@ -118,8 +118,9 @@ TEST_F(SessionLife, ClosingIsRefusedOnlyForUnsavedChangesWhenNotQuitting)
     member->SetDirty();
     EXPECT_FALSE(session->CancelClose(true));
     EXPECT_TRUE(window.messages.isEmpty());
+    // The save the script chooses fails: the member was never loaded.
     EXPECT_TRUE(session->CancelClose(false));
-    EXPECT_EQ(window.messages, QStringList{"Cancel FrettleSet Close"});
+    EXPECT_EQ(window.messages, (QStringList{"Didn't Save Assignment", "Cancel FrettleSet Close"}));
     EXPECT_TRUE(session->HasChangedFor(1000));
     // The changes stay.
     EXPECT_TRUE(member->IsDirty());

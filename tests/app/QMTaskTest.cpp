@@ -15,13 +15,6 @@ using namespace sessiontest;
 
 namespace {
 
-const QString kSpread = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
-<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
-<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
-</Spread>
-</idPkg:Spread>)");
-
 class TaskDispatch : public SessionFixture
 {
 protected:
@@ -142,7 +135,7 @@ protected:
         ASSERT_TRUE(
             session->GetCurrentFrettleSet()->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
         member = AddMember(session);
-        ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kSpread}));
+        ASSERT_TRUE(member->cp_Spreads()->LoadArray(QStringList{kOnePageSpread}));
         ASSERT_EQ(member->cp_Spreads()->GetDataBound(), 0);
         for (const int code : {0, 1, 1000})
             session->SetChanged(code, false);
@@ -238,12 +231,19 @@ TEST_F(OpenTask, AFolderThatIsNoFrettleSetIsRefusedWithTheAlert)
     EXPECT_FALSE(QFile::exists(RecentFile()));
 }
 
-TEST_F(OpenTask, ASetWithMembersIsNotOpenedYet)
+TEST_F(OpenTask, ASetOpensWithItsMembersInTheirFoldersOrder)
 {
-    ASSERT_TRUE(OpenAndWait(MakeFrettleSet(QStringLiteral("Letters"), {QStringLiteral("a1b2c3d4e5")})));
-    EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Failed);
-    EXPECT_FALSE(session->GetCurrentFrettleSet()->IsOpen());
-    EXPECT_FALSE(LinesContaining(Level::Error, QStringLiteral("is not built yet")).isEmpty());
+    ASSERT_TRUE(OpenAndWait(
+        MakeFrettleSet(QStringLiteral("Letters"), {QStringLiteral("a1b2c3d4e5"), QStringLiteral("b1b2c3d4e5")})));
+    EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
+    const auto set = session->GetCurrentFrettleSet();
+    ASSERT_TRUE(set->IsOpen());
+    ASSERT_EQ(set->GetDataBound(), 1);
+    QStringList folders;
+    for (const int id : {0, 1})
+        folders << set->GetAssignmentByID(Variant(id))->GetFolder()->Name();
+    folders.sort();
+    EXPECT_EQ(folders, (QStringList{"a1b2c3d4e5", "b1b2c3d4e5"}));
     EXPECT_TRUE(dialogs.empty());
 }
 

@@ -7,7 +7,9 @@
 // menu bar as the session's user-interface set-up leaves it.
 
 #include "app/QMMenuBar.h"
+#include "app/QMModule_WindowFactory.h"
 #include "app/QMSession.h"
+#include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -24,6 +26,7 @@
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "tests/common/FileContents.h"
+#include "tests/common/IdmlPackages.h"
 
 #include <chrono>
 #include <functional>
@@ -97,6 +100,15 @@ private:
     QStringList* m_Journal;
 };
 
+// A spread file with one page, for an assignment's spreads.
+inline const QString kOnePageSpread =
+    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<idPkg:Spread xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="7.0">
+<Spread Self="ub6" PageCount="1" ItemTransform="1 0 0 1 0 0">
+<Page Self="ub7" Name="1" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396"/>
+</Spread>
+</idPkg:Spread>)");
+
 // The menu bar after the session's user-interface set-up: the built tree with
 // the insert-character group above "EditSep_HiddenChars".
 inline std::shared_ptr<QMMenuBar> MenuBarAsSetUp()
@@ -129,18 +141,32 @@ protected:
         VizuModule_FolderItem::g_TempFolder = FolderItem::FromPath(Path(QStringLiteral("temp")));
         VizuModule_FolderItem::g_AppResourcesFolder = FolderItem::FromPath(Path(QStringLiteral("resources")));
         VizuConstUtil_Busy::Setup();
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        qmtest::UseEnglishTextsQuietly();
         VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
                                                           const VizuGUIConstUtil_UI::DialogRequest& request) {
             const std::lock_guard lock(m_DialogLock);
             dialogs.push_back(request);
-            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
+            // A foreground start looks for a layout application; there is none here, and the search is given
+            // up.
+            const bool giveUp = request.textKey == QLatin1String("NoInDesignFound");
+            return VizuGUIConstUtil_UI::DialogAnswer{giveUp ? VizuConstUtil_Dialog::e_DialogResult::Alternate
+                                                            : VizuConstUtil_Dialog::e_DialogResult::OK,
+                                                     false, true};
         });
         MenuBarAsSetUp();
+        // The menus offer of this layer's tests: the library's message dialog
+        // with the offer's texts, answered by the dialog script (the program's
+        // own dialog is the window layer's).
+        QMModule_WindowFactory::SetMenusDialogRunner([] {
+            const auto answer = VizuGUIConstUtil_UI::ShowDialog(
+                450, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("InDesignMenusFirstTime"), true,
+                QStringLiteral("Yes"), QString(), QStringLiteral("No"));
+            return answer == VizuConstUtil_Dialog::e_DialogResult::OK ? 1 : 2;
+        });
+        // The export options as stored, confirmed: the dialog itself is the window layer's.
+        QMModule_WindowFactory::SetExportDialogRunner([](const std::shared_ptr<QMSession>&) {
+            return QMModule_WindowFactory::ExportAnswer{1, false};
+        });
     }
 
     void TearDown() override
@@ -153,6 +179,7 @@ protected:
         QMMenuBar::Release();
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuLocalizationAlert::SetPresenter({});
+        QMModule_WindowFactory::Clear();
         VizuLanguages::Clear();
         VizuModule_FolderItem::g_PrefsFolder.reset();
         VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
@@ -172,13 +199,30 @@ protected:
         return session;
     }
 
-    // "<sets>/<name>.qmts" with "Base" (and any member folders) inside.
+    // "<sets>/<name>.qmts" with "Base" (and any member folders) inside: the
+    // Base holds a small package, its document copy and preferences of a
+    // version the program opens; each member a copy of those preferences.
     FolderItemPtr MakeFrettleSet(const QString& name, const QStringList& members = {})
     {
         const QString folder = Path(QStringLiteral("sets/") + name + QStringLiteral(".qmts"));
-        QDir().mkpath(folder + QStringLiteral("/Base"));
-        for (const QString& member : members)
-            QDir().mkpath(folder + QStringLiteral("/Assignments/") + member);
+        const QString base = folder + QStringLiteral("/Base");
+        QDir().mkpath(base);
+        EXPECT_TRUE(qmtest::WriteSmallPackage(base + QStringLiteral("/Original.idml")));
+        WriteText(base + QStringLiteral("/Assignment.indd"), QStringLiteral("the document copy"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            const auto prefs = QMAssignment::New(nullptr);
+            EXPECT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
+            prefs->SetPref(QStringLiteral("QuillmateVersion"), Variant(QStringLiteral("1.9.0")));
+            EXPECT_TRUE(prefs->SavePrefs());
+            prefs->Destructor();
+        }
+        for (const QString& member : members) {
+            const QString memberFolder = folder + QStringLiteral("/Assignments/") + member;
+            QDir().mkpath(memberFolder);
+            QFile::copy(base + QStringLiteral("/Preferences.qmp"),
+                        memberFolder + QStringLiteral("/Preferences.qmp"));
+        }
         return FolderItem::FromPath(folder);
     }
 

@@ -10,6 +10,7 @@
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuLocalizationAlert.h"
 
 #include <memory>
 #include <QString>
@@ -25,6 +26,17 @@ inline void UseProgramLanguages(const QString& code)
     VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
     VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
     VizuLanguages::SetLanguage(code);
+}
+
+// The English text table alone, base and current, for dialog texts; no alert
+// window ever opens.
+inline void UseEnglishTextsQuietly()
+{
+    VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+    VizuLanguages::Setup();
+    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+    VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+    VizuLanguages::SetLanguage(QStringLiteral("en_US"));
 }
 
 // The localization's preferred language, its remembered one forgotten first.

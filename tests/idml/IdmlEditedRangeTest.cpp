@@ -127,11 +127,17 @@ Loaded Load(const QByteArray& bytes)
     return loaded;
 }
 
+// How the edited list reaches the range: as a new list, or taken into the
+// list the range has where it differs (as the story model gives a range
+// that keeps its run).
+enum class Given { NewList, TakenIn };
+
 // The edit a user makes, given to the range as the story model gives it: a
 // new list of the items, one or more of them changed, added or taken out.
 // Answers how many edits were made; repeated tells whether one of them gave
 // a line the text of another.
-int Edit(const std::shared_ptr<IDML_CharacterStyleRun>& range, LongRange& random, bool& repeated)
+int Edit(const std::shared_ptr<IDML_CharacterStyleRun>& range, LongRange& random, bool& repeated,
+         Given given = Given::NewList)
 {
     QList<IDML_ContentPtr> items;
     for (int32_t i = 0; i <= range->GetContentsBound(); ++i)
@@ -181,7 +187,7 @@ int Edit(const std::shared_ptr<IDML_CharacterStyleRun>& range, LongRange& random
     const auto list = IDML_Contents::New(nullptr);
     for (const auto& item : items)
         list->AddContent(item);
-    range->SetContents(list);
+    if (given == Given::NewList || !range->GetContents()->TakeItemsOf(list)) range->SetContents(list);
     return edits;
 }
 
@@ -204,14 +210,14 @@ struct Case
     bool plain = false;
 };
 
-Case RunSeed(quint32 seed, bool plain = false)
+Case RunSeed(quint32 seed, bool plain = false, Given given = Given::NewList)
 {
     LongRange random(seed, plain);
     Case result;
     result.input = random.Make();
     const Loaded loaded = Load(result.input);
     const auto range = loaded.story->GetStyleRun(0)->GetCharacterStyleRuns().first();
-    result.edits = Edit(range, random, result.repeated);
+    result.edits = Edit(range, random, result.repeated, given);
     result.edited = loaded.story->ToString();
     result.plain = plain;
     result.output = WriteBack(loaded);
@@ -275,4 +281,63 @@ TEST(IdmlEditedRange, ReadsBackAsEditedAndKeepsWhatTheEditDidNotReach)
         EXPECT_LE(edited.input.size() - head - tail, 400) << seed << "\n" << edited.input.toStdString();
     }
     EXPECT_GT(plain, 50);
+}
+
+// The changed stretch alone taken into the range's list writes the file the
+// new list writes, whatever the range holds.
+TEST(IdmlEditedRange, TakingOnlyWhatChangedWritesWhatANewListWrites)
+{
+    for (quint32 seed = 1; seed <= 2 * kCases; ++seed) {
+        const bool plain = seed > kCases;
+        const Case whole = RunSeed(seed, plain, Given::NewList);
+        const Case taken = RunSeed(seed, plain, Given::TakenIn);
+        EXPECT_EQ(taken.edited, whole.edited) << seed;
+        EXPECT_EQ(taken.output, whole.output) << seed << "\n" << whole.input.toStdString();
+    }
+}
+
+// A stretch of items replaced in place: nil items and empty text left out,
+// the parents following the items, a stretch outside the list refused.
+TEST(IdmlEditedRange, ReplacesAStretchOfItemsInPlace)
+{
+    const auto text = [](const char* value) {
+        return IDML_Content::New(CT::Text, Variant(QString::fromUtf8(value)));
+    };
+    struct Row
+    {
+        int32_t first;
+        int32_t count;
+        QList<const char*> added;
+        bool done;
+        QString after;
+    };
+    const Row rows[] = {
+        {1, 1, {"B"}, true, QStringLiteral("aBc")},
+        {0, 3, {}, true, QString()},
+        {3, 0, {"d", "e"}, true, QStringLiteral("acde")},
+        {1, 2, {"", nullptr, "X"}, true, QStringLiteral("aX")},
+        {2, 2, {"x"}, false, QStringLiteral("ac")},
+        {-1, 1, {"x"}, false, QStringLiteral("ac")},
+    };
+    for (const Row& row : rows) {
+        const auto list = IDML_Contents::New(nullptr);
+        const QList<IDML_ContentPtr> read{text("a"), IDML_Content::New(CT::ParagraphBreak, Variant(1100)),
+                                          text("c")};
+        // Held as read: the break between the texts keeps them apart.
+        for (const auto& item : read)
+            list->AddContent(item);
+        QList<IDML_ContentPtr> added;
+        for (const char* value : row.added)
+            added << (value ? text(value) : IDML_ContentPtr());
+        EXPECT_EQ(list->ReplaceContents(row.first, row.count, added), row.done) << row.first;
+        QString after;
+        for (int32_t i = 0; i <= list->GetBound(); ++i)
+            if (list->GetContentType(i) == CT::Text) after += list->GetContentValue(i).ToText();
+        EXPECT_EQ(after, row.after) << row.first;
+        for (int32_t i = 0; i <= list->GetBound(); ++i)
+            EXPECT_EQ(list->GetContent(i)->GetCurrentParent(), list) << row.first;
+        if (!row.done) continue;
+        for (int32_t i = row.first; i < row.first + row.count; ++i)
+            EXPECT_FALSE(read.at(i)->HasParent()) << row.first;
+    }
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -514,6 +515,8 @@ protected:
 // one, byte for byte.
 TEST_F(ExportOnAllCoresTest, PagesDrawnAtOnceAreThoseDrawnOneByOne)
 {
+    if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml")))
+        GTEST_SKIP() << "no interview sample here";
     ASSERT_TRUE(qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"),
                                               Path(QStringLiteral("long.indd")), 24));
     Run(QStringLiteral("var d = app.open(File(dir + \"long.indd\"), false);\n"

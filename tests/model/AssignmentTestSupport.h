@@ -43,9 +43,16 @@ public:
     }
     QString GetWindowName(const Variant& id) override { return QStringLiteral("Session") + id.ToText(); }
     void Quit() override { quit = true; }
+    int32_t ShowOptionalExportDialog(const QString& key, bool) override
+    {
+        exportKeys << key;
+        return exportAnswer;
+    }
     QStringList messages;
     QList<int> codes;
     bool quit = false;
+    QStringList exportKeys;
+    int32_t exportAnswer = 2;
 };
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes)

@@ -6,7 +6,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "ui/QMProgramWindows.h"
+#include "ui/QMModule_Windows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +37,7 @@ QString PrepareInstallation(bool withDocumentation)
     if (withDocumentation) QDir().mkpath(root + QStringLiteral("/Resources/Documentation"));
     QDir().mkpath(root + QStringLiteral("/apps"));
     qputenv("QM_APPLICATIONS_DIR", (root + QStringLiteral("/apps")).toLocal8Bit());
-    QMProgramWindows::Install();
+    QMModule_Windows::Setup();
     VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest& request) {
         std::fprintf(stderr, "dialog %s %s\n", qPrintable(request.textKey), qPrintable(request.message));
         // Without an installation the search is given up.

@@ -7,10 +7,12 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "ui/QMAssignmentsWindow.h"
-#include "ui/QMProgramWindows.h"
-#include "ui/QMStartupScreenStandIn.h"
+#include "ui/QMMacStartupScreen.h"
+#include "ui/QMModule_Windows.h"
+#include "ui/QMStartupScreenContainer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -25,23 +27,25 @@ protected:
         SessionFixture::SetUp();
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
         qmtest::SetupProgramLocalization();
-        QMProgramWindows::Install();
+        QMModule_Windows::Setup();
     }
     void TearDown() override
     {
         for (const auto& session : sessions)
             session->Destructor();
         sessions.clear();
-        QMSession::SetUIMakers({}, {});
+        QMModule_Windows::Takedown();
         qmtest::TakedownProgramLocalization();
         SessionFixture::TearDown();
     }
 
-    template <class W> static W* TopLevel(const QString& objectName)
+    // The start-up window the session made with itself (the About window has a session).
+    static QMMacStartupScreen* StartupWindow()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<W*>(widget); found && found->objectName() == objectName)
-                return found;
+            if (auto* screen = qobject_cast<QMMacStartupScreen*>(widget))
+                if (screen->GetScreenContainer() && !screen->GetScreenContainer()->GetSubject())
+                    return screen;
         return nullptr;
     }
 };
@@ -59,12 +63,12 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
         session->ShowStartupScreen(true);
         session->SetStartupScreenText(
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("LoadingPreferences"), false), false);
-        auto* screen = TopLevel<QMStartupScreenStandIn>(QStringLiteral("StartupScreen"));
+        auto* screen = StartupWindow();
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
-        EXPECT_EQ(screen->Text(), language == QLatin1String("en_US")
-                                      ? QStringLiteral("Loading Preferences...")
-                                      : QStringLiteral("Lädt Einstellungen..."));
+        EXPECT_EQ(screen->GetScreenContainer()->labLoad()->text(),
+                  language == QLatin1String("en_US") ? QStringLiteral("Loading Preferences...")
+                                                     : QStringLiteral("Lädt Einstellungen..."));
         windowtest::SaveWindowScreenshot(*screen, QStringLiteral("program_startup_screen_") + suffix);
         session->ShowStartupScreen(false);
         EXPECT_FALSE(screen->isVisible());
@@ -79,7 +83,7 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
         windowtest::SaveWindowScreenshot(*window, QStringLiteral("program_window1_") + suffix);
 
         WM::ShowWindowAndNotify(session.get(), 2000, true, true);
-        auto* about = qobject_cast<QMStartupScreenStandIn*>(WM::GetRegisteredWindow(session.get(), 2000));
+        auto* about = qobject_cast<QMMacStartupScreen*>(WM::GetRegisteredWindow(session.get(), 2000));
         ASSERT_NE(about, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
         windowtest::SaveWindowScreenshot(*about, QStringLiteral("program_about_") + suffix);

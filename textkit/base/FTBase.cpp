@@ -32,10 +32,16 @@ void FTBase::copy(FTBase& target) const
 
 void FTBase::getXMLTagData(const XmlNode& element)
 {
-    const QString text = requireControl().callXmlEncodeTag(*this);
+    const QString text = xmlTagText();
     if (text.isEmpty()) return;
     XmlNode target = element; // the same node: XmlNode is a handle
-    target.SetAttribute(QStringLiteral("tg"), QString::fromLatin1(text.toUtf8().toBase64()));
+    target.SetAttribute(QStringLiteral("tg"), text);
+}
+
+QString FTBase::xmlTagText()
+{
+    const QString text = requireControl().callXmlEncodeTag(*this);
+    return text.isEmpty() ? QString() : QString::fromLatin1(text.toUtf8().toBase64());
 }
 
 void FTBase::setParent(FormattedText* control)

@@ -41,6 +41,8 @@ public:
     // Writes the host's tag text, Base64 on one line, as the element's "tg"
     // attribute when the host gives one. FTException without a control.
     virtual void getXMLTagData(const XmlNode& element);
+    // The value getXMLTagData writes; empty when the host gives no tag.
+    QString xmlTagText();
     // Moves the object to the control and to the document it holds now.
     // FTException without a control.
     virtual void setParent(FormattedText* control);

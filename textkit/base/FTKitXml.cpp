@@ -1,9 +1,13 @@
 #include "FTKitXml.h"
 
 #include "framework/Variant.h"
+#include "framework/XmlStore.h"
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FTUtilities.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace FTKitXml {
 
@@ -31,6 +35,70 @@ std::optional<double> length(const XmlNode& element, const QString& name, const 
     return std::nullopt;
 }
 
+double number(const XmlAttributes& attributes, QLatin1StringView name)
+{
+    return number(attributes.Value(name));
+}
+
+int32_t integer(const XmlAttributes& attributes, QLatin1StringView name)
+{
+    return Variant::DoubleToInt32(number(attributes, name));
+}
+
+std::optional<double> length(const XmlAttributes& attributes, QLatin1StringView name, const QString& reader)
+{
+    const double value = number(attributes, name);
+    if (std::isfinite(value) && std::abs(value) <= maxLength) return value;
+    VizuModule_Log::LogError(QStringLiteral("%1 : The length \"%2\" is refused: %3")
+                                 .arg(reader, name, attributes.Get(name).left(40)));
+    return std::nullopt;
+}
+
+namespace {
+
+// The value's length when it is all ASCII; -1 otherwise.
+qsizetype AsciiLength(const char* value)
+{
+    qsizetype size = 0;
+    for (; value[size]; ++size)
+        if (static_cast<unsigned char>(value[size]) >= 0x80) return -1;
+    return size;
+}
+
+} // namespace
+
+bool boolean(const char* value)
+{
+    if (!value) return false;
+    if (AsciiLength(value) < 0) return FTUtilities::stringToBoolean(QString::fromUtf8(value));
+    return QLatin1StringView(value).compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
+}
+
+uint32_t colour(const char* value, uint32_t fallback)
+{
+    return value ? FTUtilities::stringToColor(QString::fromUtf8(value), fallback) : fallback;
+}
+
+double number(const char* value)
+{
+    if (!value) return 0.0;
+    const qsizetype size = AsciiLength(value);
+    if (size < 0) return Variant::TextToDouble(QString::fromUtf8(value));
+    return Variant::TextToDouble(std::string_view(value, static_cast<std::size_t>(size)));
+}
+
+QString text(const char* value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString base64Text(const char* value)
+{
+    const qsizetype size = value ? AsciiLength(value) : -1;
+    if (size < 0) return QString::fromUtf8(QByteArray::fromBase64(text(value).toLatin1()));
+    return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromRawData(value, size)));
+}
+
 XmlDocumentPtr parse(const QString& text)
 {
     const XmlDocumentPtr document = XmlDocument::Create();
@@ -41,6 +109,151 @@ XmlDocumentPtr parse(const QString& text)
 QString text(const XmlDocument& document)
 {
     return document.ToString();
+}
+
+} // namespace FTKitXml
+
+namespace FTKitXml {
+
+void Attributes::begin(const char* name)
+{
+    m_entries.append({name, m_values.size()});
+}
+
+void Attributes::add(const char* name, const QString& value)
+{
+    begin(name);
+    bool plain = true;
+    for (const QChar c : value)
+        if (c.unicode() == 0 || c.unicode() >= 0x80) plain = false;
+    if (plain) {
+        for (const QChar c : value)
+            m_values.append(static_cast<char>(c.unicode()));
+    } else {
+        // The tree cannot hold a NUL: it keeps the text around it.
+        for (const char c : value.toUtf8())
+            if (c != 0) m_values.append(c);
+    }
+    end();
+}
+
+void Attributes::add(const char* name, QByteArrayView value)
+{
+    begin(name);
+    m_values.append(value.data(), value.size());
+    end();
+}
+
+void Attributes::add(const char* name, qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    add(name, QByteArrayView(digits, result.ptr - digits));
+}
+
+void Attributes::addNumber(const char* name, double value)
+{
+    // Whole numbers below 100000 read the same either way (above, the
+    // shortest text takes an exponent).
+    if (value != 0.0 && std::trunc(value) == value && std::abs(value) < 100000.0) {
+        add(name, static_cast<qint64>(value));
+        return;
+    }
+    add(name, numberText(value));
+}
+
+void Attributes::addBase64(const char* name, const QString& text)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const QByteArray bytes = text.toUtf8();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    begin(name);
+    qsizetype at = 0;
+    for (; at + 3 <= size; at += 3) {
+        const uint32_t triple = (uint32_t{data[at]} << 16) | (uint32_t{data[at + 1]} << 8) | data[at + 2];
+        const char quad[4] = {kAlphabet[(triple >> 18) & 63], kAlphabet[(triple >> 12) & 63],
+                              kAlphabet[(triple >> 6) & 63], kAlphabet[triple & 63]};
+        m_values.append(quad, 4);
+    }
+    if (const qsizetype left = size - at; left > 0) {
+        const uint32_t triple = (uint32_t{data[at]} << 16) | (left > 1 ? uint32_t{data[at + 1]} << 8 : 0);
+        const char quad[4] = {kAlphabet[(triple >> 18) & 63], kAlphabet[(triple >> 12) & 63],
+                              left > 1 ? kAlphabet[(triple >> 6) & 63] : '=', '='};
+        m_values.append(quad, 4);
+    }
+    end();
+}
+
+void Attributes::setOn(const XmlNode& element) const
+{
+    XmlNode target = element;
+    for (qsizetype index = 0; index < size(); ++index)
+        target.SetAttribute(QString::fromLatin1(name(index)), QString::fromUtf8(value(index)));
+}
+
+Writer::Writer(QByteArray& out) : m_sink(std::make_unique<XmlSink>(out)) {}
+
+Writer::~Writer() = default;
+
+void Writer::startTag(const char* name, const Attributes& attributes)
+{
+    XmlSink& out = *m_sink;
+    out += '<';
+    out += name;
+    for (qsizetype index = 0; index < attributes.size(); ++index)
+        XmlWriter::WriteAttribute(out, attributes.name(index), attributes.value(index));
+}
+
+void Writer::emptyElement(const char* name, const Attributes& attributes)
+{
+    startTag(name, attributes);
+    // As a made document writes an element without children.
+    m_sink->append(" />", 3);
+}
+
+Writer& Writer::children()
+{
+    if (!m_children) m_children = std::make_unique<Writer>(m_childBytes);
+    return *m_children;
+}
+
+void Writer::element(const char* name, const Attributes& attributes)
+{
+    if (m_children) m_children->flush();
+    if (m_childBytes.isEmpty()) {
+        emptyElement(name, attributes);
+        return;
+    }
+    startTag(name, attributes);
+    XmlSink& out = *m_sink;
+    out += '>';
+    out.append(m_childBytes.constData(), static_cast<std::size_t>(m_childBytes.size()));
+    out += "</";
+    out += name;
+    out += '>';
+    m_childBytes.resize(0); // the room is kept for the next element
+}
+
+void Writer::childrenOf(const XmlNode& element)
+{
+    XmlNode parent = element;
+    while (const XmlNode child = parent.FirstChild()) {
+        const QByteArray bytes = child.ToUtf8();
+        m_sink->append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        parent.RemoveChild(child);
+    }
+}
+
+XmlDocument& Writer::scratch()
+{
+    if (!m_scratch) m_scratch = XmlDocument::Create();
+    return *m_scratch;
+}
+
+void Writer::flush()
+{
+    m_sink->Flush();
 }
 
 } // namespace FTKitXml

@@ -20,6 +20,8 @@ class FTCustom;
 class FTGraphics;
 class FTSpecialChar;
 class QDrag;
+class QMimeData;
+class QPrinter;
 class FTInsertionPointTimer;
 class FTUpdateTimer;
 
@@ -343,7 +345,9 @@ public:
     // True: the press goes on as a text press (always, no picture is ever
     // resized by its handles).
     virtual bool handlePictureResize(int32_t x, int32_t y);
-    // Drags the selection out of the control; nothing here yet (nil).
+    // Drags the selection out of the control (FormattedTextWidget_DragAndDrop.cpp):
+    // modal, with the selection's kit XML, its text and the control's source
+    // tag; nil when DragAndDrop is off or nothing is selected.
     virtual QDrag* handleContentDrag(int32_t x, int32_t y, bool flag);
     // The bars moved by 4 units a step, then MouseWheel; its answer.
     virtual bool callMouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
@@ -372,6 +376,127 @@ public:
     // screen, clipped to the visible part of the control; the control's bounds
     // when nothing is selected or no line shows a selected part.
     virtual void findSelectionRectangle(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
+
+    // ---- Formatting (FormattedTextWidget_Formatting.cpp) ------------------------------
+
+    // Each character command works on the selection (after the delete guard
+    // allowed it) or the word around the caret, as one undo step named after
+    // it, then TextChanged and a redraw. Nothing while read-only, and nothing
+    // with the caret outside a word. The switches turn the look on unless all
+    // of the text has it.
+    virtual void changeBoldStyle();
+    virtual void changeItalicStyle();
+    virtual void changeUnderlineStyle();
+    virtual void changeStrikeThrough();
+    virtual void changeSuperscript();
+    virtual void changeSubscript();
+    virtual void changePlainStyle();
+    virtual void changeFont(const QString& fontName);
+    virtual void changeSize(int32_t size);
+    virtual void changeTextColor(FTColor colour);
+    virtual void changeBackgroundColor();
+    virtual void changeBackgroundColor(FTColor colour);
+    virtual void changeMark();
+    virtual void changeMark(FTColor colour);
+    virtual void changeCharacterStyle(int32_t styleId);
+    // The selected paragraphs (or the caret's), one undo step; nothing while
+    // read-only.
+    virtual void changeLeftAlignment();
+    virtual void changeCenterAlignment();
+    virtual void changeRightAlignment();
+    virtual void changeLineSpacing(double spacing);
+    // After the delete guard allowed the selection.
+    virtual void changeParagraphBackgroundColor();
+    virtual void changeParagraphBackgroundColor(FTColor colour);
+    // Read-only or not; nothing for margins that leave no room. The undo step
+    // "Paragraph Margins" holds the paragraphs changed; none when none is.
+    virtual void changeParagraphMarigns(const FTParagraphPtr& paragraph, double firstIndent, double left,
+                                        double right, double before, double after);
+    virtual void changeParagraphMarigns(int32_t firstParagraph, int32_t lastParagraph, double firstIndent,
+                                        double left, double right, double before, double after);
+    virtual void changeMarginGuides(bool show);
+    // The document's answers over the selection, or at the caret.
+    int32_t selectionAlignment();
+    double selectionLineSpacing();
+    QString selectionFontName();
+    int32_t selectionFontSize();
+    FTColor selectionFontColor(bool& uniform);
+    FTColor selectionBackgroundColor(bool& uniform);
+    bool selectionBold(bool any);
+    bool selectionItalic(bool any);
+    bool selectionUnderline(bool any);
+    bool selectionStrikethrough(bool any);
+    bool selectionSubscript(bool any);
+    bool selectionSuperscript(bool any);
+    bool selectionMarked(bool any);
+
+    // ---- Clipboard and Edit menu (FormattedTextWidget_Clipboard.cpp) ------------------
+
+    // The program's own flavour (kit XML, UTF-8) and the drag's source tag.
+    static inline const QString kKitXmlMimeType = QStringLiteral("application/x-qm-ftcx");
+    static inline const QString kSourceTagMimeType = QStringLiteral("application/x-qm-ftcp");
+    // The selection's kit XML and text; nil without a selection.
+    QMimeData* makeSelectionData();
+    virtual void copySelected();
+    virtual void editCopyAction();
+    // Copies, then deletes what the guard allows ("Cut").
+    virtual void editCutAction();
+    virtual void editClearAction();
+    // Kit XML first, then text; anything else pastes nothing and leaves no
+    // record. One step "Paste".
+    virtual void editPasteAction();
+    // Errors are logged and end the step.
+    virtual void editUndoAction();
+    virtual void editRedoAction();
+    virtual bool isUndoActionAvailable() const;
+    virtual bool isRedoActionAvailable() const;
+    virtual bool isCutActionAvailable() const;
+    virtual bool isCopyActionAvailable() const;
+    // Kit XML or text on the clipboard, not read-only.
+    virtual bool isPasteActionAvailable() const;
+    virtual bool isClearActionAvailable() const;
+    // Two lines: key strokes and updates, each with its count, total and
+    // average seconds (0 without any).
+    QString getOptimizationData() const;
+    int32_t updateCallsTotal = 0;
+    double updateTimeTotal = 0.0; // microseconds
+    // Enables the available Edit entries of the menu model (one whose
+    // automatic enabling is off, as while the control has the focus, starts
+    // disabled), names Undo and Redo after their steps, then EnableMenuItems. The
+    // window runs it on its focus control before a menu opens or a shortcut acts.
+    Q_INVOKABLE virtual void callEnableMenuItems();
+    // The menu handlers, found by name; each answers True (handled).
+    Q_INVOKABLE bool _EditUndo_Action();
+    Q_INVOKABLE bool _EditRedo_Action();
+    Q_INVOKABLE bool _EditCut_Action();
+    Q_INVOKABLE bool _EditCopy_Action();
+    Q_INVOKABLE bool _EditPaste_Action();
+    // False when Clear failed (logged).
+    Q_INVOKABLE bool _EditClear_Action();
+
+    // ---- Drag and drop (FormattedTextWidget_DragAndDrop.cpp) --------------------------
+
+    // The selection's flavours with this control's source tag: the process,
+    // a number drawn once per run and the control's serial.
+    QMimeData* makeDragData();
+    QString dragSourceTag();
+    // A drop at the control point: this control's own drag moves the
+    // selection there (refused onto itself), anything else is inserted as a
+    // copy. Files the control does not read go to DropFolderItem. Only a
+    // drop that changed something leaves a record and raises TextChanged.
+    virtual void callDropObject(const QMimeData* item, int32_t action, int32_t x, int32_t y);
+    // False, nothing moved, when the guard keeps the range.
+    virtual bool handleMoveContent(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
+                                   const FTInsertionOffsetPtr& destination);
+    // Reads a ".txt" file (any case) in at the caret; false for any other.
+    virtual bool handleFolderDrop(const FolderItemPtr& file, const FTInsertionOffsetPtr& position);
+
+    // ---- Printing (FormattedTextWidget_Printing.cpp) ----------------------------------
+
+    // Pages firstPage to lastPage (from 1; a negative first: the printer's
+    // from and to pages; a negative last: to the end) laid out on the
+    // printer's printable area; view, page size and update state come back.
+    void print(const std::shared_ptr<QPrinter>& printer, int32_t firstPage, int32_t lastPage);
 
     // ---- Input methods ---------------------------------------------------------------
 
@@ -421,6 +546,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Redraws are held back while a drag hovers, and come back on refusal,
+    // on leaving and on the drop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // ---- The control's event handlers ------------------------------------------------
     virtual void Event_Close();
@@ -461,6 +592,8 @@ protected:
     void setVisibleCursorState(bool visible);
     // The pointer's shape over the control; none: the standard one.
     void setMouseCursor(std::optional<Qt::CursorShape> shape);
+    // Raises Open; a subclass settles its own settings first.
+    virtual void raiseOpen();
 
     FTInsertionOffsetPtr anchorLeft;
     FTInsertionOffsetPtr anchorOffset;
@@ -548,12 +681,23 @@ private:
     // update timer's next tick: lines broken again after typing, their
     // selection marks after a Shift key.
     void composeForKeys();
+    // Left and Right: the selection collapsed to its edge, or a character or
+    // word further.
+    void moveHorizontally(int32_t direction);
     // Up and Down: the selection collapsed, then a line or paragraph further.
     void moveVertically(int32_t direction);
     // The caret's rectangle in control pixels.
     QRect caretRectangle() const;
+    // -- Formatting steps --
+    using RangeChange = std::function<void(const FTInsertionOffset& from, const FTInsertionOffset& to)>;
+    void changeCharacters(const QString& name, const RangeChange& change);
+    void changeSwitch(const QString& name, bool (FTDocument::*query)(bool),
+                      void (FTDocument::*operation)(const FTInsertionOffset&, const FTInsertionOffset&,
+                                                    bool));
+    void changeParagraphs(const QString& name, const std::function<void(FTDocument&)>& change);
+    void changeParagraphColour(const std::optional<FTColor>& colour);
+    void runUndoStep(const QString& where, bool redo);
     // --
-    void raiseOpen();
     void releaseDisplayGraphics();
     // The Edit entries' automatic enabling in the order Undo, Redo, Cut,
     // Copy, Paste, Clear, on the menu model (entries it lacks are skipped).
@@ -589,6 +733,8 @@ private:
     bool m_locked = false;
     bool m_scrollToCaretFlag = false;
     FTKeyboard m_keyboard;
+    // Drawn at the first drag or drop; 0 before.
+    uint64_t m_dragSerial = 0;
     // -- Pointing --
     TickClock m_tickClock;
     // The press under way: whether the control took it (drags and the

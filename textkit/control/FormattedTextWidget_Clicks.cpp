@@ -4,6 +4,7 @@
 // double or triple click, a single click finished at the release.
 
 #include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-FTDocument& Document(const FTDocumentPtr& document, const char* where)
-{
-    return FTRequire(document, QStringLiteral("FormattedText.%1: the document").arg(QLatin1String(where)));
-}
+using FTControlRequire::Document;
 
 QStringList Point(int32_t x, int32_t y)
 {

@@ -4,6 +4,7 @@
 // selection and of everything.
 
 #include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTDocument.h"
@@ -23,11 +24,7 @@ namespace {
 constexpr int32_t kBackspace = 8;
 constexpr int32_t kDelete = 127;
 
-FTDocument& Document(const FTDocumentPtr& document, const char* method)
-{
-    return FTRequire(document, QStringLiteral("FormattedText.") + QLatin1String(method) +
-                                   QStringLiteral(": the document"));
-}
+using FTControlRequire::Document;
 
 // Character k (from 1) of the text is a word divider; none outside the text.
 bool IsDividerAt(const QString& text, int32_t k)

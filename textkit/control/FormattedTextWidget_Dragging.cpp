@@ -3,16 +3,14 @@
 // edge; the Shift-press that extends the selection at once; the wheel.
 
 #include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 
 namespace {
 
-FTDocument& Document(const FTDocumentPtr& document, const char* where)
-{
-    return FTRequire(document, QStringLiteral("FormattedText.%1: the document").arg(QLatin1String(where)));
-}
+using FTControlRequire::Document;
 
 // Same place and same side of it; none only matches none.
 bool Same(const FTInsertionOffsetPtr& a, const FTInsertionOffsetPtr& b)
@@ -125,11 +123,6 @@ bool FormattedTextWidget::handlePictureResize(int32_t x, int32_t y)
     // The document is never in resize mode (no handle is dragged), so every
     // press goes on as a text press.
     return true;
-}
-
-QDrag* FormattedTextWidget::handleContentDrag(int32_t, int32_t, bool)
-{
-    return nullptr;
 }
 
 // ---- The wheel --------------------------------------------------------------------------------

@@ -51,6 +51,62 @@ void SelectRange(FTDocument& document, const FTInsertionOffsetPtr& from, const F
     document.selectSegment(from, to);
 }
 
+// Shift+Option moves the caret's end of the selection to the place, the other
+// end staying; without a selection it selects from the caret.
+void MoveCaretEnd(FTDocument& document, const FTInsertionOffsetPtr& caret, const FTInsertionOffsetPtr& to)
+{
+    document.setInsertionPoint(to.get(), false);
+    if (document.isSelected(false)) {
+        FTInsertionOffsetPtr start;
+        FTInsertionOffsetPtr end;
+        document.getSelectionRange(start, end);
+        if (*caret == *start)
+            SelectRange(document, to, end);
+        else
+            SelectRange(document, start, to);
+    } else {
+        SelectRange(document, caret, to);
+    }
+    document.setAnchor();
+}
+
+// The word edge Shift+Option goes to from the caret. A step that would cross
+// the selection's other end goes from the caret alone.
+FTInsertionOffsetPtr WordEdge(FTDocument& document, const FTInsertionOffset& caret, bool forward)
+{
+    if (!document.isSelected(false)) return document.findWordBoundaryAtInsertion(forward, false);
+    FTInsertionOffsetPtr start;
+    FTInsertionOffsetPtr end;
+    document.getSelectionRange(start, end);
+    const FTInsertionOffsetPtr edge =
+        document.findWordBoundaryAtInsertion(forward, caret == (forward ? *start : *end));
+    if (forward ? *edge > *end : *edge < *start) return document.findWordBoundaryAtInsertion(forward, false);
+    return edge;
+}
+
+// The start of the caret's paragraph; the previous paragraph's when the caret
+// stands at the start already.
+FTInsertionOffsetPtr ParagraphStartAbove(const FTInsertionOffset& caret)
+{
+    FTInsertionOffsetPtr place = caret.clone();
+    if (place->offset == 0) place->paragraph = std::max(place->paragraph - 1, 0);
+    place->offset = 0;
+    return place;
+}
+
+// The end of the caret's paragraph; the next paragraph's when the caret stands
+// at the end already.
+FTInsertionOffsetPtr ParagraphEndBelow(const FTDocument& document, const FTInsertionOffset& caret)
+{
+    FTInsertionOffsetPtr place = caret.clone();
+    const FTParagraphPtr paragraph = document.getParagraph(place->paragraph);
+    if (paragraph && place->offset == paragraph->getLength())
+        place->paragraph = std::min(place->paragraph + 1, document.getParagraphCount() - 1);
+    const FTParagraphPtr target = document.getParagraph(place->paragraph);
+    place->offset = target ? target->getLength() : 0;
+    return place;
+}
+
 } // namespace
 
 // ---- Arrow keys ------------------------------------------------------------------------------
@@ -84,46 +140,35 @@ void FormattedTextWidget::finishArrowKey(bool shift)
 
 void FormattedTextWidget::handleLeftArrowKey()
 {
-    FTDocument& document = Document(getDoc());
-    const bool shift = m_keyboard.ShiftKey();
-    const bool option = isOptionKeyPressed();
-    if (shift && option) {
-        handleShiftOptionLeftArrowKey();
-    } else if (shift) {
-        document.addToSelection(-1);
-    } else if (document.isSelected(false)) {
-        FTInsertionOffsetPtr start;
-        FTInsertionOffsetPtr end;
-        document.getSelectionRange(start, end);
-        deselectAll();
-        document.setInsertionPoint(start.get(), false);
-    } else if (option) {
-        setInsertionPoint(document.findWordBoundaryAtInsertion(false, false).get(), false);
-    } else {
-        document.moveInsertionPoint(-1, true);
-    }
-    finishArrowKey(shift);
+    moveHorizontally(-1);
 }
 
 void FormattedTextWidget::handleRightArrowKey()
 {
+    moveHorizontally(1);
+}
+
+void FormattedTextWidget::moveHorizontally(int32_t direction)
+{
     FTDocument& document = Document(getDoc());
     const bool shift = m_keyboard.ShiftKey();
     const bool option = isOptionKeyPressed();
+    const bool forward = direction > 0;
     if (shift && option) {
-        handleShiftOptionRightArrowKey();
+        forward ? handleShiftOptionRightArrowKey() : handleShiftOptionLeftArrowKey();
     } else if (shift) {
-        document.addToSelection(1);
+        document.addToSelection(direction);
     } else if (document.isSelected(false)) {
         FTInsertionOffsetPtr start;
         FTInsertionOffsetPtr end;
         document.getSelectionRange(start, end);
         deselectAll();
-        document.setInsertionPoint(end.get(), true);
+        // Left goes to the selection's start, Right to its end.
+        document.setInsertionPoint(forward ? end.get() : start.get(), forward);
     } else if (option) {
-        setInsertionPoint(document.findWordBoundaryAtInsertion(true, false).get(), false);
+        setInsertionPoint(document.findWordBoundaryAtInsertion(forward, false).get(), false);
     } else {
-        document.moveInsertionPoint(1, true);
+        document.moveInsertionPoint(direction, true);
     }
     finishArrowKey(shift);
 }
@@ -163,19 +208,13 @@ void FormattedTextWidget::moveVertically(int32_t direction)
         document.setInsertionPoint(from ? from.get() : start.get(), true);
     }
     if (option) {
-        const FTInsertionOffsetPtr q = document.getInsertionOffset()->clone();
+        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
         if (down) {
-            const FTParagraphPtr paragraph = document.getParagraph(q->paragraph);
-            if (paragraph && q->offset == paragraph->getLength())
-                q->paragraph = std::min(q->paragraph + 1, document.getParagraphCount() - 1);
-            const FTParagraphPtr target = document.getParagraph(q->paragraph);
-            q->offset = target ? target->getLength() : 0;
+            const FTInsertionOffsetPtr q = ParagraphEndBelow(document, *caret);
             q->bias = false;
             setInsertionPoint(q.get(), true);
         } else {
-            if (q->offset == 0) q->paragraph = std::max(q->paragraph - 1, 0);
-            q->offset = 0;
-            setInsertionPoint(q.get(), false);
+            setInsertionPoint(ParagraphStartAbove(*caret).get(), false);
         }
     } else {
         const int32_t x = document.getInsertionPoint()->getCaretOffset(false);
@@ -198,93 +237,28 @@ void FormattedTextWidget::handleShiftOptionLeftArrowKey()
 {
     FTDocument& document = Document(getDoc());
     const FTInsertionOffsetPtr c = document.getInsertionOffset()->clone();
-    if (document.isSelected(false)) {
-        FTInsertionOffsetPtr start;
-        FTInsertionOffsetPtr end;
-        document.getSelectionRange(start, end);
-        FTInsertionOffsetPtr w = document.findWordBoundaryAtInsertion(false, *c == *end);
-        if (*w < *start) w = document.findWordBoundaryAtInsertion(false, false);
-        document.setInsertionPoint(w.get(), false);
-        if (*c == *start)
-            SelectRange(document, w, end);
-        else
-            SelectRange(document, start, w);
-    } else {
-        const FTInsertionOffsetPtr w = document.findWordBoundaryAtInsertion(false, false);
-        document.setInsertionPoint(w.get(), false);
-        SelectRange(document, c, w);
-    }
-    document.setAnchor();
+    MoveCaretEnd(document, c, WordEdge(document, *c, false));
 }
 
 void FormattedTextWidget::handleShiftOptionRightArrowKey()
 {
     FTDocument& document = Document(getDoc());
     const FTInsertionOffsetPtr c = document.getInsertionOffset()->clone();
-    if (document.isSelected(false)) {
-        FTInsertionOffsetPtr start;
-        FTInsertionOffsetPtr end;
-        document.getSelectionRange(start, end);
-        FTInsertionOffsetPtr w = document.findWordBoundaryAtInsertion(true, *c == *start);
-        if (*w > *end) w = document.findWordBoundaryAtInsertion(true, false);
-        document.setInsertionPoint(w.get(), false);
-        if (*c == *start)
-            SelectRange(document, w, end);
-        else
-            SelectRange(document, start, w);
-    } else {
-        const FTInsertionOffsetPtr w = document.findWordBoundaryAtInsertion(true, false);
-        document.setInsertionPoint(w.get(), false);
-        SelectRange(document, c, w);
-    }
-    document.setAnchor();
+    MoveCaretEnd(document, c, WordEdge(document, *c, true));
 }
 
 void FormattedTextWidget::handleShiftOptionUpArrowKey()
 {
     FTDocument& document = Document(getDoc());
     const FTInsertionOffsetPtr c = document.getInsertionOffset()->clone();
-    const FTInsertionOffsetPtr r = c->clone();
-    if (r->offset == 0) r->paragraph = std::max(r->paragraph - 1, 0);
-    r->offset = 0;
-    document.setInsertionPoint(r.get(), false);
-    if (document.isSelected(false)) {
-        FTInsertionOffsetPtr start;
-        FTInsertionOffsetPtr end;
-        document.getSelectionRange(start, end);
-        if (*c == *start)
-            SelectRange(document, r, end);
-        else
-            SelectRange(document, start, r);
-    } else {
-        SelectRange(document, c, r);
-    }
-    document.setAnchor();
+    MoveCaretEnd(document, c, ParagraphStartAbove(*c));
 }
 
 void FormattedTextWidget::handleShiftOptionDownArrowKey()
 {
     FTDocument& document = Document(getDoc());
     const FTInsertionOffsetPtr c = document.getInsertionOffset()->clone();
-    const FTInsertionOffsetPtr r = c->clone();
-    const FTParagraphPtr paragraph = document.getParagraph(r->paragraph);
-    if (paragraph && r->offset == paragraph->getLength())
-        r->paragraph = std::min(r->paragraph + 1, document.getParagraphCount() - 1);
-    const FTParagraphPtr target = document.getParagraph(r->paragraph);
-    r->offset = target ? target->getLength() : 0;
-    document.setInsertionPoint(r.get(), false);
-    if (document.isSelected(false)) {
-        FTInsertionOffsetPtr start;
-        FTInsertionOffsetPtr end;
-        document.getSelectionRange(start, end);
-        if (*c == *start)
-            SelectRange(document, r, end);
-        else
-            SelectRange(document, start, r);
-    } else {
-        SelectRange(document, c, r);
-    }
-    document.setAnchor();
+    MoveCaretEnd(document, c, ParagraphEndBelow(document, *c));
 }
 
 // ---- Home, End and the page keys -------------------------------------------------------------

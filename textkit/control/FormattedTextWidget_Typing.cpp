@@ -3,6 +3,7 @@
 // groups, a deferred redraw) and the direct insertions that redraw at once.
 
 #include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
 #include "idml/IDML_Global.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
@@ -13,21 +14,8 @@
 #include "textkit/runs/FTTab.h"
 #include "textkit/undo/FTCUndoManager.h"
 
-namespace {
-
-FTDocument& Document(const FTDocumentPtr& document, const char* method)
-{
-    return FTRequire(document, QStringLiteral("FormattedText.") + QLatin1String(method) +
-                                   QStringLiteral(": the document"));
-}
-
-FTCUndoManager& Undo(const std::shared_ptr<FTCUndoManager>& manager, const char* method)
-{
-    return FTRequire(manager, QStringLiteral("FormattedText.") + QLatin1String(method) +
-                                  QStringLiteral(": the undo manager"));
-}
-
-} // namespace
+using FTControlRequire::Document;
+using FTControlRequire::Undo;
 
 // ---- As typed --------------------------------------------------------------------------------
 

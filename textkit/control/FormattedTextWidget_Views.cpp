@@ -2,25 +2,13 @@
 // the content as a whole.
 
 #include "FormattedTextWidget.h"
+#include "FormattedTextWidget_Require.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/undo/FTCUndoManager.h"
 
-namespace {
-
-FTDocument& Document(const FTDocumentPtr& document, const char* method)
-{
-    return FTRequire(document, QStringLiteral("FormattedText.") + QLatin1String(method) +
-                                   QStringLiteral(": the document"));
-}
-
-FTCUndoManager& Undo(const std::shared_ptr<FTCUndoManager>& manager, const char* method)
-{
-    return FTRequire(manager, QStringLiteral("FormattedText.") + QLatin1String(method) +
-                                  QStringLiteral(": the undo manager"));
-}
-
-} // namespace
+using FTControlRequire::Document;
+using FTControlRequire::Undo;
 
 // ---- View modes ----------------------------------------------------------------------------
 

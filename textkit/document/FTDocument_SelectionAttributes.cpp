@@ -99,9 +99,19 @@ std::vector<std::shared_ptr<FTStyleRun>> FTDocument::examinedRuns(bool& fromSele
     const std::shared_ptr<FTSegment> segment = getSegment(start.get(), end.get());
     for (int32_t index = 0; index < segment->getNumberOfParagraphs(); ++index) {
         const FTParagraphPtr paragraph = segment->getParagraph(index);
+        // The segment cuts runs at the selection's ends and keeps an empty
+        // piece where a run ends at a cut: beside selected text no selected
+        // character has its look. A paragraph part with no text keeps its
+        // emptied run.
+        std::vector<std::shared_ptr<FTStyleRun>> parts;
+        bool hasText = false;
         for (int32_t item = 0; item < paragraph->getItemCount(); ++item)
-            if (auto run = std::dynamic_pointer_cast<FTStyleRun>(paragraph->getItem(item)))
-                runs.push_back(std::move(run));
+            if (auto run = std::dynamic_pointer_cast<FTStyleRun>(paragraph->getItem(item))) {
+                hasText = hasText || run->getLength() > 0;
+                parts.push_back(std::move(run));
+            }
+        for (auto& run : parts)
+            if (!hasText || run->getLength() > 0) runs.push_back(std::move(run));
     }
     return runs;
 }

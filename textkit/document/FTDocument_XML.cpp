@@ -19,6 +19,9 @@
 namespace {
 
 constexpr FTColor kWhite = 0xFFFFFF;
+// Where the paragraphs written as text go in the written tree: a processing
+// instruction no kit XML holds.
+constexpr const char* kParagraphsMark = "kit-paragraphs-here";
 
 QString Name(const char* name)
 {
@@ -53,12 +56,41 @@ QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool whol
     XmlDocumentPtr xml;
     XmlNode root;
     createXmlDocument(xml, root);
-    const XmlNode container = AppendElement(*xml, root, "Paragraphs");
-    for (const FTParagraphPtr& paragraph : source)
-        paragraph->getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
+    // The paragraphs, nearly all of the text, are written straight as text
+    // and take the place of a mark the tree writes where their element stands.
+    QByteArray paragraphs;
+    {
+        FTKitXml::Writer writer(paragraphs);
+        for (const FTParagraphPtr& paragraph : source)
+            paragraph->writeXML(writer);
+    }
+    XmlNode container = AppendElement(*xml, root, "Paragraphs");
+    const XmlNode mark =
+        container.AppendChild(xml->CreateProcessingInstruction(Name(kParagraphsMark), QString()));
     getXMLTagData(root);
     if (wholeDocument) Event_SaveXML(*xml, root);
-    return FTKitXml::text(*xml);
+    const QByteArray text = xml->ToBytes();
+    const QByteArray marked = QByteArrayLiteral("<Paragraphs><?") + kParagraphsMark + "?></Paragraphs>";
+    const qsizetype at = text.indexOf(marked);
+    if (at < 0) {
+        // The host changed the element around the mark: the tree writes the paragraphs.
+        container.RemoveChild(mark);
+        for (const FTParagraphPtr& paragraph : source)
+            paragraph->getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
+        return FTKitXml::text(*xml);
+    }
+    QByteArray out;
+    out.reserve(text.size() + paragraphs.size() + 32);
+    out.append(text.constData(), at);
+    if (paragraphs.isEmpty()) {
+        out.append("<Paragraphs />");
+    } else {
+        out.append("<Paragraphs>");
+        out.append(paragraphs);
+        out.append("</Paragraphs>");
+    }
+    out.append(text.constData() + at + marked.size(), text.size() - at - marked.size());
+    return QString::fromUtf8(out);
 }
 
 void FTDocument::createXmlDocument(XmlDocumentPtr& xml, XmlNode& root)
@@ -269,6 +301,9 @@ void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applyS
             *paragraph,
             static_cast<int32_t>(IDML_Global::StringToLineEnding(first.GetAttribute(Name("eol")))),
             FTKitXml::integer(first, Name("eol_style")));
+    } else if (QMModule_FTC::HasLineEnding(*paragraph)) {
+        // An element without a break stored none; the paragraph's own moves to the last.
+        QMModule_FTC::SetLineEnding(*paragraph, 0, -1);
     }
     setInsertionPoint(paragraph.get(), offset, false);
     for (size_t index = 1; index < elements.size(); ++index) {

@@ -18,7 +18,12 @@ class FTTab;
 class QImage;
 class RTFWriter;
 class XmlDocument;
+class XmlAttributes;
 class XmlNode;
+namespace FTKitXml {
+class Attributes;
+class Writer;
+} // namespace FTKitXml
 
 // One paragraph of the kit's document: its items in text order (style runs,
 // tabs, pictures and inline objects), its attribute record, its own tab
@@ -447,6 +452,8 @@ public:
     // Fills the element, made in the XML document, with the paragraph's
     // attributes, its items' elements and its host tag; the runs are merged first.
     void getXML(XmlDocument& document, const XmlNode& element);
+    // The same element written straight as text.
+    void writeXML(FTKitXml::Writer& writer);
     // Reads a whole paragraph into this new one: its attributes, tag, tab
     // stops and items (they take the place of the new paragraph's empty run).
     void addXmlNode(const XmlNode& element);
@@ -511,11 +518,14 @@ public:
     void audit() override;
 
 private:
+    // The element's attributes before the host tag, in their order; the
+    // runs are merged first.
+    void xmlAttributes(FTKitXml::Attributes& attributes);
     // Kit XML steps: the attributes "as" to "eol_style" and "ps"; the tab
     // stops of "ts" in place of every stop; the item of a child element
     // (none: refused or unknown, already reported).
-    void addXMLParagraphAttributes(const XmlNode& element);
-    void addXMLTabstops(const XmlNode& element);
+    void addXMLParagraphAttributes(const XmlAttributes& attributes);
+    void addXMLTabstops(const XmlAttributes& attributes);
     FTObjectPtr createXmlItem(const XmlNode& child);
 
     // The formatting families' walks: every item, or the items of the range

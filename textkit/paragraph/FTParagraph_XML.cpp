@@ -24,11 +24,6 @@ namespace {
 
 constexpr FTColor kNoBackground = 0xFFFFFF;
 
-QString Attribute(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 bool IsPictureClass(const FTObjectPtr& item)
 {
     return dynamic_cast<const FTPicture*>(item.get()) != nullptr;
@@ -36,30 +31,30 @@ bool IsPictureClass(const FTObjectPtr& item)
 
 // Missing, non-positive or unreadable spacing is single spacing, as the
 // setter corrects it: foreign XML must not make lines of no height.
-double LineSpacing(const XmlNode& element, const QString& reader)
+double LineSpacing(const XmlAttributes& attributes, const QString& reader)
 {
-    const double value = FTKitXml::number(element, QStringLiteral("ls"));
+    const double value = FTKitXml::number(attributes, QLatin1StringView("ls"));
     if (value > 0.0 && value <= FTKitXml::maxLineSpacing) return value;
     if (value > FTKitXml::maxLineSpacing)
         VizuModule_Log::LogError(QStringLiteral("%1 : The line spacing \"%2\" is refused.")
-                                     .arg(reader, element.GetAttribute(QStringLiteral("ls")).left(40)));
+                                     .arg(reader, attributes.Get(QLatin1StringView("ls")).left(40)));
     return 1.0;
 }
 
 // Whether the run read from the element keeps to the bounds: its text and
 // both of its sizes. A run beyond them is logged and left out.
-bool RunFits(const XmlNode& element, const FTStyleRun& run, const QString& reader)
+bool RunFits(const XmlAttributes& attributes, const FTStyleRun& run, const QString& reader)
 {
     if (run.getLength() > FTKitXml::maxRunText) {
         VizuModule_Log::LogError(
             QStringLiteral("%1 : A run of %2 characters is refused.").arg(reader).arg(run.getLength()));
         return false;
     }
-    for (const QString& name : {QStringLiteral("s"), QStringLiteral("os")}) {
-        const double size = FTKitXml::number(element, name);
+    for (const QLatin1StringView name : {QLatin1StringView("s"), QLatin1StringView("os")}) {
+        const double size = FTKitXml::number(attributes, name);
         if (std::isfinite(size) && size <= FTKitXml::maxFontSize) continue;
         VizuModule_Log::LogError(QStringLiteral("%1 : A run of size \"%2\" is refused.")
-                                     .arg(reader, element.GetAttribute(name).left(40)));
+                                     .arg(reader, attributes.Get(name).left(40)));
         return false;
     }
     return true;
@@ -69,79 +64,97 @@ bool RunFits(const XmlNode& element, const FTStyleRun& run, const QString& reade
 
 // ---- Writing ------------------------------------------------------------------------
 
-void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
+void FTParagraph::xmlAttributes(FTKitXml::Attributes& attributes)
 {
     // A paragraph's look alone (a copy without items) writes no item.
     if (!items.empty()) optimizeParagraph();
-    XmlNode target = element;
-    const auto set = [&target](const char* name, const QString& value) {
-        target.SetAttribute(Attribute(name), value);
-    };
-    const auto setUnlessZero = [&set](const char* name, double value) {
-        if (value != 0.0) set(name, FTKitXml::numberText(value));
+    const auto setUnlessZero = [&attributes](const char* name, double value) {
+        if (value != 0.0) attributes.addNumber(name, value);
     };
     setUnlessZero("as", pa.afterSpace);
     setUnlessZero("bs", pa.beforeSpace);
-    set("ls", FTKitXml::numberText(pa.lineSpacing));
-    set("a", QString::number(pa.alignment));
+    attributes.addNumber("ls", pa.lineSpacing);
+    attributes.add("a", qint64{pa.alignment});
     setUnlessZero("lm", pa.leftMargin);
     setUnlessZero("rm", pa.rightMargin);
-    if (pa.backgroundColor != kNoBackground) set("bc", FTUtilities::colorToString(pa.backgroundColor));
+    if (pa.backgroundColor != kNoBackground)
+        attributes.add("bc", FTUtilities::colorToString(pa.backgroundColor));
     setUnlessZero("fi", pa.firstIndent);
-    if (pa.pageBreak) set("pb", FTUtilities::booleanToString(true));
+    if (pa.pageBreak) attributes.add("pb", FTUtilities::booleanToString(true));
     if (QMModule_FTC::HasLineEnding(*this)) {
         const auto type = static_cast<IDML_Global::e_IDML_LineEndingType>(QMModule_FTC::GetLineEnding(*this));
-        set("eol", IDML_Global::LineEndingToString(type));
-        set("eol_style", QString::number(QMModule_FTC::GetLineEndingStyle(*this)));
+        attributes.add("eol", IDML_Global::LineEndingToString(type));
+        attributes.add("eol_style", qint64{QMModule_FTC::GetLineEndingStyle(*this)});
     }
     if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
-        set("ps", style->getStyleName());
+        attributes.add("ps", style->getStyleName());
     // The document's default stops merged in for layout are not the paragraph's own.
     QStringList entries;
     for (const FTTabStopPtr& stop : tabStops)
         if (!stop->isDefault())
             entries << QString::number(stop->getTabType()) + QLatin1Char(':') +
                            FTKitXml::numberText(stop->getTabStop());
-    if (!entries.isEmpty()) set("ts", entries.join(QLatin1Char(' ')));
+    if (!entries.isEmpty()) attributes.add("ts", entries.join(QLatin1Char(' ')));
+}
+
+void FTParagraph::getXML(XmlDocument& document, const XmlNode& element)
+{
+    FTKitXml::Attributes attributes;
+    xmlAttributes(attributes);
+    attributes.setOn(element);
     for (const FTObjectPtr& item : items)
         item->getXML(document, element);
     getXMLTagData(element);
 }
 
+void FTParagraph::writeXML(FTKitXml::Writer& writer)
+{
+    FTKitXml::Attributes attributes;
+    xmlAttributes(attributes);
+    // The items first, as the tree writes them, then the host tag: the
+    // host is asked in the same order either way.
+    FTKitXml::Writer& children = writer.children();
+    for (const FTObjectPtr& item : items)
+        item->writeXML(children);
+    if (const QString tag = xmlTagText(); !tag.isEmpty()) attributes.add("tg", tag);
+    writer.element("FTParagraph", attributes);
+}
+
 // ---- Reading ------------------------------------------------------------------------
 
-void FTParagraph::addXMLParagraphAttributes(const XmlNode& element)
+void FTParagraph::addXMLParagraphAttributes(const XmlAttributes& attributes)
 {
     const QString reader = QStringLiteral("FTParagraph.addXMLParagraphAttributes");
     const auto length = [&](const char* name, double& target) {
-        if (const auto value = FTKitXml::length(element, Attribute(name), reader)) target = *value;
+        if (const auto value = FTKitXml::length(attributes, QLatin1StringView(name), reader)) target = *value;
     };
+    const auto value = [&attributes](const char* name) { return attributes.Value(QLatin1StringView(name)); };
     length("as", pa.afterSpace);
     length("bs", pa.beforeSpace);
-    pa.lineSpacing = LineSpacing(element, reader);
-    setAlignment(FTKitXml::integer(element, QStringLiteral("a")));
+    pa.lineSpacing = LineSpacing(attributes, reader);
+    setAlignment(FTKitXml::integer(attributes, QLatin1StringView("a")));
     length("lm", pa.leftMargin);
     length("rm", pa.rightMargin);
     length("fi", pa.firstIndent);
-    if (const FTParagraphStylePtr style =
-            controlDocument().getParagraphStyle(element.GetAttribute(QStringLiteral("ps"))))
+    if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(FTKitXml::text(value("ps"))))
         pa.paragraphStyle = style->getId();
-    pa.backgroundColor =
-        FTUtilities::stringToColor(element.GetAttribute(QStringLiteral("bc")), kNoBackground);
-    pa.pageBreak = FTUtilities::stringToBoolean(element.GetAttribute(QStringLiteral("pb")));
-    const QString lineEnding = element.GetAttribute(QStringLiteral("eol"));
+    pa.backgroundColor = FTKitXml::colour(value("bc"), kNoBackground);
+    pa.pageBreak = FTKitXml::boolean(value("pb"));
+    const QString lineEnding = FTKitXml::text(value("eol"));
     if (!lineEnding.isEmpty())
         QMModule_FTC::SetLineEnding(*this, static_cast<int32_t>(IDML_Global::StringToLineEnding(lineEnding)),
-                                    FTKitXml::integer(element, QStringLiteral("eol_style")));
+                                    FTKitXml::integer(attributes, QLatin1StringView("eol_style")));
+    else if (QMModule_FTC::HasLineEnding(*this))
+        QMModule_FTC::SetLineEnding(*this, 0, -1);
     // The values went in directly; what was derived from the old ones goes.
     reset();
 }
 
-void FTParagraph::addXMLTabstops(const XmlNode& element)
+void FTParagraph::addXMLTabstops(const XmlAttributes& attributes)
 {
     tabStops.clear();
     addDefaultTabStops = true;
-    const QString value = element.GetAttribute(QStringLiteral("ts")).trimmed();
+    const QString value = attributes.Get(QLatin1StringView("ts")).trimmed();
     if (value.isEmpty()) return;
     const QString reader = QStringLiteral("FTParagraph.addXMLTabstops");
     // Each stop is an ordered insertion: a list without end would take the
@@ -173,12 +186,14 @@ FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
 {
     FormattedText& control = requireControl();
     if (child.NameIs(QLatin1StringView("FTStyleRun"))) {
-        auto run = std::make_shared<FTStyleRun>(&control, child, true);
+        const XmlAttributes attributes(child);
+        auto run = std::make_shared<FTStyleRun>(&control, attributes, true);
         // A paragraph's text holds no line end, whichever way the run arrives.
         run->removeLineEndings();
-        return RunFits(child, *run, QStringLiteral("FTParagraph.createXmlItem")) ? run : nullptr;
+        return RunFits(attributes, *run, QStringLiteral("FTParagraph.createXmlItem")) ? run : nullptr;
     }
-    if (child.NameIs(QLatin1StringView("FTTab"))) return std::make_shared<FTTab>(&control, child, true);
+    if (child.NameIs(QLatin1StringView("FTTab")))
+        return std::make_shared<FTTab>(&control, XmlAttributes(child), true);
     // A picture whose size or pixels are refused is left out; the picture logs why.
     if (child.NameIs(QLatin1StringView("FTPicture"))) return FTPicture::fromXML(&control, child, true);
     FTObjectPtr item = control.callXmlObjectCreate(child);
@@ -188,9 +203,10 @@ FTObjectPtr FTParagraph::createXmlItem(const XmlNode& child)
 
 void FTParagraph::addXmlNode(const XmlNode& element)
 {
-    addXMLParagraphAttributes(element);
-    requireControl().callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
-    addXMLTabstops(element);
+    const XmlAttributes attributes(element);
+    addXMLParagraphAttributes(attributes);
+    requireControl().callXmlDecodeTag(attributes.Get(QLatin1StringView("tg")), *this);
+    addXMLTabstops(attributes);
     std::vector<FTObjectPtr> read;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())
@@ -215,13 +231,14 @@ void FTParagraph::addXmlNode(const XmlNode& element)
 
 int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes)
 {
-    if (withAttributes) addXMLParagraphAttributes(element);
+    const XmlAttributes attributes(element);
+    if (withAttributes) addXMLParagraphAttributes(attributes);
     if (getLength() == 0) clearItems(-1);
     FormattedText& control = requireControl();
-    control.callXmlDecodeTag(element.GetAttribute(QStringLiteral("tg")), *this);
+    control.callXmlDecodeTag(attributes.Get(QLatin1StringView("tg")), *this);
     // The tab stops belong to the attributes: a paragraph that keeps its own
     // attributes keeps its own stops.
-    if (withAttributes) addXMLTabstops(element);
+    if (withAttributes) addXMLTabstops(attributes);
     std::vector<FTObjectPtr> inserted;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())

@@ -2,6 +2,7 @@
 
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
+#include "textkit/base/FTKitXml.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
@@ -69,26 +70,29 @@ FTObject::FTObject(FormattedText* control, bool newID) : FTBase(control)
     if (newID) id = FTUtilities::getNewID();
 }
 
-FTObject::FTObject(FormattedText* control, const XmlNode& element, bool newID) : FTObject(control, newID)
+FTObject::FTObject(FormattedText* control, const XmlNode& element, bool newID)
+    : FTObject(control, XmlAttributes(element), newID)
 {
-    readBaseXML(element);
 }
 
-void FTObject::readBaseXML(const XmlNode& element)
+FTObject::FTObject(FormattedText* control, const XmlAttributes& attributes, bool newID)
+    : FTObject(control, newID)
 {
-    // Every item reads these: its attributes are taken once.
-    const XmlAttributes attributes(element);
-    const auto attribute = [&attributes](const char* name) {
-        return attributes.Get(QLatin1StringView(name));
-    };
-    backgroundColor = FTUtilities::stringToColor(attribute("bc"), kWhite);
-    useBackgroundColorFlag = FTUtilities::stringToBoolean(attribute("bcd"));
-    markColor = FTUtilities::stringToColor(attribute("mc"), kWhite);
-    marked = FTUtilities::stringToBoolean(attribute("m"));
-    strikeThrough = FTUtilities::stringToBoolean(attribute("st"));
-    textColor = FTUtilities::stringToColor(attribute("tc"), 0);
-    underline = FTUtilities::stringToBoolean(attribute("u"));
-    requireControl().callXmlDecodeTag(attribute("tg"), *this);
+    readBaseXML(attributes);
+}
+
+void FTObject::readBaseXML(const XmlAttributes& attributes)
+{
+    // Most of these are absent: they are read without making texts.
+    const auto value = [&attributes](const char* name) { return attributes.Value(QLatin1StringView(name)); };
+    backgroundColor = FTKitXml::colour(value("bc"), kWhite);
+    useBackgroundColorFlag = FTKitXml::boolean(value("bcd"));
+    markColor = FTKitXml::colour(value("mc"), kWhite);
+    marked = FTKitXml::boolean(value("m"));
+    strikeThrough = FTKitXml::boolean(value("st"));
+    textColor = FTKitXml::colour(value("tc"), 0);
+    underline = FTKitXml::boolean(value("u"));
+    if (const char* tag = value("tg")) requireControl().callXmlDecodeTag(QString::fromUtf8(tag), *this);
 }
 
 FTBasePtr FTObject::clone() const
@@ -488,22 +492,37 @@ void FTObject::drawStrikethrough(FTGraphics& g, int32_t width, int32_t x, int32_
 
 void FTObject::getBaseXML(XmlDocument&, const XmlNode& element)
 {
-    XmlNode target = element;
+    FTKitXml::Attributes attributes;
+    baseXmlAttributes(attributes);
+    attributes.setOn(element);
+}
+
+void FTObject::baseXmlAttributes(FTKitXml::Attributes& attributes)
+{
+    const QString yes = FTUtilities::booleanToString(true);
     if (useBackgroundColorFlag) {
-        target.SetAttribute(QStringLiteral("bc"), FTUtilities::colorToString(backgroundColor));
-        target.SetAttribute(QStringLiteral("bcd"), FTUtilities::booleanToString(true));
+        attributes.add("bc", FTUtilities::colorToString(backgroundColor));
+        attributes.add("bcd", yes);
     }
     if (marked) {
-        target.SetAttribute(QStringLiteral("m"), FTUtilities::booleanToString(true));
-        target.SetAttribute(QStringLiteral("mc"), FTUtilities::colorToString(markColor));
+        attributes.add("m", yes);
+        attributes.add("mc", FTUtilities::colorToString(markColor));
     }
-    if (strikeThrough) target.SetAttribute(QStringLiteral("st"), FTUtilities::booleanToString(true));
-    if (textColor != 0) target.SetAttribute(QStringLiteral("tc"), FTUtilities::colorToString(textColor));
-    if (underline) target.SetAttribute(QStringLiteral("u"), FTUtilities::booleanToString(true));
-    getXMLTagData(target);
+    if (strikeThrough) attributes.add("st", yes);
+    if (textColor != 0) attributes.add("tc", FTUtilities::colorToString(textColor));
+    if (underline) attributes.add("u", yes);
+    if (const QString tag = xmlTagText(); !tag.isEmpty()) attributes.add("tg", tag);
 }
 
 void FTObject::getXML(XmlDocument&, const XmlNode&) {}
+
+void FTObject::writeXML(FTKitXml::Writer& writer)
+{
+    XmlDocument& scratch = writer.scratch();
+    const XmlNode parent = scratch.CreateElement(QStringLiteral("parent"));
+    getXML(scratch, parent);
+    writer.childrenOf(parent);
+}
 
 void FTObject::getRTF(RTFWriter& writer)
 {

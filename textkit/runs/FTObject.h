@@ -12,6 +12,10 @@ class FTGraphics;
 class MenuItem;
 class RTFWriter;
 class XmlDocument;
+namespace FTKitXml {
+class Attributes;
+class Writer;
+} // namespace FTKitXml
 
 // The base of every item a paragraph holds: style runs, tabs and inline
 // objects. It keeps the item's place in its paragraph (positions from 1) and
@@ -29,6 +33,8 @@ public:
     FTObject(FormattedText* control, bool newID);
     // The same, then the base item attributes of a kit XML item element.
     FTObject(FormattedText* control, const XmlNode& element, bool newID);
+    // The same of the element's attributes taken once.
+    FTObject(FormattedText* control, const XmlAttributes& attributes, bool newID);
 
     // The base answers the item itself (none when it is not held shared);
     // every item kind returns a new item of its own kind.
@@ -158,8 +164,13 @@ public:
 
     // The base attributes every item element carries, in their fixed order.
     void getBaseXML(XmlDocument& document, const XmlNode& element);
+    // The same attributes as name and value, for writing them straight as text.
+    void baseXmlAttributes(FTKitXml::Attributes& attributes);
     // Appends the item's element to the parent; nothing in the base.
     virtual void getXML(XmlDocument& document, const XmlNode& parent);
+    // Writes what getXML appends, straight as text: through getXML in a
+    // scratch tree unless the item writes itself.
+    virtual void writeXML(FTKitXml::Writer& writer);
     // The background colour when in force; runs and tabs write their own
     // group around it.
     virtual void getRTF(RTFWriter& writer);
@@ -206,7 +217,7 @@ protected:
     virtual double Event_Width(double /*scale*/, double /*xOffset*/) { return 0.0; }
 
 private:
-    void readBaseXML(const XmlNode& element);
+    void readBaseXML(const XmlAttributes& attributes);
 
     int32_t id = 0;
     int32_t startPosition = 0;

@@ -95,25 +95,29 @@ FTStyleRun::FTStyleRun(FormattedText* control, const QString& newText, bool newI
 }
 
 FTStyleRun::FTStyleRun(FormattedText* control, const XmlNode& element, bool newID)
-    : FTObject(control, element, newID)
+    : FTStyleRun(control, XmlAttributes(element), newID)
 {
-    const XmlAttributes attributes(element);
-    const auto attribute = [&attributes](const char* name) {
-        return attributes.Get(QLatin1StringView(name));
-    };
-    bold = FTUtilities::stringToBoolean(attribute("b"));
-    setFont(attribute("f"));
-    italic = FTUtilities::stringToBoolean(attribute("i"));
-    setFontSize(Truncated(Variant::TextToDouble(attribute("s"))));
-    originalFontSize = Variant::TextToDouble(attribute("os"));
-    characterStyle = Truncated(Variant::TextToDouble(attribute("cs")));
-    if (FTUtilities::stringToBoolean(attribute("sps")))
+}
+
+FTStyleRun::FTStyleRun(FormattedText* control, const XmlAttributes& attributes, bool newID)
+    : FTObject(control, attributes, newID)
+{
+    const auto value = [&attributes](const char* name) { return attributes.Value(QLatin1StringView(name)); };
+    bold = FTKitXml::boolean(value("b"));
+    setFont(FTKitXml::text(value("f")));
+    italic = FTKitXml::boolean(value("i"));
+    setFontSize(Truncated(FTKitXml::number(value("s"))));
+    originalFontSize = FTKitXml::number(value("os"));
+    characterStyle = Truncated(FTKitXml::number(value("cs")));
+    if (FTKitXml::boolean(value("sps")))
         scriptLevel = 1;
-    else if (FTUtilities::stringToBoolean(attribute("sbs")))
+    else if (FTKitXml::boolean(value("sbs")))
         scriptLevel = -1;
-    const QString stored = attribute("t");
-    const bool encoded = FTUtilities::stringToBoolean(attribute("te"));
-    setText(encoded ? QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1())) : stored, -1);
+    const char* stored = value("t");
+    if (FTKitXml::boolean(value("te")))
+        setText(FTKitXml::base64Text(stored), -1);
+    else
+        setText(FTKitXml::text(stored), -1);
 }
 
 FTBasePtr FTStyleRun::clone() const
@@ -646,7 +650,7 @@ QString FTStyleRun::findDifference(FTStyleRun& other)
 
 // ---- Output ------------------------------------------------------------------------
 
-void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
+template <typename Write> void FTStyleRun::forEachXmlPiece(const Write& write) const
 {
     // A text beyond what a reader takes of one run is written as several
     // runs of the same look (never parting a surrogate pair), which a reader
@@ -655,27 +659,48 @@ void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
     do {
         qsizetype size = std::min(text.size() - from, FTKitXml::maxRunText);
         if (from + size < text.size() && FTTextPositions::splitsSurrogatePair(text, from + size)) --size;
-        writeXmlElement(document, parent, text.mid(from, size));
+        write(from == 0 && size == text.size() ? text : text.mid(from, size));
         from += size;
     } while (from < text.size());
+}
+
+void FTStyleRun::getXML(XmlDocument& document, const XmlNode& parent)
+{
+    forEachXmlPiece([&](const QString& piece) { writeXmlElement(document, parent, piece); });
+}
+
+void FTStyleRun::writeXML(FTKitXml::Writer& writer)
+{
+    forEachXmlPiece([&](const QString& piece) {
+        FTKitXml::Attributes attributes;
+        xmlAttributes(attributes, piece);
+        writer.emptyElement("FTStyleRun", attributes);
+    });
 }
 
 void FTStyleRun::writeXmlElement(XmlDocument& document, const XmlNode& parent, const QString& piece)
 {
     XmlNode element = document.CreateElement(QStringLiteral("FTStyleRun"));
-    getBaseXML(document, element);
-    const QString yes = FTUtilities::booleanToString(true);
-    if (characterStyle != 0) element.SetAttribute(QStringLiteral("cs"), QString::number(characterStyle));
-    if (bold) element.SetAttribute(QStringLiteral("b"), yes);
-    if (italic) element.SetAttribute(QStringLiteral("i"), yes);
-    if (scriptLevel > 0) element.SetAttribute(QStringLiteral("sps"), yes);
-    if (scriptLevel < 0) element.SetAttribute(QStringLiteral("sbs"), yes);
-    element.SetAttribute(QStringLiteral("f"), font());
-    element.SetAttribute(QStringLiteral("s"), QString::number(fontSize()));
-    element.SetAttribute(QStringLiteral("os"), Variant::NumberToText(originalFontSize));
-    element.SetAttribute(QStringLiteral("te"), yes);
-    element.SetAttribute(QStringLiteral("t"), QString::fromLatin1(piece.toUtf8().toBase64()));
+    FTKitXml::Attributes attributes;
+    xmlAttributes(attributes, piece);
+    attributes.setOn(element);
     XmlNode(parent).AppendChild(element);
+}
+
+void FTStyleRun::xmlAttributes(FTKitXml::Attributes& attributes, const QString& piece)
+{
+    baseXmlAttributes(attributes);
+    const QByteArrayView yes("true");
+    if (characterStyle != 0) attributes.add("cs", qint64{characterStyle});
+    if (bold) attributes.add("b", yes);
+    if (italic) attributes.add("i", yes);
+    if (scriptLevel > 0) attributes.add("sps", yes);
+    if (scriptLevel < 0) attributes.add("sbs", yes);
+    attributes.add("f", font());
+    attributes.add("s", qint64{fontSize()});
+    attributes.addNumber("os", originalFontSize);
+    attributes.add("te", yes);
+    attributes.addBase64("t", piece);
 }
 
 void FTStyleRun::getRTF(RTFWriter& writer)

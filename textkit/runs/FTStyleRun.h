@@ -29,6 +29,8 @@ public:
     FTStyleRun(FormattedText* control, const QString& text, bool newID, int32_t length);
     // From a kit XML "FTStyleRun" element.
     FTStyleRun(FormattedText* control, const XmlNode& element, bool newID);
+    // The same of the element's attributes taken once.
+    FTStyleRun(FormattedText* control, const XmlAttributes& attributes, bool newID);
 
     // A copy with the same id, attributes, text and measured ascent and
     // height; it measures its widths again and starts without a tail cache.
@@ -129,6 +131,7 @@ public:
     // The run's element; a text longer than a reader takes of one run as
     // several elements of the same look.
     void getXML(XmlDocument& document, const XmlNode& parent) override;
+    void writeXML(FTKitXml::Writer& writer) override;
     // One group: the character style's name (when the document has it), the
     // run's attributes and its text.
     void getRTF(RTFWriter& writer) override;
@@ -157,6 +160,10 @@ protected:
 private:
     // One element with the run's attributes and the piece of its text.
     void writeXmlElement(XmlDocument& document, const XmlNode& parent, const QString& piece);
+    // The element's attributes for the piece of the text, in their order.
+    void xmlAttributes(FTKitXml::Attributes& attributes, const QString& piece);
+    // The pieces of the text, each written as one element.
+    template <typename Write> void forEachXmlPiece(const Write& write) const;
     // A measured range at a scale.
     struct WidthKey
     {

@@ -3,6 +3,7 @@
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Global.h"
+#include "textkit/base/FTKitXml.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
@@ -30,9 +31,15 @@ FTTab::FTTab(FormattedText* control, bool newID) : FTObject(control, newID)
     reset();
 }
 
-FTTab::FTTab(FormattedText* control, const XmlNode& element, bool newID) : FTObject(control, element, newID)
+FTTab::FTTab(FormattedText* control, const XmlNode& element, bool newID)
+    : FTTab(control, XmlAttributes(element), newID)
 {
-    const double style = Variant::TextToDouble(element.GetAttribute(QStringLiteral("style")));
+}
+
+FTTab::FTTab(FormattedText* control, const XmlAttributes& attributes, bool newID)
+    : FTObject(control, attributes, newID)
+{
+    const double style = FTKitXml::number(attributes.Value(QLatin1StringView("style")));
     QMModule_FTC::SetStyleID(*this, Truncated(style));
     reset();
 }
@@ -64,9 +71,23 @@ QString FTTab::getText(int32_t, int32_t) const
 void FTTab::getXML(XmlDocument& document, const XmlNode& parent)
 {
     XmlNode element = document.CreateElement(QStringLiteral("FTTab"));
-    getBaseXML(document, element);
-    element.SetAttribute(QStringLiteral("style"), QString::number(QMModule_FTC::GetStyleID(*this)));
+    FTKitXml::Attributes attributes;
+    xmlAttributes(attributes);
+    attributes.setOn(element);
     XmlNode(parent).AppendChild(element);
+}
+
+void FTTab::writeXML(FTKitXml::Writer& writer)
+{
+    FTKitXml::Attributes attributes;
+    xmlAttributes(attributes);
+    writer.emptyElement("FTTab", attributes);
+}
+
+void FTTab::xmlAttributes(FTKitXml::Attributes& attributes)
+{
+    baseXmlAttributes(attributes);
+    attributes.add("style", qint64{QMModule_FTC::GetStyleID(*this)});
 }
 
 void FTTab::getRTF(RTFWriter& writer)

@@ -16,6 +16,8 @@ public:
     FTTab(FormattedText* control, bool newID);
     // From a kit XML "FTTab" element: the base attributes and "style".
     FTTab(FormattedText* control, const XmlNode& element, bool newID);
+    // The same of the element's attributes taken once.
+    FTTab(FormattedText* control, const XmlAttributes& attributes, bool newID);
 
     // The tab character.
     static QString tabCharacter();
@@ -35,6 +37,7 @@ public:
     QString getText(int32_t from, int32_t to) const override;
 
     void getXML(XmlDocument& document, const XmlNode& parent) override;
+    void writeXML(FTKitXml::Writer& writer) override;
     // One group: the base attributes and the tab character.
     void getRTF(RTFWriter& writer) override;
     using FTObject::getRTF;
@@ -51,5 +54,7 @@ protected:
     double Event_Width(double scale, double xOffset) override;
 
 private:
+    void xmlAttributes(FTKitXml::Attributes& attributes);
+
     double tabPosition = 0.0;
 };

@@ -42,10 +42,14 @@ void FTCUndoMove::undo()
 {
     FTDocument& document = requireDoc();
     Steps::deselectAll(document);
-    ParagraphAt(document, selectStart).setParagraphAttributes(selectStartPa);
+    ParagraphAt(document, selectStart).setParagraphAttributes(destinationPa.value_or(selectStartPa));
     ParagraphAt(document, selectEnd).setParagraphAttributes(selectEndPa);
     Steps::selectSegment(document, &selectStart, &selectEnd);
     Steps::deleteSelected(document);
+    if (!destinationLook.isEmpty()) {
+        document.setInsertionPoint(&selectStart, false);
+        document.insertXmlString(destinationLook, false, false);
+    }
     settle(document);
     document.setInsertionPoint(&*startPosition, false);
     kept.insertXmlString(document, content, true, false);

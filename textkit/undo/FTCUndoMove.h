@@ -4,6 +4,8 @@
 #include "textkit/undo/FTCUndoBase.h"
 #include "textkit/undo/FTCUndoKeptObjects.h"
 
+#include <optional>
+
 // A selection dragged to another place in the same control, as one undo
 // step named "Move". Made after the move with where the range began, the
 // moved content at its new place, its kit XML from before the move and the
@@ -26,6 +28,13 @@ public:
     // Attributes of the paragraphs at the new place's ends, after the move.
     FTUtilities::ParagraphAttributes selectEndPa;
     FTUtilities::ParagraphAttributes selectStartPa;
+    // Those of the paragraph the content went into, from before it went in
+    // (content of several paragraphs dropped at a paragraph's start gives it
+    // its own): what undo leaves there. Without them undo leaves selectStartPa.
+    std::optional<FTUtilities::ParagraphAttributes> destinationPa;
+    // The kit XML of the empty range at the new place before the content went
+    // in: the look typing took there, which undo leaves there again.
+    QString destinationLook;
 
 private:
     // The spelling marks and the composition of the control's document

@@ -3,6 +3,7 @@
 #include "framework/SysLog.h"
 #include "library/core/VizuNotifyLog.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "tests/common/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -492,6 +493,53 @@ TEST_F(VizuLogFile, XmlExceptionsHaveTheirOwnForms)
               QStringLiteral("VizuConstUtil_XML.GetAttributeValue ~ XML Exception [#3, bad tag]."));
     EXPECT_EQ(lines[1].message,
               QStringLiteral("VizuConstUtil_XML.GetAttributeValue ~ XML Dom Exception [#-2, no node]."));
+}
+
+TEST_F(VizuLogFile, TheGuardsLogWhatTheyCatchAndLetTheEndsThrough)
+{
+    SetUpLog();
+    const QString m = QStringLiteral("QMStory.Compare");
+    struct Case
+    {
+        std::function<void()> raise;
+        QString plain; // the line under Guard
+        QString xml;   // the line under GuardXml
+    };
+    const Case cases[] = {
+        {[] { throw NilObjectException(QStringLiteral("nil"), 3); }, m + " ~ NilObjectException [#3, nil].",
+         m + " ~ NilObjectException [#3, nil]."},
+        {[] { throw XmlException(QStringLiteral("bad tag"), 4); }, m + " ~ RunTimeException [#4, bad tag].",
+         m + " ~ XML Exception [#4, bad tag]."},
+        {[] { throw XmlDomException(QStringLiteral("no node"), 5); },
+         m + " ~ RunTimeException [#5, no node].", m + " ~ XML Dom Exception [#5, no node]."},
+    };
+    for (const Case& c : cases) {
+        for (const bool xml : {false, true}) {
+            QFile::resize(m_path, 0);
+            bool after = false;
+            const auto work = [&] {
+                c.raise();
+                after = true;
+            };
+            xml ? Log::GuardXml(m, work) : Log::Guard(m, work);
+            EXPECT_FALSE(after);
+            const auto lines = ParseLines(m_path);
+            ASSERT_GE(lines.size(), 1u);
+            EXPECT_EQ(lines[0].message, xml ? c.xml : c.plain);
+        }
+    }
+    // Work that ends well logs nothing.
+    QFile::resize(m_path, 0);
+    bool done = false;
+    Log::GuardXml(m, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(ParseLines(m_path).empty());
+    // The end of the program or of a thread is not the guards' to handle.
+    EXPECT_THROW(Log::Guard(m, [] { throw EndException(); }), EndException);
+    EXPECT_THROW(Log::GuardXml(m, [] { throw EndException(); }), EndException);
+    EXPECT_THROW(Log::Guard(m, [] { throw ThreadEndException(); }), ThreadEndException);
+    EXPECT_THROW(Log::GuardXml(m, [] { throw ThreadEndException(); }), ThreadEndException);
+    EXPECT_TRUE(ParseLines(m_path).empty());
 }
 
 TEST_F(VizuLogFile, ForeignAndNilExceptions)

@@ -5,6 +5,7 @@
 // fast task sleeps, a silent event pump and scripted dialog answers.
 
 #include "common/GuiTestHelpers.h"
+#include "common/ProgramLanguages.h"
 #include "common/QuietGUISession.h"
 #include "common/RecordingScript.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -199,12 +200,7 @@ protected:
     void SetUp() override
     {
         VizuConstUtil_Busy::Setup();
-        // Dialog texts come from the English tables; no alert window ever opens.
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        qmtest::UseEnglishTextsQuietly();
         VizuTask::SetTestSleep([this](int32_t milliseconds) {
             sleeps += 1;
             sleptMilliseconds += milliseconds;

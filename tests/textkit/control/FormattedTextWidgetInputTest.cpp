@@ -23,16 +23,6 @@ protected:
         event.setCommitString(text, replaceFrom, replaceLength);
         QApplication::sendEvent(control.get(), &event);
     }
-    int UndoSteps()
-    {
-        FTCUndoManager& undo = *control->getUndoManager();
-        int n = 0;
-        while (undo.isUndoable()) {
-            undo.undo();
-            ++n;
-        }
-        return n;
-    }
     // The first paragraph's runs, misspelled ones in asterisks.
     QString Runs() const
     {
@@ -58,7 +48,7 @@ TEST_F(FormattedTextWidgetInputTest, CommitsAreTypedAndUndoneWithTheTypingAround
         Commit(commit);
         Press(*control, QStringLiteral("b"));
         EXPECT_EQ(State(*control), QLatin1Char('a') + commit + QStringLiteral("b|"));
-        EXPECT_EQ(UndoSteps(), 1) << commit.toStdString();
+        EXPECT_EQ(UndoAll(*control), 1) << commit.toStdString();
         EXPECT_EQ(State(*control), QStringLiteral("|"));
     }
 }
@@ -69,7 +59,7 @@ TEST_F(FormattedTextWidgetInputTest, AReplacingCommitReplacesExactlyItsRange)
     // Three back from the caret, two characters: "de".
     Commit(QStringLiteral("XY"), -3, 2);
     EXPECT_EQ(State(*control), QStringLiteral("abcXY|f"));
-    EXPECT_EQ(UndoSteps(), 2) << "the replaced characters, then the typing";
+    EXPECT_EQ(UndoAll(*control), 2) << "the replaced characters, then the typing";
     EXPECT_EQ(Plain(State(*control)), QStringLiteral("abcdef"));
 
     Load(*control, QStringLiteral("abc|def"));
@@ -96,7 +86,7 @@ TEST_F(FormattedTextWidgetInputTest, KeysWhoseTextIsAComposedLetterAreTyped)
     EXPECT_EQ(State(*control), QStringLiteral("têe\u0302|te"));
     Press(*control, QStringLiteral("BS"));
     EXPECT_EQ(State(*control), QStringLiteral("tê|te")) << "Backspace takes the letter with its mark";
-    EXPECT_EQ(UndoSteps(), 2);
+    EXPECT_EQ(UndoAll(*control), 2);
 }
 
 TEST_F(FormattedTextWidgetInputTest, ReadOnlyTakesNoCommitAndTellsTheInputMethodSo)

@@ -7,13 +7,12 @@
 // past its paragraph's end as the kit allows).
 //
 // QM_KEY_SEEDS in the environment runs more seeds than the default 60;
-// QM_UNDO_STRICT compares the known gaps too.
+// QM_KEY_TRACE logs the document after each key.
 
 #include "KeyTestSupport.h"
 
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace {
 
@@ -25,26 +24,6 @@ const char* const kKeys[] = {"a",        "b",        "Space",   "ä",       "ß"
                              "S-Down",   "C-Left",   "C-Right", "C-Up",    "C-Down", "C-S-Left", "C-S-Right",
                              "C-S-Up",   "C-S-Down", "Home",    "End",     "S-Home", "S-End",    "C-Home",
                              "C-End",    "C-S-Home", "commit",  "replace", "undo",   "redo",     "redo"};
-
-// Known gaps of the kit's undo, left out of the comparison unless
-// QM_UNDO_STRICT is set: the looks of empty runs right beside a tab
-// (textkit/README.md), and the break of the first paragraph when a deleted
-// selection that joined two paragraphs with different breaks is undone (it
-// comes back with the break of the second).
-QString Comparable(QString xml)
-{
-    if (qEnvironmentVariableIsSet("QM_UNDO_STRICT")) return xml;
-    static const QRegularExpression paragraphBreak(QStringLiteral(" eol(_style)?=\"[^\"]*\""));
-    xml.remove(paragraphBreak);
-    static const QRegularExpression besideTab(
-        QStringLiteral("(<FTTab [^>]*/>)((?:<FTStyleRun [^>]* t=\"\" />)+)|"
-                       "((?:<FTStyleRun [^>]* t=\"\" />)+)(<FTTab [^>]*/>)"));
-    for (QString before; before != xml;) {
-        before = xml;
-        xml.replace(besideTab, QStringLiteral("\\1\\4"));
-    }
-    return xml;
-}
 
 class FormattedTextWidgetKeysPropertyTest : public ControlFixture
 {
@@ -102,8 +81,8 @@ protected:
                 Key(key);
                 redoStates.push_back(states.at(static_cast<size_t>(depth)));
                 --depth;
-                if (!states[depth].isEmpty() && Comparable(Xml()) != Comparable(states[depth]))
-                    return QStringLiteral("undo after: ") + at;
+                if (!states[depth].isEmpty() && Xml() != states[depth])
+                    return QStringLiteral("undo after: ") + at + Difference(states[depth], Xml());
                 continue;
             }
             if (key == QLatin1String("redo") && !redoStates.empty()) {
@@ -111,11 +90,14 @@ protected:
                 ++depth;
                 const QString expected = redoStates.back();
                 redoStates.pop_back();
-                if (!expected.isEmpty() && Comparable(Xml()) != Comparable(expected))
-                    return QStringLiteral("redo after: ") + at;
+                if (!expected.isEmpty() && Xml() != expected)
+                    return QStringLiteral("redo after: ") + at + Difference(expected, Xml());
                 continue;
             }
             Key(key);
+            if (qEnvironmentVariableIsSet("QM_KEY_TRACE"))
+                qInfo("%s depth %d: %s", qPrintable(key), Depth(),
+                      qPrintable(Xml().section(QStringLiteral("<Paragraphs>"), 1)));
             if (control->isUpdateInhibited()) return QStringLiteral("updates held after: ") + at;
             const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
             if (caret->paragraph >= control->getDoc()->getParagraphCount() ||
@@ -140,14 +122,18 @@ protected:
         const QString top = redoStates.empty() ? Xml() : redoStates.front();
         for (; depth > 0; --depth) {
             control->getUndoManager()->undo();
+            if (qEnvironmentVariableIsSet("QM_KEY_TRACE"))
+                qInfo("final undo depth %d: %s", Depth(),
+                      qPrintable(Xml().section(QStringLiteral("<Paragraphs>"), 1)));
             const QString& expected = states.at(static_cast<size_t>(depth) - 1);
-            if (!expected.isEmpty() && Comparable(Xml()) != Comparable(expected))
-                return QStringLiteral("final undo to %1 after: ").arg(depth - 1) + ran.join(QLatin1Char(' '));
+            if (!expected.isEmpty() && Xml() != expected)
+                return QStringLiteral("final undo to %1 after: ").arg(depth - 1) +
+                       ran.join(QLatin1Char(' ')) + Difference(expected, Xml());
         }
         while (control->getUndoManager()->isRedoable())
             control->getUndoManager()->redo();
-        if (!top.isEmpty() && Comparable(Xml()) != Comparable(top))
-            return QStringLiteral("final redo after: ") + ran.join(QLatin1Char(' '));
+        if (!top.isEmpty() && Xml() != top)
+            return QStringLiteral("final redo after: ") + ran.join(QLatin1Char(' ')) + Difference(top, Xml());
         return {};
     }
 
@@ -166,6 +152,9 @@ TEST_F(FormattedTextWidgetKeysPropertyTest, KeptSequencesUndoAndRedoToEveryState
         // A selection by lines began one past its paragraph's text.
         "C-Right e End Tab S-Return S-Left S-Up b",
         "C-S-Right S-Return undo undo redo",
+        // Undo of a deleted selection gave breaks to paragraphs that stored none.
+        "S-Return C-Left C-S-Home C-Del",
+        "End S-Return C-S-Home S-Right Tab",
     };
     for (const char* keys : kept) {
         const QString failure = Run(QString::fromUtf8(keys).split(QLatin1Char(' ')));

@@ -23,11 +23,6 @@ class FormattedTextWidgetKeysTest : public ControlFixture
 {
 protected:
     void SetUp() override { control = Open(400, 300); }
-    QString UndoName() const
-    {
-        const auto undo = control->getUndoManager();
-        return undo->isUndoable() ? undo->getUndoName() : QString();
-    }
     void RunCases(const std::vector<KeyCase>& cases)
     {
         TestControl& control = *this->control;
@@ -37,7 +32,7 @@ protected:
             Load(control, QString::fromUtf8(c.start));
             Press(control, QString::fromUtf8(c.keys));
             EXPECT_EQ(State(control), QString::fromUtf8(c.after)) << what.toStdString();
-            EXPECT_EQ(UndoName(), QLatin1String(c.undo)) << what.toStdString();
+            EXPECT_EQ(UndoName(control), QLatin1String(c.undo)) << what.toStdString();
             if (*c.undo == 0) continue;
             control.getUndoManager()->undo();
             EXPECT_EQ(Plain(State(control)), Plain(QString::fromUtf8(c.start)))

@@ -61,15 +61,9 @@ protected:
         return made;
     }
 
-    // The control point of a text position: on its line, at its gap.
     QPoint At(int32_t paragraph, int32_t offset) const
     {
-        FTDocument& document = *control->getDoc();
-        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-        document.setInsertionPoint(paragraph, offset, true);
-        const QRect rectangle = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        document.setInsertionPoint(caret.get(), true);
-        return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+        return controltest::At(*control, paragraph, offset);
     }
 
     // Presses and releases, a number of ticks after the previous press.

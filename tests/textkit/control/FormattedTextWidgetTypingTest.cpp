@@ -37,21 +37,6 @@ protected:
         control = Open(400, 300);
         control->AllowPictures = true;
     }
-    QString UndoName() const
-    {
-        const auto undo = control->getUndoManager();
-        return undo->isUndoable() ? undo->getUndoName() : QString();
-    }
-    int UndoAll()
-    {
-        FTCUndoManager& undo = *control->getUndoManager();
-        int n = 0;
-        while (undo.isUndoable()) {
-            undo.undo();
-            ++n;
-        }
-        return n;
-    }
     FTPicturePtr Picture() const
     {
         return std::make_shared<FTPicture>(control.get(), kittest::Filled(8, 8, Qt::red), true, false);
@@ -67,25 +52,25 @@ TEST_F(FormattedTextWidgetTypingTest, TheTypingCommandsRecordAsTypingDoes)
     control->callInsertChar(QStringLiteral("d"));
     EXPECT_EQ(State(*control), QStringLiteral("abcd|"));
     EXPECT_TRUE(control->updateFlag && control->getScrollToCaretFlag()) << "a deferred redraw";
-    EXPECT_EQ(UndoAll(), 1);
+    EXPECT_EQ(UndoAll(*control), 1);
 
     Load(*control, QStringLiteral("a[bc]d"));
     control->callInsertChar(QStringLiteral("x"));
     EXPECT_EQ(State(*control), QStringLiteral("ax|d"));
-    EXPECT_EQ(UndoAll(), 2) << "the selection's deletion and the typing";
+    EXPECT_EQ(UndoAll(*control), 2) << "the selection's deletion and the typing";
 
     Load(*control, QStringLiteral("ab|cd"));
     control->callInsertLineEnding(100);
     control->callInsertChar(QStringLiteral("x"));
     EXPECT_EQ(State(*control), QStringLiteral("ab↵\nx|cd"));
-    EXPECT_EQ(UndoName(), QStringLiteral("Typing")) << "line endings join the typing";
-    EXPECT_EQ(UndoAll(), 1);
+    EXPECT_EQ(UndoName(*control), QStringLiteral("Typing")) << "line endings join the typing";
+    EXPECT_EQ(UndoAll(*control), 1);
 
     Load(*control, QStringLiteral("ab|cd"));
     control->callInsertObject(Picture(), QStringLiteral("Picture"));
     EXPECT_EQ(State(*control), QStringLiteral("ab¤|cd"));
-    EXPECT_EQ(UndoName(), QStringLiteral("Insert Picture"));
-    EXPECT_EQ(UndoAll(), 1);
+    EXPECT_EQ(UndoName(*control), QStringLiteral("Insert Picture"));
+    EXPECT_EQ(UndoAll(*control), 1);
     EXPECT_EQ(State(*control), QStringLiteral("ab|cd"));
 
     control->ReadOnly = true;
@@ -159,8 +144,8 @@ TEST_F(FormattedTextWidgetTypingTest, PageBreaksAndCustomObjectsUndoToTheOrigina
         c.insert(*control);
         const QString after = control->getDoc()->getXML();
         EXPECT_NE(after, before) << c.start;
-        EXPECT_EQ(UndoName(), QLatin1String(c.name)) << c.start;
-        EXPECT_EQ(UndoAll(), 1) << c.start;
+        EXPECT_EQ(UndoName(*control), QLatin1String(c.name)) << c.start;
+        EXPECT_EQ(UndoAll(*control), 1) << c.start;
         EXPECT_EQ(control->getDoc()->getXML(), before) << c.start;
         control->getUndoManager()->redo();
         EXPECT_EQ(control->getDoc()->getXML(), after) << c.start;
@@ -181,7 +166,7 @@ TEST_F(FormattedTextWidgetTypingTest, DeleteAllAndClear)
     Load(*control, QStringLiteral("a[bc]d"));
     control->callClear();
     EXPECT_EQ(State(*control), QStringLiteral("a|d"));
-    EXPECT_EQ(UndoName(), QStringLiteral("Delete"));
+    EXPECT_EQ(UndoName(*control), QStringLiteral("Delete"));
     EXPECT_EQ(control->getCurrentStyleBinding(), nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <algorithm>
 #include <QTest>
 
 namespace controltest {
@@ -164,10 +165,53 @@ inline void Press(QWidget& widget, const QString& keys)
     }
 }
 
+// The name the Edit menu's Undo entry would show; empty when there is nothing
+// to undo.
+inline QString UndoName(FormattedTextWidget& control)
+{
+    const auto undo = control.getUndoManager();
+    return undo->isUndoable() ? undo->getUndoName() : QString();
+}
+
+// Undoes every step there is; how many there were.
+inline int UndoAll(FormattedTextWidget& control)
+{
+    FTCUndoManager& undo = *control.getUndoManager();
+    int n = 0;
+    while (undo.isUndoable()) {
+        undo.undo();
+        ++n;
+    }
+    return n;
+}
+
+// The control point of a text position: on its line, at its gap (where the
+// caret would stand).
+inline QPoint At(FormattedTextWidget& control, int32_t paragraph, int32_t offset)
+{
+    FTDocument& document = *control.getDoc();
+    const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+    document.setInsertionPoint(paragraph, offset, true);
+    const QRect rectangle = control.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    document.setInsertionPoint(caret.get(), true);
+    return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+}
+
 // A control whose deferred redraws are served by the update timer's tick.
 inline void Tick(FormattedTextWidget& control)
 {
     control.updateDraw();
+}
+
+// Where two kit XML states part, with some text before it, for a failure message.
+inline QString Difference(const QString& expected, const QString& actual)
+{
+    qsizetype at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(at - 160, 0);
+    return QStringLiteral("\n expected ...") + expected.mid(from, 320) + QStringLiteral("\n actual   ...") +
+           actual.mid(from, 320);
 }
 
 } // namespace controltest

@@ -5,13 +5,11 @@
 // (the menu's entries are the localized Edit entries). Offscreen the suite
 // skips itself; the program's "_on_screen" test runs it under xvfb-run.
 
-#include "common/GuiTestHelpers.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
-#include "textkit/control/FormattedTextWidget.h"
-#include "textkit/control/FTScrollbar.h"
+#include "OnScreenTestSupport.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 
@@ -35,7 +33,7 @@ const QString kGerman = QStringLiteral(
     "Die Fähre verließ den Hafen um Viertel nach acht; die Möwen folgten ihr bis hinter die Mole, während "
     "die Fahrgäste zusahen, wie die Stadt hinter ihnen kleiner wurde.");
 
-class TextControlOnScreen : public ::testing::TestWithParam<const char*>
+class TextControlOnScreen : public controltest::OnScreenFixture<const char*>
 {
 protected:
     void SetUp() override
@@ -49,8 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();
-        FlushEvents();
+        OnScreenFixture::TearDown();
         VizuModule_Localization::Takedown();
         VizuModule_Localization::ResetPreferredLanguageForTests();
     }
@@ -71,32 +68,13 @@ protected:
             ->grabWindow(0, corner.x(), corner.y(), control->width(), control->height())
             .toImage();
     }
-
-    std::unique_ptr<QWidget> window;
-    FormattedTextWidget* control = nullptr;
 };
 
 TEST_P(TextControlOnScreen, AStoryInPageViewScrolledEditedFocusedAndLocked)
 {
-    window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Text control"));
-    window->resize(720, 540);
-    window->move(40, 40);
-    control = new FormattedTextWidget(window.get());
-    control->setGeometry(10, 10, 700, 520);
+    OpenWindow(QStringLiteral("Text control"), QSize(720, 540), true);
     control->setDefaultFontSize(12);
     control->LeftMargin = control->RightMargin = control->TopMargin = control->BottomMargin = 1.0;
-    const int thickness = control->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    control->hostEvents().GetHorizontalScrollbar = [&] {
-        auto* bar = new FTScrollbar(Qt::Horizontal);
-        bar->resize(100, thickness);
-        return bar;
-    };
-    control->hostEvents().GetVerticalScrollbar = [&] {
-        auto* bar = new FTScrollbar(Qt::Vertical);
-        bar->resize(thickness, 100);
-        return bar;
-    };
     QString chosen;
     control->hostEvents().ConstructContextualMenu = [](const MenuItemPtr& base, int32_t, int32_t) {
         for (const char* name : {"EditCut", "EditCopy", "EditPaste"})

@@ -5,9 +5,8 @@
 // state grabbed from the screen. Offscreen the suite skips itself; the
 // program's "_on_screen" test runs it under xvfb-run.
 
-#include "common/GuiTestHelpers.h"
-#include "textkit/control/FormattedTextWidget.h"
-#include "textkit/control/FTScrollbar.h"
+#include "KeyTestSupport.h"
+#include "OnScreenTestSupport.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 
@@ -40,33 +39,17 @@ const Language kLanguages[] = {
      6, "F\u00e4hre"},
 };
 
-class TextControlPointingOnScreen : public ::testing::TestWithParam<Language>
+class TextControlPointingOnScreen : public controltest::OnScreenFixture<Language>
 {
 protected:
-    void SetUp() override { SKIP_WITHOUT_X_SERVER(); }
-    void TearDown() override
-    {
-        window.reset();
-        FlushEvents();
-    }
     void Shot(const QString& state) const
     {
-        FlushEvents();
-        QTest::qWait(120); // a tick of the update timer
-        const QString path = SaveScreenshot(QStringLiteral("TextControlPointing_") + state +
-                                                QLatin1Char('_') + QLatin1String(GetParam().code),
-                                            window->frameGeometry());
-        EXPECT_FALSE(path.isEmpty()) << state.toStdString();
+        ShotAfterTick(QStringLiteral("TextControlPointing_") + state + QLatin1Char('_') +
+                      QLatin1String(GetParam().code));
     }
-    // The control point at a text position (the caret's place there).
     QPoint At(int32_t paragraph, int32_t offset) const
     {
-        FTDocument& document = *control->getDoc();
-        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-        document.setInsertionPoint(paragraph, offset, true);
-        const QRect rectangle = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        document.setInsertionPoint(caret.get(), true);
-        return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+        return controltest::At(*control, paragraph, offset);
     }
     QString Selected() const
     {
@@ -84,28 +67,14 @@ protected:
         control->getDoc()->getSelectionRange(start, end);
         return end;
     }
-
-    std::unique_ptr<QWidget> window;
-    FormattedTextWidget* control = nullptr;
 };
 
 TEST_P(TextControlPointingOnScreen, AWordDoubleClickedADragPastTheEdgeAndAShiftClick)
 {
     const Language& language = GetParam();
-    window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Pointing"));
-    window->resize(640, 440);
-    window->move(40, 40);
-    control = new FormattedTextWidget(window.get());
-    control->setGeometry(10, 10, 620, 420);
+    OpenWindow(QStringLiteral("Pointing"), QSize(640, 440));
     control->setDefaultFontSize(12);
     control->LeftMargin = control->RightMargin = control->TopMargin = control->BottomMargin = 0.5;
-    const int thickness = control->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    control->hostEvents().GetVerticalScrollbar = [&] {
-        auto* bar = new FTScrollbar(Qt::Vertical);
-        bar->resize(thickness, 100);
-        return bar;
-    };
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();

@@ -4,10 +4,8 @@
 // method's accented commit; each state grabbed from the screen. Offscreen the
 // suite skips itself; the program's "_on_screen" test runs it under xvfb-run.
 
-#include "common/GuiTestHelpers.h"
 #include "KeyTestSupport.h"
-#include "textkit/control/FormattedTextWidget.h"
-#include "textkit/control/FTScrollbar.h"
+#include "OnScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -46,23 +44,13 @@ const Language kLanguages[] = {
      "Langsam."},
 };
 
-class TextControlTypingOnScreen : public ::testing::TestWithParam<Language>
+class TextControlTypingOnScreen : public controltest::OnScreenFixture<Language>
 {
 protected:
-    void SetUp() override { SKIP_WITHOUT_X_SERVER(); }
-    void TearDown() override
-    {
-        window.reset();
-        FlushEvents();
-    }
     void Shot(const QString& state) const
     {
-        FlushEvents();
-        QTest::qWait(120); // a tick of the update timer
-        const QString path = SaveScreenshot(QStringLiteral("TextControlTyping_") + state + QLatin1Char('_') +
-                                                QLatin1String(GetParam().code),
-                                            window->frameGeometry());
-        EXPECT_FALSE(path.isEmpty()) << state.toStdString();
+        ShotAfterTick(QStringLiteral("TextControlTyping_") + state + QLatin1Char('_') +
+                      QLatin1String(GetParam().code));
     }
     // Each character as the keyboard sends it.
     void Type(const QString& text)
@@ -77,29 +65,15 @@ protected:
     {
         return control->getDoc()->getText().replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
-
-    std::unique_ptr<QWidget> window;
-    FormattedTextWidget* control = nullptr;
 };
 
 TEST_P(TextControlTypingOnScreen, SentencesTypedWalkedAndPartlyDeleted)
 {
     const Language& language = GetParam();
-    window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Typing"));
-    window->resize(620, 300);
-    window->move(40, 40);
-    control = new FormattedTextWidget(window.get());
-    control->setGeometry(10, 10, 600, 280);
+    OpenWindow(QStringLiteral("Typing"), QSize(620, 300));
     control->setDefaultFontSize(14);
     control->Mode = 2;
     control->EditViewMargin = 0.2;
-    const int thickness = control->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    control->hostEvents().GetVerticalScrollbar = [&] {
-        auto* bar = new FTScrollbar(Qt::Vertical);
-        bar->resize(thickness, 100);
-        return bar;
-    };
     const QString misspelt = QString::fromUtf8(language.misspelt);
     control->SpellCheckWhileTyping = true;
     control->hostEvents().SpellCheckWord = [&](const QString& word) { return word == misspelt; };

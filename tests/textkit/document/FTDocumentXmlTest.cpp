@@ -39,11 +39,16 @@ public:
 
     QStringList loadedItems;
     std::vector<int32_t> paragraphsAtEnd;
+    // Whether the host also marks the paragraphs' element.
+    bool markParagraphs = false;
 
 protected:
     void Event_SaveXML(XmlDocument& xml, const XmlNode& root) override
     {
         XmlNode(root).AppendChild(xml.CreateElement(QStringLiteral("Extra")));
+        if (markParagraphs)
+            root.FirstChildNamed(QStringLiteral("Paragraphs"))
+                .SetAttribute(QStringLiteral("host"), QStringLiteral("1"));
     }
     void Event_LoadXMLItem(const XmlNode& element) override { loadedItems << element.Name(); }
     void Event_EndXMLLoad() override { paragraphsAtEnd.push_back(getParagraphCount()); }
@@ -310,6 +315,18 @@ TEST_F(FTDocumentXmlTest, HooksOfAHostsDocument)
     recording->insertXmlString(written, false, false);
     EXPECT_EQ(recording->loadedItems.size(), 1);
     EXPECT_EQ(recording->paragraphsAtEnd.size(), 1u);
+}
+
+TEST_F(FTDocumentXmlTest, AHostChangingTheParagraphsElementStillGetsTheParagraphs)
+{
+    const auto recording = FTDocument::createAs<RecordingDocument>(&other, other.BackgroundColor);
+    other.setDoc(recording);
+    recording->setXML(PasteText(QStringLiteral("One <&>\nTwo"), {3, 2, 2}));
+    const QString plain = recording->getXML();
+    recording->markParagraphs = true;
+    QString expected = plain;
+    expected.replace(QStringLiteral("<Paragraphs>"), QStringLiteral("<Paragraphs host=\"1\">"));
+    EXPECT_EQ(recording->getXML(), expected);
 }
 
 TEST_F(FTDocumentXmlTest, PastingFollowsTheMergeRules)

@@ -9,6 +9,7 @@
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,86 @@ TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
     EXPECT_EQ(Describe(read), QStringLiteral("ab|→|*cd"));
     // Only the paragraph's own stop came back; the defaults are merged in again.
     EXPECT_EQ(OwnStops(read), (Stops{{2, 3.5}}));
+}
+
+// Paragraphs are written straight as text: byte for byte what the tree
+// writes, whatever their items (tabs, pictures and items of the host's too),
+// looks, numbers and texts hold.
+TEST_F(FTParagraphXmlTest, WrittenAsTextAsTheTreeWritesIt)
+{
+    std::mt19937 random(5683);
+    const auto pick = [&random](int count) {
+        return static_cast<int>(random() % static_cast<unsigned>(count));
+    };
+    const QStringList pieces{
+        QStringLiteral("plain"),      QStringLiteral("<&\"'>"), QStringLiteral("\u00e9\u4e2d"),
+        QStringLiteral("\U0001F600"), QString(QChar(0)),        QStringLiteral("\t\r\n "),
+        QStringLiteral("]]>")};
+    const std::vector<double> numbers{0.0, 0.15, 1.0, 2.5, 99999.0, 100000.0, 123456.0, 1e-7, -3.0, 1.0 / 3};
+    const auto text = [&] {
+        QString result;
+        for (int count = pick(4); count > 0; --count)
+            result += pieces.at(pick(static_cast<int>(pieces.size())));
+        return result;
+    };
+    const auto number = [&] {
+        return numbers.at(static_cast<size_t>(pick(static_cast<int>(numbers.size()))));
+    };
+    const auto colour = [&] { return static_cast<FTColor>(random() & 0xFFFFFF); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        document->clearParagraphs();
+        const FTParagraphPtr paragraph = document->addNewParagraph(nullptr);
+        paragraph->clearItems(-1);
+        for (int count = pick(6); count > 0; --count) {
+            switch (pick(5)) {
+            case 0:
+                paragraph->addObjectFast(Tab());
+                break;
+            case 1:
+                paragraph->addObjectFast(Picture());
+                break;
+            case 2:
+                paragraph->addObjectFast(Marker());
+                break;
+            default: {
+                auto run = std::make_shared<FTStyleRun>(&control, text(), true, -1);
+                run->bold = pick(2);
+                run->italic = pick(2);
+                run->underline = pick(2);
+                run->strikeThrough = pick(2);
+                run->marked = pick(2);
+                run->markColor = colour();
+                run->textColor = pick(2) ? colour() : 0;
+                run->scriptLevel = pick(3) - 1;
+                if (pick(2)) run->changeBackgroundColor(colour());
+                run->setFont(pick(2) ? QStringLiteral("Serif \"<&>\" ") + text() : QString());
+                run->setFontSize(1 + pick(100));
+                paragraph->addObjectFast(run);
+            }
+            }
+        }
+        paragraph->setAlignment(pick(4));
+        paragraph->setAfterSpace(number());
+        paragraph->setBeforeSpace(number());
+        paragraph->setLineSpacing(number());
+        paragraph->setLeftMargin(number());
+        paragraph->setRightMargin(number());
+        paragraph->setFirstIndent(number());
+        if (pick(2)) paragraph->setBackgroundColor(colour());
+        paragraph->setPageBreak(pick(2));
+        if (pick(2)) paragraph->setParagraphStyle(7, false);
+        for (int count = pick(3); count > 0; --count)
+            paragraph->addTabStop(pick(3), std::abs(number()));
+        if (pick(2)) QMModule_FTC::SetLineEnding(*paragraph, 100 + pick(3), pick(3));
+
+        QByteArray direct;
+        {
+            FTKitXml::Writer writer(direct);
+            paragraph->writeXML(writer);
+        }
+        EXPECT_EQ(QString::fromUtf8(direct), Written(*paragraph));
+    }
 }
 
 TEST_F(FTParagraphXmlTest, AttributesAreReadLeniently)

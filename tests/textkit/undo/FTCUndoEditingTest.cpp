@@ -142,6 +142,23 @@ TEST_F(FTCUndoEditingTest, UndoRestoresEachParagraphsStoredBreak)
         {"paste across a paragraph end", three, breaks, "select 1.1-2.2 ; copy ; click 0.1 ; paste",
          "owo\nthne\ntwo\nthree"},
         {"Returns and their undo", three, breaks, "click 1.1 ; enter 100 ; enter ; undo", "one\ntwo\nthree"},
+        // A paragraph that stored no break gets none back from the one it was joined with.
+        {"delete from a paragraph without a break",
+         three,
+         {0, 100, 101},
+         "select 0.1-1.2 ; del",
+         "oo\nthree"},
+        {"cut from a paragraph without a break", three, {0, 100, 0}, "select 0.0-2.1 ; cut", "hree"},
+        {"typing over a selection up to an empty paragraph",
+         QStringLiteral("one\ntwo\n\nfour"),
+         {0, 100, 0, 0},
+         "select 0.1-2.0 ; type \\t",
+         ""},
+        {"delete over an empty paragraph without a break",
+         QStringLiteral("one\ntwo\n\nfour"),
+         {0, 100, 0, 0},
+         "select 0.0-3.1 ; del",
+         "our"},
     });
 }
 

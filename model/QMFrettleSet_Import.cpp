@@ -1,0 +1,177 @@
+// Taking a returned assignment back into its Frettle Set: the choice of the
+// ".qmas" file, the unpacking into a private folder, the checks that it
+// belongs here, and the merge into the member it came from.
+#include "framework/OpenDialog.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_Alert.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
+#include "model/QMFrettleSet.h"
+#include "model/QMSessionObj.h"
+
+#include <mutex>
+#include <QGuiApplication>
+
+using State = VizuModule_FolderItem::e_FolderItem_State;
+using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
+
+namespace {
+
+const QString kImportStart = QStringLiteral("QMFrettleSet.ImportAssignmentPackage");
+const QString kImport = QStringLiteral("QMFrettleSet.ImportAssignmentPackage_TaskCallback");
+
+std::mutex g_ModifierMutex;
+std::function<bool()> g_ModifierKeys;
+
+// The unpacked copy lives only during the task: torn down unless it was closed.
+struct ImportedCopy
+{
+    std::shared_ptr<QMAssignment> assignment;
+    bool closed = false;
+    ~ImportedCopy()
+    {
+        if (assignment && !closed) assignment->Destructor();
+    }
+};
+
+} // namespace
+
+bool QMFrettleSet::ModifierKeyHeld()
+{
+    {
+        const std::lock_guard lock(g_ModifierMutex);
+        if (g_ModifierKeys) return g_ModifierKeys();
+    }
+    bool held = false;
+    VizuModule_WindowManager::RunOnMainThread([&] {
+        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+        held = keys & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    });
+    return held;
+}
+
+void QMFrettleSet::SetModifierKeysForTesting(std::function<bool()> held)
+{
+    const std::lock_guard lock(g_ModifierMutex);
+    g_ModifierKeys = std::move(held);
+}
+
+void QMFrettleSet::ImportAssignmentPackage()
+{
+    const auto session = p_Session.lock();
+    const bool started = [&] {
+        if (!SaveChanges(false)) return false;
+        OpenDialog::Request request;
+        request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
+        request.initialFolder =
+            session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"))
+                    : nullptr;
+        request.filter = QStringLiteral("Quillmate Assignment (*.qmas)");
+        const FolderItemPtr file = OpenDialog::ShowModal(request);
+        if (!file) return false;
+        if (!VizuModule_FolderItem::CheckFile(kImportStart, file, QString(), State::Readable) ||
+            !VizuModule_FolderItem::CheckFolder(kImportStart, file->Parent(), QString(), State::Readable))
+            return false;
+        if (session)
+            session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"),
+                                               file->Parent());
+        const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
+            500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
+            QStringLiteral("Yes"), QStringLiteral("No"), QString(),
+            QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"), false);
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("AssignmentPackage"), Variant(file));
+        data->SetValue(QStringLiteral("RemoveAfter"), Variant(answer == e_DialogResult::OK));
+        VizuModule_Tasks::StartTask(
+            7, QStringLiteral("ImportAssignment"), data,
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ImportAssignment"), false), true);
+        return true;
+    }();
+    if (!started && session) session->NotifyAllListeners(QStringLiteral("Didn't Import Assignment"));
+}
+
+bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& data)
+{
+    if (!CheckIsOpen() || !data) return false;
+    const bool removeAfter = data->Value(QStringLiteral("RemoveAfter")).ToBool();
+    const FolderItemPtr file = data->Value(QStringLiteral("AssignmentPackage")).ToObjectAs<FolderItem>();
+    if (!VizuModule_FolderItem::CheckFile(kImport, file, QStringLiteral("Assignment Package"),
+                                          State::Readable))
+        return false;
+    // A returned file comes from outside: it is unpacked into a new private
+    // folder, never into one beside the user's file that would be deleted first.
+    const FolderItemPtr unpack = VizuModule_FolderItem::GetTempFolder(QStringLiteral("ImportAssignment"));
+    if (!VizuModule_FolderItem::CheckFolder(kImport, unpack, QStringLiteral("Assignment Package Folder"),
+                                            State::ReadWrite))
+        return false;
+    ImportedCopy copy;
+    const bool imported = [&]() -> bool {
+        if (!VizuModule_FolderItem::Unzip(file, unpack)) {
+            if (!VizuModule_FolderItem::ExtractVirtualVolume(file, unpack)) return false;
+            VizuModule_Log::LogWarning(
+                kImport + QStringLiteral(" : Assignment is using old virtual volume file format."));
+        }
+        FolderItemPtr source = unpack->Child(QStringLiteral("Assignment"));
+        if (!source || source->IsSymbolicLink() || !source->Exists()) source = unpack;
+        copy.assignment = QMAssignment::New(p_Session.lock());
+        if (!copy.assignment->OpenAssignmentFolder(source, nullptr, true)) return false;
+        const FolderItemPtr document = p_BaseAssignment->GetFolderItem(QStringLiteral("DocumentFile"));
+        if (copy.assignment->IsDocumentAssignment()) {
+            VizuModule_Log::LogWarning(
+                kImport + QStringLiteral(" : User tried to import document Assignment into Frettle Set."));
+            VizuModule_Alert::AlertWarningKey(QStringLiteral("AssignmentImport_DocumentAssignment"), true,
+                                              QString(), QString());
+            return false;
+        }
+        if (!VizuModule_FolderItem::CheckFile(kImport, document, QString(), State::Readable)) return false;
+        if (!ModifierKeyHeld() &&
+            VizuModule_FolderItem::GetMD5(document) !=
+                copy.assignment->GetPref(QStringLiteral("DocumentMD5")).ToText().toUtf8()) {
+            VizuModule_Log::LogError(kImport +
+                                     QStringLiteral(" : Imported Assignment has incorrect checksum."));
+            VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_MatchCheckSumError"), true,
+                                            QString(), QString());
+            return false;
+        }
+        std::shared_ptr<QMAssignment> member;
+        bool matched = false;
+        for (const VizuDataObjPtr& value : GetDataValues()) {
+            const auto candidate = std::dynamic_pointer_cast<QMAssignment>(value);
+            if (!candidate || !candidate->IsOpen() || !candidate->Equals(copy.assignment)) continue;
+            if (candidate->IsExported()) {
+                member = candidate;
+                break;
+            }
+            matched = true;
+        }
+        if (!member && matched) {
+            VizuModule_Log::LogWarning(kImport +
+                                       QStringLiteral(" : Matching Assignment is already imported."));
+            VizuModule_Alert::AlertWarningKey(QStringLiteral("AssignmentImport_MatchExportedError"), true,
+                                              QString(), QString());
+            return false;
+        }
+        if (!member) {
+            member = GetNewAssignment();
+            if (!member || !AddNewMember(member)) return false;
+            member->SetPref(QStringLiteral("Exported"), Variant(true));
+            member->SavePrefs();
+        }
+        if (!member->Import(copy.assignment)) return false;
+        copy.closed = copy.assignment->Close(false);
+        if (!copy.closed) return false;
+        VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Imported Assignment."));
+        if (removeAfter) VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
+        if (!Save_Action()) return false;
+        if (const auto session = p_Session.lock()) session->SetChanged(0, true);
+        return true;
+    }();
+    VizuModule_FolderItem::DeleteFolderItemVizu(unpack, true);
+    return imported;
+}

@@ -1,0 +1,108 @@
+// What a package carries for its recipient: the program's own documents and
+// program zip under the names of the text tables, in English and German, the
+// document and its PDF when the user asks for them, and the missing Windows
+// build left out with a logged line.
+#include "framework/AppBundle.h"
+#include "library/localization/QMLanguage_German.h"
+#include "SessionTestSupport.h"
+
+#include <QDirIterator>
+
+using namespace sessiontest;
+
+namespace {
+
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class PackageResources : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        for (const char* name : {"Documentation", "Parcelmate"}) {
+            const QString from = AppBundle::Resources()->Child(QString::fromLatin1(name))->NativePath();
+            ASSERT_TRUE(VizuModule_FolderItem::CopyVizu(
+                FolderItem::FromPath(from),
+                FolderItem::FromPath(Path(QStringLiteral("resources/")) + QString::fromLatin1(name)), true,
+                true, true));
+        }
+        session = NewSession();
+        WriteText(Path(QStringLiteral("sets/Summer.indd")), QStringLiteral("document"));
+        WriteText(Path(QStringLiteral("sets/Summer.pdf")), QStringLiteral("pdf"));
+    }
+    QStringList Install(bool forMac, bool forWin)
+    {
+        const QString staging = qmtest::MakeTempFolder(QStringLiteral("staging"));
+        session->InstallResourceFiles(FolderItem::FromPath(staging), forMac, forWin,
+                                      FolderItem::FromPath(Path(QStringLiteral("sets/Summer.indd"))),
+                                      FolderItem::FromPath(Path(QStringLiteral("sets/Summer.pdf"))));
+        return FilesBelow(staging);
+    }
+    std::shared_ptr<QMSession> session;
+};
+
+TEST_F(PackageResources, EachChoiceOfSystemsGetsItsNamedDocumentsInEnglishAndGerman)
+{
+    struct Case
+    {
+        const char* language;
+        bool forMac;
+        bool forWin;
+        bool documents;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"en_US",
+         true,
+         false,
+         false,
+         {"1) Read me first.pdf", "2) Unzip me and run Parcelmate.zip",
+          "Extra - Help Documents/Parcelmate Read Me.pdf",
+          "Extra - Help Documents/Parcelmate walkthrough for Mac OS X.pdf"}},
+        {"en_US",
+         false,
+         false,
+         true,
+         {"Extra - Original Documents/Summer.indd", "Extra - Original Documents/Summer.pdf"}},
+        {"de_DE",
+         true,
+         true,
+         false,
+         {"1) ReadMe.html/index.html",
+          "2) Dies entpacken, und Parcelmate starten (für Mac OS X Anwender).zip",
+          "Zusatz - Hilfe-Seiten/Parcelmate Komplettlösung für Mac OS X.pdf",
+          "Zusatz - Hilfe-Seiten/Parcelmate Komplettlösung für Windows.pdf",
+          "Zusatz - Hilfe-Seiten/Parcelmate ReadMe.html/ParcelmateReadMe.html",
+          "Zusatz - Hilfe-Seiten/Parcelmate ReadMe.pdf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        // The language takes effect at a start only: the tables are set up anew.
+        VizuLanguages::Clear();
+        VizuLanguages::Setup();
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
+        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+        VizuLanguages::SetLanguage(QString::fromLatin1(c.language));
+        for (const char* key : {"QM1.2.2_Assignment_Include_PDFDoc", "QM1.2.2_Assignment_Include_IDDoc"})
+            VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, true, Variant(c.documents));
+        log.Clear();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(Install(c.forMac, c.forWin), expected);
+        // No Windows build here: its entry is left out, logged.
+        EXPECT_EQ(log.Messages().filter(QStringLiteral("Parcelmate-Win.zip")).isEmpty(), !c.forWin)
+            << log.Messages().join("\n").toStdString();
+    }
+}
+
+} // namespace

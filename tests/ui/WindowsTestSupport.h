@@ -1,0 +1,100 @@
+#pragma once
+
+// What the window tests share: the session's fixture (private folders, a
+// captured log, scripted library dialogs) with the program's windows
+// installed, both text systems in a language of the test, and a session
+// whose quits are counted.
+
+#include "app/QMModule_WindowFactory.h"
+#include "common/GuiTestHelpers.h"
+#include "common/ProgramLanguages.h"
+#include "common/TextFit.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "tests/app/SessionTestSupport.h"
+#include "ui/QMModule_Windows.h"
+
+#include <functional>
+#include <memory>
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+namespace windowstest {
+
+// Runs the action on the modal dialog once it shows, from the dialog's own
+// event loop (never from inside its show).
+inline void WhenShown(const std::function<void(QDialog*)>& action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog) continue;
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+            return;
+        }
+    });
+    timer->start();
+}
+
+// The title as the window shows it, without the place of the modified mark.
+inline QString ShownTitle(const QWidget* window)
+{
+    return QString(window->windowTitle()).remove(QStringLiteral("[*]"));
+}
+
+// A session that counts the quits asked of it instead of quitting.
+class QuitCountingSession : public QMSession
+{
+public:
+    void Quit() override { ++quits; }
+    int quits = 0;
+};
+
+class WindowsFixture : public sessiontest::SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        qmtest::SetupProgramLocalization();
+        UseLanguage(QStringLiteral("en_US"));
+        QMModule_Windows::Setup();
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+    }
+
+    void TearDown() override
+    {
+        SessionFixture::TearDown();
+        VizuModule_Tasks::Testing::SetEventPump({});
+        QMModule_Windows::Takedown();
+        qmtest::TakedownProgramLocalization();
+        windowtest::FlushEvents();
+    }
+
+    void UseLanguage(const QString& code)
+    {
+        m_Language = code;
+        qmtest::UseBothTextSystems(code);
+    }
+    // "<name>_<language>", the name of a screenshot in the test's language.
+    QString ShotName(const QString& name) const { return name + QLatin1Char('_') + m_Language.left(2); }
+
+    std::shared_ptr<QuitCountingSession> NewCountingSession()
+    {
+        auto session = std::make_shared<QuitCountingSession>();
+        session->Constructor(true);
+        sessions.push_back(session);
+        VizuModule_Preferences::LoadAllPrefs();
+        return session;
+    }
+
+private:
+    QString m_Language;
+};
+
+} // namespace windowstest

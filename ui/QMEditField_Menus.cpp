@@ -1,0 +1,182 @@
+// The story edit field's context menu, its chosen items, the jump into a
+// nested story and the state of the menu bar's Edit menu.
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "model/QMAssignment.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/pictures/FTSpecialChar.h"
+#include "ui/QMEditField.h"
+#include "ui/QMModule_UI.h"
+
+#include <QMetaMethod>
+
+namespace {
+
+using namespace VizuGUIConstUtil_Menu;
+
+bool UserPref(const char* key)
+{
+    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool();
+}
+
+void AddItem(const MenuItemPtr& menu, const char* name, bool enabled)
+{
+    AddMenuItem(menu, QString::fromLatin1(name), true, enabled, Variant(), true);
+}
+
+void AddChecked(const MenuItemPtr& menu, const char* name, bool checked)
+{
+    AddItem(menu, name, true);
+    SetCheckbox(menu, QString::fromLatin1(name), checked);
+}
+
+// The field's menu command of the item's name ("_<name>_Action", letter case
+// ignored), as a menu bar reaches it; false when there is none.
+bool InvokeMenuCommand(QObject* target, const QString& name)
+{
+    const QByteArray wanted = (QLatin1Char('_') + name + QStringLiteral("_Action")).toLatin1().toLower();
+    const QMetaObject* meta = target->metaObject();
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.parameterCount() != 0 || method.name().toLower() != wanted) continue;
+        return method.invoke(target, Qt::DirectConnection);
+    }
+    return false;
+}
+
+} // namespace
+
+bool QMEditField::HandleEvent_ConstructContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y)
+{
+    handleMouseDown(x, y);
+    const bool cut = isCutActionAvailable();
+    const bool copy = isCopyActionAvailable();
+    const bool paste = isPasteActionAvailable();
+    const bool copyStyle = CanCopyStyle();
+    const bool pasteStyle = CanPasteStyle();
+    const FTDocumentPtr doc = getDoc();
+    const bool selected = doc && doc->isSelected(false);
+    const bool setStyle = selected && !ReadOnly;
+
+    if (const auto marker = getSelectedSpecialChar()) {
+        using Kind = FTSpecialChar::e_SpecialCharType;
+        if (marker->GetType() == Kind::FOOTNOTE || marker->GetType() == Kind::PAGEITEM) {
+            AddMenuItem(base, QStringLiteral("EditGoToNestedItem"), true, true,
+                        Variant(QString::number(x) + QLatin1Char(':') + QString::number(y)), true);
+            AddMenuSeparator(base, QStringLiteral("EditSep_NestedItem"), true);
+        }
+    }
+    if (m_isFrettledText) {
+        AddChecked(base, "EditLock", ReadOnly);
+        AddMenuSeparator(base, QStringLiteral("EditSep_Lock"), true);
+    }
+    AddItem(base, "EditCut", cut);
+    AddItem(base, "EditCopy", copy);
+    AddItem(base, "EditPaste", paste);
+    AddMenuSeparator(base, QStringLiteral("EditSep_CopyStyle"), true);
+    AddItem(base, "EditCopyStyle", copyStyle);
+    AddItem(base, "EditPasteStyle", pasteStyle);
+    if (m_isFrettledText) {
+        QMModule_UI::AddMenuGroup_SetStyle(base, cp_CombStyles());
+        SetState(base, QStringLiteral("EditSetStyleMenu"), true, setStyle, false);
+        QMModule_UI::AddMenuGroup_InsertChars(base);
+        SetState(base, QStringLiteral("EditSep_Insert"), true, true, false);
+        for (const char* name : {"InsertSpecialCharMenu", "InsertWhitespaceMenu", "InsertBreakCharMenu"})
+            SetState(base, QString::fromLatin1(name), true, !ReadOnly, false);
+    }
+    AddMenuSeparator(base, QStringLiteral("EditSep_ShowHiddenChars"), true);
+    AddChecked(base, "EditShowHiddenChars", UserPref("QM1.2.2_ShowInvisibles"));
+    AddMenuSeparator(base, QStringLiteral("EditSep_Style"), true);
+    AddChecked(base, "EditShowOriginal", UserPref("QM1.2.2_ShowOriginalText"));
+    AddChecked(base, "EditShowStyleTags", UserPref("QM1.2.2_ShowStyleRunTags"));
+    AddChecked(base, "EditShowStyle", UserPref("QM1.2.2_ShowStyleDetails"));
+    AddChecked(base, "EditWrapText", UserPref("QM1.9.0_WrapText"));
+    return true;
+}
+
+bool QMEditField::HandleEvent_ContextualMenuAction(const MenuItemPtr& item)
+{
+    const auto assignment = m_assignment.lock();
+    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMEditField.HandleEvent_ContextualMenuAction"),
+                                              Variant(assignment), QStringLiteral("Assignment"), true))
+        return false;
+    if (!assignment->IsOpen() || !item) return false;
+    const QString name = item->Name();
+    const auto is = [&name](const char* wanted) {
+        return name.compare(QString::fromLatin1(wanted), Qt::CaseInsensitive) == 0;
+    };
+    if (is("EditLock"))
+        HandleEvent_ToggleLock();
+    else if (is("EditSetStyle"))
+        HandleEvent_SetStyle(item->Tag().ToText());
+    else if (is("EditShowOriginal"))
+        HandleEvent_ToggleOriginalText();
+    else if (is("EditShowStyle"))
+        HandleEvent_ToggleStyle();
+    else if (is("EditShowStyleTags"))
+        HandleEvent_ToggleTags();
+    else if (is("EditShowHiddenChars"))
+        HandleEvent_ToggleInvisibles();
+    else if (is("EditWrapText"))
+        HandleEvent_ToggleWrap();
+    else if (is("EditGoToNestedItem"))
+        HandleEvent_GoToNested(item->Tag().ToText());
+    // The clipboard, style and insert items are the field's menu commands.
+    else if (!InvokeMenuCommand(this, name))
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMEditField.HandleEvent_ContextualMenuAction : Unhandled hititem : ") + name);
+    return false;
+}
+
+void QMEditField::HandleEvent_GoToNested(const QString& tag)
+{
+    const auto marker = getSelectedSpecialChar();
+    if (m_ignoreEvents || !marker) return;
+    const QStringList parts = tag.split(QLatin1Char(':'));
+    if (!VizuConstUtil_Number::CheckPositiveNumber(QStringLiteral("QMEditField.HandleEvent_GoToNested"),
+                                                   parts.size() - 1, QStringLiteral("Tag Values"), 1, 1))
+        return;
+    marker->callMouseDown(parts[0].trimmed().toInt(), parts[1].trimmed().toInt());
+}
+
+void QMEditField::UpdateMenuBar(const MenuItemPtr& bar)
+{
+    const MenuItemPtr edit = bar ? bar->Child(QStringLiteral("EditMenu")) : nullptr;
+    if (!edit) return;
+    const auto set = [&edit](const char* name, bool enabled) {
+        SetState(edit, QString::fromLatin1(name), true, enabled, true);
+    };
+    set("EditUndo", isUndoActionAvailable());
+    set("EditRedo", isRedoActionAvailable());
+    set("EditSep_Copy", true);
+    set("EditCopy", isCopyActionAvailable());
+    set("EditCut", isCutActionAvailable());
+    set("EditPaste", isPasteActionAvailable());
+    set("EditClear", isClearActionAvailable());
+    set("EditSep_CopyStyle", true);
+    set("EditCopyStyle", CanCopyStyle());
+    set("EditPasteStyle", CanPasteStyle());
+    set("EditSep_Select", true);
+    set("EditSelectAll", true);
+    set("EditSep_Insert", true);
+    set("InsertSpecialCharMenu", !ReadOnly);
+    set("InsertWhitespaceMenu", !ReadOnly);
+    set("InsertBreakCharMenu", !ReadOnly);
+    set("EditSep_Lock", true);
+    set("EditLock", true);
+    set("EditSep_HiddenChars", true);
+    set("EditShowHiddenChars", true);
+    SetCheckbox(edit, QStringLiteral("EditLock"), ReadOnly);
+    SetCheckbox(edit, QStringLiteral("EditShowHiddenChars"), UserPref("QM1.2.2_ShowInvisibles"));
+}
+
+void QMEditField::callEnableMenuItems()
+{
+    FormattedTextWidget::callEnableMenuItems();
+    const MenuItemPtr bar = getMenuBar();
+    const MenuItemPtr edit = bar ? bar->Child(QStringLiteral("EditMenu")) : nullptr;
+    if (edit && edit->Child(QStringLiteral("EditSep_Insert"))) UpdateMenuBar(bar);
+}

@@ -1,0 +1,134 @@
+#include "ui/QMInfoWindow.h"
+
+#include "app/QMMenuBar.h"
+#include "app/QMSession.h"
+#include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_WindowManager.h"
+
+#include <QDesktopServices>
+#include <QTextBrowser>
+
+namespace {
+
+QMInfoWindow::URLOpener& Opener()
+{
+    static QMInfoWindow::URLOpener opener;
+    return opener;
+}
+
+// The viewer answers the Edit items with its own edit actions.
+class InfoBrowser : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    using QTextBrowser::QTextBrowser;
+
+    Q_INVOKABLE bool _EditClear_Action() { return true; }
+    Q_INVOKABLE bool _EditCopy_Action()
+    {
+        copy();
+        return true;
+    }
+    Q_INVOKABLE bool _EditCut_Action()
+    {
+        copy();
+        return true;
+    }
+    Q_INVOKABLE bool _EditPaste_Action() { return true; }
+    Q_INVOKABLE bool _EditSelectAll_Action()
+    {
+        selectAll();
+        return true;
+    }
+};
+
+} // namespace
+
+QMInfoWindow::QMInfoWindow()
+{
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral("Quillmate Information"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    SetMenuBar(QMMenuBar::Instance());
+
+    auto* pane = new QWidget(this);
+    setCentralWidget(pane);
+    pane->resize(600, 400);
+    m_browser = new InfoBrowser(pane);
+    m_browser->setObjectName(QStringLiteral("browser"));
+    m_browser->setGeometry(10, 10, 580, 380);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    auto* anchors = new VizuEdgeAnchors(pane);
+    anchors->Anchor(m_browser, VizuEdgeAnchors::All);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        // A relative link is read against the page, as a browser would.
+        browser_CancelLoad(m_browser->source().resolved(url));
+    });
+    resize(600, 400);
+}
+
+void QMInfoWindow::SetURLOpener(URLOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+bool QMInfoWindow::browser_CancelLoad(const QUrl& url)
+{
+    return HandleEvent_CancelLoadURL(url);
+}
+
+bool QMInfoWindow::HandleEvent_CancelLoadURL(const QUrl& url)
+{
+    if (p_IgnoreEvents) return false;
+    if (Opener())
+        Opener()(url);
+    else
+        QDesktopServices::openUrl(url);
+    return true;
+}
+
+void QMInfoWindow::Setup(VizuSubjectObj* subject)
+{
+    HandleEvent_Setup(subject);
+}
+
+void QMInfoWindow::HandleEvent_Setup(VizuSubjectObj* subject)
+{
+    try {
+        auto* session = dynamic_cast<QMSession*>(subject);
+        p_Session = session ? session->shared_from_this() : nullptr;
+        VizuModule_WindowManager::SetTitle(
+            this, VizuConstUtil_Language::GetTextTitle(QStringLiteral("UsingProgram"), false));
+        const FolderItemPtr page = p_Session ? p_Session->GetReadMePage() : nullptr;
+        if (!page) return;
+        const QUrl url = QUrl::fromLocalFile(page->NativePath());
+        VizuModule_Log::LogInfo(QStringLiteral("QMInfoWindow.HandleEvent_Setup : Loading URL: ") +
+                                url.path());
+        // Loaded while set-up runs, so the load goes ahead.
+        if (!HandleEvent_CancelLoadURL(url)) m_browser->setSource(url);
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, QStringLiteral("QMInfoWindow.HandleEvent_Setup"));
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("QMInfoWindow.HandleEvent_Setup"));
+    }
+}
+
+void QMInfoWindow::UpdateUI(const QString&) {}
+
+void QMInfoWindow::UpdateUIAsBusy(const QString&) {}
+
+void QMInfoWindow::Quit()
+{
+    if (p_Session) p_Session->Quit();
+}
+
+#include "QMInfoWindow.moc"
