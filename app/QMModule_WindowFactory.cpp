@@ -14,6 +14,7 @@ struct Makers
     WindowsMaker windows;
     MenusDialogRunner menusDialog;
     ExportDialogRunner exportDialog;
+    InsertCharsGroupMaker insertChars;
 };
 
 Makers& State()
@@ -50,6 +51,11 @@ void SetExportDialogRunner(ExportDialogRunner runner)
     State().exportDialog = std::move(runner);
 }
 
+void SetInsertCharsGroupMaker(InsertCharsGroupMaker maker)
+{
+    State().insertChars = std::move(maker);
+}
+
 void Clear()
 {
     State() = Makers();
@@ -74,6 +80,13 @@ bool MakeWindows(const std::shared_ptr<QMSession>& session)
     // A session of the app layer's own tests has none; the session logs what it made.
     if (!State().windows) return false;
     State().windows(session);
+    return true;
+}
+
+bool InsertMenuGroup_InsertChars(const MenuItemPtr& menu, const QString& name)
+{
+    if (!State().insertChars) return false;
+    State().insertChars(menu, name);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/MenuItem.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 class QMSession;
@@ -28,10 +31,13 @@ struct StartupScreen
 // session: nil for the start-up screen proper; decorations: the About window's glint.
 using StartupScreenMaker =
     std::function<StartupScreen(const std::shared_ptr<QMSession>& session, bool decorations)>;
-// Makes and registers the session's fixed windows (the About window 2000, the information window 2004).
+// Makes and registers the session's fixed windows (window 1, the information window 2004, the About
+// window 2000).
 using WindowsMaker = std::function<void(const std::shared_ptr<QMSession>& session)>;
 // Shows the offer to install the layout application's menus modally: 1 Yes, 2 No, 0 closed.
 using MenusDialogRunner = std::function<int32_t()>;
+// Puts the insert-character group above the named child of the menu.
+using InsertCharsGroupMaker = std::function<void(const MenuItemPtr& menu, const QString& name)>;
 
 // The export options dialog's answer: the button (1 OK, 2 Cancel) and its never-show box.
 struct ExportAnswer
@@ -46,6 +52,7 @@ void SetStartupScreenMaker(StartupScreenMaker maker);
 void SetWindowsMaker(WindowsMaker maker);
 void SetMenusDialogRunner(MenusDialogRunner runner);
 void SetExportDialogRunner(ExportDialogRunner runner);
+void SetInsertCharsGroupMaker(InsertCharsGroupMaker maker);
 // Forgets every maker.
 void Clear();
 
@@ -56,6 +63,8 @@ StartupScreen NewStartupScreen(const std::shared_ptr<QMSession>& session, bool d
 bool MakeWindows(const std::shared_ptr<QMSession>& session);
 // 0 (closed without an answer) without a runner.
 int32_t RunMenusDialog();
+// False, silently, without a maker: the menu then has no insert group.
+bool InsertMenuGroup_InsertChars(const MenuItemPtr& menu, const QString& name);
 // Cancel without a runner, so nothing is exported on options nobody chose.
 ExportAnswer RunExportDialog(const std::shared_ptr<QMSession>& session);
 

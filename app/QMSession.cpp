@@ -1,14 +1,11 @@
 // The session's life: construction and take-down, its listeners, whether it
-// may close, the start-up screen, and the least forms of start and quit.
+// may close.
 #include "app/QMSession.h"
 
 #include "app/QMConstUtil_UI.h"
 #include "app/QMInDesignExecutables.h"
 #include "app/QMMenuBar.h"
-#include "app/QMModule_WindowFactory.h"
-#include "framework/AppVersion.h"
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
@@ -26,10 +23,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QWidget>
-#include <utility>
 
 namespace {
 
@@ -123,27 +116,6 @@ void QMSession::Constructor(bool foreground)
     });
 }
 
-bool QMSession::SetupStartupScreen()
-{
-    const QString method = QStringLiteral("QMSession.SetupStartupScreen");
-    m_StartupScreenMade = QMModule_WindowFactory::HasStartupScreenMaker();
-    if (!m_StartupScreenMade) {
-        // A session made without the program's windows (the app layer's tests) has no screen.
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : No startup screen window is installed."));
-        return true;
-    }
-    QMModule_WindowFactory::StartupScreen screen = QMModule_WindowFactory::NewStartupScreen(nullptr, false);
-    p_StartupScreen = screen.window;
-    p_StartupScreenContainer = screen.window ? screen.pane : nullptr;
-    if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_StartupScreenContainer),
-                                              QStringLiteral("Startup Screen"), true)) {
-        VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup startup screen."));
-        return false;
-    }
-    VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up startup screen."));
-    return true;
-}
-
 bool QMSession::SetupInDesignVersions()
 {
     p_InDesignExecutables = QMInDesignExecutables::GetNewInstance(7, false);
@@ -196,17 +168,6 @@ void QMSession::Destructor()
         if (set) set->Destructor();
         p_SessionState = 0;
     });
-}
-
-bool QMSession::TakedownStartupScreen()
-{
-    // The pane is the window's child: it is let go before the window closes.
-    p_StartupScreenContainer.reset();
-    if (const QPointer<QWidget> window = std::exchange(p_StartupScreen, nullptr)) {
-        if (auto* destroyable = dynamic_cast<VizuDestroyableObj*>(window.data())) destroyable->Destructor();
-        window->close();
-    }
-    return true;
 }
 
 bool QMSession::TakedownUI()
@@ -295,147 +256,4 @@ bool QMSession::CancelClose(bool quitting)
     if (quitting) return false;
     const auto set = GetCurrentFrettleSet();
     return set && set->CancelClose();
-}
-
-// ---- Start and quit (least forms) -----------------------------------------------------------
-
-void QMSession::Start()
-{
-    const QString method = QStringLiteral("QMSession.Start");
-    if (!IsSetup()) {
-        VizuModule_Log::LogError(method + QStringLiteral(" : Session hasn't been setup!"));
-        return;
-    }
-    if (Started()) {
-        VizuModule_Log::LogWarning(method + QStringLiteral(" : Session has already started!"));
-        return;
-    }
-    const auto text = [](const char* key) {
-        return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
-    };
-    bool started = false;
-    Guarded(method, [&] {
-        if (p_Foreground) {
-            ShowStartupScreen(true);
-            SetStartupScreenText(text("LoadingPreferences"), false);
-        }
-        VizuModule_Preferences::LoadAllPrefs();
-        if (p_Foreground) {
-            LoadRecentFrettleSets();
-            RefreshStartupScreen();
-            if (VizuModule_App::IsAppQuitting()) return;
-        }
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : The updater and the InDesign checks of the start "
-                                                        "are not built yet."));
-        VizuModule_Preferences::SaveAllPrefs();
-        if (p_Foreground) {
-            if (p_SessionState < 4) SetupUI();
-            SetStartupScreenText(text("CheckingForUpdate"), false);
-        }
-        CheckForUpdate(true);
-        if (p_Foreground) ShowStartupScreen(false);
-        p_SessionState = 10000;
-        started = true;
-    });
-    if (started) return;
-    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to start session."));
-    Quit();
-}
-
-void QMSession::SetupUI()
-{
-    const QString method = QStringLiteral("QMSession.SetupUI");
-    if (p_SessionState < 1)
-        VizuModule_Log::LogError(method + QStringLiteral(" : Session hasn't been setup!"));
-    if (p_SessionState > 3) {
-        VizuModule_Log::LogWarning(method + QStringLiteral(" : Session UI has been setup already!"));
-        return;
-    }
-    if (!p_Foreground) return;
-    SetStartupScreenText(VizuConstUtil_Language::GetTextMessage(QStringLiteral("LoadingUI"), false), false);
-    // The menu bar's own set-up and the main and preferences windows come with the program start.
-    if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
-    VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up menubar and windows."));
-    p_SessionState = 4;
-}
-
-void QMSession::Quit()
-{
-    if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
-    const auto set = GetCurrentFrettleSet();
-    if (set && set->IsOpen()) set->Close(true);
-    // Until the application object's quit timer exists, the quit request
-    // marks the program as quitting and ends its event loop.
-    VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
-    VizuModule_App::SetAppQuitting(true);
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-// ---- Start-up screen ------------------------------------------------------------------------
-
-bool QMSession::StartupScreenUsable(const QString& method)
-{
-    if (!p_Foreground || !m_StartupScreenMade) return false;
-    // The pane lives in its window: a window gone takes the pane with it.
-    if (!p_StartupScreen) p_StartupScreenContainer.reset();
-    return VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_StartupScreenContainer),
-                                                QStringLiteral("Startup Screen"), true);
-}
-
-bool QMSession::StartupScreenTakes(const QString& method, bool showIfHidden)
-{
-    if (!StartupScreenUsable(method)) return false;
-    if (!p_StartupScreenContainer->IsShowing()) {
-        // A hidden screen stays hidden: later start-up texts are dropped.
-        if (!showIfHidden) return false;
-        p_StartupScreenContainer->Show();
-    }
-    return true;
-}
-
-void QMSession::ShowStartupScreen(bool show)
-{
-    if (!StartupScreenUsable(QStringLiteral("QMSession.ShowStartupScreen"))) return;
-    if (!show) {
-        if (p_StartupScreenContainer->IsShowing()) p_StartupScreenContainer->Hide();
-        return;
-    }
-    if (VizuModule_App::IsAppQuitting()) return;
-    p_StartupScreenContainer->SetTitle(
-        VizuConstUtil_Language::GetTextMessage(QStringLiteral("LoadingApp"), false));
-    p_StartupScreenContainer->SetText(QString());
-    p_StartupScreenContainer->SetVersion(
-        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Version"), false) + QLatin1Char(' ') +
-        AppVersion::VersionText());
-    p_StartupScreenContainer->Show();
-    VizuModule_Tasks::ProcessEvents(10);
-}
-
-void QMSession::SetStartupScreenText(const QString& text, bool showIfHidden)
-{
-    if (!StartupScreenTakes(QStringLiteral("QMSession.SetStartupScreenText"), showIfHidden)) return;
-    p_StartupScreenContainer->SetText(text);
-    VizuModule_Tasks::ProcessEvents(10);
-}
-
-void QMSession::SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress, bool showIfHidden)
-{
-    if (!StartupScreenTakes(QStringLiteral("QMSession.SetStartupScreenProgress"), showIfHidden)) return;
-    p_StartupScreenContainer->SetProgress(progress);
-    VizuModule_Tasks::ProcessEvents(10);
-}
-
-void QMSession::SetStartupScreenTitle(const QString& text, bool showIfHidden)
-{
-    if (!StartupScreenTakes(QStringLiteral("QMSession.SetStartupScreenTitle"), showIfHidden)) return;
-    p_StartupScreenContainer->SetTitle(text);
-    VizuModule_Tasks::ProcessEvents(10);
-}
-
-void QMSession::RefreshStartupScreen()
-{
-    if (!StartupScreenUsable(QStringLiteral("QMSession.RefreshStartupScreen"))) return;
-    if (p_StartupScreenContainer->IsShowing()) p_StartupScreenContainer->Refresh();
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,17 +85,16 @@ public:
     // True refuses to close: software is being updated, or (when not
     // quitting) the user kept the Frettle Set's unsaved changes.
     bool CancelClose(bool quitting) override;
-    // Least form until the program start: with windows, shows the start-up
-    // screen, loads the preferences and the recent Frettle Sets, builds the
-    // windows (SetupUI), checks for updates and hides the screen; without,
-    // loads and saves the preferences and checks for updates. The updater and
-    // the layout-application checks join with the program start.
+    // Loads the preferences, adjusts after an update, sets up the updater,
+    // checks the layout applications, builds the windows and shows window 1
+    // (or, in the background, goes straight to started). A failure quits.
     void Start() override;
-    // The session's fixed windows through the window makers: the About
-    // window 2000 and the information window 2004. State 4 afterwards.
-    virtual void SetupUI();
     // Closes the open Frettle Set (unless refused) and asks the program to quit.
     void Quit() override;
+    // The menus and the fixed windows; once, foreground only.
+    virtual void SetupUI();
+    // Starts task 16, which rescans the installations.
+    virtual void RefreshInDesignVersions();
     virtual void Lock();
     virtual void Unlock();
 
@@ -194,6 +194,10 @@ public:
     virtual void RefreshStartupScreen();
 
 private:
+    bool SetupUpdater();
+    void UpdateResources();
+    // Foreground only; logs a missing pane under the method.
+    bool StartupScreenGuard(const QString& method);
     bool SetupPreferences();
     bool SetupStartupScreen();
     bool SetupInDesignVersions();
@@ -204,10 +208,6 @@ private:
     void LoadRecentLocked();
     void SaveRecentLocked();
     void UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning);
-    // A foreground session with a start-up pane (a missing pane is logged under the method).
-    bool StartupScreenUsable(const QString& method);
-    // The pane takes the text while it shows, or is shown for it.
-    bool StartupScreenTakes(const QString& method, bool showIfHidden);
 
     FolderItemPtr p_ParcelmateFolder;
     std::shared_ptr<QMAssignment> p_AttachedAssignment;
@@ -224,12 +224,14 @@ private:
     std::atomic<int32_t> p_SessionState{0};
     QString p_SessionTitle;
     QPointer<QWidget> p_StartupScreen;
+    std::shared_ptr<VizuListenerObj> m_NotifyLog;
     std::shared_ptr<VizuStartupScreenObj> p_StartupScreenContainer;
 
     // Set between a construction and its take-down, so a second Destructor
     // takes down nothing that a later session set up.
     bool m_Constructed = false;
-    // A start-up window was made (windows are installed): its pane is checked from then on.
+    // A start-up window was made (the windows are installed): its pane is
+    // checked from then on, so after take-down each call logs the missing pane.
     bool m_StartupScreenMade = false;
     // The recent list has been read from its file (or cleared) since the
     // session was made; an addition reads it first otherwise.

@@ -24,6 +24,10 @@ QString ShareOrSource(const QString& sub)
 {
     const QString installed = InstalledShare() + QLatin1Char('/') + sub;
     if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
+    // The build tree fills share/<program> beside the executables.
+    const QString built = QFileInfo(ExecutablePath()).absolutePath() + QStringLiteral("/share/") +
+                          ProgramName().toLower() + QLatin1Char('/') + sub;
+    if (QFileInfo(built).isDir()) return QDir::cleanPath(built);
 #ifdef QM_SOURCE_DIR
     return QDir::cleanPath(QStringLiteral(QM_SOURCE_DIR) + QStringLiteral("/resources/") + sub);
 #else

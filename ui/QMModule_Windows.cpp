@@ -4,10 +4,12 @@
 #include "app/QMSession.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindow.h"
+#include "ui/QMAssignmentsWindow.h"
 #include "ui/QMExportDialog.h"
 #include "ui/QMInDesignMenusDialog.h"
 #include "ui/QMInfoWindow.h"
 #include "ui/QMMacStartupScreen.h"
+#include "ui/QMModule_UI.h"
 #include "ui/QMStartupScreenContainer.h"
 
 namespace QMModule_Windows {
@@ -24,6 +26,8 @@ QMModule_WindowFactory::StartupScreen NewStartupScreen(const std::shared_ptr<QMS
 
 void MakeWindows(const std::shared_ptr<QMSession>& session)
 {
+    auto* assignments = VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(1), session, true);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(1), assignments);
     auto* info = VizuWindow::New<QMInfoWindow>(300, 200, Variant(2004), session, false);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2004), info);
     auto* about = new QMMacStartupScreen(session, true);
@@ -38,6 +42,9 @@ void Setup()
     QMModule_WindowFactory::SetWindowsMaker(MakeWindows);
     QMModule_WindowFactory::SetMenusDialogRunner(QMInDesignMenusDialog::Run);
     QMModule_WindowFactory::SetExportDialogRunner(QMExportDialog::Run);
+    QMModule_WindowFactory::SetInsertCharsGroupMaker([](const MenuItemPtr& menu, const QString& name) {
+        QMModule_UI::InsertMenuGroup_InsertChars(menu, name);
+    });
 }
 
 void Takedown()

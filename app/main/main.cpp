@@ -1,64 +1,85 @@
-// Program entry of both editions: sets up the in-house library, the languages,
-// the IDML model and the layout-application scripts, and takes them down again
-// in reverse order.
+// Program entry of both editions: the file types, the application object,
+// one running program per user, and the launch event that starts it all.
+#include "app/QMApplication.h"
+#include "app/QMFileType.h"
+#include "app/QMFolderType.h"
+#include "app/QMSession.h"
+#include "app/QMSingleInstance.h"
 #include "framework/AppBundle.h"
 #include "idml/IDML_Footnote.h"
-#include "idml/IDML_Global.h"
 #include "idml/IDML_Table.h"
-#include "library/files/VizuModule_Log.h"
-#include "library/files/VizuModule_Setup.h"
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/QMLanguage_German.h"
-#include "library/localization/QMLocalization_English.h"
-#include "library/localization/QMLocalization_German.h"
-#include "library/localization/VizuLanguages.h"
-#include "library/localization/VizuModule_Localization.h"
-#include "scripting/QMModule_Extendscript.h"
+#include "library/plist/VizuFileTypes.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "ui/QMModule_Windows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <QTimer>
 
 namespace {
 
-void SetupLanguages()
+// The launch items as absolute paths, in order.
+QStringList LaunchItems(const QStringList& arguments)
 {
-    // Stores come after the library set-up, which empties them.
-    VizuLanguages::Setup();
-    VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
-    VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
-    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-    VizuLanguages::AddLanguage(std::make_shared<QMLanguage_German>());
-    VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-    const FolderItemPtr languageFile = VizuModule_Setup::GetLanguageFile();
-    VizuModule_Setup::LoadLanguage(languageFile);
-    VizuModule_Setup::SaveLanguage(languageFile);
+    QStringList items;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        items << QDir::cleanPath(QFileInfo(arguments.at(i)).absoluteFilePath());
+    return items;
 }
 
-void Takedown()
+void Launch(QMApplication& application, const QStringList& items)
 {
-    VizuModule_Setup::SaveLanguage(VizuModule_Setup::GetLanguageFile());
-    QMModule_Extendscript::Takedown();
-    IDML_Global::Takedown();
-    VizuModule_Setup::TakedownVizu();
-    VizuModule_Log::Takedown();
+    if (items.isEmpty()) {
+        application.Event_NewDocument();
+        return;
+    }
+    for (const QString& item : items)
+        application.Event_OpenDocument(FolderItem::FromPath(item));
+}
+
+std::shared_ptr<QMSession> SessionOf(const QMApplication& application)
+{
+    return std::dynamic_pointer_cast<QMSession>(application.SessionInstance());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(AppBundle::ProgramName());
+    // Closing the last window must not end the program past the session,
+    // which offers to save.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    if (!VizuModule_Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true)) return 1;
-    SetupLanguages();
-    IDML_Global::Setup();
+    QMFileType::Setup();
+    VizuFileTypes::Init();
+    QMFolderType::Setup();
     IDML_Table::Register();
     IDML_Footnote::Register();
-    // Messages and localized names in the scripts are those of the language chosen now.
-    QMModule_Extendscript::Setup();
+    QMModule_Windows::Setup();
 
-    VizuModule_Log::LogInfo(QStringLiteral("main : ") + AppBundle::ProgramName() +
-                            QStringLiteral(" started."));
-    Takedown();
-    return 0;
+    const QStringList items = LaunchItems(QApplication::arguments());
+    QMSingleInstance instance(AppBundle::ProgramName().toLower() + QStringLiteral("-instance"));
+    if (instance.Settle(items) == QMSingleInstance::e_Role::Forwarded) return 0;
+
+    QMApplication application;
+    application.Constructor();
+    QObject::connect(&instance, &QMSingleInstance::launched, &application,
+                     [&application](const QStringList& more) {
+                         Launch(application, more);
+                         if (!more.isEmpty()) return;
+                         // A second plain launch brings the running program forward.
+                         if (const auto session = SessionOf(application))
+                             VizuModule_WindowManager::FocusRegisteredWindow(session.get(), 1);
+                     });
+    // The desktop's end of session goes through the session, which offers to save.
+    QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, &application,
+                     [&application](QSessionManager&) {
+                         if (const auto session = SessionOf(application)) session->Quit();
+                     });
+    QTimer::singleShot(0, &application, [&application, items] { Launch(application, items); });
+    return QApplication::exec();
 }

@@ -137,6 +137,13 @@ TEST_F(SessionLife, StartRunsOnceOnASetUpSession)
     EXPECT_FALSE(notSetUp->Started());
     EXPECT_TRUE(Lines(Level::Error).contains(QStringLiteral("QMSession.Start : Session hasn't been setup!")));
 
+    // A foreground start looks for a layout application; there is none here, and the search is given up.
+    VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest& request) {
+        const bool giveUp = request.textKey == QLatin1String("NoInDesignFound");
+        return VizuGUIConstUtil_UI::DialogAnswer{giveUp ? VizuConstUtil_Dialog::e_DialogResult::Alternate
+                                                        : VizuConstUtil_Dialog::e_DialogResult::OK,
+                                                 false, true};
+    });
     for (const bool foreground : {true, false}) {
         const auto session = NewSession(foreground);
         session->Start();

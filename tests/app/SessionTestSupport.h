@@ -146,7 +146,12 @@ protected:
                                                           const VizuGUIConstUtil_UI::DialogRequest& request) {
             const std::lock_guard lock(m_DialogLock);
             dialogs.push_back(request);
-            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
+            // A foreground start looks for a layout application; there is none here, and the search is given
+            // up.
+            const bool giveUp = request.textKey == QLatin1String("NoInDesignFound");
+            return VizuGUIConstUtil_UI::DialogAnswer{giveUp ? VizuConstUtil_Dialog::e_DialogResult::Alternate
+                                                            : VizuConstUtil_Dialog::e_DialogResult::OK,
+                                                     false, true};
         });
         MenuBarAsSetUp();
         // The menus offer of this layer's tests: the library's message dialog

@@ -9,6 +9,7 @@
 #include "ui/QMStartupScreenContainer.h"
 #include "WindowsTestSupport.h"
 
+#include <algorithm>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -106,8 +107,12 @@ TEST_F(StartupScreen, OnScreenTheStartShowsEachTextWhileVisibleAndAClickEndsIt)
         EXPECT_TRUE(session->Started());
         EXPECT_FALSE(window->isVisible());
         if (QString::fromLatin1(code) == QStringLiteral("en_US")) {
-            EXPECT_EQ(seen, (QStringList{"", "Loading Preferences...", "Loading User Interface...",
-                                         "Checking for updates..."}));
+            // No layout application is installed here: the search's dialog hides the screen,
+            // and the later texts (the user interface, the update check) are dropped.
+            EXPECT_EQ(seen, (QStringList{"", "Loading Preferences..."}));
+            EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const auto& request) {
+                return request.textKey == QLatin1String("NoInDesignFound");
+            }));
             EXPECT_EQ(ShownTitle(window), QStringLiteral("Loading Quillmate..."));
         } else {
             EXPECT_EQ(ShownTitle(window), QStringLiteral("Quillmate wird geladen..."));

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+#include <cstdint>
+#include <memory>
+#include <QObject>
+#include <QString>
+
+class QMTimer_Quit;
+class VizuSessionInstanceObj;
+
+// The program's application object: the launch events start the application
+// services and the one session; quitting waits on a one-shot timer until no
+// task runs and the session lets go, then takes everything down in reverse
+// order and ends the process. Everything runs on the main thread.
+class QMApplication : public QObject
+{
+    Q_OBJECT
+public:
+    enum class e_SessionInstanceType : int32_t { None = 0, System = 3, OneShot = 4, GUI = 5 };
+    // What a launch item is, by its name and whether it is a folder.
+    enum class e_LaunchKind { CommandFile, ReturnedAssignment, Other };
+
+    QMApplication();
+    ~QMApplication() override;
+    QMApplication(const QMApplication&) = delete;
+    QMApplication& operator=(const QMApplication&) = delete;
+
+    // The one application object; nil before it is made and after it is gone.
+    static QMApplication* Instance();
+    static e_LaunchKind Classify(const FolderItemPtr& item);
+
+    // ---- Launch events ----
+    void Event_NewDocument();
+    void Event_OpenDocument(const FolderItemPtr& item);
+    bool HandleEvent_SimulateOpenDocument();
+
+    bool IsReady() const;
+    // Ends the program through the quit timer.
+    void MenuInstallQuit();
+    void Relaunch();
+    // Arms the quit timer: one firing, 1000 ms after the latest request.
+    void RequestNiceQuit();
+    void SessionQuit();
+    void TimerQuit();
+    void Constructor();
+
+    // ---- Start and take-down ----
+    bool Start(bool withUI);
+    bool Stop();
+
+    std::shared_ptr<VizuSessionInstanceObj> SessionInstance() const;
+    e_SessionInstanceType SessionInstanceType() const;
+    QMTimer_Quit* QuitTimer() const;
+
+protected:
+    // Ends the process; tests stand in to watch it.
+    virtual void EndProcess(int32_t code);
+    // The running system's version, major + minor / 10.
+    virtual double RunningOSVersion();
+    // The installation's resources folder that IsSane checks.
+    virtual FolderItemPtr ResourcesFolder();
+    // Makes the session; tests may make another.
+    virtual std::shared_ptr<VizuSessionInstanceObj> NewSession(bool withUI);
+
+private:
+    void HandleEvent_NewDocument();
+    void HandleEvent_OpenDocument(const FolderItemPtr& item);
+    bool FinishLaunch(const FolderItemPtr& item);
+    bool ExecuteCommand(const FolderItemPtr& item);
+
+    bool SetupApp();
+    bool SetupUtils();
+    bool SetupLanguages();
+    bool SetupLocalizationData();
+    bool SetupIPC();
+    bool SetupTimers();
+    bool SetupSession(bool withUI);
+    bool SetupNewSession(bool withUI);
+    void CheckFields();
+
+    bool TakedownApp();
+    bool TakedownSession();
+    bool TakedownIPC();
+    bool TakedownTimers();
+    bool TakedownLocalizationData();
+    bool TakedownLanguages();
+
+    bool LoadLanguagePrefs();
+    bool IsSupportedOS();
+    bool IsSane();
+    void NiceQuit();
+    void QuickQuit();
+    bool RunTests();
+
+    FolderItemPtr p_LanguageFile;
+    std::unique_ptr<QMTimer_Quit> p_QuitTimer;
+    std::shared_ptr<VizuSessionInstanceObj> p_SessionInstance;
+    e_SessionInstanceType p_SessionInstanceType = e_SessionInstanceType::None;
+    bool p_SessionReady = false;
+    bool p_SetupBusy = false;
+};
