@@ -159,7 +159,9 @@ bool QMTask::RunScriptSteps()
     record->SetMessage(Text("Script_Running"));
     subTask->Start();
     bool stopped = false;
-    while (subTask->IsRunning()) {
+    // Running until its thread has taken its last step: a thread just started
+    // does not report running yet.
+    while (!subTask->HasEnded()) {
         if (stopped) {
             VizuModule_Log::LogError(kMethod + QStringLiteral(" : Script didn't die properly."));
             break;

@@ -1,0 +1,77 @@
+// The script step against a real layout host: the script runs in the
+// installation's host, and every line its report file holds at the end is
+// taken in once, in order.
+
+#include "app/QMTask.h"
+#include "framework/VariantArray.h"
+#include "LayoutInstallationsSupport.h"
+#include "library/ui/VizuProgressDialogProperties.h"
+#include "scripting/VizuModule_Extendscript.h"
+
+namespace {
+
+class ScriptStepHostTest : public sessiontest::InstallationsFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallationsFixture::SetUp();
+        bundle = Install(QStringLiteral("Layouthost"), QStringLiteral("8.0.0"));
+        list = ScannedList();
+        entry = EntryOf(list, bundle);
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(Run(entry));
+    }
+    void TearDown() override
+    {
+        Quit();
+        InstallationsFixture::TearDown();
+    }
+
+    QString bundle;
+    std::shared_ptr<QMInDesignExecutables> list;
+    QMInDesignExecutablePtr entry;
+};
+
+TEST_F(ScriptStepHostTest, TheScriptRunsInTheHostAndItsReportLinesAreTakenInOnceAndTheFileGoes)
+{
+    const QString report = Path(QStringLiteral("temp/Test.rep"));
+    // Newest first, as the scripts prepend; the last line is written just before the end.
+    const QString body =
+        VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), report, false) +
+        QStringLiteral("\ng_reportFile.open(\"w\");\n"
+                       "g_reportFile.write(\"-1;;late;;100\\n0;;broken\\n0;;early;;10\\n\");\n"
+                       "g_reportFile.close();\n");
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
+    data->SetValue(QStringLiteral("InDesignScript"), Variant(VizuModule_Extendscript::GetExtendscript(body)));
+    data->SetValue(QStringLiteral("ReportFile"), Variant(FolderItem::FromPath(report)));
+    data->SetValue(QStringLiteral("DialogTitle"), Variant(QStringLiteral("Testing")));
+    const auto task = std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+
+    EXPECT_TRUE(task->RunTaskInDesignScript());
+    std::vector<int> codes;
+    for (const Variant& code : VariantArray::Unwrap(data->Value(QStringLiteral("ScriptSignals"))))
+        codes.push_back(code.ToInt32());
+    QStringList texts;
+    for (const Variant& text : VariantArray::Unwrap(data->Value(QStringLiteral("ScriptMessages"))))
+        texts.append(text.ToText());
+    EXPECT_EQ(codes, (std::vector<int>{0, -1}));
+    EXPECT_EQ(texts, (QStringList{"early", "late"}));
+    EXPECT_FALSE(QFile::exists(report));
+    const auto record = task->GetProgressDialogProperties();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Snapshot().Title, QStringLiteral("Testing"));
+    EXPECT_EQ(record->Snapshot().Progress, 100);
+    EXPECT_FALSE(record->Snapshot().Visible);
+}
+
+TEST_F(ScriptStepHostTest, MissingTaskDataIsLoggedAndFails)
+{
+    const auto task = std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"),
+                                               std::make_shared<Dictionary>(), QString(), false);
+    EXPECT_FALSE(task->RunTaskInDesignScript());
+    EXPECT_FALSE(log.Messages().filter(QStringLiteral("QMTask.RunTaskInDesignScript")).isEmpty());
+}
+
+} // namespace
