@@ -74,4 +74,74 @@ TEST_F(ScriptStepHostTest, MissingTaskDataIsLoggedAndFails)
     EXPECT_FALSE(log.Messages().filter(QStringLiteral("QMTask.RunTaskInDesignScript")).isEmpty());
 }
 
+// The script step on a task thread of its own, where the test sleep applies.
+class ScriptStepTask : public QMTask
+{
+public:
+    using QMTask::QMTask;
+    std::atomic<bool> result{false};
+
+protected:
+    bool HandleEvent_RunTask(const Variant&) override
+    {
+        result = RunTaskInDesignScript();
+        return result;
+    }
+};
+
+class LaunchWaitTest : public sessiontest::InstallationsFixture
+{
+};
+
+TEST_F(LaunchWaitTest, AHostThatNeverComesUpIsWaitedForWithABackOffAndThenGivenUp)
+{
+    const QString bundle = Install(QStringLiteral("Layouthost"), QStringLiteral("8.0.0"));
+    const auto list = ScannedList();
+    const auto entry = EntryOf(list, bundle);
+    ASSERT_TRUE(entry);
+    // An executable that starts and ends at once: the host is never open.
+    const QString executable = bundle + QStringLiteral("/Contents/MacOS/layouthost");
+    QFile::remove(executable);
+    {
+        QFile file(executable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+    }
+    QFile::setPermissions(executable, QFile::permissions(executable) | QFileDevice::ExeOwner);
+
+    std::mutex lock;
+    std::vector<int32_t> waits;
+    VizuTask::SetTestSleep([&](int32_t milliseconds) {
+        const std::lock_guard guard(lock);
+        waits.push_back(milliseconds);
+    });
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
+    data->SetValue(QStringLiteral("InDesignScript"), Variant(QStringLiteral("1;")));
+    data->SetValue(QStringLiteral("ReportFile"),
+                   Variant(FolderItem::FromPath(Path(QStringLiteral("temp/W.rep")))));
+    const auto task =
+        std::make_shared<ScriptStepTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+    task->Start();
+    ASSERT_TRUE(sessiontest::WaitFor([&] { return task->HasEnded(); }, 60000));
+    VizuTask::SetTestSleep({});
+
+    EXPECT_FALSE(task->result);
+    std::vector<int32_t> launchWaits;
+    {
+        const std::lock_guard guard(lock);
+        std::copy_if(waits.begin(), waits.end(), std::back_inserter(launchWaits),
+                     [](int32_t ms) { return ms >= 1000; });
+    }
+    ASSERT_EQ(launchWaits.size(), 63u);
+    EXPECT_EQ((std::vector<int32_t>(launchWaits.begin(), launchWaits.begin() + 5)),
+              (std::vector<int32_t>{1000, 1500, 2250, 3375, 5000}));
+    EXPECT_EQ(launchWaits.back(), 5000);
+    EXPECT_EQ(
+        log.Messages(VizuModule_Log::e_Level::Error).filter(QStringLiteral("QMTask.RunTaskInDesignScript")),
+        (QStringList{
+            "QMTask.RunTaskInDesignScript : Application failed to launch.",
+            "QMTask.RunTaskInDesignScript : InDesign communication failed, couldn't run main scripts."}));
+}
+
 } // namespace
