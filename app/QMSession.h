@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class FileType;
 class QMAssignment;
 class QMFrettleSet;
 class QWidget;
@@ -184,6 +185,29 @@ public:
     virtual bool OpenFrettleSet(const FolderItemPtr& item);
     virtual void OpenLocalAssignment();
 
+    // ---- Layout-application jobs (QMSession_Create.cpp, QMSession_Generate.cpp) ----
+    // Asks for the document and the set's place, then starts task 1. Main
+    // thread only; tells the listeners "Didn't Create Frettle Set" when no
+    // task started.
+    virtual void CreateFrettleSet();
+    // Starts task 1 for the set at the place, made from the document; the
+    // installation of the version (empty: the document's). returnAtOnce
+    // false waits for the task's end and refuses a place that holds
+    // anything (a place named by a command file is never replaced).
+    virtual bool CreateFrettleSetFromDocument(const FolderItemPtr& frettleSetFolder,
+                                              const FolderItemPtr& documentFile,
+                                              const QString& inDesignVersion, bool returnAtOnce);
+    // Asks where the selected assignment's document goes, then starts task 4.
+    // Tells the listeners "Didn't Generate Document" when no task started.
+    virtual void GenerateDocument();
+    // Writes "Preferences.qmp" into the folder from the table, with its "MD5" line.
+    virtual bool InstallPreferences(const FolderItemPtr& folder, const DictionaryPtr& prefs);
+    // The note opacity a generated document gets: 100 unless the user switched
+    // the opacity preference on.
+    static int32_t NoteOpacityForGenerating();
+    // "Name (*.ext1 *.ext2)" for a file dialog.
+    static QString DialogFilter(const std::shared_ptr<FileType>& type);
+
     // ---- Start-up screen ----
     void ShowStartupScreen(bool show) override;
     void SetStartupScreenText(const QString& text, bool showIfHidden) override;
@@ -203,6 +227,10 @@ private:
     bool SetupInDesignVersions();
     bool TakedownStartupScreen();
     bool TakedownUI();
+    bool AskAndCreateFrettleSet();
+    bool StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder, const FolderItemPtr& documentFile,
+                               const QString& inDesignVersion, bool returnAtOnce);
+    bool AskAndGenerateDocument();
 
     // With the recent list's lock held.
     void LoadRecentLocked();
@@ -236,6 +264,8 @@ private:
     // The recent list has been read from its file (or cleared) since the
     // session was made; an addition reads it first otherwise.
     bool m_RecentLoaded = false;
+    // The first-time notice of generating has been offered in this run.
+    bool p_UserHasGeneratedDocument = false;
     std::mutex m_ChangedLock;
     std::mutex m_RecentLock;
     std::recursive_mutex m_FrettleSetLock;

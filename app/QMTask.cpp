@@ -148,22 +148,10 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
     }
 }
 
-bool QMTask::RunTaskCreateFrettleSet()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskCreateFrettleSet"),
-                       QStringLiteral("Creating a Frettle Set"));
-}
-
 bool QMTask::RunTaskExportDocumentAssignment()
 {
     return NotBuiltYet(QStringLiteral("QMTask.RunTaskExportDocumentAssignment"),
                        QStringLiteral("Exporting a document assignment"));
-}
-
-bool QMTask::RunTaskGenerateDocument()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskGenerateDocument"),
-                       QStringLiteral("Generating a document"));
 }
 
 bool QMTask::RunTaskImportDocumentAssignment()

@@ -93,14 +93,48 @@ protected:
     // else the current one (change code 1); every other key needs nothing.
     void HandleEvent_EndTask(const Variant& key) override;
 
-    // The jobs that drive the layout application (keys 1, 4, 6 and 8): not
-    // built yet; each logs so and fails.
+    // Key 1: the set is built in a hidden folder beside its place, by the
+    // create script in the layout application, and moved into place (an old
+    // item there removed) only when the script succeeded; then it opens and
+    // a first member is offered. A failure or a stop leaves the place as it was.
     virtual bool RunTaskCreateFrettleSet();
-    virtual bool RunTaskExportDocumentAssignment();
+    // Key 4: the selected assignment's packages and notes copied to a temp
+    // folder, the generate script saving beside the target, and the target
+    // replaced only by a complete document; then offers to open it.
     virtual bool RunTaskGenerateDocument();
+    // Keys 6 and 8: not built yet; each logs so and fails.
+    virtual bool RunTaskExportDocumentAssignment();
     virtual bool RunTaskImportDocumentAssignment();
 
+    // An item the task is making: deleted when the task leaves it unkept,
+    // by a stop too.
+    class MadeItem
+    {
+    public:
+        explicit MadeItem(FolderItemPtr item) : m_Item(std::move(item)) {}
+        ~MadeItem();
+        MadeItem(const MadeItem&) = delete;
+        MadeItem& operator=(const MadeItem&) = delete;
+        const FolderItemPtr& Item() const { return m_Item; }
+        void Keep() { m_Kept = true; }
+
+    private:
+        FolderItemPtr m_Item;
+        bool m_Kept = false;
+    };
+    // A hidden, unused name beside the item: "." + its base name + "_" + ten
+    // random letters and digits + its extension.
+    static FolderItemPtr HiddenSibling(const FolderItemPtr& item);
+    // Moves the made item to the place, replacing what stands there; on
+    // failure the place is as it was.
+    static bool MoveIntoPlace(MadeItem& made, const FolderItemPtr& place, const QString& method);
+
 private:
+    bool CreateFrettleSetSteps();
+    bool GenerateDocumentSteps();
+    // Runs a job body: exceptions of the framework logged under the method,
+    // the progress record left nil on every way out.
+    bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
     void ReadReport(const FolderItemPtr& reportFile, bool last, ReportReading& reading);
     bool RunScriptSteps();
     bool WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgressDialogProperties& record);
