@@ -56,6 +56,8 @@ inline void PlaceNote(const std::shared_ptr<QMAssignment>& assignment, const QSt
     const int32_t spread = assignment->cp_Spreads()->GetDataBound();
     const auto note = QMNote::New(spread, assignment->cp_Spreads());
     note->cp_Text(text);
+    // The box on the spread is what the note's save keeps.
+    if (const auto box = note->cp_Preview()) box->cp_Text(text);
     assignment->cp_Notes()->AddData(note, true);
     assignment->SetDirty();
 }

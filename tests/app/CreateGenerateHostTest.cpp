@@ -263,4 +263,99 @@ TEST_F(CreateGenerateHostTest, EachSampleBecomesAFullSetThatOpensWithAFirstMembe
     }
 }
 
+class GenerateHostTest : public CreateGenerateHostTest
+{
+protected:
+    void SetUp() override
+    {
+        CreateGenerateHostTest::SetUp();
+        if (HasFatalFailure()) return;
+        original = Path(QStringLiteral("sets/Layers.qmts/Base/Original.idml"));
+        ASSERT_EQ(Create(Sample(QStringLiteral("four-pages-layers.idml"), QStringLiteral("Layers.indd")),
+                         QStringLiteral("Layers")),
+                  VizuModule_Tasks::e_TaskResult::Succeeded);
+        member = set()->GetAssignmentByID(Variant(0));
+        ASSERT_TRUE(member);
+        set()->SetSelected({member->GetID()});
+    }
+    // Generates the selected member's document at the place; the task's result.
+    VizuModule_Tasks::e_TaskResult Generate(const QString& target)
+    {
+        place = target;
+        dialogs.clear();
+        return RunToEnd([this] { session->GenerateDocument(); });
+    }
+    QStringList ScriptLines(VizuModule_Log::e_Level level)
+    {
+        return log.Messages(level).filter(QStringLiteral("Script Status"));
+    }
+
+    QString original;
+    std::shared_ptr<QMAssignment> member;
+};
+
+TEST_F(GenerateHostTest, TheEditedMemberBecomesADocumentWithItsTextAndNoteThatOpensOnYes)
+{
+    // Loaded by task 9, edited, saved by task 12.
+    set()->SelectCurrentByID(member->GetID());
+    ASSERT_EQ(RunToEnd([this] { member->Load(true); }), VizuModule_Tasks::e_TaskResult::Succeeded);
+    const QString edited = qmtest::TypeInto(member, QStringLiteral("Owner "));
+    qmtest::PlaceNote(member, QStringLiteral("Owner note"));
+    ASSERT_EQ(RunToEnd([this] { member->Save(true); }), VizuModule_Tasks::e_TaskResult::Succeeded);
+    set()->SetSelected({member->GetID()});
+
+    const QString out = Path(QStringLiteral("out/Out.indd"));
+    sessiontest::WriteText(out, QStringLiteral("the old document"));
+    answerFor[QStringLiteral("GenerateDocument_OpenDocument")] = e_DialogResult::OK;
+    ASSERT_EQ(Generate(out), VizuModule_Tasks::e_TaskResult::Succeeded)
+        << log.Messages().join("\n").toStdString();
+
+    EXPECT_EQ(ScriptLines(VizuModule_Log::e_Level::Error), QStringList());
+    EXPECT_TRUE(DialogKeys().filter(QStringLiteral("ScriptErrors")).isEmpty());
+    EXPECT_EQ(Hidden(Path(QStringLiteral("out"))), QStringList());
+    const auto before = StoryTexts(original);
+    const auto after = StoryTexts(out);
+    ASSERT_FALSE(before.empty());
+    QStringList added;
+    for (const auto& [id, text] : after)
+        if (!before.count(id)) added << text;
+    EXPECT_EQ(added, QStringList{"Owner note"}) << "the note's frame holds the one new story";
+    for (const auto& [id, text] : before) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_EQ(after.count(id), 1u);
+        EXPECT_EQ(after.at(id), id == edited ? QStringLiteral("Owner ") + text : text);
+    }
+    // Left open by Yes, with the note's frame on the notes layer.
+    EXPECT_EQ(HostValue(QStringLiteral(
+                  "var d = null;\n"
+                  "for (var i = 0; i < app.documents.length; i++)\n"
+                  "  if (app.documents[i].name == \"Out.indd\") d = app.documents[i];\n"
+                  "var n = 0;\n"
+                  "if (d) {\n"
+                  "  var spreads = d.masterSpreads.everyItem().getElements()"
+                  ".concat(d.spreads.everyItem().getElements());\n"
+                  "  for (var s = 0; s < spreads.length; s++) {\n"
+                  "    var frames = spreads[s].textFrames.everyItem().getElements();\n"
+                  "    for (var f = 0; f < frames.length; f++)\n"
+                  "      if (frames[f].itemLayer.name.indexOf(\"Quillmate Notes\") == 0) n++;\n"
+                  "  }\n"
+                  "}\n"
+                  "(d ? \"open\" : \"closed\") + \" \" + n;")),
+              QStringLiteral("open 1"));
+}
+
+TEST_F(GenerateHostTest, WithoutAnEditedPackageTheOriginalTextComesOutWithAWarning)
+{
+    ASSERT_TRUE(QFile::remove(member->GetFolder()->NativePath() + QStringLiteral("/Frettled.idml")));
+    answerFor[QStringLiteral("GenerateDocument_OpenDocument")] = e_DialogResult::Alternate;
+    const QString out = Path(QStringLiteral("out/Plain.indd"));
+    ASSERT_EQ(Generate(out), VizuModule_Tasks::e_TaskResult::Succeeded);
+    EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Warning).filter(QStringLiteral("Frettled IDML")),
+              QStringList{"QMTask.RunTaskGenerateDocument : Frettled IDML file doesn't exist, using original "
+                          "IDML file."});
+    EXPECT_EQ(StoryTexts(out), StoryTexts(original));
+    EXPECT_EQ(HostValue(QStringLiteral("app.documents.length;")), QStringLiteral("0"))
+        << "No leaves it closed";
+}
+
 } // namespace
