@@ -139,6 +139,8 @@ private:
     bool RunScriptSteps();
     bool WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgressDialogProperties& record);
     static bool IsFrontProcess(int32_t processID);
+    // Returns once the bundle's host has ended the scripts it was sent.
+    static void AwaitHostIdle(const QString& bundlePath);
     bool Stopping();
     void SleepUnlessStopped(int32_t milliseconds);
 

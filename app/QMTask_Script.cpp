@@ -2,6 +2,8 @@
 #include "app/QMTask.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/ScriptClient.h"
+#include "framework/ScriptSocket.h"
 #include "framework/VariantArray.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -19,6 +21,8 @@
 namespace {
 
 const QString kMethod = QStringLiteral("QMTask.RunTaskInDesignScript");
+// How long a stopped job waits for the host to end the script it was sent.
+constexpr int64_t kHostIdleLimitMs = 300000;
 
 QString Text(const char* key)
 {
@@ -176,6 +180,9 @@ bool QMTask::RunScriptSteps()
         ReadReport(reportFile, false, reading);
         SleepUnlessStopped(300);
     }
+    // The host goes on with a script whose sender has stopped: what the job
+    // made is only removed once the host has ended it.
+    if (Stopping()) AwaitHostIdle(path);
     // Lines written just before the end are taken in; only then does the file go.
     if (!Stopping()) ReadReport(reportFile, true, reading);
     reportFile->Delete();
@@ -214,6 +221,17 @@ bool QMTask::WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgress
         return false;
     }
     return true;
+}
+
+void QMTask::AwaitHostIdle(const QString& bundlePath)
+{
+    // The host runs one script after another: an empty one ends after the last.
+    const ScriptResult reply =
+        ScriptClient::Run(ScriptSocket::NameForBundle(bundlePath), QStringLiteral("1;"), kHostIdleLimitMs,
+                          kHostIdleLimitMs + 5000);
+    if (!reply.ok)
+        VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : The stopped script may still be running: ") +
+                                   reply.error);
 }
 
 bool QMTask::Stopping()

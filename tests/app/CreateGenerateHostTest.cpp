@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <map>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <thread>
@@ -172,7 +173,11 @@ protected:
         QFile::remove(executable);
         sessiontest::WriteText(executable, QStringLiteral("#!/bin/sh\nexit 0\n"));
         QFile::setPermissions(executable, QFile::permissions(executable) | QFileDevice::ExeOwner);
-        VizuTask::SetTestSleep([](int32_t) {});
+        // Every wait shortened: the launch back-off passes in a moment, and
+        // the task timer still answers the dialogs in between.
+        VizuTask::SetTestSleep([](int32_t milliseconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 20)));
+        });
     }
 
     QString bundle;
@@ -356,6 +361,87 @@ TEST_F(GenerateHostTest, WithoutAnEditedPackageTheOriginalTextComesOutWithAWarni
     EXPECT_EQ(StoryTexts(out), StoryTexts(original));
     EXPECT_EQ(HostValue(QStringLiteral("app.documents.length;")), QStringLiteral("0"))
         << "No leaves it closed";
+}
+
+// Everything at the set's place and in it, by relative path.
+QStringList Listing(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next().mid(folder.size());
+    names.sort();
+    return names;
+}
+
+TEST_F(GenerateHostTest, AStoppedJobLeavesWhatStoodAtThePlaceAndNothingHalfBuilt)
+{
+    // Stopped at the first poll of the report.
+    std::atomic<bool> running{false};
+    VizuTask::SetTestSleep([&](int32_t milliseconds) {
+        if (milliseconds == 300) running = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    });
+    // A stopped task's thread may still be leaving its body after its end was announced.
+    std::shared_ptr<VizuTask> stopped;
+    const auto stopWhilePolling = [&] {
+        if (!running || stopped) return;
+        stopped = std::dynamic_pointer_cast<VizuTask>(VizuModule_Tasks::GetCurrentTask());
+        VizuModule_Tasks::StopCurrentTask();
+    };
+    const auto leftBody = [&] {
+        return stopped && sessiontest::WaitFor([&] { return stopped->HasEnded(); }, 400000);
+    };
+
+    const QString out = Path(QStringLiteral("out/Out.indd"));
+    sessiontest::WriteText(out, QStringLiteral("the old document"));
+    place = out;
+    RunToEnd([this] { session->GenerateDocument(); }, stopWhilePolling);
+    ASSERT_TRUE(leftBody());
+    EXPECT_EQ(qmtest::ReadText(out), QStringLiteral("the old document"));
+    EXPECT_EQ(Hidden(Path(QStringLiteral("out"))), QStringList());
+
+    const QString root = Path(QStringLiteral("sets/Layers.qmts"));
+    const QStringList before = Listing(root);
+    session->SetChanged(QMSession::kChangedFrettleSet, false);
+    running = false;
+    document = Path(QStringLiteral("docs/Layers.indd"));
+    place = root;
+    stopped.reset();
+    RunToEnd([this] { session->CreateFrettleSet(); }, stopWhilePolling);
+    ASSERT_TRUE(leftBody());
+    EXPECT_EQ(Listing(root), before);
+    EXPECT_EQ(Hidden(Path(QStringLiteral("sets"))), QStringList());
+    EXPECT_FALSE(set()->IsOpen());
+    // The clean-up after a stop comes on the main thread.
+    EXPECT_TRUE(sessiontest::WaitFor([&] { return session->HasChangedFor(QMSession::kChangedFrettleSet); }));
+    EXPECT_FALSE(log.Messages(VizuModule_Log::e_Level::Warning)
+                     .filter(QStringLiteral("User clicked cancel"))
+                     .isEmpty());
+}
+
+TEST_F(GenerateHostTest, AHostThatCannotLaunchLeavesWhatStoodAtThePlace)
+{
+    const QString root = Path(QStringLiteral("sets/Layers.qmts"));
+    const QStringList before = Listing(root);
+    const QString out = Path(QStringLiteral("out/Out.indd"));
+    sessiontest::WriteText(out, QStringLiteral("the old document"));
+    BreakHost();
+
+    EXPECT_EQ(Generate(out), VizuModule_Tasks::e_TaskResult::Failed);
+    EXPECT_EQ(qmtest::ReadText(out), QStringLiteral("the old document"));
+    EXPECT_EQ(Hidden(Path(QStringLiteral("out"))), QStringList());
+    EXPECT_EQ(DialogKeys().filter(QStringLiteral("NotCompleted")),
+              QStringList{"GenerateDocumentNotCompleted"});
+
+    dialogs.clear();
+    EXPECT_EQ(Create(Path(QStringLiteral("docs/Layers.indd")), QStringLiteral("Layers")),
+              VizuModule_Tasks::e_TaskResult::Failed);
+    EXPECT_EQ(Listing(root), before);
+    EXPECT_EQ(Hidden(Path(QStringLiteral("sets"))), QStringList());
+    EXPECT_EQ(DialogKeys().filter(QStringLiteral("NotCompleted")),
+              QStringList{"CreateFrettleSetNotCompleted"});
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "scripting/VizuModule_Extendscript.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class ScriptStepHostTest : public sessiontest::InstallationsFixture
@@ -142,6 +145,45 @@ TEST_F(LaunchWaitTest, AHostThatNeverComesUpIsWaitedForWithABackOffAndThenGivenU
         (QStringList{
             "QMTask.RunTaskInDesignScript : Application failed to launch.",
             "QMTask.RunTaskInDesignScript : InDesign communication failed, couldn't run main scripts."}));
+}
+
+class StoppedScriptHostTest : public ScriptStepHostTest
+{
+};
+
+TEST_F(StoppedScriptHostTest, AStoppedStepReturnsOnlyOnceTheHostHasEndedTheScript)
+{
+    const QString report = Path(QStringLiteral("temp/Slow.rep"));
+    const QString marker = Path(QStringLiteral("temp/ended.txt"));
+    // A first line at once; the marker two seconds later, as the script's last step.
+    const QString body =
+        VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), report, false) +
+        VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_marker"), marker, false) +
+        QStringLiteral(
+            "\ng_reportFile.open(\"w\"); g_reportFile.write(\"0;;started;;1\\n\"); g_reportFile.close();\n"
+            "var end = new Date().getTime() + 2000;\n"
+            "while (new Date().getTime() < end) {}\n"
+            "g_marker.open(\"w\"); g_marker.write(\"ended\"); g_marker.close();\n");
+    std::atomic<bool> started{false};
+    VizuTask::SetTestSleep([&](int32_t milliseconds) {
+        if (milliseconds == 300 && QFileInfo(report).size() > 0) started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    });
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
+    data->SetValue(QStringLiteral("InDesignScript"), Variant(VizuModule_Extendscript::GetExtendscript(body)));
+    data->SetValue(QStringLiteral("ReportFile"), Variant(FolderItem::FromPath(report)));
+    const auto task =
+        std::make_shared<ScriptStepTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+    task->Start();
+    ASSERT_TRUE(sessiontest::WaitFor([&] { return started.load(); }, 60000));
+    task->Stop();
+    ASSERT_TRUE(sessiontest::WaitFor([&] { return task->HasEnded(); }, 60000));
+    VizuTask::SetTestSleep({});
+
+    EXPECT_FALSE(task->result);
+    EXPECT_TRUE(QFileInfo::exists(marker)) << "the step waited for the host";
+    EXPECT_FALSE(QFileInfo::exists(report));
 }
 
 } // namespace
