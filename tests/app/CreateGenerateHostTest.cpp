@@ -263,6 +263,10 @@ TEST_F(CreateGenerateHostTest, EachSampleBecomesAFullSetThatOpensWithAFirstMembe
             1)
             << "Yes to the question adds one member";
         EXPECT_EQ(DialogKeys().filter(QStringLiteral("CreateFrettleSetAddAssignment")).size(), 1);
+        EXPECT_TRUE(log.Messages()
+                        .filter(QStringLiteral("QMTask.RunTaskInDesignScript : Application is launching"))
+                        .isEmpty())
+            << "a running host is not waited for";
         EXPECT_TRUE(DialogKeys().filter(QStringLiteral("NotCompleted")).isEmpty());
         ASSERT_TRUE(set()->Close(true));
     }

@@ -135,6 +135,32 @@ TEST_F(SessionCreateGenerateTest, APlaceNamedByACommandFileIsNeverReplaced)
                            "QMSession.CreateFrettleSetFromDocument : Didn't create Frettle Set."}));
 }
 
+TEST_F(SessionCreateGenerateTest, ThePreferencesAreWrittenWithTheirChecksumLine)
+{
+    const QString folder = Path(QStringLiteral("sets/New.qmts/Base"));
+    QDir().mkpath(folder);
+    const auto prefs = std::make_shared<Dictionary>(Dictionary{{"QuillmateVersion", "1.9.7b"},
+                                                               {"InDesignVersion", "8.0.0"},
+                                                               {"Name", "New"},
+                                                               {"PDFFile", "New.pdf"},
+                                                               {"DocumentFile", "New.indd"},
+                                                               {"DocumentMD5", "00AB"},
+                                                               {"PreviewsFolder", "Previews"},
+                                                               {"OriginalFile", "Original.idml"},
+                                                               {"FrettledFile", "Frettled.idml"}});
+    ASSERT_TRUE(session->InstallPreferences(FolderItem::FromPath(folder), prefs));
+    QStringList keys;
+    for (const QString& line : qmtest::ReadText(folder + QStringLiteral("/Preferences.qmp"))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        keys << line.section(QLatin1Char('='), 0, 0);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"DocumentFile", "DocumentMD5", "FrettledFile", "InDesignVersion", "MD5",
+                                 "Name", "OriginalFile", "PDFFile", "PreviewsFolder", "QuillmateVersion"}));
+    EXPECT_EQ(prefs->Count(), 9) << "the caller's table is left as it was";
+    EXPECT_FALSE(
+        session->InstallPreferences(FolderItem::FromPath(Path(QStringLiteral("sets/Missing"))), prefs));
+}
+
 class SessionGenerateTest : public SessionCreateGenerateTest
 {
 protected:

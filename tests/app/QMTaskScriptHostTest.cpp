@@ -69,6 +69,66 @@ TEST_F(ScriptStepHostTest, TheScriptRunsInTheHostAndItsReportLinesAreTakenInOnce
     EXPECT_FALSE(record->Snapshot().Visible);
 }
 
+// Lines that scripts write over time, newest first: a stand-in that rewrites
+// the whole file at each step, and the library's own report writer. Polls of
+// the file fall between the steps; the last line comes just before the end.
+TEST_F(ScriptStepHostTest, LinesWrittenOverTimeAreEachTakenInOnceInOrder)
+{
+    const QString report = Path(QStringLiteral("temp/Over.rep"));
+    const QString pause = QStringLiteral("var until = new Date().getTime() + 700;\n"
+                                         "while (new Date().getTime() < until) {}\n");
+    const auto rewrite = [](const char* content) {
+        return QStringLiteral("g_reportFile.open(\"w\"); g_reportFile.write(\"") +
+               QString::fromLatin1(content) + QStringLiteral("\"); g_reportFile.close();\n");
+    };
+    struct Case
+    {
+        const char* name;
+        QString steps;
+        std::vector<int> codes;
+        QStringList texts;
+    };
+    const std::vector<Case> cases = {
+        {"a stand-in writer",
+         rewrite("0;;a;;10\\n") + pause + rewrite("0;;b;;20\\n0;;a;;10\\n") + pause +
+             rewrite("-11004;;odd;;30\\nbroken\\n0;;b;;20\\n0;;a;;10\\n") + pause +
+             rewrite("-1;;late;;100\\n-11004;;odd;;30\\nbroken\\n0;;b;;20\\n0;;a;;10\\n"),
+         {0, 0, -11004, -1},
+         {"a", "b", "odd", "late"}},
+        {"the library's writer",
+         QStringLiteral("var g_progress = 0;\n%Report%(0, \"one\", 10);\n") + pause +
+             QStringLiteral("%Report%(-10000, \"warn\", 10);\n") + pause +
+             QStringLiteral("%Report%(-11004, \"odd\", 10);\n") + pause +
+             QStringLiteral("%Report%(-1, \"late\", 10);\n"),
+         {0, -10000, -11004, -1},
+         {"one", "warn", "odd", "late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString body =
+            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), report, false) +
+            QLatin1Char('\n') + c.steps;
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
+        data->SetValue(QStringLiteral("InDesignScript"),
+                       Variant(VizuModule_Extendscript::GetExtendscript(body)));
+        data->SetValue(QStringLiteral("ReportFile"), Variant(FolderItem::FromPath(report)));
+        data->SetValue(QStringLiteral("DialogTitle"), Variant(QStringLiteral("Testing")));
+        const auto task =
+            std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+        EXPECT_TRUE(task->RunTaskInDesignScript());
+        std::vector<int> codes;
+        for (const Variant& code : VariantArray::Unwrap(data->Value(QStringLiteral("ScriptSignals"))))
+            codes.push_back(code.ToInt32());
+        QStringList texts;
+        for (const Variant& text : VariantArray::Unwrap(data->Value(QStringLiteral("ScriptMessages"))))
+            texts.append(text.ToText());
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_FALSE(QFile::exists(report));
+    }
+}
+
 TEST_F(ScriptStepHostTest, MissingTaskDataIsLoggedAndFails)
 {
     const auto task = std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"),
