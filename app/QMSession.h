@@ -49,7 +49,8 @@ class VizuTask;
 // change codes, tasks), QMSession_Accessors.cpp, QMSession_Recent.cpp
 // (recent Frettle Sets, update check), QMSession_Prefs.cpp (preference
 // table), QMSession_Menu.cpp (menu update), QMSession_Open.cpp (opening
-// items), QMSession_InDesign.cpp (layout-application checks at start).
+// items), QMSession_InDesign.cpp (layout-application checks at start),
+// QMSession_Create.cpp and QMSession_Generate.cpp (the layout-application jobs).
 class QMSession : public virtual VizuGUISessionObj,
                   public virtual VizuGUISubjectObj,
                   public virtual VizuTaskFactoryObj,
