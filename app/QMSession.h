@@ -201,8 +201,17 @@ public:
     // Asks where the selected assignment's document goes, then starts task 4.
     // Tells the listeners "Didn't Generate Document" when no task started.
     virtual void GenerateDocument();
-    // Writes "Preferences.qmp" into the folder from the table, with its "MD5" line.
+    // Writes "Preferences.qmp" into the folder from the table, which gains
+    // its "MD5" entry (QMSession_Export.cpp).
     virtual bool InstallPreferences(const FolderItemPtr& folder, const DictionaryPtr& prefs);
+    // The layout host's save-assignment command: asks for the export options
+    // and an overwrite, then starts task 6 for "<packagePath><extension>".
+    // False (logged) when no task started; a title that is not one plain
+    // file name is refused.
+    virtual bool ExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
+                                         const QString& packagePath);
+    // One plain file name: not empty, no "/" or NUL, not "." or "..".
+    static bool IsPlainName(const QString& name);
     // The note opacity a generated document gets: 100 unless the user switched
     // the opacity preference on.
     static int32_t NoteOpacityForGenerating();
@@ -232,6 +241,8 @@ private:
     bool StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder, const FolderItemPtr& documentFile,
                                const QString& inDesignVersion, bool returnAtOnce);
     bool AskAndGenerateDocument();
+    bool StartExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
+                                      const QString& packagePath);
 
     // With the recent list's lock held.
     void LoadRecentLocked();

@@ -15,7 +15,6 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -40,18 +39,6 @@ QString QMSession::DialogFilter(const FileTypePtr& type)
     for (const QString& extension : type->Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         patterns << QLatin1Char('*') + extension;
     return type->Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-bool QMSession::InstallPreferences(const FolderItemPtr& folder, const DictionaryPtr& prefs)
-{
-    const QString method = QStringLiteral("QMSession.InstallPreferences");
-    if (!prefs || !VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Assignment Folder"),
-                                                      e_FolderItem_State::ReadWrite))
-        return false;
-    Dictionary written = *prefs;
-    return VizuModule_Preferences::SavePrefs(written, method, QStringLiteral("assignment"),
-                                             folder->Child(QStringLiteral("Preferences.qmp")), true,
-                                             QStringLiteral("MD5"));
 }
 
 void QMSession::CreateFrettleSet()

@@ -148,12 +148,6 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
     }
 }
 
-bool QMTask::RunTaskExportDocumentAssignment()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskExportDocumentAssignment"),
-                       QStringLiteral("Exporting a document assignment"));
-}
-
 bool QMTask::RunTaskImportDocumentAssignment()
 {
     return NotBuiltYet(QStringLiteral("QMTask.RunTaskImportDocumentAssignment"),

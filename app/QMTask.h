@@ -102,8 +102,12 @@ protected:
     // folder, the generate script saving beside the target, and the target
     // replaced only by a complete document; then offers to open it.
     virtual bool RunTaskGenerateDocument();
-    // Keys 6 and 8: not built yet; each logs so and fails.
+    // Key 6: the host saves the open document's assignment into a new
+    // working folder in the temp folder, which gets its preferences and
+    // resources and is zipped to a hidden name beside the package, then
+    // moved over it: an old package stays until the new one is complete.
     virtual bool RunTaskExportDocumentAssignment();
+    // Key 8: not built yet; logs so and fails.
     virtual bool RunTaskImportDocumentAssignment();
 
     // An item the task is making: deleted when the task leaves it unkept,
@@ -132,6 +136,7 @@ protected:
 private:
     bool CreateFrettleSetSteps();
     bool GenerateDocumentSteps();
+    bool ExportDocumentAssignmentSteps();
     // Runs a job body: exceptions of the framework logged under the method,
     // the progress record left nil on every way out.
     bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
