@@ -212,6 +212,21 @@ public:
                                          const QString& packagePath);
     // One plain file name: not empty, no "/" or NUL, not "." or "..".
     static bool IsPlainName(const QString& name);
+
+    // ---- Returned assignments (QMSession_Import.cpp) ----
+    // Reads the returned file's assignment for its version, asks about a
+    // version of another group, and starts task 8 (True also when the user
+    // declined: no task then). The version of the asking host, or empty.
+    virtual bool ImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion);
+    // The "3. Send me back.qmas" of an ".assignment" folder.
+    virtual bool ImportAssignmentFolder(const FolderItemPtr& folder, const QString& inDesignVersion);
+    // Asks for a single-file Frettle Set and opens it.
+    virtual bool ImportFrettleSet();
+    // The returned file (a zip, or the old single-file volume) unpacked into a
+    // new folder in the program's temp folder; nil (logged) when it is neither.
+    static FolderItemPtr UnpackAssignment(const QString& method, const FolderItemPtr& file);
+    // Its "Assignment" folder, or the unpacked folder itself.
+    static FolderItemPtr UnpackedAssignmentFolder(const FolderItemPtr& unpacked);
     // The note opacity a generated document gets: 100 unless the user switched
     // the opacity preference on.
     static int32_t NoteOpacityForGenerating();
@@ -241,6 +256,7 @@ private:
     bool StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder, const FolderItemPtr& documentFile,
                                const QString& inDesignVersion, bool returnAtOnce);
     bool AskAndGenerateDocument();
+    bool StartImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion);
     bool StartExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
                                       const QString& packagePath);
 

@@ -11,12 +11,6 @@
 
 namespace {
 
-bool NotBuiltYet(const QString& method, const QString& what)
-{
-    VizuModule_Log::LogError(method + QStringLiteral(" : ") + what + QStringLiteral(" is not built yet."));
-    return false;
-}
-
 template <typename T> std::shared_ptr<T> Require(std::shared_ptr<T> object, const char* what)
 {
     if (!object)
@@ -146,10 +140,4 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
     default:
         break;
     }
-}
-
-bool QMTask::RunTaskImportDocumentAssignment()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskImportDocumentAssignment"),
-                       QStringLiteral("Importing a document assignment"));
 }

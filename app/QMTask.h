@@ -107,7 +107,9 @@ protected:
     // resources and is zipped to a hidden name beside the package, then
     // moved over it: an old package stays until the new one is complete.
     virtual bool RunTaskExportDocumentAssignment();
-    // Key 8: not built yet; logs so and fails.
+    // Key 8: the returned file unpacked into a new temp folder, its packages
+    // and notes (names from its preferences only when each is one plain
+    // name) copied and opened in the host as a new document.
     virtual bool RunTaskImportDocumentAssignment();
 
     // An item the task is making: deleted when the task leaves it unkept,
@@ -137,6 +139,7 @@ private:
     bool CreateFrettleSetSteps();
     bool GenerateDocumentSteps();
     bool ExportDocumentAssignmentSteps();
+    bool ImportDocumentAssignmentSteps();
     // Runs a job body: exceptions of the framework logged under the method,
     // the progress record left nil on every way out.
     bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
