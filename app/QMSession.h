@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QPointer>
 #include <QString>
 #include <semaphore>
@@ -179,11 +180,20 @@ public:
     // Open Recent submenu and hands the bar to the current assignment.
     void UpdateMenuBar(const MenuItemPtr& menuBar) override;
 
-    // ---- Opening items (least forms until the dispatch is built) ----
+    // ---- Opening items (QMSession_Open.cpp) ----
+    // Dispatches the item by kind and extension: Frettle Sets, ".assignment"
+    // folders, ".qmas" files, archives and command files. True once set up
+    // and the item is readable, whatever became of the operation.
     bool OpenFolderItem(const FolderItemPtr& item) override;
-    // Offers to save, then starts task 2 with the folder (or file); without
-    // an item the folder dialog is not built yet.
+    // Offers to save, then starts task 2 with the folder (or single-file
+    // set); without an item the user picks a ".qmts" folder.
     virtual bool OpenFrettleSet(const FolderItemPtr& item);
+    // A zip that carries an assignment package is imported (task 8).
+    virtual bool OpenArchive(const FolderItemPtr& file);
+    // Whether a "Parcelmate…pdf" lies at the archive's top or one folder down;
+    // only the entry names are read.
+    static bool IsAssignmentArchive(const FolderItemPtr& file);
+    virtual void SaveAssignment();
     virtual void OpenLocalAssignment();
 
     // ---- Layout-application jobs (QMSession_Create.cpp, QMSession_Generate.cpp) ----
@@ -256,6 +266,10 @@ private:
     bool StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder, const FolderItemPtr& documentFile,
                                const QString& inDesignVersion, bool returnAtOnce);
     bool AskAndGenerateDocument();
+    void DispatchItem(const FolderItemPtr& item);
+    // The command's operation's result; none for a command that is not this
+    // session's.
+    std::optional<bool> RunCommandFile(const FolderItemPtr& file);
     bool StartImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion);
     bool StartExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
                                       const QString& packagePath);
