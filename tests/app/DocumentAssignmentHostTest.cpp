@@ -178,6 +178,25 @@ TEST_F(ExportDocumentAssignmentHostTest, EachChoiceOfSystemsAndLanguageGivesItsP
     }
 }
 
+TEST_F(ExportDocumentAssignmentHostTest, TheHostsSaveCommandWritesThePackageItNames)
+{
+    SetPref("QM1.3.0_Assignment_ExportOS", Variant(1));
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("packages"));
+    // The command file the host's save-assignment item writes.
+    const QString command = QDir::tempPath() + QStringLiteral("/Kelderan/Quillmate.qmcm");
+    sessiontest::WriteText(command,
+                           QStringLiteral("QM1.9.0_Task=TaskSaveAssignment\nQM1.9.0_DocTitle=Brochure\n"
+                                          "QM1.9.0_SaveLoc=") +
+                               folder + QStringLiteral("/Brochure\nQM1.9.0_IDVersion=8.0.0.421\n"));
+    const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
+    ASSERT_TRUE(session->OpenFolderItem(FolderItem::FromPath(command)));
+    ASSERT_TRUE(sessiontest::WaitFor(
+        [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before; }, 240000));
+    EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
+    EXPECT_EQ(UnzipTestProblem(folder + QStringLiteral("/Brochure.win.zip")), QString());
+    EXPECT_FALSE(QFile::exists(command));
+}
+
 TEST_F(ExportDocumentAssignmentHostTest, AnOldPackageStaysUntilANewOneReplacesIt)
 {
     SetPref("QM1.3.0_Assignment_ExportOS", Variant(0));
@@ -318,27 +337,44 @@ protected:
     QString edited;
 };
 
-TEST_F(ImportDocumentAssignmentHostTest, AReturnedFileOrItsFolderOpensAsANewDocumentWithTheEditsAndNotes)
+TEST_F(ImportDocumentAssignmentHostTest, AReturnedFileOpensAsANewDocumentWithTheEditsAndNotesEachWay)
 {
     ASSERT_FALSE(edited.isEmpty());
-    EXPECT_EQ(Import(returned, QString()), std::make_pair(true, VizuModule_Tasks::e_TaskResult::Succeeded))
-        << log.Messages().join("\n").toStdString();
-    EXPECT_EQ(NewestDocument(), QStringLiteral("2 edited 1"));
-    EXPECT_EQ(DialogKeys().filter(QStringLiteral("AssignmentImportComplete")).size(), 1);
+    const QString folder = Path(QStringLiteral("docs/Brochure.assignment"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(returned, folder + QStringLiteral("/3. Send me back.qmas")));
+    // The command file the host's load-assignment item writes.
+    const QString command = QDir::tempPath() + QStringLiteral("/Kelderan/Quillmate.qmcm");
+    sessiontest::WriteText(command, QStringLiteral("QM1.9.0_Task=TaskLoadAssignment\nQM1.9.0_SaveLoc=") +
+                                        returned + QStringLiteral("\nQM1.9.0_IDVersion=8.0.0.421\n"));
+    struct Case
+    {
+        const char* way;
+        QString item;
+    };
+    const std::vector<Case> cases = {
+        {"the host's load-assignment command", command},
+        {"the returned file opened with the program", returned},
+        {"its .assignment folder", folder},
+    };
+    int documents = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
+        dialogs.clear();
+        ASSERT_TRUE(session->OpenFolderItem(FolderItem::FromPath(c.item)));
+        ASSERT_TRUE(sessiontest::WaitFor(
+            [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before; }, 240000));
+        EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded)
+            << log.Messages().join("\n").toStdString();
+        EXPECT_EQ(NewestDocument(), QString::number(++documents) + QStringLiteral(" edited 1"));
+        EXPECT_EQ(DialogKeys().filter(QStringLiteral("AssignmentImportComplete")).size(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(command));
     // Nothing is unpacked beside the returned file.
     EXPECT_EQ(
         QDir(QFileInfo(returned).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList{"Brochure.qmas"});
-
-    const QString folder = Path(QStringLiteral("docs/Brochure.assignment"));
-    QDir().mkpath(folder);
-    ASSERT_TRUE(QFile::copy(returned, folder + QStringLiteral("/3. Send me back.qmas")));
-    const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
-    ASSERT_TRUE(session->ImportAssignmentFolder(FolderItem::FromPath(folder), QString()));
-    ASSERT_TRUE(sessiontest::WaitFor(
-        [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before; }, 240000));
-    EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
-    EXPECT_EQ(NewestDocument(), QStringLiteral("3 edited 1"));
 }
 
 TEST_F(ImportDocumentAssignmentHostTest, AnotherVersionGroupIsAskedAboutAndOnlyYesOpensIt)
