@@ -10,6 +10,8 @@
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Story.h"
 #include "LayoutInstallationsSupport.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
 
 #include <atomic>
@@ -446,6 +448,59 @@ TEST_F(GenerateHostTest, AHostThatCannotLaunchLeavesWhatStoodAtThePlace)
     EXPECT_EQ(Hidden(Path(QStringLiteral("sets"))), QStringList());
     EXPECT_EQ(DialogKeys().filter(QStringLiteral("NotCompleted")),
               QStringList{"CreateFrettleSetNotCompleted"});
+}
+
+// The whole road: a set made from a sample (task 1) with a first member, the
+// member exported (task 5), edited by its recipient and returned (task 7),
+// and generated (task 4).
+TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNothingElseChanged)
+{
+    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,
+                                        Variant(0));
+    const QString packages = qmtest::MakeTempFolder(QStringLiteral("packages"));
+    document = packages;
+    ASSERT_EQ(RunToEnd([this] { set()->ExportAssignmentPackage(); }),
+              VizuModule_Tasks::e_TaskResult::Succeeded);
+    const QStringList made = QDir(packages).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+
+    const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+    ASSERT_TRUE(VizuModule_FolderItem::Unzip(FolderItem::FromPath(packages + QLatin1Char('/') + made.front()),
+                                             FolderItem::FromPath(recipient)));
+    QString edited;
+    {
+        const auto lone = QMAssignment::New(session);
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(lone->OpenAssignmentPackageFolder(FolderItem::FromPath(recipient)));
+        ASSERT_TRUE(lone->Load_Action());
+        edited = qmtest::TypeInto(lone, QStringLiteral("Recipient "));
+        qmtest::PlaceNote(lone, QStringLiteral("Recipient note"));
+        ASSERT_TRUE(lone->Save_Action());
+        lone->Close(true);
+        lone->Destructor();
+    }
+    const QString returned =
+        qmtest::MakeTempFolder(QStringLiteral("returned")) + QStringLiteral("/Layers.qmas");
+    ASSERT_TRUE(VizuModule_FolderItem::Zip(FolderItem::FromPath(returned), FolderItem::FromPath(recipient)));
+    document = returned;
+    ASSERT_EQ(RunToEnd([this] { set()->ImportAssignmentPackage(); }),
+              VizuModule_Tasks::e_TaskResult::Succeeded);
+
+    set()->SetSelected({member->GetID()});
+    const QString out = Path(QStringLiteral("out/Road.indd"));
+    ASSERT_EQ(Generate(out), VizuModule_Tasks::e_TaskResult::Succeeded);
+    const auto before = StoryTexts(original);
+    const auto after = StoryTexts(out);
+    ASSERT_FALSE(edited.isEmpty());
+    QStringList added;
+    for (const auto& [id, text] : after)
+        if (!before.count(id)) added << text;
+    EXPECT_EQ(added, QStringList{"Recipient note"});
+    for (const auto& [id, text] : before) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_EQ(after.count(id), 1u);
+        EXPECT_EQ(after.at(id), id == edited ? QStringLiteral("Recipient ") + text : text);
+    }
 }
 
 } // namespace
