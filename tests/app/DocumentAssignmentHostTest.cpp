@@ -10,8 +10,11 @@
 #include "LayoutInstallationsSupport.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
+#include "scripting/QMModule_Extendscript.h"
 
 #include <map>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <thread>
 
@@ -466,6 +469,90 @@ TEST_F(ImportDocumentAssignmentHostTest, HostilePackagesAreRefusedOrContained)
     EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(Path(QStringLiteral("temp"))).path() + QStringLiteral("/x")));
+}
+
+// The road through the host's own menu items, with the program running: the
+// item asks for its folder or file, writes a command file and opens it with
+// the program (a stand-in that notes the file), which the running program's
+// dispatcher then carries out.
+class MenuRoadHostTest : public ImportDocumentAssignmentHostTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportDocumentAssignmentHostTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The program's bundle with a stand-in as its executable.
+        standIn = program + QStringLiteral("/Contents/MacOS/Quillmate");
+        QDir().mkpath(QFileInfo(standIn).path());
+        sessiontest::WriteText(
+            program + QStringLiteral("/Contents/Info.plist"),
+            QStringLiteral("<plist><dict><key>CFBundleExecutable</key><string>Quillmate</string>"
+                           "</dict></plist>"));
+        sessiontest::WriteText(standIn,
+                               QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.opened\"\n"));
+        QFile::setPermissions(standIn,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_EQ(HostValue(QMModule_Extendscript::GetExtendscript_AddQuillmateMenus(QString()) +
+                            QStringLiteral("\n1;")),
+                  QStringLiteral("1"));
+    }
+    QString HostTest(const QJsonObject& test)
+    {
+        ScriptProtocol::Request request;
+        request.test = test;
+        request.timeLimitMs = 60000;
+        const ScriptResult reply = ScriptClient::Send(ScriptSocket::NameForBundle(bundle), request, 70000);
+        EXPECT_TRUE(reply.ok) << reply.error.toStdString();
+        return reply.result;
+    }
+    // Chooses the File menu's item with the dialog's answer queued; the
+    // command file the program was opened with.
+    QString ChooseWith(const QString& item, const QString& answer)
+    {
+        HostTest({{QStringLiteral("test"), QStringLiteral("dialogs")},
+                  {QStringLiteral("answers"), QJsonArray{answer}}});
+        HostTest({{QStringLiteral("test"), QStringLiteral("choose")},
+                  {QStringLiteral("menu"), QJsonArray{QStringLiteral("File")}},
+                  {QStringLiteral("item"), item}});
+        QString opened;
+        sessiontest::WaitFor([&] {
+            opened = qmtest::ReadText(standIn + QStringLiteral(".opened"))
+                         .trimmed()
+                         .section(QLatin1Char('\n'), -1);
+            return !opened.isEmpty() && opened != lastOpened;
+        });
+        lastOpened = opened;
+        return opened;
+    }
+    VizuModule_Tasks::e_TaskResult Dispatch(const QString& item)
+    {
+        const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
+        EXPECT_TRUE(session->OpenFolderItem(FolderItem::FromPath(item)));
+        EXPECT_TRUE(sessiontest::WaitFor(
+            [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before; }, 240000));
+        return VizuTask::GetLastTaskResult();
+    }
+
+    QString standIn;
+    QString lastOpened;
+};
+
+TEST_F(MenuRoadHostTest, TheHostsSaveAndLoadItemsGiveAPackageAndANewDocument)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("chosen"));
+    const QString save = ChooseWith(QStringLiteral("Save As Quillmate Assignment..."), folder);
+    ASSERT_FALSE(save.isEmpty());
+    ASSERT_EQ(Dispatch(save), VizuModule_Tasks::e_TaskResult::Succeeded)
+        << log.Messages().join("\n").toStdString();
+    EXPECT_EQ(UnzipTestProblem(folder + QStringLiteral("/Brochure.mac.zip")), QString());
+    EXPECT_FALSE(QFile::exists(save)) << "carried out once";
+
+    const QString load = ChooseWith(QStringLiteral("Open Quillmate Assignment..."), returned);
+    ASSERT_FALSE(load.isEmpty());
+    ASSERT_EQ(Dispatch(load), VizuModule_Tasks::e_TaskResult::Succeeded)
+        << log.Messages().join("\n").toStdString();
+    EXPECT_EQ(NewestDocument(), QStringLiteral("2 edited 1"));
 }
 
 } // namespace
