@@ -13,6 +13,7 @@
 #include "scripting/QMModule_Extendscript.h"
 
 #include <map>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -553,6 +554,50 @@ TEST_F(MenuRoadHostTest, TheHostsSaveAndLoadItemsGiveAPackageAndANewDocument)
     ASSERT_EQ(Dispatch(load), VizuModule_Tasks::e_TaskResult::Succeeded)
         << log.Messages().join("\n").toStdString();
     EXPECT_EQ(NewestDocument(), QStringLiteral("2 edited 1"));
+}
+
+// The program started by the host's item: a one-shot session that finds its
+// never-show answers stored, asks nothing, exports and ends.
+TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
+{
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    // A first run makes the program's preferences; the answers are stored in them.
+    {
+        const QString first = Path(QStringLiteral("first.qmcm"));
+        sessiontest::WriteText(first, QStringLiteral("QM1.9.0_Task=TaskNothing\n"));
+        QProcess program;
+        program.start(QStringLiteral(QM_QUILLMATE_BIN), {first});
+        ASSERT_TRUE(program.waitForFinished(60000));
+    }
+    QDirIterator found(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")), {QStringLiteral("Quillmate.Prefs")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext()) << home.toStdString();
+    const FolderItemPtr prefsFile = FolderItem::FromPath(found.next());
+    Dictionary prefs;
+    ASSERT_TRUE(VizuModule_Preferences::LoadPrefs(prefs, QStringLiteral("test"), QStringLiteral("user"),
+                                                  prefsFile, QStringLiteral("CheckSum")));
+    prefs.SetValue(QStringLiteral("QM1.3.0_NeverShowWarning_ExportAssignmentForOS"), Variant(1));
+    prefs.SetValue(QStringLiteral("VizuTaskThread_NeverShowWarning_AssignmentExportComplete"), Variant(1));
+    prefs.SetValue(QStringLiteral("QM1.3.0_Assignment_ExportOS"), Variant(1));
+    ASSERT_TRUE(VizuModule_Preferences::SavePrefs(prefs, QStringLiteral("test"), QStringLiteral("user"),
+                                                  prefsFile, true, QStringLiteral("CheckSum")));
+    sessiontest::WriteText(standIn, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.opened\"\n"
+                                                   "echo $$ > \"$0.pid\"\nexec \"") +
+                                        QStringLiteral(QM_QUILLMATE_BIN) + QStringLiteral("\" \"$1\"\n"));
+
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("chosen"));
+    const QString command = ChooseWith(QStringLiteral("Save As Quillmate Assignment..."), folder);
+    ASSERT_FALSE(command.isEmpty());
+    const QString package = folder + QStringLiteral("/Brochure.win.zip");
+    EXPECT_TRUE(
+        sessiontest::WaitFor([&] { return QFile::exists(package) && !QFile::exists(command); }, 180000));
+    EXPECT_EQ(UnzipTestProblem(package), QString());
+    // The one-shot program ends by itself once its task has ended.
+    const pid_t pid = qmtest::ReadText(standIn + QStringLiteral(".pid")).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    const bool ended = sessiontest::WaitFor([&] { return ::kill(pid, 0) != 0; }, 60000);
+    if (!ended) ::kill(pid, SIGKILL);
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
