@@ -4,6 +4,7 @@
 // holds, and that an old package stays until a new one replaces it. Returned
 // and opened there as a new document (task 8): the edited story and the
 // notes, the version questions, and hostile packages.
+#include "ArchiveBombs.h"
 #include "AssignmentEditing.h"
 #include "common/IdmlPackages.h"
 #include "framework/AppBundle.h"
@@ -439,7 +440,9 @@ TEST_F(ImportDocumentAssignmentHostTest, HostilePackagesAreRefusedOrContained)
     const QString absolute = Path(QStringLiteral("absolute.qmas"));
     ASSERT_TRUE(qmtest::WritePackage(absolute, {{QStringLiteral("Assignment/Preferences.qmp"), "Name=x\n"},
                                                 {outside + QStringLiteral("/y"), "escaped"}}));
-    for (const QString& file : {junk, climbing, absolute}) {
+    const QString bomb = Path(QStringLiteral("bomb.qmas"));
+    qmtest::WriteBomb(bomb);
+    for (const QString& file : {junk, climbing, absolute, bomb}) {
         SCOPED_TRACE(file.toStdString());
         log.Clear();
         EXPECT_FALSE(
