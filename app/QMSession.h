@@ -198,6 +198,8 @@ private:
     void UpdateResources();
     // Foreground only; logs a missing pane under the method.
     bool StartupScreenGuard(const QString& method);
+    // The pane when a text may go to it now (shown first when asked); nil otherwise.
+    std::shared_ptr<VizuStartupScreenObj> StartupScreenTaking(const QString& method, bool showIfHidden);
     bool SetupPreferences();
     bool SetupStartupScreen();
     bool SetupInDesignVersions();
