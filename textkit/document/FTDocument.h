@@ -454,8 +454,9 @@ public:
     void insertTabCharacter(const FTInsertionOffset& position);
     // Splits the position's paragraph; the second half starts a page.
     void insertPageBreak(const FTInsertionOffset& position);
-    // The item at the caret, the caret past it; nothing for none.
-    void insertObject(const FTObjectPtr& object);
+    // The item at the caret, the caret past it; false when nothing landed (a
+    // paragraph refuses pictures its control does not allow).
+    bool insertObject(const FTObjectPtr& object);
     // Inserts nothing: pictures reach the document through insertObject.
     void insertPicture(const FTPicturePtr& picture);
     // Wraps a picture that is not null in a new item for insertPicture.
