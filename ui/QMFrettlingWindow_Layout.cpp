@@ -63,10 +63,22 @@ QMFrettlingWindow::QMFrettlingWindow()
     pane->resize(kDesignWidth, kDesignHeight);
     CreateControls();
     // The measures are the content's: the menu bar lies above them.
-    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    const int bar = MenuBarHeight();
     setMinimumSize(kMinimumWidth, kMinimumHeight + bar);
     setMaximumSize(kMaximumSize, kMaximumSize);
     resize(kDesignWidth, kDesignHeight + bar);
+}
+
+int QMFrettlingWindow::MenuBarHeight() const
+{
+    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
+}
+
+QSize QMFrettlingWindow::ContentSize() const
+{
+    // Read from the window, whose new size the resize event already holds
+    // while the pane below the menu bar follows only later.
+    return {width(), height() - MenuBarHeight()};
 }
 
 QMEditField* QMFrettlingWindow::NewEditField(bool frettled)
@@ -205,9 +217,9 @@ void QMFrettlingWindow::BindControlEvents()
 void QMFrettlingWindow::ResizeEditFields()
 {
     if (!isVisible()) return;
-    const QWidget* pane = centralWidget();
-    const int width = pane->width();
-    const int height = pane->height();
+    const QSize content = ContentSize();
+    const int width = content.width();
+    const int height = content.height();
     if (!VizuConstUtil_Number::CheckPositiveNumber(kMethod, width, QStringLiteral("Edit Field Width"), 0, -1))
         return;
     if (!VizuConstUtil_Number::CheckPositiveNumber(kMethod, height, QStringLiteral("Edit Field Height"), 0,
