@@ -112,6 +112,7 @@ private:
     QMEditField* NewEditField(bool frettled);
     VizuButton* NewToolbarButton(int left, int top, int width, int height, bool autoDeactivate);
     QLabel* NewToolbarLabel(int left, int top, int width, const QString& text);
+    static void FitToolbarLabel(QLabel* label);
     void BindControlEvents();
 
     // ---- Class and events (QMFrettlingWindow.cpp) ----

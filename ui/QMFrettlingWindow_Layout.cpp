@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -139,10 +141,26 @@ QLabel* QMFrettlingWindow::NewToolbarLabel(int left, int top, int width, const Q
     label->setGeometry(left, top, width, 30);
     label->setFont(LabelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(false);
+    // A caption of one line longer than the label breaks at its blanks.
+    label->setWordWrap(true);
     label->setAutoFillBackground(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
+}
+
+void QMFrettlingWindow::FitToolbarLabel(QLabel* label)
+{
+    // Some languages' words are wider than the design's labels: such a label
+    // grows about its centre, under its button, until its widest word fits.
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    for (const QString& word :
+         label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const int needed = static_cast<int>(std::ceil(widest)) + 2;
+    if (needed <= label->width()) return;
+    const int centre = label->x() + label->width() / 2;
+    label->setGeometry(centre - needed / 2, label->y(), needed, label->height());
 }
 
 void QMFrettlingWindow::CreateControls()

@@ -145,7 +145,9 @@ void QMFrettlingWindow::UpdateStyle()
     m_bbnPasteStyle->setToolTip(pasteTag);
     m_labPasteStyle->setToolTip(pasteTag);
     m_labCopyStyle->setText(copyCaption);
+    FitToolbarLabel(m_labCopyStyle);
     m_labCopyStyle->update();
     m_labPasteStyle->setText(pasteCaption);
+    FitToolbarLabel(m_labPasteStyle);
     m_labPasteStyle->update();
 }

@@ -113,6 +113,10 @@ void QMFrettlingWindow::SetupToolbar()
     m_bbnToggleLockStory->cp_Icon(Get(QStringLiteral("img_action_lockstory")));
     m_bbnToggleLockStory->cp_Toggle(true);
     localize("LockStory", m_bbnToggleLockStory, m_labToggleLockStory, false);
+    for (QLabel* label :
+         {m_labToggleOriginalContents, m_labGoForward, m_labGoBack, m_labToggleStyle, m_labToggleTags,
+          m_labToggleInvisibles, m_labToggleWrap, m_labCopyStyle, m_labPasteStyle, m_labToggleLockStory})
+        FitToolbarLabel(label);
 }
 
 // ---- Update -----------------------------------------------------------------------------------
@@ -298,12 +302,14 @@ void QMFrettlingWindow::ClearStyle()
                VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("CopyStyle"), false));
     m_labCopyStyle->setText(
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("CopyStyle"), true, QString()));
+    FitToolbarLabel(m_labCopyStyle);
     m_labCopyStyle->update();
     VizuGUIConstUtil_UI::SetControlEnabled(m_bbnPasteStyle, false);
     SetHelpTag(m_bbnPasteStyle, m_labPasteStyle,
                VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("PasteStyle"), false));
     m_labPasteStyle->setText(
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("PasteStyle"), true, QString()));
+    FitToolbarLabel(m_labPasteStyle);
     m_labPasteStyle->update();
 }
 

@@ -6,6 +6,7 @@
 #include "library/ui/VizuCanvas.h"
 #include "model/QMAssignmentWindow.h"
 #include "tests/common/GuiTestHelpers.h"
+#include "tests/common/TextFit.h"
 #include "textkit/control/FTScrollbar.h"
 #include "ui/QMFrettlingWindow.h"
 
@@ -232,5 +233,49 @@ TEST_F(FrettlingWindowFixture, AnUnchangedSizeRedrawsNothingAndAHiddenWindowLays
     window->ResizeEditFields();
     EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(415, 92, 390, 330));
 }
+
+} // namespace
+
+namespace {
+
+class FrettlingWindowLanguageOnScreen : public FrettlingWindowFixture,
+                                        public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The window again, made in the language of the test.
+    void RemakeWindow()
+    {
+        UseLanguage(GetParam());
+        VizuModule_WindowManager::UnregisterWindow(assignment.get(), QMFrettlingWindow::kWindowID);
+        window = QMFrettlingWindow::New(15, 300, assignment);
+        VizuModule_WindowManager::RegisterWindow(assignment.get(), QMFrettlingWindow::kWindowID, window);
+    }
+    QString ShotName(const char* name) const
+    {
+        return QStringLiteral("frettling_window_") + QLatin1String(name) +
+               (GetParam() ? QStringLiteral("_de") : QStringLiteral("_en"));
+    }
+};
+
+TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesFitTheirTexts)
+{
+    SKIP_WITHOUT_X_SERVER();
+    RemakeWindow();
+    ShowWindow();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList());
+    windowtest::SaveWindowScreenshot(*window, ShotName("styled"));
+
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowStyleRunTags"), true);
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowInvisibles"), true);
+    assignment->SetChanged(0, true);
+    Notify(QStringLiteral("Toggle Invisibles"));
+    EXPECT_TRUE(window->steFrettledContents()->ShowInvisibles);
+    EXPECT_TRUE(window->bbnToggleInvisibles()->Value());
+    windowtest::SaveWindowScreenshot(*window, ShotName("tags_invisibles"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
 
 } // namespace
