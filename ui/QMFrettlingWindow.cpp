@@ -17,6 +17,7 @@
 #include "ui/QMEditField.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -199,6 +200,11 @@ void QMFrettlingWindow::UpdateBusyIndicator(bool busy)
 
 bool QMFrettlingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_steOriginalContents || watched == m_steFrettledContents))
+        m_keyModifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched))
+        return HandleLabelMouseDown(watched);
     if (event->type() == QEvent::Paint) {
         if (watched == m_cnvOriginalContentsTitle) {
             PaintTitle(m_cnvOriginalContentsTitle, p_OriginalTextTitleCanvasBuffer);

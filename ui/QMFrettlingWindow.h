@@ -3,6 +3,7 @@
 #include "library/ui/VizuWindow.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <QImage>
 #include <QString>
@@ -147,6 +148,28 @@ private:
     void ClearStyle();
     void ClearBuffers();
 
+    // ---- Toolbar commands and keys (QMFrettlingWindow_Commands.cpp) ----
+    void BindCommands();
+    bool HandleLabelMouseDown(QObject* watched);
+    // Delivers the frettled field's pending text change, before anything
+    // stores, switches or rebuilds the current story.
+    void FlushTyping();
+    void HandleEvent_GoBack();
+    void HandleEvent_GoForward();
+    bool HandleEvent_KeyDown(QMEditField* field, const QString& key);
+    void TogglePreference(const char* key, const char* message);
+    void HandleEvent_ToggleOriginalText();
+    void HandleEvent_ToggleTags();
+    void HandleEvent_ToggleInvisibles();
+    void HandleEvent_ToggleWrap();
+    void HandleEvent_ToggleStyle();
+    void HandleEvent_ToggleLockStory();
+    QMEditField* CheckedFocusedField(const QString& method) const;
+    void HandleEvent_CopyStyle();
+    void HandleEvent_PasteStyle();
+    void HandleEvent_DelayedSelectionChanged();
+    void HandleEvent_DelayedTextChanged();
+
     // ---- Panes (QMFrettlingWindow_Panes.cpp) ----
     void UpdateOriginal();
     void UpdateFrettled();
@@ -166,6 +189,10 @@ private:
     bool p_ShownStoriesEditedForFirstTimeDialog = false;
     // The story whose document is the frettled field's.
     std::weak_ptr<QMStory> m_frettledStory;
+
+    std::map<QLabel*, void (QMFrettlingWindow::*)()> m_labelCommands;
+    // The modifiers of the key event a field is handling.
+    Qt::KeyboardModifiers m_keyModifiers;
 
     QMEditField* m_steOriginalContents = nullptr;
     FTScrollbar* m_scbOriginalContents = nullptr;

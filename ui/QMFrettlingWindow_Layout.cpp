@@ -230,6 +230,7 @@ void QMFrettlingWindow::BindControlEvents()
     m_steFrettledContents->hostEvents().GetHorizontalScrollbar = [this] { return m_scbFrettledContentsX; };
     m_cnvOriginalContentsTitle->installEventFilter(this);
     m_cnvFrettledContentsTitle->installEventFilter(this);
+    BindCommands();
 }
 
 void QMFrettlingWindow::ResizeEditFields()

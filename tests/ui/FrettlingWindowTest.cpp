@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 namespace {
 
@@ -277,5 +278,183 @@ TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesF
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
+
+} // namespace
+
+namespace {
+
+class FrettlingWindowCommands : public FrettlingWindowFixture
+{
+protected:
+    // Another story with text made current after the present one, so that
+    // Go Back leads to the first; both shown.
+    QMStoryPtr SelectSecondStory()
+    {
+        const QMStoryPtr first = Stories()->GetCurrentStory();
+        for (const VizuDataObjPtr& value : Stories()->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story || story == first || story->IsFrettledEmpty() || !story->IsValid()) continue;
+            Stories()->SelectStoryByID(Variant(story->cp_ID()));
+            if (Stories()->GetCurrentStory() == story) {
+                Notify(QStringLiteral("Selected Story"));
+                return story;
+            }
+        }
+        ADD_FAILURE() << "the sample has no second story with text";
+        return nullptr;
+    }
+    QMEditField* Frettled() const { return window->steFrettledContents(); }
+};
+
+TEST_F(FrettlingWindowCommands, APauseInTypingMarksTheStoryEditedAndTheRatioTurnsYellow)
+{
+    ShowWindow();
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    const int32_t original = story->GetOriginalLength();
+    Frettled()->setFocus();
+    QTest::keyClick(Frettled(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    EXPECT_FALSE(Stories()->IsCurrentStoryDirty());
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    EXPECT_TRUE(Stories()->IsCurrentStoryDirty());
+    EXPECT_TRUE(assignment->IsDirty());
+    EXPECT_TRUE(session->messages.contains(QStringLiteral("Changed current story")));
+    Notify(QStringLiteral("Changed current story"));
+    EXPECT_EQ(window->ratioText(), QStringLiteral("Character Ratio: %1/%2").arg(original + 1).arg(original));
+    EXPECT_EQ(window->ratioTextColor(), 0xFFEE00u);
+
+    // Emptied: nothing against the original, in white.
+    Frettled()->_EditSelectAll_Action();
+    QTest::keyClick(Frettled(), Qt::Key_Delete);
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    Notify(QStringLiteral("Changed current story"));
+    EXPECT_EQ(window->ratioText(), QStringLiteral("Character Ratio: 0/%1").arg(original));
+    EXPECT_EQ(window->ratioTextColor(), 0xFFFFFFu);
+}
+
+TEST_F(FrettlingWindowCommands, AStorySwitchRightAfterAKeystrokeKeepsItWithTheStoryItWasTypedInto)
+{
+    ShowWindow();
+    const QMStoryPtr first = Stories()->GetCurrentStory();
+    const QMStoryPtr second = SelectSecondStory();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(Stories()->CanGoBack());
+    const int32_t length = Frettled()->GetTextLength();
+    Frettled()->setFocus();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    QTest::keyClick(Frettled(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Stories()->GetCurrentStory(), first);
+    EXPECT_EQ(second->GetFrettledLength(), length + 1);
+    EXPECT_TRUE(second->IsFrettled());
+    Notify(QStringLiteral("Go Back"));
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    EXPECT_FALSE(Stories()->IsCurrentStoryDirty());
+    EXPECT_FALSE(first->IsFrettled());
+    // The story left holds the field's document no longer.
+    EXPECT_NE(second->cp_Document(), Frettled()->getDoc());
+    EXPECT_EQ(first->cp_Document(), Frettled()->getDoc());
+}
+
+TEST_F(FrettlingWindowCommands, NavigationNeedsControlWithAltAndABackHistory)
+{
+    ShowWindow();
+    const QMStoryPtr second = SelectSecondStory();
+    ASSERT_TRUE(second);
+    // Alt alone and Control alone leave the key to the field.
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QTest::keyClick(window->steOriginalContents(), Qt::Key_Left, modifiers);
+        EXPECT_EQ(Stories()->GetCurrentStory(), second);
+    }
+    // From the read-only pane as well.
+    QTest::keyClick(window->steOriginalContents(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_NE(Stories()->GetCurrentStory(), second);
+    Notify(QStringLiteral("Go Back"));
+    QTest::keyClick(Frettled(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Stories()->GetCurrentStory(), second);
+}
+
+struct ToggleCase
+{
+    const char* name;
+    VizuButton* (QMFrettlingWindow::*button)() const;
+    const char* key;
+    const char* message;
+};
+
+class FrettlingWindowToggles : public FrettlingWindowCommands,
+                               public ::testing::WithParamInterface<ToggleCase>
+{
+};
+
+TEST_P(FrettlingWindowToggles, EachToggleNegatesItsPreferenceAndNotifies)
+{
+    const ToggleCase& c = GetParam();
+    ShowWindow();
+    const QString key = QString::fromLatin1(c.key);
+    const bool before = FieldPreferences::Get(key);
+    for (const bool expected : {!before, before}) {
+        session->messages.clear();
+        emit(window->*c.button)()->Action();
+        EXPECT_EQ(FieldPreferences::Get(key), expected);
+        EXPECT_EQ(session->messages, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_TRUE(assignment->HasChangedFor(0));
+        Notify(QString::fromLatin1(c.message));
+        EXPECT_EQ((window->*c.button)()->Value(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggles, FrettlingWindowToggles,
+                         ::testing::Values(ToggleCase{"Original",
+                                                      &QMFrettlingWindow::bbnToggleOriginalContents,
+                                                      "QM1.2.2_ShowOriginalText", "Toggle Original Text"},
+                                           ToggleCase{"Tags", &QMFrettlingWindow::bbnToggleTags,
+                                                      "QM1.2.2_ShowStyleRunTags", "Toggle Style Tags"},
+                                           ToggleCase{"Invisibles", &QMFrettlingWindow::bbnToggleInvisibles,
+                                                      "QM1.2.2_ShowInvisibles", "Toggle Invisibles"},
+                                           ToggleCase{"Wrap", &QMFrettlingWindow::bbnToggleWrap,
+                                                      "QM1.9.0_WrapText", "Toggle Text Wrapping"},
+                                           ToggleCase{"Style", &QMFrettlingWindow::bbnToggleStyle,
+                                                      "QM1.2.2_ShowStyleDetails", "Toggle Style"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrettlingWindowCommands, ToggleStyleStoresUnstoredTypingFirst)
+{
+    ShowWindow();
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    emit window->bbnToggleStyle()->Action();
+    EXPECT_EQ(story->GetFrettledLength(), length + 1);
+    Notify(QStringLiteral("Toggle Style"));
+    EXPECT_EQ(Frettled()->GetTextLength(), length + 1);
+}
+
+TEST_F(FrettlingWindowCommands, LockGreysTheBarAndMakesThePaneReadOnly)
+{
+    ShowWindow();
+    emit window->bbnToggleLockStory()->Action();
+    Notify(QStringLiteral("Set current story locked status to: True"));
+    EXPECT_TRUE(Stories()->IsCurrentStoryLocked());
+    EXPECT_TRUE(Frettled()->isLocked());
+    EXPECT_TRUE(window->bbnToggleLockStory()->Value());
+    EXPECT_EQ(window->frettledTitlePicture().pixelColor(2, 2), QColor::fromRgb(0xA0A0A0));
+
+    // A click on the enabled label acts as its button.
+    QTest::mouseClick(window->labToggleLockStory(), Qt::LeftButton);
+    Notify(QStringLiteral("Set current story locked status to: False"));
+    EXPECT_FALSE(Stories()->IsCurrentStoryLocked());
+    EXPECT_FALSE(Frettled()->isLocked());
+    EXPECT_EQ(window->frettledTitlePicture().pixelColor(2, 2), QColor::fromRgb(0x4A8B49));
+}
+
+TEST_F(FrettlingWindowCommands, ADisabledLabelDoesNothing)
+{
+    ShowWindow();
+    ASSERT_FALSE(window->labGoBack()->isEnabled());
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    QTest::mouseClick(window->labGoBack(), Qt::LeftButton);
+    EXPECT_EQ(Stories()->GetCurrentStory(), story);
+}
 
 } // namespace
