@@ -458,3 +458,36 @@ TEST_F(FrettlingWindowCommands, ADisabledLabelDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrettlingWindowCommands, ClosingStoresTheStoryOffersTheNoteOnceAndHidesTheWindow)
+{
+    ShowWindow();
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    asked.clear();
+    window->close();
+    EXPECT_EQ(story->GetFrettledLength(), length + 1);
+    EXPECT_EQ(AskedKeys(), QStringList{QStringLiteral("ApplyStoryChangesForFirstTime")});
+    // Recorded as hidden; the session's notification hides it.
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID));
+    Notify(QStringLiteral("Set Frettling window to be hidden."));
+    EXPECT_FALSE(window->isVisible());
+
+    ShowWindow();
+    window->close();
+    EXPECT_EQ(AskedKeys().size(), 1);
+}
+
+TEST_F(FrettlingWindowCommands, AClosingWithoutEditsOffersNoNote)
+{
+    ShowWindow();
+    asked.clear();
+    window->close();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID));
+}
+
+} // namespace
