@@ -254,8 +254,7 @@ void QMFrettlingWindow::HandleEvent_Activate()
         const bool unsaved = HasUnsavedWork();
         if (!p_Assignment->Close(!unsaved))
             VizuModule_Log::LogWarning(kClass +
-                                       QStringLiteral("HandleEvent_Activate : Assignment with unsaved "
-                                                      "changes was kept open."));
+                                       QStringLiteral("HandleEvent_Activate : Assignment was kept open."));
     }
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     if (set && set->IsOpen() && !set->IsValid()) {

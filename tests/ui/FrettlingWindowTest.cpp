@@ -491,3 +491,54 @@ TEST_F(FrettlingWindowCommands, AClosingWithoutEditsOffersNoNote)
 }
 
 } // namespace
+
+namespace {
+
+// The assignment's folder gone (a volume away, say), then the window activated.
+class FrettlingWindowActivation : public FrettlingWindowCommands
+{
+protected:
+    void Activate()
+    {
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("_away")));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+        QApplication::processEvents();
+        QDir().rename(folder + QStringLiteral("_away"), folder);
+    }
+};
+
+TEST_F(FrettlingWindowActivation, UnsavedEditsAreKept)
+{
+    ShowWindow();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    ASSERT_TRUE(assignment->IsDirty());
+    answer = editfieldtest::DialogAnswer{editfieldtest::e_DialogResult::Cancel, false, true};
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture log;
+        Activate();
+        EXPECT_TRUE(log.Messages()
+                        .join(QLatin1Char('\n'))
+                        .contains(QStringLiteral("Assignment is suddenly invalid")));
+    }
+    EXPECT_TRUE(assignment->IsOpen());
+    EXPECT_TRUE(assignment->IsDirty());
+}
+
+// Waits for the model: QMAssignment.Close refuses an assignment whose folder
+// has gone (its CheckIsOpen fails), so neither close reaches the unload.
+TEST_F(FrettlingWindowActivation, DISABLED_WithoutUnsavedWorkTheAssignmentIsClosed)
+{
+    ShowWindow();
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture log;
+        Activate();
+        EXPECT_FALSE(assignment->IsOpen()) << log.Messages().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+} // namespace
