@@ -527,9 +527,7 @@ TEST_F(FrettlingWindowActivation, UnsavedEditsAreKept)
     EXPECT_TRUE(assignment->IsDirty());
 }
 
-// Waits for the model: QMAssignment.Close refuses an assignment whose folder
-// has gone (its CheckIsOpen fails), so neither close reaches the unload.
-TEST_F(FrettlingWindowActivation, DISABLED_WithoutUnsavedWorkTheAssignmentIsClosed)
+TEST_F(FrettlingWindowActivation, WithoutUnsavedWorkTheAssignmentIsClosed)
 {
     ShowWindow();
     asked.clear();
