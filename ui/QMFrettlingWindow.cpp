@@ -118,6 +118,9 @@ bool QMFrettlingWindow::HandleEvent_CancelNotify()
 
 bool QMFrettlingWindow::HandleEvent_CancelQuit()
 {
+    // The session's save question must know of the last keystrokes.
+    if (m_steFrettledContents) m_steFrettledContents->FlushDelayedTextChanged();
+    if (p_Assignment && p_Assignment->cp_Stories()) p_Assignment->cp_Stories()->SaveChanges();
     const auto session = cp_Session();
     return session && session->CancelClose(false);
 }

@@ -92,6 +92,85 @@ public:
     // The edit field with the window's focus, or nil.
     QMEditField* GetFocusedEditField() const;
 
+    // ---- The menu bar's menus and items, found by name through the whole bar ----------------
+    MenuItemPtr FileMenu() const { return MenuBarItem("FileMenu"); }
+    MenuItemPtr FileOpenFrettleSet() const { return MenuBarItem("FileOpenFrettleSet"); }
+    MenuItemPtr FileImportFrettleSet() const { return MenuBarItem("FileImportFrettleSet"); }
+    MenuItemPtr FileOpenRecentFrettleSets() const { return MenuBarItem("FileOpenRecentFrettleSets"); }
+    MenuItemPtr FileSepClearRecentFrettleSets() const { return MenuBarItem("FileSepClearRecentFrettleSets"); }
+    MenuItemPtr FileClearRecentFrettleSets() const { return MenuBarItem("FileClearRecentFrettleSets"); }
+    MenuItemPtr FileCloseFrettleSet() const { return MenuBarItem("FileCloseFrettleSet"); }
+    MenuItemPtr FileSepCreateFrettleSet() const { return MenuBarItem("FileSepCreateFrettleSet"); }
+    MenuItemPtr FileCreateFrettleSet() const { return MenuBarItem("FileCreateFrettleSet"); }
+    MenuItemPtr FileGenerateDocument() const { return MenuBarItem("FileGenerateDocument"); }
+    MenuItemPtr FileSepSaveAssignment() const { return MenuBarItem("FileSepSaveAssignment"); }
+    MenuItemPtr FileSaveAssignment() const { return MenuBarItem("FileSaveAssignment"); }
+    MenuItemPtr FileRevertAssignment() const { return MenuBarItem("FileRevertAssignment"); }
+    MenuItemPtr FileSepProperties() const { return MenuBarItem("FileSepProperties"); }
+    MenuItemPtr FileProperties() const { return MenuBarItem("FileProperties"); }
+    MenuItemPtr FileSepQuit() const { return MenuBarItem("FileSepQuit"); }
+    MenuItemPtr FileCloseWindow() const { return MenuBarItem("FileCloseWindow"); }
+    MenuItemPtr FileQuit() const { return MenuBarItem("FileQuit"); }
+    MenuItemPtr AssignmentsMenu() const { return MenuBarItem("AssignmentsMenu"); }
+    MenuItemPtr AssignmentsAdd() const { return MenuBarItem("AssignmentsAdd"); }
+    MenuItemPtr AssignmentsSepRemove() const { return MenuBarItem("AssignmentsSepRemove"); }
+    MenuItemPtr AssignmentsRemove() const { return MenuBarItem("AssignmentsRemove"); }
+    MenuItemPtr AssignmentsEdit() const { return MenuBarItem("AssignmentsEdit"); }
+    MenuItemPtr AssignmentsSepExport() const { return MenuBarItem("AssignmentsSepExport"); }
+    MenuItemPtr AssignmentsExport() const { return MenuBarItem("AssignmentsExport"); }
+    MenuItemPtr AssignmentsImport() const { return MenuBarItem("AssignmentsImport"); }
+    MenuItemPtr EditMenu() const { return MenuBarItem("EditMenu"); }
+    MenuItemPtr EditUndo() const { return MenuBarItem("EditUndo"); }
+    MenuItemPtr EditRedo() const { return MenuBarItem("EditRedo"); }
+    MenuItemPtr EditSep_Copy() const { return MenuBarItem("EditSep_Copy"); }
+    MenuItemPtr EditCut() const { return MenuBarItem("EditCut"); }
+    MenuItemPtr EditCopy() const { return MenuBarItem("EditCopy"); }
+    MenuItemPtr EditPaste() const { return MenuBarItem("EditPaste"); }
+    MenuItemPtr EditClear() const { return MenuBarItem("EditClear"); }
+    MenuItemPtr EditSep_CopyStyle() const { return MenuBarItem("EditSep_CopyStyle"); }
+    MenuItemPtr EditCopyStyle() const { return MenuBarItem("EditCopyStyle"); }
+    MenuItemPtr EditPasteStyle() const { return MenuBarItem("EditPasteStyle"); }
+    MenuItemPtr EditSep_Select() const { return MenuBarItem("EditSep_Select"); }
+    MenuItemPtr EditSelectAll() const { return MenuBarItem("EditSelectAll"); }
+    MenuItemPtr EditSep_Lock() const { return MenuBarItem("EditSep_Lock"); }
+    MenuItemPtr EditLock() const { return MenuBarItem("EditLock"); }
+    MenuItemPtr EditSep_HiddenChars() const { return MenuBarItem("EditSep_HiddenChars"); }
+    MenuItemPtr EditShowHiddenChars() const { return MenuBarItem("EditShowHiddenChars"); }
+    MenuItemPtr EditSep_Prefs() const { return MenuBarItem("EditSep_Prefs"); }
+    MenuItemPtr EditPreferences() const { return MenuBarItem("EditPreferences"); }
+    MenuItemPtr ViewMenu() const { return MenuBarItem("ViewMenu"); }
+    MenuItemPtr ViewZoomIn() const { return MenuBarItem("ViewZoomIn"); }
+    MenuItemPtr ViewZoomOut() const { return MenuBarItem("ViewZoomOut"); }
+    MenuItemPtr ViewZoomToFit() const { return MenuBarItem("ViewZoomToFit"); }
+    MenuItemPtr ViewSep_Windows() const { return MenuBarItem("ViewSep_Windows"); }
+    MenuItemPtr ViewPreviewWindow() const { return MenuBarItem("ViewPreviewWindow"); }
+    MenuItemPtr ViewStoryListWindow() const { return MenuBarItem("ViewStoryListWindow"); }
+    MenuItemPtr ViewStyleListWindow() const { return MenuBarItem("ViewStyleListWindow"); }
+    MenuItemPtr ViewSpreadListWindow() const { return MenuBarItem("ViewSpreadListWindow"); }
+    MenuItemPtr HelpMenu() const { return MenuBarItem("HelpMenu"); }
+    MenuItemPtr HelpAbout() const { return MenuBarItem("HelpAbout"); }
+    MenuItemPtr HelpInfo() const { return MenuBarItem("HelpInfo"); }
+    MenuItemPtr HelpCheckForUpdates() const { return MenuBarItem("HelpCheckForUpdates"); }
+
+    // ---- Menu commands the window answers (the focused field is offered them first); each
+    // answers True, whatever its outcome.
+    Q_INVOKABLE bool _EditPreferences_Action();
+    Q_INVOKABLE bool _EditRedo_Action();
+    Q_INVOKABLE bool _EditUndo_Action();
+    Q_INVOKABLE bool _FileClearRecentFrettleSets_Action();
+    Q_INVOKABLE bool _FileCloseFrettleSet_Action();
+    Q_INVOKABLE bool _FileCreateFrettleSet_Action();
+    Q_INVOKABLE bool _FileGenerateDocument_Action();
+    Q_INVOKABLE bool _FileImportFrettleSet_Action();
+    Q_INVOKABLE bool _FileOpenFrettleSet_Action();
+    Q_INVOKABLE bool _FileProperties_Action();
+    Q_INVOKABLE bool _FileRevertAssignment_Action();
+    Q_INVOKABLE bool _FileSaveAssignment_Action();
+    Q_INVOKABLE bool _ViewPreviewWindow_Action();
+    Q_INVOKABLE bool _ViewSpreadListWindow_Action();
+    Q_INVOKABLE bool _ViewStoryListWindow_Action();
+    Q_INVOKABLE bool _ViewStyleListWindow_Action();
+
 protected:
     bool CancelClose() override;
     bool CancelNotify() override;
@@ -101,6 +180,7 @@ protected:
     void Quit() override;
     void Resize() override;
     void Setup(VizuSubjectObj* subject) override;
+    void UpdateMenuBar(const MenuItemPtr& menuBar) override;
     void UpdateUI(const QString& message) override;
     void UpdateUIAsBusy(const QString& message) override;
     bool event(QEvent* event) override;
@@ -169,6 +249,10 @@ private:
     void HandleEvent_PasteStyle();
     void HandleEvent_DelayedSelectionChanged();
     void HandleEvent_DelayedTextChanged();
+
+    // ---- Menus (QMFrettlingWindow_Menus.cpp) ----
+    MenuItemPtr MenuBarItem(const char* name) const;
+    void HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar);
 
     // ---- Panes (QMFrettlingWindow_Panes.cpp) ----
     void UpdateOriginal();
