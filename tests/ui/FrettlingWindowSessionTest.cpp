@@ -1,12 +1,15 @@
 // The Frettling window under the program's session: the states it gives the
 // shared menu bar's items, the commands it answers, the keys the focused pane
-// keeps, and File > Quit.
+// keeps, File > Quit, and the busy row while a task runs.
 #include "app/SessionTestSupport.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Table.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuModule_App.h"
+#include "library/tasks/VizuTask.h"
+#include "library/ui/VizuButton.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMActions.h"
@@ -15,11 +18,14 @@
 #include "model/QMStories.h"
 #include "model/QMStory.h"
 #include "tests/common/RunningTask.h"
+#include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -417,6 +423,91 @@ TEST_F(FrettlingWindowMenus, QuitStoresTheStoryAndQuitsWithoutTheNote)
     EXPECT_TRUE(quitting);
     EXPECT_TRUE(capture.Contains(Level::Info, QStringLiteral("QMSession.Quit : Session requesting quit.")));
     EXPECT_FALSE(Set()->IsOpen());
+}
+
+// ---- The busy row ------------------------------------------------------------------------------
+
+// A running task that records its stop.
+class StoppableTask : public qmtest::RunningTask
+{
+public:
+    void Stop() override { stopped = true; }
+    bool stopped = false;
+};
+
+TEST_F(FrettlingWindowMenus, TheBusyRowShowsTheTasksTextExactlyAndItsCancelStopsIt)
+{
+    const auto task = std::make_shared<StoppableTask>();
+    VizuModule_Tasks::SetCurrentTask(task);
+    VizuTask::SetTaskMessage(QStringLiteral("Saving assignment"));
+    session->NotifyAllListeners(QStringLiteral("Running Task"));
+    EXPECT_TRUE(window->prbBusy()->isVisible());
+    EXPECT_EQ(window->prbBusy()->maximum(), 0) << "indeterminate";
+    EXPECT_TRUE(window->bbnCancel()->isVisible());
+    EXPECT_TRUE(window->labStatus()->isVisible());
+    EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Saving assignment"));
+    EXPECT_FALSE(window->bbnGoBack()->isEnabled());
+    // A change in letter case alone is a new text.
+    VizuTask::SetTaskMessage(QStringLiteral("Saving Assignment"));
+    session->NotifyAllListeners(QStringLiteral("Running Task"));
+    EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Saving Assignment"));
+
+    QTest::mouseClick(window->bbnCancel(), Qt::LeftButton);
+    EXPECT_TRUE(task->stopped);
+
+    VizuModule_Tasks::SetCurrentTask(nullptr);
+    session->NotifyAllListeners(QStringLiteral("Finished Task"));
+    EXPECT_FALSE(window->prbBusy()->isVisible());
+    EXPECT_FALSE(window->bbnCancel()->isVisible());
+    EXPECT_FALSE(window->labStatus()->isVisible());
+}
+
+// The save of the sample's assignment made long by a story of many
+// paragraphs: the row shows while it runs, and its cancel stops the save
+// before anything is written.
+TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
+{
+    Focus(Frettled());
+    QString many;
+    for (int i = 0; i < 10000; ++i)
+        many += QStringLiteral("Paragraph %1 of a long story.\r").arg(i);
+    Frettled()->getDoc()->setInsertionPoint(0, 0, false);
+    Frettled()->getDoc()->insertString(many, nullptr);
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    Frettled()->FlushDelayedTextChanged();
+    ASSERT_TRUE(assignment->IsDirty());
+    const QString edited = assignment->GetFolder()->NativePath() + QStringLiteral("/Frettled.idml");
+    const bool existed = QFile::exists(edited);
+
+    RecordingListener ends(QStringLiteral("test"));
+    bool sawBusy = false;
+    QString busyText;
+    ends.onNotify = [&](const QString& message) {
+        if (message != QLatin1String("Running Task") || sawBusy) return;
+        // The window hears of the task after the session's own listeners.
+        QTimer::singleShot(0, window, [&] {
+            if (!window->prbBusy()->isVisible() || sawBusy) return;
+            sawBusy = true;
+            busyText = window->labStatus()->text();
+            QTest::mouseClick(window->bbnCancel(), Qt::LeftButton);
+        });
+    };
+    session->AttachListener(&ends);
+    VizuModule_Log::TestCapture quiet;
+    Choose(window->FileSaveAssignment());
+    EXPECT_TRUE(WaitFor([&] { return ends.messages.contains(QStringLiteral("Finished Task")); }, 60000));
+    session->DetachListener(&ends);
+    ASSERT_TRUE(sawBusy) << "the save ended before the first tick";
+    // The task's text of the moment: the set's save, then its assignment's.
+    const QStringList texts{
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingFrettleSet"), false),
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false)};
+    EXPECT_TRUE(texts.contains(busyText)) << busyText.toStdString();
+    EXPECT_NE(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
+    EXPECT_EQ(QFile::exists(edited), existed);
+    EXPECT_TRUE(assignment->IsDirty());
+    session->NotifyAllListeners(QStringLiteral("Finished Task"));
+    EXPECT_FALSE(window->prbBusy()->isVisible());
 }
 
 } // namespace
