@@ -14,6 +14,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMActions.h"
 #include "model/QMAssignmentWindow.h"
+#include "model/QMCombStyles.h"
 #include "model/QMModule_LoadInfo.h"
 #include "model/QMStories.h"
 #include "model/QMStory.h"
@@ -22,6 +23,7 @@
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
+#include "ui/QMModule_UI.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,8 +80,13 @@ protected:
         session = NewSession(true);
         ASSERT_TRUE(session->IsSetup());
         {
-            // The captions and shortcuts of the menu bar, as the program's start gives them.
+            // The menu bar as the program's start makes it: captions, shortcuts and the insert group.
             VizuModule_Log::TestCapture quiet;
+            QMMenuBar::Release();
+            QMModule_WindowFactory::SetInsertCharsGroupMaker(
+                [](const MenuItemPtr& menu, const QString& name) {
+                    QMModule_UI::InsertMenuGroup_InsertChars(menu, name);
+                });
             session->SetupUI();
         }
         const FolderItemPtr folder = MakeFrettleSet(QStringLiteral("Menus"), {QStringLiteral("Member")});
@@ -289,6 +296,36 @@ TEST_F(FrettlingWindowMenus, ControlZUndoesTypingInAFocusedPaneAndTheAssignments
     ASSERT_EQ(window->GetFocusedEditField(), nullptr);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undone, 1);
+}
+
+// The item of that name anywhere below the menu.
+MenuItemPtr FindBelow(const MenuItemPtr& menu, const QString& name)
+{
+    if (!menu) return nullptr;
+    if (const MenuItemPtr child = menu->Child(name)) return child;
+    for (int32_t i = 0; i < menu->Count(); ++i)
+        if (const MenuItemPtr found = FindBelow(menu->Item(i), name)) return found;
+    return nullptr;
+}
+
+TEST_F(FrettlingWindowMenus, TheFocusedPaneAnswersTheEditItemsItBinds)
+{
+    RecordingListener heard(QStringLiteral("test"));
+    session->AttachListener(&heard);
+    // The menu's Copy Style is the pane's own: no notification of the toolbar's command.
+    Focus(Original());
+    Original()->setInsertionPoint(0, 1, true);
+    Choose(window->EditCopyStyle());
+    EXPECT_EQ(assignment->cp_CombStyles()->GetCopiedStyleID(), Original()->GetSelectedStyleID());
+    EXPECT_FALSE(heard.messages.contains(QStringLiteral("Copied Style")));
+
+    Focus(Frettled());
+    const int32_t length = Frettled()->GetTextLength();
+    Choose(FindBelow(window->EditMenu(), QStringLiteral("InsertEmDash")));
+    EXPECT_EQ(Frettled()->GetTextLength(), length + 1);
+    Choose(window->EditSelectAll());
+    EXPECT_TRUE(Frettled()->getDoc()->isSelected(false));
+    session->DetachListener(&heard);
 }
 
 TEST_F(FrettlingWindowMenus, DeleteAndBackspaceInAFocusedPaneEditTheText)
