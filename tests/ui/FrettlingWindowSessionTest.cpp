@@ -175,6 +175,15 @@ protected:
     QMFrettlingWindow* window = nullptr;
 };
 
+TEST_F(FrettlingWindowMenus, TheTitleNamesTheSetAndTheAssignment)
+{
+    // "[*]" is the place of the window system's unsaved-changes mark, not shown.
+    EXPECT_EQ(window->windowTitle().remove(QStringLiteral("[*]")),
+              QStringLiteral("Frettling Window - ") + session->GetCurrentAssignmentSpreadTitle());
+    EXPECT_TRUE(session->GetCurrentAssignmentSpreadTitle().startsWith(QStringLiteral("Menus : ")))
+        << session->GetCurrentAssignmentSpreadTitle().toStdString();
+}
+
 // ---- Item states ------------------------------------------------------------------------------
 
 enum class e_Focus { None, Original, Frettled };
