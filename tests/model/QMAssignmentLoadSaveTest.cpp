@@ -453,6 +453,8 @@ struct GoneFolderCase
     e_DialogResult answer;
     bool asks;
     bool closes;
+    // Saved once before the folder went: a refused save must not answer with that success.
+    bool savedBefore = false;
 };
 
 class GoneFolderClose : public LoneAssignment, public ::testing::WithParamInterface<GoneFolderCase>
@@ -465,6 +467,11 @@ TEST_P(GoneFolderClose, TheAssignmentClosesAsTheAnswerSaysAndNothingIsWritten)
 {
     const GoneFolderCase& c = GetParam();
     OpenAndLoad();
+    if (c.savedBefore) {
+        Type(QStringLiteral("u1"), QStringLiteral("Y"));
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Save_Action());
+    }
     if (c.dirty) Type(QStringLiteral("u1"), QStringLiteral("Z"));
     const QString away = folder + QStringLiteral("_away");
     ASSERT_TRUE(QDir().rename(folder, away));
@@ -495,6 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneFolderCase{"DirtyForced", true, true, e_DialogResult::Cancel, false, true},
                       GoneFolderCase{"DirtyCancelled", true, false, e_DialogResult::Cancel, true, false},
                       GoneFolderCase{"DirtySaveFails", true, false, e_DialogResult::OK, true, false},
+                      GoneFolderCase{"DirtySaveFailsAfterASave", true, false, e_DialogResult::OK, true, false,
+                                     true},
                       GoneFolderCase{"DirtyNotSaved", true, false, e_DialogResult::Alternate, true, true}),
     [](const ::testing::TestParamInfo<GoneFolderCase>& info) { return std::string(info.param.name); });
 
