@@ -81,3 +81,28 @@ void QMSession::OpenLocalAssignment()
     VizuModule_Log::LogError(
         QStringLiteral("QMSession.OpenLocalAssignment : Quillmate should never call OpenLocalAssignment"));
 }
+
+void QMSession::SaveAssignment()
+{
+    if (!IsSetup()) return;
+    if (const auto set = GetCurrentFrettleSet()) set->Save(true);
+}
+
+bool QMSession::ImportFrettleSet()
+{
+    NotBuiltYet(QStringLiteral("QMSession.ImportFrettleSet"),
+                QStringLiteral("Choosing a Frettle Set file in a dialog"));
+    return false;
+}
+
+bool QMSession::CreateFrettleSet()
+{
+    NotBuiltYet(QStringLiteral("QMSession.CreateFrettleSet"), QStringLiteral("Creating a Frettle Set"));
+    return false;
+}
+
+bool QMSession::GenerateDocument()
+{
+    NotBuiltYet(QStringLiteral("QMSession.GenerateDocument"), QStringLiteral("Generating a document"));
+    return false;
+}

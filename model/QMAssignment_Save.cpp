@@ -135,6 +135,8 @@ std::set<QString> QMAssignment::EditedStoryIDs()
 
 void QMAssignment::Save(bool noWait)
 {
+    // A refused save must not answer with an earlier save's success.
+    p_LastSaveSucceeded = false;
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
         NotifyAllListeners(QStringLiteral("Didn't Save Assignment"));
         return;
@@ -283,7 +285,8 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& n
 bool QMAssignment::Unload(bool doNotOffer)
 {
     bool unloaded = false;
-    if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) {
+    // Unloading writes nothing itself, so a folder that has gone does not stop it.
+    if ((IsOpen() || CheckIsOpen()) && CheckIsFrettlable() && CheckIsNotExported()) {
         if (!IsLoaded()) {
             CheckIsLoaded();
             ClearLoad();
@@ -349,9 +352,20 @@ bool QMAssignment::ReOpen()
 
 bool QMAssignment::Close(bool withoutAsking)
 {
-    if (CheckIsOpen() && (!IsLoaded() || Unload(withoutAsking))) {
-        Clear();
-        return true;
+    // An open assignment can always be closed, also when its folder has gone
+    // (a volume away): the folder check of CheckIsOpen would keep it open for
+    // good. Nothing is saved into a folder that is not there (Save checks it).
+    if (!IsOpen()) {
+        CheckIsOpen();
+    } else {
+        if (!VizuModule_FolderItem::CheckFolder(QStringLiteral("QMAssignment.Close"), p_RootFolder,
+                                                QStringLiteral("Assignment Folder"), State::ReadWrite))
+            VizuModule_Log::LogWarning(
+                QStringLiteral("QMAssignment.Close : Closing an Assignment whose folder has gone."));
+        if (!IsLoaded() || Unload(withoutAsking)) {
+            Clear();
+            return true;
+        }
     }
     VizuModule_Log::LogError(QStringLiteral("QMAssignment.Close : Failed to close Assignment."));
     return false;

@@ -4,8 +4,10 @@
 #include "app/QMSession.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindow.h"
+#include "model/QMAssignmentWindow.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMExportDialog.h"
+#include "ui/QMFrettlingWindow.h"
 #include "ui/QMInDesignMenusDialog.h"
 #include "ui/QMInfoWindow.h"
 #include "ui/QMMacStartupScreen.h"
@@ -34,6 +36,15 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2000), about);
 }
 
+// The assignment's windows: those not built yet keep the model's least form.
+QWidget* MakeAssignmentWindow(int32_t id, int32_t left, int32_t top,
+                              const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
+    if (id < 101 || id > 106) return nullptr;
+    return new QMAssignmentWindow(id, assignment);
+}
+
 } // namespace
 
 void Setup()
@@ -45,11 +56,13 @@ void Setup()
     QMModule_WindowFactory::SetInsertCharsGroupMaker([](const MenuItemPtr& menu, const QString& name) {
         QMModule_UI::InsertMenuGroup_InsertChars(menu, name);
     });
+    QMAssignmentWindow::SetFactory(MakeAssignmentWindow);
 }
 
 void Takedown()
 {
     QMModule_WindowFactory::Clear();
+    QMAssignmentWindow::SetFactory({});
 }
 
 } // namespace QMModule_Windows
