@@ -201,6 +201,12 @@ public:
     virtual void RefreshStartupScreen();
 
 private:
+#ifdef QM_RECIPIENT_EDITION
+    // Start's steps for the one assignment beside the program.
+    bool StartWithLocalAssignment();
+#endif
+    // The assignment whose listeners hear the session's notifications, if any.
+    std::shared_ptr<QMAssignment> NotifiedAssignment();
     bool SetupUpdater();
     void UpdateResources();
     // Foreground only; logs a missing pane under the method.
