@@ -17,6 +17,8 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMAssignmentWindow.h"
@@ -25,6 +27,7 @@
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
 #include "tests/common/ManyPagesPackage.h"
+#include "tests/common/ProgramLanguages.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +63,14 @@ public:
             IDML_Footnote::Register();
             VizuModule_WindowManager::Setup();
             QMStories::SetSortingType(QMStories::LeftTop);
+            // The program's texts; no dialog or alert ever waits for an answer.
+            VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+            qmtest::SetupProgramLocalization();
+            qmtest::UseBothTextSystems(QStringLiteral("en_US"));
+            VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest&) {
+                return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false,
+                                                         true};
+            });
             return true;
         }();
         (void)once;

@@ -99,7 +99,6 @@ bool QMPreviewWindow::HandleWheelEvent(QWheelEvent* event)
         deltaX = -angle.x() / kAnglePerNotch;
         deltaY = -angle.y() / kAnglePerNotch;
     }
-    Event_MouseWheel(deltaX, deltaY, event->modifiers());
-    event->accept();
-    return true;
+    // Not reported as handled, as the window's wheel event never is.
+    return Event_MouseWheel(deltaX, deltaY, event->modifiers());
 }

@@ -3,7 +3,6 @@
 // the menus; and the window on a sample in both languages, on screen.
 
 #include "app/QMMenuBar.h"
-#include "framework/ZipArchive.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -17,14 +16,13 @@
 #include "model/QMNote.h"
 #include "model/QMNotePreview.h"
 #include "model/QMNotes.h"
+#include "PreviewSamplePackage.h"
 #include "PreviewWindowTestSupport.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/RunningTask.h"
 #include "tests/common/TextFit.h"
 
-#include <QBuffer>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -315,23 +313,6 @@ TEST_F(PreviewMenus, ViewPreviewWindowHidesThisWindowItself)
 
 namespace {
 
-// The IDs of every page of the package's spreads and master spreads.
-QStringList PageIDs(const QString& package)
-{
-    QStringList ids;
-    const auto reader = ZipReader::OpenFile(package);
-    static const QRegularExpression page(QStringLiteral("<Page Self=\"([^\"]+)\""));
-    for (int64_t i = 0; reader && i < reader->Count(); ++i) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!reader->Extract(i, buffer, int64_t{64} * 1024 * 1024)) continue;
-        for (auto match = page.globalMatch(QString::fromUtf8(bytes)); match.hasNext();)
-            ids << match.next().captured(1);
-    }
-    return ids;
-}
-
 class PreviewSampleOnScreen : public PreviewFixture, public ::testing::WithParamInterface<bool>
 {
 protected:
@@ -341,14 +322,7 @@ protected:
     {
         UseLanguage(GetParam());
         const QString folder = qmtest::MakeTempFolder(QStringLiteral("sample"));
-        QDir(folder).mkpath(QStringLiteral("Previews"));
-        const QString package = folder + QStringLiteral("/Original.idml");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"), package));
-        QFile::setPermissions(package, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        for (const QString& page : PageIDs(package))
-            modeltest::WriteJpeg(folder +
-                                     QStringLiteral("/Previews/%1.jpg").arg(IDML_Global::GetIDMLID(page)),
-                                 612, 792, QColor(0xF4, 0xF1, 0xE8));
+        ASSERT_TRUE(previewtest::WriteSampleFolder(folder));
         sample = QMAssignment::New(session);
         VizuModule_Log::TestCapture quiet;
         ASSERT_TRUE(sample->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true));
