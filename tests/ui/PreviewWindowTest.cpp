@@ -224,6 +224,21 @@ TEST_F(PreviewFixture, AnExportedAssignmentHidesTheWindowWhateverTheRegistrySays
     EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMPreviewWindow::kWindowID));
 }
 
+TEST_F(PreviewFixture, AnAssignmentNotLoadedHidesItsWindow)
+{
+    const auto opened = Load(QStringLiteral("opened"), false);
+    ASSERT_TRUE(opened);
+    others.push_back(opened);
+    // The registry takes the window down at the end.
+    auto* other = QMPreviewWindow::New(535, 50, opened);
+    VizuModule_WindowManager::RegisterWindow(opened.get(), QMPreviewWindow::kWindowID, other);
+    VizuModule_WindowManager::ShowWindowAndNotify(opened.get(), QMPreviewWindow::kWindowID, true, false);
+    other->show();
+    other->Notify(QStringLiteral("Update"));
+    EXPECT_FALSE(other->isVisible());
+    VizuModule_WindowManager::UnregisterWindow(opened.get(), QMPreviewWindow::kWindowID);
+}
+
 TEST_F(PreviewFixture, ARunningTaskShowsTheBusyRowAndFreezesTitleAndCanvas)
 {
     ShowWindow();
