@@ -95,9 +95,11 @@ TEST_F(PreviewCommands, AMasterSpreadWhileMastersAreExcludedLeadsNowhere)
     EXPECT_FALSE(window->bbnNextSpread()->isEnabled());
 }
 
-TEST_F(PreviewCommands, StoriesStepOverLockedOnesAndTheSpreadFollowsTheStory)
+TEST_F(PreviewCommands, StoriesStepOverLockedAndEmptyOnesAndTheSpreadFollowsTheStory)
 {
+    // A locked, B, C, D emptied in the edited text; both left out.
     PreviewPreferences::Set("QM1.9.0_ShowLockedStories", false);
+    PreviewPreferences::Set("QM1.9.0_ShowEmptyStories", false);
     SelectStory("u1");
     Stories()->Notify_SetCurrentLocked(true);
     Stories()->CalculateIndexes();
@@ -112,6 +114,14 @@ TEST_F(PreviewCommands, StoriesStepOverLockedOnesAndTheSpreadFollowsTheStory)
     EXPECT_EQ(CurrentStory(), QStringLiteral("u3"));
     EXPECT_EQ(CurrentSpread(), QStringLiteral("uc0"));
     EXPECT_EQ(window->spreadIdx(), 2);
+    // D is empty: C is the last.
+    EXPECT_FALSE(window->bbnNextStory()->isEnabled());
+    Press(window->bbnNextStory());
+    EXPECT_EQ(CurrentStory(), QStringLiteral("u3"));
+    PreviewPreferences::Set("QM1.9.0_ShowEmptyStories", true);
+    Stories()->CalculateIndexes();
+    Notify(QStringLiteral("Shown empty stories"));
+    EXPECT_TRUE(window->bbnNextStory()->isEnabled());
     // A spread step keeps the story.
     Press(window->bbnNextSpread());
     EXPECT_EQ(CurrentStory(), QStringLiteral("u3"));

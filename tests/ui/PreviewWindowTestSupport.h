@@ -91,7 +91,8 @@ inline QWidget* MakeWindow(int32_t id, int32_t left, int32_t top,
 
 // M1 (master, one frame), S1 (stories A and B side by side), S2 (story C),
 // S3 (story D, no pages and so no preview). Spread indexes: M1 0, S1 1, S2 2, S3 3.
-inline std::vector<qmtest::PackageEntry> PackageEntries()
+// With edited, the package as the program keeps the edited text: story D emptied.
+inline std::vector<qmtest::PackageEntry> PackageEntries(bool edited = false)
 {
     using modeltest::FrameXml;
     using modeltest::LetterSpreadXml;
@@ -119,11 +120,13 @@ inline std::vector<qmtest::PackageEntry> PackageEntries()
         {"Spreads/Spread_ud0.xml",
          LetterSpreadXml("ud0", {}, FrameXml("f4", "u4", 0, 0, 200, 100, "1 0 0 1 50 -300")).toUtf8()},
     };
-    for (const char* id : {"u1", "u2", "u3", "u4", "um"})
+    for (const char* id : {"u1", "u2", "u3", "u4", "um"}) {
+        const QString name = QString::fromLatin1(id);
+        const QString text =
+            edited && name == QLatin1String("u4") ? QString() : QStringLiteral("Text of ") + name;
         entries.push_back(
-            {QStringLiteral("Stories/Story_%1.xml").arg(QLatin1String(id)),
-             storiestest::TextStory(QString::fromLatin1(id), QStringLiteral("Text of ") + QLatin1String(id))
-                 .toUtf8()});
+            {QStringLiteral("Stories/Story_%1.xml").arg(name), storiestest::TextStory(name, text).toUtf8()});
+    }
     return entries;
 }
 
@@ -185,7 +188,8 @@ protected:
     {
         const QString folder = qmtest::MakeTempFolder(name);
         QDir(folder).mkpath(QStringLiteral("Previews"));
-        if (!qmtest::WritePackage(folder + QStringLiteral("/Original.idml"), PackageEntries()))
+        if (!qmtest::WritePackage(folder + QStringLiteral("/Original.idml"), PackageEntries()) ||
+            !qmtest::WritePackage(folder + QStringLiteral("/Frettled.idml"), PackageEntries(true)))
             return nullptr;
         const std::pair<const char*, QColor> previews[] = {{"ua000", QColor(0xC0, 0xE0, 0xC0)},
                                                            {"ub000", QColor(0xE0, 0xE0, 0xF0)},
