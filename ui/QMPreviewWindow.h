@@ -14,7 +14,6 @@ class Graphics;
 class QLabel;
 class QMActions;
 class QMAssignment;
-class QMNotePreview;
 class QMNotes;
 class QMPreviewObject;
 class QMSession;
