@@ -30,6 +30,29 @@ void Page(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
 }
 
+void Magnifier(QPainter& p, bool plus, bool fit)
+{
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(4, 4, 18, 18));
+    p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(28, 28));
+    p.setPen(QPen(kInk, 2));
+    if (fit) {
+        p.drawRect(QRectF(9, 9, 8, 8));
+        return;
+    }
+    p.drawLine(QPointF(8, 13), QPointF(18, 13));
+    if (plus) p.drawLine(QPointF(13, 8), QPointF(13, 18));
+}
+
+void Note(QPainter& p, const QRectF& r)
+{
+    p.setBrush(QColor(0xFF, 0xE9, 0x16));
+    p.drawRect(r);
+    for (qreal y = r.top() + 6; y < r.bottom() - 3; y += 5)
+        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+}
+
 void Draw(QPainter& p, const QString& name)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -80,6 +103,46 @@ void Draw(QPainter& p, const QString& name)
         p.drawLine(22, 11, 22, 14);
         p.setBrush(kInk);
         p.drawRect(QRectF(7, 14, 18, 14));
+    } else if (name == QLatin1String("img_action_previouspage")) {
+        Page(p, {14, 4, 15, 24});
+        Arrow(p, false);
+    } else if (name == QLatin1String("img_action_nextpage")) {
+        Page(p, {3, 4, 15, 24});
+        Arrow(p, true);
+    } else if (name == QLatin1String("img_action_frettle")) {
+        Page(p, {4, 4, 18, 24});
+        p.setPen(QPen(QColor(0xB0, 0x50, 0x20), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14, 24), QPointF(28, 8));
+    } else if (name == QLatin1String("img_action_addnote")) {
+        Note(p, {4, 6, 20, 20});
+        p.setPen(QPen(kInk, 3));
+        p.drawLine(QPointF(24, 2), QPointF(24, 12));
+        p.drawLine(QPointF(19, 7), QPointF(29, 7));
+    } else if (name == QLatin1String("img_action_shownotes")) {
+        Note(p, {3, 3, 16, 16});
+        Note(p, {13, 13, 16, 16});
+    } else if (name == QLatin1String("img_action_showstoryoverlays")) {
+        Page(p, {4, 3, 24, 26});
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0x20, 0x70, 0xD0), 2, Qt::DashLine));
+        p.drawRect(QRectF(7, 7, 18, 10));
+    } else if (name == QLatin1String("img_action_zoomin")) {
+        Magnifier(p, true, false);
+    } else if (name == QLatin1String("img_action_zoomout")) {
+        Magnifier(p, false, false);
+    } else if (name == QLatin1String("img_action_zoompage")) {
+        Magnifier(p, false, true);
+    } else if (name == QLatin1String("img_action_save")) {
+        p.setBrush(kInk);
+        p.drawRoundedRect(QRectF(4, 4, 24, 24), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 5, 14, 8));
+        p.drawRect(QRectF(8, 18, 16, 9));
+    } else if (name == QLatin1String("img_action_sendback")) {
+        p.setBrush(QColor(0xC8, 0xA0, 0x60));
+        p.drawRect(QRectF(4, 12, 24, 16));
+        p.setBrush(kInk);
+        p.drawPolygon(QPolygonF() << QPointF(16, 2) << QPointF(24, 10) << QPointF(8, 10));
     } else if (name == QLatin1String("img_action_cancel")) {
         p.setPen(QPen(QColor(0xB0, 0x20, 0x20), 4));
         p.drawLine(8, 8, 24, 24);

@@ -12,6 +12,7 @@
 #include "ui/QMInfoWindow.h"
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMModule_UI.h"
+#include "ui/QMPreviewWindow.h"
 #include "ui/QMStartupScreenContainer.h"
 
 namespace QMModule_Windows {
@@ -40,6 +41,7 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
 QWidget* MakeAssignmentWindow(int32_t id, int32_t left, int32_t top,
                               const std::shared_ptr<QMAssignment>& assignment)
 {
+    if (id == QMPreviewWindow::kWindowID) return QMPreviewWindow::New(left, top, assignment);
     if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
     if (id < 101 || id > 106) return nullptr;
     return new QMAssignmentWindow(id, assignment);
