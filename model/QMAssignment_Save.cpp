@@ -32,19 +32,6 @@ const QString kSaveAction = QStringLiteral("QMAssignment.Save_Action");
 const QString kSaveIDML = QStringLiteral("QMAssignment.SaveIDML");
 const QString kPackagingNamespace = QStringLiteral("http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging");
 
-// Frees the busy key when the save is over, however it ends.
-class BusyHold
-{
-public:
-    explicit BusyHold(QString key) : m_Key(std::move(key)) {}
-    ~BusyHold() { VizuConstUtil_Busy::SetFree(m_Key); }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-
-private:
-    QString m_Key;
-};
-
 // A story ID that can name a file in the package's "Stories" folder.
 bool IsSafeStoryID(const QString& id)
 {
@@ -144,10 +131,38 @@ void QMAssignment::Save(bool noWait)
     p_LastSaveSucceeded = false;
     const auto data = std::make_shared<Dictionary>();
     data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
+#ifdef QM_RECIPIENT_EDITION
+    // The recipient is told the outcome: "saved" only once the save is done,
+    // and a failure as a failure. So the save is waited for.
+    (void)noWait;
+    VizuModule_Tasks::StartTask(
+        kSaveTaskKey, QStringLiteral("SavingAssignment"), data,
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false), false);
+    TellSaveOutcome();
+#else
     VizuModule_Tasks::StartTask(
         kSaveTaskKey, QStringLiteral("SavingAssignment"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false), noWait);
+#endif
 }
+
+#ifdef QM_RECIPIENT_EDITION
+void QMAssignment::TellSaveOutcome()
+{
+    if (!p_LastSaveSucceeded) {
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("SaveAssignmentFailed"), true, QStringLiteral("OK"),
+                                        QString(), QString());
+        return;
+    }
+    if (p_UserHasSavedAssignment) return;
+    VizuGUIConstUtil_UI::ShowOptionalDialog(
+        550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignmentForFirstTime"), true,
+        QStringLiteral("OK"), QString(), QString(),
+        QStringLiteral("QM1.9.0_NeverShowWarning_SaveAssignmentForFirstTime"), false);
+    p_UserHasSavedAssignment = true;
+}
+#endif
 
 bool QMAssignment::Save_TaskCallback()
 {
@@ -164,7 +179,7 @@ bool QMAssignment::FrettleSetSave()
 bool QMAssignment::Save_Action()
 {
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SaveAssignment"))) return false;
-    const BusyHold hold(QStringLiteral("SaveAssignment"));
+    const VizuConstUtil_Busy::Hold hold(QStringLiteral("SaveAssignment"));
     p_LastSaveSucceeded = false;
     // An assignment that is not loaded has no notes in memory: saving it would delete its notes file.
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) return false;

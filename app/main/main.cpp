@@ -13,6 +13,7 @@
 #include "ui/QMModule_Windows.h"
 #ifdef QM_RECIPIENT_EDITION
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMSendBack.h"
 #endif
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     QMModule_Windows::Setup();
 #ifdef QM_RECIPIENT_EDITION
     QMConstUtil_Files::Setup();
+    QMSendBack::Setup();
 #endif
 
     const QStringList items = LaunchItems(QApplication::arguments());

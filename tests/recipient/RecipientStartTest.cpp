@@ -7,6 +7,7 @@
 #include "common/IdmlPackages.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
+#include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuModule_App.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -17,8 +18,10 @@
 #include "library/ui/VizuLocalizationAlert.h"
 #include "model/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMSendBack.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -63,11 +66,19 @@ public:
         QMConstUtil_Files::Setup();
         QMConstUtil_Files::g_AssignmentFolder.reset();
         VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
-                                                          const VizuGUIConstUtil_UI::DialogRequest& request) {
-            dialogs << request.textKey;
-            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
-        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
+                dialogs << request.textKey;
+                auto answer = VizuConstUtil_Dialog::e_DialogResult::OK;
+                if (!answers.empty()) {
+                    answer = answers.front();
+                    answers.pop_front();
+                }
+                return VizuGUIConstUtil_UI::DialogAnswer{answer, false, true};
+            });
+        QMSendBack::Setup();
+        QMSendBack::SetFolderShowerForTests(
+            [this](const FolderItemPtr& folder) { shown << folder->NativePath(); });
         app = std::make_unique<TestApplication>();
     }
 
@@ -82,6 +93,8 @@ public:
         VizuModule_App::SetAppInitialised(false);
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuLocalizationAlert::SetPresenter({});
+        QMSendBack::SetFolderShowerForTests({});
+        SaveDialog::SetTestScript({});
         if (HasFailure())
             for (const QString& line : log.Messages())
                 std::fprintf(stderr, "log: %s\n", qPrintable(line));
@@ -121,6 +134,8 @@ public:
     QString root;
     std::unique_ptr<TestApplication> app;
     QStringList dialogs;
+    std::deque<VizuConstUtil_Dialog::e_DialogResult> answers;
+    QStringList shown;
     VizuModule_Log::TestCapture log;
 
 private:
@@ -298,6 +313,7 @@ TEST_F(RecipientStartTest, TheMainProgramsOperationsAreRefused)
     app->Event_NewDocument();
     const auto session = Session();
     ASSERT_TRUE(session);
+    ASSERT_TRUE(WaitFor([&] { return session->GetCurrentAssignment()->IsLoaded(); }));
     struct Case
     {
         const char* what;
@@ -347,6 +363,69 @@ TEST_F(RecipientStartTest, TheMainProgramsOperationsAreRefused)
             EXPECT_EQ(Count(line), 1) << line.toStdString();
         EXPECT_EQ(session->GetCurrentAssignment()->IsOpen(), true) << "the assignment stays";
     }
+}
+
+// The send-back as the user starts it: the first-time notice once, the file
+// asked for, the package written and its folder shown.
+TEST_F(RecipientStartTest, ASendBackWritesThePackageWhereTheUserChose)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("out"));
+    app->Event_NewDocument();
+    const auto assignment = Session()->GetCurrentAssignment();
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    QStringList suggested;
+    SaveDialog::SetTestScript([&](const SaveDialog::Request& request) {
+        suggested << request.fileName;
+        return FolderItem::FromPath(Path(QStringLiteral("out/Back.qmas")));
+    });
+    dialogs.clear();
+    assignment->SendBack(false);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("SendBackAssignmentForFirstTime")});
+    EXPECT_EQ(suggested, QStringList{assignment->GetName() + QStringLiteral(".qmas")});
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("out/Back.qmas"))));
+    EXPECT_EQ(shown, QStringList{Path(QStringLiteral("out"))});
+    dialogs.clear();
+    assignment->SendBack(false);
+    EXPECT_TRUE(dialogs.isEmpty()) << "the notice comes once a run";
+}
+
+// Unsaved changes: Cancel writes nothing; Don't Save packs the folder as last
+// saved and keeps the edits loaded and unsaved; Save tells "saved" only after.
+TEST_F(RecipientStartTest, UnsavedChangesAreAskedAboutBeforeTheSendBack)
+{
+    using R = VizuConstUtil_Dialog::e_DialogResult;
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("out"));
+    app->Event_NewDocument();
+    const auto assignment = Session()->GetCurrentAssignment();
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    SaveDialog::SetTestScript([&](const SaveDialog::Request&) {
+        return FolderItem::FromPath(Path(QStringLiteral("out/Back.qmas")));
+    });
+
+    assignment->SetDirty();
+    dialogs.clear();
+    answers = {R::Cancel};
+    assignment->SendBack(false);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("SaveAssignment")});
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out/Back.qmas"))));
+
+    dialogs.clear();
+    answers = {R::Alternate};
+    assignment->SendBack(false);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("out/Back.qmas"))));
+    EXPECT_TRUE(assignment->IsLoaded());
+    EXPECT_TRUE(assignment->IsDirty()) << "the edits stay, unsaved";
+
+    dialogs.clear();
+    answers = {R::OK};
+    assignment->SendBack(false);
+    EXPECT_EQ(dialogs,
+              (QStringList{QStringLiteral("SaveAssignment"), QStringLiteral("SaveAssignmentForFirstTime")}));
+    EXPECT_FALSE(assignment->IsDirty());
 }
 
 } // namespace
