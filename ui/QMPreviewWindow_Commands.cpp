@@ -63,10 +63,7 @@ void QMPreviewWindow::HandleEvent_SaveAssignment()
 
 void QMPreviewWindow::SaveAssignment()
 {
-    // The session saves through its current Frettle Set.
-    const auto session = cp_Session();
-    if (!session || !session->IsSetup()) return;
-    if (const auto set = session->GetCurrentFrettleSet()) set->Save(true);
+    if (const auto session = cp_Session()) session->SaveAssignment();
 }
 
 void QMPreviewWindow::HandleEvent_SendBackAssignment()

@@ -19,13 +19,6 @@ constexpr int32_t kStyleListWindow = 104;
 constexpr int32_t kSpreadListWindow = 105;
 constexpr int32_t kPreferencesWindow = 2001;
 
-// The session's commands this window reaches that the session does not offer yet.
-void NotBuilt(const char* command)
-{
-    VizuModule_Log::LogWarning(QStringLiteral("QMPreviewWindow.") + QLatin1String(command) +
-                               QStringLiteral(" : The session's command is not built yet."));
-}
-
 } // namespace
 
 // ---- Menu update ------------------------------------------------------------------------------
@@ -102,19 +95,19 @@ bool QMPreviewWindow::_FileCloseFrettleSet_Action()
 
 bool QMPreviewWindow::_FileCreateFrettleSet_Action()
 {
-    NotBuilt("FileCreateFrettleSet");
+    if (const auto session = cp_Session()) session->CreateFrettleSet();
     return true;
 }
 
 bool QMPreviewWindow::_FileGenerateDocument_Action()
 {
-    NotBuilt("FileGenerateDocument");
+    if (const auto session = cp_Session()) session->GenerateDocument();
     return true;
 }
 
 bool QMPreviewWindow::_FileImportFrettleSet_Action()
 {
-    NotBuilt("FileImportFrettleSet");
+    if (const auto session = cp_Session()) session->ImportFrettleSet();
     return true;
 }
 
