@@ -129,7 +129,7 @@ bool Write(const FolderItemPtr& archive, const FolderItemPtr& folder)
     if (failure.isEmpty()) return true;
     VizuModule_Log::LogError(kMethod + QStringLiteral(" : ") + failure + QLatin1Char('.'));
     const auto values = std::make_shared<Dictionary>();
-    values->SetValue(QStringLiteral("%REASON%"), Variant(failure));
+    values->SetValue(QStringLiteral("%1%"), Variant(failure));
     VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("SendBackFailed"),
                                     true, QStringLiteral("OK"), QString(), QString(), values);
     return false;

@@ -53,7 +53,7 @@ constexpr VizuTextRow kProgramDialogTexts[] = {
     {"#Text>>Message>>SaveAssignmentFailed", "The %ASSIGNMENT% folder could not be written. Your changes are still open.", "Der %ASSIGNMENT%-Ordner konnte nicht geschrieben werden. Ihre Änderungen sind noch geöffnet."},
     {"#Text>>Message>>SaveAssignmentFailed_Explanation", "Check that the folder can be written and that the disk has room, then save again.", "Prüfen Sie, ob der Ordner beschreibbar ist und der Datenträger Platz hat, und speichern Sie dann erneut."},
     {"#Text>>Title>>SendBackFailed", "The package could not be made.", "Das Paket konnte nicht erstellt werden."},
-    {"#Text>>Message>>SendBackFailed", "Nothing was written: %REASON%.", "Es wurde nichts geschrieben: %REASON%."},
+    {"#Text>>Message>>SendBackFailed", "Nothing was written: %1%.", "Es wurde nichts geschrieben: %1%."},
     {"#Text>>Message>>SendBackFailed_Explanation", "Choose another place for the package, or check the %ASSIGNMENT% folder, then try again.", "Wählen Sie einen anderen Ort für das Paket oder prüfen Sie den %ASSIGNMENT%-Ordner und versuchen Sie es dann erneut."},
     {"#Text>>Title>>ThankYouForSendingLog", "Thank You!", "Vielen Dank!"},
     {"#Text>>Message>>ThankYouForSendingLog", "Thank you for sending us your %PROGRAM_TITLE% log file.%EOL%We greatly appreciate any feedback from our customers!", "Vielen Dank, dass Sie uns Ihre %PROGRAM_TITLE%-Log-Datei gesendet haben.%EOL%Wir freuen uns über jede Rückmeldung unserer Kunden!"},
