@@ -134,9 +134,17 @@ TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInTheLayoutsTabOrder)
          window->bbnAdvanced_EnableLogging(), window->bbnAdvanced_SendLog(), window->cbxAdvanced_IncludeBetaUpdates()},
         {window->psbOk(), window->tbpPreferences()},
     };
+    // The next control the Tab key reaches (a tab panel is reached through its tab bar).
+    const auto nextStop = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        if (next->parentWidget() && qobject_cast<QTabWidget*>(next->parentWidget())) next = next->parentWidget();
+        return next;
+    };
     for (const auto& order : orders)
         for (size_t i = 1; i < order.size(); ++i)
-            EXPECT_EQ(order[i - 1]->nextInFocusChain(), order[i])
+            EXPECT_EQ(nextStop(order[i - 1]), order[i])
                 << order[i - 1]->objectName().toStdString() << " -> " << order[i]->objectName().toStdString();
     for (QWidget* quiet : std::initializer_list<QWidget*>{window->labAppearance_Notes(), window->prbBusy(),
                                                           window->grbAssignment_ExportOptions()})
@@ -181,8 +189,9 @@ TEST_F(PreferencesWindow, GermanSetUpReplacesEveryCaptionButTheNotesHeading)
     QStringList unchanged;
     for (qsizetype i = 0; i < english.size(); ++i)
         if (english[i] == german[i] && !english[i].endsWith(QLatin1Char('='))) unchanged << english[i];
-    // Labels that set-up empties stay empty; "OK" reads the same in German.
-    unchanged.removeAll(QStringLiteral("psbOk=OK"));
+    // Set from the tables all the same, these read alike in both languages.
+    for (const char* alike : {"psbOk=OK", "InDesign®", "labAppearance_Frettling=Frettling:"})
+        unchanged.removeAll(QString::fromUtf8(alike));
     EXPECT_EQ(unchanged, QStringList{QStringLiteral("labAppearance_Notes=Notes:")});
     EXPECT_EQ(windowstest::ShownTitle(window), QStringLiteral("Quillmate : Einstellungen"));
 }
@@ -427,8 +436,9 @@ TEST_F(PreferencesWindow, WithoutAnAssignmentEachControlStoresOnlyItsKeyAtOnceOr
 
 TEST_F(PreferencesWindow, TheSliderStoresItsValueAndTheLabelFollowsWhileTheSortNeedsAnAssignment)
 {
+    ASSERT_TRUE(StartWindow());
     SetPref(QStringLiteral("QM1.9.0_NoteOpacity"), true);
-    ASSERT_TRUE(Shown());
+    ShowWindow();
     QSlider* slider = window->sldAppearance_NoteOpacityPercent();
     ASSERT_TRUE(slider->isEnabled());
     slider->setValue(20);
@@ -446,9 +456,10 @@ TEST_F(PreferencesWindow, TheSliderStoresItsValueAndTheLabelFollowsWhileTheSortN
 
 TEST_F(PreferencesWindow, TheSizePopupStoresTheItemsTextAndASizeNoItemHasBecomesTen)
 {
+    ASSERT_TRUE(StartWindow());
     SetPref(QStringLiteral("QM1.2.2_UseMinFontSize"), true);
     SetPref(QStringLiteral("QM1.2.2_MinFontSize"), 13);
-    ASSERT_TRUE(Shown());
+    ShowWindow();
     EXPECT_EQ(window->pomAppearance_MinFontSize()->currentText(), QStringLiteral("10"));
     Click(window->cbxAppearance_DisplayLightColoredFontsDarker());
     EXPECT_EQ(Pref(QStringLiteral("QM1.2.2_MinFontSize")).ToText(), QStringLiteral("10"));

@@ -65,7 +65,7 @@ constexpr ControlRow kRows[QMPreferencesWindow::kControlCount] = {
     {"cbxAppearance_ShowTags", e_Kind::CheckBox, 1, 0, 230, 246, 330, 20, "Show Style Run Tags", 12, T | R, 7, 0},
     {"labAppearance_Notes", e_Kind::Label, 1, 0, 20, 410, 200, 20, "Notes:", 13, L | T | R, 11, kBold | kRightAligned},
     {"sldAppearance_NoteOpacityPercent", e_Kind::Slider, 1, 0, 365, 462, 160, 25, "", 0, T | R, 12, 0},
-    {"labAppearance_NoteOpacityPercent", e_Kind::Label, 1, 0, 530, 460, 30, 20, "100%", 11, T | R, 14, kRightAligned},
+    {"labAppearance_NoteOpacityPercent", e_Kind::Label, 1, 0, 530, 460, 30, 20, "100%", 10, T | R, 14, kRightAligned},
     {"cbxAppearance_ShowNotes", e_Kind::CheckBox, 1, 0, 230, 411, 330, 20, "Show Notes", 12, T | R, 15, 0},
     {"labAdvanced_Updates", e_Kind::Label, 4, 0, 20, 220, 200, 20, "Updates:", 13, L | T | R, 3, kBold | kRightAligned},
     {"bbnAdvanced_CheckUpdates", e_Kind::BevelButton, 4, 0, 235, 219, 250, 25, "Check for Updates...", 11, T | R, 4, 0},
