@@ -27,6 +27,7 @@ namespace {
 
 // The oldest layout application the list takes (the session's list is made with it).
 constexpr double kMinimumMajorVersion = 7;
+constexpr int kRowHeight = 30;
 
 QString Message(const char* key)
 {
@@ -61,6 +62,7 @@ void QMPreferencesWindow::UpdateInDesignExecutables()
             row->setCheckState(1, executable->GetID().ToInt32() == preferred ? Qt::Checked : Qt::Unchecked);
             row->setCheckState(2, executable->MenusInstalled(true) ? Qt::Checked : Qt::Unchecked);
             row->setText(3, executable->GetPath());
+            row->setSizeHint(0, QSize(0, kRowHeight));
         }
         list->verticalScrollBar()->setValue(scrolled);
         list->sortItems(list->sortColumn() < 0 ? 0 : list->sortColumn(), list->header()->sortIndicatorOrder());
