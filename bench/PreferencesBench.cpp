@@ -20,8 +20,8 @@
 #include "model/QMFrettleSet.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/ProgramLanguages.h"
-#include "ui/QMModule_Windows.h"
 #include "ui/preferences/QMPreferencesWindow.h"
+#include "ui/QMModule_Windows.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -52,14 +52,16 @@ public:
     {
         EnsureGuiApplication();
         const QString root = m_Root.path();
-        for (const char* sub : {"prefs", "machine", "temp", "apps", "resources/Documentation",
-                                "resources/Parcelmate", "sets/Letters.qmts/Base", "sets/Letters.qmts/Assignments/One"})
+        for (const char* sub :
+             {"prefs", "machine", "temp", "apps", "resources/Documentation", "resources/Parcelmate",
+              "sets/Letters.qmts/Base", "sets/Letters.qmts/Assignments/One"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
         qputenv("QM_APPLICATIONS_DIR", (root + QStringLiteral("/apps")).toLocal8Bit());
         VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
         VizuModule_FolderItem::g_GlobalPrefsFolder = FolderItem::FromPath(root + QStringLiteral("/machine"));
         VizuModule_FolderItem::g_TempFolder = FolderItem::FromPath(root + QStringLiteral("/temp"));
-        VizuModule_FolderItem::g_AppResourcesFolder = FolderItem::FromPath(root + QStringLiteral("/resources"));
+        VizuModule_FolderItem::g_AppResourcesFolder =
+            FolderItem::FromPath(root + QStringLiteral("/resources"));
         VizuConstUtil_Busy::Setup();
         qmtest::SetupProgramLocalization();
         qmtest::UseEnglishTextsQuietly();
@@ -76,10 +78,10 @@ public:
         const VizuModule_Log::TestCapture quiet;
         session = QMSession::New(true);
         session->Start();
-        window = qobject_cast<QMPreferencesWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(session.get(), Variant(QMPreferencesWindow::kWindowID)));
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID), true,
-                                                      true);
+        window = qobject_cast<QMPreferencesWindow*>(VizuModule_WindowManager::GetRegisteredWindow(
+            session.get(), Variant(QMPreferencesWindow::kWindowID)));
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID),
+                                                      true, true);
 
         const QString set = root + QStringLiteral("/sets/Letters.qmts");
         qmtest::WriteSmallPackage(set + QStringLiteral("/Base/Original.idml"));
@@ -104,7 +106,10 @@ public:
         qmtest::TakedownProgramLocalization();
         VizuLanguages::Clear();
     }
-    bool Ready() const { return window && assignment && assignment->IsOpen() && session->HasCurrentAssignment(); }
+    bool Ready() const
+    {
+        return window && assignment && assignment->IsOpen() && session->HasCurrentAssignment();
+    }
     int64_t Told() const
     {
         int64_t told = 0;

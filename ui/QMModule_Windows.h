@@ -2,8 +2,8 @@
 
 // Installs the makers of the program's windows and dialogs in the session's
 // window factory (app/QMModule_WindowFactory): the start-up screen, window 1,
-// the About and information windows, the menus dialog, the export dialog and
-// the insert-character menu group.
+// the preferences window 2001, the About and information windows, the menus
+// dialog, the export dialog and the insert-character menu group.
 // The program calls Setup before it makes its session; Takedown forgets them.
 namespace QMModule_Windows {
 

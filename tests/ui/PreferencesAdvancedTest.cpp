@@ -162,7 +162,8 @@ TEST_F(PreferencesLogging, OffDeletesTheLogAndDisablesSendingAndOnStartsAFreshLo
     QTest::mouseClick(window->bbnAdvanced_EnableLogging(), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(logFile));
     EXPECT_EQ(window->bbnAdvanced_EnableLogging()->text(), QStringLiteral("Enable Logging"));
-    EXPECT_EQ(window->bbnAdvanced_EnableLogging()->toolTip(), QStringLiteral("Enable logging mode for Quillmate."));
+    EXPECT_EQ(window->bbnAdvanced_EnableLogging()->toolTip(),
+              QStringLiteral("Enable logging mode for Quillmate."));
     EXPECT_FALSE(window->bbnAdvanced_SendLog()->isEnabled());
 
     QTest::mouseClick(window->bbnAdvanced_EnableLogging(), Qt::LeftButton);
@@ -197,16 +198,19 @@ protected:
         QDir().mkpath(folder);
         sessiontest::WriteText(
             folder + QStringLiteral("/feed.xml"),
-            QStringLiteral("<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
-                           "<item><title>Release 2.0</title><link>https://example.com/2.0</link>"
-                           "<enclosure url=\"https://example.com/2.0.tar.gz\" sparkle:version=\"2.0\" "
-                           "sparkle:edSignature=\"sig\"/></item></channel></rss>"));
+            QStringLiteral(
+                "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+                "<item><title>Release 2.0</title><link>https://example.com/2.0</link>"
+                "<enclosure url=\"https://example.com/2.0.tar.gz\" sparkle:version=\"2.0\" "
+                "sparkle:edSignature=\"sig\"/></item></channel></rss>"));
         Update::Testing::Reset();
         Update::Testing::SetUpdaterFactory([this] {
-            return std::make_shared<VizuGlintUpdater>(QStringLiteral("1.9.7"), folder + QStringLiteral("/updater.ini"));
+            return std::make_shared<VizuGlintUpdater>(QStringLiteral("1.9.7"),
+                                                      folder + QStringLiteral("/updater.ini"));
         });
         Update::Testing::SetFrontmostTest([] { return true; });
-        AppcastUpdater::SetPresenter([this](const AppcastUpdater::Notice& notice) { notices.push_back(notice); });
+        AppcastUpdater::SetPresenter(
+            [this](const AppcastUpdater::Notice& notice) { notices.push_back(notice); });
     }
     void TearDown() override
     {

@@ -3,12 +3,12 @@
 // spreads among the spreads, the notes' opacity, and what a running task
 // leaves alone.
 
+#include "common/RunningTask.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_Table.h"
 #include "model/QMNotes.h"
 #include "model/QMSpreads.h"
-#include "common/RunningTask.h"
 #include "PreferencesTestSupport.h"
 // The model tests' package of stories and spreads; their printers of texts
 // repeat those of the session's support, so they come in under another name.
@@ -49,10 +49,12 @@ protected:
         IDML_Footnote::Register();
         QMStories::SetSortingType(QMStories::LeftTop);
         ASSERT_TRUE(Shown());
-        ASSERT_TRUE(session->GetCurrentFrettleSet()->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
+        ASSERT_TRUE(
+            session->GetCurrentFrettleSet()->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
         const QString folder = Path(QStringLiteral("sets/Letters.qmts/Assignments/One"));
         QDir().mkpath(folder + QStringLiteral("/Previews"));
-        ASSERT_TRUE(qmtest::WritePackage(folder + QStringLiteral("/Original.idml"), assignmenttest::PackageEntries()));
+        ASSERT_TRUE(qmtest::WritePackage(folder + QStringLiteral("/Original.idml"),
+                                         assignmenttest::PackageEntries()));
         assignment = std::make_shared<RecordingAssignment>();
         assignment->Constructor(session);
         {
@@ -102,12 +104,30 @@ TEST_F(PreferencesAppearance, EachControlSetsItsCodesInOrderAndSendsItsMessage)
 {
     using W = QMPreferencesWindow;
     const std::vector<ControlCase> cases = {
-        {"master", [](W& w) { Click(w.cbxAppearance_ShowMasterStories()); }, {0, 3, 6, 7, 8, 9}, "Set Show Master Stories"},
-        {"pasteboard", [](W& w) { Click(w.cbxAppearance_ShowPasteboardStories()); }, {0, 3, 6, 7, 8, 9}, "Set Show Pasteboard Stories"},
-        {"empty", [](W& w) { Click(w.cbxAppearance_IgnoreEmptyStories()); }, {0, 6, 7}, "Set Show Empty Stories"},
-        {"locked", [](W& w) { Click(w.cbxAppearance_IgnoreLockedStories()); }, {0, 6, 7}, "Set Show Locked Stories"},
-        {"overlays", [](W& w) { Click(w.cbxAppearance_ShowStoryOverlays()); }, {3}, "Set Show Story Overlays"},
-        {"invisibles", [](W& w) { Click(w.cbxAppearance_ShowInvisibles()); }, {0}, "Set Show Invisibles Preferences"},
+        {"master",
+         [](W& w) { Click(w.cbxAppearance_ShowMasterStories()); },
+         {0, 3, 6, 7, 8, 9},
+         "Set Show Master Stories"},
+        {"pasteboard",
+         [](W& w) { Click(w.cbxAppearance_ShowPasteboardStories()); },
+         {0, 3, 6, 7, 8, 9},
+         "Set Show Pasteboard Stories"},
+        {"empty",
+         [](W& w) { Click(w.cbxAppearance_IgnoreEmptyStories()); },
+         {0, 6, 7},
+         "Set Show Empty Stories"},
+        {"locked",
+         [](W& w) { Click(w.cbxAppearance_IgnoreLockedStories()); },
+         {0, 6, 7},
+         "Set Show Locked Stories"},
+        {"overlays",
+         [](W& w) { Click(w.cbxAppearance_ShowStoryOverlays()); },
+         {3},
+         "Set Show Story Overlays"},
+        {"invisibles",
+         [](W& w) { Click(w.cbxAppearance_ShowInvisibles()); },
+         {0},
+         "Set Show Invisibles Preferences"},
         {"tags", [](W& w) { Click(w.cbxAppearance_ShowTags()); }, {0}, "Set Show Style Tag Preferences"},
         {"wrap", [](W& w) { Click(w.cbxAppearance_WrapText()); }, {0}, "Set Text Wrap Preferences"},
         {"style", [](W& w) { Click(w.cbxAppearance_ShowStyle()); }, {2, 1, 0}, "Set Show Style Preferences"},
@@ -169,7 +189,8 @@ TEST_F(PreferencesAppearance, ChoosingASortItemSortsTheStoriesAndTheItemInForceD
     EXPECT_EQ(Order(), (QStringList{"u1", "u2", "u3"}));
     EXPECT_EQ(assignment->messages, QStringList{QStringLiteral("Set Story Sort Type")});
     EXPECT_EQ(Pref(QStringLiteral("QM1.9.0_SortStories")).ToText(), QStringLiteral("TOP_LEFT"));
-    EXPECT_EQ(window->pomAppearance_SortStories()->currentText(), QStringLiteral("Top, bottom, then left, right"));
+    EXPECT_EQ(window->pomAppearance_SortStories()->currentText(),
+              QStringLiteral("Top, bottom, then left, right"));
     session->NotifyAllListeners(QStringLiteral("Later"));
     EXPECT_EQ(StoredInFile(QStringLiteral("QM1.9.0_SortStories")), QStringLiteral("TOP_LEFT"));
 }

@@ -7,12 +7,12 @@
 #include "common/GuiTestHelpers.h"
 #include "common/TextFit.h"
 #include "framework/OpenDialog.h"
-#include "library/ui/VizuButton.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
+#include "library/ui/VizuButton.h"
 #include "tests/app/LayoutInstallationsSupport.h"
-#include "ui/QMModule_Windows.h"
 #include "ui/preferences/QMPreferencesWindow.h"
+#include "ui/QMModule_Windows.h"
 
 #include <QLabel>
 #include <QTest>
@@ -46,11 +46,11 @@ protected:
     {
         session = NewSession();
         session->Start();
-        window = qobject_cast<QMPreferencesWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(session.get(), Variant(QMPreferencesWindow::kWindowID)));
+        window = qobject_cast<QMPreferencesWindow*>(VizuModule_WindowManager::GetRegisteredWindow(
+            session.get(), Variant(QMPreferencesWindow::kWindowID)));
         ASSERT_TRUE(window);
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID), true,
-                                                      true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID),
+                                                      true, true);
         window->tbpPreferences()->setCurrentIndex(1);
         windowtest::FlushEvents();
     }
@@ -81,7 +81,8 @@ protected:
     QString InstallUnwritable(const QString& folder, const QString& version)
     {
         const QString bundle = Install(folder, version, false);
-        sessiontest::WriteText(QFileInfo(bundle).path() + QStringLiteral("/Scripts"), QStringLiteral("in the way"));
+        sessiontest::WriteText(QFileInfo(bundle).path() + QStringLiteral("/Scripts"),
+                               QStringLiteral("in the way"));
         return bundle;
     }
     // Lets the running task end and the task timer's last notification arrive.
@@ -128,7 +129,8 @@ TEST_F(PreferencesInstallations, TheRowsShowEachBundleAndThePreferredMarkMovesTo
     // Clearing the checked mark changes nothing; the next rebuild checks it again.
     Toggle(other, 1);
     EXPECT_EQ(Installations()->GetPreferredInDesignExecutable()->GetPath(), other);
-    VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID), true, true);
+    VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID),
+                                                  true, true);
     EXPECT_EQ(Marked(1), QStringList{other});
 }
 
@@ -145,7 +147,8 @@ TEST_F(PreferencesInstallations, TheMenusCellInstallsAndRemovesTheMenusWithTheRe
     Toggle(bundle, 2);
     FinishTasks();
     EXPECT_TRUE(Marked(2).isEmpty());
-    EXPECT_EQ(Attribute(EntryOf(Installations(), bundle), QStringLiteral("MenusInstalled")), QStringLiteral("False"));
+    EXPECT_EQ(Attribute(EntryOf(Installations(), bundle), QStringLiteral("MenusInstalled")),
+              QStringLiteral("False"));
 }
 
 TEST_F(PreferencesInstallations, AFailedInstallShowsTheRedLineUntilALaterRescanSucceeds)
@@ -186,9 +189,10 @@ TEST_F(PreferencesInstallations, AnApplicationTheListRefusesIsNamedInAnAlertAndA
         QString name;
         QString reason;
     };
-    for (const Case& c : {Case{plain, QStringLiteral("Notes.app"), QStringLiteral("it is not an InDesign® application.")},
-                          Case{old, QStringLiteral("InDesign Layouthost.app"),
-                               QStringLiteral("its version 6.0.6 is older than InDesign® CS5 (7).")}}) {
+    for (const Case& c :
+         {Case{plain, QStringLiteral("Notes.app"), QStringLiteral("it is not an InDesign® application.")},
+          Case{old, QStringLiteral("InDesign Layouthost.app"),
+               QStringLiteral("its version 6.0.6 is older than InDesign® CS5 (7).")}}) {
         SCOPED_TRACE(c.name.toStdString());
         dialogs.clear();
         Add(c.path);

@@ -28,16 +28,26 @@ void EndTask()
 // The controls a running task disables: the installations and what acts on the open assignment.
 std::vector<QWidget*> BusyDisabled(const QMPreferencesWindow& w)
 {
-    return {w.lsbInDesign_InDesignExecutables(),     w.bbnInDesign_AddInDesignExecutable(),
-            w.bbnInDesign_RemoveInDesignExecutable(), w.bbnInDesign_RescanInDesignExecutables(),
-            w.cbxAppearance_ShowMasterStories(),      w.cbxAppearance_ShowPasteboardStories(),
-            w.cbxAppearance_IgnoreEmptyStories(),     w.cbxAppearance_IgnoreLockedStories(),
-            w.cbxAppearance_ShowStoryOverlays(),      w.pomAppearance_SortStories(),
-            w.cbxAppearance_ShowTags(),               w.cbxAppearance_ShowInvisibles(),
-            w.cbxAppearance_ShowStyle(),              w.cbxAppearance_DisplayLightColoredFontsDarker(),
-            w.cbxAppearance_MinFontSize(),            w.pomAppearance_MinFontSize(),
-            w.cbxAppearance_WrapText(),               w.cbxAppearance_ShowNotes(),
-            w.cbxAppearance_NoteShadows(),            w.cbxAppearance_NoteOpacity(),
+    return {w.lsbInDesign_InDesignExecutables(),
+            w.bbnInDesign_AddInDesignExecutable(),
+            w.bbnInDesign_RemoveInDesignExecutable(),
+            w.bbnInDesign_RescanInDesignExecutables(),
+            w.cbxAppearance_ShowMasterStories(),
+            w.cbxAppearance_ShowPasteboardStories(),
+            w.cbxAppearance_IgnoreEmptyStories(),
+            w.cbxAppearance_IgnoreLockedStories(),
+            w.cbxAppearance_ShowStoryOverlays(),
+            w.pomAppearance_SortStories(),
+            w.cbxAppearance_ShowTags(),
+            w.cbxAppearance_ShowInvisibles(),
+            w.cbxAppearance_ShowStyle(),
+            w.cbxAppearance_DisplayLightColoredFontsDarker(),
+            w.cbxAppearance_MinFontSize(),
+            w.pomAppearance_MinFontSize(),
+            w.cbxAppearance_WrapText(),
+            w.cbxAppearance_ShowNotes(),
+            w.cbxAppearance_NoteShadows(),
+            w.cbxAppearance_NoteOpacity(),
             w.sldAppearance_NoteOpacityPercent()};
 }
 
@@ -90,8 +100,8 @@ TEST_F(PreferencesBusy, OnScreenEveryPageAndTheBusyRowFitInEnglishAndGerman)
             windowtest::FlushEvents();
             QTest::qWait(50);
             EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList()) << pages[page];
-            windowtest::SaveWindowScreenshot(*window, ShotName(QStringLiteral("preferences_") +
-                                                               QString::fromLatin1(pages[page])));
+            windowtest::SaveWindowScreenshot(
+                *window, ShotName(QStringLiteral("preferences_") + QString::fromLatin1(pages[page])));
         }
         window->tbpPreferences()->setCurrentIndex(0);
         RunTask(VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingLog"), false));

@@ -7,10 +7,10 @@
 
 #include "library/data/VizuModule_Preferences.h"
 #include "library/ui/VizuButton.h"
-#include "model/QMStories.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "model/QMStories.h"
 #include "tests/common/FileContents.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "WindowsTestSupport.h"
@@ -63,16 +63,16 @@ protected:
     {
         session = NewSession();
         session->Start();
-        window = qobject_cast<QMPreferencesWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(session.get(), Variant(QMPreferencesWindow::kWindowID)));
+        window = qobject_cast<QMPreferencesWindow*>(VizuModule_WindowManager::GetRegisteredWindow(
+            session.get(), Variant(QMPreferencesWindow::kWindowID)));
         EXPECT_TRUE(window);
         return window;
     }
     // Edit > Preferences.
     void ShowWindow()
     {
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID), true,
-                                                      true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), Variant(QMPreferencesWindow::kWindowID),
+                                                      true, true);
         windowtest::FlushEvents();
     }
     QMPreferencesWindow* Shown()

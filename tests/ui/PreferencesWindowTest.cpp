@@ -122,8 +122,9 @@ TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInTheLayoutsTabOrder)
     const std::vector<std::vector<QWidget*>> orders = {
         {window->cbxAppearance_ShowOriginalText(), window->cbxAppearance_ShowInvisibles(),
          window->cbxAppearance_ShowTags(), window->sldAppearance_NoteOpacityPercent(),
-         window->cbxAppearance_ShowNotes(), window->pomAppearance_SortStories(), window->pomAppearance_MinFontSize(),
-         window->cbxAppearance_MinFontSize(), window->cbxAppearance_ShowStyle(), window->cbxAppearance_WrapText(),
+         window->cbxAppearance_ShowNotes(), window->pomAppearance_SortStories(),
+         window->pomAppearance_MinFontSize(), window->cbxAppearance_MinFontSize(),
+         window->cbxAppearance_ShowStyle(), window->cbxAppearance_WrapText(),
          window->cbxAppearance_DisplayLightColoredFontsDarker(), window->cbxAppearance_ShowMasterStories(),
          window->cbxAppearance_ShowPasteboardStories(), window->cbxAppearance_NoteShadows(),
          window->cbxAppearance_NoteOpacity(), window->cbxAppearance_IgnoreEmptyStories(),
@@ -131,7 +132,8 @@ TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInTheLayoutsTabOrder)
         {window->lsbInDesign_InDesignExecutables(), window->bbnInDesign_RescanInDesignExecutables()},
         {window->bbnAdvanced_CheckUpdates(), window->cbxAdvanced_UpdateAutomatically(),
          window->pomAdvanced_Languages(), window->bbnAdvanced_ResetDialogWarnings(),
-         window->bbnAdvanced_EnableLogging(), window->bbnAdvanced_SendLog(), window->cbxAdvanced_IncludeBetaUpdates()},
+         window->bbnAdvanced_EnableLogging(), window->bbnAdvanced_SendLog(),
+         window->cbxAdvanced_IncludeBetaUpdates()},
         {window->psbOk(), window->tbpPreferences()},
     };
     // The next control the Tab key reaches (a tab panel is reached through its tab bar).
@@ -139,7 +141,8 @@ TEST_F(PreferencesWindow, TheFocusGoesThroughEachPageInTheLayoutsTabOrder)
         QWidget* next = from->nextInFocusChain();
         while (next != from && !(next->focusPolicy() & Qt::TabFocus))
             next = next->nextInFocusChain();
-        if (next->parentWidget() && qobject_cast<QTabWidget*>(next->parentWidget())) next = next->parentWidget();
+        if (next->parentWidget() && qobject_cast<QTabWidget*>(next->parentWidget()))
+            next = next->parentWidget();
         return next;
     };
     for (const auto& order : orders)
@@ -207,8 +210,9 @@ TEST_F(PreferencesWindow, SetUpFillsThePopupsTheSliderRangeTheColumnsAndAHiddenB
     };
     EXPECT_EQ(items(window->pomAppearance_MinFontSize()),
               (QStringList{"10", "11", "12", "14", "16", "18", "20", "24", "30"}));
-    EXPECT_EQ(items(window->pomAppearance_SortStories()),
-              (QStringList{"Top, bottom, then left, right", "Left, right, then top, bottom", "Alphabetically"}));
+    EXPECT_EQ(
+        items(window->pomAppearance_SortStories()),
+        (QStringList{"Top, bottom, then left, right", "Left, right, then top, bottom", "Alphabetically"}));
     EXPECT_EQ(items(window->pomAdvanced_Languages()), VizuLanguages::GetNames());
     QSlider* slider = window->sldAppearance_NoteOpacityPercent();
     EXPECT_EQ(slider->minimum(), 20);
@@ -248,14 +252,16 @@ TEST_F(PreferencesWindow, TheRefreshShowsEveryStoredValue)
 {
     using W = QMPreferencesWindow;
     const std::vector<RefreshCase> cases = {
-        {"defaults", {},
+        {"defaults",
+         {},
          [](W& w) {
              EXPECT_FALSE(w.cbxAppearance_ShowMasterStories()->isChecked());
              EXPECT_FALSE(w.cbxAppearance_ShowPasteboardStories()->isChecked());
              EXPECT_FALSE(w.cbxAppearance_IgnoreEmptyStories()->isChecked());
              EXPECT_FALSE(w.cbxAppearance_IgnoreLockedStories()->isChecked());
              EXPECT_FALSE(w.cbxAppearance_ShowStoryOverlays()->isChecked());
-             EXPECT_EQ(w.pomAppearance_SortStories()->currentText(), QStringLiteral("Left, right, then top, bottom"));
+             EXPECT_EQ(w.pomAppearance_SortStories()->currentText(),
+                       QStringLiteral("Left, right, then top, bottom"));
              EXPECT_TRUE(w.cbxAppearance_ShowOriginalText()->isChecked());
              EXPECT_FALSE(w.cbxAppearance_ShowTags()->isChecked());
              EXPECT_FALSE(w.cbxAppearance_ShowInvisibles()->isChecked());
@@ -334,9 +340,11 @@ TEST_F(PreferencesWindow, TheRefreshShowsEveryStoredValue)
         {"a minimum size of 13, which no item has",
          {{"QM1.2.2_MinFontSize", 13}},
          [](W& w) { EXPECT_EQ(w.pomAppearance_MinFontSize()->currentText(), QStringLiteral("10")); }},
-        {"the minimum size as an integer", {{"QM1.2.2_MinFontSize", 12}},
+        {"the minimum size as an integer",
+         {{"QM1.2.2_MinFontSize", 12}},
          [](W& w) { EXPECT_EQ(w.pomAppearance_MinFontSize()->currentText(), QStringLiteral("12")); }},
-        {"the minimum size as text", {{"QM1.2.2_MinFontSize", QStringLiteral("16")}},
+        {"the minimum size as text",
+         {{"QM1.2.2_MinFontSize", QStringLiteral("16")}},
          [](W& w) { EXPECT_EQ(w.pomAppearance_MinFontSize()->currentText(), QStringLiteral("16")); }},
         {"absent keys",
          {{"QM1.9.0_NoteOpacityPercent", QString()}, {"QM1.2.2_ShowNotes", QString()}},
@@ -344,7 +352,8 @@ TEST_F(PreferencesWindow, TheRefreshShowsEveryStoredValue)
              EXPECT_FALSE(w.cbxAppearance_ShowNotes()->isChecked());
              EXPECT_EQ(w.labAppearance_NoteOpacityPercent()->text(), QStringLiteral("0%"));
          }},
-        {"the import question answered No and remembered", {{"QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport", 3}},
+        {"the import question answered No and remembered",
+         {{"QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport", 3}},
          [](W& w) { EXPECT_FALSE(w.cbxAssignment_ImportRemoveExported()->isChecked()); }},
     };
     ASSERT_TRUE(Shown());
@@ -367,8 +376,9 @@ TEST_F(PreferencesWindow, AnUnknownSortTypeShowsTheFirstItemWithAWarning)
     log.Clear();
     session->NotifyAllListeners(QStringLiteral("Test"));
     EXPECT_EQ(window->pomAppearance_SortStories()->currentIndex(), 0);
-    EXPECT_FALSE(LinesContaining(Level::Warning, QStringLiteral("QMStories.GetSortingName : Unknown Sort Story Type"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        LinesContaining(Level::Warning, QStringLiteral("QMStories.GetSortingName : Unknown Sort Story Type"))
+            .isEmpty());
     QMStories::SetSortingType(QMStories::LeftTop);
 }
 
@@ -387,22 +397,34 @@ TEST_F(PreferencesWindow, WithoutAnAssignmentEachControlStoresOnlyItsKeyAtOnceOr
 {
     using W = QMPreferencesWindow;
     const std::vector<KeyCase> cases = {
-        {"master", [](W& w) { Click(w.cbxAppearance_ShowMasterStories()); }, "QM1.2.2_IncludeMasterSpreadStories", "True", true},
-        {"pasteboard", [](W& w) { Click(w.cbxAppearance_ShowPasteboardStories()); }, "QM1.2.2_IncludePasteBoardStories", "True", true},
-        {"empty", [](W& w) { Click(w.cbxAppearance_IgnoreEmptyStories()); }, "QM1.9.0_ShowEmptyStories", "False", true},
-        {"locked", [](W& w) { Click(w.cbxAppearance_IgnoreLockedStories()); }, "QM1.9.0_ShowLockedStories", "False", true},
-        {"overlays", [](W& w) { Click(w.cbxAppearance_ShowStoryOverlays()); }, "QM1.9.0_ShowStoryOverlays", "True", false},
-        {"original", [](W& w) { Click(w.cbxAppearance_ShowOriginalText()); }, "QM1.2.2_ShowOriginalText", "False", true},
+        {"master", [](W& w) { Click(w.cbxAppearance_ShowMasterStories()); },
+         "QM1.2.2_IncludeMasterSpreadStories", "True", true},
+        {"pasteboard", [](W& w) { Click(w.cbxAppearance_ShowPasteboardStories()); },
+         "QM1.2.2_IncludePasteBoardStories", "True", true},
+        {"empty", [](W& w) { Click(w.cbxAppearance_IgnoreEmptyStories()); }, "QM1.9.0_ShowEmptyStories",
+         "False", true},
+        {"locked", [](W& w) { Click(w.cbxAppearance_IgnoreLockedStories()); }, "QM1.9.0_ShowLockedStories",
+         "False", true},
+        {"overlays", [](W& w) { Click(w.cbxAppearance_ShowStoryOverlays()); }, "QM1.9.0_ShowStoryOverlays",
+         "True", false},
+        {"original", [](W& w) { Click(w.cbxAppearance_ShowOriginalText()); }, "QM1.2.2_ShowOriginalText",
+         "False", true},
         {"tags", [](W& w) { Click(w.cbxAppearance_ShowTags()); }, "QM1.2.2_ShowStyleRunTags", "True", true},
-        {"invisibles", [](W& w) { Click(w.cbxAppearance_ShowInvisibles()); }, "QM1.2.2_ShowInvisibles", "True", true},
+        {"invisibles", [](W& w) { Click(w.cbxAppearance_ShowInvisibles()); }, "QM1.2.2_ShowInvisibles",
+         "True", true},
         {"wrap", [](W& w) { Click(w.cbxAppearance_WrapText()); }, "QM1.9.0_WrapText", "False", true},
-        {"style", [](W& w) { Click(w.cbxAppearance_ShowStyle()); }, "QM1.2.2_ShowStyleDetails", "False", false},
-        {"darker", [](W& w) { Click(w.cbxAppearance_DisplayLightColoredFontsDarker()); }, "QM1.9.0_DisplayLightColoredFontsDarker", "True", false},
-        {"minimum", [](W& w) { Click(w.cbxAppearance_MinFontSize()); }, "QM1.2.2_UseMinFontSize", "True", false},
+        {"style", [](W& w) { Click(w.cbxAppearance_ShowStyle()); }, "QM1.2.2_ShowStyleDetails", "False",
+         false},
+        {"darker", [](W& w) { Click(w.cbxAppearance_DisplayLightColoredFontsDarker()); },
+         "QM1.9.0_DisplayLightColoredFontsDarker", "True", false},
+        {"minimum", [](W& w) { Click(w.cbxAppearance_MinFontSize()); }, "QM1.2.2_UseMinFontSize", "True",
+         false},
         {"notes", [](W& w) { Click(w.cbxAppearance_ShowNotes()); }, "QM1.2.2_ShowNotes", "False", false},
-        {"shadows", [](W& w) { Click(w.cbxAppearance_NoteShadows()); }, "QM1.9.0_NoteShadows", "False", false},
+        {"shadows", [](W& w) { Click(w.cbxAppearance_NoteShadows()); }, "QM1.9.0_NoteShadows", "False",
+         false},
         {"opacity", [](W& w) { Click(w.cbxAppearance_NoteOpacity()); }, "QM1.9.0_NoteOpacity", "True", false},
-        {"import", [](W& w) { Click(w.cbxAssignment_ImportRemoveExported()); }, "QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport", "1", true},
+        {"import", [](W& w) { Click(w.cbxAssignment_ImportRemoveExported()); },
+         "QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport", "1", true},
     };
     ASSERT_TRUE(Shown());
     sessiontest::RecordingListener listener(QStringLiteral("listener"));
@@ -424,10 +446,9 @@ TEST_F(PreferencesWindow, WithoutAnAssignmentEachControlStoresOnlyItsKeyAtOnceOr
             EXPECT_EQ(StoredInFile(QString::fromLatin1(c.key)), c.value);
         }
         // Only the original text notifies without an assignment.
-        const QStringList expected =
-            QLatin1String(c.control) == QLatin1String("original")
-                ? QStringList{QStringLiteral("Set Show Original Text to: False")}
-                : QStringList{};
+        const QStringList expected = QLatin1String(c.control) == QLatin1String("original")
+                                         ? QStringList{QStringLiteral("Set Show Original Text to: False")}
+                                         : QStringList{};
         listener.messages.removeAll(QStringLiteral("Later"));
         EXPECT_EQ(listener.messages, expected);
     }
@@ -487,9 +508,11 @@ TEST_F(PreferencesWindow, OKWritesWhatThePaneShowsAfterTheExportDialogChangedIt)
     QTest::mouseClick(window->psbOk(), Qt::LeftButton);
     windowtest::FlushEvents();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(session.get(), Variant(QMPreferencesWindow::kWindowID)));
+    EXPECT_FALSE(
+        VizuModule_WindowManager::IsWindowShowing(session.get(), Variant(QMPreferencesWindow::kWindowID)));
     EXPECT_EQ(StoredInFile(QString::fromLatin1(QMExportOptionsContainer::kExportOSKey)), QStringLiteral("1"));
-    EXPECT_EQ(StoredInFile(QString::fromLatin1(QMExportOptionsContainer::kIncludePDFDocKey)), QStringLiteral("True"));
+    EXPECT_EQ(StoredInFile(QString::fromLatin1(QMExportOptionsContainer::kIncludePDFDocKey)),
+              QStringLiteral("True"));
 }
 
 TEST_F(PreferencesWindow, TheCloseBoxWritesNothingAndAHiddenWindowKeepsItsPage)
@@ -513,8 +536,8 @@ TEST_F(PreferencesWindow, FileQuitInFrontAsksTheSessionToQuit)
 {
     auto counting = NewCountingSession();
     counting->Start();
-    auto* preferences = qobject_cast<QMPreferencesWindow*>(
-        VizuModule_WindowManager::GetRegisteredWindow(counting.get(), Variant(QMPreferencesWindow::kWindowID)));
+    auto* preferences = qobject_cast<QMPreferencesWindow*>(VizuModule_WindowManager::GetRegisteredWindow(
+        counting.get(), Variant(QMPreferencesWindow::kWindowID)));
     ASSERT_TRUE(preferences);
     EXPECT_TRUE(preferences->_FileQuit_Action());
     EXPECT_EQ(counting->quits, 1);

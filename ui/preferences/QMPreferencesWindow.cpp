@@ -72,7 +72,8 @@ PicturePtr ActionIcon(QChar sign)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(60, 60, 60), 2.5, Qt::SolidLine, Qt::RoundCap));
-    if (sign == QLatin1Char('+') || sign == QLatin1Char('-')) painter.drawLine(QPointF(4, 10), QPointF(16, 10));
+    if (sign == QLatin1Char('+') || sign == QLatin1Char('-'))
+        painter.drawLine(QPointF(4, 10), QPointF(16, 10));
     if (sign == QLatin1Char('+')) painter.drawLine(QPointF(10, 4), QPointF(10, 16));
     if (sign == QLatin1Char('x')) {
         painter.drawLine(QPointF(5, 5), QPointF(15, 15));
@@ -169,7 +170,8 @@ void QMPreferencesWindow::SetupAppearanceTexts()
     pomAppearance_MinFontSize()->clear();
     for (const char* size : {"10", "11", "12", "14", "16", "18", "20", "24", "30"})
         pomAppearance_MinFontSize()->addItem(Text(size));
-    LocalizeOption(Text("DisplayLightColoredFontsDarker"), cbxAppearance_DisplayLightColoredFontsDarker(), {});
+    LocalizeOption(Text("DisplayLightColoredFontsDarker"), cbxAppearance_DisplayLightColoredFontsDarker(),
+                   {});
     LocalizeOption(Text("WrapText"), cbxAppearance_WrapText(), {});
     QSlider* slider = sldAppearance_NoteOpacityPercent();
     slider->setTracking(true);

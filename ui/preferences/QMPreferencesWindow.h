@@ -239,11 +239,7 @@ private:
     void HandleEvent_UpdateAuto();
     void HandleEvent_IncludeBetaUpdates();
 
-    template <class T>
-    T* As(int32_t number) const
-    {
-        return static_cast<T*>(Control(number));
-    }
+    template <class T> T* As(int32_t number) const { return static_cast<T*>(Control(number)); }
 
     std::shared_ptr<QMSession> p_Session;
     std::shared_ptr<QMInDesignExecutables> p_InDesignExecutables;

@@ -77,9 +77,9 @@ void QMPreferencesWindow::HandleEvent_ChangeLanguage()
 
 void QMPreferencesWindow::HandleEvent_ResetDialogWarnings()
 {
-    const auto answer = VizuGUIConstUtil_UI::ShowDialog(450, VizuGUIConstUtil_UI::g_Icon_Warning,
-                                                        QStringLiteral("ResetDialogs"), false, QStringLiteral("Yes"),
-                                                        QString(), QStringLiteral("No"));
+    const auto answer = VizuGUIConstUtil_UI::ShowDialog(
+        450, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("ResetDialogs"), false,
+        QStringLiteral("Yes"), QString(), QStringLiteral("No"));
     if (answer != VizuConstUtil_Dialog::e_DialogResult::OK) return;
     VizuModule_Preferences::ResetDialogs();
 }
@@ -114,6 +114,7 @@ void QMPreferencesWindow::HandleEvent_IncludeBetaUpdates()
 #ifndef QM_RECIPIENT_EDITION
     const bool beta = cbxAdvanced_IncludeBetaUpdates()->isChecked();
     VizuModule_Update::SetCheckForBetaUpdates(beta);
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_CheckForBetaUpdates"), false, false, Variant(beta));
+    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_CheckForBetaUpdates"), false, false,
+                                        Variant(beta));
 #endif
 }

@@ -77,12 +77,15 @@ void QMPreferencesWindow::SetAssignmentControlsEnabled(bool enabled)
 {
     using VizuGUIConstUtil_UI::SetControlEnabled;
     // These follow other preferences when enabled: the Frettling and note refresh set them.
-    const std::vector<QWidget*> dependent = {
-        cbxAppearance_MinFontSize(), pomAppearance_MinFontSize(), cbxAppearance_DisplayLightColoredFontsDarker(),
-        cbxAppearance_NoteShadows(), cbxAppearance_NoteOpacity(), sldAppearance_NoteOpacityPercent(),
-        labAppearance_NoteOpacityPercent()};
+    const std::vector<QWidget*> dependent = {cbxAppearance_MinFontSize(),
+                                             pomAppearance_MinFontSize(),
+                                             cbxAppearance_DisplayLightColoredFontsDarker(),
+                                             cbxAppearance_NoteShadows(),
+                                             cbxAppearance_NoteOpacity(),
+                                             sldAppearance_NoteOpacityPercent(),
+                                             labAppearance_NoteOpacityPercent()};
     const std::vector<QWidget*> plain = {
-        cbxAppearance_ShowMasterStories(), cbxAppearance_ShowPasteboardStories(),
+        cbxAppearance_ShowMasterStories(),  cbxAppearance_ShowPasteboardStories(),
         cbxAppearance_IgnoreEmptyStories(), cbxAppearance_IgnoreLockedStories(),
         cbxAppearance_ShowStoryOverlays(),  pomAppearance_SortStories(),
         cbxAppearance_ShowTags(),           cbxAppearance_ShowInvisibles(),
@@ -97,7 +100,8 @@ void QMPreferencesWindow::SetAssignmentControlsEnabled(bool enabled)
 
 // ---- Display switches ----
 
-void QMPreferencesWindow::ApplyDisplaySwitch(const QString& key, bool value, int32_t code, const QString& message)
+void QMPreferencesWindow::ApplyDisplaySwitch(const QString& key, bool value, int32_t code,
+                                             const QString& message)
 {
     Prefs::SetUserPref(key, false, true, Variant(value));
     if (const auto assignment = OpenAssignment()) {
@@ -162,7 +166,8 @@ void QMPreferencesWindow::ApplyStoryFilter(const QString& key, bool value, bool 
             MarkChanged(*assignment, {0, 3, 6, 7, 8, 9});
         assignment->NotifyAllListeners(message);
     }
-    RunOwnRefresh(ignoreGroup ? &QMPreferencesWindow::UpdateIgnorePrefs : &QMPreferencesWindow::UpdateStoryPrefs);
+    RunOwnRefresh(ignoreGroup ? &QMPreferencesWindow::UpdateIgnorePrefs
+                              : &QMPreferencesWindow::UpdateStoryPrefs);
 }
 
 void QMPreferencesWindow::HandleEvent_ShowEmptyStories()
@@ -304,7 +309,8 @@ void QMPreferencesWindow::UpdateFrettlingPrefs()
     VizuGUIConstUtil_List::SetSelected(pomAppearance_MinFontSize(),
                                        Prefs::GetUserPref(Key("QM1.2.2_MinFontSize"), false).ToText());
     SetControlEnabled(cbxAppearance_DisplayLightColoredFontsDarker(), styled);
-    SetChecked(cbxAppearance_DisplayLightColoredFontsDarker(), BoolPref("QM1.9.0_DisplayLightColoredFontsDarker"));
+    SetChecked(cbxAppearance_DisplayLightColoredFontsDarker(),
+               BoolPref("QM1.9.0_DisplayLightColoredFontsDarker"));
 }
 
 void QMPreferencesWindow::UpdateNotePrefs()

@@ -65,7 +65,8 @@ void QMPreferencesWindow::UpdateInDesignExecutables()
             row->setSizeHint(0, QSize(0, kRowHeight));
         }
         list->verticalScrollBar()->setValue(scrolled);
-        list->sortItems(list->sortColumn() < 0 ? 0 : list->sortColumn(), list->header()->sortIndicatorOrder());
+        list->sortItems(list->sortColumn() < 0 ? 0 : list->sortColumn(),
+                        list->header()->sortIndicatorOrder());
         // The row the user sees selected is the one Remove acts on.
         SelectCurrentRow();
     }
@@ -173,7 +174,8 @@ void QMPreferencesWindow::AlertRefusedApplication(const QString& path)
     auto values = std::make_shared<Dictionary>();
     values->SetValue(Variant(QStringLiteral("%REASON%")), Variant(Message(reason)));
     values->SetValue(Variant(QStringLiteral("%APPLICATION%")), Variant(name));
-    values->SetValue(Variant(QStringLiteral("%VERSION%")), Variant(record ? record->GetVersion() : QString()));
+    values->SetValue(Variant(QStringLiteral("%VERSION%")),
+                     Variant(record ? record->GetVersion() : QString()));
     VizuGUIConstUtil_UI::ShowDialog(450, VizuGUIConstUtil_UI::g_Icon_Error,
                                     QStringLiteral("InDesignExecutableRefused"), false, QStringLiteral("OK"),
                                     QString(), QString(), values);

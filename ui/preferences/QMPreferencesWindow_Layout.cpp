@@ -1,20 +1,20 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
-#include "ui/QMExportOptionsContainer.h"
 #include "ui/preferences/QMPreferencesWindow.h"
+#include "ui/QMExportOptionsContainer.h"
 
 #include <algorithm>
 #include <functional>
-#include <QColor>
-#include <QPalette>
 #include <map>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -27,8 +27,20 @@
 
 namespace {
 
-enum class e_Kind { PushButton, TabPanel, CheckBox, Label, Slider, BevelButton, PopupMenu, GroupBox, ListBox,
-                    IconButton, Pane, ProgressBar };
+enum class e_Kind {
+    PushButton,
+    TabPanel,
+    CheckBox,
+    Label,
+    Slider,
+    BevelButton,
+    PopupMenu,
+    GroupBox,
+    ListBox,
+    IconButton,
+    Pane,
+    ProgressBar
+};
 
 constexpr int L = VizuEdgeAnchors::Left;
 constexpr int T = VizuEdgeAnchors::Top;
@@ -180,7 +192,8 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
         return new QCheckBox(text, parent);
     case e_Kind::Label: {
         auto* label = new StatusLabel(text, parent);
-        label->setAlignment(((row.style & kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        label->setAlignment(((row.style & kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
+                            Qt::AlignVCenter);
         label->setWordWrap(false);
         return label;
     }
@@ -205,8 +218,8 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
     case e_Kind::ListBox: {
         auto* list = new QTreeWidget(parent);
         list->setColumnCount(4);
-        list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Preferred"), QStringLiteral("Quillmate Menus"),
-                               QStringLiteral("Path")});
+        list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Preferred"),
+                               QStringLiteral("Quillmate Menus"), QStringLiteral("Path")});
         list->setRootIsDecorated(false);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setDragEnabled(false);
@@ -214,8 +227,9 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->header()->setSectionResizeMode(QHeaderView::Interactive);
         list->header()->setStretchLastSection(false);
-        list->setToolTip(QStringLiteral("Installing the Quillmate menus will mean you can save and load Quillmate "
-                                        "Assignments from within your preferred version of InDesign."));
+        list->setToolTip(
+            QStringLiteral("Installing the Quillmate menus will mean you can save and load Quillmate "
+                           "Assignments from within your preferred version of InDesign."));
         return list;
     }
     case e_Kind::IconButton:
@@ -377,36 +391,88 @@ void QMPreferencesWindow::ConnectControl(int32_t number)
     };
     using W = QMPreferencesWindow;
     switch (number) {
-    case 1: click(&W::psbOk_Action); break;
-    case 3: toggled(&W::cbxAppearance_ShowOriginalText_Action); break;
-    case 4: toggled(&W::cbxAppearance_ShowInvisibles_Action); break;
-    case 5: toggled(&W::cbxAppearance_ShowTags_Action); break;
+    case 1:
+        click(&W::psbOk_Action);
+        break;
+    case 3:
+        toggled(&W::cbxAppearance_ShowOriginalText_Action);
+        break;
+    case 4:
+        toggled(&W::cbxAppearance_ShowInvisibles_Action);
+        break;
+    case 5:
+        toggled(&W::cbxAppearance_ShowTags_Action);
+        break;
     case 7:
         connect(static_cast<QSlider*>(control), &QSlider::valueChanged, this,
                 &W::sldAppearance_NoteOpacityPercent_ValueChanged);
         break;
-    case 9: toggled(&W::cbxAppearance_ShowNotes_Action); break;
-    case 11: click(&W::bbnAdvanced_CheckUpdates_Action); break;
-    case 12: toggled(&W::cbxAdvanced_UpdateAutomatically_Action); break;
-    case 13: change(&W::pomAppearance_MinFontSize_Change); break;
-    case 14: toggled(&W::cbxAppearance_MinFontSize_Action); break;
-    case 15: toggled(&W::cbxAppearance_ShowStyle_Action); break;
-    case 16: toggled(&W::cbxAppearance_WrapText_Action); break;
-    case 20: toggled(&W::cbxAssignment_ImportRemoveExported_Action); break;
-    case 21: toggled(&W::cbxAppearance_DisplayLightColoredFontsDarker_Action); break;
-    case 22: change(&W::pomAdvanced_Languages_Change); break;
-    case 24: click(&W::bbnAdvanced_ResetDialogWarnings_Action); break;
-    case 27: click(&W::bbnAdvanced_EnableLogging_Action); break;
-    case 28: click(&W::bbnAdvanced_SendLog_Action); break;
-    case 29: toggled(&W::cbxAppearance_NoteShadows_Action); break;
-    case 30: toggled(&W::cbxAppearance_NoteOpacity_Action); break;
-    case 31: toggled(&W::cbxAdvanced_IncludeBetaUpdates_Action); break;
-    case 33: toggled(&W::cbxAppearance_ShowStoryOverlays_Action); break;
-    case 34: toggled(&W::cbxAppearance_IgnoreLockedStories_Action); break;
-    case 35: toggled(&W::cbxAppearance_IgnoreEmptyStories_Action); break;
-    case 36: toggled(&W::cbxAppearance_ShowPasteboardStories_Action); break;
-    case 38: toggled(&W::cbxAppearance_ShowMasterStories_Action); break;
-    case 39: change(&W::pomAppearance_SortStories_Change); break;
+    case 9:
+        toggled(&W::cbxAppearance_ShowNotes_Action);
+        break;
+    case 11:
+        click(&W::bbnAdvanced_CheckUpdates_Action);
+        break;
+    case 12:
+        toggled(&W::cbxAdvanced_UpdateAutomatically_Action);
+        break;
+    case 13:
+        change(&W::pomAppearance_MinFontSize_Change);
+        break;
+    case 14:
+        toggled(&W::cbxAppearance_MinFontSize_Action);
+        break;
+    case 15:
+        toggled(&W::cbxAppearance_ShowStyle_Action);
+        break;
+    case 16:
+        toggled(&W::cbxAppearance_WrapText_Action);
+        break;
+    case 20:
+        toggled(&W::cbxAssignment_ImportRemoveExported_Action);
+        break;
+    case 21:
+        toggled(&W::cbxAppearance_DisplayLightColoredFontsDarker_Action);
+        break;
+    case 22:
+        change(&W::pomAdvanced_Languages_Change);
+        break;
+    case 24:
+        click(&W::bbnAdvanced_ResetDialogWarnings_Action);
+        break;
+    case 27:
+        click(&W::bbnAdvanced_EnableLogging_Action);
+        break;
+    case 28:
+        click(&W::bbnAdvanced_SendLog_Action);
+        break;
+    case 29:
+        toggled(&W::cbxAppearance_NoteShadows_Action);
+        break;
+    case 30:
+        toggled(&W::cbxAppearance_NoteOpacity_Action);
+        break;
+    case 31:
+        toggled(&W::cbxAdvanced_IncludeBetaUpdates_Action);
+        break;
+    case 33:
+        toggled(&W::cbxAppearance_ShowStoryOverlays_Action);
+        break;
+    case 34:
+        toggled(&W::cbxAppearance_IgnoreLockedStories_Action);
+        break;
+    case 35:
+        toggled(&W::cbxAppearance_IgnoreEmptyStories_Action);
+        break;
+    case 36:
+        toggled(&W::cbxAppearance_ShowPasteboardStories_Action);
+        break;
+    case 38:
+        toggled(&W::cbxAppearance_ShowMasterStories_Action);
+        break;
+    case 39:
+        change(&W::pomAppearance_SortStories_Change);
+        break;
     case 42: {
         auto* list = static_cast<QTreeWidget*>(control);
         connect(list, &QTreeWidget::itemSelectionChanged, this, &W::lsbInDesign_InDesignExecutables_Change);
@@ -417,107 +483,361 @@ void QMPreferencesWindow::ConnectControl(int32_t number)
         });
         break;
     }
-    case 43: action(&W::bbnInDesign_AddInDesignExecutable_Action); break;
-    case 44: action(&W::bbnInDesign_RemoveInDesignExecutable_Action); break;
-    case 45: click(&W::bbnInDesign_RescanInDesignExecutables_Action); break;
-    case 47: static_cast<StatusLabel*>(control)->onPress = [this] { return labStatus_MouseDown(); }; break;
-    case 48: action(&W::bbnCancel_Action); break;
-    default: break;
+    case 43:
+        action(&W::bbnInDesign_AddInDesignExecutable_Action);
+        break;
+    case 44:
+        action(&W::bbnInDesign_RemoveInDesignExecutable_Action);
+        break;
+    case 45:
+        click(&W::bbnInDesign_RescanInDesignExecutables_Action);
+        break;
+    case 47:
+        static_cast<StatusLabel*>(control)->onPress = [this] { return labStatus_MouseDown(); };
+        break;
+    case 48:
+        action(&W::bbnCancel_Action);
+        break;
+    default:
+        break;
     }
 }
 
 // ---- Control events ----
 
-void QMPreferencesWindow::psbOk_Action() { HandleEvent_OK(); }
-void QMPreferencesWindow::cbxAppearance_ShowOriginalText_Action() { HandleEvent_ShowOriginalText(); }
-void QMPreferencesWindow::cbxAppearance_ShowInvisibles_Action() { HandleEvent_ShowInvisibles(); }
-void QMPreferencesWindow::cbxAppearance_ShowTags_Action() { HandleEvent_ShowStyleTags(); }
-void QMPreferencesWindow::sldAppearance_NoteOpacityPercent_ValueChanged() { HandleEvent_ShowNotes(); }
-void QMPreferencesWindow::cbxAppearance_ShowNotes_Action() { HandleEvent_ShowNotes(); }
-void QMPreferencesWindow::bbnAdvanced_CheckUpdates_Action() { HandleEvent_CheckForUpdates(); }
-void QMPreferencesWindow::cbxAdvanced_UpdateAutomatically_Action() { HandleEvent_UpdateAuto(); }
-void QMPreferencesWindow::pomAppearance_MinFontSize_Change() { HandleEvent_ShowStyle(); }
-void QMPreferencesWindow::cbxAppearance_MinFontSize_Action() { HandleEvent_ShowStyle(); }
-void QMPreferencesWindow::cbxAppearance_ShowStyle_Action() { HandleEvent_ShowStyle(); }
-void QMPreferencesWindow::cbxAppearance_WrapText_Action() { HandleEvent_WrapText(); }
-void QMPreferencesWindow::cbxAssignment_ImportRemoveExported_Action() { HandleEvent_NeverShowWarning_RemoveExported(); }
-void QMPreferencesWindow::cbxAppearance_DisplayLightColoredFontsDarker_Action() { HandleEvent_ShowStyle(); }
-void QMPreferencesWindow::pomAdvanced_Languages_Change() { HandleEvent_ChangeLanguage(); }
-void QMPreferencesWindow::bbnAdvanced_ResetDialogWarnings_Action() { HandleEvent_ResetDialogWarnings(); }
-void QMPreferencesWindow::bbnAdvanced_EnableLogging_Action() { HandleEvent_EnableLogging(); }
-void QMPreferencesWindow::bbnAdvanced_SendLog_Action() { HandleEvent_SendLog(); }
-void QMPreferencesWindow::cbxAppearance_NoteShadows_Action() { HandleEvent_ShowNotes(); }
-void QMPreferencesWindow::cbxAppearance_NoteOpacity_Action() { HandleEvent_ShowNotes(); }
-void QMPreferencesWindow::cbxAdvanced_IncludeBetaUpdates_Action() { HandleEvent_IncludeBetaUpdates(); }
-void QMPreferencesWindow::cbxAppearance_ShowStoryOverlays_Action() { HandleEvent_ShowStoryOverlays(); }
-void QMPreferencesWindow::cbxAppearance_IgnoreLockedStories_Action() { HandleEvent_ShowLockedStories(); }
-void QMPreferencesWindow::cbxAppearance_IgnoreEmptyStories_Action() { HandleEvent_ShowEmptyStories(); }
-void QMPreferencesWindow::cbxAppearance_ShowPasteboardStories_Action() { HandleEvent_ShowPasteboardStories(); }
-void QMPreferencesWindow::cbxAppearance_ShowMasterStories_Action() { HandleEvent_ShowMasterStories(); }
-void QMPreferencesWindow::pomAppearance_SortStories_Change() { HandleEvent_ChangeSortStories(); }
-void QMPreferencesWindow::lsbInDesign_InDesignExecutables_Change() { HandleEvent_InDesignExecutablesChange(); }
+void QMPreferencesWindow::psbOk_Action()
+{
+    HandleEvent_OK();
+}
+void QMPreferencesWindow::cbxAppearance_ShowOriginalText_Action()
+{
+    HandleEvent_ShowOriginalText();
+}
+void QMPreferencesWindow::cbxAppearance_ShowInvisibles_Action()
+{
+    HandleEvent_ShowInvisibles();
+}
+void QMPreferencesWindow::cbxAppearance_ShowTags_Action()
+{
+    HandleEvent_ShowStyleTags();
+}
+void QMPreferencesWindow::sldAppearance_NoteOpacityPercent_ValueChanged()
+{
+    HandleEvent_ShowNotes();
+}
+void QMPreferencesWindow::cbxAppearance_ShowNotes_Action()
+{
+    HandleEvent_ShowNotes();
+}
+void QMPreferencesWindow::bbnAdvanced_CheckUpdates_Action()
+{
+    HandleEvent_CheckForUpdates();
+}
+void QMPreferencesWindow::cbxAdvanced_UpdateAutomatically_Action()
+{
+    HandleEvent_UpdateAuto();
+}
+void QMPreferencesWindow::pomAppearance_MinFontSize_Change()
+{
+    HandleEvent_ShowStyle();
+}
+void QMPreferencesWindow::cbxAppearance_MinFontSize_Action()
+{
+    HandleEvent_ShowStyle();
+}
+void QMPreferencesWindow::cbxAppearance_ShowStyle_Action()
+{
+    HandleEvent_ShowStyle();
+}
+void QMPreferencesWindow::cbxAppearance_WrapText_Action()
+{
+    HandleEvent_WrapText();
+}
+void QMPreferencesWindow::cbxAssignment_ImportRemoveExported_Action()
+{
+    HandleEvent_NeverShowWarning_RemoveExported();
+}
+void QMPreferencesWindow::cbxAppearance_DisplayLightColoredFontsDarker_Action()
+{
+    HandleEvent_ShowStyle();
+}
+void QMPreferencesWindow::pomAdvanced_Languages_Change()
+{
+    HandleEvent_ChangeLanguage();
+}
+void QMPreferencesWindow::bbnAdvanced_ResetDialogWarnings_Action()
+{
+    HandleEvent_ResetDialogWarnings();
+}
+void QMPreferencesWindow::bbnAdvanced_EnableLogging_Action()
+{
+    HandleEvent_EnableLogging();
+}
+void QMPreferencesWindow::bbnAdvanced_SendLog_Action()
+{
+    HandleEvent_SendLog();
+}
+void QMPreferencesWindow::cbxAppearance_NoteShadows_Action()
+{
+    HandleEvent_ShowNotes();
+}
+void QMPreferencesWindow::cbxAppearance_NoteOpacity_Action()
+{
+    HandleEvent_ShowNotes();
+}
+void QMPreferencesWindow::cbxAdvanced_IncludeBetaUpdates_Action()
+{
+    HandleEvent_IncludeBetaUpdates();
+}
+void QMPreferencesWindow::cbxAppearance_ShowStoryOverlays_Action()
+{
+    HandleEvent_ShowStoryOverlays();
+}
+void QMPreferencesWindow::cbxAppearance_IgnoreLockedStories_Action()
+{
+    HandleEvent_ShowLockedStories();
+}
+void QMPreferencesWindow::cbxAppearance_IgnoreEmptyStories_Action()
+{
+    HandleEvent_ShowEmptyStories();
+}
+void QMPreferencesWindow::cbxAppearance_ShowPasteboardStories_Action()
+{
+    HandleEvent_ShowPasteboardStories();
+}
+void QMPreferencesWindow::cbxAppearance_ShowMasterStories_Action()
+{
+    HandleEvent_ShowMasterStories();
+}
+void QMPreferencesWindow::pomAppearance_SortStories_Change()
+{
+    HandleEvent_ChangeSortStories();
+}
+void QMPreferencesWindow::lsbInDesign_InDesignExecutables_Change()
+{
+    HandleEvent_InDesignExecutablesChange();
+}
 void QMPreferencesWindow::lsbInDesign_InDesignExecutables_CellAction(int32_t row, int32_t column)
 {
     HandleEvent_InDesignExecutablesCellAction(row, column);
 }
-void QMPreferencesWindow::bbnInDesign_AddInDesignExecutable_Action() { HandleEvent_AddInDesignExecutable(); }
-void QMPreferencesWindow::bbnInDesign_RemoveInDesignExecutable_Action() { HandleEvent_RemoveInDesignExecutable(); }
-void QMPreferencesWindow::bbnInDesign_RescanInDesignExecutables_Action() { HandleEvent_RescanInDesignExecutables(); }
+void QMPreferencesWindow::bbnInDesign_AddInDesignExecutable_Action()
+{
+    HandleEvent_AddInDesignExecutable();
+}
+void QMPreferencesWindow::bbnInDesign_RemoveInDesignExecutable_Action()
+{
+    HandleEvent_RemoveInDesignExecutable();
+}
+void QMPreferencesWindow::bbnInDesign_RescanInDesignExecutables_Action()
+{
+    HandleEvent_RescanInDesignExecutables();
+}
 bool QMPreferencesWindow::labStatus_MouseDown()
 {
     update();
     return false;
 }
-void QMPreferencesWindow::bbnCancel_Action() { HandleEvent_CancelTask(); }
+void QMPreferencesWindow::bbnCancel_Action()
+{
+    HandleEvent_CancelTask();
+}
 
 // ---- Accessors ----
 
-QPushButton* QMPreferencesWindow::psbOk() const { return As<QPushButton>(1); }
-QTabWidget* QMPreferencesWindow::tbpPreferences() const { return As<QTabWidget>(2); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowOriginalText() const { return As<QCheckBox>(3); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowInvisibles() const { return As<QCheckBox>(4); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowTags() const { return As<QCheckBox>(5); }
-QLabel* QMPreferencesWindow::labAppearance_Notes() const { return As<QLabel>(6); }
-QSlider* QMPreferencesWindow::sldAppearance_NoteOpacityPercent() const { return As<QSlider>(7); }
-QLabel* QMPreferencesWindow::labAppearance_NoteOpacityPercent() const { return As<QLabel>(8); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowNotes() const { return As<QCheckBox>(9); }
-QLabel* QMPreferencesWindow::labAdvanced_Updates() const { return As<QLabel>(10); }
-QPushButton* QMPreferencesWindow::bbnAdvanced_CheckUpdates() const { return As<QPushButton>(11); }
-QCheckBox* QMPreferencesWindow::cbxAdvanced_UpdateAutomatically() const { return As<QCheckBox>(12); }
-QComboBox* QMPreferencesWindow::pomAppearance_MinFontSize() const { return As<QComboBox>(13); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_MinFontSize() const { return As<QCheckBox>(14); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowStyle() const { return As<QCheckBox>(15); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_WrapText() const { return As<QCheckBox>(16); }
-QGroupBox* QMPreferencesWindow::grbAssignment_ExportOptions() const { return As<QGroupBox>(17); }
-QMExportOptionsContainer* QMPreferencesWindow::stdExportOptions() const { return As<QMExportOptionsContainer>(18); }
-QGroupBox* QMPreferencesWindow::grbAssignment_ImportOptions() const { return As<QGroupBox>(19); }
-QCheckBox* QMPreferencesWindow::cbxAssignment_ImportRemoveExported() const { return As<QCheckBox>(20); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_DisplayLightColoredFontsDarker() const { return As<QCheckBox>(21); }
-QComboBox* QMPreferencesWindow::pomAdvanced_Languages() const { return As<QComboBox>(22); }
-QLabel* QMPreferencesWindow::labAdvanced_Language() const { return As<QLabel>(23); }
-QPushButton* QMPreferencesWindow::bbnAdvanced_ResetDialogWarnings() const { return As<QPushButton>(24); }
-QLabel* QMPreferencesWindow::labAdvanced_Dialogs() const { return As<QLabel>(25); }
-QLabel* QMPreferencesWindow::labAdvanced_Logging() const { return As<QLabel>(26); }
-QPushButton* QMPreferencesWindow::bbnAdvanced_EnableLogging() const { return As<QPushButton>(27); }
-QPushButton* QMPreferencesWindow::bbnAdvanced_SendLog() const { return As<QPushButton>(28); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_NoteShadows() const { return As<QCheckBox>(29); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_NoteOpacity() const { return As<QCheckBox>(30); }
-QCheckBox* QMPreferencesWindow::cbxAdvanced_IncludeBetaUpdates() const { return As<QCheckBox>(31); }
-QLabel* QMPreferencesWindow::labAppearance_Frettling() const { return As<QLabel>(32); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowStoryOverlays() const { return As<QCheckBox>(33); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_IgnoreLockedStories() const { return As<QCheckBox>(34); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_IgnoreEmptyStories() const { return As<QCheckBox>(35); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowPasteboardStories() const { return As<QCheckBox>(36); }
-QLabel* QMPreferencesWindow::labAppearance_SortStories() const { return As<QLabel>(37); }
-QCheckBox* QMPreferencesWindow::cbxAppearance_ShowMasterStories() const { return As<QCheckBox>(38); }
-QComboBox* QMPreferencesWindow::pomAppearance_SortStories() const { return As<QComboBox>(39); }
-QLabel* QMPreferencesWindow::labAppearance_Stories() const { return As<QLabel>(40); }
-QLabel* QMPreferencesWindow::labInDesign_Installations() const { return As<QLabel>(41); }
-QTreeWidget* QMPreferencesWindow::lsbInDesign_InDesignExecutables() const { return As<QTreeWidget>(42); }
-VizuButton* QMPreferencesWindow::bbnInDesign_AddInDesignExecutable() const { return As<VizuButton>(43); }
-VizuButton* QMPreferencesWindow::bbnInDesign_RemoveInDesignExecutable() const { return As<VizuButton>(44); }
-QPushButton* QMPreferencesWindow::bbnInDesign_RescanInDesignExecutables() const { return As<QPushButton>(45); }
-QLabel* QMPreferencesWindow::labInDesign_Error() const { return As<QLabel>(46); }
-QLabel* QMPreferencesWindow::labStatus() const { return As<QLabel>(47); }
-VizuButton* QMPreferencesWindow::bbnCancel() const { return As<VizuButton>(48); }
-QProgressBar* QMPreferencesWindow::prbBusy() const { return As<QProgressBar>(49); }
+QPushButton* QMPreferencesWindow::psbOk() const
+{
+    return As<QPushButton>(1);
+}
+QTabWidget* QMPreferencesWindow::tbpPreferences() const
+{
+    return As<QTabWidget>(2);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowOriginalText() const
+{
+    return As<QCheckBox>(3);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowInvisibles() const
+{
+    return As<QCheckBox>(4);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowTags() const
+{
+    return As<QCheckBox>(5);
+}
+QLabel* QMPreferencesWindow::labAppearance_Notes() const
+{
+    return As<QLabel>(6);
+}
+QSlider* QMPreferencesWindow::sldAppearance_NoteOpacityPercent() const
+{
+    return As<QSlider>(7);
+}
+QLabel* QMPreferencesWindow::labAppearance_NoteOpacityPercent() const
+{
+    return As<QLabel>(8);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowNotes() const
+{
+    return As<QCheckBox>(9);
+}
+QLabel* QMPreferencesWindow::labAdvanced_Updates() const
+{
+    return As<QLabel>(10);
+}
+QPushButton* QMPreferencesWindow::bbnAdvanced_CheckUpdates() const
+{
+    return As<QPushButton>(11);
+}
+QCheckBox* QMPreferencesWindow::cbxAdvanced_UpdateAutomatically() const
+{
+    return As<QCheckBox>(12);
+}
+QComboBox* QMPreferencesWindow::pomAppearance_MinFontSize() const
+{
+    return As<QComboBox>(13);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_MinFontSize() const
+{
+    return As<QCheckBox>(14);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowStyle() const
+{
+    return As<QCheckBox>(15);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_WrapText() const
+{
+    return As<QCheckBox>(16);
+}
+QGroupBox* QMPreferencesWindow::grbAssignment_ExportOptions() const
+{
+    return As<QGroupBox>(17);
+}
+QMExportOptionsContainer* QMPreferencesWindow::stdExportOptions() const
+{
+    return As<QMExportOptionsContainer>(18);
+}
+QGroupBox* QMPreferencesWindow::grbAssignment_ImportOptions() const
+{
+    return As<QGroupBox>(19);
+}
+QCheckBox* QMPreferencesWindow::cbxAssignment_ImportRemoveExported() const
+{
+    return As<QCheckBox>(20);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_DisplayLightColoredFontsDarker() const
+{
+    return As<QCheckBox>(21);
+}
+QComboBox* QMPreferencesWindow::pomAdvanced_Languages() const
+{
+    return As<QComboBox>(22);
+}
+QLabel* QMPreferencesWindow::labAdvanced_Language() const
+{
+    return As<QLabel>(23);
+}
+QPushButton* QMPreferencesWindow::bbnAdvanced_ResetDialogWarnings() const
+{
+    return As<QPushButton>(24);
+}
+QLabel* QMPreferencesWindow::labAdvanced_Dialogs() const
+{
+    return As<QLabel>(25);
+}
+QLabel* QMPreferencesWindow::labAdvanced_Logging() const
+{
+    return As<QLabel>(26);
+}
+QPushButton* QMPreferencesWindow::bbnAdvanced_EnableLogging() const
+{
+    return As<QPushButton>(27);
+}
+QPushButton* QMPreferencesWindow::bbnAdvanced_SendLog() const
+{
+    return As<QPushButton>(28);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_NoteShadows() const
+{
+    return As<QCheckBox>(29);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_NoteOpacity() const
+{
+    return As<QCheckBox>(30);
+}
+QCheckBox* QMPreferencesWindow::cbxAdvanced_IncludeBetaUpdates() const
+{
+    return As<QCheckBox>(31);
+}
+QLabel* QMPreferencesWindow::labAppearance_Frettling() const
+{
+    return As<QLabel>(32);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowStoryOverlays() const
+{
+    return As<QCheckBox>(33);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_IgnoreLockedStories() const
+{
+    return As<QCheckBox>(34);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_IgnoreEmptyStories() const
+{
+    return As<QCheckBox>(35);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowPasteboardStories() const
+{
+    return As<QCheckBox>(36);
+}
+QLabel* QMPreferencesWindow::labAppearance_SortStories() const
+{
+    return As<QLabel>(37);
+}
+QCheckBox* QMPreferencesWindow::cbxAppearance_ShowMasterStories() const
+{
+    return As<QCheckBox>(38);
+}
+QComboBox* QMPreferencesWindow::pomAppearance_SortStories() const
+{
+    return As<QComboBox>(39);
+}
+QLabel* QMPreferencesWindow::labAppearance_Stories() const
+{
+    return As<QLabel>(40);
+}
+QLabel* QMPreferencesWindow::labInDesign_Installations() const
+{
+    return As<QLabel>(41);
+}
+QTreeWidget* QMPreferencesWindow::lsbInDesign_InDesignExecutables() const
+{
+    return As<QTreeWidget>(42);
+}
+VizuButton* QMPreferencesWindow::bbnInDesign_AddInDesignExecutable() const
+{
+    return As<VizuButton>(43);
+}
+VizuButton* QMPreferencesWindow::bbnInDesign_RemoveInDesignExecutable() const
+{
+    return As<VizuButton>(44);
+}
+QPushButton* QMPreferencesWindow::bbnInDesign_RescanInDesignExecutables() const
+{
+    return As<QPushButton>(45);
+}
+QLabel* QMPreferencesWindow::labInDesign_Error() const
+{
+    return As<QLabel>(46);
+}
+QLabel* QMPreferencesWindow::labStatus() const
+{
+    return As<QLabel>(47);
+}
+VizuButton* QMPreferencesWindow::bbnCancel() const
+{
+    return As<VizuButton>(48);
+}
+QProgressBar* QMPreferencesWindow::prbBusy() const
+{
+    return As<QProgressBar>(49);
+}
