@@ -4,6 +4,7 @@
 // leaves alone.
 
 #include "common/RunningTask.h"
+#include "framework/Graphics.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_Table.h"
@@ -53,6 +54,12 @@ protected:
             session->GetCurrentFrettleSet()->OpenFolder(MakeFrettleSet(QStringLiteral("Letters")), false));
         const QString folder = Path(QStringLiteral("sets/Letters.qmts/Assignments/One"));
         QDir().mkpath(folder + QStringLiteral("/Previews"));
+        // One red note on the first spread of pages.
+        sessiontest::WriteText(
+            folder + QStringLiteral("/Notes.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Notes>\n"
+                           "\t<Note id=\"0\" SpreadIdx=\"1\" left=\"20\" top=\"30\" right=\"220\" "
+                           "bottom=\"130\" Red=\"255\" Green=\"0\" Blue=\"0\">Check</Note>\n</Notes>\n"));
         ASSERT_TRUE(qmtest::WritePackage(folder + QStringLiteral("/Original.idml"),
                                          assignmenttest::PackageEntries()));
         assignment = std::make_shared<RecordingAssignment>();
@@ -195,14 +202,47 @@ TEST_F(PreferencesAppearance, ChoosingASortItemSortsTheStoriesAndTheItemInForceD
     EXPECT_EQ(StoredInFile(QStringLiteral("QM1.9.0_SortStories")), QStringLiteral("TOP_LEFT"));
 }
 
+// The notes of spread 1 drawn on white, as the preview draws them.
+QImage DrawNotes(QMAssignment& assignment)
+{
+    QImage surface(700, 500, QImage::Format_ARGB32);
+    surface.fill(Qt::white);
+    Graphics g(surface);
+    assignment.cp_Notes()->DrawPreviews(&g, 1, 612, 792, 0, 0);
+    return surface;
+}
+
+// The middle of what is not white.
+QPoint MiddleOfDrawing(const QImage& image)
+{
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white)) drawn |= QRect(x, y, 1, 1);
+    return drawn.center();
+}
+
 TEST_F(PreferencesAppearance, TheSliderSetsTheNotesOpacityOnlyWhileOpacityIsOn)
 {
+    Click(window->cbxAppearance_NoteShadows());
+    const QImage opaque = DrawNotes(*assignment);
+    const QPoint middle = MiddleOfDrawing(opaque);
+    ASSERT_FALSE(middle.isNull());
+    EXPECT_EQ(opaque.pixelColor(middle), QColor(255, 0, 0));
+
     Click(window->cbxAppearance_NoteOpacity());
     Forget();
     window->sldAppearance_NoteOpacityPercent()->setValue(20);
     EXPECT_EQ(assignment->codes, std::vector<int32_t>{3});
     EXPECT_EQ(assignment->cp_Notes()->GetNoteOpacity(), 20);
+    // Faint red: the white shows through most of it.
+    const QColor faint = DrawNotes(*assignment).pixelColor(middle);
+    EXPECT_EQ(faint.red(), 255);
+    EXPECT_GT(faint.green(), 150);
+    EXPECT_LT(faint.green(), 255);
+    EXPECT_EQ(faint.blue(), faint.green());
     Click(window->cbxAppearance_NoteOpacity());
+    EXPECT_EQ(DrawNotes(*assignment).pixelColor(middle), QColor(255, 0, 0));
     EXPECT_EQ(assignment->cp_Notes()->GetNoteOpacity(), 100);
     EXPECT_EQ(Pref(QStringLiteral("QM1.9.0_NoteOpacityPercent")).ToInt32(), 20);
 }

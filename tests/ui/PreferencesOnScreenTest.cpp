@@ -86,6 +86,29 @@ TEST_F(PreferencesBusy, ARunningTaskShowsTheRowAndDisablesWhatActsOnTheAssignmen
     }
 }
 
+// A task whose stop is counted.
+class StoppableTask : public qmtest::RunningTask
+{
+public:
+    void Stop() override { ++stops; }
+    int stops = 0;
+};
+
+TEST_F(PreferencesBusy, TheCancelButtonStopsTheCurrentTask)
+{
+    ASSERT_TRUE(Shown());
+    auto task = std::make_shared<StoppableTask>();
+    VizuModule_Tasks::SetCurrentTask(task);
+    session->NotifyAllListeners(QStringLiteral("Running Task"));
+    sessiontest::RecordingListener listener(QStringLiteral("listener"));
+    session->AttachListener(&listener);
+    QTest::mouseClick(window->bbnCancel(), Qt::LeftButton);
+    EXPECT_EQ(task->stops, 1);
+    EXPECT_TRUE(listener.messages.contains(QStringLiteral("Stopped Task")));
+    session->DetachListener(&listener);
+    EndTask();
+}
+
 TEST_F(PreferencesBusy, OnScreenEveryPageAndTheBusyRowFitInEnglishAndGerman)
 {
     SKIP_WITHOUT_X_SERVER();
