@@ -192,7 +192,7 @@ TEST_F(PreferencesInstallations, AnApplicationTheListRefusesIsNamedInAnAlertAndA
     for (const Case& c :
          {Case{plain, QStringLiteral("Notes.app"), QStringLiteral("it is not an InDesign® application.")},
           Case{old, QStringLiteral("InDesign Layouthost.app"),
-               QStringLiteral("its version 6.0.6 is older than InDesign® CS5 (7).")}}) {
+               QStringLiteral("it is older than InDesign® CS5 (version 7).")}}) {
         SCOPED_TRACE(c.name.toStdString());
         dialogs.clear();
         Add(c.path);

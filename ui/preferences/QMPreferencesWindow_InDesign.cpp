@@ -170,12 +170,9 @@ void QMPreferencesWindow::AlertRefusedApplication(const QString& path)
     VizuModule_Log::LogWarning(QStringLiteral("QMPreferencesWindow.HandleEvent_AddInDesignExecutable : "
                                               "Application not added: ") +
                                path);
-    // The reason first: it may hold the version's placeholder.
     auto values = std::make_shared<Dictionary>();
-    values->SetValue(Variant(QStringLiteral("%REASON%")), Variant(Message(reason)));
-    values->SetValue(Variant(QStringLiteral("%APPLICATION%")), Variant(name));
-    values->SetValue(Variant(QStringLiteral("%VERSION%")),
-                     Variant(record ? record->GetVersion() : QString()));
+    values->SetValue(Variant(QStringLiteral("%1%")), Variant(name));
+    values->SetValue(Variant(QStringLiteral("%2%")), Variant(Message(reason)));
     VizuGUIConstUtil_UI::ShowDialog(450, VizuGUIConstUtil_UI::g_Icon_Error,
                                     QStringLiteral("InDesignExecutableRefused"), false, QStringLiteral("OK"),
                                     QString(), QString(), values);
