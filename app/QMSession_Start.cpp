@@ -198,8 +198,8 @@ void QMSession::SetupUI()
         bar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
         {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
 
-    // Window 1, the information window 2004 and the About window 2000; the
-    // preferences window 2001 has no maker yet.
+    // Window 1, the preferences window 2001, the information window 2004 and
+    // the About window 2000.
     if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 

@@ -5,6 +5,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindow.h"
 #include "model/QMAssignmentWindow.h"
+#include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMExportDialog.h"
 #include "ui/QMFrettlingWindow.h"
@@ -31,6 +32,10 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
 {
     auto* assignments = VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(1), session, true);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(1), assignments);
+    auto* preferences = VizuWindow::New<QMPreferencesWindow>(
+        300, 200, Variant(QMPreferencesWindow::kWindowID), session, false);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMPreferencesWindow::kWindowID),
+                                             preferences);
     auto* info = VizuWindow::New<QMInfoWindow>(300, 200, Variant(2004), session, false);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2004), info);
     auto* about = new QMMacStartupScreen(session, true);
