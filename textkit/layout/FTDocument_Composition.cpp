@@ -94,7 +94,7 @@ void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed,
 {
     changed = false;
     checkFirstParagraph();
-    const std::vector<int32_t> keys(dirtyIndexes.begin(), dirtyIndexes.end());
+    const std::vector<int32_t> keys = dirtyIndexes.sorted();
     const int32_t lastIndex = getParagraphCount() - 1;
     first = INT32_MAX;
     last = -1;
