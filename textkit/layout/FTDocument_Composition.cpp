@@ -39,7 +39,7 @@ double SliceBottom(const FTParagraph& paragraph, const FTParagraphProxy& slice)
 {
     const bool withBefore = slice.getLineStart() == 0 && PlacedWithBeforeSpace(paragraph);
     return std::max(slice.getComposePosition(), 0.0) +
-           paragraph.getHeight(withBefore, slice.getLineStart(), slice.getLineEnd(), 1.0);
+           paragraph.getSliceHeight(withBefore, slice.getLineStart(), slice.getLineEnd());
 }
 
 // The control's zoom is set to 1 while composing and comes back however the
