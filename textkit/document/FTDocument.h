@@ -3,6 +3,7 @@
 #include "library/core/VizuInterfaces.h"
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTDirtyIndexes.h"
 #include "textkit/document/FTParagraphTotals.h"
 #include "textkit/document/FTStyleTable.h"
 #include "textkit/lines/FTTextPositions.h"
@@ -891,7 +892,7 @@ private:
     QImage clippingPage;
     FTParagraphStylePtr defaultParagraphStyle;
     std::vector<FTTabStopPtr> defaultTabStops;
-    std::set<int32_t> dirtyIndexes;
+    FTDirtyIndexes dirtyIndexes;
     FTUtilities::DocumentMargins docMargins;
     std::shared_ptr<FTInsertionPoint> insertionPoint;
     FTUtilities::DisplayMargins margins;
