@@ -36,7 +36,8 @@ void AppendTextStart(IDML_StyleRun& run, int32_t count, QString& text)
 {
     if (text.size() >= count) return;
     const std::type_info& type = typeid(run);
-    if (type != typeid(IDML_StyleRun) && type != typeid(IDML_ParagraphStyleRun) && type != typeid(IDML_Story)) {
+    if (type != typeid(IDML_StyleRun) && type != typeid(IDML_ParagraphStyleRun) &&
+        type != typeid(IDML_Story)) {
         text += run.ToString();
         return;
     }

@@ -86,7 +86,9 @@ QString QMPropertiesWindow::DocumentName(const QString& file)
 
 QString QMPropertiesWindow::Summary()
 {
-    const auto pref = [this](const char* key) { return p_Assignment->GetPref(QString::fromLatin1(key)).ToText(); };
+    const auto pref = [this](const char* key) {
+        return p_Assignment->GetPref(QString::fromLatin1(key)).ToText();
+    };
     const auto orUnspecified = [](const QString& value) {
         return value.isEmpty() ? Caption("Unspecified") : value;
     };

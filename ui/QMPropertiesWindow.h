@@ -22,7 +22,8 @@ public:
     static constexpr int32_t kWindowID = 102;
 
     // The window of the assignment at the default place, set up and still hidden.
-    static QMPropertiesWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);
+    static QMPropertiesWindow* New(int32_t left, int32_t top,
+                                   const std::shared_ptr<QMAssignment>& assignment);
 
     QMPropertiesWindow();
 

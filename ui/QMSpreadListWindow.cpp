@@ -115,7 +115,8 @@ void QMSpreadListWindow::CreateControls()
     m_grbLayoutMaster = NewGroupBox(pane, {5, 5, 255, 160});
     m_grbLayoutMaster->setObjectName(QStringLiteral("grbLayoutMaster"));
     m_grbLayoutMaster->setTitle(QStringLiteral("Master Spreads"));
-    std::tie(m_cnvLayoutMaster, m_scbLayoutMaster) = makePane(m_grbLayoutMaster, QStringLiteral("LayoutMaster"));
+    std::tie(m_cnvLayoutMaster, m_scbLayoutMaster) =
+        makePane(m_grbLayoutMaster, QStringLiteral("LayoutMaster"));
     anchors->Anchor(m_grbLayoutMaster, VizuEdgeAnchors::Left | VizuEdgeAnchors::Top | VizuEdgeAnchors::Right);
 
     m_grbLayout = NewGroupBox(pane, {5, 175, 255, 160});
@@ -182,8 +183,8 @@ bool QMSpreadListWindow::CancelNotify()
 
 void QMSpreadListWindow::UpdateUI(const QString&)
 {
-    VizuModule_WindowManager::SetTitle(this,
-                                       VizuConstUtil_Language::GetTextTitle(QStringLiteral("SpreadList"), false));
+    VizuModule_WindowManager::SetTitle(
+        this, VizuConstUtil_Language::GetTextTitle(QStringLiteral("SpreadList"), false));
     const auto spreads = cp_Spreads();
     if (!spreads || !spreads->HasData()) {
         ClearWindow();
@@ -208,7 +209,8 @@ void QMSpreadListWindow::Resize()
     // The canvases follow the window's size only after its resize event.
     if (m_ResizePending) return;
     m_ResizePending = true;
-    QMetaObject::invokeMethod(this, [this] { HandleEvent_Resize(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { HandleEvent_Resize(); }, Qt::QueuedConnection);
 }
 
 void QMSpreadListWindow::HandleEvent_Resize()
@@ -263,7 +265,8 @@ void QMSpreadListWindow::UpdateSpreads()
                                                    kMinimumThumbnail, -1))
         return;
     const bool includeMasters =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false).ToBool();
+        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false)
+            .ToBool();
     const int32_t rowStep = kTopPadding + p_SpreadHeight + kBottomPadding;
     for (const QMSpreadPtr& spread : spreads) {
         const bool master = spread->IsMaster();
@@ -278,8 +281,8 @@ void QMSpreadListWindow::UpdateSpreads()
         Entry entry;
         entry.id = spread->cp_ID();
         entry.previewIdx = row;
-        entry.position = std::make_shared<VizuLocation>(lonePage ? 0.0 : static_cast<double>(-(p_SpreadWidth / 2)),
-                                                        static_cast<double>(row * rowStep));
+        entry.position = std::make_shared<VizuLocation>(
+            lonePage ? 0.0 : static_cast<double>(-(p_SpreadWidth / 2)), static_cast<double>(row * rowStep));
         const double left = entry.position->GetX() + kLeftPadding;
         const double top = entry.position->GetY() + kTopPadding;
         entry.bounds = VizuBounds::New(left, top, left + thumbWidth, top + thumbHeight);
@@ -426,7 +429,8 @@ void QMSpreadListWindow::UpdateScrollbars()
         return entry.id.compare(id, Qt::CaseInsensitive) == 0;
     });
     if (found == entries.end()) {
-        VizuModule_Log::LogError(kClass + QStringLiteral("UpdateScrollbars : Dictionary does not have key: ") + id);
+        VizuModule_Log::LogError(kClass +
+                                 QStringLiteral("UpdateScrollbars : Dictionary does not have key: ") + id);
         return;
     }
     QScrollBar* bar = Scrollbar(pane);

@@ -50,7 +50,8 @@ public:
     };
 
     // The window of the assignment at the default place, set up and still hidden.
-    static QMSpreadListWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);
+    static QMSpreadListWindow* New(int32_t left, int32_t top,
+                                   const std::shared_ptr<QMAssignment>& assignment);
 
     QMSpreadListWindow();
     ~QMSpreadListWindow() override;

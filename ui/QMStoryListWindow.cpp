@@ -89,7 +89,8 @@ void QMStoryListWindow::CreateControls()
 
     connect(m_lsbStories, &QTreeWidget::itemSelectionChanged, this, [this] { HandleEvent_SelectData(); });
     connect(m_lsbStories, &QTreeWidget::itemDoubleClicked, this, [this] { HandleEvent_OpenStory(); });
-    connect(m_cbxIgnoreLockedStories, &QCheckBox::clicked, this, [this] { HandleEvent_ToogleLockedStories(); });
+    connect(m_cbxIgnoreLockedStories, &QCheckBox::clicked, this,
+            [this] { HandleEvent_ToogleLockedStories(); });
     connect(m_cbxIgnoreEmptyStories, &QCheckBox::clicked, this, [this] { HandleEvent_ToogleEmptyStories(); });
     m_lsbStories->viewport()->installEventFilter(this);
 }
@@ -115,10 +116,12 @@ void QMStoryListWindow::Setup(VizuSubjectObj* subject)
 {
     auto* assignment = dynamic_cast<QMAssignment*>(subject);
     if (!assignment)
-        throw TypeMismatchException(QStringLiteral("QMStoryListWindow.HandleEvent_Setup : Subject is no assignment."));
+        throw TypeMismatchException(
+            QStringLiteral("QMStoryListWindow.HandleEvent_Setup : Subject is no assignment."));
     p_Assignment = assignment->shared_from_this();
     p_Session = p_Assignment->cp_Session();
-    VizuModule_Localization::LocalizeOption(QStringLiteral("IgnoreEmptyStories"), m_cbxIgnoreEmptyStories, QString());
+    VizuModule_Localization::LocalizeOption(QStringLiteral("IgnoreEmptyStories"), m_cbxIgnoreEmptyStories,
+                                            QString());
     VizuModule_Localization::LocalizeOption(QStringLiteral("IgnoreLockedStories"), m_cbxIgnoreLockedStories,
                                             QString());
 }
@@ -131,8 +134,8 @@ bool QMStoryListWindow::CancelNotify()
 
 void QMStoryListWindow::UpdateUI(const QString&)
 {
-    VizuModule_WindowManager::SetTitle(this,
-                                       VizuConstUtil_Language::GetTextTitle(QStringLiteral("StoryList"), false));
+    VizuModule_WindowManager::SetTitle(
+        this, VizuConstUtil_Language::GetTextTitle(QStringLiteral("StoryList"), false));
     const auto stories = cp_Stories();
     if (!stories || !stories->HasData()) {
         ClearWindow();
@@ -182,8 +185,8 @@ void QMStoryListWindow::UpdateStories()
             m_lsbStories->clear();
             for (const VizuDataObjPtr& value : stories->GetDataValues()) {
                 const auto story = std::dynamic_pointer_cast<QMStory>(value);
-                if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(story), QStringLiteral("IDML Story"),
-                                                          true))
+                if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(story),
+                                                          QStringLiteral("IDML Story"), true))
                     continue;
                 if (story->IsMasterStory() && !includeMaster) continue;
                 if (story->IsPasteboardStory() && !includePasteboard) continue;

@@ -111,13 +111,15 @@ void QMStyleListWindow::CreateControls()
     m_grbSelectedStyle->setObjectName(QStringLiteral("grbSelectedStyle"));
     m_labSelectedStyle = NewDetailsLabel(m_grbSelectedStyle);
     m_labSelectedStyle->setObjectName(QStringLiteral("labSelectedStyle"));
-    anchors->Anchor(m_grbSelectedStyle, VizuEdgeAnchors::Left | VizuEdgeAnchors::Right | VizuEdgeAnchors::Bottom);
+    anchors->Anchor(m_grbSelectedStyle,
+                    VizuEdgeAnchors::Left | VizuEdgeAnchors::Right | VizuEdgeAnchors::Bottom);
 
     m_grbCopiedStyle = NewGroupBox(pane, {5, 305, 240, 120}, QStringLiteral("Copied Style"));
     m_grbCopiedStyle->setObjectName(QStringLiteral("grbCopiedStyle"));
     m_labCopiedStyle = NewDetailsLabel(m_grbCopiedStyle);
     m_labCopiedStyle->setObjectName(QStringLiteral("labCopiedStyle"));
-    anchors->Anchor(m_grbCopiedStyle, VizuEdgeAnchors::Left | VizuEdgeAnchors::Right | VizuEdgeAnchors::Bottom);
+    anchors->Anchor(m_grbCopiedStyle,
+                    VizuEdgeAnchors::Left | VizuEdgeAnchors::Right | VizuEdgeAnchors::Bottom);
 
     m_bbnCopyStyle = new VizuButton(pane);
     m_bbnCopyStyle->setObjectName(QStringLiteral("bbnCopyStyle"));
@@ -148,7 +150,8 @@ void QMStyleListWindow::Setup(VizuSubjectObj* subject)
 {
     auto* assignment = dynamic_cast<QMAssignment*>(subject);
     if (!assignment)
-        throw TypeMismatchException(QStringLiteral("QMStyleListWindow.Event_Setup : Subject is no assignment."));
+        throw TypeMismatchException(
+            QStringLiteral("QMStyleListWindow.Event_Setup : Subject is no assignment."));
     p_Assignment = assignment->shared_from_this();
     using VizuConstUtil_Language::GetTextCaption;
     using VizuConstUtil_Language::GetTextHelpTag;
@@ -167,8 +170,8 @@ bool QMStyleListWindow::CancelNotify()
 
 void QMStyleListWindow::UpdateUI(const QString&)
 {
-    VizuModule_WindowManager::SetTitle(this,
-                                       VizuConstUtil_Language::GetTextTitle(QStringLiteral("StyleList"), false));
+    VizuModule_WindowManager::SetTitle(
+        this, VizuConstUtil_Language::GetTextTitle(QStringLiteral("StyleList"), false));
     const auto styles = cp_CombStyles();
     if (!styles || !styles->HasData()) {
         Clear();
@@ -182,8 +185,8 @@ void QMStyleListWindow::UpdateUI(const QString&)
     }
     SelectCurrentRow();
     m_lsbStyles->setFont(QMModule_ListWindows::LabelFont(11));
-    const auto current = std::dynamic_pointer_cast<QMCombStyle>(styles->HasCurrent() ? styles->GetCurrent()
-                                                                                     : nullptr);
+    const auto current =
+        std::dynamic_pointer_cast<QMCombStyle>(styles->HasCurrent() ? styles->GetCurrent() : nullptr);
     SetDetails(m_labSelectedStyle, current ? current->GetContents(true, digits) : QString());
     VizuGUIConstUtil_UI::SetControlEnabled(m_bbnCopyStyle, current != nullptr);
     const auto copied = styles->HasCopiedStyle() ? styles->GetCopiedStyle() : nullptr;

@@ -79,8 +79,8 @@ std::vector<int32_t> ColumnWidthsFor(const QString& expressions, int32_t columns
     double totalShares = 0.0;
     int32_t fixed = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
-        const QString part = i < static_cast<size_t>(parts.size()) ? parts[static_cast<qsizetype>(i)].trimmed()
-                                                                   : QString();
+        const QString part =
+            i < static_cast<size_t>(parts.size()) ? parts[static_cast<qsizetype>(i)].trimmed() : QString();
         bool ok = false;
         if (part.endsWith(QLatin1Char('%'))) {
             const double percent = part.chopped(1).toDouble(&ok);

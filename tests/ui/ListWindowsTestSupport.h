@@ -71,7 +71,10 @@ public:
     {
     }
     static bool Get(const QString& key) { return VizuModule_Preferences::GetUserPref(key, false).ToBool(); }
-    static void Set(const QString& key, bool value) { VizuModule_Preferences::SetUserPref(key, false, false, value); }
+    static void Set(const QString& key, bool value)
+    {
+        VizuModule_Preferences::SetUserPref(key, false, false, value);
+    }
 };
 
 // Records what the assignment sends and hands it to the assignment's windows.
@@ -90,7 +93,8 @@ public:
     std::weak_ptr<QMAssignment> assignment;
 };
 
-inline QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
+inline QWidget* MakeWindow(int32_t id, int32_t left, int32_t top,
+                           const std::shared_ptr<QMAssignment>& assignment)
 {
     switch (id) {
     case QMFrettlingWindow::kWindowID:
@@ -115,9 +119,10 @@ inline QString SizedSpreadXml(const QString& self, int pages, double width, doub
 {
     QString body;
     for (int i = 0; i < pages; ++i)
-        body += modeltest::PageXml(self + QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')),
-                                   QString::number(i + 1), QStringLiteral("0 0 %1 %2").arg(height).arg(width),
-                                   QStringLiteral("1 0 0 1 %1 %2").arg(width * (i - pages + 1)).arg(-height / 2));
+        body +=
+            modeltest::PageXml(self + QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')),
+                               QString::number(i + 1), QStringLiteral("0 0 %1 %2").arg(height).arg(width),
+                               QStringLiteral("1 0 0 1 %1 %2").arg(width * (i - pages + 1)).arg(-height / 2));
     return modeltest::SpreadFileXml(self, pages, body + items, master);
 }
 
@@ -149,7 +154,8 @@ inline std::vector<qmtest::PackageEntry> SizedPackageEntries(const SpreadSizes& 
     for (qmtest::PackageEntry& entry : entries) {
         if (entry.name == QStringLiteral("Resources/Preferences.xml"))
             entry.bytes = assignmenttest::DocumentPreferences(document.constData());
-        if (entry.name == QStringLiteral("Spreads/Spread_ub0.xml")) entry.bytes = spread("ub0", sizes.firstPages, false);
+        if (entry.name == QStringLiteral("Spreads/Spread_ub0.xml"))
+            entry.bytes = spread("ub0", sizes.firstPages, false);
         if (entry.name == QStringLiteral("Spreads/Spread_uc0.xml"))
             entry.bytes = spread("uc0", sizes.secondPages, false);
         if (entry.name == QStringLiteral("MasterSpreads/MasterSpread_ua0.xml"))
@@ -202,7 +208,8 @@ protected:
     {
         storiestest::UseLanguage(german);
         VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE") : QStringLiteral("en_US"));
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
     }
 
     QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
@@ -232,7 +239,8 @@ protected:
 
     template <class W> W* Window() const
     {
-        return qobject_cast<W*>(VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), W::kWindowID));
+        return qobject_cast<W*>(
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), W::kWindowID));
     }
     // Marks the window showing, which sets its codes, and notifies the windows.
     void ShowWindow(int32_t id)

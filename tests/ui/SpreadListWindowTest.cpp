@@ -2,10 +2,10 @@
 // thumbnails, the two panes, the current spread's outline, clicks, the wheel
 // and scrolling the current spread into view.
 
-#include "ListWindowsTestSupport.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuLocation.h"
 #include "library/ui/VizuCanvas.h"
+#include "ListWindowsTestSupport.h"
 
 #include <QGroupBox>
 #include <QScrollBar>
@@ -176,7 +176,8 @@ TEST_F(SpreadListFixture, ASpreadWithoutPictureShowsTheRedPlaceholder)
     Spreads()->AddData(blank, false);
     Show();
     const auto& entries = List()->Entries(QMSpreadListWindow::kSpreadsPane);
-    const auto found = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.id == "uz0"; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.id == "uz0"; });
     ASSERT_NE(found, entries.end());
     // Inside the thumbnail, away from the text; the outline is black.
     EXPECT_EQ(found->image.pixelColor(10, 10), QColor(0xFF, 0x74, 0x77));
@@ -213,8 +214,8 @@ TEST_F(SpreadListFixture, AClickOnAThumbnailMakesItsSpreadCurrentAndThePreviewLe
     QMSpreadListWindow* window = List();
     // Both rows fit: no bar, the centre at 117.
     ASSERT_TRUE(window->scbLayout()->isHidden());
-    auto* least =
-        dynamic_cast<QMAssignmentWindow*>(VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 101));
+    auto* least = dynamic_cast<QMAssignmentWindow*>(
+        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 101));
     ASSERT_NE(least, nullptr);
 
     // The label area under the second thumbnail selects nothing.

@@ -2,9 +2,9 @@
 // copied style in detail, Copy Style from the button and the context menu,
 // contextual clicks and clicks below the last row.
 
-#include "ListWindowsTestSupport.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
+#include "ListWindowsTestSupport.h"
 #include "model/QMCombStyle.h"
 #include "model/QMCombStyles.h"
 
@@ -64,7 +64,8 @@ protected:
 
 TEST(StyleListDigits, AreCountedInIntegersFromTheHighestIndex)
 {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {999, 3}, {1000, 4}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 1},   {9, 1},   {10, 2},  {99, 2},
+                                                 {100, 3}, {999, 3}, {1000, 4}};
     for (const auto& [highest, digits] : cases)
         EXPECT_EQ(QMStyleListWindow::DigitCount(highest), digits) << highest;
 }
@@ -94,7 +95,8 @@ TEST_P(StylePadding, RowsPadTheirNumbersToTheDigitsOfTheHighestIndex)
 
 INSTANTIATE_TEST_SUITE_P(Counts, StylePadding,
                          ::testing::Values(PaddingCase{1, "1 - ", "1 - "}, PaddingCase{10, "1 - ", "10 - "},
-                                           PaddingCase{11, "01 - ", "11 - "}, PaddingCase{101, "001 - ", "101 - "},
+                                           PaddingCase{11, "01 - ", "11 - "},
+                                           PaddingCase{101, "001 - ", "101 - "},
                                            PaddingCase{1001, "0001 - ", "1001 - "}));
 
 TEST_F(StyleListFixture, BuiltInNamesShowDefaultInEitherLanguageAndAnEmptyNameNoBrackets)
