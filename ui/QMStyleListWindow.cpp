@@ -174,7 +174,7 @@ void QMStyleListWindow::UpdateUI(const QString&)
         this, VizuConstUtil_Language::GetTextTitle(QStringLiteral("StyleList"), false));
     const auto styles = cp_CombStyles();
     if (!styles || !styles->HasData()) {
-        Clear();
+        ClearWindow();
         return;
     }
     VizuGUIConstUtil_UI::SetControlEnabled(m_lsbStyles, true);

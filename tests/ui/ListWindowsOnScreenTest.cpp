@@ -3,11 +3,16 @@
 // are saved to be looked at.
 
 #include "app/QMMenuBar.h"
+#include "framework/ZipArchive.h"
+#include "idml/IDML_Global.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "ListWindowsTestSupport.h"
 #include "model/QMCombStyles.h"
 #include "tests/common/TextFit.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -15,6 +20,34 @@ namespace {
 
 using listwindowstest::ListPreferences;
 using listwindowstest::ListWindowsFixture;
+
+// A page preview for every page of the package: a pale page with a band and
+// a block of grey lines, so that the thumbnails show pages.
+void WritePagePreviews(const QString& package, const QString& folder)
+{
+    static const QRegularExpression page(QStringLiteral("<Page Self=\"([^\"]+)\""));
+    const auto reader = ZipReader::OpenFile(package);
+    int index = 0;
+    for (int64_t i = 0; reader && i < reader->Count(); ++i) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!reader->Extract(i, buffer, int64_t{64} * 1024 * 1024)) continue;
+        auto matches = page.globalMatch(QString::fromUtf8(bytes));
+        while (matches.hasNext()) {
+            QImage picture(612, 792, QImage::Format_RGB32);
+            picture.fill(QColor(0xF4, 0xF1, 0xE8));
+            QPainter painter(&picture);
+            painter.fillRect(40, 40, 532, 160, QColor::fromHsv((index++ * 67) % 360, 120, 200));
+            for (int line = 0; line < 24; ++line)
+                painter.fillRect(40, 240 + line * 20, line % 5 == 4 ? 300 : 532, 8, QColor(0x90, 0x90, 0x90));
+            painter.end();
+            picture.save(folder + QStringLiteral("/Previews/") +
+                         QString::number(IDML_Global::GetIDMLID(matches.next().captured(1))) +
+                         QStringLiteral(".jpg"));
+        }
+    }
+}
 
 // Every menu and named item shown, enabled and titled, as the session's
 // user-interface set-up does it.
@@ -69,6 +102,7 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     for (int32_t i = 0; i < bar->Count(); ++i)
         LocalizeMenus(bar->Item(i));
     ListPreferences::Set(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), true);
+    WritePagePreviews(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"), folder);
     LoadSample(QStringLiteral("interview.idml"));
     assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Interview")));
     assignment->SetPref(QStringLiteral("DocumentFile"), Variant(QStringLiteral("Interview.indd")));
