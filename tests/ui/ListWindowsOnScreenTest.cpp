@@ -8,6 +8,7 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "ListWindowsTestSupport.h"
 #include "model/QMCombStyles.h"
+#include "model/QMStory.h"
 #include "tests/common/TextFit.h"
 
 #include <QBuffer>
@@ -107,6 +108,10 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Interview")));
     assignment->SetPref(QStringLiteral("DocumentFile"), Variant(QStringLiteral("Interview.indd")));
     // A story locked, a style selected and another copied, so that every kind of row and detail shows.
+    const std::vector<VizuDataObjPtr> stories = Stories()->GetDataValues();
+    ASSERT_GE(stories.size(), 3u);
+    std::dynamic_pointer_cast<QMStory>(stories[1])->SetLocked(true);
+    Stories()->SelectStoryByID(Variant(std::dynamic_pointer_cast<QMStory>(stories[2])->cp_ID()));
     const auto styles = assignment->cp_CombStyles();
     styles->SelectCurrentByIdx(0);
     styles->Copy_CurrentStyle();
