@@ -14,7 +14,11 @@
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMModule_UI.h"
 #include "ui/QMPreviewWindow.h"
+#include "ui/QMPropertiesWindow.h"
+#include "ui/QMSpreadListWindow.h"
 #include "ui/QMStartupScreenContainer.h"
+#include "ui/QMStoryListWindow.h"
+#include "ui/QMStyleListWindow.h"
 
 namespace QMModule_Windows {
 namespace {
@@ -46,8 +50,22 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
 QWidget* MakeAssignmentWindow(int32_t id, int32_t left, int32_t top,
                               const std::shared_ptr<QMAssignment>& assignment)
 {
-    if (id == QMPreviewWindow::kWindowID) return QMPreviewWindow::New(left, top, assignment);
-    if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
+    switch (id) {
+    case QMPreviewWindow::kWindowID:
+        return QMPreviewWindow::New(left, top, assignment);
+    case QMFrettlingWindow::kWindowID:
+        return QMFrettlingWindow::New(left, top, assignment);
+    case QMSpreadListWindow::kWindowID:
+        return QMSpreadListWindow::New(left, top, assignment);
+    case QMStyleListWindow::kWindowID:
+        return QMStyleListWindow::New(left, top, assignment);
+    case QMStoryListWindow::kWindowID:
+        return QMStoryListWindow::New(left, top, assignment);
+    case QMPropertiesWindow::kWindowID:
+        return QMPropertiesWindow::New(left, top, assignment);
+    default:
+        break;
+    }
     if (id < 101 || id > 106) return nullptr;
     return new QMAssignmentWindow(id, assignment);
 }
