@@ -193,14 +193,15 @@ public:
     // Whether a "Parcelmate…pdf" lies at the archive's top or one folder down;
     // only the entry names are read.
     static bool IsAssignmentArchive(const FolderItemPtr& file);
+    // The File menu's save: the current Frettle Set saves (task 3).
     virtual void SaveAssignment();
     virtual void OpenLocalAssignment();
 
     // ---- Layout-application jobs (QMSession_Create.cpp, QMSession_Generate.cpp) ----
-    // Asks for the document and the set's place, then starts task 1. Main
-    // thread only; tells the listeners "Didn't Create Frettle Set" when no
-    // task started.
-    virtual void CreateFrettleSet();
+    // Asks for the document and the set's place, then starts task 1 (True).
+    // Main thread only; tells the listeners "Didn't Create Frettle Set" when
+    // no task started.
+    virtual bool CreateFrettleSet();
     // Starts task 1 for the set at the place, made from the document; the
     // installation of the version (empty: the document's). returnAtOnce
     // false waits for the task's end and refuses a place that holds
@@ -209,8 +210,9 @@ public:
                                               const FolderItemPtr& documentFile,
                                               const QString& inDesignVersion, bool returnAtOnce);
     // Asks where the selected assignment's document goes, then starts task 4.
-    // Tells the listeners "Didn't Generate Document" when no task started.
-    virtual void GenerateDocument();
+    // True when it started; tells the listeners "Didn't Generate Document"
+    // when no task started.
+    virtual bool GenerateDocument();
     // Writes "Preferences.qmp" into the folder from the table, which gains
     // its "MD5" entry (QMSession_Export.cpp).
     virtual bool InstallPreferences(const FolderItemPtr& folder, const DictionaryPtr& prefs);
@@ -253,10 +255,18 @@ public:
     virtual void RefreshStartupScreen();
 
 private:
+#ifdef QM_RECIPIENT_EDITION
+    // Start's steps for the one assignment beside the program.
+    bool StartWithLocalAssignment();
+#endif
+    // The assignment whose listeners hear the session's notifications, if any.
+    std::shared_ptr<QMAssignment> NotifiedAssignment();
     bool SetupUpdater();
     void UpdateResources();
     // Foreground only; logs a missing pane under the method.
     bool StartupScreenGuard(const QString& method);
+    // The pane when a text may go to it now (shown first when asked); nil otherwise.
+    std::shared_ptr<VizuStartupScreenObj> StartupScreenTaking(const QString& method, bool showIfHidden);
     bool SetupPreferences();
     bool SetupStartupScreen();
     bool SetupInDesignVersions();

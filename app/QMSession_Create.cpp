@@ -10,7 +10,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FileType.h"
 #include "framework/OpenDialog.h"
-#include "framework/SaveAsDialog.h"
+#include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -41,10 +41,11 @@ QString QMSession::DialogFilter(const FileTypePtr& type)
     return type->Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-void QMSession::CreateFrettleSet()
+#ifndef QM_RECIPIENT_EDITION
+bool QMSession::CreateFrettleSet()
 {
     const QString method = QStringLiteral("QMSession.CreateFrettleSet");
-    if (!VizuConstUtil_Busy::SetBusy(kBusyKey)) return;
+    if (!VizuConstUtil_Busy::SetBusy(kBusyKey)) return false;
     bool started = false;
     try {
         started = AskAndCreateFrettleSet();
@@ -55,7 +56,9 @@ void QMSession::CreateFrettleSet()
     }
     if (!started) NotifyAllListeners(QStringLiteral("Didn't Create Frettle Set"));
     VizuConstUtil_Busy::SetFree(kBusyKey);
+    return started;
 }
+#endif
 
 bool QMSession::AskAndCreateFrettleSet()
 {
@@ -80,18 +83,18 @@ bool QMSession::AskAndCreateFrettleSet()
         return false;
     SetDialogInitialDirectory(kDocFolderKey, documentParent);
 
-    SaveAsDialog::Request save;
+    SaveDialog::Request save;
     save.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("CreateFrettleSet"), false);
     save.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("CreateFrettleSet"), false);
-    save.actionButton =
+    save.saveCaption =
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Create"), false, QString());
-    save.cancelButton =
+    save.cancelCaption =
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
     save.filter = DialogFilter(QMFolderType::QuillmateFrettleSet());
-    save.suggestedName = document->GetTitle() + QStringLiteral(".qmts");
+    save.fileName = document->GetTitle() + QStringLiteral(".qmts");
     for (;;) {
         save.initialFolder = GetDialogInitialDirectory(kSetFolderKey);
-        const FolderItemPtr folder = SaveAsDialog::ShowModal(save);
+        const FolderItemPtr folder = SaveDialog::ShowModal(save);
         if (!folder) return false;
         if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Frettle Set Folder"),
                                                 e_FolderItem_State::Writable)) {

@@ -6,7 +6,7 @@
 #include "app/QMInDesignExecutables.h"
 #include "app/QMSession.h"
 #include "framework/Exceptions.h"
-#include "framework/SaveAsDialog.h"
+#include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -35,10 +35,11 @@ Variant UserPref(const char* key)
 
 } // namespace
 
-void QMSession::GenerateDocument()
+#ifndef QM_RECIPIENT_EDITION
+bool QMSession::GenerateDocument()
 {
     const QString method = QStringLiteral("QMSession.GenerateDocument");
-    if (!VizuConstUtil_Busy::SetBusy(kBusyKey)) return;
+    if (!VizuConstUtil_Busy::SetBusy(kBusyKey)) return false;
     bool started = false;
     try {
         started = AskAndGenerateDocument();
@@ -49,7 +50,9 @@ void QMSession::GenerateDocument()
     }
     if (!started) NotifyAllListeners(QStringLiteral("Didn't Generate Document"));
     VizuConstUtil_Busy::SetFree(kBusyKey);
+    return started;
 }
+#endif
 
 int32_t QMSession::NoteOpacityForGenerating()
 {
@@ -68,21 +71,21 @@ bool QMSession::AskAndGenerateDocument()
     const bool noteShadows = UserPref("QM1.9.0_NoteShadows").ToBool();
     const int32_t noteOpacity = NoteOpacityForGenerating();
 
-    SaveAsDialog::Request save;
+    SaveDialog::Request save;
     save.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("Save"), false);
     save.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("SaveDocument"), false);
-    save.actionButton =
+    save.saveCaption =
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Save"), false, QString());
-    save.cancelButton =
+    save.cancelCaption =
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
     save.filter = DialogFilter(QMFileType::InDesignDocument());
-    save.suggestedName =
+    save.fileName =
         VizuModule_Strings::WithoutExtension(set->GetPref(QStringLiteral("DocumentFile")).ToText()) +
         QStringLiteral(".indd");
     FolderItemPtr file;
     while (!file) {
         save.initialFolder = GetDialogInitialDirectory(kFolderKey);
-        const FolderItemPtr chosen = SaveAsDialog::ShowModal(save);
+        const FolderItemPtr chosen = SaveDialog::ShowModal(save);
         if (!chosen) return false;
         if (!VizuModule_FolderItem::CheckFile(method, chosen, QStringLiteral("Document File"),
                                               e_FolderItem_State::Writable)) {

@@ -205,14 +205,10 @@ bool QMSession::ImportAssignmentFolder(const FolderItemPtr& folder, const QStrin
     return imported;
 }
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::ImportFrettleSet()
 {
     const QString method = QStringLiteral("QMSession.ImportFrettleSet");
-#ifdef QM_RECIPIENT_EDITION
-    VizuModule_Log::LogError(method + QStringLiteral(" : Parcelmate should never call ImportFrettleSet!"));
-    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to import Frettle Set"));
-    return false;
-#else
     const auto failed = [&] {
         VizuModule_Log::LogError(method + QStringLiteral(" : Failed to import Frettle Set"));
         return false;
@@ -248,5 +244,5 @@ bool QMSession::ImportFrettleSet()
         VizuModule_Log::Print(e, method);
     }
     return failed();
-#endif
 }
+#endif

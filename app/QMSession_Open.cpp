@@ -63,6 +63,7 @@ bool IsPackageMarker(const QString& entry)
 
 } // namespace
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::OpenFolderItem(const FolderItemPtr& item)
 {
     try {
@@ -80,6 +81,7 @@ bool QMSession::OpenFolderItem(const FolderItemPtr& item)
     VizuModule_Log::LogError(kOpen + QStringLiteral(" : Didn't open folderitem."));
     return false;
 }
+#endif
 
 void QMSession::DispatchItem(const FolderItemPtr& item)
 {
@@ -180,6 +182,7 @@ std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
     return false;
 }
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMSession.OpenFrettleSet");
@@ -234,6 +237,7 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
     }
     return failed();
 }
+#endif
 
 bool QMSession::IsAssignmentArchive(const FolderItemPtr& file)
 {
@@ -269,15 +273,19 @@ bool QMSession::OpenArchive(const FolderItemPtr& file)
     return opened;
 }
 
+#ifndef QM_RECIPIENT_EDITION
 void QMSession::SaveAssignment()
 {
     if (!IsSetup()) return;
     if (const auto set = GetCurrentFrettleSet()) set->Save(true);
 }
+#endif
 
+#ifndef QM_RECIPIENT_EDITION
 void QMSession::OpenLocalAssignment()
 {
     if (!IsSetup()) return;
     VizuModule_Log::LogError(
         QStringLiteral("QMSession.OpenLocalAssignment : Quillmate should never call OpenLocalAssignment"));
 }
+#endif

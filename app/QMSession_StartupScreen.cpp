@@ -85,44 +85,37 @@ void QMSession::ShowStartupScreen(bool show)
     VizuModule_Tasks::ProcessEvents(10);
 }
 
-void QMSession::SetStartupScreenText(const QString& text, bool showIfHidden)
+std::shared_ptr<VizuStartupScreenObj> QMSession::StartupScreenTaking(const QString& method, bool showIfHidden)
 {
-    if (!StartupScreenGuard(QStringLiteral("QMSession.SetStartupScreenText")) ||
-        VizuModule_App::IsAppQuitting())
-        return;
+    if (!StartupScreenGuard(method) || VizuModule_App::IsAppQuitting()) return nullptr;
     const auto pane = p_StartupScreenContainer;
     if (!pane->IsShowing()) {
-        if (!showIfHidden) return;
+        if (!showIfHidden) return nullptr;
         pane->Show();
     }
+    return pane;
+}
+
+void QMSession::SetStartupScreenText(const QString& text, bool showIfHidden)
+{
+    const auto pane = StartupScreenTaking(QStringLiteral("QMSession.SetStartupScreenText"), showIfHidden);
+    if (!pane) return;
     pane->SetText(text);
     VizuModule_Tasks::ProcessEvents(10);
 }
 
 void QMSession::SetStartupScreenProgress(const std::shared_ptr<VizuProgressObj>& progress, bool showIfHidden)
 {
-    if (!StartupScreenGuard(QStringLiteral("QMSession.SetStartupScreenProgress")) ||
-        VizuModule_App::IsAppQuitting())
-        return;
-    const auto pane = p_StartupScreenContainer;
-    if (!pane->IsShowing()) {
-        if (!showIfHidden) return;
-        pane->Show();
-    }
+    const auto pane = StartupScreenTaking(QStringLiteral("QMSession.SetStartupScreenProgress"), showIfHidden);
+    if (!pane) return;
     pane->SetProgress(progress);
     VizuModule_Tasks::ProcessEvents(10);
 }
 
 void QMSession::SetStartupScreenTitle(const QString& text, bool showIfHidden)
 {
-    if (!StartupScreenGuard(QStringLiteral("QMSession.SetStartupScreenTitle")) ||
-        VizuModule_App::IsAppQuitting())
-        return;
-    const auto pane = p_StartupScreenContainer;
-    if (!pane->IsShowing()) {
-        if (!showIfHidden) return;
-        pane->Show();
-    }
+    const auto pane = StartupScreenTaking(QStringLiteral("QMSession.SetStartupScreenTitle"), showIfHidden);
+    if (!pane) return;
     pane->SetTitle(text);
     VizuModule_Tasks::ProcessEvents(10);
 }

@@ -6,7 +6,7 @@
 #include "app/QMFolderType.h"
 #include "AssignmentEditing.h"
 #include "framework/OpenDialog.h"
-#include "framework/SaveAsDialog.h"
+#include "framework/SaveDialog.h"
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Story.h"
 #include "LayoutInstallationsSupport.h"
@@ -100,8 +100,7 @@ protected:
         session->AttachListener(&listener);
         OpenDialog::SetTestScript(
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(document); });
-        SaveAsDialog::SetTestScript(
-            [this](const SaveAsDialog::Request&) { return FolderItem::FromPath(place); });
+        SaveDialog::SetTestScript([this](const SaveDialog::Request&) { return FolderItem::FromPath(place); });
         VizuGUIConstUtil_UI::Testing::SetDialogScript(
             [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
                 dialogs.push_back(request);
@@ -116,7 +115,7 @@ protected:
     {
         VizuTask::SetTestSleep({});
         OpenDialog::SetTestScript({});
-        SaveAsDialog::SetTestScript({});
+        SaveDialog::SetTestScript({});
         session->DetachListener(&listener);
         Quit();
         QMFileType::Takedown();

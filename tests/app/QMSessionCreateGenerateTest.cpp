@@ -5,7 +5,7 @@
 #include "app/QMFileType.h"
 #include "app/QMFolderType.h"
 #include "framework/OpenDialog.h"
-#include "framework/SaveAsDialog.h"
+#include "framework/SaveDialog.h"
 #include "LayoutInstallationsSupport.h"
 #include "library/core/VizuConstUtil_Language.h"
 
@@ -27,7 +27,7 @@ protected:
             opened.push_back(request);
             return openAnswer;
         });
-        SaveAsDialog::SetTestScript([this](const SaveAsDialog::Request& request) {
+        SaveDialog::SetTestScript([this](const SaveDialog::Request& request) {
             saved.push_back(request);
             if (saveAnswers.empty()) return FolderItemPtr();
             const QString path = saveAnswers.front();
@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         OpenDialog::SetTestScript({});
-        SaveAsDialog::SetTestScript({});
+        SaveDialog::SetTestScript({});
         session->DetachListener(&listener);
         VizuConstUtil_Busy::SetFree(QStringLiteral("InDesignTask"));
         QMFileType::Takedown();
@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<QMSession> session;
     sessiontest::RecordingListener listener{QStringLiteral("window")};
     std::vector<OpenDialog::Request> opened;
-    std::vector<SaveAsDialog::Request> saved;
+    std::vector<SaveDialog::Request> saved;
     FolderItemPtr openAnswer;
     std::deque<QString> saveAnswers;
 };
@@ -96,9 +96,9 @@ TEST_F(SessionCreateGenerateTest, TheSetFolderDialogSuggestsTheTitleAndAsksAgain
     session->CreateFrettleSet();
 
     ASSERT_EQ(saved.size(), 2u) << "asked again after the refusal, then cancelled";
-    EXPECT_EQ(saved.front().suggestedName, QStringLiteral("Brochure.qmts"));
+    EXPECT_EQ(saved.front().fileName, QStringLiteral("Brochure.qmts"));
     EXPECT_EQ(saved.front().title, QStringLiteral("Create Frettle Set"));
-    EXPECT_EQ(saved.front().actionButton, QStringLiteral("Create"));
+    EXPECT_EQ(saved.front().saveCaption, QStringLiteral("Create"));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs.front().message,
               VizuConstUtil_Language::GetTextMessage(QStringLiteral("ParentFolderNotWritable"), false));
@@ -204,8 +204,8 @@ TEST_F(SessionGenerateTest, TheFirstTimeNoticeComesOnceARunAfterTheFileWasChosen
     session->GenerateDocument();
 
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved.front().suggestedName, QStringLiteral("Brochure.indd"));
-    EXPECT_EQ(saved.front().actionButton, QStringLiteral("Save"));
+    EXPECT_EQ(saved.front().fileName, QStringLiteral("Brochure.indd"));
+    EXPECT_EQ(saved.front().saveCaption, QStringLiteral("Save"));
     EXPECT_EQ(DialogKeys().filter(QStringLiteral("GenerateDocumentForFirstTime")).size(), 1);
     EXPECT_EQ(DialogKeys().filter(QStringLiteral("NoInDesignVersionFound")).size(), 2);
     EXPECT_EQ(qmtest::ReadText(target), QStringLiteral("the old document"))

@@ -6,24 +6,25 @@
 #include <QString>
 
 // The framework's save dialog over QFileDialog: modal, on the main thread. The
-// user names a new item (a file, or a folder such as "Name.qmts") in a folder;
-// the item need not exist.
-class SaveAsDialog
+// file comes back as the user named it; nothing is added or checked.
+class SaveDialog
 {
 public:
     struct Request
     {
         QString title;
+        // Shown above the file list.
         QString prompt;
-        QString actionButton;
-        QString cancelButton;
         FolderItemPtr initialFolder;
-        // Name filters as QFileDialog takes them ("Documents (*.indd)").
+        QString fileName;
+        // A name filter as QFileDialog takes it ("Packages (*.qmas)").
         QString filter;
-        QString suggestedName;
+        // Empty: the dialog's own captions.
+        QString saveCaption;
+        QString cancelCaption;
     };
 
-    // The item named; nil when the user cancelled.
+    // The file chosen; nil when the user cancelled.
     static FolderItemPtr ShowModal(const Request& request);
 
     // Answers in place of the user (an empty function restores the window).
