@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -221,6 +222,9 @@ void QMNoteDialog::ShowModal(const std::shared_ptr<QMAssignment>& assignment,
     m_cnvColor->update();
 
     const QString text = p_NotePreview->cp_Text();
+    m_LineBreak = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
+                  : text.contains(QLatin1Char('\r'))    ? QStringLiteral("\r")
+                                                        : QStringLiteral("\n");
     m_teaInput->setPlainText(text);
     m_teaInput->setFocus();
     m_teaInput->selectAll();
@@ -276,7 +280,11 @@ void QMNoteDialog::HandleEvent_TextChange()
 {
     if (p_IgnoreChanges) return;
     p_Modified = true;
-    p_NotePreview->cp_Text(m_teaInput->toPlainText());
+    // The raw text keeps non-breaking spaces; its breaks (Return and
+    // Shift+Return alike) become the note's own line break.
+    QString text = m_teaInput->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, m_LineBreak).replace(QChar::LineSeparator, m_LineBreak);
+    p_NotePreview->cp_Text(text);
     NotifyPreview(QStringLiteral("Change Note Text"));
 }
 
@@ -334,6 +342,7 @@ void QMNoteDialog::EditNote(const std::shared_ptr<QMAssignment>& assignment,
     // The step back puts the copy on the current note, which must carry its
     // ID; the box on the page is given it only when it is drawn.
     const auto before = std::dynamic_pointer_cast<QMNotePreview>(notePreview->Clone());
+    if (!before) return;
     const Variant noteID = notes->HasCurrent() ? notes->GetCurrentID() : Variant(-1);
     before->cp_NoteID(noteID.ToInt32());
 

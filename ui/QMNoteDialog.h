@@ -110,6 +110,8 @@ private:
     bool p_Modified = false;
     std::shared_ptr<QMNotePreview> p_NotePreview;
 
+    // The line break the note's text came with (CR, CRLF or LF).
+    QString m_LineBreak;
     QWidget* m_Body = nullptr;
     VizuMenuBarView* m_MenuBarView = nullptr;
     QLabel* m_labText = nullptr;

@@ -59,6 +59,7 @@ TEST_F(NoteDialogTest, EachWayThroughTheDialogLeavesTheBoxAndItsAnswers)
         std::vector<Sent> sent;
         QString text;
         QColor background;
+        QString start = QStringLiteral("A");
     };
     const std::vector<Case> cases{
         {"OK at once: filling the text area is no edit", {}, ClickOK, false, false, {}, "A", red},
@@ -131,6 +132,19 @@ TEST_F(NoteDialogTest, EachWayThroughTheDialogLeavesTheBoxAndItsAnswers)
          {kText, kText, kText},
          "A1\n2",
          red},
+        {"CR line breaks and a non-breaking space stay as they came",
+         {},
+         [](QMNoteDialog* d) {
+             TypeAtEnd(d, "!");
+             QTest::keyClick(d->teaInput(), Qt::Key_Return, Qt::ShiftModifier);
+             ClickOK(d);
+         },
+         false,
+         true,
+         {kText, kText},
+         QString::fromUtf8("x\u00A0y\rz!\r"),
+         red,
+         QString::fromUtf8("x\u00A0y\rz")},
         {"Remove without an edit",
          {},
          [](QMNoteDialog* d) { d->psbRemove()->click(); },
@@ -157,7 +171,7 @@ TEST_F(NoteDialogTest, EachWayThroughTheDialogLeavesTheBoxAndItsAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QMNotePreviewPtr box = Box(0);
-        box->cp_Text(QStringLiteral("A"));
+        box->cp_Text(c.start);
         box->cp_Background(Color::FromRGB(255, 0, 0));
         session->sent.clear();
         picked = c.picker;
