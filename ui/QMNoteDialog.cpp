@@ -15,6 +15,7 @@
 #include "model/QMNotePreview.h"
 #include "model/QMNotes.h"
 
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -102,6 +103,18 @@ void QMNoteDialog::SetColorPicker(ColorPicker picker)
 MenuItemPtr QMNoteDialog::MenuBar() const
 {
     return m_MenuBarView ? m_MenuBarView->Model() : nullptr;
+}
+
+MenuItemPtr QMNoteDialog::MenuItemNamed(const QString& name) const
+{
+    const std::function<MenuItemPtr(const MenuItemPtr&)> find = [&](const MenuItemPtr& menu) -> MenuItemPtr {
+        if (!menu) return nullptr;
+        if (MenuItemPtr item = menu->Child(name)) return item;
+        for (int32_t i = 0; i < menu->Count(); ++i)
+            if (MenuItemPtr item = find(menu->Item(i))) return item;
+        return nullptr;
+    };
+    return find(MenuBar());
 }
 
 // ---- Construction ---------------------------------------------------------------------

@@ -73,6 +73,82 @@ public:
     QLabel* labColor() const { return m_labColor; }
     // The program's menu bar as this dialog shows it.
     MenuItemPtr MenuBar() const;
+    // The menu bar's items by name, anywhere in the bar; nil when it has none
+    // of the name. The dialog itself calls none of them.
+    MenuItemPtr HelpMenu() const { return MenuItemNamed(QStringLiteral("HelpMenu")); }
+    MenuItemPtr HelpCheckForUpdates() const { return MenuItemNamed(QStringLiteral("HelpCheckForUpdates")); }
+    MenuItemPtr HelpInfo() const { return MenuItemNamed(QStringLiteral("HelpInfo")); }
+    MenuItemPtr HelpAbout() const { return MenuItemNamed(QStringLiteral("HelpAbout")); }
+    MenuItemPtr ViewMenu() const { return MenuItemNamed(QStringLiteral("ViewMenu")); }
+    MenuItemPtr ViewSpreadListWindow() const { return MenuItemNamed(QStringLiteral("ViewSpreadListWindow")); }
+    MenuItemPtr ViewStyleListWindow() const { return MenuItemNamed(QStringLiteral("ViewStyleListWindow")); }
+    MenuItemPtr ViewStoryListWindow() const { return MenuItemNamed(QStringLiteral("ViewStoryListWindow")); }
+    MenuItemPtr ViewPreviewWindow() const { return MenuItemNamed(QStringLiteral("ViewPreviewWindow")); }
+    MenuItemPtr ViewSep_Windows() const { return MenuItemNamed(QStringLiteral("ViewSep_Windows")); }
+    MenuItemPtr ViewZoomToFit() const { return MenuItemNamed(QStringLiteral("ViewZoomToFit")); }
+    MenuItemPtr ViewZoomOut() const { return MenuItemNamed(QStringLiteral("ViewZoomOut")); }
+    MenuItemPtr ViewZoomIn() const { return MenuItemNamed(QStringLiteral("ViewZoomIn")); }
+    MenuItemPtr EditMenu() const { return MenuItemNamed(QStringLiteral("EditMenu")); }
+    MenuItemPtr EditPreferences() const { return MenuItemNamed(QStringLiteral("EditPreferences")); }
+    MenuItemPtr EditSep_Prefs() const { return MenuItemNamed(QStringLiteral("EditSep_Prefs")); }
+    MenuItemPtr EditShowHiddenChars() const { return MenuItemNamed(QStringLiteral("EditShowHiddenChars")); }
+    MenuItemPtr EditSep_HiddenChars() const { return MenuItemNamed(QStringLiteral("EditSep_HiddenChars")); }
+    MenuItemPtr EditLock() const { return MenuItemNamed(QStringLiteral("EditLock")); }
+    MenuItemPtr EditSep_Lock() const { return MenuItemNamed(QStringLiteral("EditSep_Lock")); }
+    MenuItemPtr EditSelectAll() const { return MenuItemNamed(QStringLiteral("EditSelectAll")); }
+    MenuItemPtr EditSep_Select() const { return MenuItemNamed(QStringLiteral("EditSep_Select")); }
+    MenuItemPtr EditPasteStyle() const { return MenuItemNamed(QStringLiteral("EditPasteStyle")); }
+    MenuItemPtr EditCopyStyle() const { return MenuItemNamed(QStringLiteral("EditCopyStyle")); }
+    MenuItemPtr EditSep_CopyStyle() const { return MenuItemNamed(QStringLiteral("EditSep_CopyStyle")); }
+    MenuItemPtr EditClear() const { return MenuItemNamed(QStringLiteral("EditClear")); }
+    MenuItemPtr EditPaste() const { return MenuItemNamed(QStringLiteral("EditPaste")); }
+    MenuItemPtr EditCopy() const { return MenuItemNamed(QStringLiteral("EditCopy")); }
+    MenuItemPtr EditCut() const { return MenuItemNamed(QStringLiteral("EditCut")); }
+    MenuItemPtr EditSep_Copy() const { return MenuItemNamed(QStringLiteral("EditSep_Copy")); }
+    MenuItemPtr EditRedo() const { return MenuItemNamed(QStringLiteral("EditRedo")); }
+    MenuItemPtr EditUndo() const { return MenuItemNamed(QStringLiteral("EditUndo")); }
+    MenuItemPtr AssignmentsMenu() const { return MenuItemNamed(QStringLiteral("AssignmentsMenu")); }
+    MenuItemPtr AssignmentsImport() const { return MenuItemNamed(QStringLiteral("AssignmentsImport")); }
+    MenuItemPtr AssignmentsExport() const { return MenuItemNamed(QStringLiteral("AssignmentsExport")); }
+    MenuItemPtr AssignmentsSepExport() const { return MenuItemNamed(QStringLiteral("AssignmentsSepExport")); }
+    MenuItemPtr AssignmentsEdit() const { return MenuItemNamed(QStringLiteral("AssignmentsEdit")); }
+    MenuItemPtr AssignmentsRemove() const { return MenuItemNamed(QStringLiteral("AssignmentsRemove")); }
+    MenuItemPtr AssignmentsSepRemove() const { return MenuItemNamed(QStringLiteral("AssignmentsSepRemove")); }
+    MenuItemPtr AssignmentsAdd() const { return MenuItemNamed(QStringLiteral("AssignmentsAdd")); }
+    MenuItemPtr FileMenu() const { return MenuItemNamed(QStringLiteral("FileMenu")); }
+    MenuItemPtr FileQuit() const { return MenuItemNamed(QStringLiteral("FileQuit")); }
+    MenuItemPtr FileCloseWindow() const { return MenuItemNamed(QStringLiteral("FileCloseWindow")); }
+    MenuItemPtr FileSepQuit() const { return MenuItemNamed(QStringLiteral("FileSepQuit")); }
+    MenuItemPtr FileProperties() const { return MenuItemNamed(QStringLiteral("FileProperties")); }
+    MenuItemPtr FileSepProperties() const { return MenuItemNamed(QStringLiteral("FileSepProperties")); }
+    MenuItemPtr FileRevertAssignment() const { return MenuItemNamed(QStringLiteral("FileRevertAssignment")); }
+    MenuItemPtr FileSaveAssignment() const { return MenuItemNamed(QStringLiteral("FileSaveAssignment")); }
+    MenuItemPtr FileSepSaveAssignment() const
+    {
+        return MenuItemNamed(QStringLiteral("FileSepSaveAssignment"));
+    }
+    MenuItemPtr FileGenerateDocument() const { return MenuItemNamed(QStringLiteral("FileGenerateDocument")); }
+    MenuItemPtr FileCreateFrettleSet() const { return MenuItemNamed(QStringLiteral("FileCreateFrettleSet")); }
+    MenuItemPtr FileSepCreateFrettleSet() const
+    {
+        return MenuItemNamed(QStringLiteral("FileSepCreateFrettleSet"));
+    }
+    MenuItemPtr FileCloseFrettleSet() const { return MenuItemNamed(QStringLiteral("FileCloseFrettleSet")); }
+    MenuItemPtr FileOpenRecentFrettleSets() const
+    {
+        return MenuItemNamed(QStringLiteral("FileOpenRecentFrettleSets"));
+    }
+    MenuItemPtr FileClearRecentFrettleSets() const
+    {
+        return MenuItemNamed(QStringLiteral("FileClearRecentFrettleSets"));
+    }
+    MenuItemPtr FileSepClearRecentFrettleSets() const
+    {
+        return MenuItemNamed(QStringLiteral("FileSepClearRecentFrettleSets"));
+    }
+    MenuItemPtr FileImportFrettleSet() const { return MenuItemNamed(QStringLiteral("FileImportFrettleSet")); }
+    MenuItemPtr FileOpenFrettleSet() const { return MenuItemNamed(QStringLiteral("FileOpenFrettleSet")); }
+    MenuItemPtr MenuItemNamed(const QString& name) const;
     // The body holding the six controls (400 × 260).
     QWidget* Body() const { return m_Body; }
 

@@ -7,6 +7,7 @@
 // question answered by a script, both text systems in a language, and a
 // scripted colour picker.
 
+#include "app/QMMenuBar.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "model/QMAction_Note_Add.h"
@@ -115,6 +116,8 @@ protected:
         assignment->Destructor();
         VizuLanguages::Clear();
         windowtest::FlushEvents();
+        // The dialog sets the shared bar's Edit menu: the next test starts with a new one.
+        QMMenuBar::Release();
     }
 
 public:

@@ -6,16 +6,19 @@
 
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuMenuBarView.h"
 #include "NoteDialogTestSupport.h"
 
 #include <map>
 #include <optional>
+#include <QAction>
 #include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <tuple>
 
 using namespace notedialogtest;
 using VizuModule_Log::e_Level;
@@ -278,6 +281,58 @@ TEST_F(NoteDialogTest, OpensWithTheWholeTextSelectedAndTheEditMenuSetOnce)
         EXPECT_EQ(script.shown, 1);
         EXPECT_FALSE(dialog.IsModified());
     }
+    QApplication::clipboard()->clear();
+}
+
+TEST_F(NoteDialogTest, TheMenuItemAccessorsFindTheProgramsItemsInTheirMenus)
+{
+    const QMNoteDialog dialog;
+    const std::tuple<const char*, MenuItemPtr, MenuItemPtr> found[] = {
+        {"HelpAbout", dialog.HelpAbout(), dialog.HelpMenu()},
+        {"ViewSep_Windows", dialog.ViewSep_Windows(), dialog.ViewMenu()},
+        {"EditPreferences", dialog.EditPreferences(), dialog.EditMenu()},
+        {"AssignmentsSepRemove", dialog.AssignmentsSepRemove(), dialog.AssignmentsMenu()},
+        {"FileClearRecentFrettleSets", dialog.FileClearRecentFrettleSets(),
+         dialog.FileOpenRecentFrettleSets()},
+        {"FileMenu", dialog.FileMenu(), dialog.MenuBar()},
+    };
+    for (const auto& [name, item, menu] : found) {
+        ASSERT_TRUE(item && menu) << name;
+        EXPECT_EQ(item->Name(), QString::fromLatin1(name));
+        EXPECT_EQ(item->Parent(), menu.get()) << name;
+    }
+}
+
+TEST_F(NoteDialogTest, ChosenEditItemsWorkOnTheTextArea)
+{
+    Box(0)->cp_Text(QStringLiteral("Proof"));
+    QApplication::clipboard()->clear();
+    QMNoteDialog dialog;
+    const WhenShown script([](QMNoteDialog* d) {
+        auto* view = d->findChild<VizuMenuBarView*>();
+        ASSERT_TRUE(view);
+        const auto choose = [&](const MenuItemPtr& item) {
+            QAction* action = view->ActionFor(item.get());
+            ASSERT_TRUE(action);
+            // The dialog sets the menu once; the choices here stand for the user's.
+            item->SetEnabled(true);
+            view->Sync();
+            action->trigger();
+        };
+        choose(d->EditCut());
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Proof"));
+        EXPECT_TRUE(d->teaInput()->toPlainText().isEmpty());
+        choose(d->EditPaste());
+        choose(d->EditPaste());
+        choose(d->EditSelectAll());
+        EXPECT_EQ(d->teaInput()->textCursor().selectedText(), QStringLiteral("ProofProof"));
+        choose(d->EditClear());
+        choose(d->EditPaste());
+        ClickOK(d);
+    });
+    dialog.ShowModal(assignment, Box(0), false);
+    EXPECT_EQ(Box(0)->cp_Text(), QStringLiteral("Proof"));
+    EXPECT_TRUE(dialog.IsModified());
     QApplication::clipboard()->clear();
 }
 
