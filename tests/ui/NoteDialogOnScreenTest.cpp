@@ -73,7 +73,8 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
             EXPECT_EQ(d->psbRemove()->text(), c.remove);
             EXPECT_TRUE(d->psbOK()->isDefault());
             EXPECT_TRUE(d->teaInput()->tabChangesFocus());
-            EXPECT_TRUE(d->teaInput()->hasFocus());
+            // Whichever moment the window manager activates the window, the text area takes the focus.
+            EXPECT_EQ(d->focusWidget(), d->teaInput());
             // The swatch: the note's colour inside a black outline.
             const QImage swatch = d->cnvColor()->grab().toImage();
             EXPECT_EQ(swatch.pixelColor(10, 10), Box(id)->cp_Background().ToQColor());

@@ -249,7 +249,7 @@ TEST_F(NoteDialogTest, OpensWithTheWholeTextSelectedAndTheEditMenuSetOnce)
         QMNoteDialog dialog;
         const WhenShown script([&](QMNoteDialog* d) {
             EXPECT_EQ(d->teaInput()->textCursor().selectedText(), c.text);
-            EXPECT_TRUE(d->teaInput()->hasFocus() || !QGuiApplication::focusWindow());
+            EXPECT_EQ(d->focusWidget(), d->teaInput());
             EXPECT_EQ(d->psbRemove()->text(), c.isNew ? QStringLiteral("Cancel") : QStringLiteral("Remove"));
             EXPECT_EQ(d->psbOK()->text(), QStringLiteral("OK"));
             EXPECT_EQ(d->labText()->text(), QStringLiteral("Note Text:"));
