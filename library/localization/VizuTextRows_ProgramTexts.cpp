@@ -247,7 +247,7 @@ constexpr VizuTextRow kProgramTexts[] = {
     {"#Text>>NewAssignment", "New %ASSIGNMENT%", "Neue %ASSIGNMENT%"},
     {"#Text>>NewNote", "New note...", "Zur Textbearbeitung doppelklicken..."},
     {"#Text>>Title>>Assignments", "Frettle Set", "Frettle Set"},
-    {"#Text>>Title>>Comments", "Comments", "Kommentare"},
+    {"#Text>>Title>>Comments", "Comments", "Anmerkungen"},
     {"#Text>>Title>>CreateAssignmentBundle", "Create %ASSIGNMENT% Bundle", "%ASSIGNMENT%-Paket erstellen"},
     {"#Text>>Title>>InDesignExecutableRefused", "Application not added", "Programm nicht hinzugefügt"},
     {"#Text>>Title>>FilePath", "File Path", "Dateipfad"},
