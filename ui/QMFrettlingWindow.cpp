@@ -14,6 +14,7 @@
 #include "model/QMFrettleSet.h"
 #include "model/QMStories.h"
 #include "ui/QMActionPictures.h"
+#include "ui/QMBusyRow.h"
 #include "ui/QMEditField.h"
 
 #include <QEvent>
@@ -173,30 +174,13 @@ void QMFrettlingWindow::HandleEvent_CancelTask()
 
 void QMFrettlingWindow::SetupBusyIndicator()
 {
-    m_bbnCancel->cp_Icon(QMActionPictures::Get(QStringLiteral("img_action_cancel")));
-    m_bbnCancel->setToolTip(VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("CancelTask"), false));
-    m_bbnCancel->setEnabled(true);
-    m_bbnCancel->setVisible(false);
-    m_prbBusy->setVisible(false);
-    m_labStatus->setText(QString());
+    QMBusyRow::Setup(m_bbnCancel, m_prbBusy, m_labStatus,
+                     QMActionPictures::Get(QStringLiteral("img_action_cancel")));
 }
 
 void QMFrettlingWindow::UpdateBusyIndicator(bool busy)
 {
-    VizuGUIConstUtil_UI::SetControlVisible(m_prbBusy, busy);
-    VizuGUIConstUtil_UI::SetControlVisible(m_bbnCancel, busy);
-    const QString status = busy ? VizuTask::GetLastTaskMessage() : QString();
-    bool changed = false;
-    if (m_labStatus->isVisibleTo(this) != busy) {
-        m_labStatus->setVisible(busy);
-        changed = true;
-    }
-    // Exactly: a message that changes only in letter case is a new message.
-    if (m_labStatus->text() != status) {
-        m_labStatus->setText(status);
-        changed = true;
-    }
-    if (changed) m_labStatus->update();
+    QMBusyRow::Update(this, m_bbnCancel, m_prbBusy, m_labStatus, busy);
 }
 
 // ---- Title canvases ---------------------------------------------------------------------------

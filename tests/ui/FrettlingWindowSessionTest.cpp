@@ -550,6 +550,10 @@ TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
     Choose(window->FileSaveAssignment());
     EXPECT_TRUE(WaitFor([&] { return ends.messages.contains(QStringLiteral("Finished Task")); }, 60000));
     session->DetachListener(&ends);
+    // A stopped task's thread runs on to its next check: the fixture's
+    // take-down must not free what it still works on.
+    const auto task = std::dynamic_pointer_cast<VizuTask>(VizuModule_Tasks::GetCurrentTask());
+    EXPECT_TRUE(WaitFor([&] { return !task || task->HasEnded(); }, 60000));
     ASSERT_TRUE(sawBusy) << "the save ended before the first tick";
     // The task's text of the moment: the set's save, then its assignment's.
     const QStringList texts{

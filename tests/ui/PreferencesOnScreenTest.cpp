@@ -70,10 +70,10 @@ TEST_F(PreferencesBusy, ARunningTaskShowsTheRowAndDisablesWhatActsOnTheAssignmen
     EXPECT_TRUE(window->bbnAdvanced_EnableLogging()->isEnabled());
     EXPECT_TRUE(window->psbOk()->isEnabled());
 
-    // Differing in letter case only, the text is not set again.
+    // A message that changes only in letter case is shown as it now reads.
     VizuTask::SetTaskMessage(QStringLiteral("SENDING LOG..."));
     session->NotifyAllListeners(QStringLiteral("Running Task"));
-    EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Sending Log..."));
+    EXPECT_EQ(window->labStatus()->text(), QStringLiteral("SENDING LOG..."));
 
     EndTask();
     session->NotifyAllListeners(QStringLiteral("Finished Task"));

@@ -53,7 +53,7 @@ TEST_F(PropertiesFixture, SevenLinesInEitherLanguageWithUnspecifiedForEmptyValue
           "Created by Quillmate Version 1.9.7", "With InDesign® version: 7.0", ""}},
         {true,
          "Eigenschaften",
-         {"Name: Spring issue", "Sprache: Nicht angegeben", "Kommentare: Nicht angegeben",
+         {"Name: Spring issue", "Sprache: Nicht angegeben", "Anmerkungen: Nicht angegeben",
           "Dokument: Brochure", "", "Erstellt mit Quillmate Version 1.9.7", "Mit InDesign®-Version: 7.0",
           ""}},
     };

@@ -15,6 +15,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "ui/QMBusyRow.h"
 #include "ui/QMExportOptionsContainer.h"
 
 #include <QCheckBox>
@@ -286,30 +287,12 @@ void QMPreferencesWindow::showEvent(QShowEvent* event)
 
 void QMPreferencesWindow::SetupBusyIndicator()
 {
-    bbnCancel()->cp_Icon(ActionIcon(QLatin1Char('x')));
-    bbnCancel()->setToolTip(GetTextHelpTag(Text("CancelTask"), false));
-    bbnCancel()->setEnabled(true);
-    bbnCancel()->setVisible(false);
-    prbBusy()->setVisible(false);
-    labStatus()->setText(QString());
+    QMBusyRow::Setup(bbnCancel(), prbBusy(), labStatus(), ActionIcon(QLatin1Char('x')));
 }
 
 void QMPreferencesWindow::UpdateBusyIndicator(bool busy)
 {
-    VizuGUIConstUtil_UI::SetControlVisible(prbBusy(), busy);
-    VizuGUIConstUtil_UI::SetControlVisible(bbnCancel(), busy);
-    const QString wanted = busy ? VizuTask::GetLastTaskMessage() : QString();
-    QLabel* status = labStatus();
-    bool changed = false;
-    if (status->isVisibleTo(this) != busy) {
-        status->setVisible(busy);
-        changed = true;
-    }
-    if (status->text().compare(wanted, Qt::CaseInsensitive) != 0) {
-        status->setText(wanted);
-        changed = true;
-    }
-    if (changed) status->update();
+    QMBusyRow::Update(this, bbnCancel(), prbBusy(), labStatus(), busy);
 }
 
 void QMPreferencesWindow::HandleEvent_CancelTask()
