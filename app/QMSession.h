@@ -13,12 +13,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QPointer>
 #include <QString>
 #include <semaphore>
 #include <utility>
 #include <vector>
 
+class FileType;
 class QMAssignment;
 class QMFrettleSet;
 class QWidget;
@@ -48,7 +50,8 @@ class VizuTask;
 // change codes, tasks), QMSession_Accessors.cpp, QMSession_Recent.cpp
 // (recent Frettle Sets, update check), QMSession_Prefs.cpp (preference
 // table), QMSession_Menu.cpp (menu update), QMSession_Open.cpp (opening
-// items), QMSession_InDesign.cpp (layout-application checks at start).
+// items), QMSession_InDesign.cpp (layout-application checks at start),
+// QMSession_Create.cpp and QMSession_Generate.cpp (the layout-application jobs).
 class QMSession : public virtual VizuGUISessionObj,
                   public virtual VizuGUISubjectObj,
                   public virtual VizuTaskFactoryObj,
@@ -177,19 +180,70 @@ public:
     // Open Recent submenu and hands the bar to the current assignment.
     void UpdateMenuBar(const MenuItemPtr& menuBar) override;
 
-    // ---- Opening items (least forms until the dispatch is built) ----
+    // ---- Opening items (QMSession_Open.cpp) ----
+    // Dispatches the item by kind and extension: Frettle Sets, ".assignment"
+    // folders, ".qmas" files, archives and command files. True once set up
+    // and the item is readable, whatever became of the operation.
     bool OpenFolderItem(const FolderItemPtr& item) override;
-    // Offers to save, then starts task 2 with the folder (or file); without
-    // an item the folder dialog is not built yet.
+    // Offers to save, then starts task 2 with the folder (or single-file
+    // set); without an item the user picks a ".qmts" folder.
     virtual bool OpenFrettleSet(const FolderItemPtr& item);
-    virtual void OpenLocalAssignment();
-    // The File menu's commands that windows hand on. SaveAssignment saves the
-    // current Frettle Set (task 3); the other three are least forms until
-    // their dialogs and tasks are built, logged and answering False.
+    // A zip that carries an assignment package is imported (task 8).
+    virtual bool OpenArchive(const FolderItemPtr& file);
+    // Whether a "Parcelmate…pdf" lies at the archive's top or one folder down;
+    // only the entry names are read.
+    static bool IsAssignmentArchive(const FolderItemPtr& file);
+    // The File menu's save: the current Frettle Set saves (task 3).
     virtual void SaveAssignment();
-    virtual bool ImportFrettleSet();
+    virtual void OpenLocalAssignment();
+
+    // ---- Layout-application jobs (QMSession_Create.cpp, QMSession_Generate.cpp) ----
+    // Asks for the document and the set's place, then starts task 1 (True).
+    // Main thread only; tells the listeners "Didn't Create Frettle Set" when
+    // no task started.
     virtual bool CreateFrettleSet();
+    // Starts task 1 for the set at the place, made from the document; the
+    // installation of the version (empty: the document's). returnAtOnce
+    // false waits for the task's end and refuses a place that holds
+    // anything (a place named by a command file is never replaced).
+    virtual bool CreateFrettleSetFromDocument(const FolderItemPtr& frettleSetFolder,
+                                              const FolderItemPtr& documentFile,
+                                              const QString& inDesignVersion, bool returnAtOnce);
+    // Asks where the selected assignment's document goes, then starts task 4.
+    // True when it started; tells the listeners "Didn't Generate Document"
+    // when no task started.
     virtual bool GenerateDocument();
+    // Writes "Preferences.qmp" into the folder from the table, which gains
+    // its "MD5" entry (QMSession_Export.cpp).
+    virtual bool InstallPreferences(const FolderItemPtr& folder, const DictionaryPtr& prefs);
+    // The layout host's save-assignment command: asks for the export options
+    // and an overwrite, then starts task 6 for "<packagePath><extension>".
+    // False (logged) when no task started; a title that is not one plain
+    // file name is refused.
+    virtual bool ExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
+                                         const QString& packagePath);
+    // One plain file name: not empty, no "/" or NUL, not "." or "..".
+    static bool IsPlainName(const QString& name);
+
+    // ---- Returned assignments (QMSession_Import.cpp) ----
+    // Reads the returned file's assignment for its version, asks about a
+    // version of another group, and starts task 8 (True also when the user
+    // declined: no task then). The version of the asking host, or empty.
+    virtual bool ImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion);
+    // The "3. Send me back.qmas" of an ".assignment" folder.
+    virtual bool ImportAssignmentFolder(const FolderItemPtr& folder, const QString& inDesignVersion);
+    // Asks for a single-file Frettle Set and opens it.
+    virtual bool ImportFrettleSet();
+    // The returned file (a zip, or the old single-file volume) unpacked into a
+    // new folder in the program's temp folder; nil (logged) when it is neither.
+    static FolderItemPtr UnpackAssignment(const QString& method, const FolderItemPtr& file);
+    // Its "Assignment" folder, or the unpacked folder itself.
+    static FolderItemPtr UnpackedAssignmentFolder(const FolderItemPtr& unpacked);
+    // The note opacity a generated document gets: 100 unless the user switched
+    // the opacity preference on.
+    static int32_t NoteOpacityForGenerating();
+    // "Name (*.ext1 *.ext2)" for a file dialog.
+    static QString DialogFilter(const std::shared_ptr<FileType>& type);
 
     // ---- Start-up screen ----
     void ShowStartupScreen(bool show) override;
@@ -218,6 +272,17 @@ private:
     bool SetupInDesignVersions();
     bool TakedownStartupScreen();
     bool TakedownUI();
+    bool AskAndCreateFrettleSet();
+    bool StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder, const FolderItemPtr& documentFile,
+                               const QString& inDesignVersion, bool returnAtOnce);
+    bool AskAndGenerateDocument();
+    void DispatchItem(const FolderItemPtr& item);
+    // The command's operation's result; none for a command that is not this
+    // session's.
+    std::optional<bool> RunCommandFile(const FolderItemPtr& file);
+    bool StartImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion);
+    bool StartExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
+                                      const QString& packagePath);
 
     // With the recent list's lock held.
     void LoadRecentLocked();
@@ -251,6 +316,8 @@ private:
     // The recent list has been read from its file (or cleared) since the
     // session was made; an addition reads it first otherwise.
     bool m_RecentLoaded = false;
+    // The first-time notice of generating has been offered in this run.
+    bool p_UserHasGeneratedDocument = false;
     std::mutex m_ChangedLock;
     std::mutex m_RecentLock;
     std::recursive_mutex m_FrettleSetLock;

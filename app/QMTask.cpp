@@ -11,12 +11,6 @@
 
 namespace {
 
-bool NotBuiltYet(const QString& method, const QString& what)
-{
-    VizuModule_Log::LogError(method + QStringLiteral(" : ") + what + QStringLiteral(" is not built yet."));
-    return false;
-}
-
 template <typename T> std::shared_ptr<T> Require(std::shared_ptr<T> object, const char* what)
 {
     if (!object)
@@ -151,28 +145,4 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
     default:
         break;
     }
-}
-
-bool QMTask::RunTaskCreateFrettleSet()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskCreateFrettleSet"),
-                       QStringLiteral("Creating a Frettle Set"));
-}
-
-bool QMTask::RunTaskExportDocumentAssignment()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskExportDocumentAssignment"),
-                       QStringLiteral("Exporting a document assignment"));
-}
-
-bool QMTask::RunTaskGenerateDocument()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskGenerateDocument"),
-                       QStringLiteral("Generating a document"));
-}
-
-bool QMTask::RunTaskImportDocumentAssignment()
-{
-    return NotBuiltYet(QStringLiteral("QMTask.RunTaskImportDocumentAssignment"),
-                       QStringLiteral("Importing a document assignment"));
 }

@@ -7,6 +7,7 @@
 #include "app/QMMenuBar.h"
 #include "app/QMModule_WindowFactory.h"
 #include "app/QMSession.h"
+#include "AssignmentEditing.h"
 #include "framework/AppBundle.h"
 #include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -80,44 +81,6 @@ QStringList EntryNames(const QString& archive)
         names << entry.name;
     names.sort();
     return names;
-}
-
-// Types at the start of the story, as the Frettling window does.
-void TypeInto(const std::shared_ptr<QMAssignment>& assignment, const QString& text)
-{
-    const auto measurer =
-        FTUtilities::setMeasurer(std::make_shared<FTFakeTextMeasurer>(FTFakeTextMeasurer::Settings{}));
-    FTHeadlessControl control;
-    control.setDefaultFontSize(12);
-    QMStoryPtr story;
-    for (const VizuDataObjPtr& data : assignment->cp_Stories()->GetDataValues()) {
-        const auto candidate = std::dynamic_pointer_cast<QMStory>(data);
-        if (candidate->cp_Type() == IDML_Global::e_IDML_StoryType::Story &&
-            !candidate->GetContents(false).isEmpty()) {
-            story = candidate;
-            break;
-        }
-    }
-    ASSERT_TRUE(story);
-    assignment->cp_Stories()->SelectStoryByID(story->GetID());
-    const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
-    control.setDoc(document);
-    story->Populate_FrettledDocument(assignment->cp_CombStyles(), document, true, -1, false);
-    story->cp_Document(document);
-    document->setInsertionPoint(0, 0, false);
-    document->insertString(text, nullptr);
-    assignment->cp_Stories()->SetCurrentDirty(true);
-    assignment->cp_Stories()->ApplyCurrent();
-    FTUtilities::setMeasurer(measurer);
-}
-
-void PlaceNote(const std::shared_ptr<QMAssignment>& assignment, const QString& text)
-{
-    const int32_t spread = assignment->cp_Spreads()->GetDataBound();
-    const auto note = QMNote::New(spread, assignment->cp_Spreads());
-    note->cp_Text(text);
-    assignment->cp_Notes()->AddData(note, true);
-    assignment->SetDirty();
 }
 
 // Counts the tasks whose end the session announced.
@@ -299,8 +262,8 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
             VizuModule_Log::TestCapture quiet;
             ASSERT_TRUE(member->Load_Action());
         }
-        TypeInto(member, QStringLiteral("Owner "));
-        PlaceNote(member, QStringLiteral("Owner note"));
+        qmtest::TypeInto(member, QStringLiteral("Owner "));
+        qmtest::PlaceNote(member, QStringLiteral("Owner note"));
         ASSERT_TRUE(set()->IsCurrentDirty());
         ASSERT_TRUE(RunTask(3, [&] { set()->Save(true); }));
         EXPECT_FALSE(set()->IsCurrentDirty());
@@ -377,8 +340,8 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
             VizuModule_Log::TestCapture quiet;
             ASSERT_TRUE(lone->OpenAssignmentPackageFolder(FolderItem::FromPath(recipient)));
             ASSERT_TRUE(lone->Load_Action());
-            TypeInto(lone, QStringLiteral("Recipient "));
-            PlaceNote(lone, QStringLiteral("Recipient note"));
+            qmtest::TypeInto(lone, QStringLiteral("Recipient "));
+            qmtest::PlaceNote(lone, QStringLiteral("Recipient note"));
             ASSERT_TRUE(lone->Save_Action()) << quiet.Messages().join("\n").toStdString();
             lone->Close(true);
             lone->Destructor();

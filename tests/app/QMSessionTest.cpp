@@ -156,22 +156,23 @@ TEST_F(SessionLife, StartRunsOnceOnASetUpSession)
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("prefs/Quillmate.Prefs"))));
 }
 
-TEST_F(SessionLife, OpeningRefusesWhatItCannotOpenYet)
+TEST_F(SessionLife, OpeningRefusesWhatItCannotOpen)
 {
     const auto session = NewSession();
     const FolderItemPtr missing = FolderItem::FromPath(Path(QStringLiteral("sets/None.qmts")));
     EXPECT_FALSE(session->OpenFolderItem(missing));
     const FolderItemPtr returned = FolderItem::FromPath(Path(QStringLiteral("sets/Back.qmas")));
     WriteText(returned->NativePath(), QStringLiteral("zip"));
-    EXPECT_FALSE(session->OpenFolderItem(returned));
-    EXPECT_FALSE(LinesContaining(Level::Error, QStringLiteral("is not built yet")).isEmpty());
+    // Dispatched; the import refuses what is no package.
+    EXPECT_TRUE(session->OpenFolderItem(returned));
+    EXPECT_EQ(LinesContaining(Level::Error, QStringLiteral("Didn't import Assignment.")).size(), 1);
     EXPECT_EQ(
         LinesContaining(Level::Error, QStringLiteral("QMSession.OpenFolderItem : Didn't open folderitem."))
             .size(),
         1);
     // A windowless session opens no Frettle Set.
     const auto background = NewSession(false);
-    EXPECT_FALSE(background->OpenFolderItem(MakeFrettleSet(QStringLiteral("Letters"))));
+    EXPECT_TRUE(background->OpenFolderItem(MakeFrettleSet(QStringLiteral("Letters"))));
     EXPECT_EQ(LinesContaining(Level::Error, QStringLiteral("Session isn't running in foreground")).size(), 1);
 }
 

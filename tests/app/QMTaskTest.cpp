@@ -233,8 +233,8 @@ TEST_F(OpenTask, AFolderThatIsNoFrettleSetIsRefusedWithTheAlert)
 
 TEST_F(OpenTask, ASetOpensWithItsMembersInTheirFoldersOrder)
 {
-    ASSERT_TRUE(OpenAndWait(
-        MakeFrettleSet(QStringLiteral("Letters"), {QStringLiteral("a1b2c3d4e5"), QStringLiteral("b1b2c3d4e5")})));
+    ASSERT_TRUE(OpenAndWait(MakeFrettleSet(QStringLiteral("Letters"),
+                                           {QStringLiteral("a1b2c3d4e5"), QStringLiteral("b1b2c3d4e5")})));
     EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
     const auto set = session->GetCurrentFrettleSet();
     ASSERT_TRUE(set->IsOpen());

@@ -2,6 +2,8 @@
 // shared menu bar's items, the commands it answers, the keys the focused pane
 // keeps, File > Quit, and the busy row while a task runs.
 #include "app/SessionTestSupport.h"
+#include "framework/OpenDialog.h"
+#include "framework/SaveDialog.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
@@ -351,6 +353,9 @@ TEST_F(FrettlingWindowMenus, DeleteAndBackspaceInAFocusedPaneEditTheText)
 
 TEST_F(FrettlingWindowMenus, EveryWindowCommandCountsAsHandledAlsoWhenRefused)
 {
+    // The file dialogs the session's commands ask with are cancelled.
+    OpenDialog::SetTestScript([](const OpenDialog::Request&) { return FolderItemPtr(); });
+    SaveDialog::SetTestScript([](const SaveDialog::Request&) { return FolderItemPtr(); });
     const QMetaObject* meta = window->metaObject();
     int handlers = 0;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
@@ -368,6 +373,8 @@ TEST_F(FrettlingWindowMenus, EveryWindowCommandCountsAsHandledAlsoWhenRefused)
         VizuModule_Tasks::SetCurrentTask(nullptr);
     }
     EXPECT_EQ(handlers, 16);
+    OpenDialog::SetTestScript({});
+    SaveDialog::SetTestScript({});
 }
 
 TEST_F(FrettlingWindowMenus, TheViewItemsToggleTheirWindows)
