@@ -15,6 +15,7 @@
 #include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuTask.h"
@@ -274,6 +275,10 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
         << member->IsFrettlable() << " editors " << (EditorAt(0, 0) != nullptr);
 
     // Export: the button, the export dialog answered, a sound package.
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(member->Unload(true));
+    }
     set()->SetSelected({member->GetID()});
     session->SetChanged(Variant(1), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
@@ -300,6 +305,31 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     session->NotifyAllListeners(QStringLiteral("Test"));
     EXPECT_TRUE(list->topLevelItem(0)->font(0).italic());
     EXPECT_FALSE(window->bbnEditAssignment()->isEnabled());
+    WM::ShowWindowAndNotify(member.get(), 101, false, true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::qWait(100);
+    EXPECT_FALSE(WM::IsWindowShowing(member.get(), 101));
+    EXPECT_TRUE(Idle());
+
+    // Import: the recipient's return, a ".qmas" made here from the package.
+    const QString recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+    ASSERT_TRUE(VizuModule_FolderItem::Unzip(FolderItem::FromPath(chosen + QLatin1Char('/') + made.front()),
+                                             FolderItem::FromPath(recipient)));
+    const QString returned =
+        qmtest::MakeTempFolder(QStringLiteral("returned")) + QStringLiteral("/Return.qmas");
+    ASSERT_TRUE(VizuModule_FolderItem::Zip(FolderItem::FromPath(returned), FolderItem::FromPath(recipient)));
+    chosen = returned;
+    ASSERT_TRUE(window->bbnImportAssignment()->isEnabled());
+    Click(window->bbnImportAssignment());
+    const auto imported = [&] {
+        const auto now = set()->GetAssignmentByID(member->GetID());
+        return now && !now->IsExported();
+    };
+    EXPECT_TRUE(windowtest::WaitFor([&] { return Idle() && imported(); }, 120000))
+        << captured.Messages().filter(QStringLiteral("mport")).join(QLatin1Char('\n')).toStdString();
+    // The row is editable again once the list follows.
+    EXPECT_TRUE(windowtest::WaitFor([&] { return !list->topLevelItem(0)->font(0).italic(); }));
 
     // Delete with the row selected asks the removal question once.
     set()->SetSelected({member->GetID()});

@@ -347,6 +347,16 @@ TEST_F(AssignmentsWindowTest, TabSkipsExportedRowsAndStopsAtTheEnds)
     EXPECT_NE(editorAt(0, 0), nullptr) << "nothing moved";
     EXPECT_TRUE(MemberNamed(QStringLiteral("Alpha")));
     EXPECT_FALSE(window->timDeselectionTimer()->isActive()) << "no save is due while editing goes on";
+
+    // Tab in the last cell of the last row only writes back too.
+    QTest::keyClick(editorAt(0, 0), Qt::Key_Escape);
+    Select({QStringLiteral("Delta")});
+    ASSERT_TRUE(VizuGUIConstUtil_List::Edit_Cell(list, 3, 2));
+    editorAt(3, 2)->setText(QStringLiteral("last"));
+    QTest::keyClick(editorAt(3, 2), Qt::Key_Tab);
+    EXPECT_NE(editorAt(3, 2), nullptr) << "nothing moved";
+    EXPECT_EQ(MemberNamed(QStringLiteral("Delta"))->GetPref(QStringLiteral("Comments")).ToText(),
+              QStringLiteral("last"));
 }
 
 TEST_F(AssignmentsWindowTest, BackspaceAndDeleteAskToRemoveTheSelectionOnce)
