@@ -93,6 +93,9 @@ private:
         const QString base = folder + QStringLiteral("/Base");
         QDir().mkpath(base);
         qmtest::WriteSmallPackage(base + QStringLiteral("/Original.idml"));
+        QFile document(base + QStringLiteral("/Assignment.indd"));
+        if (document.open(QIODevice::WriteOnly)) document.write("the document copy");
+        document.close();
         VizuModule_Log::TestCapture quiet;
         const auto write = [](const QString& at, int number) {
             const auto prefs = QMAssignment::New(nullptr);
