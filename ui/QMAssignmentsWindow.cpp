@@ -298,6 +298,10 @@ void QMAssignmentsWindow::HandleEvent_UpdateUIAsBusy()
 
 void QMAssignmentsWindow::HandleEvent_Activate()
 {
+#ifdef QM_RECIPIENT_EDITION
+    // The recipient's program never shows this window.
+    return;
+#endif
     if (VizuModule_App::IsAppQuitting() || p_IgnoreEvents || !IsSetup()) return;
     const auto set = FrettleSet();
     if (!set || !set->IsOpen() || set->IsValid()) return;

@@ -12,7 +12,9 @@
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -420,6 +422,29 @@ TEST_F(AssignmentsWindowTest, DropsOfTheAcceptedKindsReachTheDispatcherOthersAre
     EXPECT_TRUE(log.Messages().filter(QStringLiteral("QMSession.OpenFolderItem")).isEmpty());
     EXPECT_TRUE(drop({qmcm, indd}));
     EXPECT_EQ(log.Messages().filter(QStringLiteral("Running a command file")).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssignmentsWindowTest, CommandShortcutsUseControl)
+{
+    window->MenuBarView()->Update();
+    const std::vector<std::pair<MenuItemPtr, QString>> cases = {
+        {window->FileOpenFrettleSet(), QStringLiteral("Ctrl+O")},
+        {window->FileCloseFrettleSet(), QStringLiteral("Ctrl+Shift+W")},
+        {window->FileCreateFrettleSet(), QStringLiteral("Ctrl+Shift+O")},
+        {window->AssignmentsAdd(), QStringLiteral("Ctrl+N")},
+        {window->AssignmentsRemove(), QStringLiteral("Del")},
+        {window->AssignmentsExport(), QStringLiteral("Ctrl+E")},
+    };
+    for (const auto& [item, keys] : cases) {
+        ASSERT_TRUE(item);
+        const QAction* action = window->MenuBarView()->ActionFor(item.get());
+        ASSERT_NE(action, nullptr) << item->Name().toStdString();
+        EXPECT_EQ(action->shortcut(), QKeySequence(keys)) << item->Name().toStdString();
+    }
 }
 
 } // namespace
