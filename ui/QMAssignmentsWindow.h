@@ -200,6 +200,8 @@ private:
     void UpdateAssignment();
     void ClearAssignments();
     void SortList();
+    // The first selected row, -1 for none.
+    int32_t FirstSelectedRow() const;
     void FillRow(QTreeWidgetItem* row, const std::shared_ptr<QMAssignment>& assignment);
     void HandleEvent_SelectData();
     void HandleEvent_SetCurrentAssignmentInfo(int32_t row, int32_t column);

@@ -175,7 +175,10 @@ bool QMAssignmentsWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_labStatus) return labStatus_MouseDown() || true;
+        if (watched == m_labStatus) {
+            labStatus_MouseDown();
+            return true;
+        }
         if (auto* label = qobject_cast<QLabel*>(watched); label && label != m_labNoAssignments) {
             CaptionLabel_MouseDown(label);
             return true;
@@ -232,20 +235,20 @@ void QMAssignmentsWindow::ClearAllButtons()
 
 void QMAssignmentsWindow::ClearFrettleSetButtons()
 {
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_bbnCreateFrettleSet), static_cast<QWidget*>(m_labCreateFrettleSet),
-          static_cast<QWidget*>(m_bbnOpenFrettleSet), static_cast<QWidget*>(m_labOpenFrettleSet)})
+    QWidget* const controls[] = {m_bbnCreateFrettleSet, m_labCreateFrettleSet, m_bbnOpenFrettleSet,
+                                 m_labOpenFrettleSet};
+    for (QWidget* control : controls)
         VizuGUIConstUtil_UI::SetControlEnabled(control, false);
 }
 
 void QMAssignmentsWindow::ClearAssignmentButtons()
 {
-    const QWidget* const controls[] = {m_bbnAddAssignment,    m_labAddAssignment,    m_bbnRemoveAssignment,
-                                       m_labRemoveAssignment, m_bbnEditAssignment,   m_labEditAssignment,
-                                       m_bbnExportAssignment, m_labExportAssignment, m_bbnImportAssignment,
-                                       m_labImportAssignment, m_bbnGenerateDocument, m_labGenerateDocument};
-    for (const QWidget* control : controls)
-        VizuGUIConstUtil_UI::SetControlEnabled(const_cast<QWidget*>(control), false);
+    QWidget* const controls[] = {m_bbnAddAssignment,    m_labAddAssignment,    m_bbnRemoveAssignment,
+                                 m_labRemoveAssignment, m_bbnEditAssignment,   m_labEditAssignment,
+                                 m_bbnExportAssignment, m_labExportAssignment, m_bbnImportAssignment,
+                                 m_labImportAssignment, m_bbnGenerateDocument, m_labGenerateDocument};
+    for (QWidget* control : controls)
+        VizuGUIConstUtil_UI::SetControlEnabled(control, false);
 }
 
 // ---- Busy row -----------------------------------------------------------------------------------

@@ -93,12 +93,7 @@ bool QMAssignmentsWindow::HandleEvent_CellKeyDown(int key)
     if (targetRow < 0 || targetRow >= rows || targetColumn < 0 || targetColumn >= columns) return true;
     p_EditRow = targetRow;
     p_EditColumn = targetColumn;
-    int32_t selectedRow = -1;
-    for (int32_t row = 0; row < rows; ++row)
-        if (m_lsbAssignments->topLevelItem(row)->isSelected()) {
-            selectedRow = row;
-            break;
-        }
+    const int32_t selectedRow = FirstSelectedRow();
     // The editor goes first, as part of the move (the list opens no second
     // one beside it): its closing is no end of editing, so it arms no save.
     if (QLineEdit* editor = m_CellDelegate->OpenEditor()) {

@@ -58,6 +58,14 @@ void QMAssignmentsWindow::SetupList()
     SortList();
 }
 
+int32_t QMAssignmentsWindow::FirstSelectedRow() const
+{
+    // In the list's order, not in the order of selecting.
+    for (int row = 0; row < m_lsbAssignments->topLevelItemCount(); ++row)
+        if (m_lsbAssignments->topLevelItem(row)->isSelected()) return row;
+    return -1;
+}
+
 void QMAssignmentsWindow::SortList()
 {
     const QHeaderView* header = m_lsbAssignments->header();
@@ -150,16 +158,7 @@ void QMAssignmentsWindow::UpdateAssignment()
                 }
             }
             SortList();
-            p_EditRow =
-                m_lsbAssignments->selectedItems().isEmpty()
-                    ? -1
-                    : m_lsbAssignments->indexOfTopLevelItem(m_lsbAssignments->selectedItems().front());
-            // The first selected row in the list's order, not in the order of selecting.
-            for (int row = 0; row < m_lsbAssignments->topLevelItemCount(); ++row)
-                if (m_lsbAssignments->topLevelItem(row)->isSelected()) {
-                    p_EditRow = row;
-                    break;
-                }
+            p_EditRow = FirstSelectedRow();
             if (set->HasNewAssignment()) {
                 set->ClearNewAssignment();
                 p_EditColumn = 0;
@@ -195,12 +194,7 @@ void QMAssignmentsWindow::HandleEvent_SelectData()
 {
     if (p_IgnoreEvents || !p_Session) return;
     const auto set = FrettleSet();
-    p_CurrentRow = -1;
-    for (int row = 0; row < m_lsbAssignments->topLevelItemCount(); ++row)
-        if (m_lsbAssignments->topLevelItem(row)->isSelected()) {
-            p_CurrentRow = row;
-            break;
-        }
+    p_CurrentRow = FirstSelectedRow();
     p_CurrentColumn = -1;
     if (QApplication::mouseButtons() & Qt::RightButton) {
         p_Session->SetChanged(Variant(QMSession::kChangedFrettleSet), true);
