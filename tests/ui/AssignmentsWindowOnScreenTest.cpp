@@ -206,29 +206,10 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     const QString name = QFileInfo(folder).completeBaseName();
     StartSession(QStringLiteral("en_US"));
 
-    // Opening through a drop: a real task, its busy row, cancelled.
-    bool busySeen = false;
+    // Opening through a drop: the dispatcher starts the open task.
+    bool exportBusySeen = false;
     Drop(folder);
-    session->NotifyAllListeners(QStringLiteral("Test"));
-    // The window's state stays as the notification left it until events flow again.
-    if (!window->prbBusy()->isHidden()) {
-        busySeen = true;
-        EXPECT_FALSE(window->bbnCancel()->isHidden());
-        EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Opening Frettle Set..."));
-        EXPECT_FALSE(window->lsbAssignments()->isEnabled());
-        EXPECT_FALSE(window->bbnOpenFrettleSet()->isEnabled());
-        Click(window->bbnCancel());
-    }
-    RecordProperty("busy_row_seen", busySeen ? "yes" : "no");
-    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle(); }, 60000));
-    session->NotifyAllListeners(QStringLiteral("Test"));
-    EXPECT_TRUE(window->prbBusy()->isHidden());
-    EXPECT_TRUE(window->labStatus()->text().isEmpty());
-    EXPECT_TRUE(window->bbnOpenFrettleSet()->isEnabled());
-    if (!set()->IsOpen()) {
-        Drop(folder);
-        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && set()->IsOpen(); }, 60000));
-    }
+    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && set()->IsOpen(); }, 60000));
     // The window follows the set with the notification that ends the task.
     EXPECT_TRUE(windowtest::WaitFor([&] {
         return QString(window->windowTitle()).remove(QStringLiteral("[*]")) ==
@@ -282,16 +263,53 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     set()->SetSelected({member->GetID()});
     session->SetChanged(Variant(1), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
+    const auto answerExportDialog = [] {
+        WhenShown([](QDialog* dialog) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isDefault()) button->click();
+        });
+    };
+    // First an export cancelled from the busy row, into a folder of its own.
+    chosen = qmtest::MakeTempFolder(QStringLiteral("cancelled"));
+    answerExportDialog();
+    ASSERT_TRUE(window->bbnExportAssignment()->isEnabled());
+    Click(window->bbnExportAssignment());
+    session->NotifyAllListeners(QStringLiteral("Test"));
+    if (!window->prbBusy()->isHidden()) {
+        exportBusySeen = true;
+        EXPECT_FALSE(window->bbnCancel()->isHidden());
+        EXPECT_FALSE(window->labStatus()->text().isEmpty());
+        EXPECT_EQ(window->labStatus()->text(), VizuTask::GetLastTaskMessage());
+        EXPECT_FALSE(window->lsbAssignments()->isEnabled());
+        EXPECT_FALSE(window->bbnAddAssignment()->isEnabled());
+        Click(window->bbnCancel());
+        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle(); }, 120000));
+        EXPECT_TRUE(windowtest::WaitFor([&] { return window->prbBusy()->isHidden(); }));
+        EXPECT_TRUE(window->labStatus()->text().isEmpty());
+        EXPECT_TRUE(window->lsbAssignments()->isEnabled());
+        EXPECT_TRUE(window->bbnAddAssignment()->isEnabled());
+    }
+    RecordProperty("export_busy_row_seen", exportBusySeen ? "yes" : "no");
+    // A stopped task ends at its next check; its record goes when it has.
+    ASSERT_TRUE(windowtest::WaitFor([&] { return !VizuModule_Tasks::GetCurrentTask(); }, 120000));
+    if (member->IsExported()) {
+        member->SetPref(QStringLiteral("Exported"), Variant(false));
+        ASSERT_TRUE(member->SavePrefs());
+    }
+    session->SetChanged(Variant(0), true);
+    session->NotifyAllListeners(QStringLiteral("Test"));
+    set()->SetSelected({member->GetID()});
+    session->SetChanged(Variant(1), true);
+    session->NotifyAllListeners(QStringLiteral("Test"));
+
     chosen = home + QStringLiteral("/export");
-    WhenShown([](QDialog* dialog) {
-        for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->isDefault()) button->click();
-    });
+    answerExportDialog();
     ASSERT_TRUE(window->bbnExportAssignment()->isEnabled());
     Click(window->bbnExportAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 120000));
     const QStringList made = QDir(chosen).entryList(QDir::Files);
-    ASSERT_EQ(made.size(), 1);
+    ASSERT_EQ(made.size(), 1)
+        << captured.Messages().filter(QStringLiteral("xport")).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(qmtest::UnzipTestProblem(chosen + QLatin1Char('/') + made.front()), QString());
     QStringList entries;
     for (const qmtest::PackageEntry& entry : qmtest::ReadPackage(chosen + QLatin1Char('/') + made.front()))
