@@ -61,6 +61,10 @@ protected:
     virtual double RunningOSVersion();
     // The installation's resources folder that IsSane checks.
     virtual FolderItemPtr ResourcesFolder();
+#ifdef QM_RECIPIENT_EDITION
+    // Where the search for the assignment beside the program begins.
+    virtual FolderItemPtr ProgramFolder();
+#endif
     // Makes the session; tests may make another.
     virtual std::shared_ptr<VizuSessionInstanceObj> NewSession(bool withUI);
 
@@ -90,6 +94,9 @@ private:
     bool LoadLanguagePrefs();
     bool IsSupportedOS();
     bool IsSane();
+#ifdef QM_RECIPIENT_EDITION
+    bool FindLocalAssignment(const QString& method);
+#endif
     void NiceQuit();
     void QuickQuit();
     bool RunTests();

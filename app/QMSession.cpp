@@ -68,7 +68,11 @@ void QMSession::Constructor(bool foreground)
         p_SessionState = 0;
         m_Constructed = true;
         p_Foreground = foreground;
+#ifdef QM_RECIPIENT_EDITION
+        p_SessionTitle = QStringLiteral("Parcelmate");
+#else
         p_SessionTitle = QStringLiteral("Quillmate");
+#endif
 
         p_NotifyCount = std::make_shared<std::binary_semaphore>(1);
         p_Lock = std::make_shared<std::binary_semaphore>(1);
@@ -76,6 +80,7 @@ void QMSession::Constructor(bool foreground)
             const std::lock_guard lock(m_ChangedLock);
             p_Changed.clear();
         }
+#ifndef QM_RECIPIENT_EDITION
         {
             const std::lock_guard lock(m_RecentLock);
             p_RecentFrettleSets = std::make_shared<Dictionary>();
@@ -83,6 +88,7 @@ void QMSession::Constructor(bool foreground)
             p_RecentFrettleSetsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
                 QStringLiteral("Quillmate.RecentFrettleSets"), VizuModule_FolderItem::g_PrefsFolder, true);
         }
+#endif
 
         const auto self = shared_from_this();
         VizuModule_WindowManager::Setup();
@@ -94,6 +100,13 @@ void QMSession::Constructor(bool foreground)
         if (!SetupPreferences()) return;
         if (p_Foreground && !SetupStartupScreen()) return;
 
+#ifdef QM_RECIPIENT_EDITION
+        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
+        p_DocFolder =
+            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Documentation"), resources, true);
+        VizuModule_FolderItem::CheckFolder(method, p_DocFolder, QString(), e_FolderItem_State::Readable);
+        p_AttachedAssignment = QMAssignment::New(self);
+#else
         {
             const std::lock_guard lock(m_FrettleSetLock);
             p_AttachedFrettleSet = QMFrettleSet::New(self, nullptr);
@@ -110,6 +123,7 @@ void QMSession::Constructor(bool foreground)
                                            e_FolderItem_State::Readable);
 
         if (!SetupInDesignVersions()) return;
+#endif
 
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up session."));
         p_SessionState = 1;
@@ -170,6 +184,7 @@ void QMSession::Destructor()
     });
 }
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::TakedownUI()
 {
     p_Listeners.clear();
@@ -180,6 +195,7 @@ bool QMSession::TakedownUI()
             recent->Remove(recent->Count() - 1);
     return true;
 }
+#endif
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -242,6 +258,7 @@ void QMSession::DetachListener(VizuListenerObj* listener)
 
 // ---- Closing --------------------------------------------------------------------------------
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::CancelClose(bool quitting)
 {
     if (!IsSetup()) return false;
@@ -257,3 +274,4 @@ bool QMSession::CancelClose(bool quitting)
     const auto set = GetCurrentFrettleSet();
     return set && set->CancelClose();
 }
+#endif

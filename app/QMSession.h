@@ -183,6 +183,13 @@ public:
     // an item the folder dialog is not built yet.
     virtual bool OpenFrettleSet(const FolderItemPtr& item);
     virtual void OpenLocalAssignment();
+    // The File menu's commands that windows hand on. SaveAssignment saves the
+    // current Frettle Set (task 3); the other three are least forms until
+    // their dialogs and tasks are built, logged and answering False.
+    virtual void SaveAssignment();
+    virtual bool ImportFrettleSet();
+    virtual bool CreateFrettleSet();
+    virtual bool GenerateDocument();
 
     // ---- Start-up screen ----
     void ShowStartupScreen(bool show) override;
@@ -194,6 +201,12 @@ public:
     virtual void RefreshStartupScreen();
 
 private:
+#ifdef QM_RECIPIENT_EDITION
+    // Start's steps for the one assignment beside the program.
+    bool StartWithLocalAssignment();
+#endif
+    // The assignment whose listeners hear the session's notifications, if any.
+    std::shared_ptr<QMAssignment> NotifiedAssignment();
     bool SetupUpdater();
     void UpdateResources();
     // Foreground only; logs a missing pane under the method.

@@ -28,6 +28,7 @@ FolderItemPtr DesktopFolder()
 
 } // namespace
 
+#ifndef QM_RECIPIENT_EDITION
 std::shared_ptr<QMFrettleSet> QMSession::GetCurrentFrettleSet()
 {
     if (!IsSetup()) return nullptr;
@@ -50,7 +51,9 @@ std::shared_ptr<QMFrettleSet> QMSession::GetCurrentFrettleSet()
     p_AttachedFrettleSet = QMFrettleSet::New(shared_from_this(), nullptr);
     return p_AttachedFrettleSet;
 }
+#endif
 
+#ifndef QM_RECIPIENT_EDITION
 std::shared_ptr<QMAssignment> QMSession::GetCurrentAssignment()
 {
     if (!IsSetup()) return nullptr;
@@ -65,14 +68,18 @@ std::shared_ptr<QMAssignment> QMSession::GetCurrentAssignment()
                                             "assignment to avoid a crash."));
     return QMAssignment::New(shared_from_this());
 }
+#endif
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::HasCurrentAssignment()
 {
     if (!IsSetup()) return false;
     const auto set = GetCurrentFrettleSet();
     return set && set->HasCurrent();
 }
+#endif
 
+#ifndef QM_RECIPIENT_EDITION
 QString QMSession::GetCurrentAssignmentTitle()
 {
     if (!IsSetup()) return {};
@@ -81,6 +88,7 @@ QString QMSession::GetCurrentAssignmentTitle()
     return (set ? set->GetName() : QString()) + QStringLiteral(" : ") +
            (assignment ? assignment->GetTitle() : QString());
 }
+#endif
 
 QString QMSession::GetCurrentAssignmentSpreadTitle()
 {

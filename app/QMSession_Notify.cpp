@@ -37,10 +37,7 @@ void QMSession::NotifyAllListeners(const QString& message)
     try {
         VizuModule_Preferences::SaveDirtyPrefs();
         Deliver(p_Listeners, message);
-        const auto set = GetCurrentFrettleSet();
-        if (set && set->HasCurrent())
-            if (const auto assignment = set->GetCurrentAssignment())
-                Deliver(assignment->GetListeners(), message);
+        if (const auto assignment = NotifiedAssignment()) Deliver(assignment->GetListeners(), message);
     } catch (const EndException&) {
         guard->release();
         VizuConstUtil_System::EndException();
@@ -77,9 +74,17 @@ void QMSession::SetChanged(const Variant& changeCode, bool changed)
         return;
     }
     if (code != kChangedAssignment) return;
+    if (const auto assignment = NotifiedAssignment()) assignment->SetChanged(kChangedAll, true);
+}
+
+std::shared_ptr<QMAssignment> QMSession::NotifiedAssignment()
+{
+#ifdef QM_RECIPIENT_EDITION
+    return GetCurrentAssignment();
+#else
     const auto set = GetCurrentFrettleSet();
-    if (set && set->HasCurrent())
-        if (const auto assignment = set->GetCurrentAssignment()) assignment->SetChanged(kChangedAll, true);
+    return set && set->HasCurrent() ? set->GetCurrentAssignment() : nullptr;
+#endif
 }
 
 void QMSession::SetWindowShowing(const Variant& windowID, bool showing)

@@ -10,13 +10,16 @@
 
 namespace {
 
+#ifndef QM_RECIPIENT_EDITION
 void NotBuiltYet(const QString& method, const QString& what)
 {
     VizuModule_Log::LogError(method + QStringLiteral(" : ") + what + QStringLiteral(" is not built yet."));
 }
+#endif
 
 } // namespace
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::OpenFolderItem(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMSession.OpenFolderItem");
@@ -51,7 +54,9 @@ bool QMSession::OpenFolderItem(const FolderItemPtr& item)
     if (!opened) VizuModule_Log::LogError(method + QStringLiteral(" : Didn't open folderitem."));
     return opened;
 }
+#endif
 
+#ifndef QM_RECIPIENT_EDITION
 bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMSession.OpenFrettleSet");
@@ -74,10 +79,40 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_OpenFrettleSet"), false), true);
     return true;
 }
+#endif
 
+#ifndef QM_RECIPIENT_EDITION
 void QMSession::OpenLocalAssignment()
 {
     if (!IsSetup()) return;
     VizuModule_Log::LogError(
         QStringLiteral("QMSession.OpenLocalAssignment : Quillmate should never call OpenLocalAssignment"));
 }
+#endif
+
+#ifndef QM_RECIPIENT_EDITION
+void QMSession::SaveAssignment()
+{
+    if (!IsSetup()) return;
+    if (const auto set = GetCurrentFrettleSet()) set->Save(true);
+}
+
+bool QMSession::ImportFrettleSet()
+{
+    NotBuiltYet(QStringLiteral("QMSession.ImportFrettleSet"),
+                QStringLiteral("Choosing a Frettle Set file in a dialog"));
+    return false;
+}
+
+bool QMSession::CreateFrettleSet()
+{
+    NotBuiltYet(QStringLiteral("QMSession.CreateFrettleSet"), QStringLiteral("Creating a Frettle Set"));
+    return false;
+}
+
+bool QMSession::GenerateDocument()
+{
+    NotBuiltYet(QStringLiteral("QMSession.GenerateDocument"), QStringLiteral("Generating a document"));
+    return false;
+}
+#endif

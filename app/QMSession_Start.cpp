@@ -35,6 +35,7 @@ QString Text(const char* key)
     return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
 }
 
+#ifndef QM_RECIPIENT_EDITION
 // The stored preferences version counts as a beta between 101 and 200.
 void MigrateBeta(double storedVersion)
 {
@@ -49,6 +50,7 @@ void SortStoriesByPreference()
     QMStories::SetSortingType(
         VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_SortStories"), false).ToText());
 }
+#endif
 
 #ifndef QM_RECIPIENT_EDITION
 // The feed the updater reads; a setting of the installation.
@@ -67,9 +69,9 @@ void QMSession::Start()
     try {
         started = [&] {
             if (VizuConstUtil_System::g_UserIsSystem) {
-                VizuModule_Log::LogWarning(kStart +
-                                           QStringLiteral(" : User is System! Quillmate doesn't support a "
-                                                          "normal session with a System user -> Quitting."));
+                VizuModule_Log::LogWarning(kStart + QStringLiteral(" : User is System! ") + p_SessionTitle +
+                                           QStringLiteral(" doesn't support a normal session with a System "
+                                                          "user -> Quitting."));
                 Quit();
                 return true;
             }
@@ -82,6 +84,12 @@ void QMSession::Start()
                 return false;
             }
             if (!p_Foreground) {
+#ifdef QM_RECIPIENT_EDITION
+                VizuModule_Log::LogError(
+                    kStart +
+                    QStringLiteral(" : Parcelmate session is running in the background - Invalid state."));
+                return false;
+#else
                 VizuModule_Preferences::LoadAllPrefs();
                 MigrateBeta(VizuModule_Preferences::GetPrefsVersion());
                 SetupUpdater();
@@ -92,7 +100,11 @@ void QMSession::Start()
                 CheckForUpdate(true);
                 p_SessionState = 10000;
                 return true;
+#endif
             }
+#ifdef QM_RECIPIENT_EDITION
+            return StartWithLocalAssignment();
+#else
             ShowStartupScreen(true);
             SetStartupScreenText(Text("LoadingPreferences"), false);
             VizuModule_Preferences::LoadAllPrefs();
@@ -129,6 +141,7 @@ void QMSession::Start()
             VizuModule_Setup::CheckForCrash();
             p_SessionState = 10000;
             return true;
+#endif
         }();
     } catch (const EndException&) {
         VizuConstUtil_System::EndException();
@@ -185,8 +198,8 @@ void QMSession::SetupUI()
         bar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
         {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
 
-    // Window 1, the information window 2004 and the About window 2000; the
-    // preferences window 2001 has no maker yet.
+    // Window 1, the preferences window 2001, the information window 2004 and
+    // the About window 2000.
     if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 
@@ -196,6 +209,7 @@ void QMSession::SetupUI()
     p_SessionState = 4;
 }
 
+#ifndef QM_RECIPIENT_EDITION
 void QMSession::Quit()
 {
     if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
@@ -210,13 +224,16 @@ void QMSession::Quit()
     VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
     VizuModule_App::SetAppQuitting(true);
 }
+#endif
 
 bool QMSession::SetupUpdater()
 {
     const QString method = QStringLiteral("QMSession.SetupUpdater");
 #ifdef QM_RECIPIENT_EDITION
-    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup updater."));
-    return false;
+    // Nothing in this edition calls it: no updater exists here.
+    (void)method;
+    VizuModule_Update::Setup();
+    return true;
 #else
     VizuModule_Update::Setup();
     const bool autoUpdate =
@@ -252,6 +269,7 @@ void QMSession::UpdateResources()
                  false);
 }
 
+#ifndef QM_RECIPIENT_EDITION
 void QMSession::RefreshInDesignVersions()
 {
     if (!IsSetup()) {
@@ -261,3 +279,4 @@ void QMSession::RefreshInDesignVersions()
     VizuModule_Tasks::StartTask(16, QStringLiteral("RescanInDesignVersions"), std::make_shared<Dictionary>(),
                                 QStringLiteral("Busy_RescanInDesignVersions"), true);
 }
+#endif

@@ -72,7 +72,9 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
     case 2:
         return frettleSet()->Open_TaskCallback(p_Data);
     case 3:
+#ifndef QM_RECIPIENT_EDITION
         ShowBusyProgress(QStringLiteral("Busy_SavingFrettleSet"), 250, 50);
+#endif
         return frettleSet()->Save_TaskCallback();
     case 4:
         return RunTaskGenerateDocument();
@@ -85,7 +87,10 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
     case 8:
         return RunTaskImportDocumentAssignment();
     case 9:
+        // Parcelmate loads at start, under its start-up screen.
+#ifndef QM_RECIPIENT_EDITION
         ShowBusyProgress(QStringLiteral("Busy_LoadingAssignment"), 250, 50);
+#endif
         return QMAssignment::RunTask(key, assignment());
     case 10:
         return frettleSet()->NewAssignment_TaskCallback(p_Data);

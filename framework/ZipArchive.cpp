@@ -168,6 +168,28 @@ bool ZipWriter::Close()
     return true;
 }
 
+void ZipWriter::SetProgress(std::function<void(double)> progress, std::function<bool()> cancelled)
+{
+    m_progress = std::move(progress);
+    m_cancel = std::move(cancelled);
+    if (!m_zip) return;
+    zip_register_progress_callback_with_state(
+        m_zip, 0.01,
+        [](zip_t*, double done, void* state) {
+            auto* self = static_cast<ZipWriter*>(state);
+            if (self->m_progress) self->m_progress(done);
+        },
+        nullptr, this);
+    zip_register_cancel_callback_with_state(
+        m_zip,
+        [](zip_t*, void* state) -> int {
+            auto* self = static_cast<ZipWriter*>(state);
+            if (self->m_cancel && self->m_cancel()) self->m_cancelled = true;
+            return self->m_cancelled ? 1 : 0;
+        },
+        nullptr, this);
+}
+
 void ZipWriter::Discard()
 {
     if (m_zip) zip_discard(m_zip);

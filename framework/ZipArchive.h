@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <QByteArray>
 #include <QDateTime>
@@ -48,6 +49,10 @@ public:
     bool Close();
     // Drops the archive without writing anything.
     void Discard();
+    // Called while Close writes (the data is read and packed then): progress
+    // from 0 to 1, and whether to give up. A cancelled Close leaves nothing.
+    void SetProgress(std::function<void(double)> progress, std::function<bool()> cancelled);
+    bool WasCancelled() const { return m_cancelled; }
 
 private:
     bool Fail(const QString& what);
@@ -58,7 +63,10 @@ private:
     zip* m_zip = nullptr;
     int64_t m_entries = 0;
     bool m_failed = false;
+    bool m_cancelled = false;
     QString m_error;
+    std::function<void(double)> m_progress;
+    std::function<bool()> m_cancel;
 };
 
 using ZipWriterPtr = std::shared_ptr<ZipWriter>;

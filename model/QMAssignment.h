@@ -6,6 +6,7 @@
 #include "library/core/VizuInterfaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <QHash>
@@ -189,6 +190,10 @@ public:
     // ---- Saving, reverting, closing (QMAssignment_Save.cpp) -------------------------------
 
     virtual void Save(bool noWait);
+#ifdef QM_RECIPIENT_EDITION
+    // After a save: the first-time note once it succeeded, an alert when it failed.
+    void TellSaveOutcome();
+#endif
     virtual bool Save_TaskCallback();
     virtual bool FrettleSetSave();
     // Writes the preferences, the edited stories into the edited package and
@@ -207,9 +212,18 @@ public:
     virtual bool Export(const FolderItemPtr& packageFolder);
     virtual bool Import(const std::shared_ptr<QMAssignment>& returned);
     virtual bool HasNotes();
+    // Parcelmate: asks to save unsaved changes, asks for the file and
+    // starts the send-back task; Quillmate refuses.
     virtual void SendBack(bool flag);
     virtual bool SendBack_Action(const FolderItemPtr& file);
     virtual bool SendBack_TaskCallback(const FolderItemPtr& file);
+    // Writes the folder's contents into the archive file; false when nothing
+    // usable was written (the writer tells the user why).
+    using SendBackWriter = std::function<bool(const FolderItemPtr& archive, const FolderItemPtr& folder)>;
+    // Shows the folder that holds the new file.
+    using FolderShower = std::function<void(const FolderItemPtr& folder)>;
+    // Installed by the edition's own code at start.
+    static void SetSendBackWriter(SendBackWriter writer, FolderShower shower);
 
     // ---- Tasks ---------------------------------------------------------------------------
 
@@ -222,21 +236,57 @@ public:
 
     // ---- Collections -----------------------------------------------------------------------
 
-    std::shared_ptr<QMActions> cp_Actions() const { return p_Actions; }
-    std::shared_ptr<QMColors> cp_Colors() const { return p_Colors; }
-    std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
-    int32_t cp_ID() const { return p_ID; }
-    void cp_ID(int32_t id) { p_ID = id; }
-    std::shared_ptr<QMNotes> cp_Notes() const { return p_Notes; }
-    std::shared_ptr<QMSpreads> cp_Spreads() const { return p_Spreads; }
-    std::shared_ptr<QMStories> cp_Stories() const { return p_Stories; }
-    std::shared_ptr<QMStyles> cp_Styles() const { return p_Styles; }
-    std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
-    void cp_Session(const std::shared_ptr<QMSessionObj>& session) { p_Session = session; }
+    std::shared_ptr<QMActions> cp_Actions() const
+    {
+        return p_Actions;
+    }
+    std::shared_ptr<QMColors> cp_Colors() const
+    {
+        return p_Colors;
+    }
+    std::shared_ptr<QMCombStyles> cp_CombStyles() const
+    {
+        return p_CombStyles;
+    }
+    int32_t cp_ID() const
+    {
+        return p_ID;
+    }
+    void cp_ID(int32_t id)
+    {
+        p_ID = id;
+    }
+    std::shared_ptr<QMNotes> cp_Notes() const
+    {
+        return p_Notes;
+    }
+    std::shared_ptr<QMSpreads> cp_Spreads() const
+    {
+        return p_Spreads;
+    }
+    std::shared_ptr<QMStories> cp_Stories() const
+    {
+        return p_Stories;
+    }
+    std::shared_ptr<QMStyles> cp_Styles() const
+    {
+        return p_Styles;
+    }
+    std::shared_ptr<QMSessionObj> cp_Session() const
+    {
+        return p_Session.lock();
+    }
+    void cp_Session(const std::shared_ptr<QMSessionObj>& session)
+    {
+        p_Session = session;
+    }
 
     // Whether a save ran past its checks and ended well (the answer of the
     // last save this assignment started).
-    bool LastSaveSucceeded() const { return p_LastSaveSucceeded; }
+    bool LastSaveSucceeded() const
+    {
+        return p_LastSaveSucceeded;
+    }
 
 protected:
     // The table of defaults.

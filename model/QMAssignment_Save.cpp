@@ -32,19 +32,6 @@ const QString kSaveAction = QStringLiteral("QMAssignment.Save_Action");
 const QString kSaveIDML = QStringLiteral("QMAssignment.SaveIDML");
 const QString kPackagingNamespace = QStringLiteral("http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging");
 
-// Frees the busy key when the save is over, however it ends.
-class BusyHold
-{
-public:
-    explicit BusyHold(QString key) : m_Key(std::move(key)) {}
-    ~BusyHold() { VizuConstUtil_Busy::SetFree(m_Key); }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-
-private:
-    QString m_Key;
-};
-
 // A story ID that can name a file in the package's "Stories" folder.
 bool IsSafeStoryID(const QString& id)
 {
@@ -135,6 +122,8 @@ std::set<QString> QMAssignment::EditedStoryIDs()
 
 void QMAssignment::Save(bool noWait)
 {
+    // A refused save must not answer with an earlier save's success.
+    p_LastSaveSucceeded = false;
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
         NotifyAllListeners(QStringLiteral("Didn't Save Assignment"));
         return;
@@ -142,10 +131,38 @@ void QMAssignment::Save(bool noWait)
     p_LastSaveSucceeded = false;
     const auto data = std::make_shared<Dictionary>();
     data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
+#ifdef QM_RECIPIENT_EDITION
+    // The recipient is told the outcome: "saved" only once the save is done,
+    // and a failure as a failure. So the save is waited for.
+    (void)noWait;
+    VizuModule_Tasks::StartTask(
+        kSaveTaskKey, QStringLiteral("SavingAssignment"), data,
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false), false);
+    TellSaveOutcome();
+#else
     VizuModule_Tasks::StartTask(
         kSaveTaskKey, QStringLiteral("SavingAssignment"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false), noWait);
+#endif
 }
+
+#ifdef QM_RECIPIENT_EDITION
+void QMAssignment::TellSaveOutcome()
+{
+    if (!p_LastSaveSucceeded) {
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("SaveAssignmentFailed"), true, QStringLiteral("OK"),
+                                        QString(), QString());
+        return;
+    }
+    if (p_UserHasSavedAssignment) return;
+    VizuGUIConstUtil_UI::ShowOptionalDialog(
+        550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignmentForFirstTime"), true,
+        QStringLiteral("OK"), QString(), QString(),
+        QStringLiteral("QM1.9.0_NeverShowWarning_SaveAssignmentForFirstTime"), false);
+    p_UserHasSavedAssignment = true;
+}
+#endif
 
 bool QMAssignment::Save_TaskCallback()
 {
@@ -162,7 +179,7 @@ bool QMAssignment::FrettleSetSave()
 bool QMAssignment::Save_Action()
 {
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SaveAssignment"))) return false;
-    const BusyHold hold(QStringLiteral("SaveAssignment"));
+    const VizuConstUtil_Busy::Hold hold(QStringLiteral("SaveAssignment"));
     p_LastSaveSucceeded = false;
     // An assignment that is not loaded has no notes in memory: saving it would delete its notes file.
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) return false;
@@ -283,7 +300,8 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& n
 bool QMAssignment::Unload(bool doNotOffer)
 {
     bool unloaded = false;
-    if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) {
+    // Unloading writes nothing itself, so a folder that has gone does not stop it.
+    if ((IsOpen() || CheckIsOpen()) && CheckIsFrettlable() && CheckIsNotExported()) {
         if (!IsLoaded()) {
             CheckIsLoaded();
             ClearLoad();
@@ -349,9 +367,20 @@ bool QMAssignment::ReOpen()
 
 bool QMAssignment::Close(bool withoutAsking)
 {
-    if (CheckIsOpen() && (!IsLoaded() || Unload(withoutAsking))) {
-        Clear();
-        return true;
+    // An open assignment can always be closed, also when its folder has gone
+    // (a volume away): the folder check of CheckIsOpen would keep it open for
+    // good. Nothing is saved into a folder that is not there (Save checks it).
+    if (!IsOpen()) {
+        CheckIsOpen();
+    } else {
+        if (!VizuModule_FolderItem::CheckFolder(QStringLiteral("QMAssignment.Close"), p_RootFolder,
+                                                QStringLiteral("Assignment Folder"), State::ReadWrite))
+            VizuModule_Log::LogWarning(
+                QStringLiteral("QMAssignment.Close : Closing an Assignment whose folder has gone."));
+        if (!IsLoaded() || Unload(withoutAsking)) {
+            Clear();
+            return true;
+        }
     }
     VizuModule_Log::LogError(QStringLiteral("QMAssignment.Close : Failed to close Assignment."));
     return false;

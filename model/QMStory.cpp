@@ -2,6 +2,7 @@
 
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Footnote.h"
+#include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Table.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
@@ -12,6 +13,7 @@
 #include "textkit/pictures/FTSpecialChar.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -19,6 +21,29 @@ const QString kQuillmateLocked = QStringLiteral("QuillmateLocked");
 const QString kFrettled = QStringLiteral("Frettled");
 const QString kMasterStory = QStringLiteral("MasterStory");
 const QString kPasteboardStory = QStringLiteral("PasteboardStory");
+
+// Line feeds as "¬", carriage returns as "¶".
+void ShowLineEnds(QString& text)
+{
+    text.replace(QChar(10), QChar(0x00AC));
+    text.replace(QChar(13), QChar(0x00B6));
+}
+
+// Appends the run's text until the text holds count characters. Only the
+// plain containers, whose text is their children's, are walked; any other
+// run gives its own text whole.
+void AppendTextStart(IDML_StyleRun& run, int32_t count, QString& text)
+{
+    if (text.size() >= count) return;
+    const std::type_info& type = typeid(run);
+    if (type != typeid(IDML_StyleRun) && type != typeid(IDML_ParagraphStyleRun) &&
+        type != typeid(IDML_Story)) {
+        text += run.ToString();
+        return;
+    }
+    for (int32_t i = 0; i <= run.GetStyleRunsUbound() && text.size() < count; ++i)
+        if (const IDML_StyleRunPtr child = run.GetStyleRun(i)) AppendTextStart(*child, count, text);
+}
 
 // The story to ask; the missing-object error to the caller when there is none.
 IDML_Story& Require(const std::shared_ptr<IDML_Story>& story, const char* label)
@@ -366,10 +391,17 @@ bool QMStory::HasSmallFontSize(const CombStylesPtr& combStyles)
 QString QMStory::GetContents(bool showLineEnds)
 {
     QString text = Require(p_FrettledIDMLStory, "Frettled Story").ToString();
-    if (showLineEnds) {
-        text.replace(QChar(10), QChar(0x00AC));
-        text.replace(QChar(13), QChar(0x00B6));
-    }
+    if (showLineEnds) ShowLineEnds(text);
+    return text;
+}
+
+QString QMStory::GetContentsStart(bool showLineEnds, int32_t count)
+{
+    IDML_Story& story = Require(p_FrettledIDMLStory, "Frettled Story");
+    QString text;
+    AppendTextStart(story, std::max(count, 0), text);
+    text.truncate(std::max(count, 0));
+    if (showLineEnds) ShowLineEnds(text);
     return text;
 }
 

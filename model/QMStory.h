@@ -100,6 +100,9 @@ public:
     // The edited story's text; with showLineEnds line feeds as "¬" and
     // carriage returns as "¶".
     virtual QString GetContents(bool showLineEnds);
+    // The first count characters of GetContents, read no further into the
+    // story than they reach.
+    virtual QString GetContentsStart(bool showLineEnds, int32_t count);
     // The first nested story: a footnote's, a table's first cell's, or the
     // story of the first anchored text frame; empty text when none.
     virtual QString GetFirstChildStoryID();

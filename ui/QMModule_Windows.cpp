@@ -4,13 +4,21 @@
 #include "app/QMSession.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindow.h"
+#include "model/QMAssignmentWindow.h"
+#include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMExportDialog.h"
+#include "ui/QMFrettlingWindow.h"
 #include "ui/QMInDesignMenusDialog.h"
 #include "ui/QMInfoWindow.h"
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMModule_UI.h"
+#include "ui/QMPreviewWindow.h"
+#include "ui/QMPropertiesWindow.h"
+#include "ui/QMSpreadListWindow.h"
 #include "ui/QMStartupScreenContainer.h"
+#include "ui/QMStoryListWindow.h"
+#include "ui/QMStyleListWindow.h"
 
 namespace QMModule_Windows {
 namespace {
@@ -28,10 +36,38 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
 {
     auto* assignments = VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(1), session, true);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(1), assignments);
+    auto* preferences = VizuWindow::New<QMPreferencesWindow>(
+        300, 200, Variant(QMPreferencesWindow::kWindowID), session, false);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMPreferencesWindow::kWindowID),
+                                             preferences);
     auto* info = VizuWindow::New<QMInfoWindow>(300, 200, Variant(2004), session, false);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2004), info);
     auto* about = new QMMacStartupScreen(session, true);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2000), about);
+}
+
+// The assignment's windows: those not built yet keep the model's least form.
+QWidget* MakeAssignmentWindow(int32_t id, int32_t left, int32_t top,
+                              const std::shared_ptr<QMAssignment>& assignment)
+{
+    switch (id) {
+    case QMPreviewWindow::kWindowID:
+        return QMPreviewWindow::New(left, top, assignment);
+    case QMFrettlingWindow::kWindowID:
+        return QMFrettlingWindow::New(left, top, assignment);
+    case QMSpreadListWindow::kWindowID:
+        return QMSpreadListWindow::New(left, top, assignment);
+    case QMStyleListWindow::kWindowID:
+        return QMStyleListWindow::New(left, top, assignment);
+    case QMStoryListWindow::kWindowID:
+        return QMStoryListWindow::New(left, top, assignment);
+    case QMPropertiesWindow::kWindowID:
+        return QMPropertiesWindow::New(left, top, assignment);
+    default:
+        break;
+    }
+    if (id < 101 || id > 106) return nullptr;
+    return new QMAssignmentWindow(id, assignment);
 }
 
 } // namespace
@@ -45,11 +81,13 @@ void Setup()
     QMModule_WindowFactory::SetInsertCharsGroupMaker([](const MenuItemPtr& menu, const QString& name) {
         QMModule_UI::InsertMenuGroup_InsertChars(menu, name);
     });
+    QMAssignmentWindow::SetFactory(MakeAssignmentWindow);
 }
 
 void Takedown()
 {
     QMModule_WindowFactory::Clear();
+    QMAssignmentWindow::SetFactory({});
 }
 
 } // namespace QMModule_Windows

@@ -11,6 +11,10 @@
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "ui/QMModule_Windows.h"
+#ifdef QM_RECIPIENT_EDITION
+#include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMSendBack.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +64,10 @@ int main(int argc, char** argv)
     IDML_Table::Register();
     IDML_Footnote::Register();
     QMModule_Windows::Setup();
+#ifdef QM_RECIPIENT_EDITION
+    QMConstUtil_Files::Setup();
+    QMSendBack::Setup();
+#endif
 
     const QStringList items = LaunchItems(QApplication::arguments());
     QMSingleInstance instance(AppBundle::ProgramName().toLower() + QStringLiteral("-instance"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 // Named re-entry guards ("busy keys"), shared by every thread of the process.
 // A key is either busy or free; there is no count.
@@ -14,5 +15,18 @@ bool SetBusy(const QString& key);
 void SetFree(const QString& key);
 // Frees every key.
 void ClearBusyStates();
+
+// Frees the key when the scope ends, however it ends; the key is taken before.
+class Hold
+{
+public:
+    explicit Hold(QString key) : m_Key(std::move(key)) {}
+    ~Hold() { SetFree(m_Key); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    QString m_Key;
+};
 
 } // namespace VizuConstUtil_Busy

@@ -18,6 +18,20 @@ namespace VizuModule_Update {
 
 #ifdef QM_RECIPIENT_EDITION
 
+namespace {
+bool g_SetUp = false;
+}
+
+void Setup()
+{
+    g_SetUp = true;
+}
+
+bool IsSetup()
+{
+    return g_SetUp;
+}
+
 bool CheckUpdateAvailable()
 {
     return false;
@@ -38,7 +52,10 @@ QDateTime GetLastUpdatedDate()
     return {};
 }
 
-void Takedown() {}
+void Takedown()
+{
+    g_SetUp = false;
+}
 
 #else
 
@@ -161,6 +178,11 @@ void SetupGlint(bool autoUpdate, bool includeBeta, const QDateTime& lastCheckDat
 bool IsGlintModeSetup()
 {
     return p_SetupGlintMode;
+}
+
+bool IsSetup()
+{
+    return p_SetupModule;
 }
 
 bool CheckModuleIsSetup()

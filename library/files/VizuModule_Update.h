@@ -15,9 +15,9 @@ class VizuGlintUpdater;
 // which answer false or nil, and Takedown.
 namespace VizuModule_Update {
 
-#ifndef QM_RECIPIENT_EDITION
 // Marks the module as set up.
 void Setup();
+#ifndef QM_RECIPIENT_EDITION
 // Creates the updater (at most two per run) with the session's preferences
 // and the two feed addresses; lastCheckDate may be null.
 void SetupGlint(bool autoUpdate, bool includeBeta, const QDateTime& lastCheckDate, const QString& appcastURL,
@@ -50,8 +50,10 @@ bool IsUpdating();
 bool CheckForUpdatesIsAutomatic();
 // The updater's own date of its last check; null without an updater.
 QDateTime GetLastUpdatedDate();
-// Releases the updater.
+// Releases the updater and clears the set-up mark.
 void Takedown();
+// Whether Setup ran since the last Takedown.
+bool IsSetup();
 
 #ifndef QM_RECIPIENT_EDITION
 namespace Testing {

@@ -83,7 +83,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>Message>>Busy_SendingLog", "Sending log...", "Log wird gesendet..."},
     {"#Text>>Message>>Canceling", "Canceling...", "Abbrechen..."},
     {"#Text>>Message>>CheckingForUpdate", "Checking for updates...", "Suche nach Updates..."},
-    {"#Text>>Message>>ChooseColor", "Please choose a color:", "Bitte wählen Sie eine Farbe:"},
+    {"#Text>>Message>>ChooseColor", "Please choose a color:", "Wählen Sie eine Farbe:"},
     {"#Text>>Message>>DetectingInDesignVersions", "Detecting InDesign® Versions...", "InDesign®-Versionen werden ermittelt..."},
     {"#Text>>Message>>GeneralError", "An error occurred, please contact %SUPPORT_EMAIL%.%EOL%", "Ein Fehler ist aufgetreten, bitte kontaktieren Sie %SUPPORT_EMAIL%.%EOL%"},
     {"#Text>>Message>>LoadingApp", "Loading %PROGRAM_TITLE%...", "%PROGRAM_TITLE% wird geladen..."},

@@ -207,6 +207,25 @@ bool VizuMenuBarView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && IsBarShortcut(event) && BelongsToWindow(watched))
         Update();
+    if (event->type() == QEvent::KeyPress && qobject_cast<QWidget*>(watched) && BelongsToWindow(watched))
+        return TriggerHiddenShortcut(static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+bool VizuMenuBarView::TriggerHiddenShortcut(QKeyEvent* event)
+{
+    // As in the platform's menus, an item that is hidden but enabled still
+    // answers its shortcut; the window system ignores hidden actions.
+    const QKeySequence pressed(
+        QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key())));
+    for (const Node* node : std::as_const(p_Nodes)) {
+        if (!node->action || node->menu || node->entry->IsSeparator()) continue;
+        if (node->entry->Visible() || !node->entry->Enabled() || node->action->shortcut() != pressed)
+            continue;
+        Triggered(node->entry);
+        event->accept();
+        return true;
+    }
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QEvent;
+class QKeyEvent;
 
 // Draws the program's menu model into one window's own QMenuBar and keeps the
 // two in step: a QMenu for each entry with children, a QAction for each item
@@ -25,7 +26,8 @@ class QEvent;
 // Before a menu of the bar opens, and before a key press in the bar's window
 // that may be one of the bar's shortcuts, the update handler runs and Sync
 // follows: the entries are enabled for that moment, and no shortcut fires an
-// entry that the update disabled. Main thread only.
+// entry that the update disabled. An item that is hidden but enabled keeps
+// its shortcut. Main thread only.
 class VizuMenuBarView : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,7 @@ private:
     void Forget(Node& node);
     void Triggered(const std::weak_ptr<MenuItem>& entry);
     bool IsBarShortcut(const QEvent* event) const;
+    bool TriggerHiddenShortcut(QKeyEvent* event);
     bool BelongsToWindow(QObject* object) const;
 
     QPointer<QMenuBar> p_Bar;

@@ -2,6 +2,7 @@
 
 #include "common/TestHome.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
@@ -104,6 +105,39 @@ TEST_F(ZipArchiveTest, AFailedCloseLeavesTheOldArchiveAndNoTemporaryFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old archive");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("out.zip")});
+}
+
+// Progress is reported while the data is packed; a cancel from that report
+// on leaves the old archive and no temporary file.
+TEST_F(ZipArchiveTest, ACancelWhileWritingLeavesTheOldArchive)
+{
+    WriteFile(archive, "old archive");
+    for (int i = 0; i < 4; ++i)
+        WriteFile(dir + QStringLiteral("/part%1.txt").arg(i), QByteArray(300000, char('a' + i)));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        ZipWriter writer(archive);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(writer.AddFile(QStringLiteral("part%1.txt").arg(i),
+                                       dir + QStringLiteral("/part%1.txt").arg(i),
+                                       QDateTime::currentDateTime()));
+        std::vector<double> reported;
+        writer.SetProgress([&](double done) { reported.push_back(done); },
+                           [&] { return cancel && !reported.empty() && reported.back() > 0.3; });
+        EXPECT_EQ(writer.Close(), !cancel);
+        EXPECT_EQ(writer.WasCancelled(), cancel);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        if (cancel) {
+            QFile f(archive);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "old archive");
+        }
+        EXPECT_EQ(
+            QDir(dir).entryList({QStringLiteral("*.zip*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("out.zip")});
+        if (!cancel) WriteFile(archive, "old archive");
+    }
 }
 
 TEST_F(ZipArchiveTest, AnArchiveWithoutEntriesIsStillWritten)

@@ -28,8 +28,12 @@ const QString kDigests = QStringLiteral("edited-ranges.sha1");
 class LongRange
 {
 public:
-    // Plain: text, breaks and what "Content" holds of it alone, laid out evenly.
-    explicit LongRange(quint32 seed, bool plain = false) : m_random(seed), m_plain(plain) {}
+    // Plain: text, breaks and what "Content" holds of it alone, laid out
+    // evenly; text only: plain, each "Content" of one text.
+    explicit LongRange(quint32 seed, bool plain = false, bool textOnly = false)
+        : m_random(seed), m_plain(plain || textOnly), m_textOnly(textOnly)
+    {
+    }
 
     QByteArray Make()
     {
@@ -100,8 +104,8 @@ private:
         static const char* const texts[] = {"A line of text",        "it&apos;s the writer&apos;s",
                                             "a forced&#x2028;break", "Tab<?ACE 7?>stop",
                                             "note<!-- said -->",     "<![CDATA[raw <data>]]>"};
-        const int pick = Below(static_cast<int>(std::size(texts)) + 4);
-        const QString text = pick < static_cast<int>(std::size(texts))
+        const int pick = Below(m_textOnly ? 3 + 4 : static_cast<int>(std::size(texts)) + 4);
+        const QString text = pick < (m_textOnly ? 3 : static_cast<int>(std::size(texts)))
                                  ? QString::fromUtf8(texts[pick])
                                  : QStringLiteral("Line %1 of text").arg(Below(20));
         return QStringLiteral("<Content>") + text + QStringLiteral("</Content>");
@@ -109,6 +113,7 @@ private:
 
     QRandomGenerator m_random;
     bool m_plain = false;
+    bool m_textOnly = false;
 };
 
 struct Loaded
@@ -136,12 +141,15 @@ enum class Given { NewList, TakenIn };
 // new list of the items, one or more of them changed, added or taken out.
 // Answers how many edits were made; repeated tells whether one of them gave
 // a line the text of another.
+// Kept: the new list holds the range's own items where they did not change,
+// as the story model gives them (text joined to one changes it in place).
 int Edit(const std::shared_ptr<IDML_CharacterStyleRun>& range, LongRange& random, bool& repeated,
-         Given given = Given::NewList)
+         Given given = Given::NewList, bool kept = false)
 {
     QList<IDML_ContentPtr> items;
     for (int32_t i = 0; i <= range->GetContentsBound(); ++i)
-        items << IDML_Content::New(range->GetContentType(i), range->GetContentValue(i));
+        items << (kept ? range->GetContents()->GetContent(i)
+                       : IDML_Content::New(range->GetContentType(i), range->GetContentValue(i)));
     const auto texts = [&] {
         QList<int> at;
         for (int i = 0; i < items.size(); ++i)
@@ -210,14 +218,14 @@ struct Case
     bool plain = false;
 };
 
-Case RunSeed(quint32 seed, bool plain = false, Given given = Given::NewList)
+Case RunSeed(quint32 seed, bool plain = false, Given given = Given::NewList, bool textOnly = false)
 {
-    LongRange random(seed, plain);
+    LongRange random(seed, plain, textOnly);
     Case result;
     result.input = random.Make();
     const Loaded loaded = Load(result.input);
     const auto range = loaded.story->GetStyleRun(0)->GetCharacterStyleRuns().first();
-    result.edits = Edit(range, random, result.repeated, given);
+    result.edits = Edit(range, random, result.repeated, given, textOnly);
     result.edited = loaded.story->ToString();
     result.plain = plain;
     result.output = WriteBack(loaded);
@@ -291,6 +299,20 @@ TEST(IdmlEditedRange, TakingOnlyWhatChangedWritesWhatANewListWrites)
         const bool plain = seed > kCases;
         const Case whole = RunSeed(seed, plain, Given::NewList);
         const Case taken = RunSeed(seed, plain, Given::TakenIn);
+        EXPECT_EQ(taken.edited, whole.edited) << seed;
+        EXPECT_EQ(taken.output, whole.output) << seed << "\n" << whole.input.toStdString();
+    }
+}
+
+// A range of text and breaks alone, its "Content" elements each of one text,
+// edited with its own items kept where they did not change and only the
+// changed stretch taken in: the items as read are not looked at again unless
+// changed, and the file is the one a new list writes.
+TEST(IdmlEditedRange, ItemsAsReadWriteWhatANewListWrites)
+{
+    for (quint32 seed = 1; seed <= kCases; ++seed) {
+        const Case whole = RunSeed(seed, true, Given::NewList, true);
+        const Case taken = RunSeed(seed, true, Given::TakenIn, true);
         EXPECT_EQ(taken.edited, whole.edited) << seed;
         EXPECT_EQ(taken.output, whole.output) << seed << "\n" << whole.input.toStdString();
     }

@@ -7,6 +7,7 @@
 #include "model/QMSpreads.h"
 #include "tests/common/FileSizeLimit.h"
 
+#include <QDirIterator>
 #include <QRandomGenerator>
 #include <sys/stat.h>
 
@@ -427,6 +428,86 @@ TEST_F(LoneAssignment, RevertCloseAndCancelCloseFollowTheAnswers)
     EXPECT_FALSE(assignment->IsOpen());
     EXPECT_TRUE(assignment->GetListeners().empty());
 }
+
+namespace {
+
+// Names, sizes and dates of every file under the folder.
+QStringList FolderState(const QString& path)
+{
+    QStringList state;
+    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        state << info.filePath() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                     info.lastModified().toString(Qt::ISODateWithMs);
+    }
+    state.sort();
+    return state;
+}
+
+struct GoneFolderCase
+{
+    const char* name;
+    bool dirty;
+    bool withoutAsking;
+    e_DialogResult answer;
+    bool asks;
+    bool closes;
+    // Saved once before the folder went: a refused save must not answer with that success.
+    bool savedBefore = false;
+};
+
+class GoneFolderClose : public LoneAssignment, public ::testing::WithParamInterface<GoneFolderCase>
+{
+};
+
+// The folder away (a volume gone, say): closing is always possible, the save
+// question decides as ever, and nothing is written into the folder.
+TEST_P(GoneFolderClose, TheAssignmentClosesAsTheAnswerSaysAndNothingIsWritten)
+{
+    const GoneFolderCase& c = GetParam();
+    OpenAndLoad();
+    if (c.savedBefore) {
+        Type(QStringLiteral("u1"), QStringLiteral("Y"));
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Save_Action());
+    }
+    if (c.dirty) Type(QStringLiteral("u1"), QStringLiteral("Z"));
+    const QString away = folder + QStringLiteral("_away");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    const QStringList before = FolderState(away);
+    answer = {c.answer, false, true};
+    asked.clear();
+    VizuModule_Log::TestCapture log;
+    EXPECT_EQ(assignment->Close(c.withoutAsking), c.closes);
+    EXPECT_EQ(!asked.empty(), c.asks);
+    EXPECT_EQ(assignment->IsOpen(), !c.closes);
+    if (!c.closes) {
+        EXPECT_TRUE(assignment->IsDirty());
+        EXPECT_TRUE(
+            log.Contains(e_Level::Error, QStringLiteral("QMAssignment.Close : Failed to close Assignment.")));
+    } else {
+        EXPECT_TRUE(log.Contains(
+            e_Level::Warning,
+            QStringLiteral("QMAssignment.Close : Closing an Assignment whose folder has gone.")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing may make the folder again";
+    EXPECT_EQ(FolderState(away), before);
+    QDir().rename(away, folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoneAssignment, GoneFolderClose,
+    ::testing::Values(GoneFolderCase{"Unchanged", false, false, e_DialogResult::Cancel, false, true},
+                      GoneFolderCase{"DirtyForced", true, true, e_DialogResult::Cancel, false, true},
+                      GoneFolderCase{"DirtyCancelled", true, false, e_DialogResult::Cancel, true, false},
+                      GoneFolderCase{"DirtySaveFails", true, false, e_DialogResult::OK, true, false},
+                      GoneFolderCase{"DirtySaveFailsAfterASave", true, false, e_DialogResult::OK, true, false,
+                                     true},
+                      GoneFolderCase{"DirtyNotSaved", true, false, e_DialogResult::Alternate, true, true}),
+    [](const ::testing::TestParamInfo<GoneFolderCase>& info) { return std::string(info.param.name); });
+
+} // namespace
 
 namespace {
 

@@ -65,6 +65,50 @@ qsizetype AsciiLength(const char* value)
     return size;
 }
 
+// The bytes canonical Base64 of the given length holds (letters, digits,
+// "+" and "/" in groups of four, "=" only to pad the last), decoded into out;
+// false, with out as it was, for any other text.
+bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<char, 512>& out)
+{
+    if (size == 0 || size % 4 != 0) return false;
+    const auto sextet = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    qsizetype padding = 0;
+    while (padding < 2 && padding < size && value[size - 1 - padding] == '=')
+        ++padding;
+    const qsizetype start = out.size();
+    out.reserve(start + size / 4 * 3);
+    uint32_t bits = 0;
+    for (qsizetype i = 0; i < size - padding; ++i) {
+        const int decoded = sextet(value[i]);
+        if (decoded < 0) {
+            out.resize(start);
+            return false;
+        }
+        bits = (bits << 6) | static_cast<uint32_t>(decoded);
+        if (i % 4 == 3) {
+            out.append(static_cast<char>(bits >> 16));
+            out.append(static_cast<char>(bits >> 8));
+            out.append(static_cast<char>(bits));
+            bits = 0;
+        }
+    }
+    // The last group's bits beyond its whole bytes are dropped, as Qt drops them.
+    if (padding == 1) {
+        out.append(static_cast<char>(bits >> 10));
+        out.append(static_cast<char>(bits >> 2));
+    } else if (padding == 2) {
+        out.append(static_cast<char>(bits >> 4));
+    }
+    return true;
+}
+
 } // namespace
 
 bool boolean(const char* value)
@@ -96,6 +140,9 @@ QString base64Text(const char* value)
 {
     const qsizetype size = value ? AsciiLength(value) : -1;
     if (size < 0) return QString::fromUtf8(QByteArray::fromBase64(text(value).toLatin1()));
+    // Nearly every value is what the kit writes: decoded without a byte array.
+    QVarLengthArray<char, 512> bytes;
+    if (DecodeCanonicalBase64(value, size, bytes)) return QString::fromUtf8(bytes.constData(), bytes.size());
     return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromRawData(value, size)));
 }
 

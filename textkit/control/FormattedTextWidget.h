@@ -233,7 +233,7 @@ public:
     void insertXML(const QString& xml);
     // count tab items; nothing for 0 or less.
     void insertTab(int32_t count);
-    void insertObject(const FTObjectPtr& object);
+    bool insertObject(const FTObjectPtr& object);
     void insertFTPicture(const FTPicturePtr& picture);
     // Inserted as insertObject inserts, with one undo step of the name.
     void insertCustomObject(const std::shared_ptr<FTCustom>& object, const QString& name);

@@ -56,10 +56,12 @@ void FormattedTextWidget::callInsertObject(const FTObjectPtr& object, const QStr
     FTInsertionOffsetPtr position;
     if (!ReadOnly && object && insertionPosition(position)) {
         document.compose(0);
-        document.insertObject(object);
-        undo.saveObject(QStringLiteral("Insert ") + name, object, position);
-        setStyleBinding(nullptr);
-        callTextChanged();
+        // A dropped object gets no step: its undo would delete the character after it.
+        if (document.insertObject(object)) {
+            undo.saveObject(QStringLiteral("Insert ") + name, object, position);
+            setStyleBinding(nullptr);
+            callTextChanged();
+        }
     }
     finishTyping(held);
 }
@@ -97,13 +99,14 @@ void FormattedTextWidget::insertTab(int32_t count)
     update(true, true, 0);
 }
 
-void FormattedTextWidget::insertObject(const FTObjectPtr& object)
+bool FormattedTextWidget::insertObject(const FTObjectPtr& object)
 {
     FTDocument& document = Document(getDoc(), "insertObject");
-    if (!object || !QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
-    document.insertObject(object);
+    if (!object || !QMModule_FTC::CanDelete(document, nullptr, nullptr)) return false;
+    const bool inserted = document.insertObject(object);
     callTextChanged();
     update(true, true, 0);
+    return inserted;
 }
 
 void FormattedTextWidget::insertFTPicture(const FTPicturePtr& picture)
@@ -123,7 +126,7 @@ void FormattedTextWidget::insertCustomObject(const std::shared_ptr<FTCustom>& ob
     const FTParagraphPtr first = document.getParagraph(start->paragraph);
     const FTUtilities::ParagraphAttributes attributes =
         first ? first->getParagraphAttributes() : FTUtilities::ParagraphAttributes{};
-    insertObject(object);
+    if (!insertObject(object)) return;
     const FTInsertionOffsetPtr after = document.getInsertionOffset();
     undo.saveCustomInsertion(name, start, end, after, selected, document.getXML(start.get(), after.get()),
                              attributes);

@@ -595,7 +595,7 @@ void FTDocument::setCleanParagraph(int32_t index)
 
 std::vector<int32_t> FTDocument::getDirtyIndexes() const
 {
-    return {dirtyIndexes.begin(), dirtyIndexes.end()};
+    return dirtyIndexes.sorted();
 }
 
 void FTDocument::markAllParagraphsDirty()

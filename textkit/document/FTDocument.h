@@ -3,6 +3,7 @@
 #include "library/core/VizuInterfaces.h"
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/document/FTDirtyIndexes.h"
 #include "textkit/document/FTParagraphTotals.h"
 #include "textkit/document/FTStyleTable.h"
 #include "textkit/lines/FTTextPositions.h"
@@ -454,8 +455,9 @@ public:
     void insertTabCharacter(const FTInsertionOffset& position);
     // Splits the position's paragraph; the second half starts a page.
     void insertPageBreak(const FTInsertionOffset& position);
-    // The item at the caret, the caret past it; nothing for none.
-    void insertObject(const FTObjectPtr& object);
+    // The item at the caret, the caret past it; false when nothing landed (a
+    // paragraph refuses pictures its control does not allow).
+    bool insertObject(const FTObjectPtr& object);
     // Inserts nothing: pictures reach the document through insertObject.
     void insertPicture(const FTPicturePtr& picture);
     // Wraps a picture that is not null in a new item for insertPicture.
@@ -890,7 +892,7 @@ private:
     QImage clippingPage;
     FTParagraphStylePtr defaultParagraphStyle;
     std::vector<FTTabStopPtr> defaultTabStops;
-    std::set<int32_t> dirtyIndexes;
+    FTDirtyIndexes dirtyIndexes;
     FTUtilities::DocumentMargins docMargins;
     std::shared_ptr<FTInsertionPoint> insertionPoint;
     FTUtilities::DisplayMargins margins;

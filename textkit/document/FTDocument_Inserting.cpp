@@ -123,13 +123,14 @@ void FTDocument::insertPageBreak(const FTInsertionOffset& position)
     markDirtyParagraphsForSpellCheck();
 }
 
-void FTDocument::insertObject(const FTObjectPtr& object)
+bool FTDocument::insertObject(const FTObjectPtr& object)
 {
-    if (!object || !insertionPoint->getCurrentParagraph()) return;
+    if (!object || !insertionPoint->getCurrentParagraph()) return false;
     replaceSelection();
     const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
-    if (!paragraph) return;
+    if (!paragraph) return false;
     const int32_t offset = caretPosition()->offset;
+    const int32_t before = paragraph->getLength();
     // Taken first: the paragraph may merge a neighbouring run into it.
     const int32_t characters = object->getLength();
     if (const auto tab = std::dynamic_pointer_cast<FTTab>(object))
@@ -138,9 +139,12 @@ void FTDocument::insertObject(const FTObjectPtr& object)
     else
         paragraph->insertObjects(FTParagraphOffset(offset), {object});
     paragraph->updatePositions(false);
+    // A refused object leaves the caret where it was, before a real character.
+    if (paragraph->getLength() <= before) return false;
     paragraph->setComposeLinesHint(FTParagraphOffset(offset));
     // Past it: a run copy (as an undo puts one back) may hold more than one character.
     setInsertionPoint(paragraph.get(), offset + characters, false);
+    return true;
 }
 
 void FTDocument::insertPicture(const FTPicturePtr& /*picture*/)

@@ -6,6 +6,6 @@ void FTDocument::markDirtyParagraphsForSpellCheck()
 {
     const FormattedText* control = parentControl();
     if (!control || !control->SpellCheckWhileTyping) return;
-    for (const int32_t index : dirtyIndexes)
+    for (const int32_t index : dirtyIndexes.sorted())
         if (const FTParagraphPtr paragraph = getParagraph(index)) paragraph->makeSpellingDirty();
 }

@@ -39,7 +39,7 @@ double SliceBottom(const FTParagraph& paragraph, const FTParagraphProxy& slice)
 {
     const bool withBefore = slice.getLineStart() == 0 && PlacedWithBeforeSpace(paragraph);
     return std::max(slice.getComposePosition(), 0.0) +
-           paragraph.getHeight(withBefore, slice.getLineStart(), slice.getLineEnd(), 1.0);
+           paragraph.getSliceHeight(withBefore, slice.getLineStart(), slice.getLineEnd());
 }
 
 // The control's zoom is set to 1 while composing and comes back however the
@@ -94,7 +94,7 @@ void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed,
 {
     changed = false;
     checkFirstParagraph();
-    const std::vector<int32_t> keys(dirtyIndexes.begin(), dirtyIndexes.end());
+    const std::vector<int32_t> keys = dirtyIndexes.sorted();
     const int32_t lastIndex = getParagraphCount() - 1;
     first = INT32_MAX;
     last = -1;

@@ -1359,16 +1359,19 @@ void FTParagraph::removeProxy(int32_t proxyId)
 
 void FTParagraph::clearProxies(int32_t page)
 {
-    // Over a copy: each slice's clear takes it out of this list.
-    const auto slices = proxies;
-    for (const auto& slice : slices)
+    // From the back: each slice's clear takes it out of this list, moving
+    // only the slices already passed.
+    for (auto index = static_cast<std::ptrdiff_t>(proxies.size()) - 1; index >= 0; --index) {
+        const std::shared_ptr<FTParagraphProxy> slice = proxies.at(static_cast<size_t>(index));
         if (slice->getAbsolutePage() >= page) slice->clear();
+    }
 }
 
 void FTParagraph::clearLines(int32_t last)
 {
     const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
+    wholeHeightsLines = -1;
 }
 
 // ---- Dirty state and caches ----------------------------------------------------------------
@@ -1397,6 +1400,7 @@ void FTParagraph::reset()
     for (const FTObjectPtr& item : items)
         item->reset();
     wrapWidthCache = -1.0;
+    wholeHeightsLines = -1;
     beforeParagraphSpaceCache = -1.0;
     afterParagraphSpaceCache = -1.0;
     singleLineWidth = -1.0;

@@ -4,6 +4,7 @@
 #include "textkit/base/FTUtilities.h"
 #include "textkit/lines/FTTextPositions.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -378,6 +379,10 @@ public:
     // The lines fromLine to toLine at the scale, with the before space when
     // asked and the after space when toLine is the last line; 0 for no lines.
     double getHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine, double scale) const;
+    // The same at scale 1; for all the lines as kept from the composition,
+    // since pagination asks it of every later paragraph when a keystroke
+    // moves them, and reading each line again costs a cache miss.
+    double getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const;
     // From line fromLine - 1's baseline to line toLine's at the display scale,
     // without line spacing; 0 when toLine < fromLine.
     double getBaseLineOffset(int32_t fromLine, int32_t toLine) const;
@@ -620,6 +625,12 @@ private:
     mutable QString currentTextWithPictures;
     bool dirty = false;
     double height = -1.0;
+    // getHeight(without and with the before space, all lines, 1) when last
+    // composed, for wholeHeightsLines lines and a tag band of wholeHeightsTag;
+    // -1 lines after a reset.
+    std::array<double, 2> wholeHeights{};
+    int32_t wholeHeightsLines = -1;
+    double wholeHeightsTag = 0.0;
     int32_t id = 0;
     std::vector<FTObjectPtr> items;
     mutable int32_t length = -1;

@@ -9,6 +9,7 @@
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/pictures/FTPicture.h"
+#include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
@@ -332,6 +333,10 @@ void FTParagraph::computeHeight()
     height = getBeforeParagraphSpaceLength() + getAfterParagraphSpaceLength();
     for (const auto& line : lines)
         height += line->getHeight(1.0);
+    const int32_t last = getLineCount() - 1;
+    wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
+    wholeHeightsLines = getLineCount();
+    wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
 }
 
 void FTParagraph::locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const

@@ -10,6 +10,7 @@
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"
+#include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTObject.h"
 
 #include <algorithm>
@@ -208,6 +209,14 @@ double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t to
     if (toLine == getLineCount() - 1)
         sum += FTUtilities::getScaledLength(pa.afterSpace, scale, kPixelsPerInch);
     return sum;
+}
+
+double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const
+{
+    const bool whole = fromLine == 0 && toLine == getLineCount() - 1 && wholeHeightsLines == getLineCount() &&
+                       wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
+    if (whole) return wholeHeights.at(withBeforeSpace ? 1 : 0);
+    return getHeight(withBeforeSpace, fromLine, toLine, 1.0);
 }
 
 double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const

@@ -21,6 +21,7 @@ const QString kStyle = QStringLiteral("Style");
 const QString kLineEnding = QStringLiteral("LineEnding");
 const QString kLineEndingStyle = QStringLiteral("LineEndingStyle");
 const QString kLineEndingHyperlinkInfo = QStringLiteral("LineEndingHyperlinkInfo");
+constexpr int32_t kTabStyle = 1;
 
 using KeyDefaults = std::vector<std::pair<QString, Variant>>;
 
@@ -45,7 +46,7 @@ const KeyDefaults& RunKeys()
 
 const KeyDefaults& TabKeys()
 {
-    static const KeyDefaults keys{{kHyperlinkInfo, Variant()}, {kStyle, 1}};
+    static const KeyDefaults keys{{kHyperlinkInfo, Variant()}, {kStyle, kTabStyle}};
     return keys;
 }
 
@@ -222,13 +223,17 @@ void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)
         prefs->SetValue(kLineEndingHyperlinkInfo, Variant(info));
 }
 
+// A tab without a dictionary has the first style, as a new dictionary says:
+// neither asking nor setting that style makes one, since a story's tabs are
+// read and written by the thousand.
 int32_t GetStyleID(FTTab& tab)
 {
-    return Typed(tab, TabKeys()).style;
+    return tab.tag().IsNil() ? kTabStyle : Typed(tab, TabKeys()).style;
 }
 
 void SetStyleID(FTTab& tab, int32_t id)
 {
+    if (id == kTabStyle && tab.tag().IsNil()) return;
     if (const DictionaryPtr prefs = GetPrefs(tab)) prefs->SetValue(kStyle, id);
 }
 

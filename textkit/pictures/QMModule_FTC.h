@@ -78,7 +78,8 @@ DictionaryPtr GetHyperlinkInfo(FTStyleRun& run);
 DictionaryPtr GetHyperlinkInfo(FTTab& tab);
 void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info);
 
-// The tab's combined style; 1 until one is set.
+// The tab's combined style; 1 until one is set. A tab without a dictionary
+// gets none for style 1, asked or set.
 int32_t GetStyleID(FTTab& tab);
 void SetStyleID(FTTab& tab, int32_t id);
 

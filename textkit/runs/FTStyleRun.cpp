@@ -259,9 +259,15 @@ void FTStyleRun::deleteText(int32_t position)
 
 void FTStyleRun::removeLineEndings()
 {
-    // Every CR and LF goes, in pairs or alone.
+    // Every CR and LF goes, in pairs or alone. Runs nearly never hold one:
+    // the text is then set again as it is, without a copy.
+    const auto isLineEnd = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.cbegin(), text.cend(), isLineEnd)) {
+        setText(text, -1);
+        return;
+    }
     QString joined = text;
-    joined.removeIf([](QChar c) { return c == u'\r' || c == u'\n'; });
+    joined.removeIf(isLineEnd);
     setText(joined, -1);
 }
 

@@ -73,6 +73,18 @@ TEST_F(FormattedTextWidgetTypingTest, TheTypingCommandsRecordAsTypingDoes)
     EXPECT_EQ(UndoAll(*control), 1);
     EXPECT_EQ(State(*control), QStringLiteral("ab|cd"));
 
+    // A control without pictures drops the object: no step whose undo would
+    // delete the "c" after the caret, and the caret stays put.
+    control->AllowPictures = false;
+    control->callInsertObject(Picture(), QStringLiteral("Picture"));
+    EXPECT_EQ(State(*control), QStringLiteral("ab|cd"));
+    EXPECT_FALSE(control->getUndoManager()->isUndoable());
+    control->insertCustomObject(FTCustom::create<FTCustom>(control.get(), 6, 6, true, false),
+                                QStringLiteral("Custom"));
+    EXPECT_EQ(State(*control), QStringLiteral("ab|cd"));
+    EXPECT_FALSE(control->getUndoManager()->isUndoable());
+    control->AllowPictures = true;
+
     control->ReadOnly = true;
     control->callInsertChar(QStringLiteral("x"));
     control->callInsertLineEnding(101);

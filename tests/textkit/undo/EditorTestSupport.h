@@ -68,8 +68,8 @@ public:
         FTInsertionOffsetPtr position;
         if (!insertionPosition(position)) return;
         m_document.compose(0);
-        m_document.insertObject(object);
-        m_manager.saveObject(QStringLiteral("Insert ") + name, object, position);
+        if (m_document.insertObject(object))
+            m_manager.saveObject(QStringLiteral("Insert ") + name, object, position);
     }
 
     void backspace() { deleteKey(false); }

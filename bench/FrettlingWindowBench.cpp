@@ -1,0 +1,251 @@
+// The Frettling window of a lone assignment: a notification that sets no
+// change code (what every message of the session costs the window), and a
+// story switch that rebuilds both panes, title bars and statistics, for the
+// largest story of the largest sample and for a story of 10,000 paragraphs
+// put in its place. The switch away is not timed.
+
+#include "framework/ZipArchive.h"
+#include "GuiApplication.h"
+#include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
+#include "idml/IDML_Table.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/QMLanguage_English.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuLocalizationAlert.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
+#include "model/QMAssignmentWindow.h"
+#include "model/QMSessionObj.h"
+#include "model/QMStories.h"
+#include "model/QMStory.h"
+#include "textkit/document/FTDocument.h"
+#include "ui/QMEditField.h"
+#include "ui/QMFrettlingWindow.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+class QuietSession : public QMSessionObj
+{
+public:
+    void NotifyAllListeners(const QString&) override {}
+};
+
+struct Entry
+{
+    QString name;
+    QByteArray bytes;
+};
+
+QString LargestSample()
+{
+    QString found;
+    qint64 size = -1;
+    const QDir dir(QStringLiteral(QM_SAMPLES_DIR "/idml"));
+    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.idml")}, QDir::Files))
+        if (info.size() > size) {
+            size = info.size();
+            found = info.absoluteFilePath();
+        }
+    return found;
+}
+
+std::vector<Entry> ReadEntries(const QString& package)
+{
+    std::vector<Entry> entries;
+    const auto reader = ZipReader::OpenFile(package);
+    for (int64_t i = 0; reader && i < reader->Count(); ++i) {
+        Entry entry{reader->EntryAt(i).name, {}};
+        QBuffer buffer(&entry.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!reader->Extract(i, buffer, int64_t{64} * 1024 * 1024)) return {};
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The story entry with the most bytes.
+const Entry* LargestStory(const std::vector<Entry>& entries)
+{
+    const Entry* largest = nullptr;
+    for (const Entry& entry : entries)
+        if (entry.name.startsWith(QLatin1String("Stories/")) &&
+            (!largest || entry.bytes.size() > largest->bytes.size()))
+            largest = &entry;
+    return largest;
+}
+
+// The story's element kept, its content replaced by the paragraphs.
+QByteArray WithParagraphs(const QByteArray& story, int paragraphs)
+{
+    const qsizetype open = story.indexOf("<Story ");
+    const qsizetype openEnd = story.indexOf('>', open);
+    const qsizetype close = story.lastIndexOf("</Story>");
+    if (open < 0 || openEnd < 0 || close < 0) return {};
+    QByteArray content =
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">";
+    for (int i = 0; i < paragraphs; ++i) {
+        content +=
+            "<Content>Paragraph " + QByteArray::number(i) + " of a long story, with some words.</Content>";
+        if (i + 1 < paragraphs) content += "<Br/>";
+    }
+    content += "</CharacterStyleRange></ParagraphStyleRange>";
+    return story.left(openEnd + 1) + content + story.mid(close);
+}
+
+bool WriteEntries(const QString& path, const std::vector<Entry>& entries)
+{
+    ZipWriter writer(path);
+    const QDateTime date(QDate(2021, 3, 4), QTime(5, 6, 8));
+    bool first = true;
+    for (const Entry& entry : entries) {
+        writer.AddData(entry.name, entry.bytes, date,
+                       first ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
+        first = false;
+    }
+    return writer.Close();
+}
+
+QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
+    return new QMAssignmentWindow(id, assignment);
+}
+
+void SetUp()
+{
+    EnsureGuiApplication();
+    static const bool once = [] {
+        VizuConstUtil_Busy::Setup();
+        IDML_Global::Setup();
+        IDML_Table::Register();
+        IDML_Footnote::Register();
+        VizuModule_WindowManager::Setup();
+        QMStories::SetSortingType(QMStories::LeftTop);
+        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+        VizuLanguages::Setup();
+        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
+        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
+        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
+        VizuModule_Localization::Setup();
+        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+        QMAssignmentWindow::SetFactory(MakeWindow);
+        return true;
+    }();
+    (void)once;
+}
+
+// The sample as a lone assignment, loaded, its Frettling window showing;
+// with paragraphs, its largest story holds that many in both packages.
+class ShownWindow
+{
+public:
+    explicit ShownWindow(int paragraphs)
+    {
+        std::vector<Entry> entries = ReadEntries(LargestSample());
+        const Entry* largest = LargestStory(entries);
+        if (!largest) return;
+        m_StoryID = largest->name.mid(QStringLiteral("Stories/Story_").size()).chopped(4);
+        if (paragraphs > 0)
+            for (Entry& entry : entries)
+                if (entry.name == largest->name) entry.bytes = WithParagraphs(entry.bytes, paragraphs);
+        if (!WriteEntries(m_Dir.path() + QStringLiteral("/Original.idml"), entries)) return;
+        if (!assignment->OpenAssignmentFolder(FolderItem::FromPath(m_Dir.path()), nullptr, true) ||
+            !assignment->Load_Action())
+            return;
+        window = qobject_cast<QMFrettlingWindow*>(
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMFrettlingWindow::kWindowID));
+        if (!window) return;
+        window->resize(1000, 700);
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMFrettlingWindow::kWindowID, true,
+                                                      false);
+        SelectStory(m_StoryID);
+        for (const VizuDataObjPtr& value : assignment->cp_Stories()->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (story && story->cp_ID() != m_StoryID && story->IsValid() && !story->IsFrettledEmpty()) {
+                m_OtherID = story->cp_ID();
+                break;
+            }
+        }
+    }
+    ~ShownWindow() { assignment->Destructor(); }
+
+    bool Ready() const { return window && !m_OtherID.isEmpty() && CurrentID() == m_StoryID; }
+    QString CurrentID() const { return assignment->cp_Stories()->GetCurrentID().ToText(); }
+    const QString& StoryID() const { return m_StoryID; }
+    const QString& OtherID() const { return m_OtherID; }
+
+    // As the session delivers a message to its current assignment's windows.
+    void Notify(const QString& message)
+    {
+        const std::vector<VizuListenerObj*> listeners = assignment->GetListeners();
+        for (VizuListenerObj* listener : listeners)
+            listener->Notify(message);
+        assignment->SetChanged(1000, false);
+    }
+    void SelectStory(const QString& id)
+    {
+        assignment->cp_Stories()->SelectStoryByID(Variant(id));
+        Notify(QStringLiteral("Selected Story"));
+    }
+
+    std::shared_ptr<QuietSession> session = std::make_shared<QuietSession>();
+    std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
+    QMFrettlingWindow* window = nullptr;
+
+private:
+    QTemporaryDir m_Dir;
+    QString m_StoryID;
+    QString m_OtherID;
+};
+
+void BM_FrettlingWindowNotifyWithoutChange(benchmark::State& state)
+{
+    SetUp();
+    VizuModule_Log::TestCapture quiet;
+    ShownWindow shown(0);
+    if (!shown.Ready()) {
+        state.SkipWithError("the window could not be shown");
+        return;
+    }
+    for (auto _ : state)
+        shown.Notify(QStringLiteral("Nothing changed"));
+}
+BENCHMARK(BM_FrettlingWindowNotifyWithoutChange)->Unit(benchmark::kMicrosecond);
+
+// Argument: 0 for the largest sample story as it is, else its paragraphs.
+void BM_FrettlingWindowStorySwitch(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    SetUp();
+    VizuModule_Log::TestCapture quiet;
+    ShownWindow shown(static_cast<int>(state.range(0)));
+    if (!shown.Ready()) {
+        state.SkipWithError("the window could not be shown");
+        return;
+    }
+    for (auto _ : state) {
+        shown.SelectStory(shown.OtherID());
+        const auto start = Clock::now();
+        shown.SelectStory(shown.StoryID());
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+    }
+    if (shown.CurrentID() != shown.StoryID()) state.SkipWithError("the switch did not happen");
+    state.counters["paragraphs"] = shown.window->steFrettledContents()->getDoc()->getParagraphCount();
+}
+BENCHMARK(BM_FrettlingWindowStorySwitch)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "framework/SaveDialog.h"
+
+#include <mutex>
+#include <QDir>
+#include <QFileDialog>
+#include <utility>
+
+namespace {
+
+std::mutex g_ScriptLock;
+SaveDialog::Script g_Script;
+
+} // namespace
+
+FolderItemPtr SaveDialog::ShowModal(const Request& request)
+{
+    Script script;
+    {
+        const std::lock_guard lock(g_ScriptLock);
+        script = g_Script;
+    }
+    if (script) return script(request);
+
+    QFileDialog dialog(nullptr, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog: it shows the prompt and the captions on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
+    if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
+    if (!request.saveCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.saveCaption);
+    if (!request.cancelCaption.isEmpty()) dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    return FolderItem::FromPath(QDir::cleanPath(dialog.selectedFiles().constFirst()));
+}
+
+void SaveDialog::SetTestScript(Script script)
+{
+    const std::lock_guard lock(g_ScriptLock);
+    g_Script = std::move(script);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+// The recipient edition's search for the assignment that travels beside the
+// program: a folder named "Assignment" or ".Assignment" (any case).
+namespace QMConstUtil_Files {
+
+// What the last search level found; nil before the search and after a failed one.
+extern FolderItemPtr g_AssignmentFolder;
+
+// The item itself when it carries the name, else its first direct sub-folder
+// (in name order) that does; links are never followed. Nil for none.
+FolderItemPtr FindAssignmentFolder(const FolderItemPtr& item);
+
+// Installs the search into the application's start-up.
+void Setup();
+
+} // namespace QMConstUtil_Files

@@ -1,0 +1,431 @@
+// The recipient edition's start: the search for the assignment beside the
+// program, the session's start with the one assignment, and the refusals of
+// what belongs to the main program.
+#include "app/QMApplication.h"
+#include "app/QMSession.h"
+#include "common/AccessRights.h"
+#include "common/IdmlPackages.h"
+#include "common/TestHome.h"
+#include "framework/FolderItem.h"
+#include "framework/SaveDialog.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuModule_App.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Update.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuLocalizationAlert.h"
+#include "model/QMAssignment.h"
+#include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMSendBack.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using Level = VizuModule_Log::e_Level;
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The process's end is recorded; the program lies where the test puts it.
+class TestApplication : public QMApplication
+{
+public:
+    std::vector<int32_t> exits;
+    FolderItemPtr programFolder;
+
+protected:
+    void EndProcess(int32_t code) override { exits.push_back(code); }
+    FolderItemPtr ProgramFolder() override { return programFolder; }
+};
+
+class RecipientStartTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        root = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        QMConstUtil_Files::Setup();
+        QMConstUtil_Files::g_AssignmentFolder.reset();
+        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
+        VizuGUIConstUtil_UI::Testing::SetDialogScript(
+            [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
+                dialogs << request.textKey;
+                auto answer = VizuConstUtil_Dialog::e_DialogResult::OK;
+                if (!answers.empty()) {
+                    answer = answers.front();
+                    answers.pop_front();
+                }
+                return VizuGUIConstUtil_UI::DialogAnswer{answer, false, true};
+            });
+        QMSendBack::Setup();
+        QMSendBack::SetFolderShowerForTests(
+            [this](const FolderItemPtr& folder) { shown << folder->NativePath(); });
+        app = std::make_unique<TestApplication>();
+    }
+
+    void TearDown() override
+    {
+        if (app->IsReady()) app->Stop();
+        app.reset();
+        for (const QString& folder : m_locked)
+            ::chmod(folder.toLocal8Bit().constData(), 0755);
+        QMConstUtil_Files::g_AssignmentFolder.reset();
+        VizuModule_App::SetAppQuitting(false);
+        VizuModule_App::SetAppInitialised(false);
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        VizuLocalizationAlert::SetPresenter({});
+        QMSendBack::SetFolderShowerForTests({});
+        SaveDialog::SetTestScript({});
+        if (HasFailure())
+            for (const QString& line : log.Messages())
+                std::fprintf(stderr, "log: %s\n", qPrintable(line));
+    }
+
+    QString Path(const QString& relative) const { return root + QLatin1Char('/') + relative; }
+    void MakeFolder(const QString& relative) { ASSERT_TRUE(QDir().mkpath(Path(relative))); }
+    // The program as if it lay in the folder.
+    void ProgramIn(const QString& relative)
+    {
+        MakeFolder(relative);
+        app->programFolder = FolderItem::FromPath(Path(relative));
+    }
+    // A folder that can be passed through but not listed.
+    void Unlisted(const QString& relative)
+    {
+        ::chmod(Path(relative).toLocal8Bit().constData(), 0311);
+        m_locked << Path(relative);
+    }
+    // An assignment folder the program can open: its original package only.
+    void MakeAssignment(const QString& relative)
+    {
+        MakeFolder(relative + QStringLiteral("/Previews"));
+        ASSERT_TRUE(qmtest::WriteSmallPackage(Path(relative + QStringLiteral("/Original.idml"))));
+    }
+    int Count(const QString& line) const { return int(log.Messages().filter(line).size()); }
+    QString Found() const
+    {
+        const FolderItemPtr folder = QMConstUtil_Files::g_AssignmentFolder;
+        return folder ? QDir(root).relativeFilePath(folder->NativePath()) : QString();
+    }
+    std::shared_ptr<QMSession> Session() const
+    {
+        return std::dynamic_pointer_cast<QMSession>(app->SessionInstance());
+    }
+
+    QString root;
+    std::unique_ptr<TestApplication> app;
+    QStringList dialogs;
+    std::deque<VizuConstUtil_Dialog::e_DialogResult> answers;
+    QStringList shown;
+    VizuModule_Log::TestCapture log;
+
+private:
+    QStringList m_locked;
+};
+
+TEST_F(RecipientStartTest, TheSearchLooksInTheProgramsFolderItsParentAndGrandparent)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(RecipientStartTest&)> tree;
+        const char* found;
+    };
+    const std::vector<Case> cases = {
+        {"the program inside the folder itself",
+         [](RecipientStartTest& t) { t.ProgramIn(QStringLiteral("pkg/ASSIGNMENT")); }, "pkg/ASSIGNMENT"},
+        {"both names beside it: the first in name order",
+         [](RecipientStartTest& t) {
+             t.ProgramIn(QStringLiteral("pkg/bin"));
+             t.MakeFolder(QStringLiteral("pkg/bin/Assignment"));
+             t.MakeFolder(QStringLiteral("pkg/bin/.assignment"));
+         },
+         "pkg/bin/.assignment"},
+        {"a file of the name is passed over for the parent's folder",
+         [](RecipientStartTest& t) {
+             t.ProgramIn(QStringLiteral("pkg/bin"));
+             QFile file(t.Path(QStringLiteral("pkg/bin/Assignment")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             t.MakeFolder(QStringLiteral("pkg/Assignment"));
+         },
+         "pkg/Assignment"},
+        {"the grandparent is searched",
+         [](RecipientStartTest& t) {
+             t.ProgramIn(QStringLiteral("pkg/a/b"));
+             t.MakeFolder(QStringLiteral("pkg/Assignment"));
+         },
+         "pkg/Assignment"},
+        {"the great-grandparent is not",
+         [](RecipientStartTest& t) {
+             t.ProgramIn(QStringLiteral("pkg/a/b/c"));
+             t.MakeFolder(QStringLiteral("pkg/Assignment"));
+         },
+         ""},
+        {"a link of the name is no folder",
+         [](RecipientStartTest& t) {
+             t.ProgramIn(QStringLiteral("pkg/bin"));
+             t.MakeFolder(QStringLiteral("elsewhere"));
+             ASSERT_TRUE(QFile::link(t.Path(QStringLiteral("elsewhere")),
+                                     t.Path(QStringLiteral("pkg/bin/Assignment"))));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root = qmtest::MakeTempFolder(QStringLiteral("search"));
+        dialogs.clear();
+        log.Clear();
+        app = std::make_unique<TestApplication>();
+        c.tree(*this);
+        // A session without a user interface cannot start here; the search runs before it.
+        app->Start(false);
+        EXPECT_EQ(Found(), QString::fromLatin1(c.found));
+        const bool found = *c.found != '\0';
+        EXPECT_EQ(Count(QStringLiteral("QMApplication.IsSane : Found Assignment folder.")), found ? 1 : 0);
+        EXPECT_EQ(Count(QStringLiteral("QMApplication.IsSane : Could not find Assignment file!")),
+                  found ? 0 : 1);
+        EXPECT_EQ(dialogs, found ? QStringList() : QStringList{QStringLiteral("AssignmentFileNotFound")});
+        if (app->IsReady()) app->Stop();
+    }
+}
+
+TEST_F(RecipientStartTest, AnUnlistableParentEndsTheSearch)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    ProgramIn(QStringLiteral("pkg/a/bin"));
+    MakeFolder(QStringLiteral("pkg/Assignment"));
+    Unlisted(QStringLiteral("pkg/a"));
+    EXPECT_FALSE(app->Start(true));
+    EXPECT_EQ(Found(), QString());
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFileNotFound")});
+    EXPECT_EQ(Count(QStringLiteral("QMApplication.SetupNewSession : Failed to setup New Session.")), 1);
+    EXPECT_EQ(Count(QStringLiteral("check for Assignment folder.")), 1) << "the parent is never searched";
+}
+
+TEST_F(RecipientStartTest, NothingFoundEndsTheLaunchWithExitCodeZero)
+{
+    ProgramIn(QStringLiteral("lonely/bin"));
+    app->Event_NewDocument();
+    EXPECT_EQ(app->exits, std::vector<int32_t>{0});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFileNotFound")});
+    EXPECT_EQ(Count(QStringLiteral("Invalid Launch (NewDocument) -> Quitting.")), 1);
+}
+
+TEST_F(RecipientStartTest, TheAssignmentBesideTheProgramIsOpenedAndLoaded)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    app->Event_NewDocument();
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->Started());
+    EXPECT_TRUE(app->exits.empty());
+    const auto assignment = session->GetCurrentAssignment();
+    ASSERT_TRUE(assignment);
+    EXPECT_TRUE(assignment->IsOpen());
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("pkg/Assignment/Frettled.idml"))));
+    EXPECT_EQ(session->GetCurrentAssignment(), assignment) << "the same assignment stays attached";
+    EXPECT_EQ(session->GetCurrentFrettleSet(), nullptr);
+    EXPECT_FALSE(VizuModule_Update::IsSetup()) << "no updater is set up";
+}
+
+TEST_F(RecipientStartTest, AnAssignmentThatCannotBeOpenedIsToldOnceAndQuits)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(RecipientStartTest&)> tree;
+    };
+    const std::vector<Case> cases = {
+        {"no original package",
+         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Previews")); }},
+        {"an original that is a folder",
+         [](RecipientStartTest& t) { t.MakeFolder(QStringLiteral("pkg/Assignment/Original.idml")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root = qmtest::MakeTempFolder(QStringLiteral("invalid"));
+        dialogs.clear();
+        log.Clear();
+        app = std::make_unique<TestApplication>();
+        ProgramIn(QStringLiteral("pkg/bin"));
+        c.tree(*this);
+        app->Event_NewDocument();
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFileNotValid")});
+        EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
+                    Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+        if (app->IsReady()) app->Stop();
+        VizuModule_App::SetAppQuitting(false);
+    }
+}
+
+// A command file or a returned package makes a session without a user
+// interface, which this edition refuses to start: the program ends.
+TEST_F(RecipientStartTest, ALaunchWithACommandFileOrAPackageEndsTheProgram)
+{
+    for (const char* name : {"job.qmcm", "back.qmas"}) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        app = std::make_unique<TestApplication>();
+        ProgramIn(QStringLiteral("pkg/bin"));
+        MakeAssignment(QStringLiteral("pkg/Assignment"));
+        QFile file(Path(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        app->Event_OpenDocument(FolderItem::FromPath(file.fileName()));
+        EXPECT_EQ(Count(QStringLiteral("QMSession.Start : Parcelmate session is running in the background - "
+                                       "Invalid state.")),
+                  1);
+        EXPECT_EQ(Count(QStringLiteral("QMSession.Start : Failed to start session.")), 1);
+        EXPECT_TRUE(VizuModule_App::IsAppQuitting() || !app->exits.empty());
+        if (app->IsReady()) app->Stop();
+        VizuModule_App::SetAppQuitting(false);
+    }
+}
+
+// What belongs to Frettle Sets, recent sets and installations is refused with
+// its line and a neutral answer.
+TEST_F(RecipientStartTest, TheMainProgramsOperationsAreRefused)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    app->Event_NewDocument();
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(WaitFor([&] { return session->GetCurrentAssignment()->IsLoaded(); }));
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> call;
+        bool result;
+        QStringList lines;
+    };
+    const FolderItemPtr readable = FolderItem::FromPath(Path(QStringLiteral("pkg/Assignment/Original.idml")));
+    const FolderItemPtr missing = FolderItem::FromPath(Path(QStringLiteral("pkg/none.qmts")));
+    const std::vector<Case> cases = {
+        {"current Frettle Set",
+         [&] { return session->GetCurrentFrettleSet() != nullptr; },
+         false,
+         {"QMSession.GetCurrentFrettleSet : Parcelmate should never call GetCurrentFrettleSet"}},
+        {"recent sets",
+         [&] {
+             session->AddRecentFrettleSet(QStringLiteral("x"), readable);
+             session->ClearRecentFrettleSets();
+             return false;
+         },
+         false,
+         {"QMSession.AddRecentFrettleSet : Parcelmate should never call AddRecentFrettleSet",
+          "QMSession.ClearRecentFrettleSets : Parcelmate should never call ClearRecentFrettleSets"}},
+        {"opening a Frettle Set",
+         [&] { return session->OpenFrettleSet(missing); },
+         false,
+         {"QMSession.OpenFrettleSet : Parcelmate should never call OpenFrettleSet!",
+          "QMSession.OpenFrettleSet : Failed to open Frettle Set"}},
+        {"an opened readable file is taken and ignored",
+         [&] { return session->OpenFolderItem(readable); },
+         true,
+         {}},
+        {"an opened missing item",
+         [&] { return session->OpenFolderItem(missing); },
+         false,
+         {"QMSession.OpenFolderItem : Didn't open folderitem."}},
+        {"the installations' rescan",
+         [&] { return session->RefreshInDesignVersions_TaskCallback(); },
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        EXPECT_EQ(c.call(), c.result);
+        for (const QString& line : c.lines)
+            EXPECT_EQ(Count(line), 1) << line.toStdString();
+        EXPECT_EQ(session->GetCurrentAssignment()->IsOpen(), true) << "the assignment stays";
+    }
+}
+
+// The send-back as the user starts it: the first-time notice once, the file
+// asked for, the package written and its folder shown.
+TEST_F(RecipientStartTest, ASendBackWritesThePackageWhereTheUserChose)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("out"));
+    app->Event_NewDocument();
+    const auto assignment = Session()->GetCurrentAssignment();
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    QStringList suggested;
+    SaveDialog::SetTestScript([&](const SaveDialog::Request& request) {
+        suggested << request.fileName;
+        return FolderItem::FromPath(Path(QStringLiteral("out/Back.qmas")));
+    });
+    dialogs.clear();
+    assignment->SendBack(false);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("SendBackAssignmentForFirstTime")});
+    EXPECT_EQ(suggested, QStringList{assignment->GetName() + QStringLiteral(".qmas")});
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("out/Back.qmas"))));
+    EXPECT_EQ(shown, QStringList{Path(QStringLiteral("out"))});
+    dialogs.clear();
+    assignment->SendBack(false);
+    EXPECT_TRUE(dialogs.isEmpty()) << "the notice comes once a run";
+}
+
+// Unsaved changes: Cancel writes nothing; Don't Save packs the folder as last
+// saved and keeps the edits loaded and unsaved; Save tells "saved" only after.
+TEST_F(RecipientStartTest, UnsavedChangesAreAskedAboutBeforeTheSendBack)
+{
+    using R = VizuConstUtil_Dialog::e_DialogResult;
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("out"));
+    app->Event_NewDocument();
+    const auto assignment = Session()->GetCurrentAssignment();
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    SaveDialog::SetTestScript([&](const SaveDialog::Request&) {
+        return FolderItem::FromPath(Path(QStringLiteral("out/Back.qmas")));
+    });
+
+    assignment->SetDirty();
+    dialogs.clear();
+    answers = {R::Cancel};
+    assignment->SendBack(false);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("SaveAssignment")});
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out/Back.qmas"))));
+
+    dialogs.clear();
+    answers = {R::Alternate};
+    assignment->SendBack(false);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("out/Back.qmas"))));
+    EXPECT_TRUE(assignment->IsLoaded());
+    EXPECT_TRUE(assignment->IsDirty()) << "the edits stay, unsaved";
+
+    dialogs.clear();
+    answers = {R::OK};
+    assignment->SendBack(false);
+    EXPECT_EQ(dialogs,
+              (QStringList{QStringLiteral("SaveAssignment"), QStringLiteral("SaveAssignmentForFirstTime")}));
+    EXPECT_FALSE(assignment->IsDirty());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The send-back file: what goes into it, that every failure is told and
+// leaves the destination as it was, and the send-back as the user starts it.
+#include "common/AccessRights.h"
+#include "common/FileSizeLimit.h"
+#include "common/ProgramLanguages.h"
+#include "common/TestHome.h"
+#include "framework/FolderItem.h"
+#include "framework/SaveDialog.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuLanguages.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "recipient/QMSendBack.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <sys/stat.h>
+
+namespace {
+
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class SendBackTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        root = qmtest::MakeTempFolder(QStringLiteral("sendback"));
+        qmtest::UseEnglishTextsQuietly();
+        Write(QStringLiteral("Assignment/Preferences.qmp"), "prefs");
+        Write(QStringLiteral("Assignment/Original.idml"), QByteArray(20000, 'o'));
+        Write(QStringLiteral("Assignment/Frettled.idml"), QByteArray(20000, 'f'));
+        Write(QStringLiteral("Assignment/Previews/Page1.jpg"), "jpeg");
+        QDir().mkpath(Path(QStringLiteral("Assignment/Empty")));
+        QDir().mkpath(Path(QStringLiteral("out")));
+        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
+                                                          const VizuGUIConstUtil_UI::DialogRequest& request) {
+            told << request.textKey + QStringLiteral(": ") + request.message;
+            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
+        });
+    }
+    void TearDown() override
+    {
+        for (const QString& path : m_locked)
+            ::chmod(path.toLocal8Bit().constData(), 0644);
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        VizuLanguages::Clear();
+    }
+
+    QString Path(const QString& relative) const { return root + QLatin1Char('/') + relative; }
+    void Write(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = Path(relative);
+        QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    void Lock(const QString& relative)
+    {
+        ::chmod(Path(relative).toLocal8Bit().constData(), 0);
+        m_locked << Path(relative);
+    }
+    bool Send(const QString& archive)
+    {
+        return QMSendBack::Write(FolderItem::FromPath(Path(archive)),
+                                 FolderItem::FromPath(Path("Assignment")));
+    }
+    QStringList Leftovers(const QString& folder) const
+    {
+        return QDir(Path(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QString root;
+    QStringList told;
+    VizuModule_Log::TestCapture log;
+
+private:
+    QStringList m_locked;
+};
+
+TEST_F(SendBackTest, TheFoldersFilesLieAtTheArchivesRootDeflatedWithTheirDates)
+{
+    const QDateTime old(QDate(2019, 4, 2), QTime(10, 30, 0));
+    QFile preview(Path(QStringLiteral("Assignment/Previews/Page1.jpg")));
+    ASSERT_TRUE(preview.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(preview.setFileTime(old, QFileDevice::FileModificationTime));
+    preview.close();
+    ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    EXPECT_TRUE(told.isEmpty());
+    const QString archive = Path(QStringLiteral("out/Back.qmas"));
+    EXPECT_TRUE(
+        Output(QStringLiteral("unzip"), {QStringLiteral("-t"), archive}).contains("No errors detected"));
+    const QStringList names =
+        Output(QStringLiteral("zipinfo"), {QStringLiteral("-1"), archive}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(names, (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews/Page1.jpg"}))
+        << "no folder entries, the empty folder leaves no trace";
+    const QString listing = Output(QStringLiteral("zipinfo"), {QStringLiteral("-l"), archive});
+    EXPECT_TRUE(listing.contains(QStringLiteral("19-Apr-02 10:30"))) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QStringLiteral(" stor "))) << "every entry deflated";
+    EXPECT_EQ(Leftovers(QStringLiteral("out")), QStringList{QStringLiteral("Back.qmas")});
+}
+
+// Each failure is told with its reason, and leaves an existing file exactly
+// as it was and nothing else behind.
+TEST_F(SendBackTest, AFailureIsToldAndLeavesTheDestinationAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SendBackTest&)> make;
+        const char* destination;
+        const char* reason;
+        bool needsAccessRights;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file outside",
+         [](SendBackTest& t) {
+             t.Write(QStringLiteral("secret"), "secret");
+             QFile::link(t.Path(QStringLiteral("secret")), t.Path(QStringLiteral("Assignment/Notes.xml")));
+         },
+         "out/Back.qmas", "is a link to something outside the assignment", false},
+        {"a pipe",
+         [](SendBackTest& t) {
+             ::mkfifo(t.Path(QStringLiteral("Assignment/Previews/pipe")).toLocal8Bit().constData(), 0600);
+         },
+         "out/Back.qmas", "is not a regular file", false},
+        {"a destination inside the folder", [](SendBackTest&) {}, "Assignment/Previews/Back.qmas",
+         "lies inside the folder it would pack", false},
+        {"an unreadable file", [](SendBackTest& t) { t.Lock(QStringLiteral("Assignment/Frettled.idml")); },
+         "out/Back.qmas", "cannot be read", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsAccessRights && !qmtest::AccessRightsEnforced()) continue;
+        SetUp();
+        told.clear();
+        log.Clear();
+        c.make(*this);
+        const QString destination = QString::fromLatin1(c.destination);
+        const QString folder = destination.left(destination.lastIndexOf(QLatin1Char('/')));
+        const bool existing = !destination.startsWith(QStringLiteral("Assignment"));
+        if (existing) Write(destination, "the good package from before");
+        const QStringList before = Leftovers(folder);
+        EXPECT_FALSE(Send(destination));
+        ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("SendBackFailed: Nothing was written: ")));
+        EXPECT_TRUE(told.first().contains(QString::fromLatin1(c.reason))) << told.first().toStdString();
+        EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Error).filter(QString::fromLatin1(c.reason)).size(),
+                  1);
+        if (existing) {
+            QFile kept(Path(destination));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("the good package from before"));
+        }
+        EXPECT_EQ(Leftovers(folder), before) << "no partial or temporary file";
+        TearDown();
+    }
+}
+
+TEST_F(SendBackTest, AFullDiskIsToldAndLeavesNoPartialFile)
+{
+    // Data that does not compress, so the archive outgrows the disk.
+    QByteArray noise(200000, '\0');
+    QRandomGenerator random(7);
+    for (char& byte : noise)
+        byte = static_cast<char>(random.bounded(256));
+    Write(QStringLiteral("Assignment/Frettled.idml"), noise);
+    Write(QStringLiteral("out/Back.qmas"), "the good package from before");
+    {
+        const qmtest::FileSizeLimit full(4096);
+        EXPECT_FALSE(Send(QStringLiteral("out/Back.qmas")));
+    }
+    ASSERT_EQ(told.size(), 1) << told.join("\n").toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("SendBackFailed: ")));
+    QFile kept(Path(QStringLiteral("out/Back.qmas")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the good package from before"));
+    EXPECT_EQ(Leftovers(QStringLiteral("out")), QStringList{QStringLiteral("Back.qmas")});
+}
+
+} // namespace

@@ -1,0 +1,563 @@
+// The Frettling window under the program's session: the states it gives the
+// shared menu bar's items, the commands it answers, the keys the focused pane
+// keeps, File > Quit, and the busy row while a task runs.
+#include "app/SessionTestSupport.h"
+#include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
+#include "idml/IDML_NestedObjects.h"
+#include "idml/IDML_Table.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuModule_App.h"
+#include "library/tasks/VizuTask.h"
+#include "library/ui/VizuButton.h"
+#include "library/ui/VizuMenuBarView.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMActions.h"
+#include "model/QMAssignmentWindow.h"
+#include "model/QMCombStyles.h"
+#include "model/QMModule_LoadInfo.h"
+#include "model/QMStories.h"
+#include "model/QMStory.h"
+#include "tests/common/RunningTask.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/pictures/FTSpecialChar.h"
+#include "ui/QMEditField.h"
+#include "ui/QMFrettlingWindow.h"
+#include "ui/QMModule_UI.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace sessiontest;
+using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
+
+const QString kSample = QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml");
+
+QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
+    return new QMAssignmentWindow(id, assignment);
+}
+
+// One step of the assignment's history that counts its undoes.
+class CountedAction : public QMActionObject
+{
+public:
+    explicit CountedAction(int* undone) : m_undone(undone) {}
+    bool DoAction(const std::shared_ptr<QMAssignment>&, bool firstTime) override
+    {
+        if (!firstTime) ++*m_undone;
+        return true;
+    }
+    QMActionObjectPtr GetUndoAction() override { return std::make_shared<CountedAction>(m_undone); }
+    void Setup(const std::shared_ptr<QMAssignment>&) override {}
+
+private:
+    int* m_undone;
+};
+
+// A Frettle Set of the sample opened by the program's session, its member
+// loaded and current, the member's Frettling window showing a story with text.
+class FrettlingWindowMenus : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        IDML_Global::Setup();
+        IDML_Table::Register();
+        IDML_Footnote::Register();
+        QMStories::SetSortingType(QMStories::LeftTop);
+        QMModule_LoadInfo::Clear();
+        QMAssignmentWindow::SetFactory(MakeWindow);
+        qmtest::SetupProgramLocalization();
+        qmtest::PreferLanguage(QStringLiteral("en_US"));
+        session = NewSession(true);
+        ASSERT_TRUE(session->IsSetup());
+        {
+            // The menu bar as the program's start makes it: captions, shortcuts and the insert group.
+            VizuModule_Log::TestCapture quiet;
+            QMMenuBar::Release();
+            QMModule_WindowFactory::SetInsertCharsGroupMaker(
+                [](const MenuItemPtr& menu, const QString& name) {
+                    QMModule_UI::InsertMenuGroup_InsertChars(menu, name);
+                });
+            session->SetupUI();
+        }
+        const FolderItemPtr folder = MakeFrettleSet(QStringLiteral("Menus"), {QStringLiteral("Member")});
+        const QString original = folder->NativePath() + QStringLiteral("/Base/Original.idml");
+        QFile::remove(original);
+        ASSERT_TRUE(QFile::copy(kSample, original));
+        QFile::setPermissions(original, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(Set()->OpenFolder(folder, false));
+            ASSERT_EQ(Set()->GetDataValues().size(), 1U);
+            assignment = std::dynamic_pointer_cast<QMAssignment>(Set()->GetDataValues().front());
+            Set()->AppendSelected(assignment->GetID());
+            Set()->SelectCurrentByID(assignment->GetID());
+            ASSERT_EQ(Set()->GetCurrentAssignment(), assignment);
+            ASSERT_TRUE(assignment->Load_Action());
+        }
+        window = qobject_cast<QMFrettlingWindow*>(
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMFrettlingWindow::kWindowID));
+        ASSERT_NE(window, nullptr);
+        SelectStoryWithText();
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMFrettlingWindow::kWindowID, true,
+                                                      true);
+        QApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override
+    {
+        VizuModule_Tasks::SetCurrentTask(nullptr);
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        if (assignment) assignment->Destructor();
+        if (const auto set = Set()) set->Destructor();
+        QMAssignmentWindow::SetFactory({});
+        SessionFixture::TearDown();
+        qmtest::TakedownProgramLocalization();
+        FTSpecialChar::Setup(nullptr);
+        IDML_NestedObjects::ResetKinds();
+        IDML_Global::Takedown();
+    }
+
+    std::shared_ptr<QMFrettleSet> Set() const { return session ? session->GetCurrentFrettleSet() : nullptr; }
+    void SelectStoryWithText()
+    {
+        const auto stories = assignment->cp_Stories();
+        for (const VizuDataObjPtr& value : stories->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story || story->IsFrettledEmpty() || !story->IsValid()) continue;
+            stories->SelectStoryByID(Variant(story->cp_ID()));
+            if (stories->GetCurrentStory()) return;
+        }
+        FAIL() << "the sample has no story with text";
+    }
+    QMEditField* Frettled() const { return window->steFrettledContents(); }
+    QMEditField* Original() const { return window->steOriginalContents(); }
+
+    // The states as the menu bar asks for them before a menu opens.
+    MenuItemPtr UpdatedBar() const
+    {
+        window->MenuBarView()->Update();
+        return window->MenuBar();
+    }
+    // The item chosen in the window's menu bar, as a click on it chooses it.
+    void Choose(const MenuItemPtr& item) const
+    {
+        ASSERT_TRUE(item);
+        window->MenuBarView()->Update();
+        QAction* action = window->MenuBarView()->ActionFor(item.get());
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        QApplication::processEvents();
+    }
+    void Focus(QWidget* widget)
+    {
+        if (widget) {
+            widget->setFocus();
+        } else if (QWidget* focused = window->focusWidget()) {
+            focused->clearFocus();
+        }
+        QApplication::processEvents();
+    }
+
+    std::shared_ptr<QMSession> session;
+    std::shared_ptr<QMAssignment> assignment;
+    QMFrettlingWindow* window = nullptr;
+};
+
+TEST_F(FrettlingWindowMenus, TheTitleNamesTheSetAndTheAssignment)
+{
+    // "[*]" is the place of the window system's unsaved-changes mark, not shown.
+    EXPECT_EQ(window->windowTitle().remove(QStringLiteral("[*]")),
+              QStringLiteral("Frettling Window - ") + session->GetCurrentAssignmentSpreadTitle());
+    EXPECT_TRUE(session->GetCurrentAssignmentSpreadTitle().startsWith(QStringLiteral("Menus : ")))
+        << session->GetCurrentAssignmentSpreadTitle().toStdString();
+}
+
+// ---- Item states ------------------------------------------------------------------------------
+
+enum class e_Focus { None, Original, Frettled };
+
+struct StateCase
+{
+    const char* name;
+    bool loaded;
+    bool running;
+    bool propertiesShowing;
+    e_Focus focus;
+};
+
+struct ItemState
+{
+    bool visible;
+    bool enabled;
+    bool operator==(const ItemState&) const = default;
+};
+
+void PrintTo(const ItemState& state, std::ostream* os)
+{
+    *os << (state.visible ? "visible" : "hidden") << '/' << (state.enabled ? "enabled" : "disabled");
+}
+
+ItemState StateOf(const MenuItemPtr& item)
+{
+    return item ? ItemState{item->Visible(), item->Enabled()} : ItemState{false, false};
+}
+
+class FrettlingWindowMenuStates : public FrettlingWindowMenus, public ::testing::WithParamInterface<StateCase>
+{
+};
+
+TEST_P(FrettlingWindowMenuStates, FileAndEditItemsFollowTheAssignmentTheTaskAndTheFocus)
+{
+    const StateCase& c = GetParam();
+    if (c.focus == e_Focus::Frettled) Focus(Frettled());
+    if (c.focus == e_Focus::Original) Focus(Original());
+    if (c.focus == e_Focus::None) Focus(nullptr);
+    if (c.propertiesShowing)
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), 102, true, false);
+    if (c.running) VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
+    // Unloading takes the window down: an open member that is not loaded gets a window of its own.
+    std::shared_ptr<QMAssignment> unloaded;
+    QMFrettlingWindow* target = window;
+    if (!c.loaded) {
+        VizuModule_Log::TestCapture quiet;
+        unloaded = QMAssignment::New(session);
+        ASSERT_TRUE(
+            unloaded->OpenAssignmentFolder(assignment->GetFolder(), Set()->GetBaseAssignment(), true));
+        target = QMFrettlingWindow::New(0, 0, unloaded);
+        ASSERT_FALSE(unloaded->IsLoaded());
+    }
+    // The assignment's history could undo: still hidden without a focused pane.
+    int undone = 0;
+    assignment->cp_Actions()->Add(std::make_shared<CountedAction>(&undone));
+
+    target->MenuBarView()->Update();
+    const bool fileItems = c.loaded;
+    EXPECT_EQ(StateOf(target->FileSepSaveAssignment()), (ItemState{fileItems, fileItems}));
+    EXPECT_EQ(StateOf(target->FileSaveAssignment()), (ItemState{fileItems, fileItems && !c.running}));
+    EXPECT_EQ(StateOf(target->FileRevertAssignment()), (ItemState{fileItems, fileItems && !c.running}));
+    EXPECT_EQ(StateOf(target->FileSepProperties()), (ItemState{fileItems, fileItems}));
+    EXPECT_EQ(StateOf(target->FileProperties()), (ItemState{fileItems, fileItems && !c.propertiesShowing}));
+    EXPECT_EQ(StateOf(target->FileQuit()), (ItemState{true, true}));
+    // The session's share: the Assignment menu disabled, the zoom items hidden.
+    EXPECT_EQ(StateOf(target->AssignmentsAdd()), (ItemState{true, false}));
+    EXPECT_FALSE(target->ViewZoomIn()->Visible());
+
+    const bool field = c.focus != e_Focus::None && c.loaded;
+    EXPECT_FALSE(target->EditSep_Prefs()->Visible());
+    EXPECT_EQ(StateOf(target->EditPreferences()), (ItemState{true, !c.running}));
+    EXPECT_EQ(target->EditSelectAll()->Visible(), field);
+    EXPECT_EQ(target->EditCopyStyle()->Visible(), field);
+    EXPECT_EQ(target->EditUndo()->Visible(), field);
+    EXPECT_EQ(target->EditLock()->Visible(), field);
+    if (field) {
+        EXPECT_EQ(target->EditLock()->Checked(), c.focus == e_Focus::Original);
+        EXPECT_EQ(target->EditMenu()->Child(QStringLiteral("InsertSpecialCharMenu"))->Enabled(),
+                  c.focus == e_Focus::Frettled);
+        EXPECT_TRUE(target->EditSelectAll()->Enabled());
+        EXPECT_FALSE(target->EditShowHiddenChars()->Checked());
+        // The field's own history, not the assignment's.
+        EXPECT_FALSE(target->EditUndo()->Enabled());
+    }
+    if (unloaded) {
+        delete target;
+        unloaded->Destructor();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, FrettlingWindowMenuStates,
+    ::testing::Values(StateCase{"LoadedNoFocus", true, false, false, e_Focus::None},
+                      StateCase{"LoadedTaskRunning", true, true, false, e_Focus::None},
+                      StateCase{"PropertiesShowing", true, false, true, e_Focus::None},
+                      StateCase{"NotLoaded", false, false, false, e_Focus::None},
+                      StateCase{"FrettledFocused", true, false, false, e_Focus::Frettled},
+                      StateCase{"OriginalFocused", true, false, false, e_Focus::Original},
+                      StateCase{"FocusedWhileRunning", true, true, false, e_Focus::Frettled}),
+    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+TEST_F(FrettlingWindowMenus, ControlZUndoesTypingInAFocusedPaneAndTheAssignmentsStepsWithoutOne)
+{
+    int undone = 0;
+    assignment->cp_Actions()->Add(std::make_shared<CountedAction>(&undone));
+    Focus(Frettled());
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    ASSERT_EQ(Frettled()->GetTextLength(), length + 1);
+    QTest::keyClick(Frettled(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Frettled()->GetTextLength(), length);
+    EXPECT_EQ(undone, 0);
+
+    Focus(nullptr);
+    ASSERT_EQ(window->GetFocusedEditField(), nullptr);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1);
+}
+
+// The item of that name anywhere below the menu.
+MenuItemPtr FindBelow(const MenuItemPtr& menu, const QString& name)
+{
+    if (!menu) return nullptr;
+    if (const MenuItemPtr child = menu->Child(name)) return child;
+    for (int32_t i = 0; i < menu->Count(); ++i)
+        if (const MenuItemPtr found = FindBelow(menu->Item(i), name)) return found;
+    return nullptr;
+}
+
+TEST_F(FrettlingWindowMenus, TheFocusedPaneAnswersTheEditItemsItBinds)
+{
+    RecordingListener heard(QStringLiteral("test"));
+    session->AttachListener(&heard);
+    // The menu's Copy Style is the pane's own: no notification of the toolbar's command.
+    Focus(Original());
+    Original()->setInsertionPoint(0, 1, true);
+    Choose(window->EditCopyStyle());
+    EXPECT_EQ(assignment->cp_CombStyles()->GetCopiedStyleID(), Original()->GetSelectedStyleID());
+    EXPECT_FALSE(heard.messages.contains(QStringLiteral("Copied Style")));
+
+    Focus(Frettled());
+    const int32_t length = Frettled()->GetTextLength();
+    Choose(FindBelow(window->EditMenu(), QStringLiteral("InsertEmDash")));
+    EXPECT_EQ(Frettled()->GetTextLength(), length + 1);
+    Choose(window->EditSelectAll());
+    EXPECT_TRUE(Frettled()->getDoc()->isSelected(false));
+    session->DetachListener(&heard);
+}
+
+TEST_F(FrettlingWindowMenus, DeleteAndBackspaceInAFocusedPaneEditTheText)
+{
+    Focus(Frettled());
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Frettled(), Qt::Key_Backspace);
+    EXPECT_EQ(Frettled()->GetTextLength(), length - 1);
+    QTest::keyClick(Frettled(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Frettled(), Qt::Key_Delete);
+    EXPECT_EQ(Frettled()->GetTextLength(), length - 2);
+}
+
+TEST_F(FrettlingWindowMenus, EveryWindowCommandCountsAsHandledAlsoWhenRefused)
+{
+    const QMetaObject* meta = window->metaObject();
+    int handlers = 0;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QByteArray name = method.name();
+        if (!name.startsWith('_') || !name.endsWith("_Action")) continue;
+        ++handlers;
+        // The ones that would close or quit are tested on their own.
+        if (name == "_FileCloseFrettleSet_Action" || name == "_FileRevertAssignment_Action") continue;
+        VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
+        bool handled = false;
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(method.invoke(window, Qt::DirectConnection, Q_RETURN_ARG(bool, handled)));
+        EXPECT_TRUE(handled) << name.constData();
+        VizuModule_Tasks::SetCurrentTask(nullptr);
+    }
+    EXPECT_EQ(handlers, 16);
+}
+
+TEST_F(FrettlingWindowMenus, TheViewItemsToggleTheirWindows)
+{
+    for (const auto& [item, id] :
+         std::vector<std::pair<MenuItemPtr, int32_t>>{{window->ViewPreviewWindow(), 101},
+                                                      {window->ViewStoryListWindow(), 103},
+                                                      {window->ViewStyleListWindow(), 104},
+                                                      {window->ViewSpreadListWindow(), 105}}) {
+        const bool before = VizuModule_WindowManager::IsWindowShowing(assignment.get(), id);
+        ASSERT_TRUE(item->Enabled() || id == 101 || before) << item->Name().toStdString();
+        VizuModule_Tasks::SetCurrentTask(nullptr);
+        QMetaObject::invokeMethod(window, ("_" + item->Name() + "_Action").toLatin1().constData(),
+                                  Qt::DirectConnection);
+        EXPECT_NE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), id), before)
+            << item->Name().toStdString();
+        QMetaObject::invokeMethod(window, ("_" + item->Name() + "_Action").toLatin1().constData(),
+                                  Qt::DirectConnection);
+        EXPECT_EQ(VizuModule_WindowManager::IsWindowShowing(assignment.get(), id), before);
+    }
+}
+
+TEST_F(FrettlingWindowMenus, SaveDeliversTheLastKeystrokesFirst)
+{
+    Focus(Frettled());
+    const QMStoryPtr story = assignment->cp_Stories()->GetCurrentStory();
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    ASSERT_FALSE(assignment->IsDirty());
+    RecordingListener ends(QStringLiteral("test"));
+    session->AttachListener(&ends);
+    Choose(window->FileSaveAssignment());
+    EXPECT_TRUE(WaitFor([&] { return ends.messages.contains(QStringLiteral("Finished Task")); }));
+    session->DetachListener(&ends);
+    EXPECT_EQ(story->GetFrettledLength(), length + 1);
+    EXPECT_FALSE(assignment->IsDirty()) << "saved";
+    EXPECT_FALSE(Frettled()->textTimer()->isActive());
+}
+
+TEST_F(FrettlingWindowMenus, CloseFrettleSetWhoseSaveQuestionIsCancelledKeepsTheSetOpen)
+{
+    Focus(Frettled());
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    std::vector<QString> asked;
+    VizuGUIConstUtil_UI::Testing::SetDialogScript([&](const VizuGUIConstUtil_UI::DialogRequest& request) {
+        asked.push_back(request.textKey);
+        return VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::Cancel, false, true};
+    });
+    VizuModule_Log::TestCapture capture;
+    Choose(window->FileCloseFrettleSet());
+    EXPECT_TRUE(Set()->IsOpen());
+    EXPECT_TRUE(assignment->IsDirty()) << "the typing was delivered before the question";
+    EXPECT_NE(std::find(asked.begin(), asked.end(), QStringLiteral("SaveAssignment")), asked.end());
+    EXPECT_TRUE(capture.Contains(
+        Level::Error,
+        QStringLiteral("QMFrettlingWindow.FileCloseFrettleSet : Failed to close Frettle Set.")));
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID));
+}
+
+TEST_F(FrettlingWindowMenus, RevertDeclinedLogsNothingAndKeepsTheEdits)
+{
+    Focus(Frettled());
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest&) {
+        return VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::Alternate, false, true};
+    });
+    VizuModule_Log::TestCapture capture;
+    Choose(window->FileRevertAssignment());
+    EXPECT_TRUE(assignment->IsDirty());
+    EXPECT_TRUE(capture.Messages(Level::Error).isEmpty()) << capture.Messages().join('\n').toStdString();
+}
+
+TEST_F(FrettlingWindowMenus, QuitStoresTheStoryAndQuitsWithoutTheNote)
+{
+    Focus(Frettled());
+    const QMStoryPtr story = assignment->cp_Stories()->GetCurrentStory();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    std::vector<QString> asked;
+    // The save question is answered Save.
+    VizuGUIConstUtil_UI::Testing::SetDialogScript([&](const VizuGUIConstUtil_UI::DialogRequest& request) {
+        asked.push_back(request.textKey);
+        return VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::OK, false, true};
+    });
+    const QString edited = assignment->GetFolder()->NativePath() + QStringLiteral("/Frettled.idml");
+    const QString storyID = story->cp_ID();
+    VizuModule_App::SetAppInitialised(true);
+    VizuModule_Log::TestCapture capture;
+    Choose(window->FileQuit());
+    const bool quitting = VizuModule_App::IsAppQuitting();
+    VizuModule_App::SetAppQuitting(false);
+    VizuModule_App::SetAppInitialised(false);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), QStringLiteral("ApplyStoryChangesForFirstTime")), 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), QStringLiteral("SaveAssignment")), 1);
+    // The story was stored and saved before the set closed.
+    const QString entry = QStringLiteral("Stories/Story_") + storyID + QStringLiteral(".xml");
+    const QByteArray saved = qmtest::PackageEntryBytes(edited, entry);
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_NE(saved, qmtest::PackageEntryBytes(kSample, entry));
+    EXPECT_TRUE(quitting);
+    EXPECT_TRUE(capture.Contains(Level::Info, QStringLiteral("QMSession.Quit : Session requesting quit.")));
+    EXPECT_FALSE(Set()->IsOpen());
+}
+
+// ---- The busy row ------------------------------------------------------------------------------
+
+// A running task that records its stop.
+class StoppableTask : public qmtest::RunningTask
+{
+public:
+    void Stop() override { stopped = true; }
+    bool stopped = false;
+};
+
+TEST_F(FrettlingWindowMenus, TheBusyRowShowsTheTasksTextExactlyAndItsCancelStopsIt)
+{
+    const auto task = std::make_shared<StoppableTask>();
+    VizuModule_Tasks::SetCurrentTask(task);
+    VizuTask::SetTaskMessage(QStringLiteral("Saving assignment"));
+    session->NotifyAllListeners(QStringLiteral("Running Task"));
+    EXPECT_TRUE(window->prbBusy()->isVisible());
+    EXPECT_EQ(window->prbBusy()->maximum(), 0) << "indeterminate";
+    EXPECT_TRUE(window->bbnCancel()->isVisible());
+    EXPECT_TRUE(window->labStatus()->isVisible());
+    EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Saving assignment"));
+    EXPECT_FALSE(window->bbnGoBack()->isEnabled());
+    // A change in letter case alone is a new text.
+    VizuTask::SetTaskMessage(QStringLiteral("Saving Assignment"));
+    session->NotifyAllListeners(QStringLiteral("Running Task"));
+    EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Saving Assignment"));
+
+    QTest::mouseClick(window->bbnCancel(), Qt::LeftButton);
+    EXPECT_TRUE(task->stopped);
+
+    VizuModule_Tasks::SetCurrentTask(nullptr);
+    session->NotifyAllListeners(QStringLiteral("Finished Task"));
+    EXPECT_FALSE(window->prbBusy()->isVisible());
+    EXPECT_FALSE(window->bbnCancel()->isVisible());
+    EXPECT_FALSE(window->labStatus()->isVisible());
+}
+
+// The save of the sample's assignment made long by a story of many
+// paragraphs: the row shows while it runs, and its cancel stops the save
+// before anything is written.
+TEST_F(FrettlingWindowMenus, TheBusyRowFollowsARealSaveAndItsCancelStopsIt)
+{
+    Focus(Frettled());
+    QString many;
+    for (int i = 0; i < 10000; ++i)
+        many += QStringLiteral("Paragraph %1 of a long story.\r").arg(i);
+    Frettled()->getDoc()->setInsertionPoint(0, 0, false);
+    Frettled()->getDoc()->insertString(many, nullptr);
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    Frettled()->FlushDelayedTextChanged();
+    ASSERT_TRUE(assignment->IsDirty());
+    const QString edited = assignment->GetFolder()->NativePath() + QStringLiteral("/Frettled.idml");
+    const bool existed = QFile::exists(edited);
+
+    RecordingListener ends(QStringLiteral("test"));
+    bool sawBusy = false;
+    QString busyText;
+    ends.onNotify = [&](const QString& message) {
+        if (message != QLatin1String("Running Task") || sawBusy) return;
+        // The window hears of the task after the session's own listeners.
+        QTimer::singleShot(0, window, [&] {
+            if (!window->prbBusy()->isVisible() || sawBusy) return;
+            sawBusy = true;
+            busyText = window->labStatus()->text();
+            QTest::mouseClick(window->bbnCancel(), Qt::LeftButton);
+        });
+    };
+    session->AttachListener(&ends);
+    VizuModule_Log::TestCapture quiet;
+    Choose(window->FileSaveAssignment());
+    EXPECT_TRUE(WaitFor([&] { return ends.messages.contains(QStringLiteral("Finished Task")); }, 60000));
+    session->DetachListener(&ends);
+    // A stopped task's thread runs on to its next check: the fixture's
+    // take-down must not free what it still works on.
+    const auto task = std::dynamic_pointer_cast<VizuTask>(VizuModule_Tasks::GetCurrentTask());
+    EXPECT_TRUE(WaitFor([&] { return !task || task->HasEnded(); }, 60000));
+    ASSERT_TRUE(sawBusy) << "the save ended before the first tick";
+    // The task's text of the moment: the set's save, then its assignment's.
+    const QStringList texts{
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingFrettleSet"), false),
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false)};
+    EXPECT_TRUE(texts.contains(busyText)) << busyText.toStdString();
+    EXPECT_NE(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
+    EXPECT_EQ(QFile::exists(edited), existed);
+    EXPECT_TRUE(assignment->IsDirty());
+    session->NotifyAllListeners(QStringLiteral("Finished Task"));
+    EXPECT_FALSE(window->prbBusy()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,542 @@
+// The Frettling window on a real assignment: made by the assignment's window
+// factory, filled by its first update, and laid out for the window's size.
+
+#include "EditFieldTestSupport.h"
+#include "library/ui/VizuButton.h"
+#include "library/ui/VizuCanvas.h"
+#include "model/QMAssignmentWindow.h"
+#include "tests/common/GuiTestHelpers.h"
+#include "tests/common/TextFit.h"
+#include "textkit/control/FTScrollbar.h"
+#include "ui/QMFrettlingWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+using editfieldtest::EditFieldFixture;
+using editfieldtest::FieldPreferences;
+
+QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
+    return new QMAssignmentWindow(id, assignment);
+}
+
+class FrettlingWindowFixture : public EditFieldFixture
+{
+protected:
+    void SetUp() override
+    {
+        QMAssignmentWindow::SetFactory(MakeWindow);
+        EditFieldFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The window holds the fields here, not the fixture's stand-in host.
+        host.reset();
+        window = qobject_cast<QMFrettlingWindow*>(
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMFrettlingWindow::kWindowID));
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        EditFieldFixture::TearDown();
+        QMAssignmentWindow::SetFactory({});
+    }
+
+    // Marks the window showing, which sets its codes, and notifies it.
+    void ShowWindow()
+    {
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMFrettlingWindow::kWindowID, true,
+                                                      false);
+        Notify(QStringLiteral("Set Frettling window to be showing."));
+    }
+    // As the session delivers a notification to its current assignment's windows.
+    void Notify(const QString& message)
+    {
+        const std::vector<VizuListenerObj*> listeners = assignment->GetListeners();
+        for (VizuListenerObj* listener : listeners)
+            listener->Notify(message);
+        assignment->SetChanged(1000, false);
+        QApplication::processEvents();
+    }
+    void ResizeContent(int width, int height)
+    {
+        const int bar = window->height() - window->ContentSize().height();
+        window->resize(width, height + bar);
+        QApplication::processEvents();
+    }
+
+    QMFrettlingWindow* window = nullptr;
+};
+
+TEST_F(FrettlingWindowFixture, TheAssignmentMakesItAsWindow106AtItsDesignPlaces)
+{
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->ContentSize(), QSize(815, 450));
+    EXPECT_EQ(window->steOriginalContents()->geometry(), QRect(10, 92, 390, 330));
+    EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(415, 92, 390, 330));
+    EXPECT_EQ(window->cnvOriginalContentsTitle()->geometry(), QRect(10, 65, 390, 25));
+    EXPECT_EQ(window->cnvFrettledContentsTitle()->geometry(), QRect(415, 65, 390, 25));
+    EXPECT_EQ(window->bbnToggleLockStory()->geometry(), QRect(591, 7, 30, 24));
+    EXPECT_EQ(window->labPasteStyle()->geometry(), QRect(520, 34, 50, 30));
+    // The set-up: busy row hidden and empty, pages of a sane width.
+    EXPECT_TRUE(window->bbnCancel()->isHidden());
+    EXPECT_TRUE(window->prbBusy()->isHidden());
+    EXPECT_EQ(window->prbBusy()->maximum(), 0);
+    EXPECT_EQ(window->labStatus()->text(), QString());
+    EXPECT_DOUBLE_EQ(window->steFrettledContents()->PageWidth, 8.5);
+    EXPECT_TRUE(window->steFrettledContents()->IsFrettledText());
+    EXPECT_FALSE(window->steOriginalContents()->IsFrettledText());
+    // The other windows keep their least form until they are built.
+    for (const int32_t id : {101, 102, 103, 104, 105})
+        EXPECT_NE(dynamic_cast<QMAssignmentWindow*>(
+                      VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), id)),
+                  nullptr)
+            << id;
+}
+
+TEST_F(FrettlingWindowFixture, TheFirstUpdateFillsBothPanesInEditViewWithTheDefaultToolbar)
+{
+    ShowWindow();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Frettling Window")))
+        << window->windowTitle().toStdString();
+    const auto story = Stories()->GetCurrentStory();
+    ASSERT_TRUE(story);
+    for (QMEditField* field : {window->steOriginalContents(), window->steFrettledContents()}) {
+        EXPECT_GT(field->GetTextLength(), 0);
+        EXPECT_EQ(field->getViewMode(), FormattedText::ViewMode::Edit);
+        EXPECT_FALSE(field->ShowInvisibles);
+        EXPECT_TRUE(field->isEnabled());
+    }
+    EXPECT_TRUE(window->steOriginalContents()->ReadOnly);
+    EXPECT_EQ(story->cp_Document(), window->steFrettledContents()->getDoc());
+    for (const int32_t code : {0, 1, 2})
+        EXPECT_FALSE(assignment->HasChangedFor(code)) << code;
+
+    const std::pair<VizuButton*, bool> toggles[] = {
+        {window->bbnToggleOriginalContents(), true},
+        {window->bbnToggleStyle(), true},
+        {window->bbnToggleWrap(), true},
+        {window->bbnToggleTags(), false},
+        {window->bbnToggleInvisibles(), false},
+        {window->bbnToggleLockStory(), false},
+    };
+    for (const auto& [button, pressed] : toggles) {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->Value(), pressed);
+    }
+    EXPECT_EQ(window->bbnGoBack()->isEnabled(), Stories()->CanGoBack());
+    EXPECT_EQ(window->bbnGoForward()->isEnabled(), Stories()->CanGoFoward());
+    // Nothing focused: neither copy nor paste.
+    EXPECT_FALSE(window->bbnCopyStyle()->isEnabled());
+    EXPECT_FALSE(window->bbnPasteStyle()->isEnabled());
+
+    const QString ratio = QStringLiteral("Character Ratio: %1/%2")
+                              .arg(window->steFrettledContents()->GetTextLength())
+                              .arg(story->GetOriginalLength());
+    EXPECT_EQ(window->ratioText(), ratio);
+    EXPECT_EQ(window->frettledTitlePicture().size(), QSize(390, 25));
+    EXPECT_EQ(window->originalTitlePicture().pixelColor(2, 2), QColor::fromRgb(0x42619C));
+    EXPECT_EQ(window->frettledTitlePicture().pixelColor(2, 2), QColor::fromRgb(0x4A8B49));
+    EXPECT_TRUE(window->bbnCancel()->isHidden());
+    EXPECT_TRUE(window->labStatus()->isHidden());
+}
+
+TEST_F(FrettlingWindowFixture, NoCurrentStoryHidesTheWindowAndLeavesThePanes)
+{
+    ShowWindow();
+    const int32_t length = window->steFrettledContents()->GetTextLength();
+    Stories()->SelectNothing();
+    Notify(QStringLiteral("Selected Nothing"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->steFrettledContents()->GetTextLength(), length);
+}
+
+struct LayoutCase
+{
+    const char* name;
+    QSize content;
+    bool originalShown;
+    int paneWidth;
+    int frettledLeft;
+};
+
+class FrettlingWindowLayoutOnScreen : public FrettlingWindowFixture,
+                                      public ::testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P(FrettlingWindowLayoutOnScreen, PanesFollowTheWindowSizeAndTheOriginalsVisibility)
+{
+    SKIP_WITHOUT_X_SERVER();
+    const LayoutCase& c = GetParam();
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowOriginalText"), c.originalShown);
+    ShowWindow();
+    ResizeContent(c.content.width(), c.content.height());
+    ASSERT_EQ(window->ContentSize(), c.content);
+    const int height = c.content.height() - 120;
+    EXPECT_EQ(window->steOriginalContents()->isHidden(), !c.originalShown);
+    EXPECT_EQ(window->cnvOriginalContentsTitle()->isHidden(), !c.originalShown);
+    EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(c.frettledLeft, 92, c.paneWidth, height));
+    EXPECT_EQ(window->cnvFrettledContentsTitle()->geometry(), QRect(c.frettledLeft, 65, c.paneWidth, 25));
+    if (c.originalShown) {
+        EXPECT_EQ(window->steOriginalContents()->geometry(), QRect(10, 92, c.paneWidth, height));
+        EXPECT_EQ(window->cnvOriginalContentsTitle()->geometry(), QRect(10, 65, c.paneWidth, 25));
+    }
+    // The title pictures follow the bars' new width.
+    EXPECT_EQ(window->frettledTitlePicture().width(), c.paneWidth);
+    // Each field drives its own scroll bars, at its own edges.
+    EXPECT_EQ(window->scbFrettledContents()->parentWidget(), window->steFrettledContents());
+    EXPECT_EQ(window->scbOriginalContentsX()->parentWidget(), window->steOriginalContents());
+    // The busy row keeps its distance from the bottom.
+    EXPECT_EQ(window->labStatus()->geometry().bottom(), c.content.height() - 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FrettlingWindowLayoutOnScreen,
+                         ::testing::Values(LayoutCase{"Design", {815, 450}, true, 390, 415},
+                                           LayoutCase{"Minimum", {635, 450}, true, 300, 325},
+                                           LayoutCase{"OddSpare", {816, 450}, true, 390, 415},
+                                           LayoutCase{"Taller", {900, 600}, true, 432, 457},
+                                           LayoutCase{"OriginalHidden", {815, 450}, false, 795, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrettlingWindowFixture, TheOriginalPaneHiddenAndShownAgainIsLaidOutAndRefilled)
+{
+    ShowWindow();
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowOriginalText"), false);
+    Notify(QStringLiteral("Toggle Original"));
+    EXPECT_TRUE(window->steOriginalContents()->isHidden());
+    EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(10, 92, 795, 330));
+    EXPECT_EQ(window->steOriginalContents()->GetTextLength(), 0);
+
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowOriginalText"), true);
+    Notify(QStringLiteral("Toggle Original"));
+    EXPECT_FALSE(window->steOriginalContents()->isHidden());
+    EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(415, 92, 390, 330));
+    // Rebuilt though code 1 was not set.
+    EXPECT_GT(window->steOriginalContents()->GetTextLength(), 0);
+}
+
+TEST_F(FrettlingWindowFixture, AnUnchangedSizeRedrawsNothingAndAHiddenWindowLaysNothingOut)
+{
+    ShowWindow();
+    const QImage before = window->frettledTitlePicture();
+    window->ResizeEditFields();
+    // The same picture object: nothing was redrawn.
+    EXPECT_EQ(window->frettledTitlePicture().cacheKey(), before.cacheKey());
+
+    window->hide();
+    ResizeContent(635, 450);
+    window->ResizeEditFields();
+    EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(415, 92, 390, 330));
+}
+
+} // namespace
+
+namespace {
+
+class FrettlingWindowLanguageOnScreen : public FrettlingWindowFixture,
+                                        public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The window again, made in the language of the test.
+    void RemakeWindow()
+    {
+        UseLanguage(GetParam());
+        VizuModule_WindowManager::UnregisterWindow(assignment.get(), QMFrettlingWindow::kWindowID);
+        window = QMFrettlingWindow::New(15, 300, assignment);
+        VizuModule_WindowManager::RegisterWindow(assignment.get(), QMFrettlingWindow::kWindowID, window);
+    }
+    QString ShotName(const char* name) const
+    {
+        return QStringLiteral("frettling_window_") + QLatin1String(name) +
+               (GetParam() ? QStringLiteral("_de") : QStringLiteral("_en"));
+    }
+};
+
+TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesFitTheirTexts)
+{
+    SKIP_WITHOUT_X_SERVER();
+    RemakeWindow();
+    ShowWindow();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList());
+    windowtest::SaveWindowScreenshot(*window, ShotName("styled"));
+
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowStyleRunTags"), true);
+    FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowInvisibles"), true);
+    assignment->SetChanged(0, true);
+    Notify(QStringLiteral("Toggle Invisibles"));
+    EXPECT_TRUE(window->steFrettledContents()->ShowInvisibles);
+    EXPECT_TRUE(window->bbnToggleInvisibles()->Value());
+    windowtest::SaveWindowScreenshot(*window, ShotName("tags_invisibles"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
+
+} // namespace
+
+namespace {
+
+class FrettlingWindowCommands : public FrettlingWindowFixture
+{
+protected:
+    // Another story with text made current after the present one, so that
+    // Go Back leads to the first; both shown.
+    QMStoryPtr SelectSecondStory()
+    {
+        const QMStoryPtr first = Stories()->GetCurrentStory();
+        for (const VizuDataObjPtr& value : Stories()->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story || story == first || story->IsFrettledEmpty() || !story->IsValid()) continue;
+            Stories()->SelectStoryByID(Variant(story->cp_ID()));
+            if (Stories()->GetCurrentStory() == story) {
+                Notify(QStringLiteral("Selected Story"));
+                return story;
+            }
+        }
+        ADD_FAILURE() << "the sample has no second story with text";
+        return nullptr;
+    }
+    QMEditField* Frettled() const { return window->steFrettledContents(); }
+};
+
+TEST_F(FrettlingWindowCommands, APauseInTypingMarksTheStoryEditedAndTheRatioTurnsYellow)
+{
+    ShowWindow();
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    const int32_t original = story->GetOriginalLength();
+    Frettled()->setFocus();
+    QTest::keyClick(Frettled(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    EXPECT_FALSE(Stories()->IsCurrentStoryDirty());
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    EXPECT_TRUE(Stories()->IsCurrentStoryDirty());
+    EXPECT_TRUE(assignment->IsDirty());
+    EXPECT_TRUE(session->messages.contains(QStringLiteral("Changed current story")));
+    Notify(QStringLiteral("Changed current story"));
+    EXPECT_EQ(window->ratioText(), QStringLiteral("Character Ratio: %1/%2").arg(original + 1).arg(original));
+    EXPECT_EQ(window->ratioTextColor(), 0xFFEE00u);
+
+    // Emptied: nothing against the original, in white.
+    Frettled()->_EditSelectAll_Action();
+    QTest::keyClick(Frettled(), Qt::Key_Delete);
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    Notify(QStringLiteral("Changed current story"));
+    EXPECT_EQ(window->ratioText(), QStringLiteral("Character Ratio: 0/%1").arg(original));
+    EXPECT_EQ(window->ratioTextColor(), 0xFFFFFFu);
+}
+
+TEST_F(FrettlingWindowCommands, AStorySwitchRightAfterAKeystrokeKeepsItWithTheStoryItWasTypedInto)
+{
+    ShowWindow();
+    const QMStoryPtr first = Stories()->GetCurrentStory();
+    const QMStoryPtr second = SelectSecondStory();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(Stories()->CanGoBack());
+    const int32_t length = Frettled()->GetTextLength();
+    Frettled()->setFocus();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    QTest::keyClick(Frettled(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Stories()->GetCurrentStory(), first);
+    EXPECT_EQ(second->GetFrettledLength(), length + 1);
+    EXPECT_TRUE(second->IsFrettled());
+    Notify(QStringLiteral("Go Back"));
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    EXPECT_FALSE(Stories()->IsCurrentStoryDirty());
+    EXPECT_FALSE(first->IsFrettled());
+    // The story left holds the field's document no longer.
+    EXPECT_NE(second->cp_Document(), Frettled()->getDoc());
+    EXPECT_EQ(first->cp_Document(), Frettled()->getDoc());
+}
+
+TEST_F(FrettlingWindowCommands, NavigationNeedsControlWithAltAndABackHistory)
+{
+    ShowWindow();
+    const QMStoryPtr second = SelectSecondStory();
+    ASSERT_TRUE(second);
+    // Alt alone and Control alone leave the key to the field.
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QTest::keyClick(window->steOriginalContents(), Qt::Key_Left, modifiers);
+        EXPECT_EQ(Stories()->GetCurrentStory(), second);
+    }
+    // From the read-only pane as well.
+    QTest::keyClick(window->steOriginalContents(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_NE(Stories()->GetCurrentStory(), second);
+    Notify(QStringLiteral("Go Back"));
+    QTest::keyClick(Frettled(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Stories()->GetCurrentStory(), second);
+}
+
+struct ToggleCase
+{
+    const char* name;
+    VizuButton* (QMFrettlingWindow::*button)() const;
+    const char* key;
+    const char* message;
+};
+
+class FrettlingWindowToggles : public FrettlingWindowCommands,
+                               public ::testing::WithParamInterface<ToggleCase>
+{
+};
+
+TEST_P(FrettlingWindowToggles, EachToggleNegatesItsPreferenceAndNotifies)
+{
+    const ToggleCase& c = GetParam();
+    ShowWindow();
+    const QString key = QString::fromLatin1(c.key);
+    const bool before = FieldPreferences::Get(key);
+    for (const bool expected : {!before, before}) {
+        session->messages.clear();
+        emit(window->*c.button)()->Action();
+        EXPECT_EQ(FieldPreferences::Get(key), expected);
+        EXPECT_EQ(session->messages, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_TRUE(assignment->HasChangedFor(0));
+        Notify(QString::fromLatin1(c.message));
+        EXPECT_EQ((window->*c.button)()->Value(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggles, FrettlingWindowToggles,
+                         ::testing::Values(ToggleCase{"Original",
+                                                      &QMFrettlingWindow::bbnToggleOriginalContents,
+                                                      "QM1.2.2_ShowOriginalText", "Toggle Original Text"},
+                                           ToggleCase{"Tags", &QMFrettlingWindow::bbnToggleTags,
+                                                      "QM1.2.2_ShowStyleRunTags", "Toggle Style Tags"},
+                                           ToggleCase{"Invisibles", &QMFrettlingWindow::bbnToggleInvisibles,
+                                                      "QM1.2.2_ShowInvisibles", "Toggle Invisibles"},
+                                           ToggleCase{"Wrap", &QMFrettlingWindow::bbnToggleWrap,
+                                                      "QM1.9.0_WrapText", "Toggle Text Wrapping"},
+                                           ToggleCase{"Style", &QMFrettlingWindow::bbnToggleStyle,
+                                                      "QM1.2.2_ShowStyleDetails", "Toggle Style"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrettlingWindowCommands, ToggleStyleStoresUnstoredTypingFirst)
+{
+    ShowWindow();
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    emit window->bbnToggleStyle()->Action();
+    EXPECT_EQ(story->GetFrettledLength(), length + 1);
+    Notify(QStringLiteral("Toggle Style"));
+    EXPECT_EQ(Frettled()->GetTextLength(), length + 1);
+}
+
+TEST_F(FrettlingWindowCommands, LockGreysTheBarAndMakesThePaneReadOnly)
+{
+    ShowWindow();
+    emit window->bbnToggleLockStory()->Action();
+    Notify(QStringLiteral("Set current story locked status to: True"));
+    EXPECT_TRUE(Stories()->IsCurrentStoryLocked());
+    EXPECT_TRUE(Frettled()->isLocked());
+    EXPECT_TRUE(window->bbnToggleLockStory()->Value());
+    EXPECT_EQ(window->frettledTitlePicture().pixelColor(2, 2), QColor::fromRgb(0xA0A0A0));
+
+    // A click on the enabled label acts as its button.
+    QTest::mouseClick(window->labToggleLockStory(), Qt::LeftButton);
+    Notify(QStringLiteral("Set current story locked status to: False"));
+    EXPECT_FALSE(Stories()->IsCurrentStoryLocked());
+    EXPECT_FALSE(Frettled()->isLocked());
+    EXPECT_EQ(window->frettledTitlePicture().pixelColor(2, 2), QColor::fromRgb(0x4A8B49));
+}
+
+TEST_F(FrettlingWindowCommands, ADisabledLabelDoesNothing)
+{
+    ShowWindow();
+    ASSERT_FALSE(window->labGoBack()->isEnabled());
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    QTest::mouseClick(window->labGoBack(), Qt::LeftButton);
+    EXPECT_EQ(Stories()->GetCurrentStory(), story);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrettlingWindowCommands, ClosingStoresTheStoryOffersTheNoteOnceAndHidesTheWindow)
+{
+    ShowWindow();
+    const QMStoryPtr story = Stories()->GetCurrentStory();
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    asked.clear();
+    window->close();
+    EXPECT_EQ(story->GetFrettledLength(), length + 1);
+    EXPECT_EQ(AskedKeys(), QStringList{QStringLiteral("ApplyStoryChangesForFirstTime")});
+    // Recorded as hidden; the session's notification hides it.
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID));
+    Notify(QStringLiteral("Set Frettling window to be hidden."));
+    EXPECT_FALSE(window->isVisible());
+
+    ShowWindow();
+    window->close();
+    EXPECT_EQ(AskedKeys().size(), 1);
+}
+
+TEST_F(FrettlingWindowCommands, AClosingWithoutEditsOffersNoNote)
+{
+    ShowWindow();
+    asked.clear();
+    window->close();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID));
+}
+
+} // namespace
+
+namespace {
+
+// The assignment's folder gone (a volume away, say), then the window activated.
+class FrettlingWindowActivation : public FrettlingWindowCommands
+{
+protected:
+    void Activate()
+    {
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("_away")));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+        QApplication::processEvents();
+        QDir().rename(folder + QStringLiteral("_away"), folder);
+    }
+};
+
+TEST_F(FrettlingWindowActivation, UnsavedEditsAreKept)
+{
+    ShowWindow();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    QTest::qWait(QMEditField::kTextDelay + 100);
+    ASSERT_TRUE(assignment->IsDirty());
+    answer = editfieldtest::DialogAnswer{editfieldtest::e_DialogResult::Cancel, false, true};
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture log;
+        Activate();
+        EXPECT_TRUE(log.Messages()
+                        .join(QLatin1Char('\n'))
+                        .contains(QStringLiteral("Assignment is suddenly invalid")));
+    }
+    EXPECT_TRUE(assignment->IsOpen());
+    EXPECT_TRUE(assignment->IsDirty());
+}
+
+TEST_F(FrettlingWindowActivation, WithoutUnsavedWorkTheAssignmentIsClosed)
+{
+    ShowWindow();
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture log;
+        Activate();
+        EXPECT_FALSE(assignment->IsOpen()) << log.Messages().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+} // namespace

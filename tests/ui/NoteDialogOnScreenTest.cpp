@@ -1,0 +1,95 @@
+// The note dialog on a display server: its frame without a close button,
+// its controls at their places in a body of 400 × 260 below the menu bar,
+// the swatch in the note's colour, its texts for a new and an existing note
+// in English and German, the text-fit check and the screenshots.
+
+#include "common/TextFit.h"
+#include "NoteDialogTestSupport.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace notedialogtest;
+
+namespace {
+
+class NoteDialogOnScreen : public NoteDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        NoteDialogFixture::SetUp();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X server";
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+    }
+};
+
+TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
+{
+    struct Case
+    {
+        const char* language;
+        bool isNew;
+        QString text, color, remove, shot;
+    };
+    const Case cases[] = {
+        {"en_US", false, "Note Text:", "Note Color:", "Remove", "note_dialog_existing"},
+        {"en_US", true, "Note Text:", "Note Color:", "Cancel", "note_dialog_new"},
+        {"de_DE", false, "Hinweis Text:", "Hinweis Farbe:", "Entfernen", "note_dialog_existing"},
+        {"de_DE", true, "Hinweis Text:", "Hinweis Farbe:", "Abbrechen", "note_dialog_new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.isNew ? " new" : " existing"));
+        UseLanguage(QString::fromLatin1(c.language));
+        const int32_t id = c.isNew ? AddNote() : 0;
+        if (!c.isNew)
+            Box(0)->cp_Text(QStringLiteral("Call the printer about the second proof.\nCheck the "
+                                           "captions on page 3."));
+        QMNoteDialog dialog;
+        const WhenShown script([&](QMNoteDialog* d) {
+            EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            EXPECT_TRUE(d->windowTitle().isEmpty());
+            EXPECT_EQ(d->Body()->geometry().bottomRight(), QPoint(399, d->height() - 1));
+            EXPECT_EQ(d->Body()->size(), QSize(400, 260));
+            EXPECT_EQ(d->minimumSize(), d->maximumSize());
+            windowtest::ExpectRects({{"labText", d->labText()},
+                                     {"psbOK", d->psbOK()},
+                                     {"teaInput", d->teaInput()},
+                                     {"psbRemove", d->psbRemove()},
+                                     {"cnvColor", d->cnvColor()},
+                                     {"labColor", d->labColor()}},
+                                    {{"labText", {20, 20, 140, 20}},
+                                     {"psbOK", {280, 225, 100, 20}},
+                                     {"teaInput", {20, 50, 360, 165}},
+                                     {"psbRemove", {20, 225, 100, 20}},
+                                     {"cnvColor", {360, 20, 20, 20}},
+                                     {"labColor", {210, 20, 140, 20}}});
+            EXPECT_EQ(d->labText()->text(), c.text);
+            EXPECT_EQ(d->labColor()->text(), c.color);
+            EXPECT_EQ(d->psbRemove()->text(), c.remove);
+            EXPECT_TRUE(d->psbOK()->isDefault());
+            EXPECT_TRUE(d->teaInput()->tabChangesFocus());
+            // Whichever moment the window manager activates the window, the text area takes the focus.
+            EXPECT_EQ(d->focusWidget(), d->teaInput());
+            // The swatch: the note's colour inside a black outline.
+            const QImage swatch = d->cnvColor()->grab().toImage();
+            EXPECT_EQ(swatch.pixelColor(10, 10), Box(id)->cp_Background().ToQColor());
+            EXPECT_EQ(swatch.pixelColor(0, 0), QColor(Qt::black));
+            EXPECT_EQ(qmtest::TextFitProblems(*d), QStringList());
+            windowtest::SaveWindowScreenshot(*d, ShotName(c.shot));
+            // Tab leaves the text area without entering a tab.
+            QTest::keyClick(d->teaInput(), Qt::Key_Tab);
+            EXPECT_FALSE(d->teaInput()->toPlainText().contains(QLatin1Char('\t')));
+            QTest::mouseClick(d->psbOK(), Qt::LeftButton);
+        });
+        dialog.ShowModal(assignment, Box(id), c.isNew);
+        EXPECT_EQ(script.shown, 1);
+        EXPECT_FALSE(dialog.IsModified());
+    }
+}
+
+} // namespace

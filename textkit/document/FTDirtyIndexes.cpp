@@ -1,0 +1,43 @@
+#include "FTDirtyIndexes.h"
+
+#include <algorithm>
+
+void FTDirtyIndexes::insert(int32_t index)
+{
+    if (index < 0) return;
+    const auto at = static_cast<size_t>(index);
+    if (at >= m_marked.size()) m_marked.resize(std::max(at + 1, m_marked.size() * 2), 0);
+    if (m_marked[at]) return;
+    m_marked[at] = 1;
+    ++m_count;
+    if (!m_order.empty() && m_order.back() >= index) m_tidy = false;
+    m_order.push_back(index);
+}
+
+void FTDirtyIndexes::erase(int32_t index)
+{
+    const auto at = static_cast<size_t>(index);
+    if (index < 0 || at >= m_marked.size() || !m_marked[at]) return;
+    m_marked[at] = 0;
+    --m_count;
+    m_tidy = false;
+}
+
+void FTDirtyIndexes::clear()
+{
+    for (const int32_t index : m_order)
+        m_marked[static_cast<size_t>(index)] = 0;
+    m_order.clear();
+    m_count = 0;
+    m_tidy = true;
+}
+
+const std::vector<int32_t>& FTDirtyIndexes::sorted() const
+{
+    if (m_tidy) return m_order;
+    std::sort(m_order.begin(), m_order.end());
+    m_order.erase(std::unique(m_order.begin(), m_order.end()), m_order.end());
+    std::erase_if(m_order, [this](int32_t index) { return !m_marked[static_cast<size_t>(index)]; });
+    m_tidy = true;
+    return m_order;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The paragraph indexes to compose again, as a set: a load marks every
+// paragraph several times and a keystroke one, so marking is a flag and an
+// append, and the ascending list is made only when it is read.
+class FTDirtyIndexes
+{
+public:
+    void insert(int32_t index);
+    void erase(int32_t index);
+    void clear();
+    bool empty() const { return m_count == 0; }
+    // Ascending, each once.
+    const std::vector<int32_t>& sorted() const;
+
+private:
+    std::vector<uint8_t> m_marked;
+    // The marked indexes in the order they came; also ones since erased or
+    // marked again until sorted() tidies it.
+    mutable std::vector<int32_t> m_order;
+    mutable bool m_tidy = true;
+    int32_t m_count = 0;
+};

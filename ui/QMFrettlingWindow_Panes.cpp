@@ -1,0 +1,92 @@
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "model/QMAssignment.h"
+#include "model/QMStories.h"
+#include "model/QMStory.h"
+#include "ui/QMEditField.h"
+#include "ui/QMFrettlingWindow.h"
+
+namespace {
+
+struct DisplayPrefs
+{
+    bool darken = false;
+    bool styleDetails = false;
+    int32_t minimumFontSize = -1;
+};
+
+// Read afresh at each rebuild.
+DisplayPrefs ReadDisplayPrefs()
+{
+    const auto get = [](const char* key) {
+        return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false);
+    };
+    DisplayPrefs prefs;
+    prefs.darken = get("QM1.9.0_DisplayLightColoredFontsDarker").ToBool();
+    prefs.styleDetails = get("QM1.2.2_ShowStyleDetails").ToBool();
+    const int32_t minimum = get("QM1.2.2_MinFontSize").ToInt32();
+    prefs.minimumFontSize = get("QM1.2.2_UseMinFontSize").ToBool() ? minimum : -1;
+    return prefs;
+}
+
+} // namespace
+
+void QMFrettlingWindow::UpdateOriginal()
+{
+    const auto stories = p_Assignment->cp_Stories();
+    const auto combStyles = p_Assignment->cp_CombStyles();
+    const bool visibilityChanged = ShowOriginalText(
+        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_ShowOriginalText"), false).ToBool());
+    if (visibilityChanged || p_Assignment->HasChangedFor(1)) {
+        if (m_steOriginalContents->isHidden() || !stories || !stories->HasCurrent()) {
+            ClearOriginal();
+        } else {
+            VizuGUIConstUtil_UI::SetControlEnabled(m_steOriginalContents, true);
+            m_steOriginalContents->Clear();
+            m_steOriginalContents->ReadOnly = true;
+            const QMStoryPtr story = stories->GetCurrentStory();
+            if (VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMFrettlingWindow.UpdateOriginal"),
+                                                     Variant(story), QStringLiteral("Story"), true)) {
+                const DisplayPrefs prefs = ReadDisplayPrefs();
+                story->Populate_OriginalDocument(combStyles, m_steOriginalContents->getDoc(),
+                                                 prefs.styleDetails, prefs.minimumFontSize, prefs.darken);
+                m_steOriginalContents->update(true, true, 0);
+                RefreshOriginalText();
+            }
+        }
+    }
+    p_Assignment->SetChanged(1, false);
+}
+
+void QMFrettlingWindow::UpdateFrettled()
+{
+    if (p_Assignment->HasChangedFor(2)) {
+        const auto stories = p_Assignment->cp_Stories();
+        const auto combStyles = p_Assignment->cp_CombStyles();
+        // The field's document is about to hold another text: the story that
+        // had it must not store that text as its own.
+        if (const QMStoryPtr previous = m_frettledStory.lock();
+            previous && previous->cp_Document() == m_steFrettledContents->getDoc())
+            previous->cp_Document(nullptr);
+        m_frettledStory.reset();
+        if (!stories || !stories->HasCurrent()) {
+            ClearFrettled();
+        } else {
+            VizuGUIConstUtil_UI::SetControlEnabled(m_steFrettledContents, true);
+            m_steFrettledContents->Clear();
+            const QMStoryPtr story = stories->GetCurrentStory();
+            if (VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMFrettlingWindow.UpdateFrettled"),
+                                                     Variant(story), QStringLiteral("Story"), true)) {
+                const DisplayPrefs prefs = ReadDisplayPrefs();
+                story->Populate_FrettledDocument(combStyles, m_steFrettledContents->getDoc(),
+                                                 prefs.styleDetails, prefs.minimumFontSize, prefs.darken);
+                story->cp_Document(m_steFrettledContents->getDoc());
+                m_frettledStory = story;
+                m_steFrettledContents->update(true, true, 0);
+                RefreshFrettledText();
+            }
+        }
+    }
+    p_Assignment->SetChanged(2, false);
+}

@@ -1,0 +1,45 @@
+#include "ui/QMModule_ListWindows.h"
+
+#include "app/QMMenuBar.h"
+#include "library/ui/VizuWindow.h"
+
+#include <QWidget>
+
+namespace QMModule_ListWindows {
+
+namespace {
+
+constexpr int kMaximumSize = 32000;
+
+} // namespace
+
+QFont LabelFont(int size, bool bold)
+{
+    QFont font(QStringLiteral("Lucida Grande"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(size);
+    font.setBold(bold);
+    return font;
+}
+
+QWidget* SetupFloatingFrame(VizuWindow* window, const QSize& design, const QSize& minimum, bool resizable)
+{
+    window->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint);
+    window->SetMenuBar(QMMenuBar::Instance());
+    auto* pane = new QWidget(window);
+    window->setCentralWidget(pane);
+    pane->resize(design);
+    // The measures are the content's: the menu bar lies above them.
+    const int bar = window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0;
+    if (resizable) {
+        window->setMinimumSize(minimum.width(), minimum.height() + bar);
+        window->setMaximumSize(kMaximumSize, kMaximumSize);
+    } else {
+        window->setFixedSize(design.width(), design.height() + bar);
+    }
+    window->resize(design.width(), design.height() + bar);
+    return pane;
+}
+
+} // namespace QMModule_ListWindows

@@ -1,0 +1,274 @@
+#include "ui/QMPreviewWindow.h"
+
+#include "app/QMSession.h"
+#include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_Number.h"
+#include "library/core/VizuModule_App.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/tasks/VizuTask.h"
+#include "library/ui/VizuButton.h"
+#include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMActions.h"
+#include "model/QMAssignment.h"
+#include "model/QMFrettleSet.h"
+#include "model/QMNote.h"
+#include "model/QMNotes.h"
+#include "model/QMSpreads.h"
+#include "model/QMStories.h"
+#include "ui/QMActionPictures.h"
+#include "ui/QMBusyRow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+const QString kClass = QStringLiteral("QMPreviewWindow.");
+
+} // namespace
+
+QMPreviewWindow* QMPreviewWindow::New(int32_t left, int32_t top,
+                                      const std::shared_ptr<QMAssignment>& assignment)
+{
+    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, false);
+}
+
+QMPreviewWindow::~QMPreviewWindow() = default;
+
+// ---- Read through the assignment ---------------------------------------------------------------
+
+std::shared_ptr<QMActions> QMPreviewWindow::cp_Actions() const
+{
+    return p_Assignment ? p_Assignment->cp_Actions() : nullptr;
+}
+
+std::shared_ptr<QMNotes> QMPreviewWindow::cp_Notes() const
+{
+    return p_Assignment ? p_Assignment->cp_Notes() : nullptr;
+}
+
+std::shared_ptr<QMSession> QMPreviewWindow::cp_Session() const
+{
+    if (!p_Assignment) return nullptr;
+    return std::dynamic_pointer_cast<QMSession>(p_Assignment->cp_Session());
+}
+
+std::shared_ptr<QMSpreads> QMPreviewWindow::cp_Spreads() const
+{
+    return p_Assignment ? p_Assignment->cp_Spreads() : nullptr;
+}
+
+std::shared_ptr<QMStories> QMPreviewWindow::cp_Stories() const
+{
+    return p_Assignment ? p_Assignment->cp_Stories() : nullptr;
+}
+
+// ---- Window events ----------------------------------------------------------------------------
+
+bool QMPreviewWindow::CancelClose()
+{
+    return HandleEvent_CancelClose();
+}
+
+bool QMPreviewWindow::CancelNotify()
+{
+    return HandleEvent_CancelNotify();
+}
+
+bool QMPreviewWindow::CancelQuit()
+{
+    return HandleEvent_CancelQuit();
+}
+
+void QMPreviewWindow::ClearWindow()
+{
+    HandleEvent_Clear();
+}
+
+void QMPreviewWindow::Quit()
+{
+    HandleEvent_Quit();
+}
+
+void QMPreviewWindow::Resize()
+{
+    HandleEvent_Resize();
+}
+
+void QMPreviewWindow::Setup(VizuSubjectObj* subject)
+{
+    HandleEvent_Setup(subject);
+}
+
+void QMPreviewWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+    HandleEvent_UpdateMenuBar(menuBar);
+}
+
+void QMPreviewWindow::UpdateUI(const QString&)
+{
+    HandleEvent_UpdateUI();
+}
+
+void QMPreviewWindow::UpdateUIAsBusy(const QString&)
+{
+    HandleEvent_UpdateUIAsBusy();
+}
+
+bool QMPreviewWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) HandleEvent_Activate();
+    return VizuWindow::event(event);
+}
+
+// ---- Set-up -----------------------------------------------------------------------------------
+
+void QMPreviewWindow::HandleEvent_Setup(VizuSubjectObj* subject)
+{
+    auto* assignment = dynamic_cast<QMAssignment*>(subject);
+    if (!assignment)
+        throw TypeMismatchException(kClass + QStringLiteral("HandleEvent_Setup : Subject is no assignment."));
+    p_Assignment = assignment->shared_from_this();
+    p_Zoom = 1.0;
+    p_ZoomNumber = 0;
+    // Qt resizes live by itself: every size step reaches Resize.
+    SetupToolbar();
+    m_cnvPreview->setToolTip(VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("Preview"), false));
+#ifndef QM_RECIPIENT_EDITION
+    m_bbnSendBackAssignment->setVisible(false);
+    m_labSendBackAssignment->setVisible(false);
+    setMinimumWidth(minimumWidth() - 70);
+#endif
+    SetupBusyIndicator();
+}
+
+// ---- Update cycle -----------------------------------------------------------------------------
+
+void QMPreviewWindow::HandleEvent_UpdateUI()
+{
+    const auto session = cp_Session();
+    const QString title = VizuModule_Strings::Append(
+        VizuConstUtil_Language::GetTextTitle(QStringLiteral("PreviewWindow"), false),
+        session ? session->GetCurrentAssignmentSpreadTitle() : QString(), QStringLiteral(" - "), true);
+    VizuModule_WindowManager::SetTitle(this, title);
+    VizuModule_WindowManager::SetModified(this, p_Assignment->IsDirty());
+    UpdatePreview();
+    UpdateButtons();
+    UpdateBusyIndicator(false);
+    VizuGUIConstUtil_UI::SetWindowVisible(this, true);
+}
+
+void QMPreviewWindow::HandleEvent_UpdateUIAsBusy()
+{
+    ClearButtons();
+    UpdateBusyIndicator(true);
+}
+
+void QMPreviewWindow::UpdatePreview()
+{
+    const auto notes = cp_Notes();
+    const auto spreads = cp_Spreads();
+    if (p_Assignment->HasChangedFor(3) && spreads) {
+        if (notes)
+            for (const VizuDataObjPtr& value : notes->GetDataValues())
+                if (const auto note = std::dynamic_pointer_cast<QMNote>(value))
+                    SetPreviewObjectBounds(note->cp_Preview());
+        p_SpreadIdx = spreads->GetCurrentIdx();
+        p_SpreadTitle = spreads->GetCurrentSpreadTitle();
+        p_IsMasterSpread = spreads->IsCurrentMaster();
+        const QImage picture = spreads->GetCurrentSpreadPicture();
+        if (picture.cacheKey() != p_PreviewPicture.cacheKey()) p_PreviewPicture = picture;
+        RefreshPreview();
+    }
+    p_Assignment->SetChanged(3, false);
+}
+
+void QMPreviewWindow::RefreshPreview()
+{
+    const QString method = kClass + QStringLiteral("RefreshPreview");
+    if (!VizuConstUtil_Number::CheckPositiveNumber(method, m_cnvPreview->width(),
+                                                   QStringLiteral("Preview Width"), 0, -1))
+        return;
+    if (!VizuConstUtil_Number::CheckPositiveNumber(method, m_cnvPreview->height(),
+                                                   QStringLiteral("Preview Height"), 0, -1))
+        return;
+    DrawPreview();
+    m_cnvPreview->update();
+}
+
+void QMPreviewWindow::ClearPreviewBuffer()
+{
+    p_PreviewBuffer = QImage();
+}
+
+// ---- Busy row ---------------------------------------------------------------------------------
+
+void QMPreviewWindow::SetupBusyIndicator()
+{
+    QMBusyRow::Setup(m_bbnCancel, m_prbBusy, m_labStatus,
+                     QMActionPictures::Get(QStringLiteral("img_action_cancel")));
+}
+
+void QMPreviewWindow::UpdateBusyIndicator(bool busy)
+{
+    QMBusyRow::Update(this, m_bbnCancel, m_prbBusy, m_labStatus, busy);
+}
+
+void QMPreviewWindow::HandleEvent_CancelTask()
+{
+    if (p_IgnoreEvents) return;
+    VizuModule_Tasks::StopCurrentTask();
+}
+
+// ---- Activation, closing, quitting ------------------------------------------------------------
+
+void QMPreviewWindow::HandleEvent_Activate()
+{
+    if (VizuModule_App::IsAppQuitting() || p_IgnoreEvents) return;
+    const auto session = cp_Session();
+    const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
+    if (!set || !set->IsOpen() || set->IsValid()) return;
+    VizuModule_Log::LogWarning(
+        kClass + QStringLiteral("HandleEvent_Activate : Frettle Set is suddenly invalid, closing it down!"));
+    set->Close(true);
+}
+
+bool QMPreviewWindow::HandleEvent_CancelClose()
+{
+    const auto session = cp_Session();
+    const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
+    return set && set->CancelClose();
+}
+
+bool QMPreviewWindow::HandleEvent_CancelNotify()
+{
+    if (!p_Assignment || !p_Assignment->IsLoaded()) return true;
+    return p_Assignment->IsExported();
+}
+
+bool QMPreviewWindow::HandleEvent_CancelQuit()
+{
+    const auto session = cp_Session();
+    return session && session->CancelClose(false);
+}
+
+void QMPreviewWindow::HandleEvent_Quit()
+{
+    if (const auto session = cp_Session()) session->Quit();
+}
+
+void QMPreviewWindow::HandleEvent_Resize()
+{
+    RefreshPreview();
+}
+
+void QMPreviewWindow::HandleEvent_Clear()
+{
+    ClearPreviewBuffer();
+}

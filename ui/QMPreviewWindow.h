@@ -1,0 +1,299 @@
+#pragma once
+
+#include "framework/MenuItem.h"
+#include "library/ui/VizuWindow.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class Graphics;
+class QLabel;
+class QMActions;
+class QMAssignment;
+class QMNotes;
+class QMPreviewObject;
+class QMSession;
+class QMSpreads;
+class QMStories;
+class QProgressBar;
+class QWheelEvent;
+class VizuBounds;
+class VizuButton;
+class VizuCanvas;
+
+// Window 101 of an assignment: its current spread fitted under a title bar,
+// with the stories' outlines, the notes and the assignment's comments over
+// it; six zoom steps, wheel scrolling, a toolbar of spread, story, note,
+// zoom and save commands, and a busy row while a task runs.
+//
+// The canvas is drawn ahead into an off-screen picture, which painting only
+// copies. Only the visible part of the spread picture is scaled, and that
+// part is kept until the picture, the zoom, the canvas size or the pan
+// changes, so a redraw for a hover or a notification scales nothing again.
+class QMPreviewWindow : public VizuWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int32_t kWindowID = 101;
+    static constexpr int32_t kMaxZoomNumber = 5;
+    static constexpr double kTitleBarHeight = 20;
+
+    // The window of the assignment at the default place, set up and still hidden.
+    static QMPreviewWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);
+
+    QMPreviewWindow();
+    ~QMPreviewWindow() override;
+
+    // Read through the assignment at each use.
+    std::shared_ptr<QMActions> cp_Actions() const;
+    std::shared_ptr<QMNotes> cp_Notes() const;
+    std::shared_ptr<QMSession> cp_Session() const;
+    std::shared_ptr<QMSpreads> cp_Spreads() const;
+    std::shared_ptr<QMStories> cp_Stories() const;
+    std::shared_ptr<QMAssignment> assignment() const { return p_Assignment; }
+
+    // ---- Controls -----------------------------------------------------------------------
+    VizuCanvas* cnvPreview() const { return m_cnvPreview; }
+    VizuButton* bbnNextStory() const { return m_bbnNextStory; }
+    VizuButton* bbnPreviousStory() const { return m_bbnPreviousStory; }
+    VizuButton* bbnToggleNotes() const { return m_bbnToggleNotes; }
+    VizuButton* bbnAddNote() const { return m_bbnAddNote; }
+    VizuButton* bbnPreviousSpread() const { return m_bbnPreviousSpread; }
+    VizuButton* bbnNextSpread() const { return m_bbnNextSpread; }
+    VizuButton* bbnZoomIn() const { return m_bbnZoomIn; }
+    VizuButton* bbnFrettleStory() const { return m_bbnFrettleStory; }
+    VizuButton* bbnZoomOut() const { return m_bbnZoomOut; }
+    VizuButton* bbnZoomToFit() const { return m_bbnZoomToFit; }
+    QLabel* labNextStory() const { return m_labNextStory; }
+    QLabel* labPreviousStory() const { return m_labPreviousStory; }
+    QLabel* labNextSpread() const { return m_labNextSpread; }
+    QLabel* labPreviousSpread() const { return m_labPreviousSpread; }
+    QLabel* labAddNote() const { return m_labAddNote; }
+    QLabel* labToggleNotes() const { return m_labToggleNotes; }
+    QLabel* labFrettleStory() const { return m_labFrettleStory; }
+    QLabel* labZoomOut() const { return m_labZoomOut; }
+    QLabel* labZoomToFit() const { return m_labZoomToFit; }
+    QLabel* labZoomIn() const { return m_labZoomIn; }
+    QLabel* labStatus() const { return m_labStatus; }
+    VizuButton* bbnCancel() const { return m_bbnCancel; }
+    QProgressBar* prbBusy() const { return m_prbBusy; }
+    VizuButton* bbnToggleStoryOverlays() const { return m_bbnToggleStoryOverlays; }
+    QLabel* labToggleStoryOverlays() const { return m_labToggleStoryOverlays; }
+    VizuButton* bbnSaveAssignment() const { return m_bbnSaveAssignment; }
+    QLabel* labSaveAssignment() const { return m_labSaveAssignment; }
+    VizuButton* bbnSendBackAssignment() const { return m_bbnSendBackAssignment; }
+    QLabel* labSendBackAssignment() const { return m_labSendBackAssignment; }
+
+    // The window's size below its menu bar, which the layout's measures are of.
+    QSize ContentSize() const;
+
+    // ---- What the canvas shows ------------------------------------------------------------
+    const QImage& previewBuffer() const { return p_PreviewBuffer; }
+    const QImage& previewPicture() const { return p_PreviewPicture; }
+    double zoom() const { return p_Zoom; }
+    int32_t zoomNumber() const { return p_ZoomNumber; }
+    int32_t spreadIdx() const { return p_SpreadIdx; }
+    QString spreadTitle() const { return p_SpreadTitle; }
+    bool isMasterSpread() const { return p_IsMasterSpread; }
+    double drawWidth() const { return p_DrawWidth; }
+    double drawHeight() const { return p_DrawHeight; }
+    double previewOffsetX() const { return p_PreviewOffsetX; }
+    double previewOffsetY() const { return p_PreviewOffsetY; }
+    double dragX() const { return p_DragX; }
+    double dragY() const { return p_DragY; }
+    std::shared_ptr<VizuBounds> commentHideButtonBounds() const { return p_CommentHideButtonBounds; }
+    // How many times the visible part of a spread picture was scaled.
+    int64_t scaleCount() const { return m_scaleCount; }
+
+    // The note or story under the spread point; notes count only while shown.
+    std::shared_ptr<QMPreviewObject> GetPreviewObject(double x, double y);
+    // At least 70 × 70 and inside the drawn spread; True when the box changed.
+    bool SetPreviewObjectBounds(const std::shared_ptr<QMPreviewObject>& obj);
+
+    // ---- Set by the pointer handling; open to tests and benchmarks ------------------------
+    void SetPan(double x, double y);
+    void SetCommentHideButtonState(bool hover, bool selected);
+    void SetCommentHidden(bool hidden);
+    // Another picture for the current spread, as the spreads would give it.
+    void ShowPicture(const QImage& picture);
+    // Renders the canvas again and asks it to repaint.
+    void RefreshPreview();
+
+    // The wheel, with the movements in the window's units (a notch is 1,
+    // positive towards the spread's right and bottom).
+    bool Event_MouseWheel(double deltaX, double deltaY, Qt::KeyboardModifiers modifiers);
+
+    // ---- Menu handlers ----
+    Q_INVOKABLE bool _EditPreferences_Action();
+    Q_INVOKABLE bool _EditRedo_Action();
+    Q_INVOKABLE bool _EditUndo_Action();
+    Q_INVOKABLE bool _FileClearRecentFrettleSets_Action();
+    Q_INVOKABLE bool _FileCloseFrettleSet_Action();
+    Q_INVOKABLE bool _FileCreateFrettleSet_Action();
+    Q_INVOKABLE bool _FileGenerateDocument_Action();
+    Q_INVOKABLE bool _FileImportFrettleSet_Action();
+    Q_INVOKABLE bool _FileOpenFrettleSet_Action();
+    Q_INVOKABLE bool _FileProperties_Action();
+    Q_INVOKABLE bool _FileRevertAssignment_Action();
+    Q_INVOKABLE bool _FileSaveAssignment_Action();
+    Q_INVOKABLE bool _ViewPreviewWindow_Action();
+    Q_INVOKABLE bool _ViewSpreadListWindow_Action();
+    Q_INVOKABLE bool _ViewStoryListWindow_Action();
+    Q_INVOKABLE bool _ViewStyleListWindow_Action();
+    Q_INVOKABLE bool _ViewZoomIn_Action();
+    Q_INVOKABLE bool _ViewZoomOut_Action();
+    Q_INVOKABLE bool _ViewZoomToFit_Action();
+
+protected:
+    bool CancelClose() override;
+    bool CancelNotify() override;
+    bool CancelQuit() override;
+    void ClearWindow() override;
+    void Quit() override;
+    void Resize() override;
+    void Setup(VizuSubjectObj* subject) override;
+    void UpdateMenuBar(const MenuItemPtr& menuBar) override;
+    void UpdateUI(const QString& message) override;
+    void UpdateUIAsBusy(const QString& message) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ---- Layout (QMPreviewWindow_Layout.cpp) ----
+    void CreateControls();
+    int MenuBarHeight() const;
+    VizuButton* NewToolbarButton(int left, int top, int width, int height);
+    QLabel* NewToolbarLabel(int left, int top, int width);
+    static void FitToolbarLabel(QLabel* label);
+    void LayoutControls();
+
+    // ---- Class, set-up and update cycle (QMPreviewWindow.cpp) ----
+    void HandleEvent_Setup(VizuSubjectObj* subject);
+    void HandleEvent_UpdateUI();
+    void HandleEvent_UpdateUIAsBusy();
+    void UpdatePreview();
+    void ClearPreviewBuffer();
+    void SetupBusyIndicator();
+    void UpdateBusyIndicator(bool busy);
+    void HandleEvent_CancelTask();
+    void HandleEvent_Activate();
+    bool HandleEvent_CancelClose();
+    bool HandleEvent_CancelNotify();
+    bool HandleEvent_CancelQuit();
+    void HandleEvent_Quit();
+    void HandleEvent_Resize();
+    void HandleEvent_Clear();
+
+    // ---- Drawing (QMPreviewWindow_Drawing.cpp) ----
+    void DrawPreview();
+    void DrawEmptyState(Graphics& g, bool noSpread);
+    void DrawSpread(Graphics& g);
+    void DrawSpreadPicture(Graphics& g);
+    void DrawComments(Graphics& g);
+    void DrawTitleBar(Graphics& g);
+    static void DrawCommentHideButton(Graphics& g, int x, int y, bool selected, bool hover);
+    void HandleEvent_Paint();
+
+    // ---- Zoom and wheel (QMPreviewWindow_Zoom.cpp) ----
+    void HandleEvent_ZoomIn();
+    void HandleEvent_ZoomOut();
+    void HandleEvent_ZoomToFit();
+    void UpdateZoomButtons();
+    void HandleEvent_MouseWheel(double deltaX, double deltaY, Qt::KeyboardModifiers modifiers);
+    bool HandleWheelEvent(QWheelEvent* event);
+
+    // ---- Navigation, toggles, save and send back (QMPreviewWindow_Commands.cpp) ----
+    void HandleEvent_PreviousSpread();
+    void HandleEvent_NextSpread();
+    void HandleEvent_PreviousStory();
+    void HandleEvent_NextStory();
+    void HandleEvent_Frettle();
+    void HandleEvent_ToggleNotes();
+    void HandleEvent_ToggleStoryOverlays();
+    void HandleEvent_SaveAssignment();
+    void SaveAssignment();
+    void HandleEvent_SendBackAssignment();
+    void HandleEvent_AddNote(int32_t x, int32_t y);
+    void HandleEvent_AddNoteFromToolbar();
+
+    // ---- Toolbar (QMPreviewWindow_Toolbar.cpp) ----
+    void SetupToolbar();
+    void BindControlEvents();
+    bool HandleLabelMouseDown(QObject* watched);
+    void UpdateButtons();
+    void ClearButtons();
+
+    // ---- Menus (QMPreviewWindow_Menus.cpp) ----
+    void HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar);
+
+    // The visible part of the spread picture, scaled, with its key.
+    struct ScaledPart
+    {
+        qint64 picture = 0;
+        int32_t zoomNumber = -1;
+        QSize canvas;
+        QRect target;
+        QRect visible;
+        QImage image;
+    };
+
+    std::shared_ptr<QMAssignment> p_Assignment;
+    double p_Zoom = 0;
+    int32_t p_ZoomNumber = 0;
+    int32_t p_SpreadIdx = 0;
+    QString p_SpreadTitle;
+    bool p_IsMasterSpread = false;
+    QImage p_PreviewPicture;
+    QImage p_PreviewBuffer;
+    double p_DrawWidth = 0;
+    double p_DrawHeight = 0;
+    double p_PreviewOffsetX = 0;
+    double p_PreviewOffsetY = 0;
+    double p_DragX = 0;
+    double p_DragY = 0;
+    bool p_CommentHidden = false;
+    std::shared_ptr<VizuBounds> p_CommentHideButtonBounds;
+    bool p_CommentHideButtonHover = false;
+    bool p_CommentHideButtonSelected = false;
+    ScaledPart m_scaled;
+    int64_t m_scaleCount = 0;
+
+    std::map<QLabel*, void (QMPreviewWindow::*)()> m_labelCommands;
+
+    VizuCanvas* m_cnvPreview = nullptr;
+    VizuButton* m_bbnNextStory = nullptr;
+    VizuButton* m_bbnPreviousStory = nullptr;
+    VizuButton* m_bbnToggleNotes = nullptr;
+    VizuButton* m_bbnAddNote = nullptr;
+    VizuButton* m_bbnPreviousSpread = nullptr;
+    VizuButton* m_bbnNextSpread = nullptr;
+    VizuButton* m_bbnZoomIn = nullptr;
+    VizuButton* m_bbnFrettleStory = nullptr;
+    VizuButton* m_bbnZoomOut = nullptr;
+    VizuButton* m_bbnZoomToFit = nullptr;
+    QLabel* m_labNextStory = nullptr;
+    QLabel* m_labPreviousStory = nullptr;
+    QLabel* m_labNextSpread = nullptr;
+    QLabel* m_labPreviousSpread = nullptr;
+    QLabel* m_labAddNote = nullptr;
+    QLabel* m_labToggleNotes = nullptr;
+    QLabel* m_labFrettleStory = nullptr;
+    QLabel* m_labZoomOut = nullptr;
+    QLabel* m_labZoomToFit = nullptr;
+    QLabel* m_labZoomIn = nullptr;
+    QLabel* m_labStatus = nullptr;
+    VizuButton* m_bbnCancel = nullptr;
+    QProgressBar* m_prbBusy = nullptr;
+    VizuButton* m_bbnToggleStoryOverlays = nullptr;
+    QLabel* m_labToggleStoryOverlays = nullptr;
+    VizuButton* m_bbnSaveAssignment = nullptr;
+    QLabel* m_labSaveAssignment = nullptr;
+    VizuButton* m_bbnSendBackAssignment = nullptr;
+    QLabel* m_labSendBackAssignment = nullptr;
+};

@@ -1,0 +1,88 @@
+#include "app/QMSession.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
+#include "model/QMFrettleSet.h"
+#include "model/QMNotes.h"
+#include "model/QMSpreads.h"
+#include "model/QMStories.h"
+#include "ui/QMPreviewWindow.h"
+
+// None of these redraws: the collections set the change codes and notify,
+// and the window follows in its update.
+
+void QMPreviewWindow::HandleEvent_PreviousSpread()
+{
+    if (p_IgnoreEvents) return;
+    cp_Spreads()->SelectPreviousSpread();
+}
+
+void QMPreviewWindow::HandleEvent_NextSpread()
+{
+    if (p_IgnoreEvents) return;
+    cp_Spreads()->SelectNextSpread();
+}
+
+void QMPreviewWindow::HandleEvent_PreviousStory()
+{
+    if (p_IgnoreEvents) return;
+    cp_Stories()->SelectPreviousStory();
+}
+
+void QMPreviewWindow::HandleEvent_NextStory()
+{
+    if (p_IgnoreEvents) return;
+    cp_Stories()->SelectNextStory();
+}
+
+void QMPreviewWindow::HandleEvent_Frettle()
+{
+    if (p_IgnoreEvents) return;
+    VizuModule_WindowManager::FocusRegisteredWindow(p_Assignment.get(), QMStories::kFrettlingWindowID);
+}
+
+void QMPreviewWindow::HandleEvent_ToggleNotes()
+{
+    if (p_IgnoreEvents) return;
+    const auto notes = cp_Notes();
+    notes->SetShowNotes(!notes->ShowNotes());
+}
+
+void QMPreviewWindow::HandleEvent_ToggleStoryOverlays()
+{
+    if (p_IgnoreEvents) return;
+    const auto stories = cp_Stories();
+    stories->SetShowStoryOverlays(!stories->ShowStoryOverlays());
+}
+
+void QMPreviewWindow::HandleEvent_SaveAssignment()
+{
+    if (p_IgnoreEvents) return;
+    SaveAssignment();
+}
+
+void QMPreviewWindow::SaveAssignment()
+{
+    if (const auto session = cp_Session()) session->SaveAssignment();
+}
+
+void QMPreviewWindow::HandleEvent_SendBackAssignment()
+{
+    if (p_IgnoreEvents) return;
+    p_Assignment->SendBack(true);
+}
+
+void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
+{
+    if (p_IgnoreEvents) return;
+    (void)x;
+    (void)y;
+    VizuModule_Log::LogWarning(
+        QStringLiteral("QMPreviewWindow.HandleEvent_AddNote : Adding notes is not built yet."));
+}
+
+void QMPreviewWindow::HandleEvent_AddNoteFromToolbar()
+{
+    // No click position.
+    HandleEvent_AddNote(-1, -1);
+}

@@ -1,0 +1,165 @@
+#include "app/QMMenuBar.h"
+#include "library/ui/VizuButton.h"
+#include "library/ui/VizuCanvas.h"
+#include "ui/QMPreviewWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr int kDesignWidth = 810;
+constexpr int kDesignHeight = 450;
+constexpr int kMaximumSize = 32000;
+
+// The design's labels use this face; the nearest one serves where it is missing.
+QFont LabelFont(int size)
+{
+    QFont font(QStringLiteral("Lucida Grande"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(size);
+    return font;
+}
+
+} // namespace
+
+QMPreviewWindow::QMPreviewWindow()
+{
+    SetMenuBar(QMMenuBar::Instance());
+    setWindowTitle(QStringLiteral("Preview"));
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("PreviewPane"));
+    setCentralWidget(pane);
+    pane->resize(kDesignWidth, kDesignHeight);
+    CreateControls();
+    // The measures are the content's: the menu bar lies above them.
+    const int bar = MenuBarHeight();
+    setMinimumSize(kDesignWidth, kDesignHeight + bar);
+    setMaximumSize(kMaximumSize, kMaximumSize);
+    resize(kDesignWidth, kDesignHeight + bar);
+}
+
+int QMPreviewWindow::MenuBarHeight() const
+{
+    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
+}
+
+QSize QMPreviewWindow::ContentSize() const
+{
+    // Read from the window, whose new size the resize event already holds
+    // while the pane below the menu bar follows only later.
+    return {width(), height() - MenuBarHeight()};
+}
+
+VizuButton* QMPreviewWindow::NewToolbarButton(int left, int top, int width, int height)
+{
+    auto* button = new VizuButton(centralWidget());
+    button->setGeometry(left, top, width, height);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLabel* QMPreviewWindow::NewToolbarLabel(int left, int top, int width)
+{
+    auto* label = new QLabel(centralWidget());
+    label->setGeometry(left, top, width, 30);
+    label->setFont(LabelFont(10));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    // Transparent: a caption grown past its neighbour's edge must not be
+    // covered by that neighbour's background.
+    label->setAutoFillBackground(false);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+void QMPreviewWindow::FitToolbarLabel(QLabel* label)
+{
+    // Some languages' words are wider than the design's labels: such a label
+    // grows about its centre, under its button, until its widest word fits.
+    const QFontMetricsF metrics(label->font());
+    qreal widest = 0;
+    for (const QString& word :
+         label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const int needed = static_cast<int>(std::ceil(widest)) + 1;
+    if (needed <= label->width()) return;
+    const int centre = label->x() + label->width() / 2;
+    label->setGeometry(centre - needed / 2, label->y(), needed, label->height());
+}
+
+void QMPreviewWindow::CreateControls()
+{
+    QWidget* pane = centralWidget();
+    m_cnvPreview = new VizuCanvas(pane);
+    m_cnvPreview->setGeometry(10, 70, 790, 350);
+    m_cnvPreview->setFocusPolicy(Qt::NoFocus);
+    // Painting copies the whole buffer: nothing to erase first.
+    m_cnvPreview->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_bbnNextStory = NewToolbarButton(187, 10, 45, 20);
+    m_bbnPreviousStory = NewToolbarButton(132, 10, 45, 20);
+    m_bbnToggleNotes = NewToolbarButton(360, 7, 30, 24);
+    m_bbnAddNote = NewToolbarButton(303, 10, 40, 20);
+    m_bbnPreviousSpread = NewToolbarButton(17, 10, 45, 20);
+    m_bbnNextSpread = NewToolbarButton(72, 10, 45, 20);
+    m_bbnZoomIn = NewToolbarButton(477, 10, 45, 20);
+    m_bbnFrettleStory = NewToolbarButton(247, 10, 40, 20);
+    m_bbnZoomOut = NewToolbarButton(538, 10, 45, 20);
+    m_bbnZoomToFit = NewToolbarButton(604, 10, 45, 20);
+    m_labNextStory = NewToolbarLabel(185, 35, 50);
+    m_labPreviousStory = NewToolbarLabel(130, 35, 50);
+    m_labNextSpread = NewToolbarLabel(70, 35, 50);
+    m_labPreviousSpread = NewToolbarLabel(15, 35, 50);
+    m_labAddNote = NewToolbarLabel(300, 35, 45);
+    m_labToggleNotes = NewToolbarLabel(345, 35, 60);
+    m_labFrettleStory = NewToolbarLabel(245, 35, 45);
+    m_labZoomOut = NewToolbarLabel(535, 35, 55);
+    m_labZoomToFit = NewToolbarLabel(600, 35, 55);
+    m_labZoomIn = NewToolbarLabel(470, 35, 55);
+
+    m_labStatus = new QLabel(pane);
+    m_labStatus->setGeometry(140, 428, 645, 15);
+    m_labStatus->setFont(LabelFont(9));
+    m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_labStatus->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_bbnCancel = NewToolbarButton(10, 425, 20, 20);
+    m_prbBusy = new QProgressBar(pane);
+    m_prbBusy->setGeometry(35, 430, 100, 10);
+    m_prbBusy->setRange(0, 0);
+    m_prbBusy->setValue(0);
+    m_prbBusy->setTextVisible(false);
+    m_prbBusy->setFocusPolicy(Qt::NoFocus);
+
+    m_bbnToggleStoryOverlays = NewToolbarButton(420, 7, 30, 24);
+    m_labToggleStoryOverlays = NewToolbarLabel(405, 35, 60);
+    m_bbnSaveAssignment = NewToolbarButton(675, 10, 40, 20);
+    m_labSaveAssignment = NewToolbarLabel(665, 35, 60);
+    m_bbnSendBackAssignment = NewToolbarButton(750, 10, 40, 20);
+    m_labSendBackAssignment = NewToolbarLabel(740, 35, 60);
+    BindControlEvents();
+}
+
+void QMPreviewWindow::LayoutControls()
+{
+    const QSize content = ContentSize();
+    const int w = content.width();
+    const int h = content.height();
+    m_cnvPreview->setGeometry(10, 70, std::max(0, w - 20), std::max(0, h - 100));
+    m_labStatus->setGeometry(140, h - 22, std::max(0, w - 165), 15);
+    m_bbnCancel->setGeometry(10, h - 25, 20, 20);
+    m_prbBusy->setGeometry(35, h - 20, 100, 10);
+}
+
+void QMPreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    // The controls first, so that the rendering the base's Resize asks for
+    // has the canvas's new size.
+    LayoutControls();
+    VizuWindow::resizeEvent(event);
+}

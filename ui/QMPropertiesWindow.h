@@ -1,0 +1,50 @@
+#pragma once
+
+#include "library/ui/VizuWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <QString>
+
+class QLabel;
+class QMAssignment;
+class QMSessionObj;
+
+// Window 102 of an assignment: a short summary of the assignment (name,
+// language, comments, document, and the versions it was made with). It
+// reads no change code and rebuilds its text at every update, and it never
+// refuses a notification.
+class QMPropertiesWindow : public VizuWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int32_t kWindowID = 102;
+
+    // The window of the assignment at the default place, set up and still hidden.
+    static QMPropertiesWindow* New(int32_t left, int32_t top,
+                                   const std::shared_ptr<QMAssignment>& assignment);
+
+    QMPropertiesWindow();
+
+    std::shared_ptr<QMSessionObj> cp_Session() const;
+
+    QLabel* labMessage() const { return m_labMessage; }
+    QLabel* labTitle() const { return m_labTitle; }
+
+    // The document file's name as the summary shows it: without what follows its last dot.
+    static QString DocumentName(const QString& file);
+
+protected:
+    bool CancelNotify() override { return false; }
+    void Setup(VizuSubjectObj* subject) override;
+    void UpdateUI(const QString& message) override;
+
+private:
+    void CreateControls();
+    QString Summary();
+
+    std::shared_ptr<QMAssignment> p_Assignment;
+    QLabel* m_labMessage = nullptr;
+    QLabel* m_labTitle = nullptr;
+};

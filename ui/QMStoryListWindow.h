@@ -1,0 +1,69 @@
+#pragma once
+
+#include "library/ui/VizuWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <QString>
+
+class QCheckBox;
+class QMActions;
+class QMAssignment;
+class QMSessionObj;
+class QMStories;
+class QTreeWidget;
+
+// Window 103 of an assignment: one row per story with the first 100
+// characters of its edited text (locked stories bold, empty ones in italics),
+// filters for locked and empty stories, and the current story selected. A
+// click makes a story current, a double click opens the Frettling window on
+// it. The rows are rebuilt on change code 6.
+class QMStoryListWindow : public VizuWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int32_t kWindowID = 103;
+    // The characters of a story a row shows.
+    static constexpr int32_t kRowLength = 100;
+
+    // The window of the assignment at the default place, set up and still hidden.
+    static QMStoryListWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);
+
+    QMStoryListWindow();
+
+    std::shared_ptr<QMActions> cp_Actions() const;
+    std::shared_ptr<QMSessionObj> cp_Session() const;
+    std::shared_ptr<QMStories> cp_Stories() const;
+
+    QTreeWidget* lsbStories() const { return m_lsbStories; }
+    QCheckBox* cbxIgnoreLockedStories() const { return m_cbxIgnoreLockedStories; }
+    QCheckBox* cbxIgnoreEmptyStories() const { return m_cbxIgnoreEmptyStories; }
+
+protected:
+    bool CancelNotify() override;
+    void ClearWindow() override;
+    void Setup(VizuSubjectObj* subject) override;
+    void UpdateUI(const QString& message) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void ClearStories();
+    void HandleEvent_OpenStory();
+    void HandleEvent_SelectData();
+    void HandleEvent_ToogleEmptyStories();
+    void HandleEvent_ToogleLockedStories();
+    void Toggle(QCheckBox* box, const QString& key, const QString& message);
+    void UpdateStories();
+    void UpdateStory();
+
+    std::shared_ptr<QMAssignment> p_Assignment;
+    std::shared_ptr<QMSessionObj> p_Session;
+    // The press that is moving the selection asks for a context menu.
+    bool m_ContextualClick = false;
+
+    QTreeWidget* m_lsbStories = nullptr;
+    QCheckBox* m_cbxIgnoreLockedStories = nullptr;
+    QCheckBox* m_cbxIgnoreEmptyStories = nullptr;
+};
