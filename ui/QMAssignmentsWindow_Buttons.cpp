@@ -2,15 +2,15 @@
 // empty-state canvas, and the mouse and paint events of these controls.
 #include "app/QMInDesignExecutables.h"
 #include "app/QMSession.h"
-#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "ui/QMActionPictures.h"
 #include "ui/QMAssignmentsWindow.h"
+#include "ui/QMBusyRow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,7 +24,7 @@ namespace {
 constexpr int kIconSize = 18;
 
 // The pictures of the commands, drawn here: a sheet, a folder, plus and
-// minus, a pencil, arrows out of and into a tray, a gear on a sheet and a cross.
+// minus, a pencil, arrows out of and into a tray and a gear on a sheet.
 PicturePtr CommandIcon(const QString& name)
 {
     QImage image(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
@@ -84,13 +84,6 @@ PicturePtr CommandIcon(const QString& name)
         p.drawEllipse(QPointF(9, 9), 3.5, 3.5);
         p.setBrush(fill);
         p.drawEllipse(QPointF(9, 9), 1.2, 1.2);
-    } else if (name == QLatin1String("img_action_cancel")) {
-        p.setBrush(QColor(0xC8, 0x3C, 0x3C));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(1, 1, 16, 16));
-        p.setPen(QPen(Qt::white, 2));
-        p.drawLine(QPointF(6, 6), QPointF(12, 12));
-        p.drawLine(QPointF(12, 6), QPointF(6, 12));
     }
     p.end();
     return std::make_shared<Picture>(image);
@@ -255,29 +248,13 @@ void QMAssignmentsWindow::ClearAssignmentButtons()
 
 void QMAssignmentsWindow::SetupBusyIndicator()
 {
-    m_bbnCancel->cp_Icon(CommandIcon(QStringLiteral("img_action_cancel")));
-    m_bbnCancel->setToolTip(VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("CancelTask"), false));
-    m_bbnCancel->setEnabled(true);
-    m_bbnCancel->hide();
-    m_prbBusy->hide();
-    m_labStatus->setText(QString());
+    QMBusyRow::Setup(m_bbnCancel, m_prbBusy, m_labStatus,
+                     QMActionPictures::Get(QStringLiteral("img_action_cancel")));
 }
 
 void QMAssignmentsWindow::UpdateBusyIndicator(bool busy)
 {
-    VizuGUIConstUtil_UI::SetControlVisible(m_prbBusy, busy);
-    VizuGUIConstUtil_UI::SetControlVisible(m_bbnCancel, busy);
-    const QString wanted = busy ? VizuTask::GetLastTaskMessage() : QString();
-    bool changed = false;
-    if (m_labStatus->isVisibleTo(m_Content) != busy) {
-        m_labStatus->setVisible(busy);
-        changed = true;
-    }
-    if (m_labStatus->text() != wanted) {
-        m_labStatus->setText(wanted);
-        changed = true;
-    }
-    if (changed) m_labStatus->update();
+    QMBusyRow::Update(m_Content, m_bbnCancel, m_prbBusy, m_labStatus, busy);
 }
 
 // ---- Empty state --------------------------------------------------------------------------------

@@ -29,35 +29,6 @@ namespace WM = VizuModule_WindowManager;
 
 const QString kClass = QStringLiteral("QMAssignmentsWindow.");
 
-// The session's commands that are not built yet in every build: called when
-// the session has them, else logged as missing.
-template <class Session> void CallCreateFrettleSet(Session& session)
-{
-    if constexpr (requires { session.CreateFrettleSet(); })
-        session.CreateFrettleSet();
-    else
-        VizuModule_Log::LogError(kClass + QStringLiteral("HandleEvent_CreateFrettleSet : The session cannot "
-                                                         "create a Frettle Set yet."));
-}
-
-template <class Session> void CallGenerateDocument(Session& session)
-{
-    if constexpr (requires { session.GenerateDocument(); })
-        session.GenerateDocument();
-    else
-        VizuModule_Log::LogError(kClass + QStringLiteral("HandleEvent_GenerateDocument : The session cannot "
-                                                         "generate a document yet."));
-}
-
-template <class Session> void CallImportFrettleSet(Session& session)
-{
-    if constexpr (requires { session.ImportFrettleSet(); })
-        session.ImportFrettleSet();
-    else
-        VizuModule_Log::LogError(kClass + QStringLiteral("HandleEvent_ImportFrettleSet : The session cannot "
-                                                         "import a Frettle Set file yet."));
-}
-
 // The dropped path's own item; nil for a path that names nothing.
 FolderItemPtr DroppedItem(const QString& path)
 {
@@ -292,13 +263,13 @@ void QMAssignmentsWindow::HandleEvent_RemoveData()
 void QMAssignmentsWindow::HandleEvent_GenerateDocument()
 {
     if (p_IgnoreEvents || !p_Session) return;
-    CallGenerateDocument(*p_Session);
+    p_Session->GenerateDocument();
 }
 
 void QMAssignmentsWindow::HandleEvent_CreateFrettleSet()
 {
     if (p_IgnoreEvents || !p_Session) return;
-    CallCreateFrettleSet(*p_Session);
+    p_Session->CreateFrettleSet();
 }
 
 void QMAssignmentsWindow::HandleEvent_OpenFrettleSet()
@@ -310,7 +281,7 @@ void QMAssignmentsWindow::HandleEvent_OpenFrettleSet()
 void QMAssignmentsWindow::HandleEvent_ImportFrettleSet()
 {
     if (p_IgnoreEvents || !p_Session) return;
-    CallImportFrettleSet(*p_Session);
+    p_Session->ImportFrettleSet();
 }
 
 void QMAssignmentsWindow::HandleEvent_CloseFrettleSet()
