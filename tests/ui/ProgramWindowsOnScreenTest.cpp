@@ -78,7 +78,8 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
         auto* window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Assignments"));
+        EXPECT_EQ(QString(window->windowTitle()).remove(QStringLiteral("[*]")),
+                  QStringLiteral("Frettle Set"));
         ASSERT_NE(window->MenuBar(), nullptr);
         windowtest::SaveWindowScreenshot(*window, QStringLiteral("program_window1_") + suffix);
 

@@ -1,0 +1,60 @@
+#include "ui/QMAssignmentsWindow_CellDelegate.h"
+
+#include "ui/QMAssignmentsWindow.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaObject>
+
+QMAssignmentsWindow_CellDelegate::QMAssignmentsWindow_CellDelegate(QMAssignmentsWindow* window,
+                                                                   QObject* parent)
+    : QStyledItemDelegate(parent), m_Window(window)
+{
+}
+
+QLineEdit* QMAssignmentsWindow_CellDelegate::OpenEditor() const
+{
+    return qobject_cast<QLineEdit*>(m_Editor.data());
+}
+
+QWidget* QMAssignmentsWindow_CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    m_Editor = editor;
+    m_OpenCell = index;
+    m_Window->lsbAssignments_CellGotFocus(index.row(), index.column());
+    return editor;
+}
+
+void QMAssignmentsWindow_CellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_Editor) {
+        m_Editor = nullptr;
+        m_OpenCell = QPersistentModelIndex();
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+    // An editor closed by the window's own update is no user's edit.
+    if (m_Window->p_IgnoreEvents) return;
+    // The list is still closing the editor: the window may rebuild it only
+    // once that is over. The cell is followed through sorting meanwhile.
+    const QPersistentModelIndex cell(index);
+    const QPointer<QMAssignmentsWindow> window(m_Window);
+    QMetaObject::invokeMethod(
+        m_Window,
+        [window, cell] {
+            if (window) window->lsbAssignments_CellLostFocus(cell);
+        },
+        Qt::QueuedConnection);
+}
+
+bool QMAssignmentsWindow_CellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_OpenCell.isValid() &&
+            m_Window->lsbAssignments_CellKeyDown(m_OpenCell.row(), m_OpenCell.column(), key->key()))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

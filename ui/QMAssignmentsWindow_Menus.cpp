@@ -1,0 +1,362 @@
+// The window's menu items and commands, its keys and its drops. Every
+// command is thin: it hands the work to the session, the Frettle Set, the
+// current assignment or the window manager, and learns of the outcome only
+// through the notifications that follow.
+#include "app/QMSession.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_List.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
+#include "model/QMFrettleSet.h"
+#include "ui/QMAssignmentsWindow.h"
+
+#include <functional>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+namespace Menu = VizuGUIConstUtil_Menu;
+namespace WM = VizuModule_WindowManager;
+
+const QString kClass = QStringLiteral("QMAssignmentsWindow.");
+
+// The dropped path's own item; nil for a path that names nothing.
+FolderItemPtr DroppedItem(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
+    return FolderItem::FromPath(path);
+}
+
+} // namespace
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+// The framework finds each handler by its name ("_<item>_Action", a
+// Q_INVOKABLE of the window or of the base window), so registering is
+// declaring; nothing is left to do at run time.
+void QMAssignmentsWindow::AddMenuHandlers() {}
+
+MenuItemPtr QMAssignmentsWindow::MenuItemNamed(const QString& name) const
+{
+    // Depth first, the menus before their items.
+    const std::function<MenuItemPtr(const MenuItemPtr&)> find = [&](const MenuItemPtr& menu) -> MenuItemPtr {
+        for (int32_t i = 0; i < menu->Count(); ++i) {
+            const MenuItemPtr& item = menu->Item(i);
+            if (item->Name().compare(name, Qt::CaseInsensitive) == 0) return item;
+            if (const MenuItemPtr inner = find(item)) return inner;
+        }
+        return nullptr;
+    };
+    const MenuItemPtr bar = MenuBar();
+    return bar ? find(bar) : nullptr;
+}
+
+void QMAssignmentsWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+    HandleEvent_UpdateMenuBar(menuBar);
+}
+
+void QMAssignmentsWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+#ifdef QM_RECIPIENT_EDITION
+    (void)menuBar;
+#else
+    if (!p_Session || !menuBar) return;
+    p_Session->UpdateMenuBar(menuBar);
+    const bool task = VizuModule_Tasks::IsTaskRunning();
+    const auto set = FrettleSet();
+    const bool open = set->IsOpen();
+    const bool selected = set->HasSelected();
+    const bool data = open && set->HasData();
+    const bool current = open && set->HasCurrent();
+    bool edit = false;
+    bool exportable = false;
+    if (current) {
+        const auto assignment = set->GetCurrentAssignment();
+        edit = assignment && assignment->IsOpen() && !assignment->IsExported();
+        exportable = set->HasNonExportedSelection();
+    }
+    const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+    Menu::SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && open, true);
+    Menu::SetState(file, QStringLiteral("FileCloseWindow"), false, false, true);
+    const MenuItemPtr assignments = menuBar->Child(QStringLiteral("AssignmentsMenu"));
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsAdd"), !task && open, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsSepRemove"), true, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsRemove"), !task && selected, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsEdit"), !task && edit, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsSepExport"), true, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsExport"), !task && exportable, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsImport"), !task && open, true);
+    const MenuItemPtr editMenu = menuBar->Child(QStringLiteral("EditMenu"));
+    Menu::SetState(editMenu, QStringLiteral("EditSelectAll"), true, !task && data, true);
+    Menu::SetState(editMenu, QStringLiteral("EditSep_Prefs"), false, false, true);
+#endif
+}
+
+bool QMAssignmentsWindow::_AssignmentsAdd_Action()
+{
+    HandleEvent_NewAssignment();
+    return true;
+}
+
+bool QMAssignmentsWindow::_AssignmentsEdit_Action()
+{
+    HandleEvent_EditAssignment();
+    return true;
+}
+
+bool QMAssignmentsWindow::_AssignmentsExport_Action()
+{
+    HandleEvent_ExportAssignment();
+    return true;
+}
+
+bool QMAssignmentsWindow::_AssignmentsImport_Action()
+{
+    HandleEvent_ImportAssignment();
+    return true;
+}
+
+bool QMAssignmentsWindow::_AssignmentsRemove_Action()
+{
+    HandleEvent_RemoveData();
+    return true;
+}
+
+bool QMAssignmentsWindow::_EditPreferences_Action()
+{
+    if (p_Session) WM::ShowWindowAndNotify(p_Session.get(), 2001, true, true);
+    return true;
+}
+
+bool QMAssignmentsWindow::_EditSelectAll_Action()
+{
+    if (p_IgnoreEvents || !p_Session) return true;
+    // Every row, handed to the set as one selection.
+    m_lsbAssignments->selectAll();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileClearRecentFrettleSets_Action()
+{
+    HandleEvent_ClearRecentFrettleSets();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileCloseFrettleSet_Action()
+{
+    HandleEvent_CloseFrettleSet();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileCreateFrettleSet_Action()
+{
+    HandleEvent_CreateFrettleSet();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileGenerateDocument_Action()
+{
+    HandleEvent_GenerateDocument();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileImportFrettleSet_Action()
+{
+    HandleEvent_ImportFrettleSet();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileOpenFrettleSet_Action()
+{
+    HandleEvent_OpenFrettleSet();
+    return true;
+}
+
+bool QMAssignmentsWindow::_FileProperties_Action()
+{
+    if (!p_Session) return true;
+    const auto assignment = p_Session->GetCurrentAssignment();
+    if (assignment) WM::ShowWindowAndNotify(assignment.get(), 102, true, true);
+    return true;
+}
+
+bool QMAssignmentsWindow::_ViewPreviewWindow_Action()
+{
+    ToggleAssignmentWindow(101);
+    return true;
+}
+
+bool QMAssignmentsWindow::_ViewSpreadListWindow_Action()
+{
+    ToggleAssignmentWindow(105);
+    return true;
+}
+
+bool QMAssignmentsWindow::_ViewStoryListWindow_Action()
+{
+    ToggleAssignmentWindow(103);
+    return true;
+}
+
+bool QMAssignmentsWindow::_ViewStyleListWindow_Action()
+{
+    ToggleAssignmentWindow(104);
+    return true;
+}
+
+void QMAssignmentsWindow::ToggleAssignmentWindow(int32_t windowID)
+{
+    if (!p_Session) return;
+    if (const auto assignment = p_Session->GetCurrentAssignment())
+        WM::ToggleShowWindow(assignment.get(), windowID);
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void QMAssignmentsWindow::HandleEvent_NewAssignment()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    FrettleSet()->NewAssignment();
+}
+
+void QMAssignmentsWindow::HandleEvent_EditAssignment()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    const auto assignment = p_Session->GetCurrentAssignment();
+    if (assignment && !assignment->IsExported()) assignment->Load(true);
+}
+
+void QMAssignmentsWindow::HandleEvent_DoubleClick()
+{
+    HandleEvent_EditAssignment();
+}
+
+void QMAssignmentsWindow::HandleEvent_ExportAssignment()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    FrettleSet()->ExportAssignmentPackage();
+}
+
+void QMAssignmentsWindow::HandleEvent_ImportAssignment()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    FrettleSet()->ImportAssignmentPackage();
+}
+
+void QMAssignmentsWindow::HandleEvent_RemoveData()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    const auto set = FrettleSet();
+    if (set->IsOpen()) set->RemoveSelected();
+}
+
+void QMAssignmentsWindow::HandleEvent_GenerateDocument()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    p_Session->GenerateDocument();
+}
+
+void QMAssignmentsWindow::HandleEvent_CreateFrettleSet()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    p_Session->CreateFrettleSet();
+}
+
+void QMAssignmentsWindow::HandleEvent_OpenFrettleSet()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    p_Session->OpenFrettleSet(nullptr);
+}
+
+void QMAssignmentsWindow::HandleEvent_ImportFrettleSet()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    p_Session->ImportFrettleSet();
+}
+
+void QMAssignmentsWindow::HandleEvent_CloseFrettleSet()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    if (!FrettleSet()->Close(false))
+        VizuModule_Log::LogError(
+            kClass + QStringLiteral("HandleEvent_CloseFrettleSet : Failed to close Frettle Set."));
+}
+
+void QMAssignmentsWindow::HandleEvent_ClearRecentFrettleSets()
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    p_Session->ClearRecentFrettleSets();
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+bool QMAssignmentsWindow::HandleEvent_KeyDown(int key)
+{
+    if (p_IgnoreEvents) return false;
+    if (key != Qt::Key_Backspace && key != Qt::Key_Delete) return false;
+    HandleEvent_RemoveData();
+    return true;
+}
+
+void QMAssignmentsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (HandleEvent_KeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    VizuWindow::keyPressEvent(event);
+}
+
+// ---- Drops --------------------------------------------------------------------------------------
+
+bool QMAssignmentsWindow::AcceptsDroppedPath(const QString& path, bool isFolder)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (isFolder) return extension == QLatin1String("qmts") || extension == QLatin1String("assignment");
+    return extension == QLatin1String("zip") || extension == QLatin1String("qmts") ||
+           extension == QLatin1String("qmas") || extension == QLatin1String("qmcm");
+}
+
+void QMAssignmentsWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+    // Only the first item of a drag counts.
+    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+        event->ignore();
+        return;
+    }
+    const QString path = urls.front().toLocalFile();
+    if (AcceptsDroppedPath(path, QFileInfo(path).isDir()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QMAssignmentsWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    const QString path = urls.front().toLocalFile();
+    if (!AcceptsDroppedPath(path, QFileInfo(path).isDir())) return;
+    event->acceptProposedAction();
+    HandleEvent_DropObject(DroppedItem(path));
+}
+
+void QMAssignmentsWindow::HandleEvent_DropObject(const FolderItemPtr& item)
+{
+    if (p_IgnoreEvents || !p_Session) return;
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kClass + QStringLiteral("HandleEvent_DropObject"),
+                                              Variant(item), QStringLiteral("Drop Object"), false))
+        return;
+    p_Session->OpenFolderItem(item);
+}
