@@ -421,7 +421,10 @@ TEST_F(AssignmentsWindowTest, DropsOfTheAcceptedKindsReachTheDispatcherOthersAre
     EXPECT_FALSE(drop({indd, qmcm}));
     EXPECT_TRUE(log.Messages().filter(QStringLiteral("QMSession.OpenFolderItem")).isEmpty());
     EXPECT_TRUE(drop({qmcm, indd}));
-    EXPECT_EQ(log.Messages().filter(QStringLiteral("Running a command file")).size(), 1);
+    EXPECT_EQ(log.Messages()
+                  .filter(QStringLiteral("QMSession.OpenFolderItem : Opening command file: run.qmcm"))
+                  .size(),
+              1);
 }
 
 } // namespace
