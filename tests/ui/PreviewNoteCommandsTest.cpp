@@ -226,7 +226,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->cnvPreview()->SetClock([this] { return now += 10000; });
-        PreviewPreferences::Set("QM1.9.0_ShowStoryOverlays", true);
+        Stories()->SetShowStoryOverlays(true);
         Notify(QStringLiteral("Outlines"));
     }
     QString Name(const char* what) const
@@ -238,6 +238,9 @@ protected:
     // screen around the window with it open and closes it; its texts.
     QStringList ShootMenu(QPoint at, const char* what)
     {
+        // Hovered first, as the pointer gets there.
+        Move(at);
+        Notify(QStringLiteral("Selected Hover Object"));
         QStringList texts;
         QTimer::singleShot(400, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
