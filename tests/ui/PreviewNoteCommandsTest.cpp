@@ -273,7 +273,7 @@ TEST_P(PreviewPointerShotsOnScreen, TheThreeContextMenusAndANoteBeingDragged)
                                     QStringLiteral("Notiz entfernen")})
                      : (QStringList{QStringLiteral("Edit Note"), QStringLiteral("-"),
                                     QStringLiteral("Remove Note")}));
-    EXPECT_EQ(ShootMenu(QPoint(700, 560), "menu_empty"),
+    EXPECT_EQ(ShootMenu(At(150, 450), "menu_empty"),
               QStringList{german ? QStringLiteral("Notiz hinzufügen") : QStringLiteral("Add Note")});
     // The menu itself changed nothing.
     EXPECT_FALSE(Notes()->HasCurrent());

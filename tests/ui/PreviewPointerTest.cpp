@@ -82,6 +82,17 @@ TEST_F(PreviewPointerOnScreen, TheHideButtonsHoverFollowsOnlyOverEmptyCanvas)
     EXPECT_EQ(Sent(QStringLiteral("Selected Hover Object")), 1);
     Move(button + QPoint(1, 1));
     EXPECT_EQ(Sent(QStringLiteral("Selected Hover Object")), 1);
+    Move(QPoint(5, 600));
+    EXPECT_EQ(Sent(QStringLiteral("Selected Hover Object")), 2);
+    // Under a note the button's hover is not followed: entering the note is
+    // one change, leaving the button within it none.
+    const QMNotePreviewPtr box = Box(2);
+    box->MoveTo(button.x() - window->previewOffsetX() - 40, button.y() - window->previewOffsetY() - 40);
+    Move(button);
+    EXPECT_EQ(Sent(QStringLiteral("Selected Hover Object")), 3);
+    Move(button + QPoint(20, 20));
+    EXPECT_EQ(Sent(QStringLiteral("Selected Hover Object")), 3);
+    box->MoveTo(0, 0);
     // A release on the button hides the box.
     Click(button);
     EXPECT_TRUE(window->commentHidden());
