@@ -355,6 +355,24 @@ TEST_F(PreviewPointerOnScreen, ADragWhosePressWasNotHandledMovesNothing)
     EXPECT_FALSE(Actions()->CanUndo());
 }
 
+TEST_F(PreviewPointerOnScreen, ARemovalQuestionFromAPressLeavesNoDragPending)
+{
+    answer = {e_DialogResult::Cancel, false, true};
+    const QRectF b = BoxRect(2);
+    const QPoint square = At(b.left() + 2, b.top() + 2);
+    // The question took the press's release: only moves follow.
+    Press(square);
+    ASSERT_EQ(asked.size(), 1u);
+    Move(square + QPoint(30, 30), Qt::LeftButton);
+    Move(square + QPoint(40, 40));
+    EXPECT_EQ(BoxRect(2), b);
+    EXPECT_FALSE(Actions()->CanUndo());
+    EXPECT_EQ(CurrentNote(), 2);
+    EXPECT_EQ(Notes()->cp_SelectedType(), QMNotes::SelectedNote);
+    Release(square + QPoint(40, 40));
+    EXPECT_FALSE(Actions()->CanUndo());
+}
+
 // ---- Pan -----------------------------------------------------------------------------------------
 
 TEST_F(PreviewPointerOnScreen, PanningWaitsForItsThresholdAndStaysWhenMovedBackInside)
@@ -438,7 +456,8 @@ TEST_F(PreviewPointerOnScreen, BackspaceAndDeleteRemoveTheSelectedNoteOnly)
         else
             Notes()->SelectNoteByID(c.selected, QMNotes::SelectedNote);
         const size_t before = Notes()->GetDataValues().size();
-        QTest::keyClick(window, c.key);
+        // Through the window, as the platform delivers it, menu shortcuts first.
+        QTest::keyClick(window->windowHandle(), c.key);
         EXPECT_EQ(Notes()->GetDataValues().size(), before - (c.handled ? 1 : 0)) << c.name;
         if (c.handled) {
             EXPECT_EQ(Note(c.selected), nullptr) << c.name;

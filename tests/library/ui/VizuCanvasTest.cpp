@@ -141,6 +141,7 @@ protected:
 
 TEST_F(VizuCanvasTest, MovesAreDragsWhileTheButtonIsHeldAndMovesOtherwise)
 {
+    canvas.setMouseTracking(true);
     MoveTo({5, 6}, Qt::NoButton);
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     MoveTo({12, 13}, Qt::LeftButton);
@@ -151,6 +152,7 @@ TEST_F(VizuCanvasTest, MovesAreDragsWhileTheButtonIsHeldAndMovesOtherwise)
 
 TEST_F(VizuCanvasTest, APressLetGoOfRaisesNoDragAndNoRelease)
 {
+    canvas.setMouseTracking(true);
     QObject::connect(&canvas, &VizuCanvas::MouseDown, [this](int, int) { canvas.ReleaseGrab(); });
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     MoveTo({12, 13}, Qt::LeftButton);
