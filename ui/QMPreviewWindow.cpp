@@ -24,6 +24,7 @@
 #include "ui/QMBusyRow.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -124,6 +125,7 @@ void QMPreviewWindow::UpdateUIAsBusy(const QString&)
 bool QMPreviewWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) HandleEvent_Activate();
+    if (event->type() == QEvent::KeyPress && HandleKeyPressEvent(static_cast<QKeyEvent*>(event))) return true;
     return VizuWindow::event(event);
 }
 

@@ -14,6 +14,9 @@ class Graphics;
 class QLabel;
 class QMActions;
 class QMAssignment;
+class QContextMenuEvent;
+class QKeyEvent;
+class QMNotePreview;
 class QMNotes;
 class QMPreviewObject;
 class QMSession;
@@ -128,6 +131,22 @@ public:
     // positive towards the spread's right and bottom).
     bool Event_MouseWheel(double deltaX, double deltaY, Qt::KeyboardModifiers modifiers);
 
+    // ---- Pointer, keys and the context menu (QMPreviewWindow_Pointer.cpp, _Notes.cpp) ----
+    bool cnvPreview_MouseDown(int x, int y);
+    void cnvPreview_MouseDrag(int x, int y);
+    void cnvPreview_MouseMove(int x, int y);
+    void cnvPreview_MouseUp(int x, int y);
+    void cnvPreview_DoubleClick(int x, int y);
+    bool cnvPreview_ConstructContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y);
+    bool cnvPreview_ContextualMenuAction(const MenuItemPtr& hitItem);
+    // True when the key was handled.
+    bool Event_KeyDown(const QString& key);
+    int32_t previewClickX() const { return p_PreviewClickX; }
+    int32_t previewClickY() const { return p_PreviewClickY; }
+    std::shared_ptr<QMPreviewObject> previewObject() const { return p_PreviewObject; }
+    bool isPanning() const { return p_Drag; }
+    bool commentHidden() const { return p_CommentHidden; }
+
     // ---- Menu handlers ----
     Q_INVOKABLE bool _EditPreferences_Action();
     Q_INVOKABLE bool _EditRedo_Action();
@@ -219,8 +238,34 @@ private:
     void HandleEvent_SaveAssignment();
     void SaveAssignment();
     void HandleEvent_SendBackAssignment();
+
+    // ---- Pointer and keys (QMPreviewWindow_Pointer.cpp) ----
+    void BindPointerEvents();
+    bool HandleKeyPressEvent(QKeyEvent* event);
+    bool RefuseWhileTaskRuns(const QString& method, bool warn);
+    bool HandleEvent_MouseDown(int32_t x, int32_t y);
+    void HandleEvent_MouseDrag(int32_t x, int32_t y);
+    void DragPicture(int32_t x, int32_t y);
+    void DragNote(const std::shared_ptr<QMNotePreview>& box, int32_t x, int32_t y);
+    void HandleEvent_MouseMove(int32_t x, int32_t y);
+    void UpdatePointerCursor();
+    void HandleEvent_MouseUp(int32_t x, int32_t y);
+    void HandleEvent_MouseDoubleClick(int32_t x, int32_t y);
+    bool HandleEvent_KeyDown(const QString& key);
+    int32_t NoteIDOf(const std::shared_ptr<QMNotePreview>& box) const;
+    int32_t SelectedTypeOf(const std::shared_ptr<QMNotePreview>& box) const;
+
+    // ---- Notes and preview objects (QMPreviewWindow_Notes.cpp) ----
+    void HandleEvent_SelectPreviewObject();
+    void RemoveCurrentNote();
+    void HandleEvent_OpenPreviewObject();
+    void EditNote(const std::shared_ptr<QMNotePreview>& notePreview, bool isNew);
     void HandleEvent_AddNote(int32_t x, int32_t y);
     void HandleEvent_AddNoteFromToolbar();
+    bool HandleContextMenuEvent(QContextMenuEvent* event);
+    bool HandleEvent_GenerateContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y);
+    bool HandleEvent_ContextualMenu(const MenuItemPtr& item);
+    bool SelectMenuObject();
 
     // ---- Toolbar (QMPreviewWindow_Toolbar.cpp) ----
     void SetupToolbar();
@@ -261,6 +306,21 @@ private:
     std::shared_ptr<VizuBounds> p_CommentHideButtonBounds;
     bool p_CommentHideButtonHover = false;
     bool p_CommentHideButtonSelected = false;
+    int32_t p_PreviewClickX = 0;
+    int32_t p_PreviewClickY = 0;
+    std::shared_ptr<QMPreviewObject> p_PreviewObject;
+    std::shared_ptr<QMNotePreview> p_OriginalNote;
+    double p_OriginalClickX = 0;
+    double p_OriginalClickY = 0;
+    double p_OriginalDragX = 0;
+    double p_OriginalDragY = 0;
+    bool p_Drag = false;
+    bool p_ModifiedNote = false;
+    bool p_Hover = false;
+    // A press refused while a task ran: its drag and release do nothing.
+    bool m_gestureRefused = false;
+    // Pointer moves during a task have warned once.
+    bool m_hoverRefused = false;
     ScaledPart m_scaled;
     int64_t m_scaleCount = 0;
 

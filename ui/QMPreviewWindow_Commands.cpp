@@ -71,18 +71,3 @@ void QMPreviewWindow::HandleEvent_SendBackAssignment()
     if (p_IgnoreEvents) return;
     p_Assignment->SendBack(true);
 }
-
-void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
-{
-    if (p_IgnoreEvents) return;
-    (void)x;
-    (void)y;
-    VizuModule_Log::LogWarning(
-        QStringLiteral("QMPreviewWindow.HandleEvent_AddNote : Adding notes is not built yet."));
-}
-
-void QMPreviewWindow::HandleEvent_AddNoteFromToolbar()
-{
-    // No click position.
-    HandleEvent_AddNote(-1, -1);
-}

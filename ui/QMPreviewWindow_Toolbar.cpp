@@ -9,6 +9,7 @@
 #include "ui/QMActionPictures.h"
 #include "ui/QMPreviewWindow.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QWheelEvent>
@@ -102,6 +103,7 @@ void QMPreviewWindow::BindControlEvents()
     }
     m_labStatus->installEventFilter(this);
     m_cnvPreview->installEventFilter(this);
+    BindPointerEvents();
 }
 
 bool QMPreviewWindow::eventFilter(QObject* watched, QEvent* event)
@@ -112,6 +114,8 @@ bool QMPreviewWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::Wheel) return HandleWheelEvent(static_cast<QWheelEvent*>(event));
+        if (event->type() == QEvent::ContextMenu)
+            return HandleContextMenuEvent(static_cast<QContextMenuEvent*>(event));
     }
     if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched))
         return HandleLabelMouseDown(watched);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -31,15 +33,35 @@ void VizuCanvas::SetClock(Clock clock)
 void VizuCanvas::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
+    m_contextual = IsContextualClick(*event);
+    // Set before the host hears of it, which may let go of it (ReleaseGrab).
+    m_pressed = !m_contextual;
     emit MouseDown(point.x(), point.y());
-    m_pressed = !IsContextualClick(*event);
-    if (!m_pressed) event->ignore();
+    if (!m_contextual) return;
+    event->ignore();
+    // The platform raises the menu for the right button only.
+    if (event->button() == Qt::LeftButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, point, event->globalPosition().toPoint(),
+                               event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
+    }
 }
 
 // The second press of a double click is a press like any other here.
 void VizuCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     mousePressEvent(event);
+}
+
+void VizuCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    // A press whose release went elsewhere (to a dialog) ends with the button.
+    if (m_pressed && event->buttons() == Qt::NoButton) m_pressed = false;
+    if (m_pressed)
+        emit MouseDrag(point.x(), point.y());
+    else if (event->buttons() == Qt::NoButton)
+        emit MouseMove(point.x(), point.y());
 }
 
 void VizuCanvas::mouseReleaseEvent(QMouseEvent* event)

@@ -202,15 +202,6 @@ INSTANTIATE_TEST_SUITE_P(Toggles, PreviewToggles,
                                                "QM1.9.0_ShowStoryOverlays", "Toggle showing story overlays"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreviewCommands, AddNoteIsNotBuiltYetAndSaysSo)
-{
-    VizuModule_Log::TestCapture log;
-    emit window->bbnAddNote()->Action();
-    EXPECT_TRUE(log.Contains(VizuModule_Log::e_Level::Warning,
-                             "QMPreviewWindow.HandleEvent_AddNote : Adding notes is not built yet."));
-    EXPECT_EQ(assignment->cp_Notes()->GetDataValues().size(), 0u);
-}
-
 // ---- Menus ------------------------------------------------------------------------------------
 
 class PreviewMenus : public PreviewCommands

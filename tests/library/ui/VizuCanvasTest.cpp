@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QStyleHints>
 #include <QTest>
@@ -29,6 +32,16 @@ protected:
                          [this](int x, int y) { events << QStringLiteral("double %1,%2").arg(x).arg(y); });
         QObject::connect(&canvas, &VizuCanvas::MouseUp,
                          [this](int x, int y) { events << QStringLiteral("up %1,%2").arg(x).arg(y); });
+        QObject::connect(&canvas, &VizuCanvas::MouseDrag,
+                         [this](int x, int y) { events << QStringLiteral("drag %1,%2").arg(x).arg(y); });
+        QObject::connect(&canvas, &VizuCanvas::MouseMove,
+                         [this](int x, int y) { events << QStringLiteral("move %1,%2").arg(x).arg(y); });
+    }
+
+    void MoveTo(QPoint point, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(QEvent::MouseMove, point, canvas.mapToGlobal(point), Qt::NoButton, buttons, {});
+        QCoreApplication::sendEvent(&canvas, &event);
     }
 
     void ClickAt(int64_t time, QPoint point)
@@ -110,6 +123,57 @@ TEST_F(VizuCanvasTest, AContextualClickRaisesOnlyMouseDown)
     EXPECT_EQ(events, (QStringList{"down 20,30", "down 20,30"}));
     ClickAt(10'100, {20, 30});
     EXPECT_EQ(DoubleClicks(), 1) << "the contextual clicks took no part in the detection";
+}
+
+// Records the context menu events the canvas receives.
+class MenuCanvas : public VizuCanvas
+{
+public:
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        ++menus;
+        event->accept();
+    }
+};
+
+TEST_F(VizuCanvasTest, MovesAreDragsWhileTheButtonIsHeldAndMovesOtherwise)
+{
+    canvas.setMouseTracking(true);
+    MoveTo({5, 6}, Qt::NoButton);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    MoveTo({12, 13}, Qt::LeftButton);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
+    MoveTo({14, 15}, Qt::NoButton);
+    EXPECT_EQ(events, (QStringList{"move 5,6", "down 10,10", "drag 12,13", "up 12,13", "move 14,15"}));
+}
+
+TEST_F(VizuCanvasTest, APressLetGoOfRaisesNoDragAndNoRelease)
+{
+    canvas.setMouseTracking(true);
+    QObject::connect(&canvas, &VizuCanvas::MouseDown, [this](int, int) { canvas.ReleaseGrab(); });
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    MoveTo({12, 13}, Qt::LeftButton);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
+    // A release the canvas never saw: the next plain move is a move again.
+    MoveTo({14, 15}, Qt::NoButton);
+    EXPECT_EQ(events, (QStringList{"down 10,10", "move 14,15"}));
+}
+
+TEST(VizuCanvasMenuTest, CtrlWithTheLeftButtonRaisesTheMenuEventAndMarksThePressContextual)
+{
+    MenuCanvas canvas;
+    canvas.resize(100, 100);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 30));
+    EXPECT_TRUE(canvas.IsContextualPress());
+    EXPECT_EQ(canvas.menus, 1);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 30));
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+    EXPECT_FALSE(canvas.IsContextualPress());
+    EXPECT_EQ(canvas.menus, 1);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
 }
 
 } // namespace
