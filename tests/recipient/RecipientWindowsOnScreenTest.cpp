@@ -3,6 +3,7 @@
 // German, each grabbed to a screenshot and checked for text that does not fit.
 #include "common/TextFit.h"
 #include "library/core/VizuConstUtil_Language.h"
+#include "library/ui/VizuDialogLabel.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMFrettlingWindow.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -34,12 +36,15 @@ protected:
         });
     }
 
-    // Clicks the preview's Send Back button and lets the send-back run to its end.
-    void ClickSendBack()
+    // Clicks the preview's Send Back button; when a package is to be
+    // written, lets its task run to the end.
+    void ClickSendBack(bool writes)
     {
+        const QString finished = QStringLiteral("VizuTask.Run : Finished task: SendingBackAssignment");
+        const int before = Count(finished);
         QTest::mouseClick(Preview()->bbnSendBackAssignment(), Qt::LeftButton);
         windowtest::FlushEvents();
-        EXPECT_TRUE(windowtest::WaitFor([] { return !VizuModule_Tasks::IsTaskRunning(); }, 30000));
+        if (writes) EXPECT_TRUE(windowtest::WaitFor([&] { return Count(finished) > before; }, 30000));
         windowtest::FlushEvents();
     }
 
@@ -52,9 +57,16 @@ protected:
         return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
     }
 
+    // The library's dialog labels wrap their text themselves: such a label
+    // fits when its wrapped lines do.
     static void ExpectTextFits(const QWidget& window, const char* what)
     {
-        EXPECT_EQ(qmtest::TextFitProblems(window), QStringList()) << what;
+        QStringList problems = qmtest::TextFitProblems(window);
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (dynamic_cast<const VizuDialogLabel*>(label) &&
+                windowtest::DrawnHeight(label) <= label->height())
+                problems.removeIf([label](const QString& line) { return line.contains(label->text()); });
+        EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "") << what;
     }
 
     QString destination;
@@ -71,7 +83,7 @@ TEST_F(RecipientOnScreen, SendBackFromThePreviewWindowsButton)
     assignment->SetDirty();
     dialogs.clear();
     answers = {Answer::Cancel};
-    ClickSendBack();
+    ClickSendBack(false);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("SaveAssignment")});
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(QFile::exists(destination));
@@ -80,7 +92,7 @@ TEST_F(RecipientOnScreen, SendBackFromThePreviewWindowsButton)
     // in the window that stays.
     dialogs.clear();
     answers = {Answer::Alternate};
-    ClickSendBack();
+    ClickSendBack(true);
     EXPECT_EQ(dialogs, (QStringList{QStringLiteral("SaveAssignment"),
                                     QStringLiteral("SendBackAssignmentForFirstTime")}));
     EXPECT_EQ(asked, QStringList{assignment->GetName() + QStringLiteral(".qmas")});
@@ -106,17 +118,19 @@ TEST_F(RecipientOnScreen, SendBackFromThePreviewWindowsButton)
         EXPECT_TRUE(!name.contains(QLatin1Char('/')) || name.startsWith(QStringLiteral("Previews/")))
             << name.toStdString();
     }
+    // Every entry deflated, none with an extra field.
     const QString verbose = Run(QStringLiteral("zipinfo"), {QStringLiteral("-v"), destination});
-    EXPECT_EQ(verbose.count(QStringLiteral("compression method:")),
-              verbose.count(QStringLiteral("compression method:                             deflated")));
-    EXPECT_EQ(verbose.count(QStringLiteral("length of extra field:                           0 bytes")),
-              names.size());
+    const auto count = [&](const char* pattern) {
+        return verbose.count(QRegularExpression(QString::fromLatin1(pattern)));
+    };
+    EXPECT_EQ(count("compression method:\\s+deflated"), names.size()) << verbose.toStdString();
+    EXPECT_EQ(count("length of extra field:\\s+0 bytes"), names.size());
 
     // Save: saved first, told "saved" after, then sent back.
     dialogs.clear();
     answers = {Answer::OK};
     QFile::remove(destination);
-    ClickSendBack();
+    ClickSendBack(true);
     EXPECT_EQ(dialogs,
               (QStringList{QStringLiteral("SaveAssignment"), QStringLiteral("SaveAssignmentForFirstTime")}));
     EXPECT_FALSE(assignment->IsDirty());
