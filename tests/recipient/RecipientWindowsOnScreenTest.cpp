@@ -158,13 +158,19 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         ASSERT_TRUE(startup);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(startup));
         EXPECT_FALSE(startup->GetScreenContainer()->cnvExtraDecoration()->isVisibleTo(startup));
-        windowtest::SaveWindowScreenshot(*startup, ShotName(QStringLiteral("recipient_startup_screen")));
+        // Drawn by itself: at start it stands alone, here the preview already lies over it.
+        const QString shot = QStringLiteral(QM_SCREENSHOT_DIR "/%1.png")
+                                 .arg(ShotName(QStringLiteral("recipient_startup_screen")));
+        EXPECT_TRUE(startup->grab().save(shot));
         session->ShowStartupScreen(false);
 
         QMPreviewWindow* preview = Preview();
         preview->raise();
         preview->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        // Placed at 535 it runs past the edge of the screen, which the grab cuts.
+        preview->move(20, 40);
+        QTest::qWait(200);
         windowtest::FlushEvents();
         windowtest::SaveWindowScreenshot(*preview, ShotName(QStringLiteral("recipient_preview_main_window")));
         ExpectTextFits(*preview, "preview window");
