@@ -140,7 +140,7 @@ void BM_SendBack(benchmark::State& state)
     const auto source = FolderItem::FromPath(folder.Root());
     for (auto _ : state) {
         const QString failure = QMSendBack::WriteArchive(archive, source);
-        if (!failure.isEmpty()) state.SkipWithError(failure.toStdString());
+        if (!failure.isEmpty()) state.SkipWithError(failure.toStdString().c_str());
     }
     state.SetBytesProcessed(state.iterations() * folder.Bytes());
     state.counters["folder_bytes"] = double(folder.Bytes());

@@ -168,6 +168,11 @@ TEST_F(RecipientWindows, TheHiddenItemsShortcutsDoNothing)
     EXPECT_EQ(Count(QStringLiteral("CloseFrettleSet is not a valid operation")), 0);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(QuitRequested());
+
+    // A shown item's shortcut goes through: Ctrl+S saves.
+    assignment->SetDirty();
+    QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(windowtest::WaitFor([&] { return !assignment->IsDirty(); }, 10000));
 }
 
 TEST_F(RecipientWindows, SpreadTitlesCountPagesAndMasterPages)
@@ -248,12 +253,21 @@ TEST_F(RecipientWindows, ClosingTheMainWindowAsksThenQuits)
         std::deque<Answer> answers;
         QStringList dialogs;
         bool quits;
+        bool byQuitCommand = false;
     };
     const std::vector<Case> cases = {
         {"nothing unsaved", false, false, {}, {}, true},
         {"unsaved, Cancel", true, false, {Answer::Cancel}, {QStringLiteral("SaveAssignment")}, false},
         {"unsaved, Don't Save", true, false, {Answer::Alternate}, {QStringLiteral("SaveAssignment")}, true},
         {"an invalid assignment", false, true, {}, {}, true},
+        {"Quit, unsaved, Cancel",
+         true,
+         false,
+         {Answer::Cancel},
+         {QStringLiteral("SaveAssignment")},
+         false,
+         true},
+        {"Quit, nothing unsaved", false, false, {}, {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,11 +285,17 @@ TEST_F(RecipientWindows, ClosingTheMainWindowAsksThenQuits)
         answers = c.answers;
         Heard heard;
         Session()->AttachListener(&heard);
-        const bool closed = Preview()->close();
+        bool closed = true;
+        if (c.byQuitCommand)
+            Preview()->_FileQuit_Action();
+        else
+            closed = Preview()->close();
         windowtest::FlushEvents();
         ::chmod(AssignmentPath().toLocal8Bit().constData(), 0755);
         EXPECT_EQ(dialogs, c.dialogs);
-        EXPECT_EQ(closed, c.quits);
+        if (!c.byQuitCommand) {
+            EXPECT_EQ(closed, c.quits);
+        }
         EXPECT_EQ(QuitRequested(), c.quits);
         if (!c.quits) {
             EXPECT_TRUE(Preview()->isVisible());
