@@ -258,6 +258,11 @@ private:
 #ifdef QM_RECIPIENT_EDITION
     // Start's steps for the one assignment beside the program.
     bool StartWithLocalAssignment();
+    // The first load's end: a load that ended without the assignment loaded
+    // is told and quits, as the program has no window without it.
+    void WatchLoad(const QString& message);
+    void LoadFailed();
+    bool p_WatchingLoad = false;
 #endif
     // The assignment whose listeners hear the session's notifications, if any.
     std::shared_ptr<QMAssignment> NotifiedAssignment();

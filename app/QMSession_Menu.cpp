@@ -26,17 +26,74 @@ void SetStates(const MenuItemPtr& menu, std::initializer_list<const char*> names
         SetState(menu, QString::fromLatin1(name), visible, enabled, true);
 }
 
+#ifndef QM_RECIPIENT_EDITION
 bool UpdaterIsSetUp()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return false;
-#else
     return VizuModule_Update::IsGlintModeSetup();
-#endif
 }
+#endif
 
 } // namespace
 
+#ifdef QM_RECIPIENT_EDITION
+// Only the one assignment's items: everything of Frettle Sets, documents and
+// updates stays hidden, the windows show what applies to them.
+void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+    if (!IsSetup() || !p_Foreground || !menuBar) return;
+    const bool task = VizuModule_Tasks::IsTaskRunning();
+
+    const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+    SetStates(file,
+              {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileSepCreateFrettleSet",
+               "FileCreateFrettleSet", "FileGenerateDocument", "FileSepSaveAssignment", "FileSaveAssignment",
+               "FileRevertAssignment", "FileSepProperties", "FileProperties"},
+              false, false);
+    SetStates(file, {"FileSepQuit", "FileCloseWindow", "FileQuit"}, true, true);
+
+    const MenuItemPtr edit = menuBar->Child(QStringLiteral("EditMenu"));
+    if (edit) edit->SetAutoEnable(true);
+    SetStates(edit,
+              {"EditUndo",
+               "EditRedo",
+               "EditSep_Copy",
+               "EditCopy",
+               "EditCut",
+               "EditPaste",
+               "EditClear",
+               "EditSep_CopyStyle",
+               "EditCopyStyle",
+               "EditPasteStyle",
+               "EditSep_Select",
+               "EditSelectAll",
+               "EditSep_Insert",
+               "InsertSpecialCharMenu",
+               "InsertWhiteSpaceMenu",
+               "InsertBreakCharMenu",
+               "EditSep_Lock",
+               "EditLock",
+               "EditSep_HiddenChars",
+               "EditShowHiddenChars",
+               "EditSep_Prefs"},
+              false, false);
+    SetState(edit, QStringLiteral("EditPreferences"), true,
+             !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001), true);
+
+    SetStates(menuBar->Child(QStringLiteral("ViewMenu")),
+              {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows", "ViewPreviewWindow",
+               "ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"},
+              false, false);
+
+    const MenuItemPtr help = menuBar->Child(QStringLiteral("HelpMenu"));
+    SetState(help, QStringLiteral("HelpAbout"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2000),
+             true);
+    SetState(help, QStringLiteral("HelpInfo"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2004),
+             true);
+    SetStates(help, {"HelpSep_Updates", "HelpCheckForUpdates"}, false, false);
+
+    if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(menuBar);
+}
+#else
 void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
 {
     if (!IsSetup() || !p_Foreground) return;
@@ -110,6 +167,7 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     if (set->HasCurrent())
         if (const auto assignment = set->GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
 }
+#endif
 
 void QMSession::UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning)
 {

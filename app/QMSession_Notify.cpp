@@ -38,6 +38,9 @@ void QMSession::NotifyAllListeners(const QString& message)
         VizuModule_Preferences::SaveDirtyPrefs();
         Deliver(p_Listeners, message);
         if (const auto assignment = NotifiedAssignment()) Deliver(assignment->GetListeners(), message);
+#ifdef QM_RECIPIENT_EDITION
+        WatchLoad(message);
+#endif
     } catch (const EndException&) {
         guard->release();
         VizuConstUtil_System::EndException();

@@ -17,10 +17,14 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Setup.h"
+#include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMStories.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 namespace {
 
@@ -73,6 +77,7 @@ void QMSession::OpenLocalAssignment()
         if (VizuConstUtil_ValidObj::CheckIsValid(method, Variant(folder),
                                                  QStringLiteral("Local Assignment Folder"), false) &&
             assignment->OpenAssignmentFolder(folder, nullptr, true)) {
+            p_WatchingLoad = true;
             assignment->Load(true);
             opened = true;
             NotifyAllListeners(QStringLiteral("Loaded Assignment"));
@@ -85,10 +90,38 @@ void QMSession::OpenLocalAssignment()
         VizuModule_Log::Print(e, method);
     }
     if (opened) return;
+    LoadFailed();
+}
+
+void QMSession::LoadFailed()
+{
     VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,
                                     QStringLiteral("AssignmentFileNotValid"), true, QStringLiteral("OK"),
                                     QString(), QString());
     Quit();
+}
+
+void QMSession::WatchLoad(const QString& message)
+{
+    if (!p_WatchingLoad) return;
+    if (message != QLatin1String("Finished Task") && message != QLatin1String("Stopped Task") &&
+        message != QLatin1String("Didn't Load Assignment"))
+        return;
+    const auto assignment = p_AttachedAssignment;
+    if (!assignment || assignment->IsLoaded() || VizuModule_Tasks::IsTaskRunning()) {
+        p_WatchingLoad = assignment && !assignment->IsLoaded();
+        return;
+    }
+    p_WatchingLoad = false;
+    VizuModule_Log::LogError(QStringLiteral("QMSession.OpenLocalAssignment : The assignment did not load."));
+    // Told after the notification that brought it: the quit notifies too.
+    const std::weak_ptr<QMSession> session = shared_from_this();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [session] {
+            if (const auto alive = session.lock()) alive->LoadFailed();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- The attached assignment ----------------------------------------------------------------

@@ -181,8 +181,10 @@ void QMSession::SetupUI()
             {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileCreateFrettleSet",
              "FileGenerateDocument", "FileSaveAssignment", "FileRevertAssignment", "FileProperties",
              "FileCloseWindow", "FileQuit"});
+#ifndef QM_RECIPIENT_EDITION
     prepare(file ? file->Child(QStringLiteral("FileOpenRecentFrettleSets")) : nullptr,
             "FileOpenRecentFrettleSets", {"FileClearRecentFrettleSets"});
+#endif
     const MenuItemPtr edit = bar->Child(QStringLiteral("EditMenu"));
     prepare(edit, "EditMenu",
             {"EditUndo", "EditRedo", "EditCopy", "EditCut", "EditPaste", "EditClear", "EditCopyStyle",
@@ -194,16 +196,30 @@ void QMSession::SetupUI()
              "ViewStyleListWindow", "ViewSpreadListWindow"});
     prepare(bar->Child(QStringLiteral("HelpMenu")), "HelpMenu",
             {"HelpAbout", "HelpInfo", "HelpCheckForUpdates"});
+#ifdef QM_RECIPIENT_EDITION
+    // One assignment and no Frettle Sets: no recent sets, no assignments menu.
+    if (file) {
+        const int32_t recent = Menu::IndexOf(file, QStringLiteral("FileOpenRecentFrettleSets"));
+        if (recent >= 0) file->Remove(recent);
+    }
+    const int32_t assignmentsMenu = Menu::IndexOf(bar, QStringLiteral("AssignmentsMenu"));
+    if (assignmentsMenu >= 0) bar->Remove(assignmentsMenu);
+#else
     prepare(
         bar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
         {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
+#endif
 
     // Window 1, the preferences window 2001, the information window 2004 and
     // the About window 2000.
     if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 
+#ifdef QM_RECIPIENT_EDITION
+    m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Parcelmate"));
+#else
     m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Quillmate"));
+#endif
     AttachListener(m_NotifyLog.get());
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up menubar and windows."));
     p_SessionState = 4;

@@ -352,7 +352,14 @@ QString QMSpreads::GetCurrentSpreadTitle()
     if (!spread) return {};
     const QString caption = VizuConstUtil_Language::GetTextCaption(
         spread->IsMaster() ? QStringLiteral("MasterSpread") : QStringLiteral("Spread"), false);
+#ifdef QM_RECIPIENT_EDITION
+    // Numbered as the recipient counts them: masters first, then the document's spreads.
+    const int32_t index = GetCurrentIdx();
+    const int32_t number = spread->IsMaster() ? index + 1 : index - GetMasterSpreadCount() + 1;
+    return caption + QStringLiteral(" #") + QString::number(number);
+#else
     return caption + QStringLiteral(" - \"") + GetCurrentName() + QLatin1Char('"');
+#endif
 }
 
 int32_t QMSpreads::GetMasterSpreadCount()

@@ -243,6 +243,9 @@ void QMFrettlingWindow::HandleEvent_Activate()
             VizuModule_Log::LogWarning(kClass +
                                        QStringLiteral("HandleEvent_Activate : Assignment was kept open."));
     }
+#ifdef QM_RECIPIENT_EDITION
+    (void)session;
+#else
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     if (set && set->IsOpen() && !set->IsValid()) {
         VizuModule_Log::LogWarning(
@@ -250,4 +253,5 @@ void QMFrettlingWindow::HandleEvent_Activate()
             QStringLiteral("HandleEvent_Activate : Frettle Set is suddenly invalid, closing it down!"));
         set->Close(true);
     }
+#endif
 }

@@ -69,6 +69,12 @@ bool QMFrettlingWindow::_FileClearRecentFrettleSets_Action()
 
 bool QMFrettlingWindow::_FileCloseFrettleSet_Action()
 {
+#ifdef QM_RECIPIENT_EDITION
+    VizuModule_Log::LogWarning(
+        kClass +
+        QStringLiteral("FileCloseFrettleSet : CloseFrettleSet is not a valid operation in Parcelmate."));
+    return true;
+#endif
     const auto session = cp_Session();
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     close();
@@ -171,7 +177,11 @@ void QMFrettlingWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     const bool propertiesShowing =
         VizuModule_WindowManager::IsWindowShowing(p_Assignment.get(), kPropertiesWindow);
     const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+#ifdef QM_RECIPIENT_EDITION
+    SetState(file, QStringLiteral("FileSepSaveAssignment"), false, false, true);
+#else
     SetState(file, QStringLiteral("FileSepSaveAssignment"), loaded, true, true);
+#endif
     SetState(file, QStringLiteral("FileSaveAssignment"), loaded, !running, true);
     SetState(file, QStringLiteral("FileRevertAssignment"), loaded, !running, true);
     SetState(file, QStringLiteral("FileSepProperties"), loaded, true, true);

@@ -34,7 +34,13 @@ QMModule_WindowFactory::StartupScreen NewStartupScreen(const std::shared_ptr<QMS
 
 void MakeWindows(const std::shared_ptr<QMSession>& session)
 {
-    auto* assignments = VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(1), session, true);
+#ifdef QM_RECIPIENT_EDITION
+    // Made and registered, never shown: the preview is the main window here.
+    constexpr bool kWindowOneIsMain = false;
+#else
+    constexpr bool kWindowOneIsMain = true;
+#endif
+    auto* assignments = VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(1), session, kWindowOneIsMain);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(1), assignments);
     auto* preferences = VizuWindow::New<QMPreferencesWindow>(
         300, 200, Variant(QMPreferencesWindow::kWindowID), session, false);

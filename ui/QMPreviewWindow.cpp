@@ -37,7 +37,12 @@ const QString kClass = QStringLiteral("QMPreviewWindow.");
 QMPreviewWindow* QMPreviewWindow::New(int32_t left, int32_t top,
                                       const std::shared_ptr<QMAssignment>& assignment)
 {
-    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, false);
+#ifdef QM_RECIPIENT_EDITION
+    constexpr bool kMain = true;
+#else
+    constexpr bool kMain = false;
+#endif
+    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, kMain);
 }
 
 QMPreviewWindow::~QMPreviewWindow() = default;
@@ -91,6 +96,18 @@ void QMPreviewWindow::ClearWindow()
 {
     HandleEvent_Clear();
 }
+
+#ifdef QM_RECIPIENT_EDITION
+// The base lets the main window go without quitting when its assignment
+// turned invalid or was unloaded by "Don't Save"; the program would run on
+// without a window, so that close quits too.
+void QMPreviewWindow::Close()
+{
+    if (GetGUISubject() && p_Assignment && p_Assignment->IsValid()) return;
+    VizuModule_Log::LogWarning(kClass + QStringLiteral("Close : Assignment is gone or invalid, quitting."));
+    HandleEvent_Quit();
+}
+#endif
 
 void QMPreviewWindow::Quit()
 {
@@ -232,6 +249,9 @@ void QMPreviewWindow::HandleEvent_CancelTask()
 
 void QMPreviewWindow::HandleEvent_Activate()
 {
+#ifdef QM_RECIPIENT_EDITION
+    return;
+#endif
     if (VizuModule_App::IsAppQuitting() || p_IgnoreEvents) return;
     const auto session = cp_Session();
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
@@ -243,6 +263,10 @@ void QMPreviewWindow::HandleEvent_Activate()
 
 bool QMPreviewWindow::HandleEvent_CancelClose()
 {
+#ifdef QM_RECIPIENT_EDITION
+    // The main window: the question comes with CancelQuit.
+    return false;
+#endif
     const auto session = cp_Session();
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     return set && set->CancelClose();
@@ -257,6 +281,10 @@ bool QMPreviewWindow::HandleEvent_CancelNotify()
 bool QMPreviewWindow::HandleEvent_CancelQuit()
 {
     const auto session = cp_Session();
+#ifdef QM_RECIPIENT_EDITION
+    const auto assignment = session ? session->GetCurrentAssignment() : nullptr;
+    return assignment && assignment->CancelClose();
+#endif
     return session && session->CancelClose(false);
 }
 

@@ -34,7 +34,14 @@ void QMPreviewWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     const int32_t zoom = p_ZoomNumber;
 
     const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+#ifdef QM_RECIPIENT_EDITION
+    // The main window closes by quitting: no Close Window here.
+    SetState(file, QStringLiteral("FileSepSaveAssignment"), false, false, true);
+    SetState(file, QStringLiteral("FileSepQuit"), false, false, true);
+    SetState(file, QStringLiteral("FileCloseWindow"), false, false, true);
+#else
     SetState(file, QStringLiteral("FileSepSaveAssignment"), loaded, true, true);
+#endif
     SetState(file, QStringLiteral("FileSaveAssignment"), loaded, !task, true);
     SetState(file, QStringLiteral("FileRevertAssignment"), loaded, !task, true);
     SetState(file, QStringLiteral("FileSepProperties"), loaded, true, true);
@@ -83,6 +90,11 @@ bool QMPreviewWindow::_FileClearRecentFrettleSets_Action()
 
 bool QMPreviewWindow::_FileCloseFrettleSet_Action()
 {
+#ifdef QM_RECIPIENT_EDITION
+    VizuModule_Log::LogWarning(QStringLiteral(
+        "QMPreviewWindow.FileCloseFrettleSet : CloseFrettleSet is not a valid operation in Parcelmate."));
+    return true;
+#endif
     const auto session = cp_Session();
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     // Closing the set takes this window down: the close of the window comes first.

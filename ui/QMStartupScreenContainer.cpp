@@ -146,7 +146,11 @@ void QMStartupScreenContainer::SetProgress(const std::shared_ptr<VizuProgressObj
 
 void QMStartupScreenContainer::Refresh()
 {
+#ifdef QM_RECIPIENT_EDITION
+    VizuGUIConstUtil_UI::SetControlVisible(m_cnvExtraDecoration, false);
+#else
     VizuGUIConstUtil_UI::SetControlVisible(m_cnvExtraDecoration, p_ShowExtraDecorations);
+#endif
     update();
 }
 

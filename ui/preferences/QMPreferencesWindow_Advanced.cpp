@@ -31,12 +31,18 @@ void SetChecked(QCheckBox* box, bool checked)
 
 void QMPreferencesWindow::UpdateDialogPrefs()
 {
+#ifdef QM_RECIPIENT_EDITION
+    return;
+#endif
     const int32_t answer = VizuModule_Preferences::GetUserPref(kRemoveAfterImportKey, false).ToInt32();
     SetChecked(cbxAssignment_ImportRemoveExported(), answer == 1);
 }
 
 void QMPreferencesWindow::HandleEvent_NeverShowWarning_RemoveExported()
 {
+#ifdef QM_RECIPIENT_EDITION
+    return;
+#endif
     if (p_IgnoreEvents) return;
     const int32_t answer = cbxAssignment_ImportRemoveExported()->isChecked() ? 1 : 2;
     VizuModule_Preferences::SetUserPref(kRemoveAfterImportKey, false, true, Variant(answer));

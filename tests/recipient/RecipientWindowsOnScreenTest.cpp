@@ -1,0 +1,219 @@
+// The recipient program on a real display: the send-back started from the
+// preview window's button, and the windows a recipient sees, in English and
+// German, each grabbed to a screenshot and checked for text that does not fit.
+#include "common/TextFit.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/ui/VizuDialogLabel.h"
+#include "RecipientProgram.h"
+#include "ui/preferences/QMPreferencesWindow.h"
+#include "ui/QMFrettlingWindow.h"
+#include "ui/QMMacStartupScreen.h"
+#include "ui/QMStartupScreenContainer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using recipienttest::RecipientProgram;
+namespace WM = VizuModule_WindowManager;
+
+class RecipientOnScreen : public RecipientProgram
+{
+protected:
+    void SetUp() override
+    {
+        RecipientProgram::SetUp();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("out"))));
+        SaveDialog::SetTestScript([this](const SaveDialog::Request& request) -> FolderItemPtr {
+            asked << request.fileName;
+            return destination.isEmpty() ? nullptr : FolderItem::FromPath(destination);
+        });
+    }
+
+    // Clicks the preview's Send Back button; when a package is to be
+    // written, lets its task run to the end.
+    void ClickSendBack(bool writes)
+    {
+        const QString finished = QStringLiteral("VizuTask.Run : Finished task: SendingBackAssignment");
+        const int before = Count(finished);
+        QTest::mouseClick(Preview()->bbnSendBackAssignment(), Qt::LeftButton);
+        windowtest::FlushEvents();
+        if (writes) EXPECT_TRUE(windowtest::WaitFor([&] { return Count(finished) > before; }, 30000));
+        windowtest::FlushEvents();
+    }
+
+    static QString Run(const QString& program, const QStringList& arguments, int* code = nullptr)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(30000);
+        if (code) *code = process.exitCode();
+        return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    }
+
+    // The library's dialog labels wrap their text themselves: such a label
+    // fits when its wrapped lines do.
+    static void ExpectTextFits(const QWidget& window, const char* what)
+    {
+        QStringList problems = qmtest::TextFitProblems(window);
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (dynamic_cast<const VizuDialogLabel*>(label) &&
+                windowtest::DrawnHeight(label) <= label->height())
+                problems.removeIf([label](const QString& line) { return line.contains(label->text()); });
+        EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "") << what;
+    }
+
+    QString destination;
+    QStringList asked;
+};
+
+TEST_F(RecipientOnScreen, SendBackFromThePreviewWindowsButton)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Preview()));
+    destination = Path(QStringLiteral("out/Back.qmas"));
+
+    // Unsaved changes: Cancel writes nothing and asks for no file.
+    assignment->SetDirty();
+    dialogs.clear();
+    answers = {Answer::Cancel};
+    ClickSendBack(false);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("SaveAssignment")});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(destination));
+
+    // Don't Save: the folder as last saved is packed, the edits stay unsaved
+    // in the window that stays.
+    dialogs.clear();
+    answers = {Answer::Alternate};
+    ClickSendBack(true);
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("SaveAssignment"),
+                                    QStringLiteral("SendBackAssignmentForFirstTime")}));
+    EXPECT_EQ(asked, QStringList{assignment->GetName() + QStringLiteral(".qmas")});
+    ASSERT_TRUE(QFile::exists(destination));
+    EXPECT_TRUE(assignment->IsDirty());
+    EXPECT_TRUE(Preview()->isVisible());
+    EXPECT_FALSE(QuitRequested());
+    EXPECT_EQ(shown, QStringList{Path(QStringLiteral("out"))});
+
+    int code = -1;
+    const QString tested = Run(QStringLiteral("unzip"), {QStringLiteral("-t"), destination}, &code);
+    EXPECT_EQ(code, 0) << tested.toStdString();
+    EXPECT_TRUE(tested.contains(QStringLiteral("No errors detected"))) << tested.toStdString();
+    const QStringList names = Run(QStringLiteral("zipinfo"), {QStringLiteral("-1"), destination})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(names.contains(QStringLiteral("Preferences.qmp")))
+        << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Original.idml")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Frettled.idml")));
+    for (const QString& name : names) {
+        EXPECT_FALSE(name.endsWith(QLatin1Char('/'))) << "no folder entries: " << name.toStdString();
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Assignment/"))) << "no enclosing folder";
+        EXPECT_TRUE(!name.contains(QLatin1Char('/')) || name.startsWith(QStringLiteral("Previews/")))
+            << name.toStdString();
+    }
+    // Every entry deflated, none with an extra field.
+    const QString verbose = Run(QStringLiteral("zipinfo"), {QStringLiteral("-v"), destination});
+    const auto count = [&](const char* pattern) {
+        return verbose.count(QRegularExpression(QString::fromLatin1(pattern)));
+    };
+    EXPECT_EQ(count("compression method:\\s+deflated"), names.size()) << verbose.toStdString();
+    EXPECT_EQ(count("length of extra field:\\s+0 bytes"), names.size());
+
+    // Save: saved first, told "saved" after, then sent back.
+    dialogs.clear();
+    answers = {Answer::OK};
+    QFile::remove(destination);
+    ClickSendBack(true);
+    EXPECT_EQ(dialogs,
+              (QStringList{QStringLiteral("SaveAssignment"), QStringLiteral("SaveAssignmentForFirstTime")}));
+    EXPECT_FALSE(assignment->IsDirty());
+    EXPECT_TRUE(QFile::exists(destination));
+}
+
+TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
+{
+    for (const char* code : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        UseLanguage(QString::fromLatin1(code));
+        Start(recipienttest::WriteSixPages);
+
+        // The start-up screen as the start shows it.
+        const auto session = Session();
+        session->ShowStartupScreen(true);
+        session->SetStartupScreenText(
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("LoadingUI"), false), false);
+        QMMacStartupScreen* startup = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* screen = qobject_cast<QMMacStartupScreen*>(widget); screen && screen->isVisible())
+                startup = screen;
+        ASSERT_TRUE(startup);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(startup));
+        EXPECT_FALSE(startup->GetScreenContainer()->cnvExtraDecoration()->isVisibleTo(startup));
+        // Drawn by itself: at start it stands alone, here the preview already lies over it.
+        const QString shot = QStringLiteral(QM_SCREENSHOT_DIR "/%1.png")
+                                 .arg(ShotName(QStringLiteral("recipient_startup_screen")));
+        EXPECT_TRUE(startup->grab().save(shot));
+        session->ShowStartupScreen(false);
+
+        QMPreviewWindow* preview = Preview();
+        preview->raise();
+        preview->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        // Placed at 535 it runs past the edge of the screen, which the grab cuts.
+        preview->move(20, 40);
+        QTest::qWait(200);
+        windowtest::FlushEvents();
+        windowtest::SaveWindowScreenshot(*preview, ShotName(QStringLiteral("recipient_preview_main_window")));
+        ExpectTextFits(*preview, "preview window");
+
+        ASSERT_TRUE(ShowFrettling());
+        auto* frettling = AssignmentWindow<QMFrettlingWindow>(QMFrettlingWindow::kWindowID);
+        ASSERT_TRUE(frettling);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frettling));
+        windowtest::FlushEvents();
+        windowtest::SaveWindowScreenshot(*frettling, ShotName(QStringLiteral("recipient_frettling_window")));
+        ExpectTextFits(*frettling, "Frettling window");
+
+        WM::ShowWindowAndNotify(session.get(), QMPreferencesWindow::kWindowID, true, true);
+        auto* preferences = SessionWindow<QMPreferencesWindow>(QMPreferencesWindow::kWindowID);
+        ASSERT_TRUE(preferences);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences));
+        EXPECT_EQ(preferences->tbpPreferences()->count(), 2);
+        windowtest::SaveWindowScreenshot(*preferences,
+                                         ShotName(QStringLiteral("recipient_preferences_appearance")));
+        ExpectTextFits(*preferences, "preferences, Appearance");
+        preferences->tbpPreferences()->setCurrentIndex(1);
+        windowtest::FlushEvents();
+        windowtest::SaveWindowScreenshot(*preferences,
+                                         ShotName(QStringLiteral("recipient_preferences_advanced")));
+        ExpectTextFits(*preferences, "preferences, Advanced");
+        QTest::mouseClick(preferences->psbOk(), Qt::LeftButton);
+
+        // The first-time notice as a real dialog; no file is chosen after it.
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        destination.clear();
+        bool grabbed = false;
+        recipienttest::WhenShown([&](QDialog* dialog) {
+            windowtest::SaveWindowScreenshot(*dialog, ShotName(QStringLiteral("recipient_sendback_notice")));
+            ExpectTextFits(*dialog, "send-back notice");
+            grabbed = true;
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        preview->raise();
+        QTest::mouseClick(preview->bbnSendBackAssignment(), Qt::LeftButton);
+        EXPECT_TRUE(windowtest::WaitFor([&] { return grabbed && !QApplication::activeModalWidget(); }));
+        EXPECT_FALSE(asked.isEmpty()) << "the file was asked for after the notice";
+        ScriptDialogs();
+    }
+}
+
+} // namespace
