@@ -44,7 +44,9 @@ protected:
         const int before = Count(finished);
         QTest::mouseClick(Preview()->bbnSendBackAssignment(), Qt::LeftButton);
         windowtest::FlushEvents();
-        if (writes) EXPECT_TRUE(windowtest::WaitFor([&] { return Count(finished) > before; }, 30000));
+        if (writes) {
+            EXPECT_TRUE(windowtest::WaitFor([&] { return Count(finished) > before; }, 30000));
+        }
         windowtest::FlushEvents();
     }
 
