@@ -26,6 +26,37 @@ void SetStates(const MenuItemPtr& menu, std::initializer_list<const char*> names
         SetState(menu, QString::fromLatin1(name), visible, enabled, true);
 }
 
+// The Edit menu as no window has it: every item hidden but Preferences,
+// which is enabled as asked.
+void SetEditStates(const MenuItemPtr& edit, bool preferencesEnabled)
+{
+    if (edit) edit->SetAutoEnable(true);
+    SetStates(edit,
+              {"EditUndo",
+               "EditRedo",
+               "EditSep_Copy",
+               "EditCopy",
+               "EditCut",
+               "EditPaste",
+               "EditClear",
+               "EditSep_CopyStyle",
+               "EditCopyStyle",
+               "EditPasteStyle",
+               "EditSep_Select",
+               "EditSelectAll",
+               "EditSep_Insert",
+               "InsertSpecialCharMenu",
+               "InsertWhiteSpaceMenu",
+               "InsertBreakCharMenu",
+               "EditSep_Lock",
+               "EditLock",
+               "EditSep_HiddenChars",
+               "EditShowHiddenChars",
+               "EditSep_Prefs"},
+              false, false);
+    SetState(edit, QStringLiteral("EditPreferences"), true, preferencesEnabled, true);
+}
+
 #ifndef QM_RECIPIENT_EDITION
 bool UpdaterIsSetUp()
 {
@@ -51,33 +82,8 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
               false, false);
     SetStates(file, {"FileSepQuit", "FileCloseWindow", "FileQuit"}, true, true);
 
-    const MenuItemPtr edit = menuBar->Child(QStringLiteral("EditMenu"));
-    if (edit) edit->SetAutoEnable(true);
-    SetStates(edit,
-              {"EditUndo",
-               "EditRedo",
-               "EditSep_Copy",
-               "EditCopy",
-               "EditCut",
-               "EditPaste",
-               "EditClear",
-               "EditSep_CopyStyle",
-               "EditCopyStyle",
-               "EditPasteStyle",
-               "EditSep_Select",
-               "EditSelectAll",
-               "EditSep_Insert",
-               "InsertSpecialCharMenu",
-               "InsertWhiteSpaceMenu",
-               "InsertBreakCharMenu",
-               "EditSep_Lock",
-               "EditLock",
-               "EditSep_HiddenChars",
-               "EditShowHiddenChars",
-               "EditSep_Prefs"},
-              false, false);
-    SetState(edit, QStringLiteral("EditPreferences"), true,
-             !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001), true);
+    SetEditStates(menuBar->Child(QStringLiteral("EditMenu")),
+                  !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001));
 
     SetStates(menuBar->Child(QStringLiteral("ViewMenu")),
               {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows", "ViewPreviewWindow",
@@ -123,33 +129,8 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
         true, false);
     SetStates(assignments, {"AssignmentsSepRemove", "AssignmentsSepExport"}, true, true);
 
-    const MenuItemPtr edit = bar->Child(QStringLiteral("EditMenu"));
-    if (edit) edit->SetAutoEnable(true);
-    SetStates(edit,
-              {"EditUndo",
-               "EditRedo",
-               "EditSep_Copy",
-               "EditCopy",
-               "EditCut",
-               "EditPaste",
-               "EditClear",
-               "EditSep_CopyStyle",
-               "EditCopyStyle",
-               "EditPasteStyle",
-               "EditSep_Select",
-               "EditSelectAll",
-               "EditSep_Insert",
-               "InsertSpecialCharMenu",
-               "InsertWhiteSpaceMenu",
-               "InsertBreakCharMenu",
-               "EditSep_Lock",
-               "EditLock",
-               "EditSep_HiddenChars",
-               "EditShowHiddenChars",
-               "EditSep_Prefs"},
-              false, false);
-    SetState(edit, QStringLiteral("EditPreferences"), true,
-             !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001), true);
+    SetEditStates(bar->Child(QStringLiteral("EditMenu")),
+                  !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001));
 
     const MenuItemPtr view = bar->Child(QStringLiteral("ViewMenu"));
     SetStates(view, {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows"}, false, false);
