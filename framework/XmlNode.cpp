@@ -470,6 +470,89 @@ void XmlNode::MoveToNextSibling()
     m_node = next;
 }
 
+// ---- XmlChildWalk -------------------------------------------------------------------
+
+XmlChildWalk::XmlChildWalk(const XmlNode& parent)
+{
+    if (parent.IsNull() || parent.IsAttributeNode() || !IsContainer(parent.m_node)) return;
+    m_store = parent.m_store;
+    m_topLevel = parent.m_node.type() == pugi::node_document;
+    m_node = parent.m_node.first_child();
+    Read();
+}
+
+void XmlChildWalk::Read()
+{
+    if (m_topLevel)
+        while (m_node && m_store->IsHiddenTopLevel(m_node))
+            m_node = m_node.next_sibling();
+    if (!m_node) {
+        m_type = XmlNodeType::Null;
+        m_name = "";
+        return;
+    }
+    switch (m_node.type()) {
+    case pugi::node_element:
+        m_type = XmlNodeType::Element;
+        break;
+    case pugi::node_pcdata:
+        m_type = XmlNodeType::Text;
+        break;
+    case pugi::node_cdata:
+        m_type = XmlNodeType::CData;
+        break;
+    case pugi::node_comment:
+        m_type = XmlNodeType::Comment;
+        break;
+    case pugi::node_pi:
+        m_type = XmlNodeType::ProcessingInstruction;
+        break;
+    default:
+        m_type = XmlNodeType::Null;
+        break;
+    }
+    m_name =
+        m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction ? m_node.name() : "";
+}
+
+void XmlChildWalk::Next()
+{
+    if (!m_node) return;
+    m_node = m_node.next_sibling();
+    Read();
+}
+
+bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
+{
+    if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
+        return Node().NameIs(name, cs);
+    const char* own = m_name;
+    qsizetype i = 0;
+    for (; own[i] && i < name.size(); ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
+        if (a >= 0x80 || b >= 0x80) return Node().NameIs(name, cs);
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return own[i] == 0 && i == name.size();
+}
+
+bool XmlChildWalk::IsWhitespaceText() const
+{
+    return m_type == XmlNodeType::Text && IsWhitespaceOnly(m_node.value());
+}
+
+QString XmlChildWalk::Value() const
+{
+    if (m_type == XmlNodeType::Null || m_type == XmlNodeType::Element) return {};
+    return QString::fromUtf8(m_node.value());
+}
+
+XmlNode XmlChildWalk::Node() const
+{
+    return m_node ? XmlNode(m_store, m_node) : XmlNode();
+}
+
 XmlNode XmlNode::PreviousSibling() const
 {
     if (!IsAttached()) return {};

@@ -152,6 +152,7 @@ public:
 private:
     friend class XmlDocument;
     friend class XmlAttributes;
+    friend class XmlChildWalk;
     friend struct XmlStore;
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node node);
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node owner, pugi::xml_attribute attr);
@@ -168,6 +169,38 @@ private:
     std::shared_ptr<XmlStore> m_store;
     pugi::xml_node m_node; // the node, or an attribute's element
     pugi::xml_attribute m_attr;
+};
+
+// A walk over the children of one node that reads each child's kind and
+// name once per step: for readers of long lists of children, where a handle
+// per step (XmlNode) asks the tree the same things again and again. It sees
+// the children as XmlNode does; they must not change during the walk.
+class XmlChildWalk
+{
+public:
+    // At the first child; at the end for a node without children.
+    explicit XmlChildWalk(const XmlNode& parent);
+
+    bool AtEnd() const { return !m_node; }
+    void Next();
+    XmlNodeType Type() const { return m_type; }
+    bool IsElement() const { return m_type == XmlNodeType::Element; }
+    // As XmlNode::NameIs.
+    bool NameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    // As XmlNode::IsWhitespaceText and XmlNode::Value.
+    bool IsWhitespaceText() const;
+    QString Value() const;
+    // A handle of the child.
+    XmlNode Node() const;
+
+private:
+    void Read();
+
+    std::shared_ptr<XmlStore> m_store;
+    pugi::xml_node m_node;
+    bool m_topLevel = false; // children of the document: some are hidden
+    XmlNodeType m_type = XmlNodeType::Null;
+    const char* m_name = "";
 };
 
 // The attributes of an element taken once, for many look-ups of the same

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 #include <QHash>
+#include <vector>
 
 namespace {
 
@@ -38,7 +39,8 @@ bool NameIs(const QString& name, const char* wanted)
 // What an element is read as.
 enum class ItemTag { None, Content, Br, Hyperlink, TextVariable, PageItem, Table, Footnote };
 
-ItemTag ItemTagOf(const XmlNode& node)
+// For a node or a walk's child (XmlChildWalk).
+template <typename Node> ItemTag ItemTagOf(const Node& node)
 {
     static constexpr std::pair<const char*, ItemTag> tags[] = {
         {"Content", ItemTag::Content},
@@ -687,12 +689,15 @@ void IDML_Contents::Load(const XmlNode& node)
     // The first "Properties" of a character range is the range's own.
     bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    const auto readItem = [&](const XmlNode& child, ItemTag tag) {
-        if (tag == ItemTag::Content) {
-            LoadContent(child, node);
-        } else if (tag == ItemTag::Br) {
+    const auto readItem = [&](const XmlChildWalk& walk, ItemTag tag) {
+        if (tag == ItemTag::Br) {
             if (!breakType) breakType = node.GetAttribute(kParagraphBreakType);
             LoadBreak(*breakType);
+            return;
+        }
+        const XmlNode child = walk.Node();
+        if (tag == ItemTag::Content) {
+            LoadContent(child, node);
         } else if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {
@@ -720,35 +725,41 @@ void IDML_Contents::Load(const XmlNode& node)
     };
 
     // XML elements that wrap items are read through, without recursion; the
-    // ones entered, innermost last.
+    // ones entered, innermost last, and the walks over their children after
+    // the walk over the range's own.
     QList<XmlNode> wrappers;
+    std::vector<XmlChildWalk> walks;
+    walks.emplace_back(node);
     std::optional<QSet<const void*>> holding;
-    XmlNode child = node.FirstChild();
     for (;;) {
-        if (child.IsNull()) {
+        XmlChildWalk& child = walks.back();
+        if (child.AtEnd()) {
             if (wrappers.isEmpty()) break;
-            child = wrappers.takeLast();
-            Keep(child, false, Anchor::Edge::End);
-            child.MoveToNextSibling();
+            walks.pop_back();
+            Keep(wrappers.takeLast(), false, Anchor::Edge::End);
+            walks.back().Next();
             continue;
         }
         if (const ItemTag tag = ItemTagOf(child); tag != ItemTag::None) {
             readItem(child, tag);
-        } else if (IDML_ConstUtil_XML::IsWrapper(child) &&
-                   (holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
-                       .contains(child.Identity())) {
-            Keep(child, false, Anchor::Edge::Start);
-            wrappers << child;
-            child = child.FirstChild();
-            continue;
-        } else if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child)) {
+        } else if (child.IsElement() && child.NameIs(QLatin1StringView("XMLElement"))) {
+            const XmlNode wrapper = child.Node();
+            if ((holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
+                    .contains(wrapper.Identity())) {
+                Keep(wrapper, false, Anchor::Edge::Start);
+                wrappers << wrapper;
+                walks.emplace_back(wrapper);
+                continue;
+            }
+            Keep(wrapper, false);
+        } else if (!child.IsWhitespaceText()) {
             if (propertiesOwned && wrappers.isEmpty() && child.IsElement() &&
                 child.NameIs(QLatin1StringView("Properties")))
                 propertiesOwned = false;
             else
-                Keep(child, false);
+                Keep(child.Node(), false);
         }
-        child.MoveToNextSibling();
+        child.Next();
     }
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
     // A long list is held as long as the range: without room to grow.
@@ -823,13 +834,13 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
         return;
     }
     const qsizetype firstItem = p_Contents.size();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+    for (XmlChildWalk child(node); !child.AtEnd(); child.Next()) {
         switch (child.Type()) {
         case XmlNodeType::ProcessingInstruction: {
-            if (!NameIs(child.Name(), "ACE")) {
+            if (!child.NameIs(QLatin1StringView("ACE"))) {
                 VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown XMLProcessingInstruction: ") +
-                                           child.Name());
-                Keep(child, true);
+                                           child.Node().Name());
+                Keep(child.Node(), true);
                 break;
             }
             const QString data = child.Value().trimmed();
@@ -849,7 +860,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
                 } else {
                     VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown page number type: ") +
                                                read);
-                    Keep(child, true);
+                    Keep(child.Node(), true);
                 }
             } else if (data == QLatin1String("8")) {
                 Append(CT::RightIndentTab, Variant(data));
@@ -860,8 +871,9 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
             } else if (data == QLatin1String("4")) {
                 // The footnote number marker: its text is the text node right after it.
                 QString text;
-                const XmlNode next = child.NextSibling();
-                if (!next.IsNull() && next.Type() == XmlNodeType::Text) {
+                XmlChildWalk next = child;
+                next.Next();
+                if (next.Type() == XmlNodeType::Text) {
                     text = next.Value();
                     child = next;
                 }
@@ -873,7 +885,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
                 Append(CT::FootnoteText, Variant(text));
             } else {
                 VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown special character: ") + data);
-                Keep(child, true);
+                Keep(child.Node(), true);
             }
             break;
         }
@@ -888,7 +900,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
             break;
         default:
             // Nothing a "Content" element holds in IDML: kept where it stands.
-            Keep(child, true);
+            Keep(child.Node(), true);
             break;
         }
     }
