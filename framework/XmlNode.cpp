@@ -121,6 +121,35 @@ bool IsValidName(std::string_view name)
     return true;
 }
 
+// Whether the UTF-8 text of the tree is the text.
+bool ValueIsText(const char* own, QStringView text)
+{
+    qsizetype i = 0;
+    for (; own[i] && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(own[i]);
+        if (c >= 0x80) return QAnyStringView::equal(QUtf8StringView(own + i), text.mid(i));
+        if (c != text.at(i).unicode()) return false;
+    }
+    return own[i] == 0 && i == text.size();
+}
+
+// XmlNode::WritesAs for a node of the tree (not the document itself).
+bool NodeWritesAs(const XmlStore& store, pugi::xml_node node, QByteArrayView bytes)
+{
+    const XmlSource* source = store.text.get();
+    XmlSource::Span span;
+    const XmlSource::Entry* entry = source ? source->Find(node) : nullptr;
+    if (source && source->ChangesAt(node, entry) == 0 && source->SpanOf(node, entry, span))
+        return QByteArrayView(source->data + span.begin, static_cast<qsizetype>(span.end - span.begin)) ==
+               bytes;
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        XmlWriter::WriteSubtree(sink, node, store.emptyTagSpace, source, &store.working);
+    }
+    return out == bytes;
+}
+
 [[noreturn]] void ThrowDom(const QString& message)
 {
     throw XmlDomException(message);
@@ -299,7 +328,7 @@ bool XmlNode::HoldsTextAlone(QStringView text) const
     if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
     const pugi::xml_node child = m_node.first_child();
     if (!child || child.type() != pugi::node_pcdata || child.next_sibling()) return false;
-    return XmlNode(m_store, child).ValueIs(text);
+    return ValueIsText(child.value(), text);
 }
 
 bool XmlNode::ValueIs(QStringView text) const
@@ -312,30 +341,13 @@ bool XmlNode::ValueIs(QStringView text) const
     } else {
         own = IsContainer(m_node) ? "" : m_node.value();
     }
-    qsizetype i = 0;
-    for (; own[i] && i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(own[i]);
-        if (c >= 0x80) return QAnyStringView::equal(QUtf8StringView(own + i), text.mid(i));
-        if (c != text.at(i).unicode()) return false;
-    }
-    return own[i] == 0 && i == text.size();
+    return ValueIsText(own, text);
 }
 
 bool XmlNode::WritesAs(QByteArrayView bytes) const
 {
     if (IsNull() || IsAttributeNode() || m_node.type() == pugi::node_document) return ToUtf8() == bytes;
-    const XmlSource* source = m_store->text.get();
-    XmlSource::Span span;
-    const XmlSource::Entry* entry = source ? source->Find(m_node) : nullptr;
-    if (source && source->ChangesAt(m_node, entry) == 0 && source->SpanOf(m_node, entry, span))
-        return QByteArrayView(source->data + span.begin, static_cast<qsizetype>(span.end - span.begin)) ==
-               bytes;
-    QByteArray out;
-    {
-        XmlSink sink(out);
-        XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace, source, &m_store->working);
-    }
-    return out == bytes;
+    return NodeWritesAs(*m_store, m_node, bytes);
 }
 
 XmlDocumentPtr XmlNode::OwnerDocument() const
@@ -472,28 +484,31 @@ void XmlNode::MoveToNextSibling()
 
 // ---- XmlChildWalk -------------------------------------------------------------------
 
-XmlChildWalk::XmlChildWalk(const XmlNode& parent)
+XmlChildWalk::XmlChildWalk(const XmlNode& parent, bool fromLast) : m_parent(&parent)
 {
     if (parent.IsNull() || parent.IsAttributeNode() || !IsContainer(parent.m_node)) return;
-    m_store = parent.m_store;
     m_topLevel = parent.m_node.type() == pugi::node_document;
-    m_node = parent.m_node.first_child();
-    Read();
+    m_node = fromLast ? parent.m_node.last_child() : parent.m_node.first_child();
+    Read(!fromLast);
 }
 
-void XmlChildWalk::Read()
+void XmlChildWalk::Read(bool forward)
 {
+    pugi::xml_node_type type = m_node.type();
     if (m_topLevel)
-        while (m_node && m_store->IsHiddenTopLevel(m_node))
-            m_node = m_node.next_sibling();
-    if (!m_node) {
+        while (type != pugi::node_null && m_parent->m_store->IsHiddenTopLevel(m_node)) {
+            m_node = forward ? m_node.next_sibling() : m_node.previous_sibling();
+            type = m_node.type();
+        }
+    m_name = "";
+    switch (type) {
+    case pugi::node_null:
         m_type = XmlNodeType::Null;
-        m_name = "";
+        m_id = nullptr;
         return;
-    }
-    switch (m_node.type()) {
     case pugi::node_element:
         m_type = XmlNodeType::Element;
+        m_name = m_node.name();
         break;
     case pugi::node_pcdata:
         m_type = XmlNodeType::Text;
@@ -506,20 +521,29 @@ void XmlChildWalk::Read()
         break;
     case pugi::node_pi:
         m_type = XmlNodeType::ProcessingInstruction;
+        m_name = m_node.name();
         break;
     default:
         m_type = XmlNodeType::Null;
         break;
     }
-    m_name =
-        m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction ? m_node.name() : "";
+    // The handle is the node's address alone; read without a call into the library.
+    static_assert(sizeof(pugi::xml_node) == sizeof(void*));
+    std::memcpy(&m_id, &m_node, sizeof m_id);
 }
 
 void XmlChildWalk::Next()
 {
-    if (!m_node) return;
+    if (AtEnd()) return;
     m_node = m_node.next_sibling();
-    Read();
+    Read(true);
+}
+
+void XmlChildWalk::Previous()
+{
+    if (AtEnd()) return;
+    m_node = m_node.previous_sibling();
+    Read(false);
 }
 
 bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
@@ -548,9 +572,23 @@ QString XmlChildWalk::Value() const
     return QString::fromUtf8(m_node.value());
 }
 
+bool XmlChildWalk::HoldsTextAlone(QStringView text) const
+{
+    if (m_type != XmlNodeType::Element) return false;
+    const pugi::xml_node child = m_node.first_child();
+    if (child.type() != pugi::node_pcdata || child.next_sibling()) return false;
+    return ValueIsText(child.value(), text);
+}
+
+bool XmlChildWalk::WritesAs(QByteArrayView bytes) const
+{
+    if (AtEnd()) return XmlNode().WritesAs(bytes);
+    return NodeWritesAs(*m_parent->m_store, m_node, bytes);
+}
+
 XmlNode XmlChildWalk::Node() const
 {
-    return m_node ? XmlNode(m_store, m_node) : XmlNode();
+    return AtEnd() ? XmlNode() : XmlNode(m_parent->m_store, m_node);
 }
 
 XmlNode XmlNode::PreviousSibling() const

@@ -13,6 +13,7 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <QHash>
 #include <vector>
@@ -727,16 +728,17 @@ void IDML_Contents::Load(const XmlNode& node)
     // XML elements that wrap items are read through, without recursion; the
     // ones entered, innermost last, and the walks over their children after
     // the walk over the range's own.
-    QList<XmlNode> wrappers;
+    std::deque<XmlNode> wrappers; // stays where it is while the walks over it last
     std::vector<XmlChildWalk> walks;
     walks.emplace_back(node);
     std::optional<QSet<const void*>> holding;
     for (;;) {
         XmlChildWalk& child = walks.back();
         if (child.AtEnd()) {
-            if (wrappers.isEmpty()) break;
+            if (wrappers.empty()) break;
             walks.pop_back();
-            Keep(wrappers.takeLast(), false, Anchor::Edge::End);
+            Keep(wrappers.back(), false, Anchor::Edge::End);
+            wrappers.pop_back();
             walks.back().Next();
             continue;
         }
@@ -747,13 +749,13 @@ void IDML_Contents::Load(const XmlNode& node)
             if ((holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
                     .contains(wrapper.Identity())) {
                 Keep(wrapper, false, Anchor::Edge::Start);
-                wrappers << wrapper;
-                walks.emplace_back(wrapper);
+                wrappers.push_back(wrapper);
+                walks.emplace_back(wrappers.back());
                 continue;
             }
             Keep(wrapper, false);
         } else if (!child.IsWhitespaceText()) {
-            if (propertiesOwned && wrappers.isEmpty() && child.IsElement() &&
+            if (propertiesOwned && wrappers.empty() && child.IsElement() &&
                 child.NameIs(QLatin1StringView("Properties")))
                 propertiesOwned = false;
             else
@@ -1892,10 +1894,10 @@ bool ChildIsItem(const XmlNode& child, const IDML_ContentPtr& item)
     return WithText(item, [&](const QString& text) { return child.ValueIs(text); });
 }
 
-// Whether the node is a "Content" the writer would use again for the items:
+// Whether the child is a "Content" the writer would use again for the items:
 // one holding exactly what it would write of them.
-bool ContentIsItems(const XmlNode& node, const QList<IDML_ContentPtr>& items, const PlannedChild& planned,
-                    SignatureHash* hash)
+bool ContentIsItems(const XmlChildWalk& node, const QList<IDML_ContentPtr>& items,
+                    const PlannedChild& planned, SignatureHash* hash)
 {
     if (!node.IsElement() || !node.NameIs(QLatin1StringView("Content"))) return false;
     if (!HashPlanned(items, planned, hash)) return false;
@@ -1903,7 +1905,7 @@ bool ContentIsItems(const XmlNode& node, const QList<IDML_ContentPtr>& items, co
     if (planned.first == planned.last && items.at(planned.first)->GetType() == CT::Text)
         return WithText(items.at(planned.first),
                         [&](const QString& text) { return node.HoldsTextAlone(text); });
-    XmlNode child = node;
+    XmlNode child = node.Node();
     child.MoveToFirstChild();
     for (int32_t i = planned.first; i <= planned.last; ++i) {
         if (child.IsNull() || !ChildIsItem(child, items.at(i))) return false;
@@ -1919,69 +1921,80 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
 {
     if (!ResolvedAnchors().isEmpty()) return false;
     XmlNode target = element;
+    // The children are walked without a handle per step; handles are made
+    // of the places found before anything changes.
     // A range's own "Properties" stays; only layout may stand before it.
-    XmlNode head = target.FirstChild();
-    while (!head.IsNull() && IDML_ConstUtil_XML::IsLayoutWhitespace(head))
-        head.MoveToNextSibling();
-    if (!NameIs(target.Name(), "CharacterStyleRange") || head.IsNull() || !head.IsElement() ||
-        !head.NameIs(QLatin1StringView("Properties")))
-        head = XmlNode();
+    XmlChildWalk head(target);
+    while (!head.AtEnd() && head.IsWhitespaceText())
+        head.Next();
+    const bool hasHead = NameIs(target.Name(), "CharacterStyleRange") && !head.AtEnd() && head.IsElement() &&
+                         head.NameIs(QLatin1StringView("Properties"));
     const ChildLayout layout = LayoutOf(target, options);
     const QByteArray inner = layout.inner.toUtf8();
     const QByteArray closing = layout.closing.toUtf8();
     const QByteArray lineBreak = document.CreateElement(QStringLiteral("Br")).ToUtf8();
-    const auto isGap = [&](const XmlNode& node) { return node.IsWhitespaceText() && node.WritesAs(inner); };
-    const auto isChild = [&](const XmlNode& node, const PlannedChild& planned,
+    const auto isGap = [&](const XmlChildWalk& node) {
+        return node.IsWhitespaceText() && node.WritesAs(inner);
+    };
+    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned,
                              SignatureHash* hash = nullptr) {
         return planned.isBreak ? node.WritesAs(lineBreak) : ContentIsItems(node, p_Contents, planned, hash);
     };
 
     // From the start: each child after the gap the layout puts before it.
     const auto count = static_cast<int32_t>(p_Contents.size());
-    int32_t first = 0;     // the first item written anew
-    XmlNode before = head; // the last node that stays at the start
-    XmlNode node = head.IsNull() ? target.FirstChild() : head.NextSibling();
+    int32_t first = 0; // the first item written anew
+    XmlChildWalk node(target);
+    if (hasHead) {
+        node = head;
+        node.Next();
+    }
+    const void* before = hasHead ? head.Identity() : nullptr; // the last node that stays at the start
+    XmlChildWalk firstBetween = node;                         // the node after it
     PlannedChild planned;
-    while (first < count && !node.IsNull() && NextPlanned(p_Contents, first, planned)) {
+    while (first < count && !node.AtEnd() && NextPlanned(p_Contents, first, planned)) {
         if (!inner.isEmpty()) {
             if (!isGap(node)) break;
-            node.MoveToNextSibling();
+            node.Next();
         }
-        if (node.IsNull() || !isChild(node, planned)) break;
-        before = node;
-        node.MoveToNextSibling();
+        if (node.AtEnd() || !isChild(node, planned)) break;
+        before = node.Identity();
+        node.Next();
+        firstBetween = node;
         first = planned.last + 1;
     }
     // From the end, down to what stays at the start: the closing layout,
     // then each child and the gap before it. The hashes of the "Content"
     // elements kept there, to tell whether the writer would have used them.
-    const bool closes = !layout.closing.isEmpty() && (count > 0 || !head.IsNull());
-    const auto free = [&](const XmlNode& candidate) { return !candidate.IsNull() && candidate != before; };
+    const bool closes = !layout.closing.isEmpty() && (count > 0 || hasHead);
+    const auto free = [&](const XmlChildWalk& candidate) {
+        return !candidate.AtEnd() && candidate.Identity() != before;
+    };
     int32_t last = count - 1; // the last item written anew
-    XmlNode boundary;         // the first node that stays at the end
-    XmlNode closingNode;
+    XmlChildWalk boundary;    // the first node that stays at the end
+    XmlChildWalk closingNode;
     std::vector<std::uint64_t> keptAtEnd;
-    node = target.LastChild();
+    node = XmlChildWalk(target, true);
     if (closes) {
         if (free(node) && node.IsWhitespaceText() && node.WritesAs(closing)) {
             boundary = closingNode = node;
-            node.MoveToPreviousSibling();
+            node.Previous();
         } else {
-            node = XmlNode();
+            node = XmlChildWalk();
         }
     }
     SignatureHash hash;
     while (last >= first && free(node) && PreviousPlanned(p_Contents, last, first, planned) &&
            isChild(node, planned, &(hash = SignatureHash()))) {
-        XmlNode gap = node;
+        XmlChildWalk gap = node;
         if (!inner.isEmpty()) {
-            gap.MoveToPreviousSibling();
+            gap.Previous();
             if (!free(gap) || !isGap(gap)) break;
         }
         if (!planned.isBreak) keptAtEnd.push_back(hash.Value());
         boundary = gap;
         node = gap;
-        node.MoveToPreviousSibling();
+        node.Previous();
         last = planned.first - 1;
     }
     // What lies between: plain items only; any other "Properties" there
@@ -1991,17 +2004,17 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         if (!NextPlanned(p_Contents, i, planned)) return false;
         between.append(planned);
     }
-    const XmlNode firstBetween = before.IsNull() ? target.FirstChild() : before.NextSibling();
-    for (XmlNode child = firstBetween; !child.IsNull() && child != boundary; child.MoveToNextSibling())
-        if (child.IsElement() && NameIs(child.Name(), "Properties")) return false;
+    for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
+        if (child.IsElement() && child.NameIs(QLatin1StringView("Properties"))) return false;
 
     // The writer given every child would use the same "Content" elements at
     // the end only when none of them holds what one between, made anew or
     // not used again, holds: else everything after the start is written anew.
     const auto endIsKept = [&] {
         QHash<QString, int> originals;
-        for (XmlNode child = firstBetween; !child.IsNull() && child != boundary; child.MoveToNextSibling())
-            if (child.IsElement() && NameIs(child.Name(), "Content")) ++originals[ContentSignature(child)];
+        for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
+            if (child.IsElement() && child.NameIs(QLatin1StringView("Content")))
+                ++originals[ContentSignature(child.Node())];
         std::vector<std::uint64_t> loose;
         const auto addLoose = [&](const QString& signature) {
             SignatureHash own;
@@ -2032,8 +2045,9 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     }
 
     // What lies between goes; its "Content" elements are used again where they hold the same.
+    const XmlNode end = boundary.Node();
     Writer writer(*this, element, document, options, true);
-    for (XmlNode child = firstBetween; !child.IsNull() && child != boundary;) {
+    for (XmlNode child = firstBetween.Node(); !child.IsNull() && child != end;) {
         const XmlNode next = child.NextSibling();
         if (child.IsElement() && NameIs(child.Name(), "Content")) writer.AddOriginal(child);
         target.RemoveChild(child);
@@ -2041,10 +2055,10 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     }
     if (first <= last) writer.Write({first, last}, false);
     for (const Writer::Placed& child : writer.Children()) {
-        if (!layout.inner.isEmpty()) target.InsertBefore(document.CreateTextNode(layout.inner), boundary);
-        target.InsertBefore(child.node, boundary);
+        if (!layout.inner.isEmpty()) target.InsertBefore(document.CreateTextNode(layout.inner), end);
+        target.InsertBefore(child.node, end);
     }
-    if (closes && boundary.IsNull()) target.AppendChild(document.CreateTextNode(layout.closing));
+    if (closes && end.IsNull()) target.AppendChild(document.CreateTextNode(layout.closing));
     VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
     VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
     return true;
