@@ -89,18 +89,18 @@ int32_t BreakClass(CT type)
 
 // The "PageNumberType" an item needs of its range element; "-" for the
 // automatic page number, which needs the attribute absent.
-QString PageNumberClass(CT type)
+QLatin1StringView PageNumberClass(CT type)
 {
     switch (type) {
     case CT::AutoPageNumber:
-        return QStringLiteral("-");
+        return QLatin1StringView("-");
     case CT::NextPageNumber:
-        return QStringLiteral("NextPageNumber");
+        return QLatin1StringView("NextPageNumber");
     case CT::PrevPageNumber:
-        return QStringLiteral("PreviousPageNumber");
+        return QLatin1StringView("PreviousPageNumber");
     case CT::TextVariableNumber:
     case CT::TextVariable:
-        return QStringLiteral("TextVariable");
+        return QLatin1StringView("TextVariable");
     default:
         return {};
     }
@@ -609,9 +609,9 @@ QStringList IDML_Contents::GetXMLTags()
 
 // ---- Reading ---------------------------------------------------------------------
 
-void IDML_Contents::Append(e_Type type, const Variant& value)
+void IDML_Contents::Append(e_Type type, Variant value)
 {
-    p_Contents.append(IDML_Content::New(type, value));
+    p_Contents.append(IDML_Content::New(type, std::move(value)));
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -1215,18 +1215,18 @@ QList<IDML_Contents::Segment> IDML_Contents::GetElementSegments()
     QList<Segment> segments;
     int32_t first = 0;
     int32_t breakClass = 0;
-    QString pageClass;
+    QLatin1StringView pageClass;
     for (int32_t i = 0; i < p_Contents.size(); ++i) {
         const CT type = p_Contents.at(i)->GetType();
         const int32_t itemBreak = BreakClass(type);
-        const QString itemPage = PageNumberClass(type);
+        const QLatin1StringView itemPage = PageNumberClass(type);
         const bool breakClash = itemBreak != 0 && breakClass != 0 && itemBreak != breakClass;
         const bool pageClash = !itemPage.isEmpty() && !pageClass.isEmpty() && itemPage != pageClass;
         if (breakClash || pageClash) {
             segments.append({first, i - 1});
             first = i;
             breakClass = 0;
-            pageClass.clear();
+            pageClass = {};
         }
         if (itemBreak != 0) breakClass = itemBreak;
         if (!itemPage.isEmpty()) pageClass = itemPage;
