@@ -121,6 +121,35 @@ bool IsValidName(std::string_view name)
     return true;
 }
 
+// Whether the UTF-8 text of the tree is the text.
+bool ValueIsText(const char* own, QStringView text)
+{
+    qsizetype i = 0;
+    for (; own[i] && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(own[i]);
+        if (c >= 0x80) return QAnyStringView::equal(QUtf8StringView(own + i), text.mid(i));
+        if (c != text.at(i).unicode()) return false;
+    }
+    return own[i] == 0 && i == text.size();
+}
+
+// XmlNode::WritesAs for a node of the tree (not the document itself).
+bool NodeWritesAs(const XmlStore& store, pugi::xml_node node, QByteArrayView bytes)
+{
+    const XmlSource* source = store.text.get();
+    XmlSource::Span span;
+    const XmlSource::Entry* entry = source ? source->Find(node) : nullptr;
+    if (source && source->ChangesAt(node, entry) == 0 && source->SpanOf(node, entry, span))
+        return QByteArrayView(source->data + span.begin, static_cast<qsizetype>(span.end - span.begin)) ==
+               bytes;
+    QByteArray out;
+    {
+        XmlSink sink(out);
+        XmlWriter::WriteSubtree(sink, node, store.emptyTagSpace, source, &store.working);
+    }
+    return out == bytes;
+}
+
 [[noreturn]] void ThrowDom(const QString& message)
 {
     throw XmlDomException(message);
@@ -299,7 +328,7 @@ bool XmlNode::HoldsTextAlone(QStringView text) const
     if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
     const pugi::xml_node child = m_node.first_child();
     if (!child || child.type() != pugi::node_pcdata || child.next_sibling()) return false;
-    return XmlNode(m_store, child).ValueIs(text);
+    return ValueIsText(child.value(), text);
 }
 
 bool XmlNode::ValueIs(QStringView text) const
@@ -312,30 +341,13 @@ bool XmlNode::ValueIs(QStringView text) const
     } else {
         own = IsContainer(m_node) ? "" : m_node.value();
     }
-    qsizetype i = 0;
-    for (; own[i] && i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(own[i]);
-        if (c >= 0x80) return QAnyStringView::equal(QUtf8StringView(own + i), text.mid(i));
-        if (c != text.at(i).unicode()) return false;
-    }
-    return own[i] == 0 && i == text.size();
+    return ValueIsText(own, text);
 }
 
 bool XmlNode::WritesAs(QByteArrayView bytes) const
 {
     if (IsNull() || IsAttributeNode() || m_node.type() == pugi::node_document) return ToUtf8() == bytes;
-    const XmlSource* source = m_store->text.get();
-    XmlSource::Span span;
-    const XmlSource::Entry* entry = source ? source->Find(m_node) : nullptr;
-    if (source && source->ChangesAt(m_node, entry) == 0 && source->SpanOf(m_node, entry, span))
-        return QByteArrayView(source->data + span.begin, static_cast<qsizetype>(span.end - span.begin)) ==
-               bytes;
-    QByteArray out;
-    {
-        XmlSink sink(out);
-        XmlWriter::WriteSubtree(sink, m_node, m_store->emptyTagSpace, source, &m_store->working);
-    }
-    return out == bytes;
+    return NodeWritesAs(*m_store, m_node, bytes);
 }
 
 XmlDocumentPtr XmlNode::OwnerDocument() const
@@ -468,6 +480,115 @@ void XmlNode::MoveToNextSibling()
         return;
     }
     m_node = next;
+}
+
+// ---- XmlChildWalk -------------------------------------------------------------------
+
+XmlChildWalk::XmlChildWalk(const XmlNode& parent, bool fromLast) : m_parent(&parent)
+{
+    if (parent.IsNull() || parent.IsAttributeNode() || !IsContainer(parent.m_node)) return;
+    m_topLevel = parent.m_node.type() == pugi::node_document;
+    m_node = fromLast ? parent.m_node.last_child() : parent.m_node.first_child();
+    Read(!fromLast);
+}
+
+void XmlChildWalk::Read(bool forward)
+{
+    pugi::xml_node_type type = m_node.type();
+    if (m_topLevel)
+        while (type != pugi::node_null && m_parent->m_store->IsHiddenTopLevel(m_node)) {
+            m_node = forward ? m_node.next_sibling() : m_node.previous_sibling();
+            type = m_node.type();
+        }
+    m_name = "";
+    switch (type) {
+    case pugi::node_null:
+        m_type = XmlNodeType::Null;
+        m_id = nullptr;
+        return;
+    case pugi::node_element:
+        m_type = XmlNodeType::Element;
+        m_name = m_node.name();
+        break;
+    case pugi::node_pcdata:
+        m_type = XmlNodeType::Text;
+        break;
+    case pugi::node_cdata:
+        m_type = XmlNodeType::CData;
+        break;
+    case pugi::node_comment:
+        m_type = XmlNodeType::Comment;
+        break;
+    case pugi::node_pi:
+        m_type = XmlNodeType::ProcessingInstruction;
+        m_name = m_node.name();
+        break;
+    default:
+        m_type = XmlNodeType::Null;
+        break;
+    }
+    // The handle is the node's address alone; read without a call into the library.
+    static_assert(sizeof(pugi::xml_node) == sizeof(void*));
+    std::memcpy(&m_id, &m_node, sizeof m_id);
+}
+
+void XmlChildWalk::Next()
+{
+    if (AtEnd()) return;
+    m_node = m_node.next_sibling();
+    Read(true);
+}
+
+void XmlChildWalk::Previous()
+{
+    if (AtEnd()) return;
+    m_node = m_node.previous_sibling();
+    Read(false);
+}
+
+bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
+{
+    if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
+        return Node().NameIs(name, cs);
+    const char* own = m_name;
+    qsizetype i = 0;
+    for (; own[i] && i < name.size(); ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
+        if (a >= 0x80 || b >= 0x80) return Node().NameIs(name, cs);
+        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return own[i] == 0 && i == name.size();
+}
+
+bool XmlChildWalk::IsWhitespaceText() const
+{
+    return m_type == XmlNodeType::Text && IsWhitespaceOnly(m_node.value());
+}
+
+QString XmlChildWalk::Value() const
+{
+    if (m_type == XmlNodeType::Null || m_type == XmlNodeType::Element) return {};
+    return QString::fromUtf8(m_node.value());
+}
+
+bool XmlChildWalk::HoldsTextAlone(QStringView text) const
+{
+    if (m_type != XmlNodeType::Element) return false;
+    const pugi::xml_node child = m_node.first_child();
+    if (child.type() != pugi::node_pcdata || child.next_sibling()) return false;
+    return ValueIsText(child.value(), text);
+}
+
+bool XmlChildWalk::WritesAs(QByteArrayView bytes) const
+{
+    if (AtEnd()) return XmlNode().WritesAs(bytes);
+    return NodeWritesAs(*m_parent->m_store, m_node, bytes);
+}
+
+XmlNode XmlChildWalk::Node() const
+{
+    return AtEnd() ? XmlNode() : XmlNode(m_parent->m_store, m_node);
 }
 
 XmlNode XmlNode::PreviousSibling() const

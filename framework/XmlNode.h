@@ -152,6 +152,7 @@ public:
 private:
     friend class XmlDocument;
     friend class XmlAttributes;
+    friend class XmlChildWalk;
     friend struct XmlStore;
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node node);
     XmlNode(std::shared_ptr<XmlStore> store, pugi::xml_node owner, pugi::xml_attribute attr);
@@ -168,6 +169,49 @@ private:
     std::shared_ptr<XmlStore> m_store;
     pugi::xml_node m_node; // the node, or an attribute's element
     pugi::xml_attribute m_attr;
+};
+
+// A walk over the children of one node that reads each child's kind and
+// name once per step: for readers of long lists of children, where a handle
+// per step (XmlNode) asks the tree the same things again and again. It sees
+// the children as XmlNode does; they must not change during the walk, and the
+// parent handle given must outlive it. Copies are cheap: a place to go back to.
+class XmlChildWalk
+{
+public:
+    // At the first child, or at the last when asked; at the end for a node
+    // without children.
+    explicit XmlChildWalk(const XmlNode& parent, bool fromLast = false);
+    // At the end, of nothing: a place not taken.
+    XmlChildWalk() = default;
+
+    bool AtEnd() const { return m_id == nullptr; }
+    void Next();
+    void Previous();
+    // At the same child (or both at the end).
+    bool operator==(const XmlChildWalk& other) const { return m_id == other.m_id; }
+    // As XmlNode::Identity; null at the end.
+    const void* Identity() const { return m_id; }
+    XmlNodeType Type() const { return m_type; }
+    bool IsElement() const { return m_type == XmlNodeType::Element; }
+    // As XmlNode::NameIs, IsWhitespaceText, Value, HoldsTextAlone and WritesAs.
+    bool NameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    bool IsWhitespaceText() const;
+    QString Value() const;
+    bool HoldsTextAlone(QStringView text) const;
+    bool WritesAs(QByteArrayView bytes) const;
+    // A handle of the child; nil at the end.
+    XmlNode Node() const;
+
+private:
+    void Read(bool forward);
+
+    const XmlNode* m_parent = nullptr;
+    pugi::xml_node m_node;
+    const void* m_id = nullptr;
+    bool m_topLevel = false; // children of the document: some are hidden
+    XmlNodeType m_type = XmlNodeType::Null;
+    const char* m_name = "";
 };
 
 // The attributes of an element taken once, for many look-ups of the same

@@ -102,14 +102,14 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node)
     QVarLengthArray<XmlNode, 8> pending;
     XmlNode parent = node;
     for (;;) {
-        for (XmlNode child = parent.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+        for (XmlChildWalk child(parent); !child.AtEnd(); child.Next()) {
             if (!child.IsElement()) continue;
             if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br")) ||
                 child.NameIs(QLatin1StringView("Properties")))
                 continue;
             if (child.NameIs(QLatin1StringView("HyperlinkTextSource")) ||
-                IDML_ConstUtil_XML::IsWrapper(child)) {
-                pending.push_back(child);
+                child.NameIs(QLatin1StringView("XMLElement"))) {
+                pending.push_back(child.Node());
                 continue;
             }
             for (const char* name : nested)

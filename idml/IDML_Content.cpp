@@ -77,6 +77,15 @@ IDML_ContentPtr IDML_Content::New(e_Type type, const Variant& value)
     return item;
 }
 
+IDML_ContentPtr IDML_Content::New(e_Type type, Variant&& value)
+{
+    // As Constructor sets a new item.
+    auto item = std::make_shared<IDML_Content>();
+    item->p_Type = type;
+    item->p_Value = std::move(value);
+    return item;
+}
+
 void IDML_Content::Constructor(e_Type type, const Variant& value)
 {
     SetContent(type, value);

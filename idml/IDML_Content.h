@@ -44,6 +44,8 @@ public:
     using e_Type = IDML_Global::e_IDML_ContentType;
 
     static IDML_ContentPtr New(e_Type type, const Variant& value);
+    // The same taking the value over, for readers of many items.
+    static IDML_ContentPtr New(e_Type type, Variant&& value);
 
     // Records a holding list unless that very list is already recorded.
     virtual void AddParent(const std::shared_ptr<IDML_Contents>& list);

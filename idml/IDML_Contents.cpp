@@ -13,8 +13,10 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <QHash>
+#include <vector>
 
 namespace {
 
@@ -38,7 +40,8 @@ bool NameIs(const QString& name, const char* wanted)
 // What an element is read as.
 enum class ItemTag { None, Content, Br, Hyperlink, TextVariable, PageItem, Table, Footnote };
 
-ItemTag ItemTagOf(const XmlNode& node)
+// For a node or a walk's child (XmlChildWalk).
+template <typename Node> ItemTag ItemTagOf(const Node& node)
 {
     static constexpr std::pair<const char*, ItemTag> tags[] = {
         {"Content", ItemTag::Content},
@@ -86,18 +89,18 @@ int32_t BreakClass(CT type)
 
 // The "PageNumberType" an item needs of its range element; "-" for the
 // automatic page number, which needs the attribute absent.
-QString PageNumberClass(CT type)
+QLatin1StringView PageNumberClass(CT type)
 {
     switch (type) {
     case CT::AutoPageNumber:
-        return QStringLiteral("-");
+        return QLatin1StringView("-");
     case CT::NextPageNumber:
-        return QStringLiteral("NextPageNumber");
+        return QLatin1StringView("NextPageNumber");
     case CT::PrevPageNumber:
-        return QStringLiteral("PreviousPageNumber");
+        return QLatin1StringView("PreviousPageNumber");
     case CT::TextVariableNumber:
     case CT::TextVariable:
-        return QStringLiteral("TextVariable");
+        return QLatin1StringView("TextVariable");
     default:
         return {};
     }
@@ -606,9 +609,9 @@ QStringList IDML_Contents::GetXMLTags()
 
 // ---- Reading ---------------------------------------------------------------------
 
-void IDML_Contents::Append(e_Type type, const Variant& value)
+void IDML_Contents::Append(e_Type type, Variant value)
 {
-    p_Contents.append(IDML_Content::New(type, value));
+    p_Contents.append(IDML_Content::New(type, std::move(value)));
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -687,12 +690,15 @@ void IDML_Contents::Load(const XmlNode& node)
     // The first "Properties" of a character range is the range's own.
     bool propertiesOwned = node.NameIs(QLatin1StringView("CharacterStyleRange"));
 
-    const auto readItem = [&](const XmlNode& child, ItemTag tag) {
-        if (tag == ItemTag::Content) {
-            LoadContent(child, node);
-        } else if (tag == ItemTag::Br) {
+    const auto readItem = [&](const XmlChildWalk& walk, ItemTag tag) {
+        if (tag == ItemTag::Br) {
             if (!breakType) breakType = node.GetAttribute(kParagraphBreakType);
             LoadBreak(*breakType);
+            return;
+        }
+        const XmlNode child = walk.Node();
+        if (tag == ItemTag::Content) {
+            LoadContent(child, node);
         } else if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {
@@ -720,35 +726,42 @@ void IDML_Contents::Load(const XmlNode& node)
     };
 
     // XML elements that wrap items are read through, without recursion; the
-    // ones entered, innermost last.
-    QList<XmlNode> wrappers;
+    // ones entered, innermost last, and the walks over their children after
+    // the walk over the range's own.
+    std::deque<XmlNode> wrappers; // stays where it is while the walks over it last
+    std::vector<XmlChildWalk> walks;
+    walks.emplace_back(node);
     std::optional<QSet<const void*>> holding;
-    XmlNode child = node.FirstChild();
     for (;;) {
-        if (child.IsNull()) {
-            if (wrappers.isEmpty()) break;
-            child = wrappers.takeLast();
-            Keep(child, false, Anchor::Edge::End);
-            child.MoveToNextSibling();
+        XmlChildWalk& child = walks.back();
+        if (child.AtEnd()) {
+            if (wrappers.empty()) break;
+            walks.pop_back();
+            Keep(wrappers.back(), false, Anchor::Edge::End);
+            wrappers.pop_back();
+            walks.back().Next();
             continue;
         }
         if (const ItemTag tag = ItemTagOf(child); tag != ItemTag::None) {
             readItem(child, tag);
-        } else if (IDML_ConstUtil_XML::IsWrapper(child) &&
-                   (holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
-                       .contains(child.Identity())) {
-            Keep(child, false, Anchor::Edge::Start);
-            wrappers << child;
-            child = child.FirstChild();
-            continue;
-        } else if (!IDML_ConstUtil_XML::IsLayoutWhitespace(child)) {
-            if (propertiesOwned && wrappers.isEmpty() && child.IsElement() &&
+        } else if (child.IsElement() && child.NameIs(QLatin1StringView("XMLElement"))) {
+            const XmlNode wrapper = child.Node();
+            if ((holding ? *holding : holding.emplace(WrappersHoldingItems(node)))
+                    .contains(wrapper.Identity())) {
+                Keep(wrapper, false, Anchor::Edge::Start);
+                wrappers.push_back(wrapper);
+                walks.emplace_back(wrappers.back());
+                continue;
+            }
+            Keep(wrapper, false);
+        } else if (!child.IsWhitespaceText()) {
+            if (propertiesOwned && wrappers.empty() && child.IsElement() &&
                 child.NameIs(QLatin1StringView("Properties")))
                 propertiesOwned = false;
             else
-                Keep(child, false);
+                Keep(child.Node(), false);
         }
-        child.MoveToNextSibling();
+        child.Next();
     }
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
     // A long list is held as long as the range: without room to grow.
@@ -823,13 +836,13 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
         return;
     }
     const qsizetype firstItem = p_Contents.size();
-    for (XmlNode child = node.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
+    for (XmlChildWalk child(node); !child.AtEnd(); child.Next()) {
         switch (child.Type()) {
         case XmlNodeType::ProcessingInstruction: {
-            if (!NameIs(child.Name(), "ACE")) {
+            if (!child.NameIs(QLatin1StringView("ACE"))) {
                 VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown XMLProcessingInstruction: ") +
-                                           child.Name());
-                Keep(child, true);
+                                           child.Node().Name());
+                Keep(child.Node(), true);
                 break;
             }
             const QString data = child.Value().trimmed();
@@ -849,7 +862,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
                 } else {
                     VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown page number type: ") +
                                                read);
-                    Keep(child, true);
+                    Keep(child.Node(), true);
                 }
             } else if (data == QLatin1String("8")) {
                 Append(CT::RightIndentTab, Variant(data));
@@ -860,8 +873,9 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
             } else if (data == QLatin1String("4")) {
                 // The footnote number marker: its text is the text node right after it.
                 QString text;
-                const XmlNode next = child.NextSibling();
-                if (!next.IsNull() && next.Type() == XmlNodeType::Text) {
+                XmlChildWalk next = child;
+                next.Next();
+                if (next.Type() == XmlNodeType::Text) {
                     text = next.Value();
                     child = next;
                 }
@@ -873,7 +887,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
                 Append(CT::FootnoteText, Variant(text));
             } else {
                 VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown special character: ") + data);
-                Keep(child, true);
+                Keep(child.Node(), true);
             }
             break;
         }
@@ -888,7 +902,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
             break;
         default:
             // Nothing a "Content" element holds in IDML: kept where it stands.
-            Keep(child, true);
+            Keep(child.Node(), true);
             break;
         }
     }
@@ -1201,18 +1215,18 @@ QList<IDML_Contents::Segment> IDML_Contents::GetElementSegments()
     QList<Segment> segments;
     int32_t first = 0;
     int32_t breakClass = 0;
-    QString pageClass;
+    QLatin1StringView pageClass;
     for (int32_t i = 0; i < p_Contents.size(); ++i) {
         const CT type = p_Contents.at(i)->GetType();
         const int32_t itemBreak = BreakClass(type);
-        const QString itemPage = PageNumberClass(type);
+        const QLatin1StringView itemPage = PageNumberClass(type);
         const bool breakClash = itemBreak != 0 && breakClass != 0 && itemBreak != breakClass;
         const bool pageClash = !itemPage.isEmpty() && !pageClass.isEmpty() && itemPage != pageClass;
         if (breakClash || pageClash) {
             segments.append({first, i - 1});
             first = i;
             breakClass = 0;
-            pageClass.clear();
+            pageClass = {};
         }
         if (itemBreak != 0) breakClass = itemBreak;
         if (!itemPage.isEmpty()) pageClass = itemPage;
@@ -1880,10 +1894,10 @@ bool ChildIsItem(const XmlNode& child, const IDML_ContentPtr& item)
     return WithText(item, [&](const QString& text) { return child.ValueIs(text); });
 }
 
-// Whether the node is a "Content" the writer would use again for the items:
+// Whether the child is a "Content" the writer would use again for the items:
 // one holding exactly what it would write of them.
-bool ContentIsItems(const XmlNode& node, const QList<IDML_ContentPtr>& items, const PlannedChild& planned,
-                    SignatureHash* hash)
+bool ContentIsItems(const XmlChildWalk& node, const QList<IDML_ContentPtr>& items,
+                    const PlannedChild& planned, SignatureHash* hash)
 {
     if (!node.IsElement() || !node.NameIs(QLatin1StringView("Content"))) return false;
     if (!HashPlanned(items, planned, hash)) return false;
@@ -1891,7 +1905,7 @@ bool ContentIsItems(const XmlNode& node, const QList<IDML_ContentPtr>& items, co
     if (planned.first == planned.last && items.at(planned.first)->GetType() == CT::Text)
         return WithText(items.at(planned.first),
                         [&](const QString& text) { return node.HoldsTextAlone(text); });
-    XmlNode child = node;
+    XmlNode child = node.Node();
     child.MoveToFirstChild();
     for (int32_t i = planned.first; i <= planned.last; ++i) {
         if (child.IsNull() || !ChildIsItem(child, items.at(i))) return false;
@@ -1907,69 +1921,80 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
 {
     if (!ResolvedAnchors().isEmpty()) return false;
     XmlNode target = element;
+    // The children are walked without a handle per step; handles are made
+    // of the places found before anything changes.
     // A range's own "Properties" stays; only layout may stand before it.
-    XmlNode head = target.FirstChild();
-    while (!head.IsNull() && IDML_ConstUtil_XML::IsLayoutWhitespace(head))
-        head.MoveToNextSibling();
-    if (!NameIs(target.Name(), "CharacterStyleRange") || head.IsNull() || !head.IsElement() ||
-        !head.NameIs(QLatin1StringView("Properties")))
-        head = XmlNode();
+    XmlChildWalk head(target);
+    while (!head.AtEnd() && head.IsWhitespaceText())
+        head.Next();
+    const bool hasHead = NameIs(target.Name(), "CharacterStyleRange") && !head.AtEnd() && head.IsElement() &&
+                         head.NameIs(QLatin1StringView("Properties"));
     const ChildLayout layout = LayoutOf(target, options);
     const QByteArray inner = layout.inner.toUtf8();
     const QByteArray closing = layout.closing.toUtf8();
     const QByteArray lineBreak = document.CreateElement(QStringLiteral("Br")).ToUtf8();
-    const auto isGap = [&](const XmlNode& node) { return node.IsWhitespaceText() && node.WritesAs(inner); };
-    const auto isChild = [&](const XmlNode& node, const PlannedChild& planned,
+    const auto isGap = [&](const XmlChildWalk& node) {
+        return node.IsWhitespaceText() && node.WritesAs(inner);
+    };
+    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned,
                              SignatureHash* hash = nullptr) {
         return planned.isBreak ? node.WritesAs(lineBreak) : ContentIsItems(node, p_Contents, planned, hash);
     };
 
     // From the start: each child after the gap the layout puts before it.
     const auto count = static_cast<int32_t>(p_Contents.size());
-    int32_t first = 0;     // the first item written anew
-    XmlNode before = head; // the last node that stays at the start
-    XmlNode node = head.IsNull() ? target.FirstChild() : head.NextSibling();
+    int32_t first = 0; // the first item written anew
+    XmlChildWalk node(target);
+    if (hasHead) {
+        node = head;
+        node.Next();
+    }
+    const void* before = hasHead ? head.Identity() : nullptr; // the last node that stays at the start
+    XmlChildWalk firstBetween = node;                         // the node after it
     PlannedChild planned;
-    while (first < count && !node.IsNull() && NextPlanned(p_Contents, first, planned)) {
+    while (first < count && !node.AtEnd() && NextPlanned(p_Contents, first, planned)) {
         if (!inner.isEmpty()) {
             if (!isGap(node)) break;
-            node.MoveToNextSibling();
+            node.Next();
         }
-        if (node.IsNull() || !isChild(node, planned)) break;
-        before = node;
-        node.MoveToNextSibling();
+        if (node.AtEnd() || !isChild(node, planned)) break;
+        before = node.Identity();
+        node.Next();
+        firstBetween = node;
         first = planned.last + 1;
     }
     // From the end, down to what stays at the start: the closing layout,
     // then each child and the gap before it. The hashes of the "Content"
     // elements kept there, to tell whether the writer would have used them.
-    const bool closes = !layout.closing.isEmpty() && (count > 0 || !head.IsNull());
-    const auto free = [&](const XmlNode& candidate) { return !candidate.IsNull() && candidate != before; };
+    const bool closes = !layout.closing.isEmpty() && (count > 0 || hasHead);
+    const auto free = [&](const XmlChildWalk& candidate) {
+        return !candidate.AtEnd() && candidate.Identity() != before;
+    };
     int32_t last = count - 1; // the last item written anew
-    XmlNode boundary;         // the first node that stays at the end
-    XmlNode closingNode;
+    XmlChildWalk boundary;    // the first node that stays at the end
+    XmlChildWalk closingNode;
     std::vector<std::uint64_t> keptAtEnd;
-    node = target.LastChild();
+    node = XmlChildWalk(target, true);
     if (closes) {
         if (free(node) && node.IsWhitespaceText() && node.WritesAs(closing)) {
             boundary = closingNode = node;
-            node.MoveToPreviousSibling();
+            node.Previous();
         } else {
-            node = XmlNode();
+            node = XmlChildWalk();
         }
     }
     SignatureHash hash;
     while (last >= first && free(node) && PreviousPlanned(p_Contents, last, first, planned) &&
            isChild(node, planned, &(hash = SignatureHash()))) {
-        XmlNode gap = node;
+        XmlChildWalk gap = node;
         if (!inner.isEmpty()) {
-            gap.MoveToPreviousSibling();
+            gap.Previous();
             if (!free(gap) || !isGap(gap)) break;
         }
         if (!planned.isBreak) keptAtEnd.push_back(hash.Value());
         boundary = gap;
         node = gap;
-        node.MoveToPreviousSibling();
+        node.Previous();
         last = planned.first - 1;
     }
     // What lies between: plain items only; any other "Properties" there
@@ -1979,17 +2004,17 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         if (!NextPlanned(p_Contents, i, planned)) return false;
         between.append(planned);
     }
-    const XmlNode firstBetween = before.IsNull() ? target.FirstChild() : before.NextSibling();
-    for (XmlNode child = firstBetween; !child.IsNull() && child != boundary; child.MoveToNextSibling())
-        if (child.IsElement() && NameIs(child.Name(), "Properties")) return false;
+    for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
+        if (child.IsElement() && child.NameIs(QLatin1StringView("Properties"))) return false;
 
     // The writer given every child would use the same "Content" elements at
     // the end only when none of them holds what one between, made anew or
     // not used again, holds: else everything after the start is written anew.
     const auto endIsKept = [&] {
         QHash<QString, int> originals;
-        for (XmlNode child = firstBetween; !child.IsNull() && child != boundary; child.MoveToNextSibling())
-            if (child.IsElement() && NameIs(child.Name(), "Content")) ++originals[ContentSignature(child)];
+        for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
+            if (child.IsElement() && child.NameIs(QLatin1StringView("Content")))
+                ++originals[ContentSignature(child.Node())];
         std::vector<std::uint64_t> loose;
         const auto addLoose = [&](const QString& signature) {
             SignatureHash own;
@@ -2020,8 +2045,9 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     }
 
     // What lies between goes; its "Content" elements are used again where they hold the same.
+    const XmlNode end = boundary.Node();
     Writer writer(*this, element, document, options, true);
-    for (XmlNode child = firstBetween; !child.IsNull() && child != boundary;) {
+    for (XmlNode child = firstBetween.Node(); !child.IsNull() && child != end;) {
         const XmlNode next = child.NextSibling();
         if (child.IsElement() && NameIs(child.Name(), "Content")) writer.AddOriginal(child);
         target.RemoveChild(child);
@@ -2029,10 +2055,10 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     }
     if (first <= last) writer.Write({first, last}, false);
     for (const Writer::Placed& child : writer.Children()) {
-        if (!layout.inner.isEmpty()) target.InsertBefore(document.CreateTextNode(layout.inner), boundary);
-        target.InsertBefore(child.node, boundary);
+        if (!layout.inner.isEmpty()) target.InsertBefore(document.CreateTextNode(layout.inner), end);
+        target.InsertBefore(child.node, end);
     }
-    if (closes && boundary.IsNull()) target.AppendChild(document.CreateTextNode(layout.closing));
+    if (closes && end.IsNull()) target.AppendChild(document.CreateTextNode(layout.closing));
     VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
     VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
     return true;

@@ -212,7 +212,7 @@ private:
     QString GetNextNestedStoryObjectID();
     bool CheckIndex(const QString& method, int32_t index);
     void Release(const IDML_ContentPtr& item);
-    void Append(e_Type type, const Variant& value);
+    void Append(e_Type type, Variant value);
     // The break a "Br" stands for in a range of this "ParagraphBreakType".
     void LoadBreak(const QString& read);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,

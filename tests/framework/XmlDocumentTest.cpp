@@ -824,3 +824,70 @@ TEST(XmlDocument, ChangesThatComeToNothingGiveBackTheLoadedBytes)
     root.AppendChild(doc->CreateElement(QStringLiteral("f")));
     EXPECT_EQ(doc->ToBytes(), QByteArray("\xEF\xBB\xBF<r a=\"1\"><e>t</e><f /></r>"));
 }
+
+// The walk over a node's children sees each child as a handle of it does,
+// forwards and backwards, edited nodes and hidden top-level nodes included.
+TEST(XmlDocument, ChildWalkSeesTheChildrenAsHandlesDo)
+{
+    const auto expectSame = [](const XmlChildWalk& walk, const XmlNode& node) {
+        ASSERT_EQ(walk.AtEnd(), node.IsNull());
+        if (node.IsNull()) return;
+        EXPECT_EQ(walk.Identity(), node.Identity());
+        EXPECT_EQ(walk.Node(), node);
+        EXPECT_EQ(walk.Type(), node.Type());
+        const QByteArray name = node.Name().toLatin1();
+        EXPECT_TRUE(walk.NameIs(QLatin1StringView(name)));
+        EXPECT_EQ(walk.NameIs(QLatin1StringView(name.toLower()), Qt::CaseSensitive),
+                  node.NameIs(QLatin1StringView(name.toLower()), Qt::CaseSensitive));
+        EXPECT_FALSE(walk.NameIs(QLatin1StringView(name + "x")));
+        EXPECT_EQ(walk.IsWhitespaceText(), node.IsWhitespaceText());
+        EXPECT_EQ(walk.Value(), node.Value());
+        const QString inner = node.FirstChild().Value();
+        EXPECT_EQ(walk.HoldsTextAlone(inner), node.HoldsTextAlone(inner));
+        for (const QByteArray& bytes : {node.ToUtf8(), node.ToUtf8() + ' ', QByteArray("\n\t")})
+            EXPECT_EQ(walk.WritesAs(bytes), node.WritesAs(bytes));
+    };
+    const auto expectWalks = [&](const XmlNode& parent) {
+        const QList<XmlNode> children = parent.Children();
+        XmlChildWalk forward(parent);
+        for (const XmlNode& child : children) {
+            expectSame(forward, child);
+            forward.Next();
+        }
+        EXPECT_TRUE(forward.AtEnd());
+        XmlChildWalk backward(parent, true);
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            expectSame(backward, children.at(i));
+            backward.Previous();
+        }
+        EXPECT_TRUE(backward.AtEnd());
+    };
+    const QString cases[] = {
+        QStringLiteral("<r/>"),
+        QStringLiteral(
+            "<r>\n\t<a x=\"1\">caf\u00e9 &amp; &#x2028;</a>\n\t<Br/>\n\t<?ACE 7?><!--c--><![CDATA[d]]>"
+            "&#9;\n\t<\u00e9t\u00e9>x</\u00e9t\u00e9> t </r>"),
+        QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<?aid s=\"1\"?>\n<!--c-->\n<r><a>b</a></r>\n"),
+    };
+    for (const QString& xml : cases) {
+        SCOPED_TRACE(xml.toStdString());
+        const XmlDocumentPtr doc = Load(xml);
+        XmlNode root = doc->DocumentElement();
+        // The layout as it was read.
+        if (const XmlChildWalk first(root); first.IsWhitespaceText()) {
+            EXPECT_TRUE(first.WritesAs("\n\t"));
+        }
+        expectWalks(root.Parent());
+        expectWalks(root);
+        // Edited: a child changed, one added, one taken away.
+        if (XmlNode first = root.FirstChild(); !first.IsNull()) {
+            if (first.IsElement())
+                first.SetAttribute(QStringLiteral("y"), QStringLiteral("2"));
+            else
+                first.SetValue(QStringLiteral(" changed "));
+        }
+        root.AppendChild(doc->CreateElement(QStringLiteral("New")));
+        if (const XmlNode gone = root.LastChild().PreviousSibling(); !gone.IsNull()) root.RemoveChild(gone);
+        expectWalks(root);
+    }
+}
