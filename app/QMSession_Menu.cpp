@@ -47,11 +47,11 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
 
     const MenuItemPtr file = bar->Child(QStringLiteral("FileMenu"));
     SetStates(file, {"FileOpenFrettleSet", "FileImportFrettleSet", "FileOpenRecentFrettleSets"}, true, !task);
-    SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && set->IsOpen(), true);
+    SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && set && set->IsOpen(), true);
     SetState(file, QStringLiteral("FileSepCreateFrettleSet"), true, true, true);
     SetState(file, QStringLiteral("FileCreateFrettleSet"), true, !task && installation, true);
     SetState(file, QStringLiteral("FileGenerateDocument"), true,
-             !task && installation && set->HasSingleSelection(), true);
+             !task && installation && set && set->HasSingleSelection(), true);
     UpdateRecentFrettleSetsMenu(file->Child(QStringLiteral("FileOpenRecentFrettleSets")), task);
     SetStates(file,
               {"FileSepSaveAssignment", "FileSaveAssignment", "FileRevertAssignment", "FileSepProperties",
@@ -107,8 +107,13 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     SetState(help, QStringLiteral("HelpSep_Updates"), true, true, true);
     SetState(help, QStringLiteral("HelpCheckForUpdates"), true, UpdaterIsSetUp(), true);
 
-    if (set->HasCurrent())
+    // Parcelmate holds no set, only its attached assignment.
+    if (!set) {
+        if (HasCurrentAssignment())
+            if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
+    } else if (set->HasCurrent()) {
         if (const auto assignment = set->GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
+    }
 }
 
 void QMSession::UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning)
