@@ -7,6 +7,7 @@
 #include "app/QMFileType.h"
 #include "app/QMFolderType.h"
 #include "app/QMSession.h"
+#include "common/FileContents.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
@@ -186,11 +187,14 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     field->setFocus();
     QApplication::processEvents();
     const int32_t length = field->GetTextLength();
+    const int32_t storyLength = story->GetFrettledLength();
     QTest::keyClicks(field, roadtest::EditedText());
     EXPECT_TRUE(windowtest::WaitFor(
         [&] { return field->GetTextLength() == length + roadtest::EditedText().size(); }));
     windowtest::SaveWindowScreenshot(*frettling, QStringLiteral("road_frettling_en"));
-
+    // The typing is handed to the story, marked changed but not stored yet:
+    // other windows opening now must not drop it.
+    QTest::qWait(800);
     // A note on the preview, its text given in the note dialog.
     WM::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true, true);
     auto* preview =
@@ -225,6 +229,11 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     // Save, then the send-back to the road's folder.
     Choose(frettling, frettling->FileSaveAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && !assignment->IsDirty(); }, 120000));
+    EXPECT_EQ(story->GetFrettledLength(), storyLength + roadtest::EditedText().size());
+    const QString folder = unpacked + QStringLiteral("/Assignment/");
+    EXPECT_NE(qmtest::ReadBytes(folder + QStringLiteral("Frettled.idml")),
+              qmtest::ReadBytes(folder + QStringLiteral("Original.idml")))
+        << "the edit is saved";
     const QString returned = roadtest::In(QStringLiteral("Return.qmas"));
     QFile::remove(returned);
     SaveDialog::SetTestScript([&](const SaveDialog::Request&) { return FolderItem::FromPath(returned); });
