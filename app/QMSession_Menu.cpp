@@ -42,7 +42,12 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     if (!IsSetup() || !p_Foreground) return;
     const bool task = VizuModule_Tasks::IsTaskRunning();
     const bool installation = p_InDesignExecutables && p_InDesignExecutables->HasInDesignExecutables();
+#ifdef QM_RECIPIENT_EDITION
+    // Parcelmate holds no set, only its attached assignment.
+    const std::shared_ptr<QMFrettleSet> set;
+#else
     const auto set = GetCurrentFrettleSet();
+#endif
     const MenuItemPtr bar = menuBar;
 
     const MenuItemPtr file = bar->Child(QStringLiteral("FileMenu"));
@@ -107,7 +112,6 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     SetState(help, QStringLiteral("HelpSep_Updates"), true, true, true);
     SetState(help, QStringLiteral("HelpCheckForUpdates"), true, UpdaterIsSetUp(), true);
 
-    // Parcelmate holds no set, only its attached assignment.
     if (!set) {
         if (HasCurrentAssignment())
             if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(bar);

@@ -288,15 +288,21 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     Refresh();
     Shot(QStringLiteral("imported"));
 
-    // The returned files arrived as sent.
-    for (const char* name : {"Original.idml", "Frettled.idml"}) {
-        QFile file(folder + QLatin1Char('/') + QString::fromLatin1(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(file.readAll(), sent.at(QString::fromLatin1(name))) << name;
+    // The returned assignment's other files are those that were exported.
+    const QStringList exported = QDir(roadtest::In(QStringLiteral("export"))).entryList(QDir::Files);
+    ASSERT_EQ(exported.size(), 1);
+    const std::map<QString, QByteArray> package =
+        Entries(roadtest::In(QStringLiteral("export/")) + exported.front());
+    for (const auto& [name, bytes] : sent) {
+        if (name == QLatin1String("Original.idml") || name.startsWith(QLatin1String("Previews/"))) {
+            EXPECT_EQ(bytes, package.at(QStringLiteral("Assignment/") + name)) << name.toStdString();
+        }
     }
+    EXPECT_EQ(qmtest::ReadBytes(folder + QStringLiteral("/Frettled.idml")),
+              sent.at(QStringLiteral("Frettled.idml")));
     // "Frettled.idml" against "Original.idml": one story differs, by the edit.
     const QString frettled = folder + QStringLiteral("/Frettled.idml");
-    const QString original = folder + QStringLiteral("/Original.idml");
+    const QString original = roadtest::In(QStringLiteral("Road.qmts/Base/Original.idml"));
     EXPECT_EQ(UnzipTestProblem(frettled), QString());
     EXPECT_EQ(qmtest::MimetypeHeaderProblem(frettled), QString());
     const QStringList changed = Differing(Entries(original), Entries(frettled));
