@@ -191,10 +191,10 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     QTest::keyClicks(field, roadtest::EditedText());
     EXPECT_TRUE(windowtest::WaitFor(
         [&] { return field->GetTextLength() == length + roadtest::EditedText().size(); }));
-    windowtest::SaveWindowScreenshot(*frettling, QStringLiteral("road_frettling_en"));
     // The typing is handed to the story, marked changed but not stored yet:
     // other windows opening now must not drop it.
     QTest::qWait(800);
+    windowtest::SaveWindowScreenshot(*frettling, QStringLiteral("road_frettling_en"));
     // A note on the preview, its text given in the note dialog.
     WM::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true, true);
     auto* preview =
