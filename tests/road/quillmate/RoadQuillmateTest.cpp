@@ -329,6 +329,29 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     for (const auto& [name, text] : texts)
         if (!edited.count(name)) added << text;
     EXPECT_EQ(added, QStringList{roadtest::NoteText()}) << "the note's frame holds the one new story";
+    // The running host opens it: the edited text, and the note as a frame on the notes layer.
+    const ScriptResult reply = ScriptClient::Send(
+        ScriptSocket::NameForBundle(bundle),
+        ScriptProtocol::Request(
+            QStringLiteral("var d = app.open(File(\"%1\"), false);\n"
+                           "var notes = [];\n"
+                           "var spreads = d.spreads.everyItem().getElements();\n"
+                           "for (var s = 0; s < spreads.length; s++) {\n"
+                           "  var frames = spreads[s].textFrames.everyItem().getElements();\n"
+                           "  for (var f = 0; f < frames.length; f++)\n"
+                           "    if (frames[f].itemLayer.name.indexOf(\"Quillmate Notes\") == 0) "
+                           "notes.push(frames[f].contents);\n"
+                           "}\n"
+                           "var edited = 0;\n"
+                           "for (var i = 0; i < d.stories.length; i++)\n"
+                           "  if (d.stories[i].contents.indexOf(\"%2\") >= 0) edited++;\n"
+                           "d.close(SaveOptions.NO);\n"
+                           "notes.join(\"|\") + \" edited \" + edited;")
+                .arg(saved, roadtest::EditedText()),
+            120000),
+        130000);
+    ASSERT_TRUE(reply.ok) << reply.error.toStdString();
+    EXPECT_EQ(reply.result, roadtest::NoteText() + QStringLiteral(" edited 1"));
     // Placing the note touches only the layers, the spread, its story, the styles and the swatches.
     for (const QString& name : Differing(Entries(frettled), Entries(saved)))
         EXPECT_TRUE(name == QLatin1String("designmap.xml") || name.startsWith(QLatin1String("Spreads/")) ||
