@@ -210,6 +210,8 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
         auto* dialog = qobject_cast<QMNoteDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         ++dialogs;
+        answer.stop();
+        QTest::qWait(100); // painted before the shot
         windowtest::SaveWindowScreenshot(*dialog, QStringLiteral("road_note_dialog_en"));
         dialog->teaInput()->setPlainText(roadtest::NoteText());
         dialog->psbOK()->click();
