@@ -64,6 +64,12 @@ void QMFrettlingWindow::UpdateFrettled()
     if (p_Assignment->HasChangedFor(2)) {
         const auto stories = p_Assignment->cp_Stories();
         const auto combStyles = p_Assignment->cp_CombStyles();
+        // Typing not yet stored is newer than anything the story could refill
+        // the field with: the field stays until the story has taken it.
+        if (const QMStoryPtr shown = m_frettledStory.lock();
+            shown && stories && stories->HasCurrent() && stories->GetCurrentStory() == shown &&
+            stories->IsCurrentDirty() && shown->cp_Document() == m_steFrettledContents->getDoc())
+            return;
         // The field's document is about to hold another text: the story that
         // had it must not store that text as its own.
         if (const QMStoryPtr previous = m_frettledStory.lock();

@@ -414,6 +414,29 @@ TEST_F(FrettlingWindowMenus, SaveDeliversTheLastKeystrokesFirst)
     EXPECT_FALSE(Frettled()->textTimer()->isActive());
 }
 
+// Typing handed to the story but not stored yet is newer than anything the
+// story could refill the field with: a change of the whole assignment (as
+// another window opening marks it) keeps it, and Save stores it.
+TEST_F(FrettlingWindowMenus, TypingNotYetStoredSurvivesAChangeOfTheWholeAssignment)
+{
+    Focus(Frettled());
+    const QMStoryPtr story = assignment->cp_Stories()->GetCurrentStory();
+    const int32_t length = Frettled()->GetTextLength();
+    QTest::keyClick(Frettled(), Qt::Key_X);
+    Frettled()->FlushDelayedTextChanged();
+    ASSERT_TRUE(assignment->cp_Stories()->IsCurrentDirty());
+    session->SetChanged(Variant(QMSession::kChangedAssignment), true);
+    session->NotifyAllListeners(QStringLiteral("Test"));
+    QApplication::processEvents();
+    EXPECT_EQ(Frettled()->GetTextLength(), length + 1);
+    RecordingListener ends(QStringLiteral("test"));
+    session->AttachListener(&ends);
+    Choose(window->FileSaveAssignment());
+    EXPECT_TRUE(WaitFor([&] { return ends.messages.contains(QStringLiteral("Finished Task")); }));
+    session->DetachListener(&ends);
+    EXPECT_EQ(story->GetFrettledLength(), length + 1);
+}
+
 TEST_F(FrettlingWindowMenus, CloseFrettleSetWhoseSaveQuestionIsCancelledKeepsTheSetOpen)
 {
     Focus(Frettled());
