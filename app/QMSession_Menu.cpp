@@ -105,21 +105,16 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     if (!IsSetup() || !p_Foreground) return;
     const bool task = VizuModule_Tasks::IsTaskRunning();
     const bool installation = p_InDesignExecutables && p_InDesignExecutables->HasInDesignExecutables();
-#ifdef QM_RECIPIENT_EDITION
-    // Parcelmate holds no set, only its attached assignment.
-    const std::shared_ptr<QMFrettleSet> set;
-#else
     const auto set = GetCurrentFrettleSet();
-#endif
     const MenuItemPtr bar = menuBar;
 
     const MenuItemPtr file = bar->Child(QStringLiteral("FileMenu"));
     SetStates(file, {"FileOpenFrettleSet", "FileImportFrettleSet", "FileOpenRecentFrettleSets"}, true, !task);
-    SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && set && set->IsOpen(), true);
+    SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && set->IsOpen(), true);
     SetState(file, QStringLiteral("FileSepCreateFrettleSet"), true, true, true);
     SetState(file, QStringLiteral("FileCreateFrettleSet"), true, !task && installation, true);
     SetState(file, QStringLiteral("FileGenerateDocument"), true,
-             !task && installation && set && set->HasSingleSelection(), true);
+             !task && installation && set->HasSingleSelection(), true);
     UpdateRecentFrettleSetsMenu(file->Child(QStringLiteral("FileOpenRecentFrettleSets")), task);
     SetStates(file,
               {"FileSepSaveAssignment", "FileSaveAssignment", "FileRevertAssignment", "FileSepProperties",
@@ -150,12 +145,8 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     SetState(help, QStringLiteral("HelpSep_Updates"), true, true, true);
     SetState(help, QStringLiteral("HelpCheckForUpdates"), true, UpdaterIsSetUp(), true);
 
-    if (!set) {
-        if (HasCurrentAssignment())
-            if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
-    } else if (set->HasCurrent()) {
+    if (set->HasCurrent())
         if (const auto assignment = set->GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
-    }
 }
 #endif
 
