@@ -31,6 +31,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/undo/FTCUndoManager.h"
 #include "ui/QMEditField.h"
+#include "WindowModulesSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -186,26 +187,11 @@ protected:
     {
         host.reset();
         assignment->Destructor();
-        FTSpecialChar::Setup(nullptr);
-        VizuModule_WindowManager::Takedown();
-        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
-        VizuGUIConstUtil_UI::Takedown();
-        VizuLanguages::Clear();
-        VizuModule_Localization::Takedown();
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuLocalizationAlert::SetPresenter({});
-        IDML_NestedObjects::ResetKinds();
-        IDML_Global::Takedown();
+        windowmodules::TakeDown();
     }
 
     // The dialogs' and the menus' language.
-    static void UseLanguage(bool german)
-    {
-        storiestest::UseLanguage(german);
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
-                                                             : QStringLiteral("en_US"));
-    }
+    static void UseLanguage(bool german) { windowmodules::UseLanguage(german); }
     QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
     std::shared_ptr<QMStories> Stories() const { return assignment->cp_Stories(); }
 

@@ -35,6 +35,7 @@
 #include "ui/QMSpreadListWindow.h"
 #include "ui/QMStoryListWindow.h"
 #include "ui/QMStyleListWindow.h"
+#include "WindowModulesSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -191,26 +192,11 @@ protected:
     {
         assignment->Destructor();
         QMAssignmentWindow::SetFactory({});
-        FTSpecialChar::Setup(nullptr);
-        VizuModule_WindowManager::Takedown();
-        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
-        VizuGUIConstUtil_UI::Takedown();
-        VizuLanguages::Clear();
-        VizuModule_Localization::Takedown();
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuLocalizationAlert::SetPresenter({});
-        IDML_NestedObjects::ResetKinds();
-        IDML_Global::Takedown();
+        windowmodules::TakeDown();
         windowtest::FlushEvents();
     }
 
-    static void UseLanguage(bool german)
-    {
-        storiestest::UseLanguage(german);
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
-                                                             : QStringLiteral("en_US"));
-    }
+    static void UseLanguage(bool german) { windowmodules::UseLanguage(german); }
 
     QString Path(const QString& name) const { return folder + QLatin1Char('/') + name; }
 

@@ -34,6 +34,7 @@
 #include "tests/common/TestHome.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMPreviewWindow.h"
+#include "WindowModulesSupport.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -162,26 +163,11 @@ protected:
             loaded->Destructor();
         if (assignment) assignment->Destructor();
         QMAssignmentWindow::SetFactory({});
-        FTSpecialChar::Setup(nullptr);
-        VizuModule_WindowManager::Takedown();
-        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
-        VizuGUIConstUtil_UI::Takedown();
-        VizuLanguages::Clear();
-        VizuModule_Localization::Takedown();
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuLocalizationAlert::SetPresenter({});
-        IDML_NestedObjects::ResetKinds();
-        IDML_Global::Takedown();
+        windowmodules::TakeDown();
         QMModule_LoadInfo::Clear();
     }
 
-    static void UseLanguage(bool german)
-    {
-        modeltest::UseLanguage(german);
-        VizuModule_Localization::ResetPreferredLanguageForTests();
-        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
-                                                             : QStringLiteral("en_US"));
-    }
+    static void UseLanguage(bool german) { windowmodules::UseLanguage(german); }
 
     // The package in a folder of its own with the page previews of M1, S1 and S2.
     std::shared_ptr<QMAssignment> Load(const QString& name, bool load = true)
