@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Starts a real program as its user does, on the X display it is given, and
+# takes a picture of the screen once the program's first window is shown.
+# Then ends the program by its id and checks that nothing it started stays.
+#
+#   real-program.sh run <source root> <build folder> <screenshots> <grabber>
+#       ./run.sh from the source root; its first window, whatever it is.
+#   real-program.sh carried <source root> <package folder> <work folder> <screenshots> <grabber>
+#       The Parcelmate that the one exported package in <package folder>
+#       carries, unpacked with the system unzip into <work folder> as a
+#       recipient would; its preview window. The recipient has no source
+#       tree: where the system lets a mount namespace be made, the source's
+#       resources are hidden from the program.
+#
+# Each run has a home, runtime and temporary folder of its own: the user's own
+# preferences stay untouched, and the program starts as on a first day.
+set -euo pipefail
+
+mode=${1:?mode}
+root=${2:?source root}
+if [ "$mode" = carried ]; then
+  packages=${3:?package folder}
+  shift
+fi
+work=${3:?folder}
+shots=${4:?screenshots folder}
+grab=$(realpath "${5:?grabber}")
+[ -n "${DISPLAY:-}" ] || { echo "no X display" >&2; exit 2; }
+
+scratch=$(mktemp -d)
+log="$scratch/program.log"
+pid=""
+fail() {
+  echo "FAILED: $*" >&2
+  [ -f "$log" ] && { echo "--- program output ---" >&2; tail -n 60 "$log" >&2; }
+  exit 1
+}
+
+# Every process the program starts carries the marker in its environment, also
+# those that leave the process tree.
+marker="QM_REAL_PROGRAM_RUN=$scratch"
+mine() {
+  local p
+  for p in /proc/[0-9]*; do
+    grep -qzxF "$marker" "$p/environ" 2>/dev/null && echo "${p#/proc/}"
+  done
+  return 0
+}
+finish() {
+  local p
+  for p in $pid $(mine); do kill -KILL "$p" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+mkdir -p "$scratch/home" "$scratch/tmp" "$scratch/run" "$scratch/empty" "$shots"
+chmod 700 "$scratch/run"
+export HOME="$scratch/home" TMPDIR="$scratch/tmp" XDG_RUNTIME_DIR="$scratch/run"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+unset LC_ALL LANGUAGE
+
+case "$mode" in
+  run)
+    name=quillmate
+    title=""
+    tries=1200
+    cd "$root"
+    export QM_BUILD_DIR="$work"
+    command=(env "$marker" ./run.sh)
+    ;;
+  carried)
+    name=parcelmate
+    title="^Preview Window - "
+    tries=240
+    found=("$packages"/*)
+    if [ ${#found[@]} -ne 1 ] || [ ! -f "${found[0]}" ]; then fail "expected one exported package in $packages"; fi
+    rm -rf "$work"
+    mkdir -p "$work"
+    unzip -q "${found[0]}" -d "$work" || fail "unzip ${found[0]}"
+    [ -d "$work/Assignment" ] || fail "no Assignment folder in the package"
+    carried=("$work"/*.zip)
+    [ -f "${carried[0]}" ] || fail "the package carries no Parcelmate: no zip beside Assignment"
+    for zip in "${carried[@]}"; do
+      unzip -q -o "$zip" -d "$work" || fail "unzip $zip"
+    done
+    if [ ! -f "$work/parcelmate" ] || [ ! -x "$work/parcelmate" ]; then
+      fail "the carried zip put no executable parcelmate beside Assignment"
+    fi
+    cd "$work"
+    command=(env "$marker" ./parcelmate)
+    hidden="$root/resources"
+    if unshare --mount --map-root-user sh -c "mount --bind '$scratch/empty' '$hidden'" 2>/dev/null; then
+      # The program is exec'd, so it keeps the id the script knows.
+      command=(unshare --mount --map-root-user sh -c "mount --bind '$scratch/empty' '$hidden' && exec \"\$@\"" sh
+               "${command[@]}")
+      echo "the source's resources are hidden from $name"
+    else
+      echo "no mount namespace here: $name sees the source's resources"
+    fi
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
+
+"${command[@]}" >"$log" 2>&1 &
+pid=$!
+echo "started ${command[*]} as $pid"
+
+# The first window shown (a title given: the first window of that title),
+# polled; run.sh is given time enough for a first build.
+window=""
+for _ in $(seq 1 "$tries"); do
+  kill -0 "$pid" 2>/dev/null || fail "$name ended before it showed its window"
+  window=$(xdotool search --all --onlyvisible --pid "$pid" ${title:+--name "$title"} 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+if [ -z "$window" ]; then
+  "$grab" "$shots/real_${name}_failed.png" || true
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    echo "shown instead: $(xdotool getwindowname "$w" 2>/dev/null || true)" >&2
+  done
+  fail "$name showed no window${title:+ named $title}"
+fi
+echo "first window: $(xdotool getwindowname "$window" 2>/dev/null || true)"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "at $X,$Y, $WIDTH x $HEIGHT"
+shot="$shots/real_$name.png"
+"$grab" "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the screenshot shows no window"
+echo "screenshot: $shot"
+
+# Ended by its id; it and everything it started go.
+echo "processes of this run: $(mine | tr '\n' ' ')"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+echo "$name ended with status $status"
+pid=""
+strays=""
+for _ in $(seq 1 60); do
+  strays=$(mine)
+  [ -z "$strays" ] && break
+  sleep 0.5
+done
+if [ -n "$strays" ]; then
+  for p in $strays; do ps -o pid=,args= -p "$p" >&2 || true; done
+  fail "processes stayed after $name ended"
+fi
+echo "nothing of $name stays"
