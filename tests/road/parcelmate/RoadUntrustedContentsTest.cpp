@@ -163,6 +163,7 @@ TEST_F(RoadUntrustedContents, ALinkToAFileOutsideStopsTheSendBackAndNothingIsPac
     ASSERT_TRUE(
         windowtest::WaitFor([&] { return Idle() && preview->bbnSendBackAssignment()->isEnabled(); }, 60000));
 
+    ASSERT_TRUE(preview->bbnSendBackAssignment()->isVisible());
     const QString returned = out + QStringLiteral("/Back.qmas");
     SaveDialog::SetTestScript([&](const SaveDialog::Request&) { return FolderItem::FromPath(returned); });
     asked.clear();

@@ -148,10 +148,20 @@ protected:
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
     static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
     static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // Every task started has been heard to finish: its window timer tells
+    // it some time after the task's work shows.
+    bool Settled() const
+    {
+        return Idle() && log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size() ==
+                             listener.messages.count(QStringLiteral("Finished Task"));
+    }
+    // Clicks the button once earlier tasks are heard finished (the window
+    // turns it back on then), and waits for the task it starts to end; the
+    // task's result.
     e_TaskResult ClickToEnd(VizuButton* button)
     {
+        EXPECT_TRUE(windowtest::WaitFor([&] { return Settled() && button->isEnabled(); }, 60000));
         const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
-        EXPECT_TRUE(button->isEnabled());
         Click(button);
         EXPECT_TRUE(windowtest::WaitFor(
             [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before && Idle(); },
@@ -187,8 +197,6 @@ protected:
         dialogs.clear();
         answers = {VizuConstUtil_Dialog::e_DialogResult::Alternate};
         opened = file;
-        // The window turns its buttons back on once it hears the last task end.
-        EXPECT_TRUE(windowtest::WaitFor([&] { return window->bbnImportAssignment()->isEnabled(); }));
         EXPECT_EQ(ClickToEnd(window->bbnImportAssignment()), expected);
         windowtest::FlushEvents();
         EXPECT_TRUE(answers.empty()) << "the remove question was asked";
@@ -248,18 +256,27 @@ TEST_F(RoadUntrustedReturns, HostileReturnsAreRefusedWithAMessageAndChangeNoFile
     {
         QString name;
         std::vector<Entry> entries; // added to the returned file; none for the cut-off one
+        QString why;                // what the log says of the refusal
         QString told;               // the key of the message the user sees
     };
     const QString unreadable = QStringLiteral("AssignmentImport_ReadError");
     const std::vector<Case> cases = {
-        {QStringLiteral("Climbing.qmas"), {{"../x", "climbed out"}}, unreadable},
-        {QStringLiteral("Absolute.qmas"), {{absolute, "written anywhere"}}, unreadable},
+        {QStringLiteral("Climbing.qmas"),
+         {{"../x", "climbed out"}},
+         QStringLiteral("Refusing entry \"../x\""),
+         unreadable},
+        {QStringLiteral("Absolute.qmas"),
+         {{absolute, "written anywhere"}},
+         QStringLiteral("Refusing entry \"") + QFile::decodeName(absolute) + QLatin1Char('"'),
+         unreadable},
         {QStringLiteral("Linked.qmas"),
          {{"Previews/outside", linkTarget, true}, {"Previews/outside/planted.txt", "through the link"}},
+         QStringLiteral("Refusing entry \"Previews/outside\" since it is a symbolic link"),
          unreadable},
-        {QStringLiteral("Truncated.qmas"), {}, unreadable},
+        {QStringLiteral("Truncated.qmas"), {}, QStringLiteral("Bad Zip File"), unreadable},
         {QStringLiteral("OtherSet.qmas"),
          {{"Preferences.qmp", QByteArray(prefs).replace(digest, otherDigest)}},
+         QStringLiteral("Imported Assignment has incorrect checksum."),
          QStringLiteral("AssignmentImport_MatchCheckSumError")},
     };
     const auto memberBefore = Snapshot(memberFolder);
@@ -273,7 +290,9 @@ TEST_F(RoadUntrustedReturns, HostileReturnsAreRefusedWithAMessageAndChangeNoFile
         const auto road = Snapshot(roadtest::Folder());
         const auto programTemp = Snapshot(temp);
 
+        const qsizetype logged = log.Messages().size();
         const auto alerts = Import(file, e_TaskResult::Failed);
+        EXPECT_TRUE(log.Messages().mid(logged).join(QLatin1Char('\n')).contains(c.why));
         ASSERT_EQ(alerts.size(), 1u) << DialogTexts().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(alerts.front().message.isEmpty());
         EXPECT_TRUE(VizuConstUtil_Language::GetTextMessage(c.told, false).startsWith(alerts.front().message))
