@@ -112,15 +112,24 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         return false;
     ImportedCopy copy;
     const bool imported = [&]() -> bool {
+        // A refused or unreadable file is told to the user: the task's failure alone shows nothing.
         if (!VizuModule_FolderItem::Unzip(file, unpack)) {
-            if (!VizuModule_FolderItem::ExtractVirtualVolume(file, unpack)) return false;
+            if (!VizuModule_FolderItem::ExtractVirtualVolume(file, unpack)) {
+                VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_ReadError"), true, QString(),
+                                                QString());
+                return false;
+            }
             VizuModule_Log::LogWarning(
                 kImport + QStringLiteral(" : Assignment is using old virtual volume file format."));
         }
         FolderItemPtr source = unpack->Child(QStringLiteral("Assignment"));
         if (!source || source->IsSymbolicLink() || !source->Exists()) source = unpack;
         copy.assignment = QMAssignment::New(p_Session.lock());
-        if (!copy.assignment->OpenAssignmentFolder(source, nullptr, true)) return false;
+        if (!copy.assignment->OpenAssignmentFolder(source, nullptr, true)) {
+            VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_OpenError"), true, QString(),
+                                            QString());
+            return false;
+        }
         const FolderItemPtr document = p_BaseAssignment->GetFolderItem(QStringLiteral("DocumentFile"));
         if (copy.assignment->IsDocumentAssignment()) {
             VizuModule_Log::LogWarning(

@@ -7,6 +7,7 @@
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
 #include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 
@@ -326,23 +327,35 @@ TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)
     {
         QString file;
         QString why;
+        QString told; // the key of the alert the user sees
     };
+    const QString unreadable = QStringLiteral("AssignmentImport_ReadError");
     const std::vector<Case> cases = {
-        {zipOf(QStringLiteral("Climb.qmas"), {{"../x", "climb"}}), QStringLiteral("Refusing entry \"../x\"")},
+        {zipOf(QStringLiteral("Climb.qmas"), {{"../x", "climb"}}), QStringLiteral("Refusing entry \"../x\""),
+         unreadable},
         {zipOf(QStringLiteral("Absolute.qmas"), {{"/tmp/i63-absolute-entry", "absolute"}}),
-         QStringLiteral("Refusing entry \"/tmp/i63-absolute-entry\"")},
-        {linked, QStringLiteral("could not be unzipped")},
-        {documentAssignment, QStringLiteral("User tried to import document Assignment into Frettle Set.")},
-        {garbage, QStringLiteral("virtual volume could not be unpacked")},
+         QStringLiteral("Refusing entry \"/tmp/i63-absolute-entry\""), unreadable},
+        {linked, QStringLiteral("could not be unzipped"), unreadable},
+        {documentAssignment, QStringLiteral("User tried to import document Assignment into Frettle Set."),
+         QStringLiteral("AssignmentImport_DocumentAssignment")},
+        {garbage, QStringLiteral("virtual volume could not be unpacked"), unreadable},
+        {zipOf(QStringLiteral("Empty.qmas"), {{"Assignment/readme.txt", "no assignment here"}}),
+         QStringLiteral("Failed to open Assignment folder."), QStringLiteral("AssignmentImport_OpenError")},
     };
     const auto before = Snapshot(root);
     for (const Case& c : cases) {
         const QString& file = c.file;
         SCOPED_TRACE(file.toStdString());
+        asked.clear();
         VizuModule_Log::TestCapture quiet;
         EXPECT_FALSE(Import(file));
         EXPECT_TRUE(quiet.Messages().join(QLatin1Char('\n')).contains(c.why))
             << quiet.Messages().join("\n").toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().kind, DialogRequest::e_Kind::Alert);
+        EXPECT_TRUE(VizuConstUtil_Language::GetTextMessage(c.told, false).startsWith(asked.front().message))
+            << asked.front().message.toStdString();
+        EXPECT_FALSE(asked.front().message.isEmpty());
         EXPECT_EQ(Snapshot(root), before);
         EXPECT_TRUE(member->IsExported());
     }
