@@ -113,7 +113,12 @@ bool QMSession::StartImportAssignmentPackage(const FolderItemPtr& file, const QS
     const int32_t noteOpacity = NoteOpacityForGenerating();
 
     Unpacked unpacked{UnpackAssignment(kImport, file)};
-    if (!unpacked.folder) return false;
+    if (!unpacked.folder) {
+        // A file that is no assignment package would otherwise fail with nothing shown.
+        VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentLoad_ReadError"), true, QString(),
+                                        QString());
+        return false;
+    }
     const auto assignment = QMAssignment::New(shared_from_this());
     if (!assignment->OpenAssignmentFolder(UnpackedAssignmentFolder(unpacked.folder), nullptr, true)) {
         assignment->Destructor();

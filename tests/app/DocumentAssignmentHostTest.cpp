@@ -9,6 +9,7 @@
 #include "common/IdmlPackages.h"
 #include "framework/AppBundle.h"
 #include "LayoutInstallationsSupport.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
 #include "scripting/QMModule_Extendscript.h"
@@ -445,10 +446,14 @@ TEST_F(ImportDocumentAssignmentHostTest, HostilePackagesAreRefusedOrContained)
     for (const QString& file : {junk, climbing, absolute, bomb}) {
         SCOPED_TRACE(file.toStdString());
         log.Clear();
+        dialogs.clear();
         EXPECT_FALSE(
             session->ImportAssignmentPackage(FolderItem::FromPath(file), QStringLiteral("8.0.0.421")));
         EXPECT_EQ(log.Messages(sessiontest::Level::Error).filter(QStringLiteral("Didn't import")),
                   QStringList{"QMSession.ImportAssignmentPackage : Didn't import Assignment."});
+        ASSERT_EQ(dialogs.size(), 1u) << "the user is told";
+        EXPECT_EQ(dialogs.front().message,
+                  VizuConstUtil_Language::GetTextMessage(QStringLiteral("AssignmentLoad_ReadError"), false));
     }
 
     // Names in the preferences that are not plain names: the defaults, with a warning.
