@@ -67,6 +67,9 @@ private:
     };
 
     HostPackage() = default;
+    // Parses the XML entries; the first entry's reason, in their order, when
+    // one does not parse.
+    static QString ParseXml(std::vector<Entry>& entries);
     const Entry* Find(const QString& name) const;
     Entry* Find(const QString& name);
     static QByteArray Serialize(const Entry& entry);
