@@ -184,6 +184,25 @@ TEST_F(PageObjectTest, APageIdOfAnotherFormGetsANumberNoOtherPageHas)
               QStringLiteral("true,true,true,true,true,177"));
 }
 
+// The ids of a package of many entries are read on several threads: a new
+// spread's ids stand above the highest of them, wherever it is.
+TEST_F(PageObjectTest, ASpreadAddedToAPackageOfManyEntriesGetsIdsAboveEveryOther)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray self = i == 399   ? "u7ffff0"
+                                : i == 200 ? "uabcde"
+                                           : "u" + QByteArray::number(i + 1, 16);
+        entries.push_back(
+            {QStringLiteral("XML/Extra%1.xml").arg(i), "<Extra><Item Self=\"" + self + "\"/></Extra>"});
+    }
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("many.indd")), entries));
+    EXPECT_EQ(Run(QStringLiteral("var d = app.open(File(dir + \"many.indd\"), false);\n"
+                                 "var s = d.spreads.add();\n"
+                                 "[s.id > 0x7ffff0, s.pages[0].id > 0x7ffff0].join();")),
+              QStringLiteral("true,true"));
+}
+
 // A page asked for after other parts of the host added ids gets a number
 // above theirs: what was read of the pages before does not hold it back.
 TEST_F(PageObjectTest, APageIdOfAnotherFormAskedAfterFramesWereAddedIsAboveTheirs)
