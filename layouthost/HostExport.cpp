@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <QBuffer>
@@ -86,6 +88,9 @@ bool IsEnumerator(const char* enumeration, const QJSValue& value)
     return false;
 }
 
+std::atomic<int> g_previewWorkers{0};
+std::atomic<std::int64_t> g_drawingAtOnce{0}; // nanoseconds
+
 QVariantMap NoPreset()
 {
     return Failure(QStringLiteral("Invalid object: the PDF export preset no longer exists."));
@@ -137,6 +142,7 @@ std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package,
             }
         }
     };
+    const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     const std::size_t count =
         std::min<std::size_t>(batch.size(), static_cast<std::size_t>(std::max(1, workers)));
@@ -144,6 +150,9 @@ std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package,
         threads.emplace_back(work);
     for (std::thread& thread : threads)
         thread.join();
+    g_drawingAtOnce +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     return drawn;
 }
 
@@ -351,15 +360,14 @@ HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node p
     return std::move(drawn.front());
 }
 
-namespace {
-
-std::atomic<int> g_previewWorkers{0};
-
-} // namespace
-
 void HostExport::SetPreviewWorkers(int workers)
 {
     g_previewWorkers = std::max(0, workers);
+}
+
+double HostExport::DrawingAtOnceSeconds()
+{
+    return static_cast<double>(g_drawingAtOnce.load()) / 1e9;
 }
 
 int HostExport::PreviewWorkers()

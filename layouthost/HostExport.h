@@ -67,6 +67,9 @@ public:
     // benchmarks and tests.
     static void SetPreviewWorkers(int workers);
     static int PreviewWorkers();
+    // Seconds spent waiting for pages drawn at once, since the program
+    // started: what is left of an export is what one core does. For benchmarks.
+    static double DrawingAtOnceSeconds();
 
     // Forgets the pages drawn ahead, with the files staged for them: at the
     // end of a script, which no longer asks for them.
