@@ -28,15 +28,6 @@ int WriteAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
-// The same folder however it is spelt: a rename between them stays in one file system.
-bool SameFolder(const std::string& one, const fs::path& other)
-{
-    struct stat a = {};
-    struct stat b = {};
-    return !other.empty() && ::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 } // namespace
 
 std::unique_ptr<StagedFile> StagedFile::Write(const QString& folder, const QByteArray& bytes)
@@ -55,11 +46,13 @@ std::unique_ptr<StagedFile> StagedFile::Write(const QString& folder, const QByte
     if (fd < 0) return nullptr;
     bool written = WriteAll(fd, bytes) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0) written = false;
-    if (!written) {
+    // The folder however it is spelt later: a rename within it stays in one file system.
+    struct stat held = {};
+    if (!written || ::stat(dir.c_str(), &held) != 0) {
         ::unlink(temp.c_str());
         return nullptr;
     }
-    return std::unique_ptr<StagedFile>(new StagedFile(dir, temp));
+    return std::unique_ptr<StagedFile>(new StagedFile({held.st_dev, held.st_ino}, temp));
 }
 
 StagedFile::~StagedFile()
@@ -70,15 +63,21 @@ StagedFile::~StagedFile()
 bool StagedFile::PlaceAt(const QString& path)
 {
     if (m_temp.empty() || path.isEmpty()) return false;
-    std::error_code ec;
     fs::path target(path.toStdString());
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    struct stat old = {};
+    bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (exists && S_ISLNK(old.st_mode)) {
+        std::error_code ec;
         target = fs::weakly_canonical(target, ec);
         if (ec) return false;
+        exists = ::stat(target.c_str(), &old) == 0;
     }
-    if (fs::is_directory(target, ec) || !SameFolder(m_folder, target.parent_path())) return false;
-    struct stat old = {};
-    if (::stat(target.c_str(), &old) == 0 && ::chmod(m_temp.c_str(), old.st_mode & 07777) != 0) return false;
+    if (exists && S_ISDIR(old.st_mode)) return false;
+    struct stat folder = {};
+    if (target.parent_path().empty() || ::stat(target.parent_path().c_str(), &folder) != 0 ||
+        Folder{folder.st_dev, folder.st_ino} != m_folder)
+        return false;
+    if (exists && ::chmod(m_temp.c_str(), old.st_mode & 07777) != 0) return false;
     if (::rename(m_temp.c_str(), target.c_str()) != 0) return false;
     m_temp.clear();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <QByteArray>
 #include <QString>
@@ -28,8 +29,16 @@ public:
     bool PlaceAt(const QString& path);
 
 private:
-    StagedFile(std::string folder, std::string temp) : m_folder(std::move(folder)), m_temp(std::move(temp)) {}
+    // Its device and inode.
+    struct Folder
+    {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Folder&) const = default;
+    };
 
-    std::string m_folder;
+    StagedFile(Folder folder, std::string temp) : m_folder(folder), m_temp(std::move(temp)) {}
+
+    Folder m_folder;
     std::string m_temp; // empty once placed
 };
