@@ -185,6 +185,15 @@ pugi::xml_node HostPackage::Root(const QString& entryName) const
     return entry && entry->xml ? entry->xml->document_element() : pugi::xml_node();
 }
 
+QString HostPackage::EntryHolding(pugi::xml_node node) const
+{
+    const pugi::xml_node document = node.root();
+    if (!document) return {};
+    for (const Entry& entry : m_entries)
+        if (entry.xml && entry.xml->root() == document) return entry.name;
+    return {};
+}
+
 void HostPackage::MarkChanged(const QString& entryName)
 {
     ++m_changes;

@@ -300,19 +300,9 @@ std::optional<HostPages::Section> HostPages::FindSection(const QString& self) co
     return std::nullopt;
 }
 
-QString HostPages::EntryOf(pugi::xml_node node) const
-{
-    const pugi::xml_node document = node.root();
-    for (const QString& name : m_package.EntryNames()) {
-        const pugi::xml_node root = m_package.Root(name);
-        if (root && root.root() == document) return name;
-    }
-    return {};
-}
-
 void HostPages::MarkChanged(pugi::xml_node node)
 {
-    m_package.MarkChanged(EntryOf(node));
+    m_package.MarkChanged(m_package.EntryHolding(node));
 }
 
 QSizeF HostPages::NewPageSize() const

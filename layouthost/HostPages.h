@@ -118,7 +118,6 @@ private:
     std::vector<pugi::xml_node> SectionElements() const;
     std::vector<Numbered> NumberPages() const;
     static Section SectionFrom(pugi::xml_node element);
-    QString EntryOf(pugi::xml_node node) const;
     // A number above every "u" number of the package and every number given before.
     unsigned long long FreshNumber();
     QString NewSelf();
