@@ -4,7 +4,10 @@
 // (its thirteen text frames and their stories repeated), drawing each page
 // into a JPEG at 128 dpi. Each iteration exports the previews drawn one page
 // after another on one core and then drawn on all cores; the time reported is
-// the latter's, beside it speedup, the median of the one-core time over it.
+// the latter's, beside it speedup, the median of the one-core time over it,
+// and serial, the median share of the one-core time that the all-core export
+// spends outside its pages drawn at once (little troubled by a busy machine:
+// the speedup on an idle one stays below 1 / serial).
 
 #include "GuiApplication.h"
 #include "layouthost/HostExport.h"
@@ -49,30 +52,44 @@ void BM_PreviewsOfASixtyPageDocument(benchmark::State& state)
                 .arg(package, previews));
     };
     layouthost::ScriptHost host;
+    // Seconds of the whole export and of its pages drawn at once.
+    struct Took
+    {
+        double whole = -1;
+        double atOnce = 0;
+    };
     const auto run = [&](int workers, const QString& previews) {
         layouthost::HostExport::SetPreviewWorkers(workers);
+        const double atOnce = layouthost::HostExport::DrawingAtOnceSeconds();
         const auto start = Clock::now();
         const layouthost::ScriptResult result = host.Run(script(previews));
         const std::chrono::duration<double> took = Clock::now() - start;
-        return result.ok && host.App().TakeAlerts().isEmpty() ? took.count() : -1.0;
+        if (!result.ok || !host.App().TakeAlerts().isEmpty()) return Took{};
+        return Took{took.count(), layouthost::HostExport::DrawingAtOnceSeconds() - atOnce};
+    };
+    const auto median = [](std::vector<double> values) {
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
     };
     const int cores = std::max(1, QThread::idealThreadCount());
     std::vector<double> speedups;
+    std::vector<double> serial;
     for (auto _ : state) {
-        const double one = run(1, folder.filePath(QStringLiteral("One")));
-        const double all = run(cores, folder.filePath(QStringLiteral("All")));
-        if (one < 0 || all < 0) {
+        const Took one = run(1, folder.filePath(QStringLiteral("One")));
+        const Took all = run(cores, folder.filePath(QStringLiteral("All")));
+        if (one.whole < 0 || all.whole < 0) {
             state.SkipWithError("the export failed");
             break;
         }
-        state.SetIterationTime(all);
-        speedups.push_back(one / all);
+        state.SetIterationTime(all.whole);
+        speedups.push_back(one.whole / all.whole);
+        serial.push_back((all.whole - all.atOnce) / one.whole);
     }
     layouthost::HostExport::SetPreviewWorkers(0);
     if (!speedups.empty()) {
-        std::nth_element(speedups.begin(),
-                         speedups.begin() + static_cast<std::ptrdiff_t>(speedups.size() / 2), speedups.end());
-        state.counters["speedup"] = speedups.at(speedups.size() / 2);
+        state.counters["speedup"] = median(speedups);
+        state.counters["serial"] = median(serial);
     }
     state.counters["cores"] = cores;
     state.counters["previews"] =

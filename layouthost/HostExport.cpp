@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QThread>
 #include <thread>
@@ -85,6 +88,9 @@ bool IsEnumerator(const char* enumeration, const QJSValue& value)
     return false;
 }
 
+std::atomic<int> g_previewWorkers{0};
+std::atomic<std::int64_t> g_drawingAtOnce{0}; // nanoseconds
+
 QVariantMap NoPreset()
 {
     return Failure(QStringLiteral("Invalid object: the PDF export preset no longer exists."));
@@ -114,7 +120,7 @@ HostExport::Drawn HostExport::DrawPage(PageRenderer& renderer, pugi::xml_node pa
 std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package, const HostPages& pages,
                                                      const std::vector<pugi::xml_node>& batch,
                                                      double resolution, int quality, bool progressive,
-                                                     int workers)
+                                                     int workers, const QString& folder)
 {
     std::vector<Drawn> drawn(batch.size());
     if (batch.size() == 1) {
@@ -128,11 +134,15 @@ std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package,
         for (std::size_t i = next++; i < batch.size(); i = next++) {
             try {
                 drawn[i] = DrawPage(renderer, batch[i], resolution, quality, progressive);
+                // Syncing files one by one as they are asked for would keep the others waiting.
+                if (drawn[i].error.isEmpty() && !folder.isEmpty())
+                    drawn[i].staged = StagedFile::Write(folder, drawn[i].jpeg);
             } catch (const std::exception& e) {
                 drawn[i].error = QString::fromLocal8Bit(e.what());
             }
         }
     };
+    const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     const std::size_t count =
         std::min<std::size_t>(batch.size(), static_cast<std::size_t>(std::max(1, workers)));
@@ -140,6 +150,9 @@ std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package,
         threads.emplace_back(work);
     for (std::thread& thread : threads)
         thread.join();
+    g_drawingAtOnce +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     return drawn;
 }
 
@@ -290,12 +303,14 @@ QVariantMap HostExport::exportJpeg(int document, const QString& path)
         if (PageString(page.section, page.name) == m_pageString) named.push_back(page.page);
     if (named.size() != 1) return Answer(false);
 
-    const Drawn drawn = DrawnPage(*open, named.front());
+    const Drawn drawn = DrawnPage(*open, named.front(), path);
     if (!drawn.error.isEmpty())
         return Failure(
             drawn.encoding
                 ? QStringLiteral("Cannot encode page %1 as JPEG: %2").arg(m_pageString, drawn.error)
                 : QStringLiteral("Cannot export page %1: %2.").arg(m_pageString, drawn.error));
+    // A file staged elsewhere, or one that cannot be put in place, is written here as any other.
+    if (drawn.staged && drawn.staged->PlaceAt(path)) return Answer(true);
     if (const QString failed = WriteFile(path, drawn.jpeg); !failed.isEmpty()) return Failure(failed);
     return Answer(true);
 }
@@ -313,7 +328,7 @@ bool HostExport::Progressive() const
     return m_jpegRenderingStyle == Value("JPEGOptionsFormat", "PROGRESSIVE_ENCODING");
 }
 
-HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node page)
+HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node page, const QString& path)
 {
     const int quality = JpegQuality();
     const bool progressive = Progressive();
@@ -337,23 +352,22 @@ HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node p
         workers == 1 ? 1 : std::min<std::size_t>(left, 4 * static_cast<std::size_t>(workers));
     std::vector<pugi::xml_node> batch{page};
     if (at != all.end()) batch.assign(at, at + static_cast<std::ptrdiff_t>(count));
-    std::vector<Drawn> drawn =
-        DrawPages(package, document.Pages(), batch, m_resolution, quality, progressive, workers);
+    std::vector<Drawn> drawn = DrawPages(package, document.Pages(), batch, m_resolution, quality, progressive,
+                                         workers, QFileInfo(path).absolutePath());
     m_ahead = Ahead{document.Id(), &package, package.Changes(), m_resolution, quality, progressive, {}};
     for (std::size_t i = 1; i < batch.size(); ++i)
         m_ahead.pages.emplace(batch[i].internal_object(), std::move(drawn[i]));
     return std::move(drawn.front());
 }
 
-namespace {
-
-std::atomic<int> g_previewWorkers{0};
-
-} // namespace
-
 void HostExport::SetPreviewWorkers(int workers)
 {
     g_previewWorkers = std::max(0, workers);
+}
+
+double HostExport::DrawingAtOnceSeconds()
+{
+    return static_cast<double>(g_drawingAtOnce.load()) / 1e9;
 }
 
 int HostExport::PreviewWorkers()

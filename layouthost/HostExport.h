@@ -1,8 +1,10 @@
 #pragma once
 
+#include "framework/StagedFile.h"
 #include "layouthost/HostPages.h"
 
 #include <map>
+#include <memory>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -65,6 +67,13 @@ public:
     // benchmarks and tests.
     static void SetPreviewWorkers(int workers);
     static int PreviewWorkers();
+    // Seconds spent waiting for pages drawn at once, since the program
+    // started: what is left of an export is what one core does. For benchmarks.
+    static double DrawingAtOnceSeconds();
+
+    // Forgets the pages drawn ahead, with the files staged for them: at the
+    // end of a script, which no longer asks for them.
+    void ForgetPagesAhead() { m_ahead = Ahead{}; }
 
 private:
     struct Preset
@@ -72,12 +81,14 @@ private:
         int id;
         QString name;
     };
-    // A page drawn and encoded, or why not.
+    // A page drawn and encoded, or why not; drawn ahead, its file is also
+    // staged in the folder the first page of its batch went to.
     struct Drawn
     {
         QByteArray jpeg;
         QString error;
         bool encoding = false; // it failed in the encoding, not in the drawing
+        std::unique_ptr<StagedFile> staged;
     };
     // Pages drawn ahead, all at once, while a script exports a document's
     // pages one after another: good while the document and the settings are
@@ -95,16 +106,18 @@ private:
 
     int JpegQuality() const;
     bool Progressive() const;
-    // The page drawn and encoded: drawn ahead, or now with the pages after it.
-    Drawn DrawnPage(HostDocument& document, pugi::xml_node page);
+    // The page drawn and encoded: drawn ahead, or now with the pages after it,
+    // whose files are staged in the folder of path.
+    Drawn DrawnPage(HostDocument& document, pugi::xml_node page, const QString& path);
     static Drawn DrawPage(PageRenderer& renderer, pugi::xml_node page, double resolution, int quality,
                           bool progressive);
     // The pages drawn and encoded, each into its own image, by as many
     // workers, each with a renderer of its own (one page: here, with a
-    // renderer for it). The package is only read meanwhile.
+    // renderer for it). The package is only read meanwhile. Workers also
+    // stage each page's file in the folder, unless it is empty.
     static std::vector<Drawn> DrawPages(const HostPackage& package, const HostPages& pages,
                                         const std::vector<pugi::xml_node>& batch, double resolution,
-                                        int quality, bool progressive, int workers);
+                                        int quality, bool progressive, int workers, const QString& folder);
 
     double m_jpegRenderingStyle;
     double m_jpegQuality;

@@ -4,8 +4,13 @@
 #include "framework/ZipArchive.h"
 #include "layouthost/PackageXml.h"
 
+#include <algorithm>
+#include <atomic>
+#include <new>
 #include <QBuffer>
 #include <QSet>
+#include <QThread>
+#include <thread>
 
 namespace layouthost {
 
@@ -18,6 +23,8 @@ using PackageXml::LocalName;
 constexpr unsigned kParseFlags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
 
 constexpr const char* kDesignMap = "designmap.xml";
+// About a millisecond of parsing: less is not worth a thread.
+constexpr qsizetype kBytesPerParser = 256 * 1024;
 
 class ByteWriter : public pugi::xml_writer
 {
@@ -55,12 +62,21 @@ std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* err
     std::unique_ptr<HostPackage> package(new HostPackage());
     qint64 budget = kMaxBytes;
     QSet<QString> names;
+    QString unread; // why the entries after those read could not be read
     for (int64_t i = 0; i < count; ++i) {
         const ZipReader::Entry info = reader->EntryAt(i);
-        if (info.name.isEmpty()) return fail(QStringLiteral("entry %1 cannot be read").arg(i));
-        if (info.isEncrypted) return fail(QStringLiteral("the entry \"%1\" is encrypted").arg(info.name));
-        if (names.contains(info.name))
-            return fail(QStringLiteral("two entries are named \"%1\"").arg(info.name));
+        if (info.name.isEmpty()) {
+            unread = QStringLiteral("entry %1 cannot be read").arg(i);
+            break;
+        }
+        if (info.isEncrypted) {
+            unread = QStringLiteral("the entry \"%1\" is encrypted").arg(info.name);
+            break;
+        }
+        if (names.contains(info.name)) {
+            unread = QStringLiteral("two entries are named \"%1\"").arg(info.name);
+            break;
+        }
         names.insert(info.name);
 
         Entry entry;
@@ -68,23 +84,18 @@ std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* err
         entry.date = info.date;
         QBuffer buffer(&entry.bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!reader->Extract(i, buffer, budget))
-            return fail(
-                QStringLiteral("the entry \"%1\" cannot be read: %2").arg(info.name, reader->ErrorText()));
+        if (!reader->Extract(i, buffer, budget)) {
+            unread =
+                QStringLiteral("the entry \"%1\" cannot be read: %2").arg(info.name, reader->ErrorText());
+            break;
+        }
         buffer.close();
         budget -= entry.bytes.size();
-        if (IsXmlName(entry.name)) {
-            entry.xml = std::make_unique<pugi::xml_document>();
-            const pugi::xml_parse_result parsed = entry.xml->load_buffer(
-                entry.bytes.constData(), static_cast<size_t>(entry.bytes.size()), kParseFlags);
-            if (!parsed)
-                return fail(QStringLiteral("the entry \"%1\" is not well-formed XML: %2 at byte %3")
-                                .arg(entry.name, QString::fromUtf8(parsed.description()))
-                                .arg(parsed.offset));
-            entry.hasBom = entry.bytes.startsWith("\xEF\xBB\xBF");
-        }
         package->m_entries.push_back(std::move(entry));
     }
+    // The first fault in the order of the entries.
+    if (const QString malformed = ParseXml(package->m_entries); !malformed.isEmpty()) return fail(malformed);
+    if (!unread.isEmpty()) return fail(unread);
     package->Index();
 
     const Entry* mimetype = package->Find(QStringLiteral("mimetype"));
@@ -93,6 +104,48 @@ std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* err
     if (QString::fromUtf8(package->Root(QString::fromLatin1(kDesignMap)).name()) != QLatin1String("Document"))
         return fail(QStringLiteral("it has no \"designmap.xml\" with a \"Document\" element"));
     return package;
+}
+
+QString HostPackage::ParseXml(std::vector<Entry>& entries)
+{
+    std::vector<std::size_t> xml;
+    qsizetype bytes = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (IsXmlName(entries[i].name)) {
+            xml.push_back(i);
+            bytes += entries[i].bytes.size();
+        }
+    std::vector<QString> errors(entries.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t n = next++; n < xml.size(); n = next++) {
+            Entry& entry = entries[xml[n]];
+            try {
+                entry.xml = std::make_unique<pugi::xml_document>();
+                const pugi::xml_parse_result parsed = entry.xml->load_buffer(
+                    entry.bytes.constData(), static_cast<size_t>(entry.bytes.size()), kParseFlags);
+                if (!parsed)
+                    errors[xml[n]] = QStringLiteral("the entry \"%1\" is not well-formed XML: %2 at byte %3")
+                                         .arg(entry.name, QString::fromUtf8(parsed.description()))
+                                         .arg(parsed.offset);
+                entry.hasBom = entry.bytes.startsWith("\xEF\xBB\xBF");
+            } catch (const std::bad_alloc&) {
+                errors[xml[n]] = QStringLiteral("the entry \"%1\" does not fit into memory").arg(entry.name);
+            }
+        }
+    };
+    // Each document is a tree of its own: long documents parse theirs on all
+    // cores, small ones where they are, as threads would cost more.
+    const qsizetype helpers = std::min<qsizetype>(bytes / kBytesPerParser, QThread::idealThreadCount() - 1);
+    std::vector<std::thread> threads;
+    for (qsizetype t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& why : errors)
+        if (!why.isEmpty()) return why;
+    return {};
 }
 
 bool HostPackage::Save(const QString& path, QString* error) const
@@ -130,6 +183,15 @@ pugi::xml_node HostPackage::Root(const QString& entryName) const
 {
     const Entry* entry = Find(entryName);
     return entry && entry->xml ? entry->xml->document_element() : pugi::xml_node();
+}
+
+QString HostPackage::EntryHolding(pugi::xml_node node) const
+{
+    const pugi::xml_node document = node.root();
+    if (!document) return {};
+    for (const Entry& entry : m_entries)
+        if (entry.xml && entry.xml->root() == document) return entry.name;
+    return {};
 }
 
 void HostPackage::MarkChanged(const QString& entryName)

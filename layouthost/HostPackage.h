@@ -38,6 +38,8 @@ public:
     QStringList EntryNames() const;
     // The root element of an XML entry; null when there is no such entry.
     pugi::xml_node Root(const QString& entryName) const;
+    // The XML entry whose document holds the node; empty for none.
+    QString EntryHolding(pugi::xml_node node) const;
     // Marks an XML entry whose document was edited; it is written from the
     // document from now on.
     void MarkChanged(const QString& entryName);
@@ -67,6 +69,9 @@ private:
     };
 
     HostPackage() = default;
+    // Parses the XML entries; the first entry's reason, in their order, when
+    // one does not parse.
+    static QString ParseXml(std::vector<Entry>& entries);
     const Entry* Find(const QString& name) const;
     Entry* Find(const QString& name);
     static QByteArray Serialize(const Entry& entry);

@@ -102,7 +102,27 @@ pugi::xml_node HostPages::DesignMap() const
     return m_package.Root(QString::fromLatin1(kDesignMap));
 }
 
-std::vector<pugi::xml_node> HostPages::Spreads(Kind kind) const
+HostPages::Reading& HostPages::Current() const
+{
+    if (m_reading && m_reading->changes == m_package.Changes()) return *m_reading;
+    Reading reading;
+    reading.changes = m_package.Changes();
+    reading.spreads = ReadSpreads(Kind::Spread);
+    reading.masters = ReadSpreads(Kind::Master);
+    for (const pugi::xml_node section : DesignMap().children("Section"))
+        reading.sections.push_back(section);
+    reading.numbered = ReadNumbers(reading.spreads, reading.sections);
+    for (const std::vector<pugi::xml_node>* spreads : {&reading.spreads, &reading.masters})
+        for (const pugi::xml_node spread : *spreads)
+            for (const pugi::xml_node page : spread.children("Page")) {
+                const QString self = Text(page.attribute("Self"));
+                if (!reading.pages.contains(self)) reading.pages.insert(self, page);
+            }
+    m_reading = std::move(reading);
+    return *m_reading;
+}
+
+std::vector<pugi::xml_node> HostPages::ReadSpreads(Kind kind) const
 {
     const QString reference =
         kind == Kind::Spread ? QStringLiteral("Spread") : QStringLiteral("MasterSpread");
@@ -116,6 +136,13 @@ std::vector<pugi::xml_node> HostPages::Spreads(Kind kind) const
     return spreads;
 }
 
+std::vector<pugi::xml_node> HostPages::Spreads(Kind kind) const
+{
+    const std::lock_guard lock(m_readingLock);
+    const Reading& reading = Current();
+    return kind == Kind::Spread ? reading.spreads : reading.masters;
+}
+
 std::vector<pugi::xml_node> HostPages::PagesOf(pugi::xml_node spread)
 {
     std::vector<pugi::xml_node> pages;
@@ -126,10 +153,10 @@ std::vector<pugi::xml_node> HostPages::PagesOf(pugi::xml_node spread)
 
 std::vector<pugi::xml_node> HostPages::DocumentPages() const
 {
+    const std::lock_guard lock(m_readingLock);
     std::vector<pugi::xml_node> pages;
-    for (const pugi::xml_node spread : Spreads(Kind::Spread))
-        for (const pugi::xml_node page : spread.children("Page"))
-            pages.push_back(page);
+    for (const Numbered& entry : Current().numbered)
+        pages.push_back(entry.page);
     return pages;
 }
 
@@ -142,11 +169,8 @@ pugi::xml_node HostPages::FindSpread(Kind kind, const QString& self) const
 
 pugi::xml_node HostPages::FindPage(const QString& self) const
 {
-    for (const Kind kind : {Kind::Spread, Kind::Master})
-        for (const pugi::xml_node spread : Spreads(kind))
-            for (const pugi::xml_node page : spread.children("Page"))
-                if (Text(page.attribute("Self")) == self) return page;
-    return {};
+    const std::lock_guard lock(m_readingLock);
+    return Current().pages.value(self);
 }
 
 bool HostPages::IsMasterPage(pugi::xml_node page)
@@ -170,7 +194,10 @@ unsigned long long HostPages::FreshNumber()
     // Other parts of the host add ids to the package too; numbers given out
     // here that the package does not hold (ids of pages of another form) stay
     // taken all the same.
-    const unsigned long long above = HostSelfIds::NewId(m_package).mid(1).toULongLong(nullptr, 16);
+    const std::lock_guard lock(m_readingLock);
+    Reading& reading = Current();
+    if (!reading.newNumber) reading.newNumber = HostSelfIds::NewId(m_package).mid(1).toULongLong(nullptr, 16);
+    const unsigned long long above = *reading.newNumber;
     const unsigned long long number = std::max(above, m_next);
     m_next = number + 1;
     return number;
@@ -183,19 +210,27 @@ QString HostPages::NewSelf()
 
 std::vector<pugi::xml_node> HostPages::SectionElements() const
 {
-    std::vector<pugi::xml_node> sections;
-    for (const pugi::xml_node section : DesignMap().children("Section"))
-        sections.push_back(section);
-    return sections;
+    const std::lock_guard lock(m_readingLock);
+    return Current().sections;
 }
 
 std::vector<HostPages::Numbered> HostPages::NumberPages() const
 {
-    const std::vector<pugi::xml_node> sections = SectionElements();
+    const std::lock_guard lock(m_readingLock);
+    return Current().numbered;
+}
+
+std::vector<HostPages::Numbered> HostPages::ReadNumbers(const std::vector<pugi::xml_node>& spreads,
+                                                        const std::vector<pugi::xml_node>& sections) const
+{
+    std::vector<pugi::xml_node> pages;
+    for (const pugi::xml_node spread : spreads)
+        for (const pugi::xml_node page : spread.children("Page"))
+            pages.push_back(page);
     std::vector<Numbered> numbered;
     int section = -1;
     int number = 0;
-    for (const pugi::xml_node page : DocumentPages()) {
+    for (const pugi::xml_node page : pages) {
         const QString self = Text(page.attribute("Self"));
         const auto starts = std::find_if(sections.begin(), sections.end(), [&](pugi::xml_node s) {
             return Text(s.attribute("PageStart")) == self;
@@ -265,19 +300,9 @@ std::optional<HostPages::Section> HostPages::FindSection(const QString& self) co
     return std::nullopt;
 }
 
-QString HostPages::EntryOf(pugi::xml_node node) const
-{
-    const pugi::xml_node document = node.root();
-    for (const QString& name : m_package.EntryNames()) {
-        const pugi::xml_node root = m_package.Root(name);
-        if (root && root.root() == document) return name;
-    }
-    return {};
-}
-
 void HostPages::MarkChanged(pugi::xml_node node)
 {
-    m_package.MarkChanged(EntryOf(node));
+    m_package.MarkChanged(m_package.EntryHolding(node));
 }
 
 QSizeF HostPages::NewPageSize() const
@@ -310,10 +335,11 @@ void HostPages::GrowSection(pugi::xml_node lastPage)
 
 void HostPages::RenamePages()
 {
-    for (pugi::xml_node page : DocumentPages()) {
-        const QString name = PageName(page);
-        if (Text(page.attribute("Name")) == name) continue;
-        SetAttribute(page, "Name", name);
+    // Names take no part in the numbering: the pages are numbered once.
+    for (const Labelled& labelled : LabelledPages()) {
+        pugi::xml_node page = labelled.page;
+        if (Text(page.attribute("Name")) == labelled.name) continue;
+        SetAttribute(page, "Name", labelled.name);
         MarkChanged(page);
     }
 }

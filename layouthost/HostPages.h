@@ -3,8 +3,10 @@
 #include "layouthost/HostPackage.h"
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <pugixml.hpp>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -17,6 +19,11 @@ namespace layouthost {
 // what any other part of the host changes there is seen at once; what is
 // added here (spreads, pages, applied masters) is written into the package,
 // and a save or an IDML export carries it.
+//
+// What is read is kept for as long as the package's count of changes stays
+// the same (every part marks its changes there): scripts ask a long document
+// for each page's name, section and id in turn. Workers drawing pages read it
+// too, while the package stays as it is.
 //
 // Ids: an element whose Self is "u" and hexadecimal digits has that number;
 // any other Self gets a number of its own, above every "u" number of the
@@ -90,11 +97,27 @@ private:
         int number = 0;
     };
 
+    // The spreads, sections and numbered pages at one count of the package's changes.
+    struct Reading
+    {
+        quint64 changes = 0;
+        std::vector<pugi::xml_node> spreads;
+        std::vector<pugi::xml_node> masters;
+        std::vector<pugi::xml_node> sections;
+        std::vector<Numbered> numbered;
+        QHash<QString, pugi::xml_node> pages;        // by Self, the first of a Self; master pages too
+        std::optional<unsigned long long> newNumber; // above every "u" number
+    };
+
     pugi::xml_node DesignMap() const;
+    // Read again once the package changed; the caller holds m_readingLock.
+    Reading& Current() const;
+    std::vector<pugi::xml_node> ReadSpreads(Kind kind) const;
+    std::vector<Numbered> ReadNumbers(const std::vector<pugi::xml_node>& spreads,
+                                      const std::vector<pugi::xml_node>& sections) const;
     std::vector<pugi::xml_node> SectionElements() const;
     std::vector<Numbered> NumberPages() const;
     static Section SectionFrom(pugi::xml_node element);
-    QString EntryOf(pugi::xml_node node) const;
     // A number above every "u" number of the package and every number given before.
     unsigned long long FreshNumber();
     QString NewSelf();
@@ -106,6 +129,8 @@ private:
     HostPackage& m_package;
     unsigned long long m_next = 0; // above every number given out so far
     std::map<QString, double> m_otherIds;
+    mutable std::mutex m_readingLock;
+    mutable std::optional<Reading> m_reading;
 };
 
 } // namespace layouthost

@@ -41,6 +41,7 @@ ScriptResult ScriptHost::Run(const QString& script, std::chrono::milliseconds li
         }
     }
     result.alerts = m_app->TakeAlerts();
+    m_app->Export().ForgetPagesAhead();
     return result;
 }
 
@@ -49,6 +50,7 @@ ScriptResult ScriptHost::RunInEngine(uint64_t serial, const QString& source, std
     for (auto& [name, engine] : m_engines) {
         if (engine->Serial() != serial) continue;
         const ScriptResult result = engine->Evaluate(source, {limit, m_memoryLimit});
+        m_app->Export().ForgetPagesAhead();
         m_outOfMemory = engine->RanOutOfMemory();
         if (m_outOfMemory) {
             qWarning("layouthost: the engine \"%s\" ran out of memory and was reset", qPrintable(name));

@@ -111,6 +111,18 @@ TEST_F(HostPackageTest, WhatIsNoIdmlPackageIsRefusedWithItsReason)
             if (entry.name == name) entry.bytes = bytes;
         return entries;
     };
+    // Many stories, large enough to be parsed on several threads, two of them broken.
+    const auto longWithTwoBroken = [] {
+        std::vector<PackageEntry> entries = qmtest::SmallPackageEntries();
+        const QByteArray filler = QByteArray("<Content>text</Content>").repeated(2000);
+        for (int i = 0; i < 60; ++i) {
+            const QByteArray story = i == 17 || i == 45
+                                         ? "<idPkg:Story><Story>"
+                                         : "<idPkg:Story><Story>" + filler + "</Story></idPkg:Story>";
+            entries.push_back({QStringLiteral("Stories/Story_long%1.xml").arg(i), story});
+        }
+        return entries;
+    };
     struct Case
     {
         const char* what;
@@ -126,6 +138,8 @@ TEST_F(HostPackageTest, WhatIsNoIdmlPackageIsRefusedWithItsReason)
          "\"designmap.xml\""},
         {"a broken story", replaced(QStringLiteral("Stories/Story_u1.xml"), "<idPkg:Story><Story>"),
          "\"Stories/Story_u1.xml\" is not well-formed XML"},
+        {"the first of two broken stories", longWithTwoBroken(),
+         "\"Stories/Story_long17.xml\" is not well-formed XML"},
     };
     for (const Case& c : cases) {
         const QString path = m_folder + QStringLiteral("/case.indd");

@@ -458,10 +458,11 @@ TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
 namespace {
 
 // Exports every page of the document open as "d" into the folder, by its
-// page string, the program's way; the files' names in page order.
+// page string, the program's way; with split, every other page into the
+// folder's "odd" folder; the files' names in page order.
 const char* const kExportEveryPage =
-    "function exportEvery(folder) {\n"
-    "  Folder(dir + folder).create();\n"
+    "function exportEvery(folder, split) {\n"
+    "  Folder(dir + folder + \"/odd\").create();\n"
     "  var names = [];\n"
     "  for (var i = 0; i < d.pages.length; i++) {\n"
     "    var page = d.pages[i];\n"
@@ -470,8 +471,9 @@ const char* const kExportEveryPage =
     "    if (section.includeSectionPrefix && name.indexOf(section.sectionPrefix) == 0)\n"
     "      name = name.substring(section.sectionPrefix.length);\n"
     "    app.jpegExportPreferences.pageString = name + page.name;\n"
-    "    d.exportFile(ExportFormat.JPG, File(dir + folder + \"/\" + i + \".jpg\"), false);\n"
-    "    names.push(i + \".jpg\");\n"
+    "    var file = (split && i % 2 ? \"odd/\" : \"\") + i + \".jpg\";\n"
+    "    d.exportFile(ExportFormat.JPG, File(dir + folder + \"/\" + file), false);\n"
+    "    names.push(file);\n"
     "  }\n"
     "  return names.join();\n"
     "}\n";
@@ -493,18 +495,21 @@ class ExportOnAllCoresTest : public ExportTest
 protected:
     void TearDown() override { HostExport::SetPreviewWorkers(0); }
 
-    // The file of the page exported by its page string.
-    QByteArray Export(const QString& pageString, const QString& file)
-    {
-        if (!ExportPage(pageString, file)) return {};
-        QFile written(Path(file));
-        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    }
-
-    std::vector<QByteArray> ExportEvery(int workers, const QString& folder)
+    std::vector<QByteArray> ExportEvery(int workers, const QString& folder, bool split = false)
     {
         HostExport::SetPreviewWorkers(workers);
-        const QString names = Run(QStringLiteral("exportEvery(\"%1\");").arg(folder));
+        const QString names =
+            Run(QStringLiteral("exportEvery(\"%1\", %2);").arg(folder, split ? u"true" : u"false"));
+        // The folders hold the pages' files and nothing else.
+        QStringList held;
+        for (const QString& inside : {QString(), QStringLiteral("odd/")})
+            for (const QString& name :
+                 QDir(Path(folder + u'/' + inside)).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+                held << inside + name;
+        QStringList expected = names.split(u',');
+        expected.sort();
+        held.sort();
+        EXPECT_EQ(held, expected) << folder.toStdString();
         return Files(Path(folder), names);
     }
 };
@@ -526,15 +531,19 @@ TEST_F(ExportOnAllCoresTest, PagesDrawnAtOnceAreThoseDrawnOneByOne)
                        "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n") +
         QString::fromLatin1(kExportEveryPage));
     const std::vector<QByteArray> one = ExportEvery(1, QStringLiteral("one"));
-    const std::vector<QByteArray> all = ExportEvery(8, QStringLiteral("all"));
     ASSERT_EQ(one.size(), 24u);
-    ASSERT_EQ(all.size(), one.size());
-    for (std::size_t i = 0; i < one.size(); ++i) {
+    for (std::size_t i = 0; i < one.size(); ++i)
         EXPECT_FALSE(one[i].isEmpty()) << i;
-        EXPECT_TRUE(all[i] == one[i]) << "page " << i;
-    }
     // The pages differ: their own stories are drawn on them.
     EXPECT_NE(one[1], one[2]);
+    // Files go where the first page's went, or elsewhere, as the script says.
+    for (const bool split : {false, true}) {
+        const QString folder = split ? QStringLiteral("split") : QStringLiteral("all");
+        const std::vector<QByteArray> all = ExportEvery(8, folder, split);
+        ASSERT_EQ(all.size(), one.size());
+        for (std::size_t i = 0; i < one.size(); ++i)
+            EXPECT_TRUE(all[i] == one[i]) << folder.toStdString() << ": page " << i;
+    }
 }
 
 // A page drawn ahead is not used once the document or the settings changed
@@ -542,13 +551,29 @@ TEST_F(ExportOnAllCoresTest, PagesDrawnAtOnceAreThoseDrawnOneByOne)
 TEST_F(ExportOnAllCoresTest, PagesDrawnAheadGoStaleWithTheDocumentAndTheSettings)
 {
     PrepareJpeg();
+    const auto exportLine = [](const char* pageString, const QString& file) {
+        return QStringLiteral("app.jpegExportPreferences.pageString = \"%1\";\n"
+                              "d.exportFile(ExportFormat.JPG, File(dir + \"%2\"), false);\n")
+            .arg(QString::fromLatin1(pageString), file);
+    };
     const auto exportRest = [&](const QString& folder) {
-        return std::vector<QByteArray>{Export(QStringLiteral("tro2"), folder + QStringLiteral("-2.jpg")),
-                                       Export(QStringLiteral("PartBv"), folder + QStringLiteral("-3.jpg"))};
+        return exportLine("tro2", folder + QStringLiteral("-2.jpg")) +
+               exportLine("PartBv", folder + QStringLiteral("-3.jpg"));
+    };
+    const auto files = [&](const QString& folder) {
+        return Files(Path(QString()), folder + QStringLiteral("-2.jpg,") + folder + QStringLiteral("-3.jpg"));
+    };
+    // Files of pages drawn ahead but not asked for are gone once the script ends.
+    const auto staged = [&] {
+        return QDir(Path(QString()))
+            .entryList(QDir::Files | QDir::Hidden)
+            .filter(QRegularExpression(QStringLiteral("^\\.")));
     };
     HostExport::SetPreviewWorkers(8);
-    Export(QStringLiteral("tro1"), QStringLiteral("before-1.jpg"));
-    const std::vector<QByteArray> before = exportRest(QStringLiteral("before"));
+    Run(exportLine("tro1", QStringLiteral("first-1.jpg")));
+    EXPECT_EQ(staged(), QStringList());
+    Run(exportLine("tro1", QStringLiteral("before-1.jpg")) + exportRest(QStringLiteral("before")));
+    const std::vector<QByteArray> before = files(QStringLiteral("before"));
     struct Case
     {
         const char* name;
@@ -561,16 +586,19 @@ TEST_F(ExportOnAllCoresTest, PagesDrawnAheadGoStaleWithTheDocumentAndTheSettings
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.name);
-        // Page 1 draws the others ahead; then the change; then the others.
+        // Page 1 draws the others ahead; then, in the same script, the change and the others.
         HostExport::SetPreviewWorkers(8);
-        Export(QStringLiteral("tro1"), name + QStringLiteral("-1.jpg"));
-        Run(QString::fromLatin1(c.change));
-        const std::vector<QByteArray> ahead = exportRest(name + QStringLiteral("-ahead"));
+        Run(exportLine("tro1", name + QStringLiteral("-1.jpg")) + QString::fromLatin1(c.change) +
+            exportRest(name + QStringLiteral("-ahead")));
         HostExport::SetPreviewWorkers(1);
-        const std::vector<QByteArray> one = exportRest(name + QStringLiteral("-one"));
+        Run(exportRest(name + QStringLiteral("-one")));
+        const std::vector<QByteArray> ahead = files(name + QStringLiteral("-ahead"));
+        const std::vector<QByteArray> one = files(name + QStringLiteral("-one"));
+        EXPECT_FALSE(one.front().isEmpty()) << c.name;
         EXPECT_TRUE(ahead == one) << c.name;
         EXPECT_NE(one, before) << c.name;
     }
+    EXPECT_EQ(staged(), QStringList());
 }
 
 TEST_F(ExportTest, StoryLinesStandOnTheLeadingFromTheFrameTop)

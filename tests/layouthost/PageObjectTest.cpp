@@ -184,6 +184,46 @@ TEST_F(PageObjectTest, APageIdOfAnotherFormGetsANumberNoOtherPageHas)
               QStringLiteral("true,true,true,true,true,177"));
 }
 
+// The ids of a package of many entries are read on several threads: a new
+// spread's ids stand above the highest of them, wherever it is.
+TEST_F(PageObjectTest, ASpreadAddedToAPackageOfManyEntriesGetsIdsAboveEveryOther)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray self = i == 399   ? "u7ffff0"
+                                : i == 200 ? "uabcde"
+                                           : "u" + QByteArray::number(i + 1, 16);
+        entries.push_back(
+            {QStringLiteral("XML/Extra%1.xml").arg(i), "<Extra><Item Self=\"" + self + "\"/></Extra>"});
+    }
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("many.indd")), entries));
+    EXPECT_EQ(Run(QStringLiteral("var d = app.open(File(dir + \"many.indd\"), false);\n"
+                                 "var s = d.spreads.add();\n"
+                                 "[s.id > 0x7ffff0, s.pages[0].id > 0x7ffff0].join();")),
+              QStringLiteral("true,true"));
+}
+
+// A page asked for after other parts of the host added ids gets a number
+// above theirs: what was read of the pages before does not hold it back.
+TEST_F(PageObjectTest, APageIdOfAnotherFormAskedAfterFramesWereAddedIsAboveTheirs)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    for (qmtest::PackageEntry& entry : entries) {
+        entry.bytes.replace("\"uc1\"", "\"pageTwo\"");
+        entry.bytes.replace("\"uc2\"", "\"pageThree\"");
+    }
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("odd.indd")), entries));
+    EXPECT_EQ(
+        Run(QStringLiteral("var d = app.open(File(dir + \"odd.indd\"), false);\n"
+                           "var first = d.pages[1].id;\n"
+                           "var frames = [d.spreads[0].textFrames.add(), d.spreads[0].textFrames.add()];\n"
+                           "var highest = Math.max(parseInt(frames[0]._self.substring(1), 16),\n"
+                           "                       parseInt(frames[1]._self.substring(1), 16));\n"
+                           "var second = d.pages[2].id;\n"
+                           "[highest > first, second > highest, d.pages[1].id === first].join();")),
+        QStringLiteral("true,true,true"));
+}
+
 // The sample packages' own page names, as their sections number them, and
 // ids as their Self ids tell.
 TEST_F(PageObjectTest, SamplePagesKeepTheirNamesAndIds)
