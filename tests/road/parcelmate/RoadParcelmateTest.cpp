@@ -318,10 +318,10 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     EXPECT_EQ(length, storyLength) << "the window shows the story clicked";
     Shot(*frettling, QStringLiteral("frettling"));
 
-    // Typed where the caret stands as the window opens on the story.
+    // A click at the start of the text's first line puts the caret there; typed there.
     frettling->activateWindow();
-    field->setFocus();
-    windowtest::FlushEvents();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 4));
+    ASSERT_TRUE(windowtest::WaitFor([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, roadtest::EditedText());
     EXPECT_TRUE(windowtest::WaitFor(
         [&] { return field->GetTextLength() == length + roadtest::EditedText().size(); }));
