@@ -194,6 +194,8 @@ private:
     VizuButton* NewToolbarButton(int left, int top, int width, int height, bool autoDeactivate);
     QLabel* NewToolbarLabel(int left, int top, int width, const QString& text);
     static void FitToolbarLabel(QLabel* label);
+    // The style button's caption, with the style's number when there is one (-1: none).
+    static void SetStyleCaption(QLabel* label, const QString& caption, int32_t styleID);
     void BindControlEvents();
 
     // ---- Class and events (QMFrettlingWindow.cpp) ----

@@ -12,7 +12,9 @@
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 
+#include <cmath>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
@@ -123,19 +125,13 @@ void QMFrettlingWindow::UpdateStyle()
     const auto helpTag = [](const char* key) {
         return VizuConstUtil_Language::GetTextHelpTag(QString::fromLatin1(key), false);
     };
-    QString copyCaption = caption("CopyStyle");
+    const int32_t copyID = canCopy ? field->GetSelectedStyleID() : -1;
+    const int32_t pasteID = combStyles && combStyles->HasCopiedStyle() ? combStyles->GetCopiedStyleID() : -1;
     QString copyTag = helpTag("CopyStyle");
-    if (canCopy) {
-        const int32_t id = field->GetSelectedStyleID();
-        copyCaption += QStringLiteral(" #") + QString::number(id);
-        copyTag = helpTag("CopyStyleInfo") + (combStyles ? combStyles->GetStyleName(id) : QString());
-    }
-    QString pasteCaption = caption("PasteStyle");
+    if (canCopy)
+        copyTag = helpTag("CopyStyleInfo") + (combStyles ? combStyles->GetStyleName(copyID) : QString());
     QString pasteTag = helpTag("PasteStyle");
-    if (combStyles && combStyles->HasCopiedStyle()) {
-        pasteCaption += QStringLiteral(" #") + QString::number(combStyles->GetCopiedStyleID());
-        pasteTag = helpTag("PasteStyleInfo") + combStyles->GetCopiedStyleName();
-    }
+    if (pasteID >= 0) pasteTag = helpTag("PasteStyleInfo") + combStyles->GetCopiedStyleName();
     VizuGUIConstUtil_UI::SetControlEnabled(m_bbnCopyStyle, canCopy);
     VizuGUIConstUtil_UI::SetControlEnabled(m_labCopyStyle, canCopy);
     VizuGUIConstUtil_UI::SetControlEnabled(m_bbnPasteStyle, canPaste);
@@ -144,10 +140,29 @@ void QMFrettlingWindow::UpdateStyle()
     m_labCopyStyle->setToolTip(copyTag);
     m_bbnPasteStyle->setToolTip(pasteTag);
     m_labPasteStyle->setToolTip(pasteTag);
-    m_labCopyStyle->setText(copyCaption);
-    FitToolbarLabel(m_labCopyStyle);
-    m_labCopyStyle->update();
-    m_labPasteStyle->setText(pasteCaption);
-    FitToolbarLabel(m_labPasteStyle);
-    m_labPasteStyle->update();
+    SetStyleCaption(m_labCopyStyle, caption("CopyStyle"), copyID);
+    SetStyleCaption(m_labPasteStyle, caption("PasteStyle"), pasteID);
+}
+
+void QMFrettlingWindow::SetStyleCaption(QLabel* label, const QString& caption, int32_t styleID)
+{
+    label->setText(caption);
+    FitToolbarLabel(label);
+    if (styleID >= 0) {
+        // The number goes on the caption's last line, unless a language's
+        // longer word leaves it no room there: the label holds two lines, and
+        // a third would be cut off.
+        const QString number = QStringLiteral(" #") + QString::number(styleID);
+        QStringList lines = caption.split(QLatin1Char('\n'));
+        const QFontMetricsF metrics(label->font());
+        qsizetype line = lines.size() - 1;
+        while (line > 0 && std::ceil(metrics.horizontalAdvance(lines[line] + number)) + 2 > label->width())
+            --line;
+        if (std::ceil(metrics.horizontalAdvance(lines[line] + number)) + 2 > label->width())
+            line = lines.size() - 1;
+        lines[line] += number;
+        label->setText(lines.join(QLatin1Char('\n')));
+        FitToolbarLabel(label);
+    }
+    label->update();
 }

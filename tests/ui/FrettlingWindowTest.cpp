@@ -276,6 +276,31 @@ TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesF
     windowtest::SaveWindowScreenshot(*window, ShotName("tags_invisibles"));
 }
 
+// German's longer words leave the style's number no room on the caption's
+// last line; a third line would fall below the label.
+TEST_P(FrettlingWindowLanguageOnScreen, TheStyleCaptionsKeepTheirNumbersOnTwoLines)
+{
+    SKIP_WITHOUT_X_SERVER();
+    RemakeWindow();
+    ShowWindow();
+    ASSERT_TRUE(window->isVisible());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMEditField* field = window->steFrettledContents();
+    field->setFocus();
+    field->HandleEvent_CopyStyle();
+    field->selectAll();
+    windowtest::FlushEvents();
+    field->DelayedSelectionChanged();
+    for (const QLabel* label : {window->labCopyStyle(), window->labPasteStyle()}) {
+        EXPECT_TRUE(label->isEnabled()) << label->objectName().toStdString();
+        EXPECT_TRUE(label->text().contains(QStringLiteral(" #"))) << label->text().toStdString();
+    }
+    EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList());
+    QTest::qWait(100); // painted before the shot
+    windowtest::SaveWindowScreenshot(*window, ShotName("style_numbers"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("de") : std::string("en"); });
 

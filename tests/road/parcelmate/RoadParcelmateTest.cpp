@@ -1,8 +1,10 @@
-// The road's recipient step: the package Quillmate exported is unpacked with
-// the system's unzip, Parcelmate starts beside its "Assignment" folder, a
-// story is edited in the Frettling window, a note is added on the preview
-// through the note dialog, the assignment is saved and sent back as a
-// ".qmas" into the road's folder.
+// The road's recipient step, taken as a recipient takes it: the package
+// Quillmate exported is unpacked with the system's unzip and Parcelmate starts
+// beside its "Assignment" folder. In the preview a double-click on a story's
+// outline opens the Frettling window on it, the recipient types there, places
+// a note with Add Note (its text and colour given in the note dialog), saves
+// and packages the assignment with the preview's buttons into the road's
+// folder. Each window is shot at each step and its texts checked for fit.
 #include "app/QMApplication.h"
 #include "app/QMFileType.h"
 #include "app/QMFolderType.h"
@@ -11,8 +13,10 @@
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
+#include "common/TextFit.h"
 #include "framework/FolderItem.h"
 #include "framework/SaveDialog.h"
+#include "framework/XmlDocument.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Table.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -21,16 +25,20 @@
 #include "library/plist/VizuFileTypes.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuButton.h"
+#include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
-#include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindow.h"
 #include "model/QMAssignment.h"
 #include "model/QMNote.h"
+#include "model/QMNotePreview.h"
 #include "model/QMNotes.h"
+#include "model/QMSpreads.h"
 #include "model/QMStories.h"
 #include "model/QMStory.h"
+#include "model/QMStoryPreview.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #include "road/RoadFolder.h"
@@ -41,9 +49,9 @@
 #include "ui/QMPreviewWindow.h"
 
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -53,6 +61,12 @@
 namespace {
 
 namespace WM = VizuModule_WindowManager;
+
+// The colour the recipient picks for the note.
+QColor NoteColor()
+{
+    return QColor(0x3C, 0x9D, 0xD0);
+}
 
 // The program as if it lay in the unpacked folder; its end is recorded.
 class RoadApplication : public QMApplication
@@ -72,6 +86,54 @@ int Unzip(const QString& archive, const QString& into)
                                                        QStringLiteral("-d"), into});
 }
 
+// The text of each note in the notes file, with its colour as written.
+struct WrittenNote
+{
+    QString text;
+    QColor color;
+};
+std::vector<WrittenNote> WrittenNotes(const QString& file)
+{
+    std::vector<WrittenNote> notes;
+    const XmlDocumentPtr document = XmlDocument::Create();
+    document->LoadXml(qmtest::ReadBytes(file));
+    for (const XmlNode& note : document->DocumentElement().Children()) {
+        if (note.Name() != QLatin1String("Note")) continue;
+        QString text;
+        for (const XmlNode& part : note.Children())
+            text += part.Value();
+        notes.push_back({text, QColor(note.GetAttribute(QStringLiteral("Red")).toInt(),
+                                      note.GetAttribute(QStringLiteral("Green")).toInt(),
+                                      note.GetAttribute(QStringLiteral("Blue")).toInt())});
+    }
+    return notes;
+}
+
+// A note dialog answered from its own event loop: the action runs once the
+// dialog shows and has painted.
+class WhenNoteDialogShown
+{
+public:
+    explicit WhenNoteDialogShown(std::function<void(QMNoteDialog*)> action) : m_action(std::move(action))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QMNoteDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            m_timer.stop();
+            ++shown;
+            QTest::qWait(100);
+            m_action(dialog);
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(QMNoteDialog*)> m_action;
+    QTimer m_timer;
+};
+
 class RoadParcelmate : public ::testing::Test
 {
 protected:
@@ -86,7 +148,8 @@ protected:
         QMConstUtil_Files::Setup();
         QMConstUtil_Files::g_AssignmentFolder.reset();
         QMSendBack::Setup();
-        QMSendBack::SetFolderShowerForTests([](const FolderItemPtr&) {});
+        QMSendBack::SetFolderShowerForTests(
+            [this](const FolderItemPtr& folder) { shown << folder->NativePath(); });
         VizuConstUtil_Busy::Setup();
         VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
         VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
@@ -94,8 +157,13 @@ protected:
             asked << request.textKey;
             return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
         });
+        QMNoteDialog::SetColorPicker([this](const QColor& initial, QWidget*, const QString&) {
+            pickedFrom << initial;
+            return NoteColor();
+        });
         qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(QStringLiteral("en_US"));
+        qmtest::UseBothTextSystems(roadtest::Locale());
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
         app = std::make_unique<RoadApplication>();
     }
     void TearDown() override
@@ -110,6 +178,7 @@ protected:
         VizuModule_App::SetAppQuitting(false);
         VizuModule_App::SetAppInitialised(false);
         SaveDialog::SetTestScript({});
+        QMNoteDialog::SetColorPicker({});
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuLocalizationAlert::SetPresenter({});
         QMSendBack::SetFolderShowerForTests({});
@@ -124,19 +193,64 @@ protected:
         return std::dynamic_pointer_cast<QMSession>(app->SessionInstance());
     }
     static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
-    // The item chosen in the window's menu bar, as a click on it chooses it.
-    static void Choose(VizuWindow* window, const MenuItemPtr& item)
+    static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+    // The window as it shows now, saved under the road's name for the step,
+    // its texts checked for room. The library's dialog labels wrap their text
+    // themselves: such a label fits when its wrapped lines do.
+    static void Shot(QWidget& window, const QString& step)
     {
-        ASSERT_TRUE(item);
-        window->MenuBarView()->Update();
-        QAction* action = window->MenuBarView()->ActionFor(item.get());
-        ASSERT_NE(action, nullptr);
-        action->trigger();
-        QApplication::processEvents();
+        windowtest::FlushEvents();
+        QTest::qWait(100);
+        windowtest::SaveWindowScreenshot(window, roadtest::ShotName(step));
+        QStringList problems = qmtest::TextFitProblems(window);
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (dynamic_cast<const VizuDialogLabel*>(label) &&
+                windowtest::DrawnHeight(label) <= label->height())
+                problems.removeIf([label](const QString& line) { return line.contains(label->text()); });
+        EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "") << step.toStdString();
+    }
+
+    // A story whose outline the preview shows on its current spread and whose
+    // text the recipient may change, with a point inside its outline on the
+    // canvas where the preview finds that story and nothing over it.
+    struct StoryOnCanvas
+    {
+        QMStoryPtr story;
+        QPoint point;
+    };
+    static StoryOnCanvas EditableStoryOn(QMPreviewWindow& preview, const std::shared_ptr<QMStories>& stories)
+    {
+        const QSize canvas = preview.cnvPreview()->size();
+        for (const VizuDataObjPtr& value : stories->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story || !story->IsValid() || story->IsLocked() || story->IsFrettledEmpty()) continue;
+            const auto found = story->cp_Previews().find(preview.spreadIdx());
+            if (found == story->cp_Previews().end()) continue;
+            const QMStoryPreviewPtr outline = found->second;
+            for (const QMPreviewObjectPtr& frame : outline->GetObjects()) {
+                // Across the frame's middle and down its left part, where text starts.
+                for (const double fx : {0.5, 0.25, 0.1})
+                    for (const double fy : {0.5, 0.25, 0.1, 0.75}) {
+                        const double x = frame->cp_ALeft() + fx * frame->cp_AWidth();
+                        const double y = frame->cp_ATop() + fy * frame->cp_AHeight();
+                        const QPoint at(static_cast<int>(x + preview.previewOffsetX()),
+                                        static_cast<int>(y + preview.previewOffsetY()));
+                        if (!QRect(QPoint(0, QMPreviewWindow::kTitleBarHeight), canvas).contains(at))
+                            continue;
+                        if (preview.GetPreviewObject(at.x() - preview.previewOffsetX(),
+                                                     at.y() - preview.previewOffsetY()) == outline)
+                            return {story, at};
+                    }
+            }
+        }
+        return {};
     }
 
     std::unique_ptr<RoadApplication> app;
     QStringList asked;
+    QStringList shown;
+    QList<QColor> pickedFrom;
     VizuModule_Log::TestCapture log;
 };
 
@@ -157,92 +271,122 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
         EXPECT_EQ(Unzip(unpacked + QLatin1Char('/') + carried, unpacked), 0) << carried.toStdString();
     app->programFolder = FolderItem::FromPath(unpacked);
 
+    // The start opens the assignment in its preview.
     app->Event_NewDocument();
     const auto session = Session();
     ASSERT_TRUE(session);
     const auto assignment = session->GetCurrentAssignment();
     ASSERT_TRUE(assignment);
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && assignment->IsLoaded(); }, 60000));
+    auto* preview =
+        qobject_cast<QMPreviewWindow*>(WM::GetRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(windowtest::WaitFor([&] { return preview->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    // At its first place it runs past the right edge of the road's screen; the recipient moves it.
+    preview->move(20, 40);
+    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && !preview->previewPicture().isNull(); }, 60000));
+    Shot(*preview, QStringLiteral("preview"));
 
-    // The story: the first with text, typed into in the Frettling window.
+    // A story to edit, on this spread or one the recipient turns to.
     const auto stories = assignment->cp_Stories();
-    QMStoryPtr story;
-    for (const VizuDataObjPtr& value : stories->GetDataValues()) {
-        const auto candidate = std::dynamic_pointer_cast<QMStory>(value);
-        if (!candidate || candidate->IsFrettledEmpty() || !candidate->IsValid()) continue;
-        stories->SelectStoryByID(Variant(candidate->cp_ID()));
-        if (stories->GetCurrentStory()) {
-            story = candidate;
-            break;
-        }
+    const auto spreads = assignment->cp_Spreads();
+    StoryOnCanvas target = EditableStoryOn(*preview, stories);
+    for (int32_t turns = 0; !target.story && turns < spreads->GetDataBound(); ++turns) {
+        const int32_t before = preview->spreadIdx();
+        Click(preview->bbnNextSpread());
+        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && preview->spreadIdx() != before; }))
+            << "the spreads run out at " << before;
+        windowtest::FlushEvents();
+        target = EditableStoryOn(*preview, stories);
     }
-    ASSERT_TRUE(story) << "the sample has a story with text";
-    WM::ShowWindowAndNotify(assignment.get(), QMFrettlingWindow::kWindowID, true, true);
+    ASSERT_TRUE(target.story) << "a story with text to edit on a spread";
+    const int32_t storyLength = target.story->GetFrettledLength();
+
+    // The double-click on its outline opens the Frettling window on it.
+    QTest::mouseDClick(preview->cnvPreview(), Qt::LeftButton, {}, target.point);
+    ASSERT_TRUE(windowtest::WaitFor(
+        [&] { return WM::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID); }));
     auto* frettling = qobject_cast<QMFrettlingWindow*>(
         WM::GetRegisteredWindow(assignment.get(), QMFrettlingWindow::kWindowID));
     ASSERT_NE(frettling, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frettling));
-    frettling->activateWindow();
+    ASSERT_TRUE(stories->HasCurrent());
+    EXPECT_EQ(stories->GetCurrentStory(), target.story);
     QMEditField* field = frettling->steFrettledContents();
-    field->setFocus();
-    QApplication::processEvents();
     const int32_t length = field->GetTextLength();
-    const int32_t storyLength = story->GetFrettledLength();
+    EXPECT_EQ(length, storyLength) << "the window shows the story clicked";
+    Shot(*frettling, QStringLiteral("frettling"));
+
+    // A click at the start of the text's first line puts the caret there; typed there.
+    frettling->activateWindow();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 4));
+    ASSERT_TRUE(windowtest::WaitFor([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, roadtest::EditedText());
     EXPECT_TRUE(windowtest::WaitFor(
         [&] { return field->GetTextLength() == length + roadtest::EditedText().size(); }));
-    // The typing is handed to the story, marked changed but not stored yet:
-    // other windows opening now must not drop it.
-    QTest::qWait(800);
-    windowtest::SaveWindowScreenshot(*frettling, QStringLiteral("road_frettling_en"));
-    // A note on the preview, its text given in the note dialog.
-    WM::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true, true);
-    auto* preview =
-        qobject_cast<QMPreviewWindow*>(WM::GetRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID));
-    ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
-    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle(); }, 60000));
-    const size_t notesBefore = assignment->cp_Notes()->GetDataValues().size();
-    int dialogs = 0;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QMNoteDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        ++dialogs;
-        answer.stop();
-        QTest::qWait(100); // painted before the shot
-        windowtest::SaveWindowScreenshot(*dialog, QStringLiteral("road_note_dialog_en"));
-        dialog->teaInput()->setPlainText(roadtest::NoteText());
-        dialog->psbOK()->click();
-    });
-    answer.start();
-    // The preview draws its spread after it shows; Add Note waits for it.
-    EXPECT_TRUE(windowtest::WaitFor(
-        [&] {
-            if (dialogs == 0) emit preview->bbnAddNote()->Action();
-            return assignment->cp_Notes()->GetDataValues().size() > notesBefore;
-        },
-        20000));
-    answer.stop();
-    EXPECT_EQ(dialogs, 1);
-    windowtest::SaveWindowScreenshot(*preview, QStringLiteral("road_preview_en"));
+    // Handed to the story after the field's delay; other windows opening now must not drop it.
+    QTest::qWait(QMEditField::kTextDelay * 4);
+    Shot(*frettling, QStringLiteral("typed"));
 
-    // Save, then the send-back to the road's folder.
-    Choose(frettling, frettling->FileSaveAssignment());
+    // Add Note on the preview: the dialog takes the note's text and colour.
+    preview->raise();
+    preview->activateWindow();
+    windowtest::FlushEvents();
+    const size_t notesBefore = assignment->cp_Notes()->GetDataValues().size();
+    WhenNoteDialogShown dialog([&](QMNoteDialog* shownDialog) {
+        Shot(*shownDialog, QStringLiteral("note_dialog"));
+        QTest::keyClicks(shownDialog->teaInput(), roadtest::NoteText());
+        Click(shownDialog->cnvColor());
+        Shot(*shownDialog, QStringLiteral("note_dialog_filled"));
+        Click(shownDialog->psbOK());
+    });
+    Click(preview->bbnAddNote());
+    ASSERT_TRUE(windowtest::WaitFor([&] { return dialog.shown == 1; }, 20000));
+    ASSERT_TRUE(windowtest::WaitFor([&] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(pickedFrom.size(), 1) << "the colour asked for once";
+    const auto notes = assignment->cp_Notes()->GetDataValues();
+    ASSERT_EQ(notes.size(), notesBefore + 1);
+    const auto note = std::dynamic_pointer_cast<QMNote>(notes.back());
+    ASSERT_TRUE(note && note->cp_Preview());
+    EXPECT_EQ(note->cp_Preview()->cp_Text(), roadtest::NoteText());
+    EXPECT_EQ(note->cp_Preview()->cp_Background().ToQColor().rgb(), NoteColor().rgb());
+    Shot(*preview, QStringLiteral("note"));
+
+    // Save with the preview's button.
+    ASSERT_TRUE(assignment->IsDirty());
+    Click(preview->bbnSaveAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && !assignment->IsDirty(); }, 120000));
-    EXPECT_EQ(story->GetFrettledLength(), storyLength + roadtest::EditedText().size());
+    EXPECT_EQ(target.story->GetFrettledLength(), storyLength + roadtest::EditedText().size());
     const QString folder = unpacked + QStringLiteral("/Assignment/");
     EXPECT_NE(qmtest::ReadBytes(folder + QStringLiteral("Frettled.idml")),
               qmtest::ReadBytes(folder + QStringLiteral("Original.idml")))
         << "the edit is saved";
+    bool written = false;
+    for (const WrittenNote& saved : WrittenNotes(folder + QStringLiteral("Notes.xml")))
+        if (saved.text == roadtest::NoteText()) {
+            written = true;
+            EXPECT_EQ(saved.color.rgb(), NoteColor().rgb()) << "the note's colour is saved";
+        }
+    EXPECT_TRUE(written) << qmtest::ReadText(folder + QStringLiteral("Notes.xml")).toStdString();
+    Shot(*preview, QStringLiteral("saved"));
+
+    // "Package Assignment" writes the ".qmas" where the save dialog is answered.
     const QString returned = roadtest::In(QStringLiteral("Return.qmas"));
     QFile::remove(returned);
-    SaveDialog::SetTestScript([&](const SaveDialog::Request&) { return FolderItem::FromPath(returned); });
-    // "Package Document" is the send-back; its menu item is still being made.
-    assignment->SendBack(false);
+    QStringList offered;
+    SaveDialog::SetTestScript([&](const SaveDialog::Request& request) {
+        offered << request.fileName;
+        return FolderItem::FromPath(returned);
+    });
+    asked.clear();
+    Click(preview->bbnSendBackAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && QFile::exists(returned); }, 120000))
         << asked.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(offered, QStringList{assignment->GetName() + QStringLiteral(".qmas")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("SendBackAssignmentForFirstTime")}) << "saved already";
+    EXPECT_EQ(shown, QStringList{roadtest::Folder()}) << "the folder it went to is shown";
+    Shot(*preview, QStringLiteral("packaged"));
     QProcess test;
     test.start(QStringLiteral("unzip"), {QStringLiteral("-t"), returned});
     ASSERT_TRUE(test.waitForFinished(60000));
