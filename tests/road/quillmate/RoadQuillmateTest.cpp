@@ -8,6 +8,7 @@
 #include "common/FileContents.h"
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
+#include "common/LayoutPackage.h"
 #include "common/ProgramLanguages.h"
 #include "common/TextFit.h"
 #include "framework/OpenDialog.h"
@@ -15,15 +16,18 @@
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Story.h"
 #include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "road/quillmate/RoadPackages.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
+#include <algorithm>
 #include <map>
 #include <QApplication>
 #include <QDialog>
@@ -38,11 +42,22 @@ namespace {
 
 namespace WM = VizuModule_WindowManager;
 
-// The sample the road starts from: its text sits inside XML elements.
+// The package the road starts from: a sample's file name, or "handmade" for
+// the tests' own layout package. By default a sample whose text sits inside
+// XML elements.
 QString SampleName()
 {
     const QByteArray chosen = qgetenv("QM_ROAD_SAMPLE");
     return chosen.isEmpty() ? QStringLiteral("article-nested-xml.idml") : QString::fromLocal8Bit(chosen);
+}
+
+// The layout document the road makes its set from, written at the path: the
+// samples are read-only, so they are copied.
+bool WriteLayoutDocument(const QString& path)
+{
+    if (SampleName() == QLatin1String("handmade")) return qmtest::WriteLayoutPackage(path);
+    if (!QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), path)) return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // Runs the action on the modal dialog once it shows, from its own event loop.
@@ -85,23 +100,113 @@ std::map<QString, QString> StoryTexts(const QString& package)
     return texts;
 }
 
-std::map<QString, QByteArray> Entries(const QString& package)
+using roadtest::Differing;
+using roadtest::Entries;
+
+// A name the notes objects are given, in the road's language.
+QString NotesName(const char* what)
 {
-    std::map<QString, QByteArray> entries;
-    for (const qmtest::PackageEntry& entry : qmtest::ReadPackage(package))
-        entries[entry.name] = entry.bytes;
-    return entries;
+    return VizuConstUtil_Language::GetText(QStringLiteral("Title>>Script>>Notes") + QLatin1String(what),
+                                           false);
+}
+QString NotesLayerName()
+{
+    return NotesName("LayerName");
 }
 
-// The names of the entries that differ between the packages or lie in one only.
-QStringList Differing(const std::map<QString, QByteArray>& a, const std::map<QString, QByteArray>& b)
+QString Attribute(const pugi::xml_node& element, const char* name)
 {
-    QStringList names;
-    for (const auto& [name, bytes] : a)
-        if (const auto found = b.find(name); found == b.end() || found->second != bytes) names << name;
-    for (const auto& [name, bytes] : b)
-        if (!a.count(name)) names << name;
-    return names;
+    return QString::fromUtf8(element.attribute(name).value());
+}
+
+// What generating the document changed in "Frettled.idml" beyond placing the
+// one note: its layer and story named in the document map, its frame added
+// to one spread, the notes styles and swatches added; of what was there only
+// the colour labels the export had set are emptied.
+QStringList NotePlacingProblems(const std::map<QString, QByteArray>& frettled,
+                                const std::map<QString, QByteArray>& generated)
+{
+    QStringList added;
+    for (const auto& [name, bytes] : generated)
+        if (!frettled.count(name)) added << name;
+    if (added.size() != 1 || !added.front().startsWith(QLatin1String("Stories/Story_")))
+        return {QStringLiteral("entries added: ") + added.join(QLatin1Char(','))};
+    const QString story = added.front();
+    const QString storyID = story.mid(QStringLiteral("Stories/Story_").size()).chopped(4);
+    QStringList problems;
+    QStringList spreads;
+    for (const auto& [name, bytes] : frettled) {
+        const auto found = generated.find(name);
+        if (found == generated.end())
+            problems << name + QStringLiteral(" is gone");
+        else if (found->second == bytes)
+            continue;
+        else if (name.startsWith(QLatin1String("Spreads/")))
+            spreads << name;
+        else if (name != QLatin1String("designmap.xml") && name != QLatin1String("Resources/Styles.xml") &&
+                 name != QLatin1String("Resources/Graphic.xml"))
+            problems << name + QStringLiteral(" changed");
+    }
+    if (spreads.size() != 1) problems << QStringLiteral("spreads changed: ") + spreads.join(QLatin1Char(','));
+
+    const roadtest::AttributeChange allowed = [&](const pugi::xml_node& element, const QString& attribute,
+                                                  const QString& was, const QString& is) {
+        const QString name = QString::fromUtf8(element.name());
+        if (name == QLatin1String("Document") && attribute == QLatin1String("StoryList"))
+            return is == was + QLatin1Char(' ') + storyID;
+        // The layer that was active stays so, named now where it was implied.
+        if (name == QLatin1String("Document") && attribute == QLatin1String("ActiveLayer"))
+            return was.isEmpty() && !is.isEmpty();
+        return name == QLatin1String("KeyValuePair") && attribute == QLatin1String("Value") &&
+               Attribute(element, "Key") == QLatin1String("QM_RGB_VAL") && is.isEmpty();
+    };
+    // The elements the entry gains, each as "name|Name|Self|ParentStory|ItemLayer|src".
+    const auto additions = [&](const QString& name) {
+        pugi::xml_document before;
+        pugi::xml_document after;
+        const QByteArray& was = frettled.at(name);
+        const QByteArray& is = generated.at(name);
+        before.load_buffer(was.constData(), static_cast<size_t>(was.size()));
+        after.load_buffer(is.constData(), static_cast<size_t>(is.size()));
+        QString problem;
+        std::vector<QStringList> found;
+        for (const pugi::xml_node& element : roadtest::AddedElements(before, after, allowed, problem))
+            found.push_back({QString::fromUtf8(element.name()), Attribute(element, "Name"),
+                             Attribute(element, "Self"), Attribute(element, "ParentStory"),
+                             Attribute(element, "ItemLayer"), Attribute(element, "src")});
+        if (!problem.isEmpty()) problems << name + QStringLiteral(": ") + problem;
+        return found;
+    };
+
+    // The document map: the notes layer and the note's story.
+    QString layer;
+    QStringList map;
+    for (const QStringList& element : additions(QStringLiteral("designmap.xml"))) {
+        if (element[0] == QLatin1String("Layer") &&
+            element[1].startsWith(NotesLayerName() + QStringLiteral(" - ")))
+            layer = element[2];
+        else if (element[0] != QLatin1String("idPkg:Story") || element[5] != story)
+            map << element.join(QLatin1Char('|'));
+    }
+    if (layer.isEmpty()) problems << QStringLiteral("no notes layer");
+    if (!map.isEmpty()) problems << QStringLiteral("designmap.xml gains ") + map.join(QLatin1Char(','));
+    // The spread: the note's frame on that layer.
+    if (spreads.size() == 1) {
+        const std::vector<QStringList> frames = additions(spreads.front());
+        if (frames.size() != 1 || frames.front()[0] != QLatin1String("TextFrame") ||
+            frames.front()[3] != storyID || frames.front()[4] != layer)
+            for (const QStringList& element : frames)
+                problems << spreads.front() + QStringLiteral(" gains ") + element.join(QLatin1Char('|'));
+    }
+    // The styles and swatches: the notes groups and colours.
+    const QStringList notes{NotesName("ObjectStyleGroupName"), NotesName("ParagraphStyleGroupName"),
+                            NotesName("TextColorName"), NotesName("BackgroundColorName")};
+    for (const char* entry : {"Resources/Styles.xml", "Resources/Graphic.xml"})
+        for (const QStringList& element : additions(QLatin1String(entry)))
+            if (std::none_of(notes.begin(), notes.end(),
+                             [&](const QString& prefix) { return element[1].startsWith(prefix); }))
+                problems << QLatin1String(entry) + QStringLiteral(" gains ") + element.join(QLatin1Char('|'));
+    return problems;
 }
 
 class RoadQuillmate : public sessiontest::InstallationsFixture
@@ -113,7 +218,7 @@ protected:
         QMFileType::Setup();
         QMFolderType::Setup();
         qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(QStringLiteral("en_US"));
+        qmtest::UseBothTextSystems(roadtest::Locale());
         QMModule_Windows::Setup();
         VizuConstUtil_Busy::Setup();
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
@@ -174,13 +279,15 @@ protected:
         session->SetChanged(Variant(1), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
-    void Shot(const QString& name)
+    // A screenshot of the window at the step, its texts checked to fit.
+    static void Shot(QWidget& shown, const QString& step)
     {
         windowtest::FlushEvents();
         QTest::qWait(50);
-        windowtest::SaveWindowScreenshot(*window, QStringLiteral("road_") + name + QStringLiteral("_en"));
-        EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList()) << name.toStdString();
+        windowtest::SaveWindowScreenshot(shown, roadtest::ShotName(step));
+        EXPECT_EQ(qmtest::TextFitProblems(shown), QStringList()) << step.toStdString();
     }
+    void Shot(const QString& step) { Shot(*window, step); }
     std::shared_ptr<QMAssignment> MemberNamed(const QString& name)
     {
         for (const Variant& id : set()->GetDataKeys())
@@ -217,11 +324,9 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
 {
     SKIP_WITHOUT_X_SERVER();
     if (roadtest::Folder().isEmpty()) GTEST_SKIP() << "runs as a step of the road";
-    // The samples are read-only: the layout document is a copy.
     ASSERT_TRUE(QDir().mkpath(roadtest::In(QStringLiteral("docs"))));
     opened = roadtest::In(QStringLiteral("docs/Road.indd"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), opened));
-    QFile::setPermissions(opened, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(WriteLayoutDocument(opened)) << SampleName().toStdString();
     saved = roadtest::In(QStringLiteral("Road.qmts"));
     Shot(QStringLiteral("empty_state"));
     ASSERT_EQ(ClickToEnd(window->bbnCreateFrettleSet()), VizuModule_Tasks::e_TaskResult::Succeeded);
@@ -252,6 +357,7 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     opened = roadtest::In(QStringLiteral("export"));
     ASSERT_TRUE(QDir().mkpath(opened));
     WhenShown([](QDialog* dialog) {
+        Shot(*dialog, QStringLiteral("export_dialog"));
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->isDefault()) button->click();
     });
@@ -311,6 +417,10 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     const QString before = StoryTexts(original)[changed.front()];
     const QString after = StoryTexts(frettled)[changed.front()];
     EXPECT_EQ(QString(after).remove(roadtest::EditedText()), before) << after.toStdString();
+    EXPECT_EQ(roadtest::InsertionProblem(Entries(original).at(changed.front()),
+                                         Entries(frettled).at(changed.front()),
+                                         roadtest::EditedText().toUtf8()),
+              QString());
     // The note travels in the assignment's notes file.
     EXPECT_TRUE(qmtest::ReadText(folder + QStringLiteral("/Notes.xml")).contains(roadtest::NoteText()));
 
@@ -339,7 +449,7 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
                            "for (var s = 0; s < spreads.length; s++) {\n"
                            "  var frames = spreads[s].textFrames.everyItem().getElements();\n"
                            "  for (var f = 0; f < frames.length; f++)\n"
-                           "    if (frames[f].itemLayer.name.indexOf(\"Quillmate Notes\") == 0) "
+                           "    if (frames[f].itemLayer.name.indexOf(\"%3\") == 0) "
                            "notes.push(frames[f].contents);\n"
                            "}\n"
                            "var edited = 0;\n"
@@ -347,18 +457,13 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
                            "  if (d.stories[i].contents.indexOf(\"%2\") >= 0) edited++;\n"
                            "d.close(SaveOptions.NO);\n"
                            "notes.join(\"|\") + \" edited \" + edited;")
-                .arg(saved, roadtest::EditedText()),
+                .arg(saved, roadtest::EditedText(), NotesLayerName()),
             120000),
         130000);
     ASSERT_TRUE(reply.ok) << reply.error.toStdString();
     EXPECT_EQ(reply.result, roadtest::NoteText() + QStringLiteral(" edited 1"));
     // Placing the note touches only the layers, the spread, its story, the styles and the swatches.
-    for (const QString& name : Differing(Entries(frettled), Entries(saved)))
-        EXPECT_TRUE(name == QLatin1String("designmap.xml") || name.startsWith(QLatin1String("Spreads/")) ||
-                    name.startsWith(QLatin1String("Stories/")) ||
-                    name == QLatin1String("Resources/Styles.xml") ||
-                    name == QLatin1String("Resources/Graphic.xml"))
-            << name.toStdString();
+    EXPECT_EQ(NotePlacingProblems(Entries(frettled), Entries(saved)), QStringList());
 }
 
 } // namespace
