@@ -34,9 +34,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -58,21 +60,6 @@ bool WriteLayoutDocument(const QString& path)
     if (SampleName() == QLatin1String("handmade")) return qmtest::WriteLayoutPackage(path);
     if (!QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), path)) return false;
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// Runs the action on the modal dialog once it shows, from its own event loop.
-void WhenShown(const std::function<void(QDialog*)>& action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
 }
 
 // Empty when "unzip -t" finds the archive sound, else what it said.
@@ -228,6 +215,8 @@ protected:
         const auto entry = EntryOf(list, bundle);
         ASSERT_TRUE(entry);
         ASSERT_TRUE(Run(entry));
+        ASSERT_TRUE(windowtest::WaitFor([] { return Idle(); }));
+        tasksBefore = log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size();
         session->AttachListener(&listener);
         OpenDialog::SetTestScript(
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(opened); });
@@ -238,9 +227,15 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
+        shot.insert(window);
+        watcher.setInterval(40);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { ShootNewWindows(); });
+        watcher.start();
     }
     void TearDown() override
     {
+        watcher.stop();
+        RecordProperty("windows", seen.join(QLatin1Char(',')).toStdString());
         if (session) session->DetachListener(&listener);
         OpenDialog::SetTestScript({});
         SaveDialog::SetTestScript({});
@@ -256,15 +251,24 @@ protected:
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
     static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
     static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5)); }
-    // Clicks the button and waits for the task it starts to end; the task's result.
-    VizuModule_Tasks::e_TaskResult ClickToEnd(VizuButton* button)
+    qsizetype LogCount(const QString& line) const { return log.Messages().count(line); }
+    // Whether every task started since the listener came has been told finished
+    // to the listeners, as its progress timer does once after the task's end.
+    bool AllTasksTold() const
     {
-        const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
+        return Idle() && listener.messages.count(QStringLiteral("Finished Task")) >=
+                             log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size() -
+                                 tasksBefore;
+    }
+    // Clicks the button and waits for the task it starts, named, to end and be
+    // told; the task's result.
+    VizuModule_Tasks::e_TaskResult ClickToEnd(VizuButton* button, const QString& task)
+    {
+        const QString ended = QStringLiteral("VizuTask.Run : Finished task: ") + task;
+        const qsizetype before = LogCount(ended);
         EXPECT_TRUE(button->isEnabled());
         Click(button);
-        EXPECT_TRUE(windowtest::WaitFor(
-            [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before && Idle(); },
-            240000))
+        EXPECT_TRUE(windowtest::WaitFor([&] { return LogCount(ended) > before && AllTasksTold(); }, 240000))
             << log.Messages().join("\n").toStdString();
         return VizuTask::GetLastTaskResult();
     }
@@ -283,11 +287,53 @@ protected:
     static void Shot(QWidget& shown, const QString& step)
     {
         windowtest::FlushEvents();
-        QTest::qWait(50);
-        windowtest::SaveWindowScreenshot(shown, roadtest::ShotName(step));
+        QTest::qWait(100); // painted
+        // A window its task has closed meanwhile is checked, not shot.
+        if (shown.isVisible()) windowtest::SaveWindowScreenshot(shown, roadtest::ShotName(step));
         EXPECT_EQ(qmtest::TextFitProblems(shown), QStringList()) << step.toStdString();
     }
     void Shot(const QString& step) { Shot(*window, step); }
+    // Any other window the road opens is shot once it has shown a moment, and
+    // its texts checked, named after the step before it and its class.
+    void ShootNewWindows()
+    {
+        if (shooting) return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed() ||
+                shot.contains(top) || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            if (!waiting.contains(top)) {
+                waiting.insert(top);
+                continue;
+            }
+            ShootOnce(*top);
+        }
+    }
+    void ShootOnce(QWidget& top)
+    {
+        if (shot.contains(&top)) return;
+        shot.insert(&top);
+        const QString name = QString::fromLatin1(top.metaObject()->className());
+        seen << name;
+        shooting = true;
+        Shot(top, step + QLatin1Char('_') + name);
+        shooting = false;
+    }
+    // Shoots the modal dialog once it shows and runs the action on it, from its own event loop.
+    void WhenShown(const std::function<void(QDialog*)>& action)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, action] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || shooting) return;
+            timer->stop();
+            timer->deleteLater();
+            ShootOnce(*dialog);
+            action(dialog);
+        });
+        timer->start();
+    }
     std::shared_ptr<QMAssignment> MemberNamed(const QString& name)
     {
         for (const Variant& id : set()->GetDataKeys())
@@ -306,9 +352,9 @@ protected:
     void OpenTheRoadsSet()
     {
         opened = roadtest::In(QStringLiteral("Road.qmts"));
-        Click(window->bbnOpenFrettleSet());
-        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && set()->IsOpen() && set()->HasData(); }, 60000))
-            << log.Messages().join("\n").toStdString();
+        step = QStringLiteral("open");
+        ClickToEnd(window->bbnOpenFrettleSet(), QStringLiteral("OpenFrettleSet"));
+        ASSERT_TRUE(set()->IsOpen() && set()->HasData()) << log.Messages().join("\n").toStdString();
         Refresh();
     }
 
@@ -318,6 +364,14 @@ protected:
     sessiontest::RecordingListener listener{QStringLiteral("road")};
     QString opened;
     QString saved;
+    qsizetype tasksBefore = 0;
+    // The step the road is at, and the windows seen on it.
+    QString step = QStringLiteral("start");
+    QTimer watcher;
+    QSet<QWidget*> waiting;
+    QSet<QWidget*> shot;
+    bool shooting = false;
+    QStringList seen;
 };
 
 TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
@@ -329,15 +383,18 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     ASSERT_TRUE(WriteLayoutDocument(opened)) << SampleName().toStdString();
     saved = roadtest::In(QStringLiteral("Road.qmts"));
     Shot(QStringLiteral("empty_state"));
-    ASSERT_EQ(ClickToEnd(window->bbnCreateFrettleSet()), VizuModule_Tasks::e_TaskResult::Succeeded);
+    step = QStringLiteral("create");
+    ASSERT_EQ(ClickToEnd(window->bbnCreateFrettleSet(), QStringLiteral("CreateFrettleSet")),
+              VizuModule_Tasks::e_TaskResult::Succeeded);
     ASSERT_TRUE(windowtest::WaitFor([&] { return set()->IsOpen(); }));
     Refresh();
 
     // Add: the new row's Name cell opens for typing.
     const size_t before = set()->GetDataKeys().size();
+    step = QStringLiteral("add");
     Click(window->bbnAddAssignment());
     ASSERT_TRUE(windowtest::WaitFor(
-        [&] { return Idle() && set()->GetDataKeys().size() == before + 1 && OpenEditor(); }, 60000));
+        [&] { return AllTasksTold() && set()->GetDataKeys().size() == before + 1 && OpenEditor(); }, 60000));
     const auto member = set()->GetAssignmentByID(set()->GetDataKeys().back());
     ASSERT_TRUE(member);
     QLineEdit* editor = OpenEditor();
@@ -346,7 +403,7 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(windowtest::WaitFor(
         [&] {
-            return Idle() && !set()->IsDirty() &&
+            return AllTasksTold() && !set()->IsDirty() &&
                    member->GetPref(QStringLiteral("Name")).ToText() == QStringLiteral("Road");
         },
         20000));
@@ -357,11 +414,11 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     opened = roadtest::In(QStringLiteral("export"));
     ASSERT_TRUE(QDir().mkpath(opened));
     WhenShown([](QDialog* dialog) {
-        Shot(*dialog, QStringLiteral("export_dialog"));
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->isDefault()) button->click();
     });
-    ClickToEnd(window->bbnExportAssignment());
+    step = QStringLiteral("export");
+    ClickToEnd(window->bbnExportAssignment(), QStringLiteral("ExportAssignment"));
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 120000));
     const QStringList made = QDir(opened).entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
@@ -386,7 +443,8 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     // Import with the button.
     SelectOnly(member);
     opened = returned;
-    ClickToEnd(window->bbnImportAssignment());
+    step = QStringLiteral("import");
+    ClickToEnd(window->bbnImportAssignment(), QStringLiteral("ImportAssignment"));
     ASSERT_TRUE(windowtest::WaitFor([&] {
         const auto now = set()->GetAssignmentByID(member->GetID());
         return Idle() && now && !now->IsExported();
@@ -429,7 +487,9 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     saved = roadtest::In(QStringLiteral("Generated.indd"));
     QFile::remove(saved);
     answers = {VizuConstUtil_Dialog::e_DialogResult::Alternate}; // not opened afterwards
-    ASSERT_EQ(ClickToEnd(window->bbnGenerateDocument()), VizuModule_Tasks::e_TaskResult::Succeeded);
+    step = QStringLiteral("generate");
+    ASSERT_EQ(ClickToEnd(window->bbnGenerateDocument(), QStringLiteral("GenerateDocument")),
+              VizuModule_Tasks::e_TaskResult::Succeeded);
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(UnzipTestProblem(saved), QString());
     const std::map<QString, QString> texts = StoryTexts(saved);
