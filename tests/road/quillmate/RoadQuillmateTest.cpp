@@ -101,7 +101,7 @@ QString NotesLayerName()
     return NotesName("LayerName");
 }
 
-QString Attribute(const pugi::xml_node& element, const char* name)
+QString XmlAttribute(const pugi::xml_node& element, const char* name)
 {
     return QString::fromUtf8(element.attribute(name).value());
 }
@@ -145,7 +145,7 @@ QStringList NotePlacingProblems(const std::map<QString, QByteArray>& frettled,
         if (name == QLatin1String("Document") && attribute == QLatin1String("ActiveLayer"))
             return was.isEmpty() && !is.isEmpty();
         return name == QLatin1String("KeyValuePair") && attribute == QLatin1String("Value") &&
-               Attribute(element, "Key") == QLatin1String("QM_RGB_VAL") && is.isEmpty();
+               XmlAttribute(element, "Key") == QLatin1String("QM_RGB_VAL") && is.isEmpty();
     };
     // The elements the entry gains, each as "name|Name|Self|ParentStory|ItemLayer|src".
     const auto additions = [&](const QString& name) {
@@ -158,9 +158,9 @@ QStringList NotePlacingProblems(const std::map<QString, QByteArray>& frettled,
         QString problem;
         std::vector<QStringList> found;
         for (const pugi::xml_node& element : roadtest::AddedElements(before, after, allowed, problem))
-            found.push_back({QString::fromUtf8(element.name()), Attribute(element, "Name"),
-                             Attribute(element, "Self"), Attribute(element, "ParentStory"),
-                             Attribute(element, "ItemLayer"), Attribute(element, "src")});
+            found.push_back({QString::fromUtf8(element.name()), XmlAttribute(element, "Name"),
+                             XmlAttribute(element, "Self"), XmlAttribute(element, "ParentStory"),
+                             XmlAttribute(element, "ItemLayer"), XmlAttribute(element, "src")});
         if (!problem.isEmpty()) problems << name + QStringLiteral(": ") + problem;
         return found;
     };
@@ -304,6 +304,11 @@ protected:
                 continue;
             if (!waiting.contains(top)) {
                 waiting.insert(top);
+                // Another window may come at its address.
+                QObject::connect(top, &QObject::destroyed, &watcher, [this, top] {
+                    waiting.remove(top);
+                    shot.remove(top);
+                });
                 continue;
             }
             ShootOnce(*top);
@@ -480,7 +485,14 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
                                          roadtest::EditedText().toUtf8()),
               QString());
     // The note travels in the assignment's notes file.
-    EXPECT_TRUE(qmtest::ReadText(folder + QStringLiteral("/Notes.xml")).contains(roadtest::NoteText()));
+    pugi::xml_document notes;
+    ASSERT_TRUE(notes.load_file(qPrintable(folder + QStringLiteral("/Notes.xml"))));
+    const pugi::xml_node note = notes.child("Notes").child("Note");
+    EXPECT_EQ(QString::fromUtf8(note.text().get()), roadtest::NoteText());
+    const QString colour =
+        NotesName("BackgroundColorName") +
+        QStringLiteral(" [%1,%2,%3]")
+            .arg(XmlAttribute(note, "Red"), XmlAttribute(note, "Green"), XmlAttribute(note, "Blue"));
 
     // Generate Document through the running layout host.
     SelectOnly(member);
@@ -510,7 +522,7 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
                            "  var frames = spreads[s].textFrames.everyItem().getElements();\n"
                            "  for (var f = 0; f < frames.length; f++)\n"
                            "    if (frames[f].itemLayer.name.indexOf(\"%3\") == 0) "
-                           "notes.push(frames[f].contents);\n"
+                           "notes.push(frames[f].contents + \" in \" + frames[f].fillColor.name);\n"
                            "}\n"
                            "var edited = 0;\n"
                            "for (var i = 0; i < d.stories.length; i++)\n"
@@ -521,7 +533,8 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
             120000),
         130000);
     ASSERT_TRUE(reply.ok) << reply.error.toStdString();
-    EXPECT_EQ(reply.result, roadtest::NoteText() + QStringLiteral(" edited 1"));
+    EXPECT_EQ(reply.result,
+              roadtest::NoteText() + QStringLiteral(" in ") + colour + QStringLiteral(" edited 1"));
     // Placing the note touches only the layers, the spread, its story, the styles and the swatches.
     EXPECT_EQ(NotePlacingProblems(Entries(frettled), Entries(saved)), QStringList());
 }
