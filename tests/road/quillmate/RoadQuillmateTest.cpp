@@ -32,11 +32,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPolygonF>
 #include <QProcess>
 #include <QPushButton>
+#include <QRectF>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTransform>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -194,6 +197,48 @@ QStringList NotePlacingProblems(const std::map<QString, QByteArray>& frettled,
                              [&](const QString& prefix) { return element[1].startsWith(prefix); }))
                 problems << QLatin1String(entry) + QStringLiteral(" gains ") + element.join(QLatin1Char('|'));
     return problems;
+}
+
+// The item's corners as its transform places them in its spread.
+QPolygonF Placed(const pugi::xml_node& item, const QPolygonF& corners)
+{
+    const QStringList m = XmlAttribute(item, "ItemTransform").split(QLatin1Char(' '));
+    if (m.size() != 6) return {};
+    const QTransform transform(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                               m[4].toDouble(), m[5].toDouble());
+    return transform.map(corners);
+}
+
+// Where the frame of the story stands in the generated document, in points
+// from the top left corner of its spread's pages; empty when there is none.
+QRectF FrameOfStory(const std::map<QString, QByteArray>& generated, const QString& storyID)
+{
+    for (const auto& [name, bytes] : generated) {
+        if (!name.startsWith(QLatin1String("Spreads/"))) continue;
+        pugi::xml_document document;
+        document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+        const pugi::xml_node spread = document.document_element().child("Spread");
+        const pugi::xml_node frame =
+            spread.find_child_by_attribute("TextFrame", "ParentStory", qPrintable(storyID));
+        if (!frame) continue;
+        QPolygonF corners;
+        const pugi::xml_node path =
+            frame.child("Properties").child("PathGeometry").child("GeometryPathType").child("PathPointArray");
+        for (const pugi::xml_node point : path.children("PathPointType"))
+            corners << QPointF(XmlAttribute(point, "Anchor").section(QLatin1Char(' '), 0, 0).toDouble(),
+                               XmlAttribute(point, "Anchor").section(QLatin1Char(' '), 1, 1).toDouble());
+        QRectF pages;
+        for (const pugi::xml_node page : spread.children("Page")) {
+            // Geometric bounds run top, left, bottom, right.
+            const QStringList bounds = XmlAttribute(page, "GeometricBounds").split(QLatin1Char(' '));
+            if (bounds.size() != 4) return {};
+            const QRectF box(QPointF(bounds[1].toDouble(), bounds[0].toDouble()),
+                             QPointF(bounds[3].toDouble(), bounds[2].toDouble()));
+            pages |= Placed(page, QPolygonF(box)).boundingRect();
+        }
+        return Placed(frame, corners).boundingRect().translated(-pages.topLeft());
+    }
+    return {};
 }
 
 class RoadQuillmate : public sessiontest::InstallationsFixture
@@ -537,6 +582,17 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
               roadtest::NoteText() + QStringLiteral(" in ") + colour + QStringLiteral(" edited 1"));
     // Placing the note touches only the layers, the spread, its story, the styles and the swatches.
     EXPECT_EQ(NotePlacingProblems(Entries(frettled), Entries(saved)), QStringList());
+    // The note's frame stands where it was placed on its spread.
+    const QString noteStory =
+        Differing(Entries(frettled), Entries(saved)).filter(QStringLiteral("Stories/")).value(0);
+    const QRectF frame = FrameOfStory(Entries(saved), noteStory.mid(14).chopped(4));
+    const QRectF placed(
+        QPointF(XmlAttribute(note, "left").toDouble(), XmlAttribute(note, "top").toDouble()),
+        QPointF(XmlAttribute(note, "right").toDouble(), XmlAttribute(note, "bottom").toDouble()));
+    for (const auto& [got, wanted] :
+         {std::pair{frame.left(), placed.left()}, std::pair{frame.top(), placed.top()},
+          std::pair{frame.right(), placed.right()}, std::pair{frame.bottom(), placed.bottom()}})
+        EXPECT_NEAR(got, wanted, 0.01) << noteStory.toStdString();
 }
 
 } // namespace
