@@ -8,56 +8,63 @@
 #include "common/FileContents.h"
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
+#include "common/LayoutPackage.h"
 #include "common/ProgramLanguages.h"
 #include "common/TextFit.h"
+#include "framework/AppBundle.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "framework/XmlDocument.h"
 #include "idml/IDML_Story.h"
 #include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/files/VizuModule_FolderItem.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "road/quillmate/RoadPackages.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
+#include <algorithm>
 #include <map>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPolygonF>
 #include <QProcess>
 #include <QPushButton>
+#include <QRectF>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTransform>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
 namespace WM = VizuModule_WindowManager;
 
-// The sample the road starts from: its text sits inside XML elements.
+// The package the road starts from: a sample's file name, or "handmade" for
+// the tests' own layout package. By default a sample whose text sits inside
+// XML elements.
 QString SampleName()
 {
     const QByteArray chosen = qgetenv("QM_ROAD_SAMPLE");
     return chosen.isEmpty() ? QStringLiteral("article-nested-xml.idml") : QString::fromLocal8Bit(chosen);
 }
 
-// Runs the action on the modal dialog once it shows, from its own event loop.
-void WhenShown(const std::function<void(QDialog*)>& action)
+// The layout document the road makes its set from, written at the path: the
+// samples are read-only, so they are copied.
+bool WriteLayoutDocument(const QString& path)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
+    if (SampleName() == QLatin1String("handmade")) return qmtest::WriteLayoutPackage(path);
+    if (!QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), path)) return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // Empty when "unzip -t" finds the archive sound, else what it said.
@@ -85,23 +92,155 @@ std::map<QString, QString> StoryTexts(const QString& package)
     return texts;
 }
 
-std::map<QString, QByteArray> Entries(const QString& package)
+using roadtest::Differing;
+using roadtest::Entries;
+
+// A name the notes objects are given, in the road's language.
+QString NotesName(const char* what)
 {
-    std::map<QString, QByteArray> entries;
-    for (const qmtest::PackageEntry& entry : qmtest::ReadPackage(package))
-        entries[entry.name] = entry.bytes;
-    return entries;
+    return VizuConstUtil_Language::GetText(QStringLiteral("Title>>Script>>Notes") + QLatin1String(what),
+                                           false);
+}
+QString NotesLayerName()
+{
+    return NotesName("LayerName");
 }
 
-// The names of the entries that differ between the packages or lie in one only.
-QStringList Differing(const std::map<QString, QByteArray>& a, const std::map<QString, QByteArray>& b)
+QString XmlAttribute(const pugi::xml_node& element, const char* name)
 {
-    QStringList names;
-    for (const auto& [name, bytes] : a)
-        if (const auto found = b.find(name); found == b.end() || found->second != bytes) names << name;
-    for (const auto& [name, bytes] : b)
-        if (!a.count(name)) names << name;
-    return names;
+    return QString::fromUtf8(element.attribute(name).value());
+}
+
+// What generating the document changed in "Frettled.idml" beyond placing the
+// one note: its layer and story named in the document map, its frame added
+// to one spread, the notes styles and swatches added; of what was there only
+// the colour labels the export had set are emptied.
+QStringList NotePlacingProblems(const std::map<QString, QByteArray>& frettled,
+                                const std::map<QString, QByteArray>& generated)
+{
+    QStringList added;
+    for (const auto& [name, bytes] : generated)
+        if (!frettled.count(name)) added << name;
+    if (added.size() != 1 || !added.front().startsWith(QLatin1String("Stories/Story_")))
+        return {QStringLiteral("entries added: ") + added.join(QLatin1Char(','))};
+    const QString story = added.front();
+    const QString storyID = story.mid(QStringLiteral("Stories/Story_").size()).chopped(4);
+    QStringList problems;
+    QStringList spreads;
+    for (const auto& [name, bytes] : frettled) {
+        const auto found = generated.find(name);
+        if (found == generated.end())
+            problems << name + QStringLiteral(" is gone");
+        else if (found->second == bytes)
+            continue;
+        else if (name.startsWith(QLatin1String("Spreads/")))
+            spreads << name;
+        else if (name != QLatin1String("designmap.xml") && name != QLatin1String("Resources/Styles.xml") &&
+                 name != QLatin1String("Resources/Graphic.xml"))
+            problems << name + QStringLiteral(" changed");
+    }
+    if (spreads.size() != 1) problems << QStringLiteral("spreads changed: ") + spreads.join(QLatin1Char(','));
+
+    const roadtest::AttributeChange allowed = [&](const pugi::xml_node& element, const QString& attribute,
+                                                  const QString& was, const QString& is) {
+        const QString name = QString::fromUtf8(element.name());
+        if (name == QLatin1String("Document") && attribute == QLatin1String("StoryList"))
+            return is == was + QLatin1Char(' ') + storyID;
+        // The layer that was active stays so, named now where it was implied.
+        if (name == QLatin1String("Document") && attribute == QLatin1String("ActiveLayer"))
+            return was.isEmpty() && !is.isEmpty();
+        return name == QLatin1String("KeyValuePair") && attribute == QLatin1String("Value") &&
+               XmlAttribute(element, "Key") == QLatin1String("QM_RGB_VAL") && is.isEmpty();
+    };
+    // The elements the entry gains, each as "name|Name|Self|ParentStory|ItemLayer|src".
+    const auto additions = [&](const QString& name) {
+        pugi::xml_document before;
+        pugi::xml_document after;
+        const QByteArray& was = frettled.at(name);
+        const QByteArray& is = generated.at(name);
+        before.load_buffer(was.constData(), static_cast<size_t>(was.size()));
+        after.load_buffer(is.constData(), static_cast<size_t>(is.size()));
+        QString problem;
+        std::vector<QStringList> found;
+        for (const pugi::xml_node& element : roadtest::AddedElements(before, after, allowed, problem))
+            found.push_back({QString::fromUtf8(element.name()), XmlAttribute(element, "Name"),
+                             XmlAttribute(element, "Self"), XmlAttribute(element, "ParentStory"),
+                             XmlAttribute(element, "ItemLayer"), XmlAttribute(element, "src")});
+        if (!problem.isEmpty()) problems << name + QStringLiteral(": ") + problem;
+        return found;
+    };
+
+    // The document map: the notes layer and the note's story.
+    QString layer;
+    QStringList map;
+    for (const QStringList& element : additions(QStringLiteral("designmap.xml"))) {
+        if (element[0] == QLatin1String("Layer") &&
+            element[1].startsWith(NotesLayerName() + QStringLiteral(" - ")))
+            layer = element[2];
+        else if (element[0] != QLatin1String("idPkg:Story") || element[5] != story)
+            map << element.join(QLatin1Char('|'));
+    }
+    if (layer.isEmpty()) problems << QStringLiteral("no notes layer");
+    if (!map.isEmpty()) problems << QStringLiteral("designmap.xml gains ") + map.join(QLatin1Char(','));
+    // The spread: the note's frame on that layer.
+    if (spreads.size() == 1) {
+        const std::vector<QStringList> frames = additions(spreads.front());
+        if (frames.size() != 1 || frames.front()[0] != QLatin1String("TextFrame") ||
+            frames.front()[3] != storyID || frames.front()[4] != layer)
+            for (const QStringList& element : frames)
+                problems << spreads.front() + QStringLiteral(" gains ") + element.join(QLatin1Char('|'));
+    }
+    // The styles and swatches: the notes groups and colours.
+    const QStringList notes{NotesName("ObjectStyleGroupName"), NotesName("ParagraphStyleGroupName"),
+                            NotesName("TextColorName"), NotesName("BackgroundColorName")};
+    for (const char* entry : {"Resources/Styles.xml", "Resources/Graphic.xml"})
+        for (const QStringList& element : additions(QLatin1String(entry)))
+            if (std::none_of(notes.begin(), notes.end(),
+                             [&](const QString& prefix) { return element[1].startsWith(prefix); }))
+                problems << QLatin1String(entry) + QStringLiteral(" gains ") + element.join(QLatin1Char('|'));
+    return problems;
+}
+
+// The item's corners as its transform places them in its spread.
+QPolygonF Placed(const pugi::xml_node& item, const QPolygonF& corners)
+{
+    const QStringList m = XmlAttribute(item, "ItemTransform").split(QLatin1Char(' '));
+    if (m.size() != 6) return {};
+    const QTransform transform(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                               m[4].toDouble(), m[5].toDouble());
+    return transform.map(corners);
+}
+
+// Where the frame of the story stands in the generated document, in points
+// from the top left corner of its spread's pages; empty when there is none.
+QRectF FrameOfStory(const std::map<QString, QByteArray>& generated, const QString& storyID)
+{
+    for (const auto& [name, bytes] : generated) {
+        if (!name.startsWith(QLatin1String("Spreads/"))) continue;
+        pugi::xml_document document;
+        document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+        const pugi::xml_node spread = document.document_element().child("Spread");
+        const pugi::xml_node frame =
+            spread.find_child_by_attribute("TextFrame", "ParentStory", qPrintable(storyID));
+        if (!frame) continue;
+        QPolygonF corners;
+        const pugi::xml_node path =
+            frame.child("Properties").child("PathGeometry").child("GeometryPathType").child("PathPointArray");
+        for (const pugi::xml_node point : path.children("PathPointType"))
+            corners << QPointF(XmlAttribute(point, "Anchor").section(QLatin1Char(' '), 0, 0).toDouble(),
+                               XmlAttribute(point, "Anchor").section(QLatin1Char(' '), 1, 1).toDouble());
+        QRectF pages;
+        for (const pugi::xml_node page : spread.children("Page")) {
+            // Geometric bounds run top, left, bottom, right.
+            const QStringList bounds = XmlAttribute(page, "GeometricBounds").split(QLatin1Char(' '));
+            if (bounds.size() != 4) return {};
+            const QRectF box(QPointF(bounds[1].toDouble(), bounds[0].toDouble()),
+                             QPointF(bounds[3].toDouble(), bounds[2].toDouble()));
+            pages |= Placed(page, QPolygonF(box)).boundingRect();
+        }
+        return Placed(frame, corners).boundingRect().translated(-pages.topLeft());
+    }
+    return {};
 }
 
 class RoadQuillmate : public sessiontest::InstallationsFixture
@@ -110,10 +249,13 @@ protected:
     void SetUp() override
     {
         InstallationsFixture::SetUp();
+        // The build's own resources, as the program finds them: the package
+        // then carries the real read-me, help and Parcelmate.
+        VizuModule_FolderItem::g_AppResourcesFolder = AppBundle::Resources();
         QMFileType::Setup();
         QMFolderType::Setup();
         qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(QStringLiteral("en_US"));
+        qmtest::UseBothTextSystems(roadtest::Locale());
         QMModule_Windows::Setup();
         VizuConstUtil_Busy::Setup();
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
@@ -123,6 +265,8 @@ protected:
         const auto entry = EntryOf(list, bundle);
         ASSERT_TRUE(entry);
         ASSERT_TRUE(Run(entry));
+        ASSERT_TRUE(windowtest::WaitFor([] { return Idle(); }));
+        tasksBefore = log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size();
         session->AttachListener(&listener);
         OpenDialog::SetTestScript(
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(opened); });
@@ -133,9 +277,15 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
+        shot.insert(window);
+        watcher.setInterval(40);
+        QObject::connect(&watcher, &QTimer::timeout, [this] { ShootNewWindows(); });
+        watcher.start();
     }
     void TearDown() override
     {
+        watcher.stop();
+        RecordProperty("windows", seen.join(QLatin1Char(',')).toStdString());
         if (session) session->DetachListener(&listener);
         OpenDialog::SetTestScript({});
         SaveDialog::SetTestScript({});
@@ -151,15 +301,24 @@ protected:
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
     static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
     static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5)); }
-    // Clicks the button and waits for the task it starts to end; the task's result.
-    VizuModule_Tasks::e_TaskResult ClickToEnd(VizuButton* button)
+    qsizetype LogCount(const QString& line) const { return log.Messages().count(line); }
+    // Whether every task started since the listener came has been told finished
+    // to the listeners, as its progress timer does once after the task's end.
+    bool AllTasksTold() const
     {
-        const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
+        return Idle() && listener.messages.count(QStringLiteral("Finished Task")) >=
+                             log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size() -
+                                 tasksBefore;
+    }
+    // Clicks the button and waits for the task it starts, named, to end and be
+    // told; the task's result.
+    VizuModule_Tasks::e_TaskResult ClickToEnd(VizuButton* button, const QString& task)
+    {
+        const QString ended = QStringLiteral("VizuTask.Run : Finished task: ") + task;
+        const qsizetype before = LogCount(ended);
         EXPECT_TRUE(button->isEnabled());
         Click(button);
-        EXPECT_TRUE(windowtest::WaitFor(
-            [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before && Idle(); },
-            240000))
+        EXPECT_TRUE(windowtest::WaitFor([&] { return LogCount(ended) > before && AllTasksTold(); }, 240000))
             << log.Messages().join("\n").toStdString();
         return VizuTask::GetLastTaskResult();
     }
@@ -174,12 +333,61 @@ protected:
         session->SetChanged(Variant(1), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
-    void Shot(const QString& name)
+    // A screenshot of the window at the step, its texts checked to fit.
+    static void Shot(QWidget& shown, const QString& step)
     {
         windowtest::FlushEvents();
-        QTest::qWait(50);
-        windowtest::SaveWindowScreenshot(*window, QStringLiteral("road_") + name + QStringLiteral("_en"));
-        EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList()) << name.toStdString();
+        QTest::qWait(100); // painted
+        // A window its task has closed meanwhile is checked, not shot.
+        if (shown.isVisible()) windowtest::SaveWindowScreenshot(shown, roadtest::ShotName(step));
+        EXPECT_EQ(qmtest::TextFitProblems(shown), QStringList()) << step.toStdString();
+    }
+    void Shot(const QString& step) { Shot(*window, step); }
+    // Any other window the road opens is shot once it has shown a moment, and
+    // its texts checked, named after the step before it and its class.
+    void ShootNewWindows()
+    {
+        if (shooting) return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed() ||
+                shot.contains(top) || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            if (!waiting.contains(top)) {
+                waiting.insert(top);
+                // Another window may come at its address.
+                QObject::connect(top, &QObject::destroyed, &watcher, [this, top] {
+                    waiting.remove(top);
+                    shot.remove(top);
+                });
+                continue;
+            }
+            ShootOnce(*top);
+        }
+    }
+    void ShootOnce(QWidget& top)
+    {
+        if (shot.contains(&top)) return;
+        shot.insert(&top);
+        const QString name = QString::fromLatin1(top.metaObject()->className());
+        seen << name;
+        shooting = true;
+        Shot(top, step + QLatin1Char('_') + name);
+        shooting = false;
+    }
+    // Shoots the modal dialog once it shows and runs the action on it, from its own event loop.
+    void WhenShown(const std::function<void(QDialog*)>& action)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, action] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || shooting) return;
+            timer->stop();
+            timer->deleteLater();
+            ShootOnce(*dialog);
+            action(dialog);
+        });
+        timer->start();
     }
     std::shared_ptr<QMAssignment> MemberNamed(const QString& name)
     {
@@ -199,9 +407,9 @@ protected:
     void OpenTheRoadsSet()
     {
         opened = roadtest::In(QStringLiteral("Road.qmts"));
-        Click(window->bbnOpenFrettleSet());
-        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && set()->IsOpen() && set()->HasData(); }, 60000))
-            << log.Messages().join("\n").toStdString();
+        step = QStringLiteral("open");
+        ClickToEnd(window->bbnOpenFrettleSet(), QStringLiteral("OpenFrettleSet"));
+        ASSERT_TRUE(set()->IsOpen() && set()->HasData()) << log.Messages().join("\n").toStdString();
         Refresh();
     }
 
@@ -211,28 +419,37 @@ protected:
     sessiontest::RecordingListener listener{QStringLiteral("road")};
     QString opened;
     QString saved;
+    qsizetype tasksBefore = 0;
+    // The step the road is at, and the windows seen on it.
+    QString step = QStringLiteral("start");
+    QTimer watcher;
+    QSet<QWidget*> waiting;
+    QSet<QWidget*> shot;
+    bool shooting = false;
+    QStringList seen;
 };
 
 TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
 {
     SKIP_WITHOUT_X_SERVER();
     if (roadtest::Folder().isEmpty()) GTEST_SKIP() << "runs as a step of the road";
-    // The samples are read-only: the layout document is a copy.
     ASSERT_TRUE(QDir().mkpath(roadtest::In(QStringLiteral("docs"))));
     opened = roadtest::In(QStringLiteral("docs/Road.indd"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), opened));
-    QFile::setPermissions(opened, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(WriteLayoutDocument(opened)) << SampleName().toStdString();
     saved = roadtest::In(QStringLiteral("Road.qmts"));
     Shot(QStringLiteral("empty_state"));
-    ASSERT_EQ(ClickToEnd(window->bbnCreateFrettleSet()), VizuModule_Tasks::e_TaskResult::Succeeded);
+    step = QStringLiteral("create");
+    ASSERT_EQ(ClickToEnd(window->bbnCreateFrettleSet(), QStringLiteral("CreateFrettleSet")),
+              VizuModule_Tasks::e_TaskResult::Succeeded);
     ASSERT_TRUE(windowtest::WaitFor([&] { return set()->IsOpen(); }));
     Refresh();
 
     // Add: the new row's Name cell opens for typing.
     const size_t before = set()->GetDataKeys().size();
+    step = QStringLiteral("add");
     Click(window->bbnAddAssignment());
     ASSERT_TRUE(windowtest::WaitFor(
-        [&] { return Idle() && set()->GetDataKeys().size() == before + 1 && OpenEditor(); }, 60000));
+        [&] { return AllTasksTold() && set()->GetDataKeys().size() == before + 1 && OpenEditor(); }, 60000));
     const auto member = set()->GetAssignmentByID(set()->GetDataKeys().back());
     ASSERT_TRUE(member);
     QLineEdit* editor = OpenEditor();
@@ -241,7 +458,7 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(windowtest::WaitFor(
         [&] {
-            return Idle() && !set()->IsDirty() &&
+            return AllTasksTold() && !set()->IsDirty() &&
                    member->GetPref(QStringLiteral("Name")).ToText() == QStringLiteral("Road");
         },
         20000));
@@ -255,7 +472,8 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->isDefault()) button->click();
     });
-    ClickToEnd(window->bbnExportAssignment());
+    step = QStringLiteral("export");
+    ClickToEnd(window->bbnExportAssignment(), QStringLiteral("ExportAssignment"));
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 120000));
     const QStringList made = QDir(opened).entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
@@ -280,7 +498,8 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     // Import with the button.
     SelectOnly(member);
     opened = returned;
-    ClickToEnd(window->bbnImportAssignment());
+    step = QStringLiteral("import");
+    ClickToEnd(window->bbnImportAssignment(), QStringLiteral("ImportAssignment"));
     ASSERT_TRUE(windowtest::WaitFor([&] {
         const auto now = set()->GetAssignmentByID(member->GetID());
         return Idle() && now && !now->IsExported();
@@ -311,15 +530,28 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     const QString before = StoryTexts(original)[changed.front()];
     const QString after = StoryTexts(frettled)[changed.front()];
     EXPECT_EQ(QString(after).remove(roadtest::EditedText()), before) << after.toStdString();
+    EXPECT_EQ(roadtest::InsertionProblem(Entries(original).at(changed.front()),
+                                         Entries(frettled).at(changed.front()),
+                                         roadtest::EditedText().toUtf8()),
+              QString());
     // The note travels in the assignment's notes file.
-    EXPECT_TRUE(qmtest::ReadText(folder + QStringLiteral("/Notes.xml")).contains(roadtest::NoteText()));
+    pugi::xml_document notes;
+    ASSERT_TRUE(notes.load_file(qPrintable(folder + QStringLiteral("/Notes.xml"))));
+    const pugi::xml_node note = notes.child("Notes").child("Note");
+    EXPECT_EQ(QString::fromUtf8(note.text().get()), roadtest::NoteText());
+    const QString colour =
+        NotesName("BackgroundColorName") +
+        QStringLiteral(" [%1,%2,%3]")
+            .arg(XmlAttribute(note, "Red"), XmlAttribute(note, "Green"), XmlAttribute(note, "Blue"));
 
     // Generate Document through the running layout host.
     SelectOnly(member);
     saved = roadtest::In(QStringLiteral("Generated.indd"));
     QFile::remove(saved);
     answers = {VizuConstUtil_Dialog::e_DialogResult::Alternate}; // not opened afterwards
-    ASSERT_EQ(ClickToEnd(window->bbnGenerateDocument()), VizuModule_Tasks::e_TaskResult::Succeeded);
+    step = QStringLiteral("generate");
+    ASSERT_EQ(ClickToEnd(window->bbnGenerateDocument(), QStringLiteral("GenerateDocument")),
+              VizuModule_Tasks::e_TaskResult::Succeeded);
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(UnzipTestProblem(saved), QString());
     const std::map<QString, QString> texts = StoryTexts(saved);
@@ -339,26 +571,33 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
                            "for (var s = 0; s < spreads.length; s++) {\n"
                            "  var frames = spreads[s].textFrames.everyItem().getElements();\n"
                            "  for (var f = 0; f < frames.length; f++)\n"
-                           "    if (frames[f].itemLayer.name.indexOf(\"Quillmate Notes\") == 0) "
-                           "notes.push(frames[f].contents);\n"
+                           "    if (frames[f].itemLayer.name.indexOf(\"%3\") == 0) "
+                           "notes.push(frames[f].contents + \" in \" + frames[f].fillColor.name);\n"
                            "}\n"
                            "var edited = 0;\n"
                            "for (var i = 0; i < d.stories.length; i++)\n"
                            "  if (d.stories[i].contents.indexOf(\"%2\") >= 0) edited++;\n"
                            "d.close(SaveOptions.NO);\n"
                            "notes.join(\"|\") + \" edited \" + edited;")
-                .arg(saved, roadtest::EditedText()),
+                .arg(saved, roadtest::EditedText(), NotesLayerName()),
             120000),
         130000);
     ASSERT_TRUE(reply.ok) << reply.error.toStdString();
-    EXPECT_EQ(reply.result, roadtest::NoteText() + QStringLiteral(" edited 1"));
+    EXPECT_EQ(reply.result,
+              roadtest::NoteText() + QStringLiteral(" in ") + colour + QStringLiteral(" edited 1"));
     // Placing the note touches only the layers, the spread, its story, the styles and the swatches.
-    for (const QString& name : Differing(Entries(frettled), Entries(saved)))
-        EXPECT_TRUE(name == QLatin1String("designmap.xml") || name.startsWith(QLatin1String("Spreads/")) ||
-                    name.startsWith(QLatin1String("Stories/")) ||
-                    name == QLatin1String("Resources/Styles.xml") ||
-                    name == QLatin1String("Resources/Graphic.xml"))
-            << name.toStdString();
+    EXPECT_EQ(NotePlacingProblems(Entries(frettled), Entries(saved)), QStringList());
+    // The note's frame stands where it was placed on its spread.
+    const QString noteStory =
+        Differing(Entries(frettled), Entries(saved)).filter(QStringLiteral("Stories/")).value(0);
+    const QRectF frame = FrameOfStory(Entries(saved), noteStory.mid(14).chopped(4));
+    const QRectF placed(
+        QPointF(XmlAttribute(note, "left").toDouble(), XmlAttribute(note, "top").toDouble()),
+        QPointF(XmlAttribute(note, "right").toDouble(), XmlAttribute(note, "bottom").toDouble()));
+    for (const auto& [got, wanted] :
+         {std::pair{frame.left(), placed.left()}, std::pair{frame.top(), placed.top()},
+          std::pair{frame.right(), placed.right()}, std::pair{frame.bottom(), placed.bottom()}})
+        EXPECT_NEAR(got, wanted, 0.01) << noteStory.toStdString();
 }
 
 } // namespace
