@@ -3,7 +3,8 @@
 // The rectangle is a window on that screen. Windows are drawn a moment after
 // they are shown, so the screen is taken again until the rectangle (else the
 // whole screen) holds more than one colour; one colour after the wait means
-// nothing was drawn, and the program fails.
+// nothing was drawn, and the program fails. QM_GRAB_WAIT_MS shortens the wait
+// for a caller that looks for the window again when it went away meanwhile.
 
 #include <cstdio>
 #include <QCoreApplication>
@@ -18,6 +19,13 @@
 namespace {
 
 constexpr int kWaitMs = 60000;
+
+int WaitMs()
+{
+    bool ok = false;
+    const int chosen = qEnvironmentVariableIntValue("QM_GRAB_WAIT_MS", &ok);
+    return ok && chosen > 0 ? chosen : kWaitMs;
+}
 constexpr int kPauseMs = 250;
 
 bool OneColour(const QImage& image, const QRect& area)
@@ -61,7 +69,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qm_grabscreen: no screen\n");
         return 2;
     }
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(WaitMs());
     QImage shot;
     bool drawn = false;
     while (!drawn) {

@@ -122,11 +122,25 @@ if [ -z "$window" ]; then
   done
   fail "$name showed no window${title:+ named $title}"
 fi
-echo "first window: $(xdotool getwindowname "$window" 2>/dev/null || true)"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "at $X,$Y, $WIDTH x $HEIGHT"
+# A first window can go again before it is drawn (a start-up screen): then the
+# window shown next is taken.
 shot="$shots/real_$name.png"
-"$grab" "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the screenshot shows no window"
+taken=""
+for _ in $(seq 1 6); do
+  echo "first window: $(xdotool getwindowname "$window" 2>/dev/null || true)"
+  if [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null); then
+    eval "$geometry"
+    echo "at $X,$Y, $WIDTH x $HEIGHT"
+    if QM_GRAB_WAIT_MS=10000 "$grab" "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT"; then
+      taken=yes
+      break
+    fi
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "$name ended before its window was drawn"
+  window=$(xdotool search --all --onlyvisible --pid "$pid" ${title:+--name "$title"} 2>/dev/null | tail -n 1 || true)
+  [ -n "$window" ] || sleep 1
+done
+[ -n "$taken" ] || fail "the screenshot shows no window"
 echo "screenshot: $shot"
 
 # Ended by its id; it and everything it started go.
