@@ -12,6 +12,25 @@ QString Reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+int WriteAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    return WriteAll(fd, bytes.constData(), bytes.size());
+}
+
 QString WriteAll(QIODevice& device, const char* data, qint64 size)
 {
     auto* file = qobject_cast<QFileDevice*>(&device);
@@ -21,16 +40,8 @@ QString WriteAll(QIODevice& device, const char* data, qint64 size)
     }
     // Whatever Qt holds in its buffer goes first, in order.
     if (!file->flush()) return file->errorString();
-    while (size > 0) {
-        const ssize_t n = ::write(file->handle(), data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Reason(errno);
-        }
-        data += n;
-        size -= n;
-    }
-    return {};
+    const int error = WriteAll(file->handle(), data, size);
+    return error == 0 ? QString() : Reason(error);
 }
 
 QString WriteAll(QIODevice& device, const QByteArray& bytes)

@@ -15,6 +15,11 @@ namespace FileWrite {
 QString WriteAll(QIODevice& device, const char* data, qint64 size);
 QString WriteAll(QIODevice& device, const QByteArray& bytes);
 
+// Writes every byte to the descriptor, retrying after interruptions and short
+// writes; 0 when everything was written, else the error number.
+int WriteAll(int fd, const char* data, qint64 size);
+int WriteAll(int fd, const QByteArray& bytes);
+
 // The system's text for an error number.
 QString Reason(int error);
 

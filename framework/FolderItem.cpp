@@ -1,6 +1,7 @@
 #include "FolderItem.h"
 
 #include "Exceptions.h"
+#include "framework/FileWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -341,27 +342,6 @@ bool FolderItem::IsSameOrInside(const FolderItem& other) const
     return true;
 }
 
-namespace {
-
-// Writes every byte, retrying after interruptions and short writes; 0 or errno.
-int WriteAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
-} // namespace
-
 FolderItem::WriteResult FolderItem::ReplaceContents(const QByteArray& bytes) const
 {
     WriteResult result;
@@ -399,7 +379,7 @@ FolderItem::WriteResult FolderItem::ReplaceContents(const QByteArray& bytes) con
     }
     result.opened = true;
     if (existed) ::fchmod(fd, old.st_mode & 07777);
-    int error = WriteAll(fd, bytes);
+    int error = FileWrite::WriteAll(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
@@ -417,7 +397,7 @@ FolderItem::WriteResult FolderItem::AppendContents(const QByteArray& bytes) cons
         return result;
     }
     result.opened = true;
-    int error = WriteAll(fd, bytes);
+    int error = FileWrite::WriteAll(fd, bytes);
     if (::close(fd) != 0 && error == 0) error = errno;
     result.error = error;
     return result;

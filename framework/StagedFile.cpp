@@ -1,5 +1,7 @@
 #include "StagedFile.h"
 
+#include "framework/FileWrite.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -8,27 +10,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// 0 or errno; retries after interruptions and short writes.
-int WriteAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
-} // namespace
 
 std::unique_ptr<StagedFile> StagedFile::Write(const QString& folder, const QByteArray& bytes)
 {
@@ -44,7 +25,7 @@ std::unique_ptr<StagedFile> StagedFile::Write(const QString& folder, const QByte
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return nullptr;
-    bool written = WriteAll(fd, bytes) == 0 && ::fsync(fd) == 0;
+    bool written = FileWrite::WriteAll(fd, bytes) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0) written = false;
     // The folder however it is spelt later: a rename within it stays in one file system.
     struct stat held = {};
