@@ -41,6 +41,7 @@
 #include "model/QMStoryPreview.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
+#include "road/parcelmate/RecipientRoad.h"
 #include "road/RoadFolder.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -66,24 +67,6 @@ namespace WM = VizuModule_WindowManager;
 QColor NoteColor()
 {
     return QColor(0x3C, 0x9D, 0xD0);
-}
-
-// The program as if it lay in the unpacked folder; its end is recorded.
-class RoadApplication : public QMApplication
-{
-public:
-    FolderItemPtr programFolder;
-    std::vector<int32_t> exits;
-
-protected:
-    void EndProcess(int32_t code) override { exits.push_back(code); }
-    FolderItemPtr ProgramFolder() override { return programFolder; }
-};
-
-int Unzip(const QString& archive, const QString& into)
-{
-    return QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), archive,
-                                                       QStringLiteral("-d"), into});
 }
 
 // The text of each note in the notes file, with its colour as written.
@@ -134,65 +117,24 @@ private:
     QTimer m_timer;
 };
 
-class RoadParcelmate : public ::testing::Test
+class RoadParcelmate : public roadtest::RecipientRoad
 {
 protected:
     void SetUp() override
     {
-        QMFileType::Setup();
-        VizuFileTypes::Init();
-        QMFolderType::Setup();
-        IDML_Table::Register();
-        IDML_Footnote::Register();
-        QMModule_Windows::Setup();
-        QMConstUtil_Files::Setup();
-        QMConstUtil_Files::g_AssignmentFolder.reset();
-        QMSendBack::Setup();
-        QMSendBack::SetFolderShowerForTests(
-            [this](const FolderItemPtr& folder) { shown << folder->NativePath(); });
-        VizuConstUtil_Busy::Setup();
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
-                                                          const VizuGUIConstUtil_UI::DialogRequest& request) {
-            asked << request.textKey;
-            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
-        });
+        RecipientRoad::SetUp();
         QMNoteDialog::SetColorPicker([this](const QColor& initial, QWidget*, const QString&) {
             pickedFrom << initial;
             return NoteColor();
         });
-        qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(roadtest::Locale());
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
-        app = std::make_unique<RoadApplication>();
     }
     void TearDown() override
     {
-        if (HasFailure())
-            for (const QString& line : log.Messages())
-                std::fprintf(stderr, "log: %s\n", qPrintable(line));
-        if (app && app->IsReady()) app->Stop();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QMConstUtil_Files::g_AssignmentFolder.reset();
-        VizuModule_App::SetAppQuitting(false);
-        VizuModule_App::SetAppInitialised(false);
-        SaveDialog::SetTestScript({});
         QMNoteDialog::SetColorPicker({});
-        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
-        VizuLocalizationAlert::SetPresenter({});
-        QMSendBack::SetFolderShowerForTests({});
-        QMModule_Windows::Takedown();
-        qmtest::TakedownProgramLocalization();
-        QMFolderType::Takedown();
-        QMFileType::Takedown();
+        RecipientRoad::TearDown();
     }
 
-    std::shared_ptr<QMSession> Session() const
-    {
-        return std::dynamic_pointer_cast<QMSession>(app->SessionInstance());
-    }
-    static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
     static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
 
     // The window as it shows now, saved under the road's name for the step,
@@ -247,9 +189,6 @@ protected:
         return {};
     }
 
-    std::unique_ptr<RoadApplication> app;
-    QStringList asked;
-    QStringList shown;
     QList<QColor> pickedFrom;
     VizuModule_Log::TestCapture log;
 };
@@ -258,17 +197,10 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
 {
     SKIP_WITHOUT_X_SERVER();
     if (roadtest::Folder().isEmpty()) GTEST_SKIP() << "runs as a step of the road";
-    const QStringList exported = QDir(roadtest::In(QStringLiteral("export"))).entryList(QDir::Files);
-    ASSERT_EQ(exported.size(), 1) << "the package Quillmate exported";
-
     // Unpacked as a recipient would, with the program it carries beside "Assignment".
     const QString unpacked = roadtest::In(QStringLiteral("recipient"));
-    ASSERT_TRUE(QDir(unpacked).removeRecursively() || !QDir(unpacked).exists());
-    ASSERT_TRUE(QDir().mkpath(unpacked));
-    ASSERT_EQ(Unzip(roadtest::In(QStringLiteral("export/")) + exported.front(), unpacked), 0);
-    ASSERT_TRUE(QDir(unpacked + QStringLiteral("/Assignment")).exists());
-    for (const QString& carried : QDir(unpacked).entryList({QStringLiteral("*.zip")}, QDir::Files))
-        EXPECT_EQ(Unzip(unpacked + QLatin1Char('/') + carried, unpacked), 0) << carried.toStdString();
+    roadtest::UnpackExported(unpacked);
+    if (HasFatalFailure()) return;
     app->programFolder = FolderItem::FromPath(unpacked);
 
     // The start opens the assignment in its preview.
@@ -382,9 +314,9 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     asked.clear();
     Click(preview->bbnSendBackAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && QFile::exists(returned); }, 120000))
-        << asked.join(QLatin1Char(',')).toStdString();
+        << AskedKeys().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(offered, QStringList{assignment->GetName() + QStringLiteral(".qmas")});
-    EXPECT_EQ(asked, QStringList{QStringLiteral("SendBackAssignmentForFirstTime")}) << "saved already";
+    EXPECT_EQ(AskedKeys(), QStringList{QStringLiteral("SendBackAssignmentForFirstTime")}) << "saved already";
     EXPECT_EQ(shown, QStringList{roadtest::Folder()}) << "the folder it went to is shown";
     Shot(*preview, QStringLiteral("packaged"));
     QProcess test;

@@ -27,6 +27,7 @@
 #include "model/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
+#include "road/parcelmate/RecipientRoad.h"
 #include "road/RoadFolder.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
@@ -42,102 +43,19 @@ namespace {
 
 namespace WM = VizuModule_WindowManager;
 
-// The program as if it lay in the unpacked folder.
-class UnpackedApplication : public QMApplication
-{
-public:
-    FolderItemPtr programFolder;
-
-protected:
-    void EndProcess(int32_t) override {}
-    FolderItemPtr ProgramFolder() override { return programFolder; }
-};
-
-int Unzip(const QString& archive, const QString& into)
-{
-    return QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), archive,
-                                                       QStringLiteral("-d"), into});
-}
-
-class RoadUntrustedContents : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QMFileType::Setup();
-        VizuFileTypes::Init();
-        QMFolderType::Setup();
-        IDML_Table::Register();
-        IDML_Footnote::Register();
-        QMModule_Windows::Setup();
-        QMConstUtil_Files::Setup();
-        QMConstUtil_Files::g_AssignmentFolder.reset();
-        QMSendBack::Setup();
-        QMSendBack::SetFolderShowerForTests([this](const FolderItemPtr&) { ++shown; });
-        VizuConstUtil_Busy::Setup();
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuGUIConstUtil_UI::Testing::SetDialogScript([this](
-                                                          const VizuGUIConstUtil_UI::DialogRequest& request) {
-            asked.push_back(request);
-            return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false, true};
-        });
-        qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(QStringLiteral("en_US"));
-        app = std::make_unique<UnpackedApplication>();
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            for (const QString& line : log.Messages())
-                std::fprintf(stderr, "log: %s\n", qPrintable(line));
-        if (app && app->IsReady()) app->Stop();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QMConstUtil_Files::g_AssignmentFolder.reset();
-        VizuModule_App::SetAppQuitting(false);
-        VizuModule_App::SetAppInitialised(false);
-        SaveDialog::SetTestScript({});
-        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
-        VizuLocalizationAlert::SetPresenter({});
-        QMSendBack::SetFolderShowerForTests({});
-        QMModule_Windows::Takedown();
-        qmtest::TakedownProgramLocalization();
-        QMFolderType::Takedown();
-        QMFileType::Takedown();
-    }
-
-    std::shared_ptr<QMSession> Session() const
-    {
-        return std::dynamic_pointer_cast<QMSession>(app->SessionInstance());
-    }
-    static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
-    bool Asked(const QString& key) const
-    {
-        return std::any_of(asked.begin(), asked.end(),
-                           [&](const auto& request) { return request.textKey == key; });
-    }
-
-    std::unique_ptr<UnpackedApplication> app;
-    std::vector<VizuGUIConstUtil_UI::DialogRequest> asked;
-    int shown = 0;
-    VizuModule_Log::TestCapture log;
-};
+using RoadUntrustedContents = roadtest::RecipientRoad;
 
 TEST_F(RoadUntrustedContents, ALinkToAFileOutsideStopsTheSendBackAndNothingIsPacked)
 {
     SKIP_WITHOUT_X_SERVER();
     if (roadtest::Folder().isEmpty()) GTEST_SKIP() << "runs as a step of the road";
-    const QStringList exported = QDir(roadtest::In(QStringLiteral("export"))).entryList(QDir::Files);
-    ASSERT_EQ(exported.size(), 1) << "the package Quillmate exported";
     const QString place = roadtest::In(QStringLiteral("untrusted_recipient"));
     ASSERT_TRUE(QDir(place).removeRecursively());
     const QString unpacked = place + QStringLiteral("/unpacked");
     const QString out = place + QStringLiteral("/out");
-    ASSERT_TRUE(QDir().mkpath(unpacked));
+    roadtest::UnpackExported(unpacked);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(QDir().mkpath(out));
-    ASSERT_EQ(Unzip(roadtest::In(QStringLiteral("export/")) + exported.front(), unpacked), 0);
-    for (const QString& carried : QDir(unpacked).entryList({QStringLiteral("*.zip")}, QDir::Files))
-        EXPECT_EQ(Unzip(unpacked + QLatin1Char('/') + carried, unpacked), 0) << carried.toStdString();
     // The link leads to a file of the recipient's that is no part of the assignment.
     const QString secret = place + QStringLiteral("/Secret.txt");
     {
@@ -168,8 +86,8 @@ TEST_F(RoadUntrustedContents, ALinkToAFileOutsideStopsTheSendBackAndNothingIsPac
     SaveDialog::SetTestScript([&](const SaveDialog::Request&) { return FolderItem::FromPath(returned); });
     asked.clear();
     QTest::mouseClick(preview->bbnSendBackAssignment(), Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(
-        windowtest::WaitFor([&] { return Idle() && Asked(QStringLiteral("SendBackFailed")); }, 60000));
+    ASSERT_TRUE(windowtest::WaitFor(
+        [&] { return Idle() && AskedKeys().contains(QStringLiteral("SendBackFailed")); }, 60000));
     windowtest::FlushEvents();
     EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Failed);
     const auto failed = std::find_if(asked.begin(), asked.end(), [](const auto& request) {
@@ -178,7 +96,7 @@ TEST_F(RoadUntrustedContents, ALinkToAFileOutsideStopsTheSendBackAndNothingIsPac
     EXPECT_TRUE(failed->message.contains(link)) << failed->message.toStdString();
     EXPECT_TRUE(failed->message.contains(QStringLiteral("is a link to something outside the assignment")))
         << failed->message.toStdString();
-    EXPECT_EQ(shown, 0) << "no folder is shown as if the package were made";
+    EXPECT_EQ(shown, QStringList()) << "no folder is shown as if the package were made";
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
               QStringList())
         << "nothing is packed, not even in part";
