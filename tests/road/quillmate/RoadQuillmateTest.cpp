@@ -24,6 +24,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "road/quillmate/QuillmateRoad.h"
 #include "road/quillmate/RoadPackages.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"
@@ -243,40 +244,13 @@ QRectF FrameOfStory(const std::map<QString, QByteArray>& generated, const QStrin
     return {};
 }
 
-class RoadQuillmate : public sessiontest::InstallationsFixture
+class RoadQuillmate : public roadtest::QuillmateRoad
 {
 protected:
     void SetUp() override
     {
-        InstallationsFixture::SetUp();
-        // The build's own resources, as the program finds them: the package
-        // then carries the real read-me, help and Parcelmate.
-        VizuModule_FolderItem::g_AppResourcesFolder = AppBundle::Resources();
-        QMFileType::Setup();
-        QMFolderType::Setup();
-        qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(roadtest::Locale());
-        QMModule_Windows::Setup();
-        VizuConstUtil_Busy::Setup();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
-        bundle = Install(QStringLiteral("Layouthost"), QStringLiteral("8.0.0"));
-        const auto list = ScannedList();
-        session = sessions.front();
-        const auto entry = EntryOf(list, bundle);
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(Run(entry));
-        ASSERT_TRUE(windowtest::WaitFor([] { return Idle(); }));
-        tasksBefore = log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size();
-        session->AttachListener(&listener);
-        OpenDialog::SetTestScript(
-            [this](const OpenDialog::Request&) { return FolderItem::FromPath(opened); });
-        SaveDialog::SetTestScript([this](const SaveDialog::Request&) { return FolderItem::FromPath(saved); });
-        session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
+        QuillmateRoad::SetUp();
+        if (HasFatalFailure()) return;
         shot.insert(window);
         watcher.setInterval(40);
         QObject::connect(&watcher, &QTimer::timeout, [this] { ShootNewWindows(); });
@@ -286,53 +260,9 @@ protected:
     {
         watcher.stop();
         RecordProperty("windows", seen.join(QLatin1Char(',')).toStdString());
-        if (session) session->DetachListener(&listener);
-        OpenDialog::SetTestScript({});
-        SaveDialog::SetTestScript({});
-        Quit();
-        InstallationsFixture::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QMModule_Windows::Takedown();
-        qmtest::TakedownProgramLocalization();
-        QMFolderType::Takedown();
-        QMFileType::Takedown();
+        QuillmateRoad::TearDown();
     }
 
-    std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
-    static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
-    static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5)); }
-    qsizetype LogCount(const QString& line) const { return log.Messages().count(line); }
-    // Whether every task started since the listener came has been told finished
-    // to the listeners, as its progress timer does once after the task's end.
-    bool AllTasksTold() const
-    {
-        return Idle() && listener.messages.count(QStringLiteral("Finished Task")) >=
-                             log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size() -
-                                 tasksBefore;
-    }
-    // Clicks the button and waits for the task it starts, named, to end and be
-    // told; the task's result.
-    VizuModule_Tasks::e_TaskResult ClickToEnd(VizuButton* button, const QString& task)
-    {
-        const QString ended = QStringLiteral("VizuTask.Run : Finished task: ") + task;
-        const qsizetype before = LogCount(ended);
-        EXPECT_TRUE(button->isEnabled());
-        Click(button);
-        EXPECT_TRUE(windowtest::WaitFor([&] { return LogCount(ended) > before && AllTasksTold(); }, 240000))
-            << log.Messages().join("\n").toStdString();
-        return VizuTask::GetLastTaskResult();
-    }
-    void Refresh()
-    {
-        session->SetChanged(Variant(0), true);
-        session->NotifyAllListeners(QStringLiteral("Test"));
-    }
-    void SelectOnly(const std::shared_ptr<QMAssignment>& member)
-    {
-        set()->SetSelected({member->GetID()});
-        session->SetChanged(Variant(1), true);
-        session->NotifyAllListeners(QStringLiteral("Test"));
-    }
     // A screenshot of the window at the step, its texts checked to fit.
     static void Shot(QWidget& shown, const QString& step)
     {
@@ -389,14 +319,6 @@ protected:
         });
         timer->start();
     }
-    std::shared_ptr<QMAssignment> MemberNamed(const QString& name)
-    {
-        for (const Variant& id : set()->GetDataKeys())
-            if (const auto member = set()->GetAssignmentByID(id);
-                member->GetPref(QStringLiteral("Name")).ToText() == name)
-                return member;
-        return nullptr;
-    }
     // The cell editor open in the list, if any.
     QLineEdit* OpenEditor() const
     {
@@ -406,20 +328,10 @@ protected:
     }
     void OpenTheRoadsSet()
     {
-        opened = roadtest::In(QStringLiteral("Road.qmts"));
         step = QStringLiteral("open");
-        ClickToEnd(window->bbnOpenFrettleSet(), QStringLiteral("OpenFrettleSet"));
-        ASSERT_TRUE(set()->IsOpen() && set()->HasData()) << log.Messages().join("\n").toStdString();
-        Refresh();
+        OpenSet(roadtest::In(QStringLiteral("Road.qmts")));
     }
 
-    QString bundle;
-    std::shared_ptr<QMSession> session;
-    QMAssignmentsWindow* window = nullptr;
-    sessiontest::RecordingListener listener{QStringLiteral("road")};
-    QString opened;
-    QString saved;
-    qsizetype tasksBefore = 0;
     // The step the road is at, and the windows seen on it.
     QString step = QStringLiteral("start");
     QTimer watcher;

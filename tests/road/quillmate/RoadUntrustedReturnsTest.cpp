@@ -24,6 +24,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "road/quillmate/QuillmateRoad.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
@@ -103,93 +104,9 @@ bool ReturnWith(const QString& returned, const QString& copy, const std::vector<
     return zip_close(archive) == 0;
 }
 
-class RoadUntrustedReturns : public sessiontest::InstallationsFixture
+class RoadUntrustedReturns : public roadtest::QuillmateRoad
 {
 protected:
-    void SetUp() override
-    {
-        InstallationsFixture::SetUp();
-        QMFileType::Setup();
-        QMFolderType::Setup();
-        qmtest::SetupProgramLocalization();
-        qmtest::UseBothTextSystems(QStringLiteral("en_US"));
-        QMModule_Windows::Setup();
-        VizuConstUtil_Busy::Setup();
-        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
-        bundle = Install(QStringLiteral("Layouthost"), QStringLiteral("8.0.0"));
-        const auto list = ScannedList();
-        session = sessions.front();
-        const auto entry = EntryOf(list, bundle);
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(Run(entry));
-        session->AttachListener(&listener);
-        OpenDialog::SetTestScript(
-            [this](const OpenDialog::Request&) { return FolderItem::FromPath(opened); });
-        session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-    }
-    void TearDown() override
-    {
-        if (session) session->DetachListener(&listener);
-        OpenDialog::SetTestScript({});
-        Quit();
-        InstallationsFixture::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QMModule_Windows::Takedown();
-        qmtest::TakedownProgramLocalization();
-        QMFolderType::Takedown();
-        QMFileType::Takedown();
-    }
-
-    std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
-    static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
-    static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5)); }
-    // Every task started has been heard to finish: its window timer tells
-    // it some time after the task's work shows.
-    bool Settled() const
-    {
-        return Idle() && log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size() ==
-                             listener.messages.count(QStringLiteral("Finished Task"));
-    }
-    // Clicks the button once earlier tasks are heard finished (the window
-    // turns it back on then), and waits for the task it starts to end; the
-    // task's result.
-    e_TaskResult ClickToEnd(VizuButton* button)
-    {
-        EXPECT_TRUE(windowtest::WaitFor([&] { return Settled() && button->isEnabled(); }, 60000));
-        const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
-        Click(button);
-        EXPECT_TRUE(windowtest::WaitFor(
-            [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before && Idle(); },
-            240000))
-            << log.Messages().join("\n").toStdString();
-        return VizuTask::GetLastTaskResult();
-    }
-    void Refresh()
-    {
-        session->SetChanged(Variant(0), true);
-        session->NotifyAllListeners(QStringLiteral("Test"));
-    }
-    std::shared_ptr<QMAssignment> MemberNamed(const QString& name)
-    {
-        for (const Variant& id : set()->GetDataKeys())
-            if (const auto member = set()->GetAssignmentByID(id);
-                member->GetPref(QStringLiteral("Name")).ToText() == name)
-                return member;
-        return nullptr;
-    }
-    void OpenSet(const QString& file)
-    {
-        opened = file;
-        Click(window->bbnOpenFrettleSet());
-        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && set()->IsOpen() && set()->HasData(); }, 60000))
-            << log.Messages().join("\n").toStdString();
-        Refresh();
-    }
     // Imports the file with the button, the question whether to remove it
     // answered No; the alerts the user was shown.
     std::vector<VizuGUIConstUtil_UI::DialogRequest> Import(const QString& file, e_TaskResult expected)
@@ -197,7 +114,7 @@ protected:
         dialogs.clear();
         answers = {VizuConstUtil_Dialog::e_DialogResult::Alternate};
         opened = file;
-        EXPECT_EQ(ClickToEnd(window->bbnImportAssignment()), expected);
+        EXPECT_EQ(ClickToEnd(window->bbnImportAssignment(), QStringLiteral("ImportAssignment")), expected);
         windowtest::FlushEvents();
         EXPECT_TRUE(answers.empty()) << "the remove question was asked";
         std::vector<VizuGUIConstUtil_UI::DialogRequest> alerts;
@@ -205,12 +122,6 @@ protected:
             if (request.kind == VizuGUIConstUtil_UI::DialogRequest::e_Kind::Alert) alerts.push_back(request);
         return alerts;
     }
-
-    QString bundle;
-    std::shared_ptr<QMSession> session;
-    QMAssignmentsWindow* window = nullptr;
-    sessiontest::RecordingListener listener{QStringLiteral("road")};
-    QString opened;
 };
 
 TEST_F(RoadUntrustedReturns, HostileReturnsAreRefusedWithAMessageAndChangeNoFile)
