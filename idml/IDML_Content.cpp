@@ -5,6 +5,8 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace {
 
@@ -81,6 +83,64 @@ IDML_ContentPtr IDML_Content::New(e_Type type, Variant&& value)
 {
     // As Constructor sets a new item.
     auto item = std::make_shared<IDML_Content>();
+    item->p_Type = type;
+    item->p_Value = std::move(value);
+    return item;
+}
+
+// The blocks of a pool, kept by every item made in them (through the
+// allocator each item's shared block holds).
+struct IDML_Content::Pool::Arena
+{
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    void* next = nullptr;
+    std::size_t left = 0;
+    std::size_t blockSize = 2048;
+
+    void* Take(std::size_t size, std::size_t align)
+    {
+        if (!next || !std::align(align, size, next, left)) {
+            // Each block twice the last, up to a size that wastes little.
+            blockSize = std::min<std::size_t>(blockSize * 2, std::size_t{256} * 1024);
+            const std::size_t bytes = std::max(blockSize, size + align);
+            blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+            next = blocks.back().get();
+            left = bytes;
+            std::align(align, size, next, left);
+        }
+        void* taken = next;
+        next = static_cast<std::byte*>(next) + size;
+        left -= size;
+        return taken;
+    }
+};
+
+namespace {
+
+// Allocates from a pool's blocks; gives nothing back one by one.
+template <typename T> struct PoolAllocator
+{
+    using value_type = T;
+
+    explicit PoolAllocator(std::shared_ptr<IDML_Content::Pool::Arena> pool) : arena(std::move(pool)) {}
+    template <typename U> PoolAllocator(const PoolAllocator<U>& other) : arena(other.arena) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->Take(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) {}
+    template <typename U> bool operator==(const PoolAllocator<U>& other) const
+    {
+        return arena == other.arena;
+    }
+
+    std::shared_ptr<IDML_Content::Pool::Arena> arena;
+};
+
+} // namespace
+
+IDML_ContentPtr IDML_Content::Pool::New(e_Type type, Variant&& value)
+{
+    if (!m_arena) m_arena = std::make_shared<Arena>();
+    auto item = std::allocate_shared<IDML_Content>(PoolAllocator<IDML_Content>(m_arena));
     item->p_Type = type;
     item->p_Value = std::move(value);
     return item;

@@ -254,4 +254,6 @@ private:
     // kept node finds its place without counting them all again.
     qsizetype p_LoadedItems = 0;
     int32_t p_LoadedUnits = 0;
+    // While loading: where the items of a long list are made.
+    IDML_Content::Pool* p_LoadPool = nullptr;
 };
