@@ -201,7 +201,19 @@ QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames
 bool IsXmlSafe(const QString& text)
 {
     const QChar* data = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Most characters are plainly fine: told eight at a time without a
+    // branch for each, up to the first eight holding another.
+    constexpr qsizetype kBlock = 8;
+    qsizetype i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        bool other = false;
+        for (qsizetype k = 0; k < kBlock; ++k) {
+            const char16_t c = data[i + k].unicode();
+            other |= (c < 0x20) | ((c >= 0xD800) & (c <= 0xDFFF)) | (c >= 0xFFFE);
+        }
+        if (other) break;
+    }
+    for (; i < text.size(); ++i) {
         const char16_t c = data[i].unicode();
         // Most characters are plainly fine; the rest are looked at closely.
         if ((c >= 0x20 && c < 0xD800) || (c > 0xDFFF && c < 0xFFFE)) continue;

@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -88,10 +89,12 @@ IDML_ContentPtr IDML_Content::New(e_Type type, Variant&& value)
     return item;
 }
 
-// The blocks of a pool, kept by every item made in them (through the
-// allocator each item's shared block holds).
+// The blocks of a pool. The pool and every item made in it hold it (one
+// count each, taken when the item's room is taken and given back when that
+// room is): it goes with the last of them, on whatever thread.
 struct IDML_Content::Pool::Arena
 {
+    std::atomic<std::size_t> holders{1};
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     void* next = nullptr;
     std::size_t left = 0;
@@ -111,36 +114,44 @@ struct IDML_Content::Pool::Arena
         void* taken = next;
         next = static_cast<std::byte*>(next) + size;
         left -= size;
+        holders.fetch_add(1, std::memory_order_relaxed);
         return taken;
     }
 };
 
+void IDML_Content::Pool::LetGo::operator()(Arena* arena) const
+{
+    if (arena->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    const std::unique_ptr<Arena> last(arena);
+}
+
 namespace {
 
-// Allocates from a pool's blocks; gives nothing back one by one.
+// Takes room from a pool's blocks; each room given back lets go of the
+// hold its taking took. Copies share the blocks without holding them.
 template <typename T> struct PoolAllocator
 {
     using value_type = T;
 
-    explicit PoolAllocator(std::shared_ptr<IDML_Content::Pool::Arena> pool) : arena(std::move(pool)) {}
+    explicit PoolAllocator(IDML_Content::Pool::Arena* pool) : arena(pool) {}
     template <typename U> PoolAllocator(const PoolAllocator<U>& other) : arena(other.arena) {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(arena->Take(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, std::size_t) {}
+    void deallocate(T*, std::size_t) { IDML_Content::Pool::LetGo()(arena); }
     template <typename U> bool operator==(const PoolAllocator<U>& other) const
     {
         return arena == other.arena;
     }
 
-    std::shared_ptr<IDML_Content::Pool::Arena> arena;
+    IDML_Content::Pool::Arena* arena;
 };
 
 } // namespace
 
 IDML_ContentPtr IDML_Content::Pool::New(e_Type type, Variant&& value)
 {
-    if (!m_arena) m_arena = std::make_shared<Arena>();
-    auto item = std::allocate_shared<IDML_Content>(PoolAllocator<IDML_Content>(m_arena));
+    if (!m_arena) m_arena.reset(new Arena);
+    auto item = std::allocate_shared<IDML_Content>(PoolAllocator<IDML_Content>(m_arena.get()));
     item->p_Type = type;
     item->p_Value = std::move(value);
     return item;

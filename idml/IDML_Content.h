@@ -56,10 +56,15 @@ public:
         // As IDML_Content::New.
         IDML_ContentPtr New(e_Type type, Variant&& value);
 
+        // The blocks, kept by the pool and by each item made in them.
         struct Arena;
+        struct LetGo
+        {
+            void operator()(Arena* arena) const;
+        };
 
     private:
-        std::shared_ptr<Arena> m_arena;
+        std::unique_ptr<Arena, LetGo> m_arena; // the pool's own hold
     };
 
     // Records a holding list unless that very list is already recorded.

@@ -682,6 +682,7 @@ void IDML_Contents::Load(const XmlNode& node)
     p_Anchors.clear();
     p_AnchorUnits.clear();
     p_Sources.clear();
+    p_ReadItems.clear();
     p_LoadedItems = 0;
     p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
@@ -706,10 +707,12 @@ void IDML_Contents::Load(const XmlNode& node)
             LoadBreak(*breakType);
             return;
         }
-        const XmlNode child = walk.Node();
         if (tag == ItemTag::Content) {
-            LoadContent(child, node);
-        } else if (tag == ItemTag::Hyperlink) {
+            LoadContentChildren(walk.Inside(), node);
+            return;
+        }
+        const XmlNode child = walk.Node();
+        if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {
             Append(CT::TextVariable, Variant());
@@ -776,6 +779,9 @@ void IDML_Contents::Load(const XmlNode& node)
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
     // A long list is held as long as the range: without room to grow.
     p_Contents.squeeze();
+    p_ReadItems.reserve(static_cast<std::size_t>(p_Contents.size()));
+    for (const IDML_ContentPtr& item : std::as_const(p_Contents))
+        p_ReadItems.push_back(item.get());
     p_Changed = false;
 }
 
@@ -845,8 +851,14 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
         VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("XML Parent Node"), true);
         return;
     }
+    LoadContentChildren(XmlChildWalk(node), parentNode);
+}
+
+void IDML_Contents::LoadContentChildren(XmlChildWalk child, const XmlNode& parentNode)
+{
+    static const QString method = QStringLiteral("IDML_Contents.LoadContent");
     const qsizetype firstItem = p_Contents.size();
-    for (XmlChildWalk child(node); !child.AtEnd(); child.Next()) {
+    for (; !child.AtEnd(); child.Next()) {
         switch (child.Type()) {
         case XmlNodeType::ProcessingInstruction: {
             if (!child.NameIs(QLatin1StringView("ACE"))) {
@@ -1933,11 +1945,29 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     const QByteArray inner = layout.inner.toUtf8();
     const QByteArray closing = layout.closing.toUtf8();
     const QByteArray lineBreak = document.CreateElement(QStringLiteral("Br")).ToUtf8();
-    const auto isGap = [&](const XmlChildWalk& node) {
-        return node.IsWhitespaceText() && node.WritesAs(inner);
+    // Below an element no change reached since it was read, a child is told
+    // from where it stands in the text read, and an item still the one read
+    // at its place (counted from the start or the end, readAt) from a
+    // "Content" of one text is not compared with that text again. Either
+    // only holds where the full comparison holds too.
+    const bool asLoaded = target.ChildrenAsLoaded();
+    const auto readCount = static_cast<int32_t>(p_ReadItems.size());
+    const auto isRead = [&](int32_t at, int32_t readAt) {
+        const IDML_ContentPtr& item = p_Contents.at(at);
+        return readAt >= 0 && readAt < readCount &&
+               item.get() == p_ReadItems[static_cast<std::size_t>(readAt)] && !item->IsChanged();
     };
-    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned) {
-        return planned.isBreak ? node.WritesAs(lineBreak) : ContentIsItems(node, p_Contents, planned);
+    const auto isGap = [&](const XmlChildWalk& node) {
+        return node.IsWhitespaceText() && ((asLoaded && node.StandsAs(inner)) || node.WritesAs(inner));
+    };
+    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) {
+        if (planned.isBreak) return (asLoaded && node.StandsAs(lineBreak)) || node.WritesAs(lineBreak);
+        const bool readAlone = asLoaded && planned.first == planned.last &&
+                               p_Contents.at(planned.first)->Type() == CT::Text &&
+                               isRead(planned.first, readAt) && node.IsElement() &&
+                               node.NameIs(QLatin1StringView("Content")) && node.HoldsOneText();
+        if (readAlone && StandsAsItIs(p_Contents, planned)) return true;
+        return ContentIsItems(node, p_Contents, planned);
     };
 
     // From the start: each child after the gap the layout puts before it.
@@ -1956,7 +1986,8 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
             if (!isGap(node)) break;
             node.Next();
         }
-        if (node.AtEnd() || !isChild(node, planned)) break;
+        // The children before it were read as the items before it.
+        if (node.AtEnd() || !isChild(node, planned, planned.first)) break;
         before = node.Identity();
         node.Next();
         firstBetween = node;
@@ -1983,7 +2014,7 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         }
     }
     while (last >= first && free(node) && PreviousPlanned(p_Contents, last, first, planned) &&
-           isChild(node, planned)) {
+           isChild(node, planned, readCount - (count - planned.last))) {
         XmlChildWalk gap = node;
         if (!inner.isEmpty()) {
             gap.Previous();
@@ -2016,10 +2047,10 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         // Their signatures are of few lengths: a kept "Content" whose
         // signature is of another length holds none of them.
         QSet<QString> loose;
-        QSet<qsizetype> looseLengths;
+        std::vector<qsizetype> looseLengths;
         const auto addLoose = [&](const QString& signature) {
             loose.insert(signature);
-            looseLengths.insert(signature.size());
+            looseLengths.push_back(signature.size());
         };
         for (const PlannedChild& child : std::as_const(between)) {
             if (child.isBreak) continue;
@@ -2033,8 +2064,10 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         }
         for (auto it = originals.cbegin(); it != originals.cend(); ++it)
             if (it.value() > 0) addLoose(it.key());
+        std::sort(looseLengths.begin(), looseLengths.end());
         for (const PlannedChild& kept : keptAtEnd)
-            if (looseLengths.contains(PlannedSignatureLength(p_Contents, kept)) &&
+            if (std::binary_search(looseLengths.cbegin(), looseLengths.cend(),
+                                   PlannedSignatureLength(p_Contents, kept)) &&
                 loose.contains(PlannedSignature(p_Contents, kept)))
                 return false;
         return true;

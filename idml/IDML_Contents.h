@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 class IDML_Story;
 class IDML_StyleRun;
@@ -215,6 +216,8 @@ private:
     void Append(e_Type type, Variant value);
     // The break a "Br" stands for in a range of this "ParagraphBreakType".
     void LoadBreak(const QString& read);
+    // LoadContent over a walk of the children of "Content".
+    void LoadContentChildren(XmlChildWalk child, const XmlNode& parentNode);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
     void Keep(const XmlNode& node, bool inContent, Anchor::Edge edge = Anchor::Edge::None);
@@ -254,6 +257,9 @@ private:
     // kept node finds its place without counting them all again.
     qsizetype p_LoadedItems = 0;
     int32_t p_LoadedUnits = 0;
+    // The items as read, in order: one still at its place counted from the
+    // start or the end, unchanged, holds what its element read holds.
+    std::vector<const IDML_Content*> p_ReadItems;
     // While loading: where the items of a long list are made.
     IDML_Content::Pool* p_LoadPool = nullptr;
 };
