@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <QAnyStringView>
 #include <QHash>
 #include <QScopeGuard>
 #include <vector>
@@ -619,6 +620,9 @@ void IDML_Contents::Append(e_Type type, Variant value)
         p_Contents.append(p_LoadPool->New(type, std::move(value)));
     else
         p_Contents.append(IDML_Content::New(type, std::move(value)));
+    const IDML_Content* item = p_Contents.last().get();
+    const QString* text = type == CT::Text ? item->Value().TextIf() : nullptr;
+    p_ReadItems.push_back({item, text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text)});
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -779,9 +783,9 @@ void IDML_Contents::Load(const XmlNode& node)
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
     // A long list is held as long as the range: without room to grow.
     p_Contents.squeeze();
-    p_ReadItems.reserve(static_cast<std::size_t>(p_Contents.size()));
-    for (const IDML_ContentPtr& item : std::as_const(p_Contents))
-        p_ReadItems.push_back(item.get());
+    // Each item read has its entry, in order; else none is trusted.
+    if (p_ReadItems.size() != static_cast<std::size_t>(p_Contents.size())) p_ReadItems.clear();
+    p_ReadItems.shrink_to_fit();
     p_Changed = false;
 }
 
@@ -1883,6 +1887,35 @@ qsizetype PlannedSignatureLength(const QList<IDML_ContentPtr>& items, const Plan
     return length;
 }
 
+// Whether PlannedSignature would be the signature, without making it.
+bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild& planned,
+                        QStringView signature)
+{
+    qsizetype at = 0;
+    const auto next = [&](QAnyStringView piece) {
+        const qsizetype size = piece.size();
+        if (size > signature.size() - at || !QAnyStringView::equal(piece, signature.sliced(at, size)))
+            return false;
+        at += size;
+        return true;
+    };
+    for (int32_t i = planned.first; i <= planned.last; ++i) {
+        const IDML_ContentPtr& item = items.at(i);
+        const CT type = item->Type();
+        bool same = false;
+        if (const char* data = InstructionData(type)) {
+            same = next(u"pACE ") && next(QLatin1StringView(data));
+        } else {
+            const char16_t mark = type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c';
+            same = next(QStringView(&mark, 1)) &&
+                   WithText(item, [&](const QString& text) { return next(QStringView(text)); });
+        }
+        const char16_t end = 0x1;
+        if (!same || !next(QStringView(&end, 1))) return false;
+    }
+    return at == signature.size();
+}
+
 // Whether the child of "Content" is what the writer makes of the item.
 bool ChildIsItem(const XmlNode& child, const IDML_ContentPtr& item)
 {
@@ -1952,21 +1985,21 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     // only holds where the full comparison holds too.
     const bool asLoaded = target.ChildrenAsLoaded();
     const auto readCount = static_cast<int32_t>(p_ReadItems.size());
-    const auto isRead = [&](int32_t at, int32_t readAt) {
+    // Whether the item at is the one read at readAt, unchanged, text XML holds as it is.
+    const auto isReadText = [&](int32_t at, int32_t readAt) {
+        if (readAt < 0 || readAt >= readCount) return false;
+        const ReadItem& read = p_ReadItems[static_cast<std::size_t>(readAt)];
         const IDML_ContentPtr& item = p_Contents.at(at);
-        return readAt >= 0 && readAt < readCount &&
-               item.get() == p_ReadItems[static_cast<std::size_t>(readAt)] && !item->IsChanged();
+        return read.plainText && item.get() == read.item && !item->IsChanged();
     };
     const auto isGap = [&](const XmlChildWalk& node) {
         return node.IsWhitespaceText() && ((asLoaded && node.StandsAs(inner)) || node.WritesAs(inner));
     };
     const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) {
         if (planned.isBreak) return (asLoaded && node.StandsAs(lineBreak)) || node.WritesAs(lineBreak);
-        const bool readAlone = asLoaded && planned.first == planned.last &&
-                               p_Contents.at(planned.first)->Type() == CT::Text &&
-                               isRead(planned.first, readAt) && node.IsElement() &&
-                               node.NameIs(QLatin1StringView("Content")) && node.HoldsOneText();
-        if (readAlone && StandsAsItIs(p_Contents, planned)) return true;
+        if (asLoaded && planned.first == planned.last && isReadText(planned.first, readAt) &&
+            node.IsElement() && node.NameIs(QLatin1StringView("Content")) && node.HoldsOneText())
+            return true;
         return ContentIsItems(node, p_Contents, planned);
     };
 
@@ -2046,12 +2079,8 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
                 ++originals[ContentSignature(child.Node())];
         // Their signatures are of few lengths: a kept "Content" whose
         // signature is of another length holds none of them.
-        QSet<QString> loose;
-        std::vector<qsizetype> looseLengths;
-        const auto addLoose = [&](const QString& signature) {
-            loose.insert(signature);
-            looseLengths.push_back(signature.size());
-        };
+        std::vector<QString> loose;
+        const auto addLoose = [&](const QString& signature) { loose.push_back(signature); };
         for (const PlannedChild& child : std::as_const(between)) {
             if (child.isBreak) continue;
             if (!StandsAsItIs(p_Contents, child)) return false;
@@ -2064,12 +2093,15 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         }
         for (auto it = originals.cbegin(); it != originals.cend(); ++it)
             if (it.value() > 0) addLoose(it.key());
-        std::sort(looseLengths.begin(), looseLengths.end());
-        for (const PlannedChild& kept : keptAtEnd)
-            if (std::binary_search(looseLengths.cbegin(), looseLengths.cend(),
-                                   PlannedSignatureLength(p_Contents, kept)) &&
-                loose.contains(PlannedSignature(p_Contents, kept)))
-                return false;
+        std::sort(loose.begin(), loose.end(),
+                  [](const QString& a, const QString& b) { return a.size() < b.size(); });
+        for (const PlannedChild& kept : keptAtEnd) {
+            const qsizetype length = PlannedSignatureLength(p_Contents, kept);
+            auto same = std::lower_bound(loose.cbegin(), loose.cend(), length,
+                                         [](const QString& a, qsizetype b) { return a.size() < b; });
+            for (; same != loose.cend() && same->size() == length; ++same)
+                if (PlannedSignatureIs(p_Contents, kept, *same)) return false;
+        }
         return true;
     };
     if (!keptAtEnd.empty() && !endIsKept()) {

@@ -258,8 +258,15 @@ private:
     qsizetype p_LoadedItems = 0;
     int32_t p_LoadedUnits = 0;
     // The items as read, in order: one still at its place counted from the
-    // start or the end, unchanged, holds what its element read holds.
-    std::vector<const IDML_Content*> p_ReadItems;
+    // start or the end, unchanged, holds what its element read holds; text
+    // that XML holds as it is (not empty, no character it cannot hold) is
+    // told apart as it is read.
+    struct ReadItem
+    {
+        const IDML_Content* item = nullptr;
+        bool plainText = false;
+    };
+    std::vector<ReadItem> p_ReadItems;
     // While loading: where the items of a long list are made.
     IDML_Content::Pool* p_LoadPool = nullptr;
 };
