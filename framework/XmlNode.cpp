@@ -617,10 +617,10 @@ bool XmlChildWalk::StandsAs(QByteArrayView bytes) const
     if (m_type == XmlNodeType::Text) {
         // A text runs up to the next markup: the bytes hold none.
         const std::size_t end = at + wanted.size();
-        if (end > text.size() || std::memcmp(text.data() + at, wanted.data(), wanted.size()) != 0 ||
-            (end != text.size() && text[end] != '<'))
-            return false;
-        return std::memchr(wanted.data(), '<', wanted.size()) == nullptr;
+        if (end > text.size() || (end != text.size() && text[end] != '<')) return false;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (wanted[i] == '<' || text[at + i] != wanted[i]) return false;
+        return true;
     }
     // An element's offset is its name's. Its place ends with its start tag
     // when that closes it; such a tag holds one '>', at its end.

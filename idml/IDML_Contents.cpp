@@ -1992,8 +1992,13 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         const IDML_ContentPtr& item = p_Contents.at(at);
         return read.plainText && item.get() == read.item && !item->IsChanged();
     };
+    // A text standing as white space in the text read holds that white space.
+    const bool innerIsWhitespace = std::all_of(
+        inner.cbegin(), inner.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
     const auto isGap = [&](const XmlChildWalk& node) {
-        return node.IsWhitespaceText() && ((asLoaded && node.StandsAs(inner)) || node.WritesAs(inner));
+        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && node.StandsAs(inner))
+            return true;
+        return node.IsWhitespaceText() && node.WritesAs(inner);
     };
     const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) {
         if (planned.isBreak) return (asLoaded && node.StandsAs(lineBreak)) || node.WritesAs(lineBreak);
@@ -2037,6 +2042,7 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     XmlChildWalk boundary;    // the first node that stays at the end
     XmlChildWalk closingNode;
     std::vector<PlannedChild> keptAtEnd;
+    std::vector<qsizetype> keptLengths; // their signatures' lengths, taken while the items are at hand
     node = XmlChildWalk(target, true);
     if (closes) {
         if (free(node) && node.IsWhitespaceText() && node.WritesAs(closing)) {
@@ -2053,7 +2059,10 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
             gap.Previous();
             if (!free(gap) || !isGap(gap)) break;
         }
-        if (!planned.isBreak) keptAtEnd.push_back(planned);
+        if (!planned.isBreak) {
+            keptAtEnd.push_back(planned);
+            keptLengths.push_back(PlannedSignatureLength(p_Contents, planned));
+        }
         boundary = gap;
         node = gap;
         node.Previous();
@@ -2095,8 +2104,9 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
             if (it.value() > 0) addLoose(it.key());
         std::sort(loose.begin(), loose.end(),
                   [](const QString& a, const QString& b) { return a.size() < b.size(); });
-        for (const PlannedChild& kept : keptAtEnd) {
-            const qsizetype length = PlannedSignatureLength(p_Contents, kept);
+        for (std::size_t k = 0; k < keptAtEnd.size(); ++k) {
+            const PlannedChild& kept = keptAtEnd[k];
+            const qsizetype length = keptLengths[k];
             auto same = std::lower_bound(loose.cbegin(), loose.cend(), length,
                                          [](const QString& a, qsizetype b) { return a.size() < b; });
             for (; same != loose.cend() && same->size() == length; ++same)
