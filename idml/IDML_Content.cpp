@@ -5,7 +5,6 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -89,72 +88,61 @@ IDML_ContentPtr IDML_Content::New(e_Type type, Variant&& value)
     return item;
 }
 
-// The blocks of a pool. The pool and every item made in it hold it (one
-// count each, taken when the item's room is taken and given back when that
-// room is): it goes with the last of them, on whatever thread.
+// The items of a pool in blocks, each block filled before the next is
+// taken; they go with the pool's last holder.
 struct IDML_Content::Pool::Arena
 {
-    std::atomic<std::size_t> holders{1};
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
-    void* next = nullptr;
-    std::size_t left = 0;
-    std::size_t blockSize = 2048;
-
-    void* Take(std::size_t size, std::size_t align)
+    struct Block
     {
-        if (!next || !std::align(align, size, next, left)) {
+        std::unique_ptr<std::byte[]> room;
+        std::size_t used = 0;
+        std::size_t size = 0;
+    };
+
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena()
+    {
+        for (Block& block : blocks)
+            for (std::size_t i = 0; i < block.used; ++i)
+                std::destroy_at(At(block, i));
+    }
+
+    static IDML_Content* At(const Block& block, std::size_t i)
+    {
+        return std::launder(reinterpret_cast<IDML_Content*>(block.room.get() + i * sizeof(IDML_Content)));
+    }
+
+    IDML_Content* Make()
+    {
+        if (blocks.empty() || blocks.back().used == blocks.back().size) {
             // Each block twice the last, up to a size that wastes little.
-            blockSize = std::min<std::size_t>(blockSize * 2, std::size_t{256} * 1024);
-            const std::size_t bytes = std::max(blockSize, size + align);
-            blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
-            next = blocks.back().get();
-            left = bytes;
-            std::align(align, size, next, left);
+            const std::size_t size =
+                blocks.empty() ? 16 : std::min<std::size_t>(blocks.back().size * 2, 2048);
+            blocks.push_back(
+                {std::make_unique_for_overwrite<std::byte[]>(size * sizeof(IDML_Content)), 0, size});
         }
-        void* taken = next;
-        next = static_cast<std::byte*>(next) + size;
-        left -= size;
-        holders.fetch_add(1, std::memory_order_relaxed);
-        return taken;
-    }
-};
-
-void IDML_Content::Pool::LetGo::operator()(Arena* arena) const
-{
-    if (arena->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    const std::unique_ptr<Arena> last(arena);
-}
-
-namespace {
-
-// Takes room from a pool's blocks; each room given back lets go of the
-// hold its taking took. Copies share the blocks without holding them.
-template <typename T> struct PoolAllocator
-{
-    using value_type = T;
-
-    explicit PoolAllocator(IDML_Content::Pool::Arena* pool) : arena(pool) {}
-    template <typename U> PoolAllocator(const PoolAllocator<U>& other) : arena(other.arena) {}
-
-    T* allocate(std::size_t n) { return static_cast<T*>(arena->Take(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, std::size_t) { IDML_Content::Pool::LetGo()(arena); }
-    template <typename U> bool operator==(const PoolAllocator<U>& other) const
-    {
-        return arena == other.arena;
+        Block& block = blocks.back();
+        IDML_Content* item = std::construct_at(
+            reinterpret_cast<IDML_Content*>(block.room.get() + block.used * sizeof(IDML_Content)));
+        ++block.used;
+        return item;
     }
 
-    IDML_Content::Pool::Arena* arena;
+    std::vector<Block> blocks;
 };
 
-} // namespace
+static_assert(alignof(IDML_Content) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
 IDML_ContentPtr IDML_Content::Pool::New(e_Type type, Variant&& value)
 {
-    if (!m_arena) m_arena.reset(new Arena);
-    auto item = std::allocate_shared<IDML_Content>(PoolAllocator<IDML_Content>(m_arena.get()));
+    if (!m_arena) m_arena = std::make_shared<Arena>();
+    IDML_Content* item = m_arena->Make();
     item->p_Type = type;
     item->p_Value = std::move(value);
-    return item;
+    // Held through the pool's one count.
+    return IDML_ContentPtr(m_arena, item);
 }
 
 void IDML_Content::Constructor(e_Type type, const Variant& value)

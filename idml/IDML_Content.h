@@ -48,23 +48,19 @@ public:
     static IDML_ContentPtr New(e_Type type, Variant&& value);
 
     // Makes the items of one long read in blocks of many, not one allocation
-    // each. A block goes when the last item made in it goes, wherever the
-    // items went, so an item replaced early holds its room until then.
+    // each, all sharing one count. The items of a block live until the last
+    // item made in the pool is let go, wherever the items went: an item
+    // replaced early keeps its room (and its value) until then.
     class Pool
     {
     public:
         // As IDML_Content::New.
         IDML_ContentPtr New(e_Type type, Variant&& value);
 
-        // The blocks, kept by the pool and by each item made in them.
         struct Arena;
-        struct LetGo
-        {
-            void operator()(Arena* arena) const;
-        };
 
     private:
-        std::unique_ptr<Arena, LetGo> m_arena; // the pool's own hold
+        std::shared_ptr<Arena> m_arena;
     };
 
     // Records a holding list unless that very list is already recorded.

@@ -614,15 +614,16 @@ QStringList IDML_Contents::GetXMLTags()
 
 void IDML_Contents::Append(e_Type type, Variant value)
 {
-    // A few items each on their own; a long list's in blocks.
+    // A few items each on their own; a long list's text and breaks in
+    // blocks (items holding objects or elements go on their own, so that
+    // what they hold goes with them).
     constexpr qsizetype kPooledFrom = 32;
-    if (p_LoadPool && p_Contents.size() >= kPooledFrom)
+    if (p_LoadPool && p_Contents.size() >= kPooledFrom && (IsPlainContentItem(type) || BreakClass(type) != 0))
         p_Contents.append(p_LoadPool->New(type, std::move(value)));
     else
         p_Contents.append(IDML_Content::New(type, std::move(value)));
-    const IDML_Content* item = p_Contents.last().get();
-    const QString* text = type == CT::Text ? item->Value().TextIf() : nullptr;
-    p_ReadItems.push_back({item, text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text)});
+    const QString* text = type == CT::Text ? p_Contents.last()->Value().TextIf() : nullptr;
+    p_ReadPlain.push_back(text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text));
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -687,6 +688,7 @@ void IDML_Contents::Load(const XmlNode& node)
     p_AnchorUnits.clear();
     p_Sources.clear();
     p_ReadItems.clear();
+    p_ReadPlain.clear();
     p_LoadedItems = 0;
     p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
@@ -784,8 +786,12 @@ void IDML_Contents::Load(const XmlNode& node)
     // A long list is held as long as the range: without room to grow.
     p_Contents.squeeze();
     // Each item read has its entry, in order; else none is trusted.
-    if (p_ReadItems.size() != static_cast<std::size_t>(p_Contents.size())) p_ReadItems.clear();
-    p_ReadItems.shrink_to_fit();
+    if (p_ReadPlain.size() == static_cast<std::size_t>(p_Contents.size())) {
+        p_ReadItems.reserve(p_ReadPlain.size());
+        for (qsizetype i = 0; i < p_Contents.size(); ++i)
+            p_ReadItems.push_back({p_Contents.at(i).get(), p_ReadPlain[static_cast<std::size_t>(i)]});
+    }
+    p_ReadPlain = {};
     p_Changed = false;
 }
 

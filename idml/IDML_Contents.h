@@ -267,6 +267,8 @@ private:
         bool plainText = false;
     };
     std::vector<ReadItem> p_ReadItems;
+    // While loading: for each item read, whether it is such text.
+    std::vector<bool> p_ReadPlain;
     // While loading: where the items of a long list are made.
     IDML_Content::Pool* p_LoadPool = nullptr;
 };
