@@ -622,8 +622,7 @@ void IDML_Contents::Append(e_Type type, Variant value)
         p_Contents.append(p_LoadPool->New(type, std::move(value)));
     else
         p_Contents.append(IDML_Content::New(type, std::move(value)));
-    const QString* text = type == CT::Text ? p_Contents.last()->Value().TextIf() : nullptr;
-    p_ReadPlain.push_back(text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text));
+    p_ReadContents.push_back(nullptr);
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -688,7 +687,9 @@ void IDML_Contents::Load(const XmlNode& node)
     p_AnchorUnits.clear();
     p_Sources.clear();
     p_ReadItems.clear();
-    p_ReadPlain.clear();
+    p_ReadContents.clear();
+    p_Contents.reserve(std::exchange(p_ExpectedItems, 0));
+    p_ReadContents.reserve(static_cast<std::size_t>(p_Contents.capacity()));
     p_LoadedItems = 0;
     p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
@@ -714,7 +715,15 @@ void IDML_Contents::Load(const XmlNode& node)
             return;
         }
         if (tag == ItemTag::Content) {
+            const qsizetype first = p_Contents.size();
             LoadContentChildren(walk.Inside(), node);
+            // One text alone, that XML holds as it is.
+            if (p_Contents.size() != first + 1 || p_Contents.last()->Type() != CT::Text ||
+                !walk.HoldsOneText())
+                return;
+            const QString* text = p_Contents.last()->Value().TextIf();
+            if (text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text))
+                p_ReadContents.back() = walk.Identity();
             return;
         }
         const XmlNode child = walk.Node();
@@ -786,12 +795,12 @@ void IDML_Contents::Load(const XmlNode& node)
     // A long list is held as long as the range: without room to grow.
     p_Contents.squeeze();
     // Each item read has its entry, in order; else none is trusted.
-    if (p_ReadPlain.size() == static_cast<std::size_t>(p_Contents.size())) {
-        p_ReadItems.reserve(p_ReadPlain.size());
+    if (p_ReadContents.size() == static_cast<std::size_t>(p_Contents.size())) {
+        p_ReadItems.reserve(p_ReadContents.size());
         for (qsizetype i = 0; i < p_Contents.size(); ++i)
-            p_ReadItems.push_back({p_Contents.at(i).get(), p_ReadPlain[static_cast<std::size_t>(i)]});
+            p_ReadItems.push_back({p_Contents.at(i).get(), p_ReadContents[static_cast<std::size_t>(i)]});
     }
-    p_ReadPlain = {};
+    p_ReadContents = {};
     p_Changed = false;
 }
 
@@ -1991,12 +2000,14 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     // only holds where the full comparison holds too.
     const bool asLoaded = target.ChildrenAsLoaded();
     const auto readCount = static_cast<int32_t>(p_ReadItems.size());
-    // Whether the item at is the one read at readAt, unchanged, text XML holds as it is.
-    const auto isReadText = [&](int32_t at, int32_t readAt) {
+    // Whether the item at is the one read at readAt, unchanged, read as
+    // the text alone of the "Content" node, which XML holds as it is.
+    const auto isReadText = [&](int32_t at, int32_t readAt, const XmlChildWalk& node) {
         if (readAt < 0 || readAt >= readCount) return false;
         const ReadItem& read = p_ReadItems[static_cast<std::size_t>(readAt)];
         const IDML_ContentPtr& item = p_Contents.at(at);
-        return read.plainText && item.get() == read.item && !item->IsChanged();
+        return read.content && read.content == node.Identity() && item.get() == read.item &&
+               !item->IsChanged();
     };
     // A text standing as white space in the text read holds that white space.
     const bool innerIsWhitespace = std::all_of(
@@ -2008,9 +2019,7 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     };
     const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) {
         if (planned.isBreak) return (asLoaded && node.StandsAs(lineBreak)) || node.WritesAs(lineBreak);
-        if (asLoaded && planned.first == planned.last && isReadText(planned.first, readAt) &&
-            node.IsElement() && node.NameIs(QLatin1StringView("Content")) && node.HoldsOneText())
-            return true;
+        if (asLoaded && planned.first == planned.last && isReadText(planned.first, readAt, node)) return true;
         return ContentIsItems(node, p_Contents, planned);
     };
 

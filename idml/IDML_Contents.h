@@ -120,6 +120,8 @@ public:
     virtual bool IsEmpty();
     // Replaces the items by those read from the element's children.
     void Load(const XmlNode& node) override;
+    // Room for about this many items in the next Load.
+    void ExpectItems(qsizetype count) { p_ExpectedItems = count; }
     // Takes one item out without destroying it.
     virtual void RemoveContent(int32_t index);
     // Replaces the count items from first on by the items given, in place and
@@ -257,18 +259,19 @@ private:
     // kept node finds its place without counting them all again.
     qsizetype p_LoadedItems = 0;
     int32_t p_LoadedUnits = 0;
-    // The items as read, in order: one still at its place counted from the
-    // start or the end, unchanged, holds what its element read holds; text
-    // that XML holds as it is (not empty, no character it cannot hold) is
-    // told apart as it is read.
+    // The items as read, in order; for text that XML holds as it is (not
+    // empty, no character it cannot hold) read as the one child of its
+    // "Content", that element: while unchanged and no change reached below
+    // the range's element, it holds that text alone.
     struct ReadItem
     {
         const IDML_Content* item = nullptr;
-        bool plainText = false;
+        const void* content = nullptr; // the "Content" holding it alone, when such text
     };
     std::vector<ReadItem> p_ReadItems;
-    // While loading: for each item read, whether it is such text.
-    std::vector<bool> p_ReadPlain;
+    // While loading: for each item read, that "Content" or null.
+    std::vector<const void*> p_ReadContents;
+    qsizetype p_ExpectedItems = 0;
     // While loading: where the items of a long list are made.
     IDML_Content::Pool* p_LoadPool = nullptr;
 };
