@@ -1257,7 +1257,17 @@ QList<IDML_Contents::Segment> IDML_Contents::GetElementSegments()
     int32_t first = 0;
     int32_t breakClass = 0;
     QLatin1StringView pageClass;
+    // Text read as such (at its place from the start or the end) asks
+    // nothing of the element: told without looking at the item.
+    const auto count = static_cast<qsizetype>(p_Contents.size());
+    const auto readCount = static_cast<qsizetype>(p_ReadItems.size());
+    const auto isReadText = [&](qsizetype at, qsizetype readAt) {
+        if (readAt < 0 || readAt >= readCount) return false;
+        const ReadItem& read = p_ReadItems[static_cast<std::size_t>(readAt)];
+        return read.content && read.item == p_Contents.at(at).get();
+    };
     for (int32_t i = 0; i < p_Contents.size(); ++i) {
+        if (isReadText(i, i) || isReadText(i, readCount - (count - i))) continue;
         const CT type = p_Contents.at(i)->Type();
         const int32_t itemBreak = BreakClass(type);
         const QLatin1StringView itemPage = PageNumberClass(type);
