@@ -618,8 +618,10 @@ void IDML_Contents::Append(e_Type type, Variant value)
     // blocks (items holding objects or elements go on their own, so that
     // what they hold goes with them).
     constexpr qsizetype kPooledFrom = 32;
-    if (p_LoadPool && p_Contents.size() >= kPooledFrom && (IsPlainContentItem(type) || BreakClass(type) != 0))
-        p_Contents.append(p_LoadPool->New(type, std::move(value)));
+    p_LastPooled =
+        p_Loading && p_Contents.size() >= kPooledFrom && (IsPlainContentItem(type) || BreakClass(type) != 0);
+    if (p_LastPooled)
+        p_Contents.append(p_Pool.New(type, std::move(value)));
     else
         p_Contents.append(IDML_Content::New(type, std::move(value)));
     p_ReadContents.push_back(nullptr);
@@ -694,9 +696,9 @@ void IDML_Contents::Load(const XmlNode& node)
     p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
     p_Element = node;
-    IDML_Content::Pool pool;
-    p_LoadPool = &pool;
-    const auto stopPooling = qScopeGuard([this] { p_LoadPool = nullptr; });
+    p_Pool = IDML_Content::Pool();
+    p_Loading = true;
+    const auto stopPooling = qScopeGuard([this] { p_Loading = false; });
     // Taken when the first element that carries it is read.
     std::optional<QString> storyID;
     const auto story = [&]() -> const QString& {
@@ -718,7 +720,7 @@ void IDML_Contents::Load(const XmlNode& node)
             const qsizetype first = p_Contents.size();
             LoadContentChildren(walk.Inside(), node);
             // One text alone, that XML holds as it is.
-            if (p_Contents.size() != first + 1 || p_Contents.last()->Type() != CT::Text ||
+            if (!p_LastPooled || p_Contents.size() != first + 1 || p_Contents.last()->Type() != CT::Text ||
                 !walk.HoldsOneText())
                 return;
             const QString* text = p_Contents.last()->Value().TextIf();

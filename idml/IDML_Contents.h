@@ -259,10 +259,10 @@ private:
     // kept node finds its place without counting them all again.
     qsizetype p_LoadedItems = 0;
     int32_t p_LoadedUnits = 0;
-    // The items as read, in order; for text that XML holds as it is (not
-    // empty, no character it cannot hold) read as the one child of its
-    // "Content", that element: while unchanged and no change reached below
-    // the range's element, it holds that text alone.
+    // The items as read, in order; for text made in the pool that XML holds
+    // as it is (not empty, no character it cannot hold) read as the one
+    // child of its "Content", that element: while unchanged and no change
+    // reached below the range's element, it holds that text alone.
     struct ReadItem
     {
         const IDML_Content* item = nullptr;
@@ -272,6 +272,10 @@ private:
     // While loading: for each item read, that "Content" or null.
     std::vector<const void*> p_ReadContents;
     qsizetype p_ExpectedItems = 0;
-    // While loading: where the items of a long list are made.
-    IDML_Content::Pool* p_LoadPool = nullptr;
+    // Where the items of a long list read are made: kept with the list, so
+    // that no item made since can take the room of one read (an item's
+    // address tells a read one only while its room is not given again).
+    IDML_Content::Pool p_Pool;
+    bool p_Loading = false;
+    bool p_LastPooled = false; // whether the item appended last was made there
 };
