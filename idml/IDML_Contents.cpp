@@ -618,13 +618,14 @@ void IDML_Contents::Append(e_Type type, Variant value)
     // blocks (items holding objects or elements go on their own, so that
     // what they hold goes with them).
     constexpr qsizetype kPooledFrom = 32;
-    p_LastPooled =
-        p_Loading && p_Contents.size() >= kPooledFrom && (IsPlainContentItem(type) || BreakClass(type) != 0);
+    const bool longList = p_Loading && p_Contents.size() >= kPooledFrom;
+    p_LastPooled = longList && (IsPlainContentItem(type) || BreakClass(type) != 0);
     if (p_LastPooled)
         p_Contents.append(p_Pool.New(type, std::move(value)));
     else
         p_Contents.append(IDML_Content::New(type, std::move(value)));
-    p_ReadContents.push_back(nullptr);
+    // Entries for the items read only where they can be told from them.
+    if (longList) p_ReadContents.resize(static_cast<std::size_t>(p_Contents.size()), nullptr);
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -691,7 +692,7 @@ void IDML_Contents::Load(const XmlNode& node)
     p_ReadItems.clear();
     p_ReadContents.clear();
     p_Contents.reserve(std::exchange(p_ExpectedItems, 0));
-    p_ReadContents.reserve(static_cast<std::size_t>(p_Contents.capacity()));
+    if (p_Contents.capacity() > 64) p_ReadContents.reserve(static_cast<std::size_t>(p_Contents.capacity()));
     p_LoadedItems = 0;
     p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
