@@ -323,6 +323,14 @@ bool XmlNode::IsWhitespaceText() const
            IsWhitespaceOnly(m_node.value());
 }
 
+bool XmlNode::ChildrenAsLoaded() const
+{
+    if (!IsAttached() || IsAttributeNode()) return false;
+    const XmlSource* source = m_store->text.get();
+    if (!source || source->textsReadAgain) return false;
+    return (source->ChangesAt(m_node) & XmlSource::kInside) == 0;
+}
+
 bool XmlNode::HoldsTextAlone(QStringView text) const
 {
     if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
@@ -492,6 +500,16 @@ XmlChildWalk::XmlChildWalk(const XmlNode& parent, bool fromLast) : m_parent(&par
     Read(!fromLast);
 }
 
+XmlChildWalk XmlChildWalk::Inside() const
+{
+    XmlChildWalk inside;
+    if (AtEnd() || !IsContainer(m_node)) return inside;
+    inside.m_parent = m_parent;
+    inside.m_node = m_node.first_child();
+    inside.Read(true);
+    return inside;
+}
+
 void XmlChildWalk::Read(bool forward)
 {
     pugi::xml_node_type type = m_node.type();
@@ -584,6 +602,40 @@ bool XmlChildWalk::WritesAs(QByteArrayView bytes) const
 {
     if (AtEnd()) return XmlNode().WritesAs(bytes);
     return NodeWritesAs(*m_parent->m_store, m_node, bytes);
+}
+
+bool XmlChildWalk::StandsAs(QByteArrayView bytes) const
+{
+    if (AtEnd() || bytes.isEmpty()) return false;
+    const XmlSource* source = m_parent->m_store->text.get();
+    if (!source || source->textsReadAgain) return false;
+    const std::string_view text(source->data, source->size);
+    const std::string_view wanted(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    const std::ptrdiff_t offset = m_node.offset_debug();
+    if (offset < 0) return false;
+    auto at = static_cast<std::size_t>(offset);
+    if (m_type == XmlNodeType::Text) {
+        // A text runs up to the next markup: the bytes hold none.
+        const std::size_t end = at + wanted.size();
+        if (end > text.size() || (end != text.size() && text[end] != '<')) return false;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (wanted[i] == '<' || text[at + i] != wanted[i]) return false;
+        return true;
+    }
+    // An element's offset is its name's. Its place ends with its start tag
+    // when that closes it; such a tag holds one '>', at its end.
+    if (m_type != XmlNodeType::Element || at == 0 || !wanted.starts_with('<') || !wanted.ends_with("/>") ||
+        wanted.find('>') != wanted.size() - 1 || wanted.find_first_of("\"'") != std::string_view::npos)
+        return false;
+    --at;
+    return text.substr(at, wanted.size()) == wanted;
+}
+
+bool XmlChildWalk::HoldsOneText() const
+{
+    if (m_type != XmlNodeType::Element) return false;
+    const pugi::xml_node child = m_node.first_child();
+    return child.type() == pugi::node_pcdata && !child.next_sibling();
 }
 
 XmlNode XmlChildWalk::Node() const

@@ -89,6 +89,10 @@ public:
     // Whether the node, written as part of its document, gives exactly these
     // bytes: as loaded while no change reached it, else as it is now.
     bool WritesAs(QByteArrayView bytes) const;
+    // Whether every child writes as it stands in the text the document was
+    // loaded from: that text is kept and no change reached below the node
+    // since. XmlChildWalk::StandsAs tells it cheaply then.
+    bool ChildrenAsLoaded() const;
 
     // The document the node belongs to (nil for the nil node).
     XmlDocumentPtr OwnerDocument() const;
@@ -184,6 +188,9 @@ public:
     explicit XmlChildWalk(const XmlNode& parent, bool fromLast = false);
     // At the end, of nothing: a place not taken.
     XmlChildWalk() = default;
+    // A walk over the children of this walk's child (at the end when it has
+    // none), without a handle of that child.
+    XmlChildWalk Inside() const;
 
     bool AtEnd() const { return m_id == nullptr; }
     void Next();
@@ -200,13 +207,20 @@ public:
     QString Value() const;
     bool HoldsTextAlone(QStringView text) const;
     bool WritesAs(QByteArrayView bytes) const;
+    // For a child of a node whose ChildrenAsLoaded holds: true when the child
+    // stands in the loaded text as these bytes (so WritesAs them), for a text
+    // or an empty element written "<Name/>"; false when that is not so or
+    // cannot be told this way.
+    bool StandsAs(QByteArrayView bytes) const;
+    // Whether the child is an element holding one child alone, a text node.
+    bool HoldsOneText() const;
     // A handle of the child; nil at the end.
     XmlNode Node() const;
 
 private:
     void Read(bool forward);
 
-    const XmlNode* m_parent = nullptr;
+    const XmlNode* m_parent = nullptr; // the outermost walk's parent: gives the document
     pugi::xml_node m_node;
     const void* m_id = nullptr;
     bool m_topLevel = false; // children of the document: some are hidden

@@ -430,9 +430,16 @@ std::uint8_t XmlSource::ChangesAt(pugi::xml_node node, const Entry* entry) const
     return flags;
 }
 
+XmlSource::Entry& XmlSource::EntryOf(pugi::xml_node node)
+{
+    const std::size_t bit = FilterBit(node.internal_object());
+    filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    return entries[node.internal_object()];
+}
+
 XmlSource::Entry& XmlSource::TakePlaces(pugi::xml_node node, bool markNode)
 {
-    Entry& own = entries[node.internal_object()];
+    Entry& own = EntryOf(node);
     if (!own.placeTaken) {
         own.placeTaken = true;
         own.placeKnown = PlaceAsLoaded(node, own.span);
@@ -440,7 +447,7 @@ XmlSource::Entry& XmlSource::TakePlaces(pugi::xml_node node, bool markNode)
     if (markNode) own.changes |= kInside;
     // Up to the first ancestor that has both: so have all above it.
     for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
-        Entry& entry = entries[up.internal_object()];
+        Entry& entry = EntryOf(up);
         const bool done = entry.placeTaken && (entry.changes & kInside);
         if (!entry.placeTaken) {
             entry.placeTaken = true;
@@ -454,9 +461,9 @@ XmlSource::Entry& XmlSource::TakePlaces(pugi::xml_node node, bool markNode)
 
 XmlSource::Entry& XmlSource::MarkAncestors(pugi::xml_node node)
 {
-    Entry& own = entries[node.internal_object()];
+    Entry& own = EntryOf(node);
     for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
-        Entry& entry = entries[up.internal_object()];
+        Entry& entry = EntryOf(up);
         if (entry.changes & kInside) break;
         entry.changes |= kInside;
     }
@@ -472,8 +479,8 @@ void XmlSource::WillMove(pugi::xml_node node)
 {
     // Its place is its own wherever it goes; the sibling after it no longer
     // follows the one before it in the text.
-    if (const pugi::xml_node next = node.next_sibling()) entries[next.internal_object()].displaced = true;
-    entries[node.internal_object()].displaced = true;
+    if (const pugi::xml_node next = node.next_sibling()) EntryOf(next).displaced = true;
+    EntryOf(node).displaced = true;
 }
 
 XmlSource::Entry& XmlSource::WillChangeOwn(pugi::xml_node node)

@@ -3,6 +3,7 @@
 // Internal to XmlDocument and XmlNode: the pugixml tree behind one load of a
 // document, shared by every node handed out from it.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -87,7 +88,7 @@ struct XmlSource
     // Null for a node no change reached.
     const Entry* Find(pugi::xml_node node) const
     {
-        if (entries.empty()) return nullptr;
+        if (entries.empty() || !MayHave(node.internal_object())) return nullptr;
         const auto found = entries.find(node.internal_object());
         return found == entries.end() ? nullptr : &found->second;
     }
@@ -119,6 +120,23 @@ struct XmlSource
     bool AsLoaded() const { return !reshaped && differing == 0; }
 
 private:
+    // The entry of a node, made when it has none. Entries are only made here.
+    Entry& EntryOf(pugi::xml_node node);
+    // Whether the node may have an entry: a filter of the entries' nodes,
+    // false only for a node that has none (most, when few changed).
+    bool MayHave(const void* node) const
+    {
+        const std::size_t bit = FilterBit(node);
+        return (filter[bit / 64] >> (bit % 64)) & 1U;
+    }
+    static std::size_t FilterBit(const void* node)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(node);
+        return ((address >> 5) ^ (address >> 17)) % kFilterBits;
+    }
+    static constexpr std::size_t kFilterBits = 8192;
+    std::array<std::uint64_t, kFilterBits / 64> filter{};
+
     // The node and its ancestors get their places while what is below them
     // is still as loaded (each once), and the ancestors are marked as
     // changed inside, the node too when asked; answers the node's entry.

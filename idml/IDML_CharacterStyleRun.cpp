@@ -85,15 +85,16 @@ void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
 {
     // Text alone is read when first asked for; what the story lists of its
     // nested objects is read now.
-    if (!HoldsNestedObjects(node)) {
+    if (qsizetype items = 0; !HoldsNestedObjects(node, items)) {
         p_ContentsPending = true;
+        p_PendingItems = items;
         return;
     }
     p_Contents = IDML_Contents::New(weak_from_this().lock());
     p_Contents->Load(node);
 }
 
-bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node)
+bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& items)
 {
     static constexpr const char* nested[] = {"Table",     "Footnote",    "TextVariableInstance",
                                              "Textframe", "GraphicLine", "Polygon",
@@ -102,11 +103,14 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node)
     QVarLengthArray<XmlNode, 8> pending;
     XmlNode parent = node;
     for (;;) {
+        const bool own = parent == node;
         for (XmlChildWalk child(parent); !child.AtEnd(); child.Next()) {
             if (!child.IsElement()) continue;
-            if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br")) ||
-                child.NameIs(QLatin1StringView("Properties")))
+            if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br"))) {
+                if (own) ++items;
                 continue;
+            }
+            if (child.NameIs(QLatin1StringView("Properties"))) continue;
             if (child.NameIs(QLatin1StringView("HyperlinkTextSource")) ||
                 child.NameIs(QLatin1StringView("XMLElement"))) {
                 pending.push_back(child.Node());
@@ -126,6 +130,7 @@ const IDML_ContentsPtr& IDML_CharacterStyleRun::Contents()
     if (p_ContentsPending) {
         p_ContentsPending = false;
         p_Contents = IDML_Contents::New(weak_from_this().lock());
+        p_Contents->ExpectItems(p_PendingItems);
         if (!p_Element.IsNull()) p_Contents->Load(p_Element);
     }
     return p_Contents;

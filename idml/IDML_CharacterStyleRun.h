@@ -75,11 +75,13 @@ private:
     const IDML_ContentsPtr& Contents();
     // Whether the element holds tables, footnotes, page items or text
     // variables (directly, in hyperlink sources or in XML elements), which the
-    // story lists at load.
-    static bool HoldsNestedObjects(const XmlNode& node);
+    // story lists at load. Counts the items the element itself holds as
+    // "Content" and "Br" on the way.
+    static bool HoldsNestedObjects(const XmlNode& node, qsizetype& items);
 
     IDML_StylePtr p_ManualStyle;
     bool p_StylePending = false;
     bool p_ContentsPending = false;
+    qsizetype p_PendingItems = 0; // about how many items the pending contents hold
     bool p_StyleChanged = false;
 };

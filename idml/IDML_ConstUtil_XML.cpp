@@ -201,7 +201,18 @@ QList<KeptNode> KeptChildren(const XmlNode& element, const QStringList& runNames
 bool IsXmlSafe(const QString& text)
 {
     const QChar* data = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Most characters lie from space up to the surrogates: told eight at a
+    // time without a branch for each, up to the first eight holding another.
+    constexpr qsizetype kBlock = 8;
+    const auto* units = reinterpret_cast<const char16_t*>(data);
+    qsizetype i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        unsigned plain = 1;
+        for (qsizetype k = 0; k < kBlock; ++k)
+            plain &= static_cast<char16_t>(units[i + k] - 0x20) < 0xD800 - 0x20 ? 1U : 0U;
+        if (!plain) break;
+    }
+    for (; i < text.size(); ++i) {
         const char16_t c = data[i].unicode();
         // Most characters are plainly fine; the rest are looked at closely.
         if ((c >= 0x20 && c < 0xD800) || (c > 0xDFFF && c < 0xFFFE)) continue;

@@ -5,6 +5,8 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace {
 
@@ -84,6 +86,63 @@ IDML_ContentPtr IDML_Content::New(e_Type type, Variant&& value)
     item->p_Type = type;
     item->p_Value = std::move(value);
     return item;
+}
+
+// The items of a pool in blocks, each block filled before the next is
+// taken; they go with the pool's last holder.
+struct IDML_Content::Pool::Arena
+{
+    struct Block
+    {
+        std::unique_ptr<std::byte[]> room;
+        std::size_t used = 0;
+        std::size_t size = 0;
+    };
+
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena()
+    {
+        for (Block& block : blocks)
+            for (std::size_t i = 0; i < block.used; ++i)
+                std::destroy_at(At(block, i));
+    }
+
+    static IDML_Content* At(const Block& block, std::size_t i)
+    {
+        return std::launder(reinterpret_cast<IDML_Content*>(block.room.get() + i * sizeof(IDML_Content)));
+    }
+
+    IDML_Content* Make()
+    {
+        if (blocks.empty() || blocks.back().used == blocks.back().size) {
+            // Each block twice the last, up to a size that wastes little.
+            const std::size_t size =
+                blocks.empty() ? 16 : std::min<std::size_t>(blocks.back().size * 2, 2048);
+            blocks.push_back(
+                {std::make_unique_for_overwrite<std::byte[]>(size * sizeof(IDML_Content)), 0, size});
+        }
+        Block& block = blocks.back();
+        IDML_Content* item = std::construct_at(
+            reinterpret_cast<IDML_Content*>(block.room.get() + block.used * sizeof(IDML_Content)));
+        ++block.used;
+        return item;
+    }
+
+    std::vector<Block> blocks;
+};
+
+static_assert(alignof(IDML_Content) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+IDML_ContentPtr IDML_Content::Pool::New(e_Type type, Variant&& value)
+{
+    if (!m_arena) m_arena = std::make_shared<Arena>();
+    IDML_Content* item = m_arena->Make();
+    item->p_Type = type;
+    item->p_Value = std::move(value);
+    // Held through the pool's one count.
+    return IDML_ContentPtr(m_arena, item);
 }
 
 void IDML_Content::Constructor(e_Type type, const Variant& value)

@@ -47,6 +47,22 @@ public:
     // The same taking the value over, for readers of many items.
     static IDML_ContentPtr New(e_Type type, Variant&& value);
 
+    // Makes the items of one long read in blocks of many, not one allocation
+    // each, all sharing one count. The items of a block live until the last
+    // item made in the pool is let go, wherever the items went: an item
+    // replaced early keeps its room (and its value) until then.
+    class Pool
+    {
+    public:
+        // As IDML_Content::New.
+        IDML_ContentPtr New(e_Type type, Variant&& value);
+
+        struct Arena;
+
+    private:
+        std::shared_ptr<Arena> m_arena;
+    };
+
     // Records a holding list unless that very list is already recorded.
     virtual void AddParent(const std::shared_ptr<IDML_Contents>& list);
     // Appends to the value (an error line when the item is not text).
@@ -64,6 +80,8 @@ public:
     // A new copy of the hyperlink's attributes; nil when the item holds no hyperlink.
     virtual DictionaryPtr GetHyperlinkInfo();
     virtual e_Type GetType();
+    // The same for walks over many items.
+    e_Type Type() const { return p_Type; }
     // The value itself; an object value is shared, not copied.
     virtual Variant GetValue();
     // The value is the text, made when first asked for.

@@ -13,9 +13,12 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <optional>
+#include <QAnyStringView>
 #include <QHash>
+#include <QScopeGuard>
 #include <vector>
 
 namespace {
@@ -191,7 +194,7 @@ void IDML_Contents::AddContent(const IDML_ContentPtr& item)
     static const QString method = QStringLiteral("IDML_Contents.AddContent");
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(item), QStringLiteral("Content"), false))
         return;
-    const CT type = item->GetType();
+    const CT type = item->Type();
     const Variant value = item->GetValue();
     if (type == CT::Text && value.ToText().isEmpty()) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Ignored empty content of type TEXT"));
@@ -207,7 +210,7 @@ void IDML_Contents::AddContent(const IDML_ContentPtr& item)
     }
 
     bool joined = false;
-    if (!p_Contents.isEmpty() && p_Contents.last()->GetType() == type) {
+    if (!p_Contents.isEmpty() && p_Contents.last()->Type() == type) {
         const IDML_ContentPtr& last = p_Contents.last();
         if (type == CT::Text) {
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Appended two contents of type TEXT"));
@@ -297,7 +300,7 @@ bool IDML_Contents::ReplaceContents(int32_t first, int32_t count, const QList<ID
     QList<IDML_ContentPtr> added;
     added.reserve(items.size());
     for (const IDML_ContentPtr& item : items) {
-        if (!item || (item->GetType() == CT::Text && item->Value().ToText().isEmpty())) continue;
+        if (!item || (item->Type() == CT::Text && item->Value().ToText().isEmpty())) continue;
         added.append(item);
     }
     // Parents let go first: an item may be put back where it was taken.
@@ -326,7 +329,7 @@ bool IDML_Contents::TakeItemsOf(const IDML_ContentsPtr& other)
     // items (page items, text variables, tables, footnotes, hyperlinks) are
     // left to the new list.
     const auto isObject = [](const IDML_ContentPtr& item) {
-        const CT type = item->GetType();
+        const CT type = item->Type();
         return !IsPlainContentItem(type) && BreakClass(type) == 0;
     };
     if (std::any_of(p_Contents.cbegin(), p_Contents.cend(), isObject) ||
@@ -340,12 +343,12 @@ bool IDML_Contents::TakeItemsOf(const IDML_ContentsPtr& other)
     const auto same = [](const IDML_ContentPtr& own, const IDML_ContentPtr& their,
                          const IDML_ContentPtr* previous) {
         if (own == their) return true;
-        if (own->GetType() != CT::Text || their->GetType() != CT::Text) return false;
+        if (own->Type() != CT::Text || their->Type() != CT::Text) return false;
         const QString* ownText = own->Value().TextIf();
         const QString* theirText = their->Value().TextIf();
         if (!ownText || !theirText || *ownText != *theirText) return false;
         return own->StartsContentElement() == their->StartsContentElement() || !previous ||
-               (*previous)->GetType() == CT::ParagraphBreak;
+               (*previous)->Type() == CT::ParagraphBreak;
     };
     const auto mine = static_cast<int32_t>(p_Contents.size());
     const auto count = static_cast<int32_t>(theirs.size());
@@ -384,7 +387,7 @@ IDML_Contents::e_Type IDML_Contents::GetContentType(int32_t index)
 {
     if (p_Contents.isEmpty()) return static_cast<e_Type>(0);
     if (!CheckIndex(QStringLiteral("IDML_Contents.GetContentType"), index)) return static_cast<e_Type>(0);
-    return p_Contents.at(index)->GetType();
+    return p_Contents.at(index)->Type();
 }
 
 Variant IDML_Contents::GetContentValue(int32_t index)
@@ -474,7 +477,7 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
 {
     QStringList texts;
     for (const auto& item : p_Contents) {
-        const CT type = item->GetType();
+        const CT type = item->Type();
         if (type != CT::PageItem && type != CT::PageItemGenerated) continue;
         const QString text = item->GetValue().ToText();
         if (text.size() >= 5)
@@ -490,7 +493,7 @@ QList<IDML_ElementTextPtr> IDML_Contents::GetNestedElementTexts(bool pageItems)
 {
     QList<IDML_ElementTextPtr> texts;
     for (const auto& item : std::as_const(p_Contents)) {
-        const CT type = item->GetType();
+        const CT type = item->Type();
         const bool wanted =
             pageItems ? type == CT::PageItem || type == CT::PageItemGenerated : type == CT::TextVariable;
         if (!wanted) continue;
@@ -514,7 +517,7 @@ QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
 {
     QList<IDML_StoryObjPtr> objects;
     for (const auto& item : p_Contents) {
-        const CT type = item->GetType();
+        const CT type = item->Type();
         if (type != CT::Table && type != CT::Footnote) continue;
         if (auto object = item->GetValue().ToObjectAs<IDML_StoryObj>())
             objects << object;
@@ -529,7 +532,7 @@ QStringList IDML_Contents::GetNestedTextVariableXMLStrings()
 {
     QStringList texts;
     for (const auto& item : p_Contents) {
-        if (item->GetType() != CT::TextVariable) continue;
+        if (item->Type() != CT::TextVariable) continue;
         const QString text = item->GetValue().ToText();
         if (text.size() >= 5)
             texts << text;
@@ -611,7 +614,18 @@ QStringList IDML_Contents::GetXMLTags()
 
 void IDML_Contents::Append(e_Type type, Variant value)
 {
-    p_Contents.append(IDML_Content::New(type, std::move(value)));
+    // A few items each on their own; a long list's text and breaks in
+    // blocks (items holding objects or elements go on their own, so that
+    // what they hold goes with them).
+    constexpr qsizetype kPooledFrom = 32;
+    const bool longList = p_Loading && p_Contents.size() >= kPooledFrom;
+    p_LastPooled = longList && (IsPlainContentItem(type) || BreakClass(type) != 0);
+    if (p_LastPooled)
+        p_Contents.append(p_Pool.New(type, std::move(value)));
+    else
+        p_Contents.append(IDML_Content::New(type, std::move(value)));
+    // Entries for the items read only where they can be told from them.
+    if (longList) p_ReadContents.resize(static_cast<std::size_t>(p_Contents.size()), nullptr);
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -675,10 +689,17 @@ void IDML_Contents::Load(const XmlNode& node)
     p_Anchors.clear();
     p_AnchorUnits.clear();
     p_Sources.clear();
+    p_ReadItems.clear();
+    p_ReadContents.clear();
+    p_Contents.reserve(std::exchange(p_ExpectedItems, 0));
+    if (p_Contents.capacity() > 64) p_ReadContents.reserve(static_cast<std::size_t>(p_Contents.capacity()));
     p_LoadedItems = 0;
     p_LoadedUnits = 0;
     p_XMLTag = TagName(node);
     p_Element = node;
+    p_Pool = IDML_Content::Pool();
+    p_Loading = true;
+    const auto stopPooling = qScopeGuard([this] { p_Loading = false; });
     // Taken when the first element that carries it is read.
     std::optional<QString> storyID;
     const auto story = [&]() -> const QString& {
@@ -696,10 +717,20 @@ void IDML_Contents::Load(const XmlNode& node)
             LoadBreak(*breakType);
             return;
         }
-        const XmlNode child = walk.Node();
         if (tag == ItemTag::Content) {
-            LoadContent(child, node);
-        } else if (tag == ItemTag::Hyperlink) {
+            const qsizetype first = p_Contents.size();
+            LoadContentChildren(walk.Inside(), node);
+            // One text alone, that XML holds as it is.
+            if (!p_LastPooled || p_Contents.size() != first + 1 || p_Contents.last()->Type() != CT::Text ||
+                !walk.HoldsOneText())
+                return;
+            const QString* text = p_Contents.last()->Value().TextIf();
+            if (text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text))
+                p_ReadContents.back() = walk.Identity();
+            return;
+        }
+        const XmlNode child = walk.Node();
+        if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {
             Append(CT::TextVariable, Variant());
@@ -766,6 +797,13 @@ void IDML_Contents::Load(const XmlNode& node)
     if (!p_Anchors.isEmpty()) p_AnchorUnits = Units();
     // A long list is held as long as the range: without room to grow.
     p_Contents.squeeze();
+    // Each item read has its entry, in order; else none is trusted.
+    if (p_ReadContents.size() == static_cast<std::size_t>(p_Contents.size())) {
+        p_ReadItems.reserve(p_ReadContents.size());
+        for (qsizetype i = 0; i < p_Contents.size(); ++i)
+            p_ReadItems.push_back({p_Contents.at(i).get(), p_ReadContents[static_cast<std::size_t>(i)]});
+    }
+    p_ReadContents = {};
     p_Changed = false;
 }
 
@@ -835,8 +873,14 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
         VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("XML Parent Node"), true);
         return;
     }
+    LoadContentChildren(XmlChildWalk(node), parentNode);
+}
+
+void IDML_Contents::LoadContentChildren(XmlChildWalk child, const XmlNode& parentNode)
+{
+    static const QString method = QStringLiteral("IDML_Contents.LoadContent");
     const qsizetype firstItem = p_Contents.size();
-    for (XmlChildWalk child(node); !child.AtEnd(); child.Next()) {
+    for (; !child.AtEnd(); child.Next()) {
         switch (child.Type()) {
         case XmlNodeType::ProcessingInstruction: {
             if (!child.NameIs(QLatin1StringView("ACE"))) {
@@ -913,7 +957,7 @@ void IDML_Contents::LoadContent(const XmlNode& node, const XmlNode& parentNode)
 
 int32_t IDML_Contents::UnitLength(const IDML_ContentPtr& item)
 {
-    switch (item->GetType()) {
+    switch (item->Type()) {
     case CT::Text:
         return static_cast<int32_t>(item->GetValue().ToText().size());
     case CT::FootnoteText:
@@ -938,7 +982,7 @@ QString IDML_Contents::Units()
 {
     QString units;
     for (const auto& item : std::as_const(p_Contents)) {
-        const CT type = item->GetType();
+        const CT type = item->Type();
         switch (type) {
         case CT::Text:
             units += item->GetValue().ToText();
@@ -964,7 +1008,7 @@ bool IDML_Contents::HasKeptNodes()
 {
     if (!p_Anchors.isEmpty()) return true;
     for (const auto& item : std::as_const(p_Contents)) {
-        if (item->GetType() != CT::Hyperlink) continue;
+        if (item->Type() != CT::Hyperlink) continue;
         const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
         if (hyperlink && hyperlink->GetContents() && hyperlink->GetContents()->HasKeptNodes()) return true;
     }
@@ -1026,7 +1070,7 @@ QList<IDML_Contents::Anchor> IDML_Contents::TakeAnchors()
     int32_t unit = 0;
     for (const auto& item : std::as_const(p_Contents)) {
         const int32_t length = UnitLength(item);
-        if (item->GetType() == CT::Hyperlink) {
+        if (item->Type() == CT::Hyperlink) {
             const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
             const IDML_ContentsPtr contents = hyperlink ? hyperlink->GetContents() : nullptr;
             if (contents && contents->HasKeptNodes()) {
@@ -1064,7 +1108,7 @@ void IDML_Contents::PlaceAnchors(const QList<Anchor>& anchors)
             const bool inside = anchor.offset > unit && anchor.offset < unit + length;
             const bool atEdge =
                 anchor.inHyperlink && (anchor.offset == unit || anchor.offset == unit + length);
-            if (item->GetType() == CT::Hyperlink && movable && (inside || atEdge)) {
+            if (item->Type() == CT::Hyperlink && movable && (inside || atEdge)) {
                 const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
                 if (const IDML_ContentsPtr contents = hyperlink ? hyperlink->GetContents() : nullptr) {
                     Anchor inner = anchor;
@@ -1097,7 +1141,7 @@ void IDML_Contents::NormalizeAnchors()
     int32_t unit = 0;
     for (const auto& item : std::as_const(p_Contents)) {
         const int32_t length = UnitLength(item);
-        if (item->GetType() == CT::Hyperlink)
+        if (item->Type() == CT::Hyperlink)
             for (const Anchor& anchor : own)
                 inside = inside || (anchor.edge == Anchor::Edge::None && anchor.offset > unit &&
                                     anchor.offset < unit + length);
@@ -1169,7 +1213,7 @@ bool IDML_Contents::IsUnchanged()
     if (p_Changed || p_Element.IsNull()) return false;
     for (const auto& item : std::as_const(p_Contents)) {
         if (item->IsChanged()) return false;
-        if (item->GetType() != CT::Hyperlink) continue;
+        if (item->Type() != CT::Hyperlink) continue;
         const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>();
         if (!hyperlink || !hyperlink->IsUnchanged()) return false;
     }
@@ -1179,7 +1223,7 @@ bool IDML_Contents::IsUnchanged()
 void IDML_Contents::UpdateNested(XmlDocument& document, VizuXMLExportOptions& options)
 {
     for (const auto& item : std::as_const(p_Contents)) {
-        switch (item->GetType()) {
+        switch (item->Type()) {
         case CT::Hyperlink:
             if (const auto hyperlink = item->GetValue().ToObjectAs<IDML_Hyperlink>())
                 hyperlink->UpdateElement(document, options);
@@ -1216,8 +1260,18 @@ QList<IDML_Contents::Segment> IDML_Contents::GetElementSegments()
     int32_t first = 0;
     int32_t breakClass = 0;
     QLatin1StringView pageClass;
+    // Text read as such (at its place from the start or the end) asks
+    // nothing of the element: told without looking at the item.
+    const auto count = static_cast<qsizetype>(p_Contents.size());
+    const auto readCount = static_cast<qsizetype>(p_ReadItems.size());
+    const auto isReadText = [&](qsizetype at, qsizetype readAt) {
+        if (readAt < 0 || readAt >= readCount) return false;
+        const ReadItem& read = p_ReadItems[static_cast<std::size_t>(readAt)];
+        return read.content && read.item == p_Contents.at(at).get();
+    };
     for (int32_t i = 0; i < p_Contents.size(); ++i) {
-        const CT type = p_Contents.at(i)->GetType();
+        if (isReadText(i, i) || isReadText(i, readCount - (count - i))) continue;
+        const CT type = p_Contents.at(i)->Type();
         const int32_t itemBreak = BreakClass(type);
         const QLatin1StringView itemPage = PageNumberClass(type);
         const bool breakClash = itemBreak != 0 && breakClass != 0 && itemBreak != breakClass;
@@ -1325,7 +1379,7 @@ public:
             const int32_t length = UnitLength(item);
             while (m_next < m_anchors.size() && m_anchors.at(m_next).offset <= unit)
                 WriteAnchor(m_anchors.at(m_next++));
-            if (item->GetType() == CT::Text)
+            if (item->Type() == CT::Text)
                 WriteText(item, unit, length);
             else
                 WriteItem(item);
@@ -1526,7 +1580,7 @@ private:
 
     void WriteItem(const IDML_ContentPtr& item)
     {
-        const CT type = item->GetType();
+        const CT type = item->Type();
         const Variant value = item->GetValue();
         XmlNode node;
         switch (type) {
@@ -1761,7 +1815,7 @@ bool IsPlainContentItem(CT type)
 // nor a paragraph break.
 bool NextPlanned(const QList<IDML_ContentPtr>& items, int32_t first, PlannedChild& planned)
 {
-    const CT type = items.at(first)->GetType();
+    const CT type = items.at(first)->Type();
     if (type == CT::ParagraphBreak) {
         planned = {first, first, true};
         return true;
@@ -1770,7 +1824,7 @@ bool NextPlanned(const QList<IDML_ContentPtr>& items, int32_t first, PlannedChil
     int32_t last = first;
     while (last + 1 < items.size()) {
         const IDML_ContentPtr& next = items.at(last + 1);
-        const CT nextType = next->GetType();
+        const CT nextType = next->Type();
         if (nextType == CT::ParagraphBreak || next->StartsContentElement()) break;
         if (!IsPlainContentItem(nextType)) return false;
         ++last;
@@ -1783,7 +1837,7 @@ bool NextPlanned(const QList<IDML_ContentPtr>& items, int32_t first, PlannedChil
 // starts at floor.
 bool PreviousPlanned(const QList<IDML_ContentPtr>& items, int32_t last, int32_t floor, PlannedChild& planned)
 {
-    const CT type = items.at(last)->GetType();
+    const CT type = items.at(last)->Type();
     if (type == CT::ParagraphBreak) {
         planned = {last, last, true};
         return true;
@@ -1791,7 +1845,7 @@ bool PreviousPlanned(const QList<IDML_ContentPtr>& items, int32_t last, int32_t 
     if (!IsPlainContentItem(type)) return false;
     int32_t first = last;
     while (first > floor && !items.at(first)->StartsContentElement()) {
-        const CT previous = items.at(first - 1)->GetType();
+        const CT previous = items.at(first - 1)->Type();
         if (previous == CT::ParagraphBreak) break;
         if (!IsPlainContentItem(previous)) return false;
         --first;
@@ -1808,48 +1862,20 @@ template <typename Use> bool WithText(const IDML_ContentPtr& item, Use use)
     return use(value.ToText());
 }
 
-// A hash of a "Content" signature (ContentSignature), taken piece by piece:
-// the same for the same signature however it is pieced.
-class SignatureHash
-{
-public:
-    void Add(QStringView text)
-    {
-        for (const QChar c : text)
-            m_hash = (m_hash ^ c.unicode()) * 0x100000001B3ULL;
-    }
-    void Add(char16_t c) { Add(QStringView(&c, 1)); }
-    std::uint64_t Value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
-};
-
 // Whether each of the items stands in their "Content" as it is (the text of
-// none changed on the way: not empty, no character XML cannot hold); with a
-// hash given, the hash of the signature (ContentSignature) that "Content" has.
-bool HashPlanned(const QList<IDML_ContentPtr>& items, const PlannedChild& planned, SignatureHash* hash)
+// none changed on the way: not empty, no character XML cannot hold).
+bool StandsAsItIs(const QList<IDML_ContentPtr>& items, const PlannedChild& planned)
 {
-    bool asItIs = true;
     for (int32_t i = planned.first; i <= planned.last; ++i) {
         const IDML_ContentPtr& item = items.at(i);
-        const CT type = item->GetType();
-        if (const char* data = InstructionData(type)) {
-            if (!hash) continue;
-            hash->Add(u"pACE ");
-            hash->Add(QString::fromLatin1(data));
-            hash->Add(char16_t(0x1));
-            continue;
-        }
-        if (hash) hash->Add(type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c');
-        WithText(item, [&](const QString& text) {
-            if (hash) hash->Add(text);
-            asItIs = asItIs && IDML_ConstUtil_XML::IsXmlSafe(text) && (!text.isEmpty() || type != CT::Text);
-            return true;
+        const CT type = item->Type();
+        if (InstructionData(type)) continue;
+        const bool asItIs = WithText(item, [&](const QString& text) {
+            return IDML_ConstUtil_XML::IsXmlSafe(text) && (!text.isEmpty() || type != CT::Text);
         });
-        if (hash) hash->Add(char16_t(0x1));
+        if (!asItIs) return false;
     }
-    return asItIs;
+    return true;
 }
 
 // ContentSignature of the "Content" the writer makes of items that stand in
@@ -1859,7 +1885,7 @@ QString PlannedSignature(const QList<IDML_ContentPtr>& items, const PlannedChild
     QString signature;
     for (int32_t i = planned.first; i <= planned.last; ++i) {
         const IDML_ContentPtr& item = items.at(i);
-        const CT type = item->GetType();
+        const CT type = item->Type();
         if (const char* data = InstructionData(type)) {
             signature += QStringLiteral("pACE ") + QLatin1String(data);
         } else {
@@ -1871,10 +1897,57 @@ QString PlannedSignature(const QList<IDML_ContentPtr>& items, const PlannedChild
     return signature;
 }
 
+// The length of PlannedSignature, without making it.
+qsizetype PlannedSignatureLength(const QList<IDML_ContentPtr>& items, const PlannedChild& planned)
+{
+    qsizetype length = 0;
+    for (int32_t i = planned.first; i <= planned.last; ++i) {
+        const IDML_ContentPtr& item = items.at(i);
+        if (const char* data = InstructionData(item->Type())) {
+            length += 5 + static_cast<qsizetype>(std::strlen(data)) + 1;
+            continue;
+        }
+        WithText(item, [&](const QString& text) {
+            length += 1 + text.size() + 1;
+            return true;
+        });
+    }
+    return length;
+}
+
+// Whether PlannedSignature would be the signature, without making it.
+bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild& planned,
+                        QStringView signature)
+{
+    qsizetype at = 0;
+    const auto next = [&](QAnyStringView piece) {
+        const qsizetype size = piece.size();
+        if (size > signature.size() - at || !QAnyStringView::equal(piece, signature.sliced(at, size)))
+            return false;
+        at += size;
+        return true;
+    };
+    for (int32_t i = planned.first; i <= planned.last; ++i) {
+        const IDML_ContentPtr& item = items.at(i);
+        const CT type = item->Type();
+        bool same = false;
+        if (const char* data = InstructionData(type)) {
+            same = next(u"pACE ") && next(QLatin1StringView(data));
+        } else {
+            const char16_t mark = type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c';
+            same = next(QStringView(&mark, 1)) &&
+                   WithText(item, [&](const QString& text) { return next(QStringView(text)); });
+        }
+        const char16_t end = 0x1;
+        if (!same || !next(QStringView(&end, 1))) return false;
+    }
+    return at == signature.size();
+}
+
 // Whether the child of "Content" is what the writer makes of the item.
 bool ChildIsItem(const XmlNode& child, const IDML_ContentPtr& item)
 {
-    const CT type = item->GetType();
+    const CT type = item->Type();
     XmlNodeType wanted = XmlNodeType::ProcessingInstruction;
     switch (type) {
     case CT::Text:
@@ -1897,12 +1970,12 @@ bool ChildIsItem(const XmlNode& child, const IDML_ContentPtr& item)
 // Whether the child is a "Content" the writer would use again for the items:
 // one holding exactly what it would write of them.
 bool ContentIsItems(const XmlChildWalk& node, const QList<IDML_ContentPtr>& items,
-                    const PlannedChild& planned, SignatureHash* hash)
+                    const PlannedChild& planned)
 {
     if (!node.IsElement() || !node.NameIs(QLatin1StringView("Content"))) return false;
-    if (!HashPlanned(items, planned, hash)) return false;
+    if (!StandsAsItIs(items, planned)) return false;
     // Mostly text alone.
-    if (planned.first == planned.last && items.at(planned.first)->GetType() == CT::Text)
+    if (planned.first == planned.last && items.at(planned.first)->Type() == CT::Text)
         return WithText(items.at(planned.first),
                         [&](const QString& text) { return node.HoldsTextAlone(text); });
     XmlNode child = node.Node();
@@ -1933,12 +2006,34 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     const QByteArray inner = layout.inner.toUtf8();
     const QByteArray closing = layout.closing.toUtf8();
     const QByteArray lineBreak = document.CreateElement(QStringLiteral("Br")).ToUtf8();
+    // Below an element no change reached since it was read, a child is told
+    // from where it stands in the text read, and an item still the one read
+    // at its place (counted from the start or the end, readAt) from a
+    // "Content" of one text is not compared with that text again. Either
+    // only holds where the full comparison holds too.
+    const bool asLoaded = target.ChildrenAsLoaded();
+    const auto readCount = static_cast<int32_t>(p_ReadItems.size());
+    // Whether the item at is the one read at readAt, unchanged, read as
+    // the text alone of the "Content" node, which XML holds as it is.
+    const auto isReadText = [&](int32_t at, int32_t readAt, const XmlChildWalk& node) {
+        if (readAt < 0 || readAt >= readCount) return false;
+        const ReadItem& read = p_ReadItems[static_cast<std::size_t>(readAt)];
+        const IDML_ContentPtr& item = p_Contents.at(at);
+        return read.content && read.content == node.Identity() && item.get() == read.item &&
+               !item->IsChanged();
+    };
+    // A text standing as white space in the text read holds that white space.
+    const bool innerIsWhitespace = std::all_of(
+        inner.cbegin(), inner.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
     const auto isGap = [&](const XmlChildWalk& node) {
+        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && node.StandsAs(inner))
+            return true;
         return node.IsWhitespaceText() && node.WritesAs(inner);
     };
-    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned,
-                             SignatureHash* hash = nullptr) {
-        return planned.isBreak ? node.WritesAs(lineBreak) : ContentIsItems(node, p_Contents, planned, hash);
+    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) {
+        if (planned.isBreak) return (asLoaded && node.StandsAs(lineBreak)) || node.WritesAs(lineBreak);
+        if (asLoaded && planned.first == planned.last && isReadText(planned.first, readAt, node)) return true;
+        return ContentIsItems(node, p_Contents, planned);
     };
 
     // From the start: each child after the gap the layout puts before it.
@@ -1957,14 +2052,15 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
             if (!isGap(node)) break;
             node.Next();
         }
-        if (node.AtEnd() || !isChild(node, planned)) break;
+        // The children before it were read as the items before it.
+        if (node.AtEnd() || !isChild(node, planned, planned.first)) break;
         before = node.Identity();
         node.Next();
         firstBetween = node;
         first = planned.last + 1;
     }
     // From the end, down to what stays at the start: the closing layout,
-    // then each child and the gap before it. The hashes of the "Content"
+    // then each child and the gap before it. The items of the "Content"
     // elements kept there, to tell whether the writer would have used them.
     const bool closes = !layout.closing.isEmpty() && (count > 0 || hasHead);
     const auto free = [&](const XmlChildWalk& candidate) {
@@ -1973,7 +2069,8 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     int32_t last = count - 1; // the last item written anew
     XmlChildWalk boundary;    // the first node that stays at the end
     XmlChildWalk closingNode;
-    std::vector<std::uint64_t> keptAtEnd;
+    std::vector<PlannedChild> keptAtEnd;
+    std::vector<qsizetype> keptLengths; // their signatures' lengths, taken while the items are at hand
     node = XmlChildWalk(target, true);
     if (closes) {
         if (free(node) && node.IsWhitespaceText() && node.WritesAs(closing)) {
@@ -1983,15 +2080,17 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
             node = XmlChildWalk();
         }
     }
-    SignatureHash hash;
     while (last >= first && free(node) && PreviousPlanned(p_Contents, last, first, planned) &&
-           isChild(node, planned, &(hash = SignatureHash()))) {
+           isChild(node, planned, readCount - (count - planned.last))) {
         XmlChildWalk gap = node;
         if (!inner.isEmpty()) {
             gap.Previous();
             if (!free(gap) || !isGap(gap)) break;
         }
-        if (!planned.isBreak) keptAtEnd.push_back(hash.Value());
+        if (!planned.isBreak) {
+            keptAtEnd.push_back(planned);
+            keptLengths.push_back(PlannedSignatureLength(p_Contents, planned));
+        }
         boundary = gap;
         node = gap;
         node.Previous();
@@ -2015,15 +2114,13 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
             if (child.IsElement() && child.NameIs(QLatin1StringView("Content")))
                 ++originals[ContentSignature(child.Node())];
-        std::vector<std::uint64_t> loose;
-        const auto addLoose = [&](const QString& signature) {
-            SignatureHash own;
-            own.Add(signature);
-            loose.push_back(own.Value());
-        };
+        // Their signatures are of few lengths: a kept "Content" whose
+        // signature is of another length holds none of them.
+        std::vector<QString> loose;
+        const auto addLoose = [&](const QString& signature) { loose.push_back(signature); };
         for (const PlannedChild& child : std::as_const(between)) {
             if (child.isBreak) continue;
-            if (!HashPlanned(p_Contents, child, nullptr)) return false;
+            if (!StandsAsItIs(p_Contents, child)) return false;
             const QString signature = PlannedSignature(p_Contents, child);
             const auto found = originals.find(signature);
             if (found != originals.end() && found.value() > 0)
@@ -2033,10 +2130,16 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
         }
         for (auto it = originals.cbegin(); it != originals.cend(); ++it)
             if (it.value() > 0) addLoose(it.key());
-        // A hash in common may be chance: then too the end is written anew.
-        std::sort(loose.begin(), loose.end());
-        for (const std::uint64_t kept : keptAtEnd)
-            if (std::binary_search(loose.cbegin(), loose.cend(), kept)) return false;
+        std::sort(loose.begin(), loose.end(),
+                  [](const QString& a, const QString& b) { return a.size() < b.size(); });
+        for (std::size_t k = 0; k < keptAtEnd.size(); ++k) {
+            const PlannedChild& kept = keptAtEnd[k];
+            const qsizetype length = keptLengths[k];
+            auto same = std::lower_bound(loose.cbegin(), loose.cend(), length,
+                                         [](const QString& a, qsizetype b) { return a.size() < b; });
+            for (; same != loose.cend() && same->size() == length; ++same)
+                if (PlannedSignatureIs(p_Contents, kept, *same)) return false;
+        }
         return true;
     };
     if (!keptAtEnd.empty() && !endIsKept()) {

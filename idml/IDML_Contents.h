@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 class IDML_Story;
 class IDML_StyleRun;
@@ -119,6 +120,8 @@ public:
     virtual bool IsEmpty();
     // Replaces the items by those read from the element's children.
     void Load(const XmlNode& node) override;
+    // Room for about this many items in the next Load.
+    void ExpectItems(qsizetype count) { p_ExpectedItems = count; }
     // Takes one item out without destroying it.
     virtual void RemoveContent(int32_t index);
     // Replaces the count items from first on by the items given, in place and
@@ -215,6 +218,8 @@ private:
     void Append(e_Type type, Variant value);
     // The break a "Br" stands for in a range of this "ParagraphBreakType".
     void LoadBreak(const QString& read);
+    // LoadContent over a walk of the children of "Content".
+    void LoadContentChildren(XmlChildWalk child, const XmlNode& parentNode);
     void LoadNestedObject(const XmlNode& child, const XmlNode& node, bool isTable, const QString& storyID,
                           const QString& number);
     void Keep(const XmlNode& node, bool inContent, Anchor::Edge edge = Anchor::Edge::None);
@@ -254,4 +259,23 @@ private:
     // kept node finds its place without counting them all again.
     qsizetype p_LoadedItems = 0;
     int32_t p_LoadedUnits = 0;
+    // The items as read, in order; for text made in the pool that XML holds
+    // as it is (not empty, no character it cannot hold) read as the one
+    // child of its "Content", that element: while unchanged and no change
+    // reached below the range's element, it holds that text alone.
+    struct ReadItem
+    {
+        const IDML_Content* item = nullptr;
+        const void* content = nullptr; // the "Content" holding it alone, when such text
+    };
+    std::vector<ReadItem> p_ReadItems;
+    // While loading: for each item read, that "Content" or null.
+    std::vector<const void*> p_ReadContents;
+    qsizetype p_ExpectedItems = 0;
+    // Where the items of a long list read are made: kept with the list, so
+    // that no item made since can take the room of one read (an item's
+    // address tells a read one only while its room is not given again).
+    IDML_Content::Pool p_Pool;
+    bool p_Loading = false;
+    bool p_LastPooled = false; // whether the item appended last was made there
 };

@@ -891,3 +891,61 @@ TEST(XmlDocument, ChildWalkSeesTheChildrenAsHandlesDo)
         expectWalks(root);
     }
 }
+
+// Below a node no change reached, a child said to stand in the text read as
+// some bytes writes as them, whatever form the text gave it; the walk inside
+// a child sees what a walk over its handle sees. A change below the node ends
+// it; one of the node's own attributes does not.
+TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
+{
+    static const char* const pieces[] = {"\n\t",          "\r\n\t",
+                                         "&#9;\n\t",      " ",
+                                         "<Br/>",         "<Br />",
+                                         "<Br></Br>",     "<BR/>",
+                                         "<Br a=\"1\"/>", "<Content>x</Content>",
+                                         "<Content/>",    "<Content>a<?ACE 7?>b</Content>",
+                                         "<!--c-->",      "t&amp;t",
+                                         "<![CDATA[d]]>"};
+    const QByteArray candidates[] = {"\n\t",   "\r\n\t", " ",       "<Br/>",
+                                     "<Br />", "<BR/>",  "t&amp;t", "<Br a=\"1\"/>"};
+    int standing = 0;
+    for (quint32 seed = 1; seed <= 100; ++seed) {
+        QRandomGenerator random(seed);
+        QString xml = QStringLiteral("<r a=\"0\">");
+        const int count = static_cast<int>(random.bounded(12));
+        for (int i = 0; i < count; ++i)
+            xml += QString::fromUtf8(pieces[random.bounded(static_cast<int>(std::size(pieces)))]);
+        xml += QStringLiteral("</r>");
+        SCOPED_TRACE(xml.toStdString());
+        const XmlDocumentPtr doc = Load(xml);
+        XmlNode root = doc->DocumentElement();
+        ASSERT_TRUE(root.ChildrenAsLoaded());
+        for (XmlChildWalk child(root); !child.AtEnd(); child.Next()) {
+            for (const QByteArray& bytes : candidates) {
+                if (!child.StandsAs(bytes)) continue;
+                ++standing;
+                EXPECT_TRUE(child.WritesAs(bytes)) << bytes.toStdString();
+            }
+            const XmlNode node = child.Node();
+            EXPECT_EQ(child.HoldsOneText(), node.IsElement() && !node.FirstChild().IsNull() &&
+                                                node.FirstChild().Type() == XmlNodeType::Text &&
+                                                node.FirstChild().NextSibling().IsNull());
+            XmlChildWalk inside = child.Inside();
+            for (const XmlNode& grandchild : node.Children()) {
+                ASSERT_FALSE(inside.AtEnd());
+                EXPECT_EQ(inside.Identity(), grandchild.Identity());
+                inside.Next();
+            }
+            EXPECT_TRUE(inside.AtEnd());
+        }
+        root.SetAttribute(QStringLiteral("a"), QStringLiteral("1"));
+        EXPECT_TRUE(root.ChildrenAsLoaded());
+        for (XmlNode child = root.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+            if (!child.IsElement()) continue;
+            child.SetAttribute(QStringLiteral("b"), QStringLiteral("2"));
+            EXPECT_FALSE(root.ChildrenAsLoaded());
+            break;
+        }
+    }
+    EXPECT_GT(standing, 100);
+}

@@ -363,3 +363,74 @@ TEST(IdmlEditedRange, ReplacesAStretchOfItemsInPlace)
             EXPECT_FALSE(read.at(i)->HasParent()) << row.first;
     }
 }
+
+// The items of a long range are made in blocks as it is read: each one lives
+// as long as anything holds it, wherever it went (held alone, taken into
+// another list, replaced in its own), and holds what an item made on its own
+// of the same kind and value holds.
+TEST(IdmlEditedRange, ItemsReadInBlocksLiveAsLongAsTheyAreHeld)
+{
+    const auto story = [](QRandomGenerator& random) {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<idPkg:Story DOMVersion=\"15.1\">\n\t<Story Self=\"u1a2\">\n"
+                         "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/P\">\n"
+                         "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">";
+        const int lines = 1 + static_cast<int>(random.bounded(300));
+        for (int i = 0; i < lines; ++i) {
+            xml += "\n\t\t\t\t<Content>Line " + QByteArray::number(i);
+            if (random.bounded(4) == 0) xml += "&#x2028;broken<?ACE 7?>tab";
+            xml += "</Content>\n\t\t\t\t<Br/>";
+        }
+        return xml +
+               "\n\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n\t</Story>\n</idPkg:Story>\n";
+    };
+    for (quint32 seed = 1; seed <= 100; ++seed) {
+        QRandomGenerator random(seed);
+        const QByteArray xml = story(random);
+        QList<IDML_ContentPtr> alone;                   // made one by one, as read
+        QList<std::pair<int, IDML_ContentPtr>> held;    // items read, held on their own
+        QList<int> taken;                               // what the other list took, by place read
+        const auto other = IDML_Contents::New(nullptr); // outlives the story
+        {
+            const Loaded loaded = Load(xml);
+            const auto contents =
+                loaded.story->GetStyleRun(0)->GetCharacterStyleRuns().first()->GetContents();
+            ASSERT_TRUE(contents) << seed;
+            for (int32_t i = 0; i <= contents->GetBound(); ++i)
+                alone << IDML_Content::New(contents->GetContentType(i), contents->GetContentValue(i));
+            for (int32_t i = 0; i <= contents->GetBound(); ++i) {
+                const IDML_ContentPtr item = contents->GetContent(i);
+                switch (random.bounded(4)) {
+                case 0:
+                    held.append({i, item});
+                    break;
+                case 1:
+                    other->ReplaceContents(other->GetBound() + 1, 0, {item});
+                    taken << i;
+                    break;
+                default:
+                    break;
+                }
+            }
+            // A stretch of the range's own replaced, then the story let go.
+            const auto first = static_cast<int32_t>(random.bounded(contents->GetBound() + 1));
+            const auto count = static_cast<int32_t>(random.bounded(contents->GetBound() + 1 - first));
+            ASSERT_TRUE(contents->ReplaceContents(
+                first, count, {IDML_Content::New(CT::Text, Variant(QStringLiteral("x")))}));
+        }
+        // Another story read where the first one was.
+        EXPECT_TRUE(Load(story(random)).story) << seed;
+        for (const auto& [at, item] : std::as_const(held)) {
+            EXPECT_EQ(item->GetType(), alone.at(at)->GetType()) << seed << " " << at;
+            EXPECT_EQ(item->GetValue(), alone.at(at)->GetValue()) << seed << " " << at;
+            EXPECT_EQ(item->ToString(), alone.at(at)->ToString()) << seed << " " << at;
+        }
+        ASSERT_EQ(other->GetBound() + 1, taken.size()) << seed;
+        for (int32_t i = 0; i <= other->GetBound(); ++i) {
+            EXPECT_EQ(other->GetContentType(i), alone.at(taken.at(i))->GetType()) << seed << " " << i;
+            EXPECT_EQ(other->GetContentValue(i), alone.at(taken.at(i))->GetValue()) << seed << " " << i;
+        }
+        held.clear();
+        other->Clear();
+    }
+}
