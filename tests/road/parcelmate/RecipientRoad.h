@@ -22,6 +22,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
+#include "model/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #include "road/RoadFolder.h"
@@ -122,6 +123,20 @@ protected:
         return std::dynamic_pointer_cast<QMSession>(app->SessionInstance());
     }
     static bool Idle() { return !VizuModule_Tasks::IsTaskRunning(); }
+    // Parcelmate started from the unpacked folder, as its user starts it; the
+    // assignment it opened, once loaded.
+    std::shared_ptr<QMAssignment> StartBeside(const QString& unpacked)
+    {
+        app->programFolder = FolderItem::FromPath(unpacked);
+        app->Event_NewDocument();
+        const auto session = Session();
+        EXPECT_TRUE(session);
+        const auto assignment = session ? session->GetCurrentAssignment() : nullptr;
+        EXPECT_TRUE(assignment);
+        if (!assignment) return nullptr;
+        EXPECT_TRUE(windowtest::WaitFor([&] { return Idle() && assignment->IsLoaded(); }, 60000));
+        return assignment;
+    }
     QStringList AskedKeys() const
     {
         QStringList keys;

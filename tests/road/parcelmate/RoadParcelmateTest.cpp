@@ -201,15 +201,9 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     const QString unpacked = roadtest::In(QStringLiteral("recipient"));
     roadtest::UnpackExported(unpacked);
     if (HasFatalFailure()) return;
-    app->programFolder = FolderItem::FromPath(unpacked);
-
     // The start opens the assignment in its preview.
-    app->Event_NewDocument();
-    const auto session = Session();
-    ASSERT_TRUE(session);
-    const auto assignment = session->GetCurrentAssignment();
-    ASSERT_TRUE(assignment);
-    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && assignment->IsLoaded(); }, 60000));
+    const auto assignment = StartBeside(unpacked);
+    ASSERT_TRUE(assignment && assignment->IsLoaded());
     auto* preview =
         qobject_cast<QMPreviewWindow*>(WM::GetRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID));
     ASSERT_NE(preview, nullptr);

@@ -66,13 +66,8 @@ TEST_F(RoadUntrustedContents, ALinkToAFileOutsideStopsTheSendBackAndNothingIsPac
     const QString link = unpacked + QStringLiteral("/Assignment/Secret.txt");
     ASSERT_TRUE(QFile::link(secret, link));
 
-    app->programFolder = FolderItem::FromPath(unpacked);
-    app->Event_NewDocument();
-    const auto session = Session();
-    ASSERT_TRUE(session);
-    const auto assignment = session->GetCurrentAssignment();
-    ASSERT_TRUE(assignment);
-    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && assignment->IsLoaded(); }, 60000));
+    const auto assignment = StartBeside(unpacked);
+    ASSERT_TRUE(assignment && assignment->IsLoaded());
     WM::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true, true);
     auto* preview =
         qobject_cast<QMPreviewWindow*>(WM::GetRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID));
