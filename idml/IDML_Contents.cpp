@@ -1172,8 +1172,10 @@ void IDML_Contents::DistributeKeptNodes(const KeptNodePlacer& placer)
     QList<std::pair<IDML_ContentsPtr, QList<Anchor>>> targets;
     QList<Anchor> staying;
     for (Anchor anchor : anchors) {
-        const auto [list, place] = placer(anchor.offset, anchor.edge);
-        anchor.offset = std::max(place, 0);
+        // Not a structured binding: a lambda below captures the list.
+        const auto placed = placer(anchor.offset, anchor.edge);
+        const IDML_ContentsPtr& list = placed.first;
+        anchor.offset = std::max(placed.second, 0);
         if (!list || list.get() == this) {
             staying << anchor;
             continue;

@@ -303,8 +303,10 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     session->NotifyAllListeners(QStringLiteral("Test"));
 
     chosen = home + QStringLiteral("/export");
+    // The window turns the button back on when it hears the stopped task end.
+    ASSERT_TRUE(
+        windowtest::WaitFor([&] { return Idle() && window->bbnExportAssignment()->isEnabled(); }, 60000));
     answerExportDialog();
-    ASSERT_TRUE(window->bbnExportAssignment()->isEnabled());
     Click(window->bbnExportAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 120000));
     const QStringList made = QDir(chosen).entryList(QDir::Files);
