@@ -244,6 +244,15 @@ public:
     static int32_t NoteOpacityForGenerating();
     // "Name (*.ext1 *.ext2)" for a file dialog.
     static QString DialogFilter(const std::shared_ptr<FileType>& type);
+    // A Frettle Set asked for until the user picks one named ".qmts" (a
+    // folder, or the old single file): nil when the user cancelled;
+    // `refused` when it or its folder cannot be read (logged).
+    struct FrettleSetChoice
+    {
+        FolderItemPtr item;
+        bool refused = false;
+    };
+    FrettleSetChoice AskForFrettleSet(const QString& method, bool folder);
 
     // ---- Start-up screen ----
     void ShowStartupScreen(bool show) override;

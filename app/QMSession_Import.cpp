@@ -1,12 +1,10 @@
 // Returned assignments coming back: a ".qmas" (or its ".assignment" folder)
 // opened in the layout host by task 8, and a single-file Frettle Set opened
 // through the File menu.
-#include "app/QMFileType.h"
 #include "app/QMInDesignExecutable.h"
 #include "app/QMInDesignExecutables.h"
 #include "app/QMSession.h"
 #include "framework/Exceptions.h"
-#include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -220,29 +218,10 @@ bool QMSession::ImportFrettleSet()
     };
     try {
         if (!IsSetup()) return failed();
-        const QString key = QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet");
-        for (;;) {
-            OpenDialog::Request request;
-            request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFrettleSet"), false);
-            request.filter = DialogFilter(QMFileType::QuillmateFrettleSet());
-            request.initialFolder = GetDialogInitialDirectory(key);
-            const FolderItemPtr file = OpenDialog::ShowModal(request);
-            if (!file) return false;
-            if (file->Extension().compare(QLatin1String("qmts"), Qt::CaseInsensitive) != 0) {
-                VizuModule_Alert::AlertWarningKey(QStringLiteral("FrettleSet_Invalid"), true, QString(),
-                                                  QString());
-                continue;
-            }
-            const FolderItemPtr parent = file->Parent();
-            if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Frettle Set File"),
-                                                  e_FolderItem_State::Readable) ||
-                !VizuModule_FolderItem::CheckFolder(method, parent,
-                                                    QStringLiteral("Frettle Set Folder Parent"),
-                                                    e_FolderItem_State::Readable))
-                return failed();
-            SetDialogInitialDirectory(key, parent);
-            return OpenFrettleSet(file) || failed();
-        }
+        const FrettleSetChoice chosen = AskForFrettleSet(method, false);
+        if (chosen.refused) return failed();
+        if (!chosen.item) return false;
+        return OpenFrettleSet(chosen.item) || failed();
     } catch (const EndException&) {
         VizuConstUtil_System::EndException();
     } catch (const RuntimeException& e) {

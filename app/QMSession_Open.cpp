@@ -1,6 +1,7 @@
 // Items handed to the running program: the dispatch by kind and extension,
 // command files of the layout host's menus, Frettle Sets, archives that
 // carry an assignment package, and the save of the open assignment.
+#include "app/QMFileType.h"
 #include "app/QMFolderType.h"
 #include "app/QMSession.h"
 #include "framework/Dictionary.h"
@@ -183,6 +184,38 @@ std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
 }
 
 #ifndef QM_RECIPIENT_EDITION
+QMSession::FrettleSetChoice QMSession::AskForFrettleSet(const QString& method, bool folder)
+{
+    const QString key = QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet");
+    for (;;) {
+        OpenDialog::Request request;
+        if (folder) request.pick = OpenDialog::e_Pick::Folder;
+        request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFrettleSet"), false);
+        request.filter =
+            DialogFilter(folder ? QMFolderType::QuillmateFrettleSet() : QMFileType::QuillmateFrettleSet());
+        request.initialFolder = GetDialogInitialDirectory(key);
+        const FolderItemPtr item = OpenDialog::ShowModal(request);
+        if (!item) return {};
+        if (item->Extension().compare(QLatin1String("qmts"), Qt::CaseInsensitive) != 0) {
+            VizuModule_Alert::AlertWarningKey(QStringLiteral("FrettleSet_Invalid"), true, QString(),
+                                              QString());
+            continue;
+        }
+        const FolderItemPtr parent = item->Parent();
+        const bool readable =
+            folder ? VizuModule_FolderItem::CheckFolder(method, item, QStringLiteral("Frettle Set Folder"),
+                                                        e_FolderItem_State::Readable)
+                   : VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Frettle Set File"),
+                                                      e_FolderItem_State::Readable);
+        if (!readable ||
+            !VizuModule_FolderItem::CheckFolder(method, parent, QStringLiteral("Frettle Set Folder Parent"),
+                                                e_FolderItem_State::Readable))
+            return {nullptr, true};
+        SetDialogInitialDirectory(key, parent);
+        return {item, false};
+    }
+}
+
 bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMSession.OpenFrettleSet");
@@ -200,31 +233,10 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
                                             : QStringLiteral("FrettleSetFile"),
                            Variant(item));
         } else {
-            const QString key = QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet");
-            for (;;) {
-                OpenDialog::Request request;
-                request.pick = OpenDialog::e_Pick::Folder;
-                request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFrettleSet"), false);
-                request.filter = DialogFilter(QMFolderType::QuillmateFrettleSet());
-                request.initialFolder = GetDialogInitialDirectory(key);
-                const FolderItemPtr folder = OpenDialog::ShowModal(request);
-                if (!folder) return false;
-                if (folder->Extension().compare(QLatin1String("qmts"), Qt::CaseInsensitive) != 0) {
-                    VizuModule_Alert::AlertWarningKey(QStringLiteral("FrettleSet_Invalid"), true, QString(),
-                                                      QString());
-                    continue;
-                }
-                const FolderItemPtr parent = folder->Parent();
-                if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Frettle Set Folder"),
-                                                        e_FolderItem_State::Readable) ||
-                    !VizuModule_FolderItem::CheckFolder(method, parent,
-                                                        QStringLiteral("Frettle Set Folder Parent"),
-                                                        e_FolderItem_State::Readable))
-                    return failed();
-                SetDialogInitialDirectory(key, parent);
-                data->SetValue(QStringLiteral("FrettleSetFolder"), Variant(folder));
-                break;
-            }
+            const FrettleSetChoice chosen = AskForFrettleSet(method, true);
+            if (chosen.refused) return failed();
+            if (!chosen.item) return false;
+            data->SetValue(QStringLiteral("FrettleSetFolder"), Variant(chosen.item));
         }
         VizuModule_Tasks::StartTask(
             2, QStringLiteral("OpenFrettleSet"), data,

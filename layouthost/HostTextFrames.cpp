@@ -30,17 +30,6 @@ constexpr const char* kNone = "n";
 // The pasteboard's reach in points from the spread's centre.
 constexpr double kPasteboardReach = 15552;
 
-// The entry of the package whose document holds the node.
-QString EntryOf(const HostPackage& package, const pugi::xml_node& node)
-{
-    const pugi::xml_node document = node.root();
-    for (const QString& name : package.EntryNames()) {
-        const pugi::xml_node root = package.Root(name);
-        if (root && root.root() == document) return name;
-    }
-    return {};
-}
-
 // The spread or master spread a frame stands on.
 pugi::xml_node SpreadOf(const pugi::xml_node& frame)
 {
@@ -474,7 +463,7 @@ QString Add(HostDocument& document, pugi::xml_node spread, const QString& layer,
     WriteArea(frame, QRectF(pages.topLeft(), QSizeF(0, 0)));
 
     AppendIndented(spread, frame);
-    document.EntryChanged(EntryOf(document.Package(), spread));
+    document.EntryChanged(document.Package().EntryHolding(spread));
     return frameSelf;
 }
 
@@ -491,7 +480,7 @@ bool Remove(HostDocument& document, const QString& self, QString* error)
     }
     const QString story = Text(frame.attribute("ParentStory"));
     const pugi::xml_node spread = SpreadOf(frame);
-    const QString spreadEntry = EntryOf(document.Package(), spread);
+    const QString spreadEntry = document.Package().EntryHolding(spread);
     RemoveIndented(frame);
     document.EntryChanged(spreadEntry);
 
@@ -581,7 +570,7 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
                      expected);
         return false;
     };
-    const QString frameEntry = EntryOf(document.Package(), frame);
+    const QString frameEntry = document.Package().EntryHolding(frame);
 
     if (name == QLatin1String("geometricBounds")) {
         if (!SetBounds(document, frame, value, error)) return false;
@@ -608,7 +597,7 @@ bool SetProperty(HostDocument& document, const QString& self, const QString& nam
         *error = QStringLiteral("The text frame's story is missing from the document.");
         return false;
     }
-    const QString storyEntry = EntryOf(document.Package(), story);
+    const QString storyEntry = document.Package().EntryHolding(story);
     if (name == QLatin1String("contents")) {
         if (!value.isString()) return invalid(QStringLiteral("a text"));
         if (!CanBeKept(value.toString()))
