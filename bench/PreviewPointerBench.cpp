@@ -24,6 +24,7 @@
 #include "model/QMSpread.h"
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
+#include "PreviewBenchProgram.h"
 #include "tests/common/ProgramLanguages.h"
 #include "tests/ui/PreviewSamplePackage.h"
 #include "ui/QMPreviewWindow.h"
@@ -34,12 +35,6 @@
 
 namespace {
 
-class QuietSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString&) override {}
-};
-
 // The sample's assignment with its preview window showing its widest spread
 // at 1000 × 700, and one note in the middle of it.
 class PointerShowing
@@ -47,54 +42,16 @@ class PointerShowing
 public:
     PointerShowing()
     {
-        EnsureGuiApplication();
-        static const bool once = [] {
-            VizuConstUtil_Busy::Setup();
-            IDML_Global::Setup();
-            IDML_Table::Register();
-            IDML_Footnote::Register();
-            VizuModule_WindowManager::Setup();
-            QMStories::SetSortingType(QMStories::LeftTop);
-            VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-            qmtest::SetupProgramLocalization();
-            qmtest::UseBothTextSystems(QStringLiteral("en_US"));
-            VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest&) {
-                return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false,
-                                                         true};
-            });
-            return true;
-        }();
-        (void)once;
+        previewbench::SetUpProgram();
         const QString root = m_Dir.path();
-        QDir(root).mkpath(QStringLiteral("prefs"));
-        VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
-        VizuModule_FolderItem::g_GlobalPrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
-        auto defaults = std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_ShowNotes", true},
-                                                                {"QM1.9.0_ShowStoryOverlays", true},
-                                                                {"QM1.2.2_IncludeMasterSpreadStories", false},
-                                                                {"QM1.2.2_IncludePasteBoardStories", false},
-                                                                {"QM1.9.0_ShowEmptyStories", true},
-                                                                {"QM1.9.0_ShowLockedStories", true}});
-        QMNotes::AddUserPrefDefaults(*defaults);
-        VizuModule_Preferences::Setup({}, defaults, std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
+        previewbench::UsePreferences(root);
 
         const QString folder = root + QStringLiteral("/sample");
         m_ok = previewtest::WriteSampleFolder(folder);
         if (!m_ok) return;
-        QMAssignmentWindow::SetFactory([](int32_t id, int32_t left, int32_t top,
-                                          const std::shared_ptr<QMAssignment>& assignment) -> QWidget* {
-            if (id == QMPreviewWindow::kWindowID) return QMPreviewWindow::New(left, top, assignment);
-            return new QMAssignmentWindow(id, assignment);
-        });
-        m_ok = assignment->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true) &&
-               assignment->Load_Action();
-        if (!m_ok) return;
-        window = qobject_cast<QMPreviewWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID));
+        window = previewbench::LoadWithPreview(assignment, folder);
         m_ok = window != nullptr;
         if (!m_ok) return;
-        window->resize(1000, 700);
         SelectWidestSpread();
         VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true,
                                                       false);
@@ -109,14 +66,7 @@ public:
         assignment->SetChanged(3, true);
         Notify();
     }
-    ~PointerShowing()
-    {
-        assignment->Destructor();
-        QMAssignmentWindow::SetFactory({});
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
+    ~PointerShowing() { previewbench::TakeDown(assignment); }
     PointerShowing(const PointerShowing&) = delete;
     PointerShowing& operator=(const PointerShowing&) = delete;
 
@@ -133,7 +83,7 @@ public:
                 static_cast<int>(note->cp_ATop() + note->cp_AHeight() / 2 + window->previewOffsetY())};
     }
 
-    std::shared_ptr<QuietSession> session = std::make_shared<QuietSession>();
+    std::shared_ptr<previewbench::QuietSession> session = std::make_shared<previewbench::QuietSession>();
     std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
     QMPreviewWindow* window = nullptr;
     QMNotePreviewPtr note;

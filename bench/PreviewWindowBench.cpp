@@ -26,6 +26,7 @@
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
+#include "PreviewBenchProgram.h"
 #include "tests/common/ManyPagesPackage.h"
 #include "tests/common/ProgramLanguages.h"
 #include "ui/QMPreviewWindow.h"
@@ -42,12 +43,6 @@ namespace {
 
 constexpr int kPages = 100;
 
-class QuietSession : public QMSessionObj
-{
-public:
-    void NotifyAllListeners(const QString&) override {}
-};
-
 // The package and its previews, the preferences, and the loaded assignment
 // with its preview window showing at 1000 × 700.
 class Showing
@@ -55,70 +50,24 @@ class Showing
 public:
     Showing()
     {
-        EnsureGuiApplication();
-        static const bool once = [] {
-            VizuConstUtil_Busy::Setup();
-            IDML_Global::Setup();
-            IDML_Table::Register();
-            IDML_Footnote::Register();
-            VizuModule_WindowManager::Setup();
-            QMStories::SetSortingType(QMStories::LeftTop);
-            // The program's texts; no dialog or alert ever waits for an answer.
-            VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-            qmtest::SetupProgramLocalization();
-            qmtest::UseBothTextSystems(QStringLiteral("en_US"));
-            VizuGUIConstUtil_UI::Testing::SetDialogScript([](const VizuGUIConstUtil_UI::DialogRequest&) {
-                return VizuGUIConstUtil_UI::DialogAnswer{VizuConstUtil_Dialog::e_DialogResult::OK, false,
-                                                         true};
-            });
-            return true;
-        }();
-        (void)once;
+        previewbench::SetUpProgram();
         const QString root = m_Dir.path();
-        QDir(root).mkpath(QStringLiteral("prefs"));
+        previewbench::UsePreferences(root);
         QDir(root).mkpath(QStringLiteral("Previews"));
-        VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
-        VizuModule_FolderItem::g_GlobalPrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
-        auto defaults = std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_ShowNotes", true},
-                                                                {"QM1.9.0_ShowStoryOverlays", true},
-                                                                {"QM1.2.2_IncludeMasterSpreadStories", false},
-                                                                {"QM1.2.2_IncludePasteBoardStories", false},
-                                                                {"QM1.9.0_ShowEmptyStories", true},
-                                                                {"QM1.9.0_ShowLockedStories", true}});
-        QMNotes::AddUserPrefDefaults(*defaults);
-        VizuModule_Preferences::Setup({}, defaults, std::make_shared<Dictionary>());
-        VizuModule_Preferences::LoadAllPrefs();
 
         const QString package = root + QStringLiteral("/Original.idml");
         m_ok = qmtest::WriteManyPagesPackage(QStringLiteral(QM_SAMPLES_DIR "/idml/interview.idml"), package,
                                              kPages);
         if (!m_ok) return;
         WritePreviews(package, root + QStringLiteral("/Previews/"));
-        QMAssignmentWindow::SetFactory([](int32_t id, int32_t left, int32_t top,
-                                          const std::shared_ptr<QMAssignment>& assignment) -> QWidget* {
-            if (id == QMPreviewWindow::kWindowID) return QMPreviewWindow::New(left, top, assignment);
-            return new QMAssignmentWindow(id, assignment);
-        });
-        m_ok = assignment->OpenAssignmentFolder(FolderItem::FromPath(root), nullptr, true) &&
-               assignment->Load_Action();
-        if (!m_ok) return;
-        window = qobject_cast<QMPreviewWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID));
+        window = previewbench::LoadWithPreview(assignment, root);
         m_ok = window != nullptr;
         if (!m_ok) return;
-        window->resize(1000, 700);
         VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true,
                                                       false);
         Notify();
     }
-    ~Showing()
-    {
-        assignment->Destructor();
-        QMAssignmentWindow::SetFactory({});
-        VizuModule_Preferences::Takedown();
-        VizuModule_FolderItem::g_PrefsFolder.reset();
-        VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    }
+    ~Showing() { previewbench::TakeDown(assignment); }
     Showing(const Showing&) = delete;
     Showing& operator=(const Showing&) = delete;
 
@@ -137,7 +86,7 @@ public:
         Notify();
     }
 
-    std::shared_ptr<QuietSession> session = std::make_shared<QuietSession>();
+    std::shared_ptr<previewbench::QuietSession> session = std::make_shared<previewbench::QuietSession>();
     std::shared_ptr<QMAssignment> assignment = QMAssignment::New(session);
     QMPreviewWindow* window = nullptr;
 
