@@ -5,6 +5,7 @@
 #include "app/QMFileType.h"
 #include "app/QMFolderType.h"
 #include "AssignmentEditing.h"
+#include "common/IdmlPackages.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "framework/XmlDocument.h"
@@ -24,17 +25,6 @@
 namespace {
 
 using VizuConstUtil_Dialog::e_DialogResult;
-
-// Empty when "unzip -t" finds the archive sound, else what it said.
-QString UnzipTestProblem(const QString& archive)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
-    if (!unzip.waitForFinished(60000)) return QStringLiteral("unzip did not finish");
-    const QString output = QString::fromUtf8(unzip.readAll());
-    return unzip.exitCode() == 0 && output.contains(QStringLiteral("No errors detected")) ? QString()
-                                                                                          : output;
-}
 
 int PdfPages(const QString& pdf)
 {
@@ -236,7 +226,7 @@ TEST_F(CreateGenerateHostTest, EachSampleBecomesAFullSetThatOpensWithAFirstMembe
         EXPECT_TRUE(QFileInfo::exists(base + QLatin1Char('/') + title + QStringLiteral(".indd")));
 
         const QString original = base + QStringLiteral("/Original.idml");
-        EXPECT_EQ(UnzipTestProblem(original), QString());
+        EXPECT_EQ(qmtest::UnzipTestProblem(original), QString());
         EXPECT_EQ(qmtest::MimetypeHeaderProblem(original), QString());
         const QStringList pages = PageIDs(original);
         ASSERT_FALSE(pages.isEmpty());

@@ -25,16 +25,6 @@ namespace {
 
 using VizuConstUtil_Dialog::e_DialogResult;
 
-QString UnzipTestProblem(const QString& archive)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
-    if (!unzip.waitForFinished(60000)) return QStringLiteral("unzip did not finish");
-    const QString output = QString::fromUtf8(unzip.readAll());
-    return unzip.exitCode() == 0 && output.contains(QStringLiteral("No errors detected")) ? QString()
-                                                                                          : output;
-}
-
 QStringList EntryNames(const QString& archive)
 {
     QStringList names;
@@ -160,7 +150,7 @@ TEST_F(ExportDocumentAssignmentHostTest, EachChoiceOfSystemsAndLanguageGivesItsP
         const QString package = folder + QStringLiteral("/Brochure") + QString::fromLatin1(c.extension);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(package).fileName()});
-        EXPECT_EQ(UnzipTestProblem(package), QString());
+        EXPECT_EQ(qmtest::UnzipTestProblem(package), QString());
 
         QStringList expected = c.extra;
         QStringList assignment;
@@ -199,7 +189,7 @@ TEST_F(ExportDocumentAssignmentHostTest, TheHostsSaveCommandWritesThePackageItNa
     ASSERT_TRUE(sessiontest::WaitFor(
         [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before; }, 240000));
     EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
-    EXPECT_EQ(UnzipTestProblem(folder + QStringLiteral("/Brochure.win.zip")), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(folder + QStringLiteral("/Brochure.win.zip")), QString());
     EXPECT_FALSE(QFile::exists(command));
 }
 
@@ -223,7 +213,7 @@ TEST_F(ExportDocumentAssignmentHostTest, AnOldPackageStaysUntilANewOneReplacesIt
     HostValue(QStringLiteral("app.open(File(\"%1\")); 1;").arg(document));
     answers = {e_DialogResult::OK};
     EXPECT_EQ(Export(Path(QStringLiteral("out/Brochure"))), VizuModule_Tasks::e_TaskResult::Succeeded);
-    EXPECT_EQ(UnzipTestProblem(package), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(package), QString());
     EXPECT_EQ(
         QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList{"Brochure.mac.zip"});
@@ -554,7 +544,7 @@ TEST_F(MenuRoadHostTest, TheHostsSaveAndLoadItemsGiveAPackageAndANewDocument)
     ASSERT_FALSE(save.isEmpty());
     ASSERT_EQ(Dispatch(save), VizuModule_Tasks::e_TaskResult::Succeeded)
         << log.Messages().join("\n").toStdString();
-    EXPECT_EQ(UnzipTestProblem(folder + QStringLiteral("/Brochure.mac.zip")), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(folder + QStringLiteral("/Brochure.mac.zip")), QString());
     EXPECT_FALSE(QFile::exists(save)) << "carried out once";
 
     const QString load = ChooseWith(QStringLiteral("Open Quillmate Assignment..."), returned);
@@ -599,7 +589,7 @@ TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
     const QString package = folder + QStringLiteral("/Brochure.win.zip");
     EXPECT_TRUE(
         sessiontest::WaitFor([&] { return QFile::exists(package) && !QFile::exists(command); }, 180000));
-    EXPECT_EQ(UnzipTestProblem(package), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(package), QString());
     // The one-shot program ends by itself once its task has ended.
     const pid_t pid = qmtest::ReadText(standIn + QStringLiteral(".pid")).trimmed().toInt();
     ASSERT_GT(pid, 0);

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
@@ -118,6 +119,17 @@ inline QByteArray PackageEntryBytes(const QString& path, const QString& name)
     for (PackageEntry& entry : ReadPackage(path))
         if (entry.name == name) return std::move(entry.bytes);
     return {};
+}
+
+// Empty when "unzip -t" finds the archive sound, else what it said.
+inline QString UnzipTestProblem(const QString& archive)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+    if (!unzip.waitForFinished(60000)) return QStringLiteral("unzip did not finish");
+    const QString output = QString::fromUtf8(unzip.readAll());
+    return unzip.exitCode() == 0 && output.contains(QStringLiteral("No errors detected")) ? QString()
+                                                                                          : output;
 }
 
 // What readers that sniff a package look for: the first local header names

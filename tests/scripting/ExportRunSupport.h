@@ -86,17 +86,6 @@ inline QByteArray DocumentLabelKey(const QString& name)
         .toUtf8();
 }
 
-// Empty when "unzip -t" finds the archive sound, else what it said.
-inline QString UnzipTestProblem(const QString& archive)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
-    if (!unzip.waitForFinished(60000)) return QStringLiteral("unzip did not finish");
-    const QString output = QString::fromUtf8(unzip.readAll());
-    return unzip.exitCode() == 0 && output.contains(QStringLiteral("No errors detected")) ? QString()
-                                                                                          : output;
-}
-
 class ExportRunTest : public ProgramRunTest
 {
 protected:

@@ -68,17 +68,6 @@ bool WriteLayoutDocument(const QString& path)
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// Empty when "unzip -t" finds the archive sound, else what it said.
-QString UnzipTestProblem(const QString& archive)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
-    if (!unzip.waitForFinished(60000)) return QStringLiteral("unzip did not finish");
-    const QString output = QString::fromUtf8(unzip.readAll());
-    return unzip.exitCode() == 0 && output.contains(QStringLiteral("No errors detected")) ? QString()
-                                                                                          : output;
-}
-
 // Each story's text as the program's IDML model reads it, by entry name.
 std::map<QString, QString> StoryTexts(const QString& package)
 {
@@ -389,7 +378,7 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 120000));
     const QStringList made = QDir(opened).entryList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(UnzipTestProblem(opened + QLatin1Char('/') + made.front()), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(opened + QLatin1Char('/') + made.front()), QString());
     Refresh();
     Shot(QStringLiteral("exported"));
 }
@@ -434,7 +423,7 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     // "Frettled.idml" against "Original.idml": one story differs, by the edit.
     const QString frettled = folder + QStringLiteral("/Frettled.idml");
     const QString original = roadtest::In(QStringLiteral("Road.qmts/Base/Original.idml"));
-    EXPECT_EQ(UnzipTestProblem(frettled), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(frettled), QString());
     EXPECT_EQ(qmtest::MimetypeHeaderProblem(frettled), QString());
     const QStringList changed = Differing(Entries(original), Entries(frettled));
     ASSERT_EQ(changed.size(), 1) << changed.join(QLatin1Char(',')).toStdString();
@@ -465,7 +454,7 @@ TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)
     ASSERT_EQ(ClickToEnd(window->bbnGenerateDocument(), QStringLiteral("GenerateDocument")),
               VizuModule_Tasks::e_TaskResult::Succeeded);
     ASSERT_TRUE(QFile::exists(saved));
-    EXPECT_EQ(UnzipTestProblem(saved), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(saved), QString());
     const std::map<QString, QString> texts = StoryTexts(saved);
     EXPECT_EQ(texts.at(changed.front()), after) << "the edit comes out as typed";
     QStringList added;
