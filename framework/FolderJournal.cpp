@@ -163,9 +163,10 @@ FolderJournal::~FolderJournal()
     if (!m_Recorded) Discard();
 }
 
-bool FolderJournal::Fail(const QString& why)
+bool FolderJournal::Fail(const QString& why, int error)
 {
     m_Error = why;
+    m_Reason = error != 0 ? FileWrite::Reason(error) : why;
     return false;
 }
 
@@ -202,7 +203,8 @@ bool FolderJournal::Begin()
     int failure = FileWrite::Step("mkdir");
     if (failure == 0 && ::mkdir(Native(m_Work).c_str(), 0700) != 0) failure = errno;
     if (failure != 0)
-        return Fail(Quoted(m_Folder) + QStringLiteral(" cannot be written: ") + FileWrite::Reason(failure));
+        return Fail(Quoted(m_Folder) + QStringLiteral(" cannot be written: ") + FileWrite::Reason(failure),
+                    failure);
     m_Begun = true;
     return true;
 }
@@ -218,7 +220,8 @@ bool FolderJournal::Stage(const QString& name, const std::function<int(int fd)>&
     if (const int failure = WriteNew(Join(m_Work, staged), mode, write); failure != 0) {
         Discard();
         return Fail(Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be written: ") +
-                    FileWrite::Reason(failure));
+                        FileWrite::Reason(failure),
+                    failure);
     }
     std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
     m_Changes.push_back({name, staged});
@@ -235,7 +238,8 @@ bool FolderJournal::PutCopyOf(const QString& name, const QString& source)
     const int in = ::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0) {
         Discard();
-        return Fail(Quoted(source) + QStringLiteral(" cannot be read: ") + FileWrite::Reason(errno));
+        const int error = errno;
+        return Fail(Quoted(source) + QStringLiteral(" cannot be read: ") + FileWrite::Reason(error), error);
     }
     int readFailure = 0;
     const bool staged = Stage(name, [in, &readFailure](int fd) {
@@ -251,7 +255,8 @@ bool FolderJournal::PutCopyOf(const QString& name, const QString& source)
     });
     ::close(in);
     if (!staged && readFailure != 0)
-        return Fail(Quoted(source) + QStringLiteral(" cannot be read: ") + FileWrite::Reason(readFailure));
+        return Fail(Quoted(source) + QStringLiteral(" cannot be read: ") + FileWrite::Reason(readFailure),
+                    readFailure);
     return staged;
 }
 
@@ -279,7 +284,8 @@ bool FolderJournal::PutWrittenBy(const QString& name,
     if (!why.isEmpty() || failure != 0) {
         Discard();
         return Fail(Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be written: ") +
-                    (why.isEmpty() ? FileWrite::Reason(failure) : why));
+                        (why.isEmpty() ? FileWrite::Reason(failure) : why),
+                    failure);
     }
     std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
     m_Changes.push_back({name, staged});
@@ -324,7 +330,8 @@ bool FolderJournal::WriteJournal()
         failure = errno;
     if (failure == 0) failure = SyncFolder(Native(m_Work));
     if (failure == 0) return true;
-    return Fail(Quoted(m_Folder) + QStringLiteral(" cannot be written: ") + FileWrite::Reason(failure));
+    return Fail(Quoted(m_Folder) + QStringLiteral(" cannot be written: ") + FileWrite::Reason(failure),
+                failure);
 }
 
 bool FolderJournal::Commit()

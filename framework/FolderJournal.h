@@ -44,6 +44,8 @@ public:
     // Whether the change was recorded, so that it stands even if Commit failed after.
     bool IsRecorded() const { return m_Recorded; }
     QString Error() const { return m_Error; }
+    // The system's reason alone ("No space left on device"), for the user; else as Error().
+    QString Reason() const { return m_Reason; }
 
     // Finishes a recorded change a killed process left in the folder, or
     // drops work that was never recorded. False, with the reason, when a
@@ -61,7 +63,8 @@ private:
     // The work folder, made (after a Recover) on first use.
     bool Begin();
     bool Stage(const QString& name, const std::function<int(int fd)>& write);
-    bool Fail(const QString& why);
+    // False, with the reason the system gave for the error number (when there is one).
+    bool Fail(const QString& why, int error = 0);
     // Every change's target can take it: no folder stands in its place.
     bool CheckTargets();
     bool WriteJournal();
@@ -73,4 +76,5 @@ private:
     bool m_Begun = false;
     bool m_Recorded = false;
     QString m_Error;
+    QString m_Reason;
 };
