@@ -1,5 +1,7 @@
 #include "layouthost/HostDocument.h"
 
+#include "layouthost/HostLayers.h"
+
 #include <QFileInfo>
 #include <utility>
 
@@ -17,6 +19,7 @@ HostDocument::HostDocument(int id, std::unique_ptr<HostPackage> package, QString
       m_untitledName(std::move(untitledName)), m_visible(visible),
       m_pages(std::make_unique<HostPages>(*m_package))
 {
+    m_activeLayerStandIn = HostLayers::StandIn(*this);
 }
 
 QString HostDocument::Name() const

@@ -4,6 +4,7 @@
 #include "layouthost/HostPages.h"
 
 #include <memory>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,17 @@ public:
     // An XML entry that a script edited: it is written from its document from
     // now on and the document has unsaved changes.
     void EntryChanged(const QString& entry);
+    // While its designmap names no layer as active (as real documents may):
+    // the layer the host takes as active in its place, and the designmap's own
+    // value (nullopt: no attribute), which comes back when a script makes that
+    // layer active again. Nullopt when the designmap names an active layer.
+    struct ActiveLayerStandIn
+    {
+        QString layer;
+        std::optional<QString> held;
+    };
+    const std::optional<ActiveLayerStandIn>& StandInForActiveLayer() const { return m_activeLayerStandIn; }
+
     // Its spreads, pages and sections.
     HostPages& Pages() { return *m_pages; }
     const HostPages& Pages() const { return *m_pages; }
@@ -78,6 +90,7 @@ private:
     bool m_modified = false;
     quint64 m_frontOrder = 0;
     std::unique_ptr<HostPages> m_pages;
+    std::optional<ActiveLayerStandIn> m_activeLayerStandIn;
 };
 
 } // namespace layouthost
