@@ -19,8 +19,9 @@ class HostDocument
 public:
     enum class StyleKind { Character, Paragraph };
 
+    // origin: the file it was opened from, also when it was converted.
     HostDocument(int id, std::unique_ptr<HostPackage> package, QString filePath, QString untitledName,
-                 bool visible);
+                 bool visible, QString origin);
 
     int Id() const { return m_id; }
     // The file's name, or the untitled name while there is no file.
@@ -28,6 +29,9 @@ public:
     // Empty while the document has no file of its own.
     const QString& FilePath() const { return m_filePath; }
     bool Saved() const { return !m_filePath.isEmpty(); }
+    // The fonts that come with it: "Document fonts" beside its file, or beside
+    // the file it was opened from while it has none.
+    QString FontsFolder() const;
     bool Modified() const { return m_modified; }
     bool Visible() const { return m_visible; }
     // Higher for the document whose window came to the front later.
@@ -87,6 +91,7 @@ private:
     QString m_filePath;
     QString m_untitledName;
     bool m_visible;
+    QString m_origin;
     bool m_modified = false;
     quint64 m_frontOrder = 0;
     std::unique_ptr<HostPages> m_pages;
