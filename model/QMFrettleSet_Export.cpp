@@ -61,6 +61,10 @@ void QMFrettleSet::ExportAssignmentPackage()
         OpenDialog::Request request;
         request.pick = OpenDialog::e_Pick::Folder;
         request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SelectFolder"), false);
+        request.prompt =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("ExportAssignment_SelectLocation"), false);
+        request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFolder"), false);
+        request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
         request.initialFolder =
             session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ExportAssignment"))
                     : nullptr;
