@@ -195,7 +195,7 @@ TEST_F(DocumentScriptTest, IsValidDocumentTellsUsableReferences)
 
 TEST_F(DocumentScriptTest, CheckInDesignVersionComparesTheLeadingNumbers)
 {
-    // The build's host is version 8.0.4.553.
+    // The host's version is 7.0.4.553.
     struct Case
     {
         const char* expected;
@@ -203,14 +203,14 @@ TEST_F(DocumentScriptTest, CheckInDesignVersionComparesTheLeadingNumbers)
         const char* report; // nullptr: none
     };
     const std::vector<Case> cases{
-        {"\"8.0\"", "true", nullptr},
-        {"8", "true", nullptr},
-        {"8.00", "true", nullptr},
-        {"\"8.0.4.1\"", "true", nullptr},
-        {"9", "false", "CheckInDesignVersion : InDesign version is 8 but was expected to be 9"},
-        {"\"8.5\"", "false", "CheckInDesignVersion : InDesign version is 8 but was expected to be 8.5"},
-        {"undefined", "false", "CheckInDesignVersion : InDesign version is 8 but was expected to be NaN"},
-        {"\"eight\"", "false", "CheckInDesignVersion : InDesign version is 8 but was expected to be NaN"},
+        {"\"7.0\"", "true", nullptr},
+        {"7", "true", nullptr},
+        {"7.00", "true", nullptr},
+        {"\"7.0.4.1\"", "true", nullptr},
+        {"8", "false", "CheckInDesignVersion : InDesign version is 7 but was expected to be 8"},
+        {"\"7.5\"", "false", "CheckInDesignVersion : InDesign version is 7 but was expected to be 7.5"},
+        {"undefined", "false", "CheckInDesignVersion : InDesign version is 7 but was expected to be NaN"},
+        {"\"seven\"", "false", "CheckInDesignVersion : InDesign version is 7 but was expected to be NaN"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(

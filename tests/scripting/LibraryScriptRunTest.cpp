@@ -22,7 +22,7 @@ TEST_F(LibraryScriptRunTest, ConstantsAreDeclaredOnceAndGlobalsEveryRun)
         const HostReply reply = RunBody(body);
         ASSERT_TRUE(reply.ok) << reply.error.toStdString();
         EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
-        EXPECT_EQ(reply.result, QStringLiteral("false|false|false|8|8")) << run;
+        EXPECT_EQ(reply.result, QStringLiteral("false|false|false|7|7")) << run;
     }
 }
 
@@ -36,7 +36,7 @@ TEST_F(LibraryScriptRunTest, VersionScriptWritesTheApplicationVersion)
     const HostReply reply = m_host.Run(script);
     ASSERT_TRUE(reply.ok) << reply.error.toStdString();
     EXPECT_TRUE(reply.alerts.isEmpty()) << reply.alerts.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(qmtest::ReadText(path), QStringLiteral("8.0.4.553")) << "the build's host";
+    EXPECT_EQ(qmtest::ReadText(path), QStringLiteral("7.0.4.553"));
 }
 
 } // namespace

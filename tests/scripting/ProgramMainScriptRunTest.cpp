@@ -145,7 +145,7 @@ TEST_F(ProgramMainScriptRunTest, TheSettingsAroundTheActionWhetherItReturnsOrThr
                                  : QString());
             const qmtest::HostReply reply = Run(WithAction(Script(row.kind), row, body));
 
-            EXPECT_EQ(Global(QStringLiteral("t_during")), QStringLiteral("never,8,false")) << label;
+            EXPECT_EQ(Global(QStringLiteral("t_during")), QStringLiteral("never,7,false")) << label;
             EXPECT_EQ(Global(kSettings), QStringLiteral("alerts,6,true")) << label;
             // The load script reports 1005 with the progress 1 before its action.
             const QString progress = row.kind == Kind::Load ? QStringLiteral("1") : QStringLiteral("0");

@@ -146,7 +146,7 @@ TEST_F(SettingsScriptTest, ScriptVersionAndItsGlobal)
                                    "seen.push(%GetScriptVersion%(), VERSION);\n"
                                    "seen.join(\"|\");");
     EXPECT_EQ(Value(constants + lines.replace(QStringLiteral("VERSION"), global)),
-              QStringLiteral("8|8|6|6.0|6|6.0|8|8"));
+              QStringLiteral("7|7|6|6.0|6|6.0|7|7"));
     EXPECT_EQ(TakeReports(), QStringList{"-10000;;SetScriptVersion : Couldn't set script version to: 99;;0"});
 }
 

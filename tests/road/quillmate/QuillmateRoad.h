@@ -13,6 +13,7 @@
 #include "common/ProgramLanguages.h"
 #include "framework/AppBundle.h"
 #include "framework/OpenDialog.h"
+#include "framework/ProcessInfo.h"
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -23,14 +24,15 @@
 #include "model/QMFrettleSet.h"
 #include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
-#include "scripting/HostInstallations.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
+#include <csignal>
 #include <optional>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <set>
 
 namespace roadtest {
 
@@ -51,7 +53,7 @@ protected:
         VizuConstUtil_Busy::Setup();
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
         qputenv("QM_APPLICATIONS_DIR", QM_SHIPPED_APPLICATIONS_DIR);
-        shipped.emplace(QStringLiteral(QM_SHIPPED_APPLICATIONS_DIR));
+        hostsBefore = ShippedHosts();
         const auto list = ScannedList();
         session = sessions.front();
         ASSERT_EQ(list->GetDataValues().size(), 1u) << "the build's one layout host";
@@ -83,18 +85,32 @@ protected:
         if (session) session->DetachListener(&listener);
         fileDialogs.reset();
         Quit();
-        if (shipped) {
-            for (const ProcessInfo::Process& process : shipped->Processes())
-                ::kill(static_cast<pid_t>(process.id), SIGKILL);
-            sessiontest::WaitFor([this] { return shipped->Processes().empty(); });
-            shipped.reset();
-        }
+        // The host this step launched ends with it; one that ran before stays.
+        const auto launched = [this] {
+            std::set<int64_t> ids;
+            for (const int64_t id : ShippedHosts())
+                if (!hostsBefore.count(id)) ids.insert(id);
+            return ids;
+        };
+        for (const int64_t id : launched())
+            ::kill(static_cast<pid_t>(id), SIGKILL);
+        sessiontest::WaitFor([&] { return launched().empty(); });
         InstallationsFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QMModule_Windows::Takedown();
         qmtest::TakedownProgramLocalization();
         QMFolderType::Takedown();
         QMFileType::Takedown();
+    }
+
+    // The processes of the build's layout host, by id.
+    static std::set<int64_t> ShippedHosts()
+    {
+        std::set<int64_t> ids;
+        const QString folder = QStringLiteral(QM_SHIPPED_APPLICATIONS_DIR "/");
+        for (const ProcessInfo::Process& process : ProcessInfo::List())
+            if (process.path && process.path->NativePath().startsWith(folder)) ids.insert(process.id);
+        return ids;
     }
 
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
@@ -160,8 +176,8 @@ protected:
     }
 
     QString bundle;
-    // The build's Applications folder; its hosts end with the step.
-    std::optional<qmtest::HostInstallations> shipped;
+    // The build's hosts that ran before the step.
+    std::set<int64_t> hostsBefore;
     std::optional<FileDialogAnswers> fileDialogs;
     // Looks at each file dialog before it is answered.
     std::function<void(QFileDialog&)> onFileDialog;
