@@ -1,5 +1,7 @@
 #include "framework/SaveDialog.h"
 
+#include "framework/NestedLoop.h"
+
 #include <mutex>
 #include <QDir>
 #include <QFileDialog>
@@ -32,7 +34,7 @@ FolderItemPtr SaveDialog::ShowModal(const Request& request)
     if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
     if (!request.saveCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.saveCaption);
     if (!request.cancelCaption.isEmpty()) dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    if (NestedLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
     return FolderItem::FromPath(QDir::cleanPath(dialog.selectedFiles().constFirst()));
 }
 
