@@ -184,9 +184,14 @@ TEST_F(ParcelmateInstancesOnScreen, AProgramThatCannotReachTheRunningOneFindsThe
     const QString title = QStringLiteral("is already open");
     ASSERT_TRUE(Shows(*other, title)) << qPrintable(Log(QStringLiteral("other")));
     const QString window = Windows(*other, title).constFirst();
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")});
-    ASSERT_TRUE(Ends(*other));
+    // Return answers the message; pressed again while a busy program has not taken it yet.
+    ASSERT_TRUE(windowtest::WaitFor(
+        [&] {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
+                                                          window, QStringLiteral("Return")});
+            return Ends(*other, 2000);
+        },
+        60000));
     EXPECT_EQ(other->exitCode(), 0);
     EXPECT_TRUE(Log(QStringLiteral("other")).contains(QStringLiteral(" is held by ")));
     EXPECT_EQ(qmtest::ReadBytes(lockFile), held) << "the holder's lock stays as it was";
