@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
+#include "framework/FolderJournal.h"
 #include "framework/ZipArchive.h"
 #include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_Log.h"
@@ -53,6 +54,10 @@ QString AddFolder(ZipWriter& zip, const fs::path& folder, const QString& prefix)
     std::sort(entries.begin(), entries.end());
     for (const fs::path& entry : entries) {
         VizuTask::CheckThreadStop();
+        // The work of a save under way is the program's own, never the recipient's.
+        if (prefix.isEmpty() &&
+            QString::fromStdString(entry.filename().string()) == FolderJournal::WorkFolderName())
+            continue;
         const QString path = QString::fromStdString(entry.string());
         const QString leaf = QString::fromStdString(entry.filename().string());
         // The session's lock on the folder is this computer's, not the package's.
