@@ -294,8 +294,9 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     ASSERT_TRUE(windowtest::WaitFor([&] { return !VizuModule_Tasks::GetCurrentTask(); }, 120000));
     // An export that ended before the busy row was looked at marks the member
     // once it has been told; only then is the mark taken back.
-    if (!exportBusySeen)
+    if (!exportBusySeen) {
         ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 60000));
+    }
     if (member->IsExported()) {
         member->SetPref(QStringLiteral("Exported"), Variant(false));
         ASSERT_TRUE(member->SavePrefs());
