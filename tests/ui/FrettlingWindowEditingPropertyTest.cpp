@@ -12,8 +12,9 @@
 // and every redo the one above (the field's kit XML exactly); at the end all
 // is undone to the start and redone to the last state.
 //
-// The seeds are 1 to 200 unless QM_EDIT_SEEDS says otherwise; QM_EDIT_STEPS
-// sets the steps of a session (80), QM_EDIT_FIRST_SEED the first seed, and
+// The seeds are 1 to 300 in four slices unless QM_EDIT_SEEDS says how many;
+// QM_EDIT_STEPS sets the steps of a session (80), QM_EDIT_FIRST_SEED the
+// first seed (QM_EDIT_FIRST_SEED=1038 QM_EDIT_SEEDS=1 replays one), and
 // QM_EDIT_TRACE logs every step with the state it left. A failing seed prints
 // its steps, then cut down to the fewest that still fail.
 
@@ -891,13 +892,22 @@ protected:
     QStringList ran;
 };
 
-TEST_F(FrettlingWindowEditing, RandomSessionsKeepTextSelectionAndUndoExact)
+// The seeds split into slices that run side by side.
+constexpr int kSlices = 4;
+
+class FrettlingWindowEditingSlice : public FrettlingWindowEditing, public ::testing::WithParamInterface<int>
 {
-    const int seeds = EnvironmentNumber("QM_EDIT_SEEDS", 200);
+};
+
+TEST_P(FrettlingWindowEditingSlice, RandomSessionsKeepTextSelectionAndUndoExact)
+{
+    const int seeds = EnvironmentNumber("QM_EDIT_SEEDS", 300);
     const int length = EnvironmentNumber("QM_EDIT_STEPS", 80);
     const int first = EnvironmentNumber("QM_EDIT_FIRST_SEED", 1);
+    const int slice = GetParam();
     int failures = 0;
-    for (int seed = first; seed < first + seeds && failures < 3; ++seed) {
+    for (int seed = first + seeds * slice / kSlices;
+         seed < first + seeds * (slice + 1) / kSlices && failures < 3; ++seed) {
         const QString start = QString::fromUtf8(kStartTexts[seed % std::size(kStartTexts)]);
         const std::vector<Step> steps = RandomSteps(static_cast<quint32>(seed), length);
         const QString failure = Run(start, steps);
@@ -913,5 +923,7 @@ TEST_F(FrettlingWindowEditing, RandomSessionsKeepTextSelectionAndUndoExact)
                       << shortest.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FrettlingWindowEditingSlice, ::testing::Range(0, kSlices));
 
 } // namespace

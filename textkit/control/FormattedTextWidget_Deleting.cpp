@@ -91,6 +91,10 @@ void FormattedTextWidget::deleteCharacter(bool forward)
         undo.saveForwardDelete(removed, *gap);
     else
         undo.saveBackspace(removed, *gap);
+    // The caret left the gap for the edge of the character that formed
+    // there: the next key deletes elsewhere, in a record of its own.
+    const FTInsertionOffsetPtr now = document.getInsertionOffset();
+    if (now->compare(gap.get()) != 0) undo.startNewInsertion(now);
 }
 
 void FormattedTextWidget::handleOptionDeleteWord(bool forward)

@@ -231,6 +231,9 @@ void FormattedTextWidget::composeForKeys()
     // The moving end of a selection keeps the column it was given.
     if (!document.isSelected(false)) document.getInsertionPoint()->calculateCaretOffset();
     adjustScrollbarParameters();
+    // Laid out afresh, the text is placed for presses only when drawn: at the
+    // next tick.
+    update();
 }
 
 void FormattedTextWidget::handleShiftOptionLeftArrowKey()

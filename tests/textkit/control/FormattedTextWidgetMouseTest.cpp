@@ -455,6 +455,41 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftPressesMoveTheNearerEndOrSelectFromThe
     }
 }
 
+// A key that lays the text out again before it moves the caret (Home, End,
+// Up, Down) leaves it to be drawn at the next tick; a drag after that tick
+// reaches every paragraph of the normal view, not only the one laid out.
+TEST_F(FormattedTextWidgetMouseTest, ADragAfterAKeyLaidTheTextOutReachesEveryParagraph)
+{
+    struct Case
+    {
+        const char* keys;
+        int32_t paragraph;
+        const char* dragged;
+    };
+    const Case cases[] = {
+        {"End Home", 3, "a[b\ncd\nef\ng]h"},
+        {"End Home", 2, "a[b\ncd\ne]f\ngh"},
+        {"Home", 3, "a[b\ncd\nef\ng]h"},
+        {"Down", 3, "a[b\ncd\nef\ng]h"},
+    };
+    control->setNormalViewMode();
+    for (const Case& c : cases) {
+        // Leaving the selection marks its paragraph to be laid out again.
+        Load(*control, QStringLiteral("ab\nc[d]\nef\ngh"));
+        control->update(true, true, 0);
+        for (const QString& key : QString::fromUtf8(c.keys).split(QLatin1Char(' '))) {
+            controltest::Press(*control, key);
+            Tick(*control);
+        }
+        const QPoint to = At(c.paragraph, 1);
+        Press(At(0, 1), 100);
+        Move(to);
+        Release(to);
+        EXPECT_EQ(Marked(), QString::fromUtf8(c.dragged))
+            << c.keys << ", then a drag to paragraph " << c.paragraph;
+    }
+}
+
 TEST_F(FormattedTextWidgetMouseTest, APressRightOfALastLineCountsFromItsEndForPasteAndUndo)
 {
     struct Case

@@ -130,6 +130,22 @@ TEST_F(FormattedTextWidgetWholeCharactersTest, ATypedLetterTakesTheCombiningMark
     });
 }
 
+// A deletion whose two sides join into one character leaves the caret at that
+// character's start, away from the gap: the next key deletes there, and undo
+// puts each deletion back at its own place.
+TEST_F(FormattedTextWidgetWholeCharactersTest, DeletingOnAfterTwoSidesJoinedIntoOneCharacter)
+{
+    Run({
+        {"xe\n|\u0301y", "BS", "x|e\u0301y", "Backspace"},
+        {"xe\n|\u0301y", "BS BS", "|e\u0301y", "Backspace"},
+        {"xa\n|🏽y", "BS BS", "|a🏽y", "Backspace"},
+        {"a🇩x|🇪b", "BS BS", "|🇩🇪b", "Backspace"},
+        {"xe|\n\u0301y", "Del Del", "x|y", "Forward Delete"},
+        {"a|🇩x🇪b", "Right Del Del", "a|b", "Forward Delete"},
+        {"xa|\n🏽y", "Del Del", "x|y", "Forward Delete"},
+    });
+}
+
 TEST_F(FormattedTextWidgetWholeCharactersTest, APasteRecordsWhatItChangedAndNothingForNothing)
 {
     Run({
