@@ -85,6 +85,10 @@ TEST_F(FormattedTextWidgetWholeCharactersTest, ASelectionOfNothingIsTheCaret)
         {"ab|", "S-Right", "ab|", ""},
         {"|ab", "S-Left", "|ab", ""},
         {"ab|", "S-Down", "ab|", ""},
+        {"|ab", "S-Up", "|ab", ""},
+        // A line up and down again is back at the caret.
+        {"ab\nc|d", "S-Up S-Down", "ab\nc|d", ""},
+        {"ab\nc|d", "S-Up S-Down BS", "ab\n|d", "Backspace"},
         {"ab\n|", "S-Right BS", "ab|", "Backspace"},
         // Ends that meet again leave the caret, and a key types there.
         {"a|bc", "S-Right S-Left x", "ax|bc", "Typing"},
