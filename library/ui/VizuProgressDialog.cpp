@@ -129,9 +129,8 @@ void VizuProgressDialog::CreateControls()
     m_labExplanation->setFont(VizuDialogLabel::DialogFont(11, false));
     m_anchors->Anchor(m_labExplanation, Edge::Left | Edge::Right | Edge::Bottom);
 
-    m_bbnCancel = PlaceControl(
-        new QPushButton(VizuConstUtil_Language::GetTextAction(QStringLiteral("Cancel"), false), this),
-        QRect(85, 75, 100, 21), true);
+    // The window's caption, the same in every language.
+    m_bbnCancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), QRect(85, 75, 100, 21), true);
     m_bbnCancel->setFont(VizuDialogLabel::DialogFont(11, false));
     m_bbnCancel->setAutoDefault(false);
     // The window's cancel button answers the cancel key.

@@ -358,6 +358,7 @@ TEST_F(ProgressWindow, CancelShowsCancelingAndTheCloseTimerHidesTheWindow)
         window.timClose()->setInterval(20);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.bbnCancel()->text(), QStringLiteral("Cancel")) << "the same in every language";
         QTest::mouseClick(window.bbnCancel(), Qt::LeftButton);
         EXPECT_TRUE(window.IsCanceled());
         EXPECT_EQ(Title(window), QString::fromUtf8(canceling));
