@@ -97,8 +97,10 @@ TEST_F(ToolkitTextsOnScreen, TheFileDialogAndKeyNamesSpeakTheProgramsLanguage)
                                              QStringLiteral("library_file_dialog_%1").arg(code.left(2)));
             dialog.reject();
         });
-        EXPECT_FALSE(
-            OpenDialog::ShowModal({OpenDialog::e_Pick::File, QString(), FolderItem::FromPath(folder), {}}));
+        // The dialog's own captions: the ones Qt gives in the program's language.
+        OpenDialog::Request request;
+        request.initialFolder = FolderItem::FromPath(folder);
+        EXPECT_FALSE(OpenDialog::ShowModal(request));
         EXPECT_TRUE(seen);
     }
 }
