@@ -31,7 +31,7 @@ const TableGroup kLibraryGroups[] = {
 const TableGroup kProgramGroups[] = {
     {"ProgramTexts", VizuTextRows::ProgramTexts, 256},
     // With the three rows of the send-back's "saved" message.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 185},
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 191},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -65,7 +65,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 586);
+    EXPECT_EQ(all.size(), 592);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -102,8 +102,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 586);
-    EXPECT_EQ(german.GetSize(), 586);
+    EXPECT_EQ(english.GetSize(), 592);
+    EXPECT_EQ(german.GetSize(), 592);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
