@@ -2,6 +2,7 @@
 // preview window's button, and the windows a recipient sees, in English and
 // German, each grabbed to a screenshot and checked for text that does not fit.
 #include "common/AccessRights.h"
+#include "common/Samples.h"
 #include "common/TextFit.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
@@ -144,6 +145,7 @@ TEST_F(RecipientOnScreen, SendBackFromThePreviewWindowsButton)
 
 TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     for (const char* code : {"en_US", "de_DE"}) {
         SCOPED_TRACE(code);
         TearDown();
