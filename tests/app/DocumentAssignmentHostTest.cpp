@@ -257,7 +257,7 @@ protected:
     void SetUp() override
     {
         ExportDocumentAssignmentHostTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         SetPref("QM1.3.0_Assignment_ExportOS", Variant(0));
         const QString folder = qmtest::MakeTempFolder(QStringLiteral("packages"));
         ASSERT_EQ(Export(folder + QStringLiteral("/Brochure")), VizuModule_Tasks::e_TaskResult::Succeeded);
@@ -482,7 +482,7 @@ protected:
     void SetUp() override
     {
         ImportDocumentAssignmentHostTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         // The program's bundle with a stand-in as its executable.
         standIn = program + QStringLiteral("/Contents/MacOS/Quillmate");
         QDir().mkpath(QFileInfo(standIn).path());
