@@ -164,11 +164,27 @@ std::vector<QPointer<QWidget>>& Order()
     return order;
 }
 
+// Counts the moves to the front; each window keeps the count of its last one.
+quint64& FrontMoves()
+{
+    static quint64 moves = 0;
+    return moves;
+}
+
+const char* const kFrontMoveProperty = "vizuFrontMove";
+
 void MoveToFront(QWidget* window)
 {
     auto& order = Order();
     std::erase_if(order, [window](const QPointer<QWidget>& kept) { return !kept || kept == window; });
     order.insert(order.begin(), window);
+    window->setProperty(kFrontMoveProperty, ++FrontMoves());
+}
+
+// Whether the window was brought forward after the given count.
+bool MovedToFrontSince(const QWidget* window, quint64 moves)
+{
+    return window && window->property(kFrontMoveProperty).toULongLong() > moves;
 }
 
 // A modal window other than this one keeps it from coming forward.
@@ -460,10 +476,14 @@ void BringToForeground(QWidget* window)
                                 QStringLiteral("BringToForeground : Bringing window to foreground"));
         SelectWindow(window);
         if (IsInForeground(window)) return;
+        const quint64 asked = FrontMoves();
         // The second look comes from the event loop: a wait here would run
-        // events under the caller, whose objects they may delete.
-        QTimer::singleShot(kForegroundWaitMs, window, [window] {
-            if (IsInForeground(window)) return;
+        // events under the caller, whose objects they may delete. A window
+        // hidden meanwhile, or one another window came in front of since, as
+        // the user or the program asked, did not fail to come forward.
+        QTimer::singleShot(kForegroundWaitMs, window, [window, asked] {
+            if (!window->isVisible() || IsInForeground(window)) return;
+            if (MovedToFrontSince(FrontmostOfLayer(LayerOf(window)), asked)) return;
             VizuModule_Log::LogWarning(kModule + QStringLiteral("BringToForeground : Window failed to come "
                                                                 "forward with function \"SelectWindow\""));
             BringToFront(window);

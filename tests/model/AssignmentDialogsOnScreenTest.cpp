@@ -3,14 +3,17 @@
 // answered by a click, with a screenshot of each.
 #include "AssignmentTestSupport.h"
 #include "common/AccessRights.h"
+#include "common/ForeignLock.h"
 #include "framework/FileWrite.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuDialog_Message.h"
+#include "model/QMFrettleSet.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -191,4 +194,44 @@ TEST_F(AssignmentDialogsOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldInBothLang
             ASSERT_TRUE(assignment->Close(true));
         }
     }
+}
+
+// A Frettle Set another session holds: the user is told who has it, and the
+// set is left alone.
+TEST_F(AssignmentDialogsOnScreen, ASetHeldByAnotherSessionIsToldInBothLanguages)
+{
+    const QString root = qmtest::MakeTempFolder(QStringLiteral("held")) + QStringLiteral("/Summer.qmts");
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(root));
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german);
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        QString texts;
+        WhenOpen([&](VizuDialog_Message& window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+            const QImage image =
+                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/frettle_set_in_use_%1.png")
+                                       .arg(german ? QStringLiteral("de") : QStringLiteral("en"))));
+            for (const QLabel* label : window.findChildren<QLabel*>())
+                if (label->isVisible()) texts += label->text() + QLatin1Char('|');
+            QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+        });
+        const auto set = QMFrettleSet::New(session, nullptr);
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true));
+        }
+        EXPECT_FALSE(set->IsOpen());
+        for (const char* part : {"Summer", "Quillmate", "drafting-mac"})
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(part))) << texts.toStdString();
+        set->Destructor();
+    }
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{VizuFolderLock::FileName()})
+        << "nothing of the set was made or written";
 }

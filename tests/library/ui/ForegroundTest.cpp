@@ -3,6 +3,7 @@
 // wait, and the call itself never runs the caller's events.
 #include "WindowTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <QDialog>
 #include <QTest>
@@ -86,6 +87,42 @@ TEST_F(Foreground, AWindowBehindAModalDialogIsToldOnceAfterTheWaitWithoutRunning
     windows.pop_back();
     QTest::qWait(150);
     EXPECT_EQ(Logged(kFailed), 1);
+}
+
+// What happens during the wait can make the window's place in the back the
+// one asked for: then nothing failed and nothing is told.
+TEST_F(Foreground, AWindowHiddenOrPassedByAnotherDuringTheWaitIsNotTold)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(QWidget& window, QDialog& modal)> meanwhile;
+    } cases[] = {
+        {"hidden", [](QWidget& window, QDialog&) { window.hide(); }},
+        {"another window brought forward",
+         [this](QWidget&, QDialog& modal) {
+             modal.hide();
+             WM::BringToForeground(Shown(Qt::Window));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* window = Shown(Qt::Window);
+        WM::BringToForeground(window);
+        WM::BringToForeground(Shown(Qt::Window));
+        QDialog modal;
+        modal.setModal(true);
+        modal.show();
+        WM::BringToForeground(&modal);
+        log.Clear();
+        WM::BringToForeground(window);
+        ASSERT_FALSE(WM::IsInForeground(window));
+        c.meanwhile(*window, modal);
+        QTest::qWait(250);
+        EXPECT_EQ(Logged(kFailed), 0);
+        modal.hide();
+        windows.clear();
+    }
 }
 
 } // namespace
