@@ -6,6 +6,7 @@
 #include "app/QMFolderType.h"
 #include "AssignmentEditing.h"
 #include "common/IdmlPackages.h"
+#include "common/Samples.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "framework/XmlDocument.h"
@@ -193,6 +194,8 @@ TEST_F(CreateGenerateHostTest, EachSampleBecomesAFullSetThatOpensWithAFirstMembe
     const std::vector<Case> cases = {{"article-nested-xml.idml", "Article.indd"},
                                      {"four-pages-layers.idml", "Layers.indt"},
                                      {"magazine-edito.idml", "Edito.indd"}};
+    for (const Case& c : cases)
+        if (!qmtest::HasSample(QString::fromLatin1(c.sample))) GTEST_SKIP() << "no IDML sample " << c.sample;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString title = QFileInfo(QString::fromLatin1(c.name)).completeBaseName();
@@ -272,6 +275,7 @@ protected:
         CreateGenerateHostTest::SetUp();
         if (HasFatalFailure()) return;
         original = Path(QStringLiteral("sets/Layers.qmts/Base/Original.idml"));
+        SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
         ASSERT_EQ(Create(Sample(QStringLiteral("four-pages-layers.idml"), QStringLiteral("Layers.indd")),
                          QStringLiteral("Layers")),
                   VizuModule_Tasks::e_TaskResult::Succeeded);

@@ -7,6 +7,7 @@
 #include "ArchiveBombs.h"
 #include "AssignmentEditing.h"
 #include "common/IdmlPackages.h"
+#include "common/Samples.h"
 #include "framework/AppBundle.h"
 #include "LayoutInstallationsSupport.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -52,6 +53,7 @@ protected:
         QDir().mkpath(Path(QStringLiteral("docs")));
         QDir().mkpath(Path(QStringLiteral("out")));
         document = Path(QStringLiteral("docs/Brochure.indd"));
+        SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/four-pages-layers.idml"), document));
         // Open and in front, as when the user chooses the host's menu item.
         ASSERT_EQ(HostValue(QStringLiteral("app.open(File(\"%1\")); app.documents.length;").arg(document)),
@@ -255,7 +257,7 @@ protected:
     void SetUp() override
     {
         ExportDocumentAssignmentHostTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         SetPref("QM1.3.0_Assignment_ExportOS", Variant(0));
         const QString folder = qmtest::MakeTempFolder(QStringLiteral("packages"));
         ASSERT_EQ(Export(folder + QStringLiteral("/Brochure")), VizuModule_Tasks::e_TaskResult::Succeeded);
@@ -480,7 +482,7 @@ protected:
     void SetUp() override
     {
         ImportDocumentAssignmentHostTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         // The program's bundle with a stand-in as its executable.
         standIn = program + QStringLiteral("/Contents/MacOS/Quillmate");
         QDir().mkpath(QFileInfo(standIn).path());

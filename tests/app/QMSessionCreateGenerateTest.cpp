@@ -4,6 +4,7 @@
 // installation or earlier.
 #include "app/QMFileType.h"
 #include "app/QMFolderType.h"
+#include "common/Samples.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "LayoutInstallationsSupport.h"
@@ -90,6 +91,7 @@ TEST_F(SessionCreateGenerateTest, AnInvalidDocumentShowsItsAlertAndNoFolderDialo
 
 TEST_F(SessionCreateGenerateTest, TheSetFolderDialogSuggestsTheTitleAndAsksAgainWhileThePlaceIsNotWritable)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     openAnswer = Document(QStringLiteral("Brochure.indd"));
     // A place inside a file can be neither written nor made.
     saveAnswers = {Path(QStringLiteral("docs/Brochure.indd/Brochure.qmts"))};
@@ -123,6 +125,7 @@ TEST_F(SessionCreateGenerateTest, AHeldLayoutTaskKeyMakesBothCommandsDoNothing)
 
 TEST_F(SessionCreateGenerateTest, APlaceNamedByACommandFileIsNeverReplaced)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     const FolderItemPtr document = Document(QStringLiteral("Brochure.indd"));
     const QString place = Path(QStringLiteral("sets/Brochure.qmts"));
     sessiontest::WriteText(place + QStringLiteral("/keep.txt"), QStringLiteral("mine"));

@@ -4,6 +4,7 @@
 #include "common/AccessRights.h"
 #include "common/ForeignLock.h"
 #include "common/MenuClicks.h"
+#include "common/Samples.h"
 #include "common/TextFit.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
@@ -148,6 +149,7 @@ TEST_F(RecipientOnScreen, SendBackFromThePreviewWindowsButton)
 
 TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     for (const char* code : {"en_US", "de_DE"}) {
         SCOPED_TRACE(code);
         TearDown();

@@ -2,6 +2,7 @@
 // menu bar, the refused Frettle Set commands, closing the main window, the
 // two-tab preferences window and a load that fails.
 #include "app/QMTask.h"
+#include "common/Samples.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuMenuBarView.h"
@@ -48,6 +49,7 @@ QStringList MenuNames(const MenuItemPtr& bar)
 
 TEST_F(RecipientWindows, ThePreviewIsTheMainWindowWithSendBackAndWindowOneIsNeverShown)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     Start(recipienttest::WriteSixPages);
     QMPreviewWindow* preview = Preview();
     ASSERT_TRUE(preview);
@@ -177,6 +179,7 @@ TEST_F(RecipientWindows, TheHiddenItemsShortcutsDoNothing)
 
 TEST_F(RecipientWindows, SpreadTitlesCountPagesAndMasterPages)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     Start(recipienttest::WriteSixPages);
     const auto spreads = assignment->cp_Spreads();
     const int32_t masters = spreads->GetMasterSpreadCount();
@@ -212,6 +215,7 @@ TEST_F(RecipientWindows, SpreadTitlesCountPagesAndMasterPages)
 
 TEST_F(RecipientWindows, CloseFrettleSetIsRefusedByBothWindows)
 {
+    SKIP_WITHOUT_SAMPLE("four-pages-layers.idml");
     Start(recipienttest::WriteSixPages);
     ASSERT_TRUE(ShowFrettling());
     auto* frettling = AssignmentWindow<QMFrettlingWindow>(QMFrettlingWindow::kWindowID);

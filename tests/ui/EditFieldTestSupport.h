@@ -6,6 +6,7 @@
 // answered by a script, and a small host with the two fields the Frettling
 // window places: the original text (read-only) and the edited text.
 
+#include "common/Samples.h"
 #include "framework/Dictionary.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
@@ -167,6 +168,7 @@ protected:
         QMModule_LoadInfo::Clear();
         folder = qmtest::MakeTempFolder(QStringLiteral("field"));
         QDir(folder).mkpath(QStringLiteral("Previews"));
+        SKIP_WITHOUT_SAMPLE("interview.idml");
         ASSERT_TRUE(QFile::copy(kSample, Path("Original.idml")));
         // The samples are read-only; a package the program wrote is not.
         ASSERT_TRUE(

@@ -59,7 +59,7 @@ protected:
     {
         QMAssignmentWindow::SetFactory(MakeWindow);
         EditFieldFixture::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         host.reset();
         VizuModule_Log::TestCapture quiet;
         ASSERT_TRUE(assignment->Close(true));

@@ -2,6 +2,7 @@
 // shared menu bar's items, the commands it answers, the keys the focused pane
 // keeps, File > Quit, and the busy row while a task runs.
 #include "app/SessionTestSupport.h"
+#include "common/Samples.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
 #include "idml/IDML_Footnote.h"
@@ -94,6 +95,7 @@ protected:
         const FolderItemPtr folder = MakeFrettleSet(QStringLiteral("Menus"), {QStringLiteral("Member")});
         const QString original = folder->NativePath() + QStringLiteral("/Base/Original.idml");
         QFile::remove(original);
+        SKIP_WITHOUT_SAMPLE("interview.idml");
         ASSERT_TRUE(QFile::copy(kSample, original));
         QFile::setPermissions(original, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         {

@@ -33,7 +33,7 @@ protected:
     {
         QMAssignmentWindow::SetFactory(MakeWindow);
         EditFieldFixture::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         // The window holds the fields here, not the fixture's stand-in host.
         host.reset();
         window = qobject_cast<QMFrettlingWindow*>(

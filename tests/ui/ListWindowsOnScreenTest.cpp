@@ -3,6 +3,7 @@
 // are saved to be looked at.
 
 #include "app/QMMenuBar.h"
+#include "common/Samples.h"
 #include "framework/ZipArchive.h"
 #include "idml/IDML_Global.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
@@ -99,6 +100,7 @@ protected:
 TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
 {
     SKIP_WITHOUT_X_SERVER();
+    SKIP_WITHOUT_SAMPLE("interview.idml");
     UseLanguage(GetParam());
     // The windows take the shared menu bar when the load makes them.
     QMMenuBar::Release();

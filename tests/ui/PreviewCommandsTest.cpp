@@ -3,6 +3,7 @@
 // the menus; and the window on a sample in both languages, on screen.
 
 #include "app/QMMenuBar.h"
+#include "common/Samples.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -359,6 +360,7 @@ protected:
 TEST_P(PreviewSampleOnScreen, ASpreadWithOutlinesANoteAndCommentsAMasterAndTheBusyRow)
 {
     SKIP_WITHOUT_X_SERVER();
+    SKIP_WITHOUT_SAMPLE("interview.idml");
     LoadSample();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
     PreviewPreferences::Set("QM1.9.0_ShowStoryOverlays", true);

@@ -4,6 +4,7 @@
 // assignment runs on its thread, a click, a drag, Delete and Add Note that
 // change nothing, so the save writes the notes as they were.
 
+#include "common/Samples.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
@@ -61,6 +62,7 @@ protected:
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         VizuModule_Tasks::Setup(tasks);
+        SKIP_WITHOUT_SAMPLE("interview.idml");
         folder = qmtest::MakeTempFolder(QStringLiteral("sample"));
         ASSERT_TRUE(previewtest::WriteSampleFolder(folder));
         sample = QMAssignment::New(session);

@@ -4,6 +4,7 @@
 // session's first, so undo and redo follow the assignment's history.
 
 #include "app/SessionTestSupport.h"
+#include "common/Samples.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
@@ -42,6 +43,7 @@ protected:
         session = NewSession();
         member = AddMember(session);
         const FolderItemPtr folder = MakeFolder(QStringLiteral("Member"));
+        SKIP_WITHOUT_SAMPLE("interview.idml");
         ASSERT_TRUE(previewtest::WriteSampleFolder(folder->NativePath()));
         {
             VizuModule_Log::TestCapture quiet;

@@ -6,6 +6,7 @@
 #include "app/SessionTestSupport.h"
 #include "common/GuiTestHelpers.h"
 #include "common/MenuClicks.h"
+#include "common/Samples.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
@@ -82,6 +83,7 @@ protected:
         const FolderItemPtr folder = MakeFrettleSet(QStringLiteral("Reverts"), {QStringLiteral("Member")});
         const QString original = folder->NativePath() + QStringLiteral("/Base/Original.idml");
         QFile::remove(original);
+        SKIP_WITHOUT_SAMPLE("interview.idml");
         ASSERT_TRUE(QFile::copy(kSample, original));
         QFile::setPermissions(original, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         VizuModule_Log::TestCapture quiet;
