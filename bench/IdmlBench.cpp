@@ -2,10 +2,12 @@
 // and print of the same files: a story of 10,000 ranges, the same story as a
 // tagged document exports it (its ranges and text wrapped in XML elements),
 // every story of the shared sample packages, a long unformatted text in one
-// character range of 10,000 and of 100,000 items, and a story with 10,000
-// and 100,000 anchored page items. Each case reports its time, its time over
-// pugixml's (x_pugixml), the most heap it held (peak_MB, one pass with the
-// heap counted, outside the timing) and that over pugixml's (peak_x_pugixml).
+// character range of 10,000 and of 100,000 items, a story with 10,000 and
+// 100,000 anchored page items, plain lines in one range and small anchored
+// page items, 10,000 and 100,000 of each. Each case reports its time, its
+// time over pugixml's (x_pugixml), the most heap it held (peak_MB, one pass
+// with the heap counted, outside the timing) and that over pugixml's
+// (peak_x_pugixml).
 //
 // Cases: pugixml parse + print; load (parse and model); load + write-back of
 // the unedited story; load + write-back after a one-character edit of one
@@ -207,6 +209,10 @@ const QList<QByteArray>& Files(const benchmark::State& state)
     static const QList<QByteArray> longerRange{MakeLongRangeStory(100'000)};
     static const QList<QByteArray> pageItems{MakePageItemStory(10'000)};
     static const QList<QByteArray> morePageItems{MakePageItemStory(100'000)};
+    static const QList<QByteArray> plainLines{MakePlainLinesStory(10'000)};
+    static const QList<QByteArray> morePlainLines{MakePlainLinesStory(100'000)};
+    static const QList<QByteArray> smallPageItems{MakeSmallPageItemStory(10'000)};
+    static const QList<QByteArray> moreSmallPageItems{MakeSmallPageItemStory(100'000)};
     switch (state.range(0)) {
     case 0:
         return LargeStory();
@@ -220,8 +226,16 @@ const QList<QByteArray>& Files(const benchmark::State& state)
         return longerRange;
     case 5:
         return pageItems;
-    default:
+    case 6:
         return morePageItems;
+    case 7:
+        return plainLines;
+    case 8:
+        return morePlainLines;
+    case 9:
+        return smallPageItems;
+    default:
+        return moreSmallPageItems;
     }
 }
 
@@ -252,10 +266,12 @@ void BM_IdmlStoryLoadAndLoadStyles(benchmark::State& state)
 
 // Argument 0: the story of 10,000 ranges; 1: the sample packages' stories;
 // 2: the story of 10,000 ranges, tagged; 3 and 4: one range of 10,000 and of
-// 100,000 items; 5 and 6: 10,000 and 100,000 anchored page items.
+// 100,000 items; 5 and 6: 10,000 and 100,000 anchored page items; 7 and 8:
+// plain lines in one range, 10,000 and 100,000 items; 9 and 10: 10,000 and
+// 100,000 small anchored page items.
 void Files(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("files")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+    b->ArgName("files")->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

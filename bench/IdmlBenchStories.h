@@ -3,8 +3,9 @@
 // The story files the IDML and story benchmarks share: a story of 10,000
 // ranges as the layout application exports it, the same story tagged (its
 // ranges and text wrapped in XML elements), a long text in one character
-// range, a story of anchored page items, and every story of the shared
-// sample packages with the package's swatches and styles.
+// range, plain lines in one character range, a story of anchored page items,
+// one of small anchored page items, and every story of the shared sample
+// packages with the package's swatches and styles.
 
 #include "framework/ZipArchive.h"
 
@@ -162,6 +163,39 @@ inline QByteArray MakePageItemStory(int items)
             "\t\t\t\t<Content> beside the text.</Content>\n\t\t\t\t<Br/>\n"
             "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
     }
+    out += kStoryTail;
+    return out;
+}
+
+// Plain lines in one character range, as a list pasted as text gives them:
+// the given number of items, each line's text and its paragraph break, no
+// entities and no forced line breaks.
+inline QByteArray MakePlainLinesStory(int items)
+{
+    QByteArray out = kStoryHead;
+    out += "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">\n"
+           "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n";
+    for (int i = 0; i < items / 2; ++i)
+        out +=
+            "\t\t\t\t<Content>Line " + QByteArray::number(i) + " of a long list</Content>\n\t\t\t\t<Br/>\n";
+    out += "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n" + kStoryTail;
+    return out;
+}
+
+// Paragraphs each with a small page item anchored in its text: a rectangle
+// with nothing but its name and transform, then text.
+inline QByteArray MakeSmallPageItemStory(int items)
+{
+    QByteArray out = kStoryHead;
+    for (int i = 0; i < items; ++i)
+        out +=
+            "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">\n"
+            "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
+            "\t\t\t\t<Rectangle Self=\"u3" +
+            QByteArray::number(i) +
+            "\" ItemTransform=\"1 0 0 1 0 0\"/>\n"
+            "\t\t\t\t<Content>Item beside its mark</Content>\n\t\t\t\t<Br/>\n"
+            "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
     out += kStoryTail;
     return out;
 }

@@ -3,8 +3,13 @@
 // and reading 5 MB and 50 MB of it into an editor document, with the most
 // memory the program held on the way (also per byte of RTF read) and, as
 // x_parse, its time over the reader's parse alone of the same text timed in
-// the same iteration (the floor an import stands on).
+// the same iteration (the floor an import stands on). Whole processes too:
+// this program started to read a file of 5 MB and of 50 MB into a document,
+// beside unrtf --text on the same file, started the same way in the same
+// iteration (x_unrtf, the median of the time ratios; the most resident
+// memory of each, and per byte of RTF).
 
+#include "ChildProcess.h"
 #include "GuiApplication.h"
 #include "MemoryCounter.h"
 #include "textkit/base/FTUtilities.h"
@@ -13,13 +18,16 @@
 #include "textkit/rtf/RTFReader.h"
 #include "textkit/rtf/RTFWriter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <map>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -177,3 +185,78 @@ void BM_RTFIntoDocument(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RTFIntoDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+namespace {
+
+// The child: the file read into a document; it ends as soon as the document
+// holds the text, as unrtf ends once it wrote it.
+const bool kRtfChild =
+    childprocess::Register("rtf-into-document", [](const std::vector<std::string>& arguments) {
+        if (arguments.empty()) return 2;
+        EnsureGuiApplication();
+        FTUtilities::initialize();
+        QFile file(QString::fromStdString(arguments.front()));
+        if (!file.open(QIODevice::ReadOnly)) return 3;
+        const QByteArray rtf = file.readAll();
+        file.close();
+        FTHeadlessControl control;
+        control.setDefaultFontSize(12);
+        const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+        document->addNewParagraph(nullptr);
+        const bool read = document->setRTF(rtf);
+        std::_Exit(read && document->getParagraphCount() > 1 ? 0 : 4);
+    });
+
+void BM_RTFProcessBesideUnrtf(benchmark::State& state)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        state.SkipWithError("unrtf is not installed");
+        return;
+    }
+    const QByteArray& rtf = RtfOf(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.rtf"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
+            state.SkipWithError("the file was not written");
+            return;
+        }
+    }
+    const std::vector<std::string> ours =
+        childprocess::ChildCommand("rtf-into-document", {path.toStdString()});
+    const std::vector<std::string> theirs{unrtf.toStdString(), "--text", path.toStdString()};
+    std::vector<double> ratios;
+    int64_t peak = 0;
+    int64_t peakUnrtf = 0;
+    for (auto _ : state) {
+        const childprocess::Run own = childprocess::Start(ours);
+        const childprocess::Run other = childprocess::Start(theirs);
+        if (!own.ok || !other.ok) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        state.SetIterationTime(own.seconds);
+        ratios.push_back(own.seconds / other.seconds);
+        peak = std::max(peak, own.peakBytes);
+        peakUnrtf = std::max(peakUnrtf, other.peakBytes);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                     ratios.end());
+    state.counters["x_unrtf"] = ratios.at(ratios.size() / 2);
+    state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["unrtf_peak_MB"] = static_cast<double>(peakUnrtf) / 1e6;
+    state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_RTFProcessBesideUnrtf)
+    ->Arg(5)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();

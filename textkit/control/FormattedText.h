@@ -98,6 +98,7 @@ public:
     std::weak_ptr<FormattedText> selfLink() const { return m_self; }
 
     HostEvents& hostEvents() { return m_hostEvents; }
+    const HostEvents& hostEvents() const { return m_hostEvents; }
 
     // ---- Settings the host places ---------------------------------------------
 

@@ -14,7 +14,9 @@
 #include <optional>
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
+#include <vector>
 
 class FTCustom;
 class FTGraphics;
@@ -102,7 +104,8 @@ public:
 
     // ---- Updates ----------------------------------------------------------------------
 
-    // Asks for a deferred redraw (unless updates are held back).
+    // Asks for a deferred redraw of the whole display (unless updates are
+    // held back).
     void update();
     // At once, once the control is open and updates are not held back:
     // every page marked dirty when the number of paragraphs changed, composed
@@ -110,7 +113,8 @@ public:
     // and the control repainted. Errors are logged and end the update.
     void update(bool compose, bool draw, int32_t hint) override;
     // The update timer's tick: a pending update (composing only what is
-    // dirty), then a pending scroll to the caret.
+    // dirty), then a pending scroll to the caret. After keys and caret blinks
+    // alone only what they changed is drawn (drawChanged).
     void updateDraw();
     // Every paragraph marked dirty and the whole display drawn afresh.
     void updateFull();
@@ -127,6 +131,11 @@ public:
     // Refreshes the display picture: the background where needed, the
     // document at the scroll position, the host's PostDisplayDraw, the lock.
     void draw();
+    // Draws only what changed since the last draw (the paragraphs composed
+    // again where their lines stood, and those the caret left and reached),
+    // with the same result as draw; draws everything when more may have
+    // changed. The control is repainted where it was drawn.
+    void drawChanged();
     void invalidateBackground() override { m_hasMoved = true; }
     // Refits scroll bars and display to the control's size: edit view breaks
     // the text at the new width, the other views redraw.
@@ -699,6 +708,14 @@ private:
     void runUndoStep(const QString& where, bool redo);
     // --
     void releaseDisplayGraphics();
+    // -- Drawing what changed --
+    void refresh(bool compose, bool redraw, int32_t hint, bool changedOnly);
+    // A deferred redraw of what keys or a caret blink changed.
+    void requestRedraw();
+    // The paragraphs to draw again; none when everything must be drawn.
+    std::optional<std::vector<int32_t>> changedParagraphs(const FTDocument& document) const;
+    // What the display shows, as the last draw left it.
+    void keepDrawnState(FTDocument& document);
     // The Edit entries' automatic enabling in the order Undo, Redo, Cut,
     // Copy, Paste, Clear, on the menu model (entries it lacks are skipped).
     FTUtilities::AutoEnableData readEditAutoEnable(const MenuItemPtr& bar) const;
@@ -731,6 +748,13 @@ private:
     bool m_hasMoved = false;
     bool m_inhibitScroll = false;
     bool m_locked = false;
+    // What the last draw drew, for drawChanged.
+    bool m_fullDrawWanted = true;
+    bool m_drawnSelected = true;
+    int32_t m_drawnCaretParagraph = -1;
+    int32_t m_drawnParagraphCount = -1;
+    int32_t m_drawnMode = -1;
+    QSize m_drawnDisplaySize;
     bool m_scrollToCaretFlag = false;
     FTKeyboard m_keyboard;
     // Drawn at the first drag or drop; 0 before.

@@ -117,7 +117,7 @@ void FormattedTextWidget::blinkCaret(bool on)
     if (!document || ReadOnly || !m_focusState) return;
     if (document->isSelected(false) || inMouseDrag || document->isInResizeMode()) return;
     document->blinkCaret(on);
-    update();
+    requestRedraw();
 }
 
 void FormattedTextWidget::appendFTC(FormattedText& other)

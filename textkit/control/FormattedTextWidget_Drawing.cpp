@@ -9,7 +9,9 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/paragraph/FTParagraph.h"
 
+#include <algorithm>
 #include <exception>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -28,10 +30,22 @@ constexpr int32_t kPadlockOpacity = 60;
 
 void FormattedTextWidget::update()
 {
+    if (isUpdateInhibited()) return;
+    updateFlag = true;
+    m_fullDrawWanted = true;
+}
+
+void FormattedTextWidget::requestRedraw()
+{
     if (!isUpdateInhibited()) updateFlag = true;
 }
 
 void FormattedTextWidget::update(bool compose, bool redraw, int32_t hint)
+{
+    refresh(compose, redraw, hint, false);
+}
+
+void FormattedTextWidget::refresh(bool compose, bool redraw, int32_t hint, bool changedOnly)
 {
     const FTDocumentPtr document = getDoc();
     if (isUpdateInhibited() || !isInitialized() || !document) return;
@@ -49,6 +63,10 @@ void FormattedTextWidget::update(bool compose, bool redraw, int32_t hint)
             if (!document->isSelected(false)) document->getInsertionPoint()->calculateCaretOffset();
             adjustScrollbarParameters();
         }
+        if (redraw && changedOnly) {
+            drawChanged();
+            return;
+        }
         if (redraw) draw();
         QWidget::update();
     } catch (const std::exception& e) {
@@ -60,7 +78,7 @@ void FormattedTextWidget::updateDraw()
 {
     const FTDocumentPtr document = getDoc();
     if (isUpdateInhibited() || !document) return;
-    if (updateFlag) update(document->hasDirtyParagraphs(), true, 0);
+    if (updateFlag) refresh(document->hasDirtyParagraphs(), true, 0, !m_fullDrawWanted);
     if (m_scrollToCaretFlag) {
         scrollToCaret();
         m_scrollToCaretFlag = false;
@@ -116,6 +134,65 @@ void FormattedTextWidget::draw()
     drawLock();
     m_hasMoved = false;
     releaseDisplayGraphics();
+    keepDrawnState(*document);
+}
+
+void FormattedTextWidget::drawChanged()
+{
+    const FTDocumentPtr document = getDoc();
+    if (isUpdateInhibited() || !document || m_display.isNull()) return;
+    const std::optional<std::vector<int32_t>> changed = changedParagraphs(*document);
+    if (!changed) {
+        draw();
+        QWidget::update();
+        return;
+    }
+    // Should the drawing fail half way, the next one draws everything.
+    m_fullDrawWanted = true;
+    const std::vector<QRect> drawn =
+        document->drawParagraphs(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight(), *changed);
+    releaseDisplayGraphics();
+    keepDrawnState(*document);
+    // The display lies inside the one-pixel border.
+    for (const QRect& rect : drawn)
+        QWidget::update(rect.translated(1, 1));
+}
+
+std::optional<std::vector<int32_t>> FormattedTextWidget::changedParagraphs(const FTDocument& document) const
+{
+    // What else than composing and the caret changes the picture: the view,
+    // its place and size, the zoom below 1 (the pages are copied shrunk),
+    // the lock's veil, the host's drawing and the selection.
+    const HostEvents& events = hostEvents();
+    if (m_fullDrawWanted || m_hasMoved || m_locked || events.PostDisplayDraw || events.PrePageDraw ||
+        events.PostPageDraw)
+        return std::nullopt;
+    if (m_lastXDisplayPosition != m_xDisplayPosition || m_lastYDisplayPosition != m_yDisplayPosition ||
+        m_drawnDisplaySize != m_display.size() || m_drawnMode != Mode || getScale() < 1.0)
+        return std::nullopt;
+    const FTDocument::RedrawDamage& damage = document.getRedrawDamage();
+    if (damage.all || m_drawnParagraphCount != document.getParagraphCount()) return std::nullopt;
+    if (m_drawnSelected || document.isSelected(false)) return std::nullopt;
+    std::vector<int32_t> indexes = damage.paragraphs;
+    indexes.push_back(m_drawnCaretParagraph);
+    if (const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph())
+        indexes.push_back(paragraph->getAbsoluteIndex());
+    std::erase_if(indexes, [&](int32_t index) { return index < 0 || index >= document.getParagraphCount(); });
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
+}
+
+void FormattedTextWidget::keepDrawnState(FTDocument& document)
+{
+    m_fullDrawWanted = false;
+    m_drawnSelected = document.isSelected(false);
+    const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph();
+    m_drawnCaretParagraph = paragraph ? paragraph->getAbsoluteIndex() : -1;
+    m_drawnParagraphCount = document.getParagraphCount();
+    m_drawnMode = Mode;
+    m_drawnDisplaySize = m_display.size();
+    document.clearRedrawDamage();
 }
 
 void FormattedTextWidget::drawBackground()

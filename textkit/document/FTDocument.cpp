@@ -155,7 +155,7 @@ int32_t FTDocument::getWordCount() const
 void FTDocument::insertParagraphAt(int32_t index, const FTParagraphPtr& paragraph)
 {
     paragraphs.insert(paragraphs.begin() + index, paragraph);
-    totals.invalidate();
+    paragraphListMoved();
     updateParagraphIndexes(index);
 }
 
@@ -174,7 +174,7 @@ FTParagraphPtr FTDocument::addNewParagraph(FTParagraph* after)
             defaultParagraphStyle, QStringLiteral("FTDocument.addNewParagraph: the default paragraph style"));
         paragraph = std::make_shared<FTParagraph>(parentControl(), getParagraphCount(), style.getId());
         paragraphs.push_back(paragraph);
-        totals.invalidate();
+        paragraphListMoved();
     }
     paragraph->makeDirty();
     return paragraph;
@@ -236,7 +236,7 @@ void FTDocument::removeParagraph(int32_t index)
     }
     removed->clear();
     paragraphs.erase(paragraphs.begin() + index);
-    totals.invalidate();
+    paragraphListMoved();
 }
 
 void FTDocument::deleteParagraph(int32_t paragraphId)
@@ -266,7 +266,7 @@ void FTDocument::clearParagraphs()
     for (const FTParagraphPtr& paragraph : paragraphs)
         paragraph->clear();
     paragraphs.clear();
-    totals.invalidate();
+    paragraphListMoved();
 }
 
 void FTDocument::checkFirstParagraph()
@@ -608,6 +608,7 @@ std::vector<int32_t> FTDocument::getDirtyIndexes() const
 
 void FTDocument::markAllParagraphsDirty()
 {
+    redrawDamage.all = true;
     dirtyIndexes.clear();
     for (const FTParagraphPtr& paragraph : paragraphs)
         paragraph->makeDirty();
@@ -656,5 +657,5 @@ void FTDocument::dispose()
     defaultTabStops.clear();
     pages.clear();
     paragraphs.clear();
-    totals.invalidate();
+    paragraphListMoved();
 }

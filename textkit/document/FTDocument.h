@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <set>
@@ -281,8 +282,27 @@ public:
     void markAllParagraphsDirty();
     // The set rebuilt from the paragraphs' own dirty flags.
     void scanForDirtyParagraphs();
-    void markAllPagesDirty() { allPagesDirty = true; }
+    void markAllPagesDirty()
+    {
+        allPagesDirty = true;
+        redrawDamage.all = true;
+    }
     bool areAllPagesDirty() const { return allPagesDirty; }
+    // What composing changed on the pages since the control last drew: the
+    // paragraphs whose lines were broken again where they stood (every line
+    // as tall as before, so nothing else moved), or everything.
+    struct RedrawDamage
+    {
+        bool all = true;
+        std::vector<int32_t> paragraphs;
+    };
+    const RedrawDamage& getRedrawDamage() const { return redrawDamage; }
+    // The control drew everything that changed.
+    void clearRedrawDamage()
+    {
+        redrawDamage.all = false;
+        redrawDamage.paragraphs.clear();
+    }
     // -- Spelling marks (FTDocument_SpellCheckMarks.cpp) --
     // With live spell checking on: every paragraph of the dirty set that still
     // exists is to be checked again; nothing otherwise.
@@ -785,6 +805,12 @@ public:
     void draw(int32_t x, int32_t y, int32_t height);
     void drawPageViewMode(int32_t x, int32_t y, int32_t height);
     void drawNormalViewMode(int32_t x, int32_t y);
+    // Draws again only the slices in view of the paragraphs given (ascending
+    // indexes) with what reaches into their rows, each row as a whole draw
+    // would leave it; the rectangles of the display drawn. Nothing when there
+    // are no pages; errors are passed on.
+    std::vector<QRect> drawParagraphs(int32_t x, int32_t y, int32_t height,
+                                      const std::vector<int32_t>& indexes);
     // The clipping page as the pages draw on it.
     QImage& getClippingPageForDrawing() { return clippingPage; }
 
@@ -804,7 +830,12 @@ protected:
     void startThreads();
     // ---- Layout steps (textkit/layout/) ----
     void composePageViewPages(int32_t hint);
-    void composeNormalViewPages();
+    // Whether the slices' heights may have changed, so that the page must be
+    // stacked again.
+    bool composeNormalViewPages();
+    // The one page's positions and the view's length worked out again when
+    // the slices changed height or the scale or top margin changed.
+    void stackNormalPage(bool changed);
     // The last paragraph placed; with untilSettled the placing stops before
     // the first later paragraph that already lies where it would be put.
     int32_t composePageProxies(int32_t firstParagraph, int32_t lastParagraph, bool toEnd, bool untilSettled);
@@ -905,8 +936,36 @@ private:
     void construct(FTColor backgroundColor);
     // Inserts the paragraph at its index and renumbers from there.
     void insertParagraphAt(int32_t index, const FTParagraphPtr& paragraph);
+    // Paragraphs came, went or moved: the sums, the one page of the other
+    // views and the drawing start again from the whole list.
+    void paragraphListMoved()
+    {
+        totals.invalidate();
+        paragraphListChanged = true;
+        redrawDamage.all = true;
+    }
+    // Whether the paragraph's lines stand as before, given their heights before.
+    bool linesStayed(FTParagraph& paragraph, const std::vector<double>& heightsBefore) const;
+    std::vector<double> lineHeights(FTParagraph& paragraph) const;
+    // composeNormalViewPages over an unchanged list: the new slices of the
+    // paragraphs from first to last take their places on the page; the
+    // positions are stacked again only when a height changed.
+    void replaceNormalSlices(int32_t first, int32_t last, bool heightsChanged);
 
     bool allPagesDirty = false;
+    // The paragraph list changed since the one page of the other views was
+    // built from it.
+    bool paragraphListChanged = true;
+    RedrawDamage redrawDamage;
+    // The control's display scale while a composition runs at scale 1.
+    double composeDisplayScale = 1.0;
+    // The last composeParagraphs broke a paragraph into lines of other heights.
+    bool composeMovedLines = false;
+    // What the one page was last stacked for.
+    const FTPage* stackedPage = nullptr;
+    double stackedScale = 0.0;
+    double stackedTop = 0.0;
+    double stackedLength = 0.0;
     AnchorTag anchor = AnchorTag::None;
     bool exactPositions = false;
     std::array<FTColor, 7> borderColors{};

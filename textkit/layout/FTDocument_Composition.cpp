@@ -73,18 +73,22 @@ void FTDocument::compose(int32_t hint)
 {
     FormattedText& control = requireControl();
     const int32_t lastPage = getNumberOfPages() - 1;
+    composeDisplayScale = control.getDisplayScale();
     {
         ScaleOne atOne(control);
         if (control.isPageViewMode()) {
             composePageViewPages(hint);
             atOne.restore();
         } else {
-            composeNormalViewPages();
+            const bool stacked = composeNormalViewPages();
             atOne.restore();
-            if (const FTPagePtr page = getPage(0)) setNormalViewLength(page->computePositions() / resolution);
+            stackNormalPage(stacked);
         }
     }
-    if (getNumberOfPages() - 1 != lastPage) control.invalidateBackground();
+    if (getNumberOfPages() - 1 != lastPage) {
+        redrawDamage.all = true;
+        control.invalidateBackground();
+    }
     if (paragraphs.empty()) return;
     if (!insertionPoint->getCurrentParagraph()) insertionPoint->setInsertionPoint(0, 0, true, false);
     insertionPoint->findProxy();
@@ -93,6 +97,7 @@ void FTDocument::compose(int32_t hint)
 void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed, int32_t hint)
 {
     changed = false;
+    composeMovedLines = false;
     checkFirstParagraph();
     const std::vector<int32_t> keys = dirtyIndexes.sorted();
     const int32_t lastIndex = getParagraphCount() - 1;
@@ -103,9 +108,16 @@ void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed,
         FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(key));
         const int32_t lineCount = paragraph.getLineCount();
         const double height = paragraph.getHeight(true);
+        const std::vector<double> heights = lineHeights(paragraph);
         paragraph.composeLines(hint);
         if (paragraph.getLineCount() != lineCount || paragraph.getHeight(true) != height) changed = true;
         const int32_t at = paragraph.getAbsoluteIndex();
+        if (!linesStayed(paragraph, heights)) {
+            composeMovedLines = true;
+            redrawDamage.all = true;
+        } else if (!redrawDamage.all) {
+            redrawDamage.paragraphs.push_back(at);
+        }
         first = std::min(first, at);
         last = std::max(last, at);
     }
@@ -192,17 +204,24 @@ int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParag
     for (; i <= lastParagraph && i < getParagraphCount(); ++i) {
         FTParagraph& paragraph = *paragraphs.at(static_cast<size_t>(i));
         if (untilSettled && i > lastComposed && AlreadyPlaced(paragraph, page, y, textHeight)) return i - 1;
-        paragraph.clearProxies(-1);
         if (paragraph.getPageBreak()) {
             ++page;
             y = 0.0;
         }
         const double height = paragraph.getHeight(PlacedWithBeforeSpace(paragraph));
         if (y + height <= textHeight) {
-            paragraph.addFullProxy(page, y);
+            // A paragraph that moved whole keeps its slice: lines that moved
+            // down a long document cost no new slices.
+            const auto slice = paragraph.getProxyItemCount() == 1 ? paragraph.getProxyItem(0) : nullptr;
+            if (slice && slice->getLineStart() == 0 && slice->getLineEnd() == paragraph.getLineCount() - 1) {
+                slice->moveTo(page, y);
+            } else {
+                paragraph.addFullProxy(page, y);
+            }
             y = SliceBottom(paragraph, *paragraph.getProxyItem(0));
             continue;
         }
+        paragraph.clearProxies(-1);
         int32_t start = 0;
         int32_t end = 0;
         if (paragraph.getProxyLines(Whole(textHeight - y), start, end, true)) {
@@ -281,15 +300,84 @@ void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
     }
 }
 
-void FTDocument::composeNormalViewPages()
+std::vector<double> FTDocument::lineHeights(FTParagraph& paragraph) const
 {
-    if (!hasDirtyParagraphs()) return;
+    std::vector<double> heights;
+    heights.reserve(static_cast<size_t>(paragraph.getLineCount()) * 2);
+    for (int32_t index = 0; index < paragraph.getLineCount(); ++index) {
+        const std::shared_ptr<FTLine> line = paragraph.getLine(index);
+        heights.push_back(line ? line->getLineHeight(true, 1.0) : -1.0);
+        if (composeDisplayScale != 1.0)
+            heights.push_back(line ? line->getLineHeight(true, composeDisplayScale) : -1.0);
+    }
+    return heights;
+}
+
+bool FTDocument::linesStayed(FTParagraph& paragraph, const std::vector<double>& heightsBefore) const
+{
+    return lineHeights(paragraph) == heightsBefore;
+}
+
+namespace {
+
+// Above this many paragraphs composed at once the page is built afresh.
+constexpr int32_t kMostSlicesReplaced = 64;
+
+} // namespace
+
+bool FTDocument::composeNormalViewPages()
+{
+    if (!hasDirtyParagraphs()) return false;
+    // Over an unchanged list each paragraph's slice stands at its index on
+    // the one page, so a few new slices can take the places of the old.
+    const FTPagePtr page = getPage(0);
+    const bool inPlace = !paragraphListChanged && getNumberOfPages() == 1 && page &&
+                         page->getParagraphCount() == getParagraphCount();
+    std::vector<double> tops;
+    const std::vector<int32_t> dirty = dirtyIndexes.sorted();
+    const int32_t lowest = dirty.empty() ? 0 : dirty.front();
+    const int32_t highest = dirty.empty() ? 0 : dirty.back();
+    if (inPlace && highest - lowest < kMostSlicesReplaced)
+        for (int32_t index = lowest; index <= highest && index < page->getParagraphCount(); ++index)
+            tops.push_back(page->getParagraph(index)->getYPosition());
     int32_t first = 0;
     int32_t last = 0;
     bool changed = false;
     composeParagraphs(first, last, changed, 0);
     composeNormalProxies(first, last);
+    const int32_t count = last - first + 1;
+    if (inPlace && !paragraphListChanged && first == lowest && count == static_cast<int32_t>(tops.size()) &&
+        page->getParagraphCount() == getParagraphCount() - count) {
+        std::vector<std::shared_ptr<FTParagraphProxy>> slices;
+        for (int32_t index = first; index <= last; ++index)
+            slices.push_back(paragraphs.at(static_cast<size_t>(index))->getProxyItem(0));
+        if (std::all_of(slices.begin(), slices.end(), [](const auto& slice) { return slice != nullptr; })) {
+            page->insertParagraphs(first, slices);
+            // Lines as tall as before leave every slice where it was.
+            if (changed || composeMovedLines) return true;
+            for (size_t i = 0; i < slices.size(); ++i)
+                slices[i]->setYPosition(tops[i]);
+            return false;
+        }
+    }
     composeNormalPages();
+    paragraphListChanged = false;
+    return true;
+}
+
+void FTDocument::stackNormalPage(bool changed)
+{
+    const FTPagePtr page = getPage(0);
+    if (!page) return;
+    const double scale = requireControl().getDisplayScale();
+    const double top = getTopMargin();
+    if (changed || page.get() != stackedPage || scale != stackedScale || top != stackedTop) {
+        stackedPage = page.get();
+        stackedScale = scale;
+        stackedTop = top;
+        stackedLength = page->computePositions() / resolution;
+    }
+    setNormalViewLength(stackedLength);
 }
 
 void FTDocument::composeNormalProxies(int32_t firstParagraph, int32_t lastParagraph)
@@ -301,6 +389,7 @@ void FTDocument::composeNormalProxies(int32_t firstParagraph, int32_t lastParagr
 
 void FTDocument::composeNormalPages()
 {
+    redrawDamage.all = true;
     pages.clear();
     const FTPagePtr page = std::make_shared<FTPage>(parentControl());
     pages.push_back(page);
@@ -382,6 +471,7 @@ FTPagePtr FTDocument::addNewPage(int32_t pageNumber, bool force)
 
 void FTDocument::clearPages()
 {
+    redrawDamage.all = true;
     for (const FTPagePtr& page : pages)
         page->clear();
     pages.clear();

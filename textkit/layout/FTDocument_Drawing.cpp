@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <exception>
+#include <QRect>
+#include <vector>
 
 void FTDocument::draw(int32_t x, int32_t y, int32_t height)
 {
@@ -53,4 +55,29 @@ void FTDocument::drawNormalViewMode(int32_t x, int32_t y)
         FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawNormalViewMode: the display"));
     FTPage& page = FTRequire(getPage(0), QStringLiteral("FTDocument.drawNormalViewMode: page 0"));
     page.drawNormalViewMode(g, *this, x, y, insertionPoint.get());
+}
+
+std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t height,
+                                              const std::vector<int32_t>& indexes)
+{
+    std::vector<QRect> drawn;
+    FormattedText& control = requireControl();
+    if (pages.empty() || indexes.empty()) return drawn;
+    FTGraphics& g = FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawParagraphs: the display"));
+    if (!control.isPageViewMode()) {
+        FTPage& page = FTRequire(getPage(0), QStringLiteral("FTDocument.drawParagraphs: page 0"));
+        page.drawParagraphsNormalViewMode(g, *this, y, insertionPoint.get(), indexes, drawn);
+        return drawn;
+    }
+    // The pages in view, placed as drawPageViewMode places them.
+    const int32_t first = findVisiblePage(std::abs(y));
+    const int32_t last = std::min(findVisiblePage(std::abs(y) + height), getNumberOfPages() - 1);
+    const int32_t step = Variant::DoubleToInt32(control.getScale() * getPageHeightLength() + getPageSpace());
+    if (step != 0) y %= step;
+    for (int32_t index = first; index <= last; ++index) {
+        pages.at(static_cast<size_t>(index))
+            ->drawParagraphsPageViewMode(g, *this, x, y, insertionPoint.get(), indexes, drawn);
+        y += step;
+    }
+    return drawn;
 }

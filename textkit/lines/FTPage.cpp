@@ -46,8 +46,23 @@ std::shared_ptr<FTParagraphProxy> FTPage::getParagraph(int32_t index) const
     return index >= 0 && index < getParagraphCount() ? paragraphs.at(static_cast<size_t>(index)) : nullptr;
 }
 
-void FTPage::removeProxy(int32_t id)
+void FTPage::insertParagraphs(int32_t index, const std::vector<std::shared_ptr<FTParagraphProxy>>& slices)
 {
+    const auto at = paragraphs.begin() + std::clamp<std::ptrdiff_t>(index, 0, getParagraphCount());
+    paragraphs.insert(at, slices.begin(), slices.end());
+    for (const auto& slice : slices)
+        slice->setPage(*this);
+}
+
+void FTPage::removeProxy(int32_t id, int32_t likelyIndex)
+{
+    if (likelyIndex >= 0 && likelyIndex < getParagraphCount()) {
+        const auto likely = paragraphs.begin() + likelyIndex;
+        if (*likely && (*likely)->getProxyId() == id) {
+            paragraphs.erase(likely);
+            return;
+        }
+    }
     const auto found = std::find_if(paragraphs.begin(), paragraphs.end(),
                                     [id](const auto& slice) { return slice && slice->getProxyId() == id; });
     if (found != paragraphs.end()) paragraphs.erase(found);

@@ -8,6 +8,7 @@
 
 class FTInsertionPoint;
 class QImage;
+class QRect;
 
 class FTParagraphProxy;
 
@@ -36,8 +37,12 @@ public:
     int32_t getParagraphCount() const { return static_cast<int32_t>(paragraphs.size()); }
     // The slice at the index; none outside the list.
     std::shared_ptr<FTParagraphProxy> getParagraph(int32_t index) const;
-    // Removes the first slice with the id; nothing when none has it.
-    void removeProxy(int32_t id);
+    // Puts the slices into the list from the index on and stamps them with
+    // this page's number.
+    void insertParagraphs(int32_t index, const std::vector<std::shared_ptr<FTParagraphProxy>>& slices);
+    // Removes the first slice with the id; nothing when none has it. The
+    // index where it is likely to stand is looked at first.
+    void removeProxy(int32_t id, int32_t likelyIndex = -1);
     // Clears the slice at the index (it leaves its paragraph and its page)
     // and makes sure it is out of this list.
     void removeParagraph(int32_t index);
@@ -107,6 +112,18 @@ public:
     // clipping page, copied onto the graphics; the range shown is kept.
     void drawNormalViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
                             FTInsertionPoint* caret);
+    // Redraws of what changed, each row left as the whole drawing above would
+    // leave it, at a scale of at least 1: the slices of the paragraphs given
+    // (ascending indexes) drawn again into their rows of the clipping page,
+    // widened by what may reach into them and with every slice that may
+    // reach in, and only those rows copied; the rectangles copied are added
+    // to drawn. Page view copies to (x, y); the other views keep the range
+    // shown and copy to the top left.
+    void drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
+                                    FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
+                                    std::vector<QRect>& drawn);
+    void drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y, FTInsertionPoint* caret,
+                                      const std::vector<int32_t>& indexes, std::vector<QRect>& drawn);
     // The picture onto the graphics, shrunk by a scale below 1. Other views
     // fill the graphics with the page colour first and draw from its corner.
     void drawPage(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, double scale) const;

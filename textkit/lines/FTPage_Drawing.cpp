@@ -14,8 +14,12 @@
 #include "textkit/pictures/QMModule_FTC.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <QRect>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,98 @@ constexpr int kBorderRings = 7;
 int32_t Whole(double value)
 {
     return Variant::DoubleToInt32(value);
+}
+
+// How far past its row a slice's drawing may reach (the tails of letters,
+// spelling marks), in pixels at scale 1.
+constexpr double kReach = 3.0;
+
+// One slice as a whole drawing stacks it: its top and the height it draws.
+struct SliceRow
+{
+    double top = 0.0;
+    int32_t height = 0;
+    bool changed = false;
+};
+
+// The rows to draw again: those of the changed slices widened by the reach
+// and cut to the picture, joined where they meet; top and height each.
+std::vector<std::pair<int32_t, int32_t>> ChangedBands(const std::vector<SliceRow>& rows, int32_t reach,
+                                                      int32_t limit)
+{
+    std::vector<std::pair<int32_t, int32_t>> bands;
+    for (const SliceRow& row : rows) {
+        if (!row.changed) continue;
+        const int32_t top = std::max(static_cast<int32_t>(std::floor(row.top)) - reach, 0);
+        const int32_t bottom = std::min(static_cast<int32_t>(std::ceil(row.top)) + row.height + reach, limit);
+        if (bottom <= top) continue;
+        if (!bands.empty() && top <= bands.back().first + bands.back().second) {
+            bands.back().second = std::max(bands.back().second, bottom - bands.back().first);
+            continue;
+        }
+        bands.emplace_back(top, bottom - top);
+    }
+    return bands;
+}
+
+// Whether a slice's drawing may reach into the band.
+bool Reaches(const SliceRow& row, const std::pair<int32_t, int32_t>& band, int32_t reach)
+{
+    return row.top - reach < band.first + band.second && row.top + row.height + reach > band.first;
+}
+
+bool Listed(const std::vector<int32_t>& indexes, const FTParagraphProxy* slice)
+{
+    if (!slice) return false;
+    const FTParagraphPtr paragraph = slice->getParent();
+    return paragraph && std::binary_search(indexes.begin(), indexes.end(), paragraph->getAbsoluteIndex());
+}
+
+void DrawPageViewGuides(FTGraphics& target, FTDocument& document, const FormattedText& control)
+{
+    if (!document.showMarginGuides()) return;
+    const double d = control.getDisplayScale();
+    target.SetForeColor(control.MarginGuideColor);
+    target.SetPenWidth(1);
+    target.SetPenHeight(1);
+    target.DrawRect(Whole(document.getLeftMargin() * kPixelsPerInch * d - 2),
+                    Whole(document.getTopMargin() * kPixelsPerInch * d - 2),
+                    Whole(document.getMarginWidth() * kPixelsPerInch * d + 4),
+                    Whole(document.getMarginHeight() * kPixelsPerInch * d + 4));
+}
+
+void DrawNormalViewGuides(FTGraphics& target, FTDocument& document, const FormattedText& control, int32_t y)
+{
+    if (!document.showMarginGuides()) return;
+    const double d = control.getDisplayScale();
+    target.SetForeColor(control.MarginGuideColor);
+    target.SetPenWidth(1);
+    target.SetPenHeight(1);
+    int32_t left = Whole(document.getLeftMargin() * kPixelsPerInch * d);
+    int32_t guideTop = Whole(y + document.getTopMargin() * kPixelsPerInch * d);
+    const int32_t width = Whole(document.getMarginWidth() * kPixelsPerInch * d);
+    int32_t length = document.getPageHeightLength();
+    if (control.isNormalViewMode()) left += control.getXDisplayPosition();
+    // Far ends are brought near the view; the edges in view stay put.
+    if (target.Height() < length) {
+        const int32_t bottom = guideTop + length;
+        if (guideTop < 0) {
+            guideTop = -1;
+            length = bottom + 1;
+        }
+        if (target.Height() < bottom) length = guideTop + target.Height() + 3;
+    }
+    target.DrawRect(left - 2, guideTop - 2, width + 4, length + 4);
+}
+
+// The normal view's line ending for the pilcrow of the slice at the index,
+// as the whole drawing sets it.
+void SetLineEndingFor(const FTParagraphProxy* slice, int32_t index, int32_t end)
+{
+    QMModule_FTC::g_CurrentLineEnding = kParagraphBreak;
+    if (slice && index < end)
+        if (const FTParagraphPtr paragraph = slice->getParent())
+            QMModule_FTC::g_CurrentLineEnding = QMModule_FTC::GetLineEnding(*paragraph);
 }
 
 } // namespace
@@ -61,16 +157,7 @@ void FTPage::drawPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, in
         for (int32_t index = 0; index < getParagraphCount(); ++index)
             top += paragraphs.at(static_cast<size_t>(index))
                        ->drawPageView(target, index != 0, top, caret, printing, contentScale);
-        if (document.showMarginGuides() && !printing) {
-            const double d = control.getDisplayScale();
-            target.SetForeColor(control.MarginGuideColor);
-            target.SetPenWidth(1);
-            target.SetPenHeight(1);
-            target.DrawRect(Whole(document.getLeftMargin() * kPixelsPerInch * d - 2),
-                            Whole(document.getTopMargin() * kPixelsPerInch * d - 2),
-                            Whole(document.getMarginWidth() * kPixelsPerInch * d + 4),
-                            Whole(document.getMarginHeight() * kPixelsPerInch * d + 4));
-        }
+        if (!printing) DrawPageViewGuides(target, document, control);
         control.callPostPageDraw(target, self, printing, scale);
     }
     if (!printing) drawPage(g, document.getClippingPage(), x, y, pageScale);
@@ -97,39 +184,105 @@ void FTPage::drawNormalViewMode(FTGraphics& g, FTDocument& document, int32_t x, 
         double top = origin + findParagraphPosition(start);
         for (int32_t index = start; index <= end; ++index) {
             const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
-            QMModule_FTC::g_CurrentLineEnding = kParagraphBreak;
+            SetLineEndingFor(slice.get(), index, end);
             if (!slice) {
                 VizuModule_Log::LogError(QStringLiteral("FTPage.drawNormalViewMode : Paragraph Is nil."));
                 continue;
             }
-            if (index < end)
-                if (const FTParagraphPtr paragraph = slice->getParent())
-                    QMModule_FTC::g_CurrentLineEnding = QMModule_FTC::GetLineEnding(*paragraph);
             top += slice->drawNormalView(target, index != 0, top, caret);
         }
-
-        if (document.showMarginGuides()) {
-            target.SetForeColor(control.MarginGuideColor);
-            target.SetPenWidth(1);
-            target.SetPenHeight(1);
-            int32_t left = Whole(document.getLeftMargin() * kPixelsPerInch * d);
-            int32_t guideTop = Whole(y + document.getTopMargin() * kPixelsPerInch * d);
-            const int32_t width = Whole(document.getMarginWidth() * kPixelsPerInch * d);
-            int32_t length = document.getPageHeightLength();
-            if (control.isNormalViewMode()) left += control.getXDisplayPosition();
-            // Far ends are brought near the view; the edges in view stay put.
-            if (target.Height() < length) {
-                const int32_t bottom = guideTop + length;
-                if (guideTop < 0) {
-                    guideTop = -1;
-                    length = bottom + 1;
-                }
-                if (target.Height() < bottom) length = guideTop + target.Height() + 3;
-            }
-            target.DrawRect(left - 2, guideTop - 2, width + 4, length + 4);
-        }
+        DrawNormalViewGuides(target, document, control, y);
     }
     drawPage(g, document.getClippingPage(), x, 0, s);
+}
+
+void FTPage::drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
+                                        FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
+                                        std::vector<QRect>& drawn)
+{
+    FormattedText& control = requireControl();
+    const double scale = control.getDisplayScale();
+    std::vector<SliceRow> rows;
+    rows.reserve(paragraphs.size());
+    double top = document.getTopMargin() * kPixelsPerInch * scale;
+    for (int32_t index = 0; index < getParagraphCount(); ++index) {
+        const FTParagraphProxy& slice = *paragraphs.at(static_cast<size_t>(index));
+        const int32_t height = slice.drawnHeight(index != 0, scale);
+        rows.push_back({top, height, Listed(indexes, &slice)});
+        top += height;
+    }
+    QImage& picture = document.getClippingPageForDrawing();
+    const int32_t reach = static_cast<int32_t>(std::ceil(kReach * scale));
+    const auto bands = ChangedBands(rows, reach, picture.height());
+    if (bands.empty()) return;
+    {
+        FTGraphics target(picture);
+        for (const auto& band : bands) {
+            target.SetForeColor(document.getPageBackgroundColor());
+            target.FillRect(0, band.first, target.Width(), band.second);
+            for (int32_t index = 0; index < getParagraphCount(); ++index)
+                if (Reaches(rows.at(static_cast<size_t>(index)), band, reach))
+                    paragraphs.at(static_cast<size_t>(index))
+                        ->drawPageView(target, index != 0, rows.at(static_cast<size_t>(index)).top, caret,
+                                       false, scale);
+        }
+        DrawPageViewGuides(target, document, control);
+    }
+    const Picture copy(picture);
+    for (const auto& [bandTop, bandHeight] : bands) {
+        g.DrawPicture(copy, x, y + bandTop, picture.width(), bandHeight, 0, bandTop, picture.width(),
+                      bandHeight);
+        drawn.emplace_back(x, y + bandTop, picture.width(), bandHeight);
+    }
+}
+
+void FTPage::drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y,
+                                          FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
+                                          std::vector<QRect>& drawn)
+{
+    const FormattedText& control = requireControl();
+    const double d = control.getDisplayScale();
+    QImage& picture = document.getClippingPageForDrawing();
+    const int32_t margin = Whole(document.getTopMargin() * kPixelsPerInch * d);
+    const int32_t origin = y + margin;
+    const int32_t start = findParagraphIndex(std::abs(origin) - margin);
+    const int32_t end = std::min(findParagraphIndex(std::abs(origin) - margin + picture.height()) + 2,
+                                 getParagraphCount() - 1);
+    setNormalModeRange(start, end);
+
+    std::vector<SliceRow> rows;
+    double top = origin + findParagraphPosition(start);
+    for (int32_t index = start; index <= end; ++index) {
+        const FTParagraphProxy* slice = paragraphs.at(static_cast<size_t>(index)).get();
+        const int32_t height = slice ? slice->drawnHeight(index != 0, d) : 0;
+        rows.push_back({top, height, Listed(indexes, slice)});
+        top += height;
+    }
+    const int32_t reach = static_cast<int32_t>(std::ceil(kReach * d));
+    const auto bands = ChangedBands(rows, reach, picture.height());
+    if (bands.empty()) return;
+    {
+        FTGraphics target(picture);
+        for (const auto& band : bands) {
+            target.SetForeColor(document.getPageBackgroundColor());
+            target.FillRect(0, band.first, target.Width(), band.second);
+            for (int32_t index = start; index <= end; ++index) {
+                const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
+                const SliceRow& row = rows.at(static_cast<size_t>(index - start));
+                if (!slice || !Reaches(row, band, reach)) continue;
+                SetLineEndingFor(slice.get(), index, end);
+                slice->drawNormalView(target, index != 0, row.top, caret);
+            }
+        }
+        // As the whole drawing leaves it after its last slice.
+        QMModule_FTC::g_CurrentLineEnding = kParagraphBreak;
+        DrawNormalViewGuides(target, document, control, y);
+    }
+    const Picture copy(picture);
+    for (const auto& [bandTop, bandHeight] : bands) {
+        g.DrawPicture(copy, 0, bandTop, picture.width(), bandHeight, 0, bandTop, picture.width(), bandHeight);
+        drawn.emplace_back(0, bandTop, picture.width(), bandHeight);
+    }
 }
 
 void FTPage::drawPage(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, double scale) const

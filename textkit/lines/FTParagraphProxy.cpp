@@ -18,9 +18,12 @@ FTParagraphProxy::FTParagraphProxy(FormattedText* control, const FTParagraphPtr&
 
 void FTParagraphProxy::clear()
 {
-    if (const FTParagraphPtr paragraph = getParent()) paragraph->removeProxy(id);
+    const FTParagraphPtr paragraph = getParent();
+    if (paragraph) paragraph->removeProxy(id);
+    // On the one page of the other views a slice stands at its paragraph's index.
     if (const FTDocumentPtr document = doc())
-        if (const FTPagePtr onPage = document->getPage(page)) onPage->removeProxy(id);
+        if (const FTPagePtr onPage = document->getPage(page))
+            onPage->removeProxy(id, paragraph ? paragraph->getAbsoluteIndex() : -1);
     parent.reset();
 }
 
@@ -65,6 +68,8 @@ bool FTParagraphProxy::isFirstParagraphOnPage() const
 
 double FTParagraphProxy::getHeight(bool withBeforeSpace, double scale)
 {
+    // Stacking a long page asks every slice: the kept height needs no paragraph.
+    if (scale == 1.0 && heightCache.scale != 0.0 && !parent.expired()) return heightCache.value;
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
     if (scale != 1.0) return paragraph.getHeight(withBeforeSpace, lineStart, lineEnd, scale);
     if (heightCache.scale == 0.0) {

@@ -3,6 +3,7 @@
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +47,18 @@ public:
     int32_t getLineEnd() const { return lineEnd; }
     void getStartAndEndLines(int32_t& first, int32_t& last) const;
     double getComposePosition() const { return composePosition; }
+    // Placed again, as a new slice over the same lines would be (with an id
+    // of its own); the page's list is not touched.
+    void moveTo(int32_t newPage, double newComposePosition)
+    {
+        id = FTUtilities::getNewID();
+        page = std::max(newPage, 0);
+        composePosition = newComposePosition;
+        heightCache = {};
+        drawBeforeSpace = false;
+        xPos = 0.0;
+        yPos = 0.0;
+    }
     void setXPosition(double x) { xPos = x; }
     void setYPosition(double y) { yPos = y; }
     double getYPosition() const { return yPos; }
@@ -69,6 +82,10 @@ public:
     // slice's y position.
     int32_t drawPageView(FTGraphics& g, bool withBeforeSpace, double y, FTInsertionPoint* caret,
                          bool printing, double scale);
+
+    // The height drawNormalView or drawPageView answers at the scale, without
+    // drawing.
+    int32_t drawnHeight(bool withBeforeSpace, double scale) const;
 
     // ---- Hit tests (FTParagraphProxy_HitTests.cpp) ----------------------------------------
 

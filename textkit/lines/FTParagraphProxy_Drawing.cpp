@@ -79,6 +79,20 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
     return total;
 }
 
+int32_t FTParagraphProxy::drawnHeight(bool withBeforeSpace, double scale) const
+{
+    const FTParagraphPtr paragraph = getParent();
+    if (!paragraph || paragraph->getLineCount() == 0) return 0;
+    // Lines of an alignment drawLines does not know are not drawn.
+    const int32_t alignment = paragraph->getAlignment();
+    if (alignment < 1 || alignment > 3) return 0;
+    int32_t total = 0;
+    for (int32_t index = lineStart; index <= lastLineHeld(*paragraph); ++index)
+        if (const std::shared_ptr<FTLine> line = paragraph->getLine(index))
+            total += Whole(line->getLineHeight(withBeforeSpace, scale));
+    return total;
+}
+
 void FTParagraphProxy::drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale)
 {
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));

@@ -116,6 +116,9 @@ bool RTFReader::parse(const QByteArray& text)
     bytes = bytes.size() >= 2 ? bytes.mid(1, bytes.size() - 2) : QByteArray();
     bytes = stripCommentGroups(bytes);
     parseHeaderAndDocument(bytes);
+    // Each pass holds one copy of the text at most: the document's text lives
+    // on in the pieces, then joined.
+    bytes = QByteArray();
     parseHeader();
     parseDocument();
     if (stopped) {
@@ -204,14 +207,17 @@ void RTFReader::parseDocument()
 {
     std::vector<QByteArray> pieces = findGroups(document);
     if (pieces.empty()) pieces.push_back(document);
+    document = QByteArray();
     pieces = processGroups(std::move(pieces));
     QByteArray joined;
     qsizetype size = 0;
     for (const QByteArray& piece : pieces)
         size += piece.size();
     joined.reserve(size);
-    for (const QByteArray& piece : pieces)
+    for (QByteArray& piece : pieces) {
         joined.append(piece);
+        piece = QByteArray();
+    }
     pieces.clear();
     processText(joined);
     closeOpenGroups();

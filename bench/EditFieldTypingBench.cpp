@@ -1,0 +1,155 @@
+// Typing into the story edit field at 500 pages (9,000 paragraphs of three
+// lines), as a person types: each key a key event, then the update timer's
+// work done at once (composing what the key changed, drawing, the caret kept
+// in view) and the paint that follows. A sentence of 1,000 keys goes into the
+// middle paragraph, so its lines grow and now and then a line is added and
+// the paragraphs after it move. Every key is timed on its own; the counters
+// give the median, the 99th percentile and the slowest key in microseconds,
+// by the clock and by the thread's processor time (cpu_), which a busy
+// machine disturbs less.
+//
+// Views: the field's own (text wrapped to the field), page view, and the text
+// unwrapped (wrap off).
+
+#include "GuiApplication.h"
+#include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
+#include "idml/IDML_Table.h"
+#include "library/files/VizuModule_Log.h"
+#include "model/QMAssignment.h"
+#include "textkit/document/FTDocument.h"
+#include "ui/QMEditField.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+constexpr int kPages = 500;
+constexpr int kParagraphsPerPage = 18;
+constexpr int kKeys = 1'000;
+
+const QString kSentence = QStringLiteral(
+    "The ferry left the harbour at a quarter past eight, and the gulls followed it out past the breakwater "
+    "while the passengers watched the town grow small behind them.");
+
+enum class View { Wrapped, Page, Unwrapped };
+
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + at, values.end());
+    return values.at(static_cast<size_t>(at));
+}
+
+struct Field
+{
+    std::shared_ptr<QMAssignment> assignment;
+    std::unique_ptr<QMEditField> field;
+};
+
+// The field as the Frettling window holds it: bound to an assignment, 700 by
+// 520, text at 12, in the view asked for, shown with the focus.
+Field NewField(View view)
+{
+    EnsureGuiApplication();
+    IDML_Global::Setup();
+    IDML_Table::Register();
+    IDML_Footnote::Register();
+    Field made;
+    made.assignment = QMAssignment::New(nullptr);
+    made.field = std::make_unique<QMEditField>();
+    QMEditField& field = *made.field;
+    field.Setup(made.assignment);
+    field.resize(700, 520);
+    field.setDefaultFontSize(12);
+    field.open();
+    QStringList story;
+    for (int i = 0; i < kPages * kParagraphsPerPage; ++i)
+        story << kSentence;
+    field.setText(story.join(QLatin1Char('\n')));
+    switch (view) {
+    case View::Wrapped:
+        field.setEditViewMode(0.01);
+        break;
+    case View::Page:
+        field.setPageViewMode();
+        break;
+    case View::Unwrapped:
+        field.setNormalViewMode();
+        break;
+    }
+    field.show();
+    field.setFocus();
+    QApplication::setActiveWindow(&field);
+    return made;
+}
+
+void BM_EditFieldTyping(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    VizuModule_Log::TestCapture quiet;
+    const auto view = static_cast<View>(state.range(0));
+    Field made = NewField(view);
+    QMEditField& field = *made.field;
+    const FTDocumentPtr document = field.getDoc();
+    document->setInsertionPoint(kPages * kParagraphsPerPage / 2, static_cast<int32_t>(kSentence.size() / 2),
+                                false);
+    field.updateDraw();
+    field.repaint();
+    std::vector<double> keys;
+    std::vector<double> cpu;
+    keys.reserve(static_cast<size_t>(kKeys) * 4);
+    cpu.reserve(static_cast<size_t>(kKeys) * 4);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int k = 0; k < kKeys; ++k) {
+            const QString text = kSentence.mid(k % kSentence.size(), 1);
+            QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier,
+                          text);
+            const double cpuBefore = ThreadMicroseconds();
+            const auto before = Clock::now();
+            QApplication::sendEvent(&field, &key);
+            field.updateDraw();
+            field.repaint();
+            keys.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+            cpu.push_back(ThreadMicroseconds() - cpuBefore);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    if (document->getLength() <= kPages * kParagraphsPerPage * kSentence.size()) {
+        state.SkipWithError("the keys were not typed");
+        return;
+    }
+    state.counters["paragraphs"] = document->getParagraphCount();
+    state.counters["median_us"] = Percentile(keys, 0.5);
+    state.counters["p99_us"] = Percentile(keys, 0.99);
+    state.counters["max_us"] = *std::max_element(keys.begin(), keys.end());
+    state.counters["cpu_median_us"] = Percentile(cpu, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
+    state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end());
+}
+BENCHMARK(BM_EditFieldTyping)
+    ->ArgName("view")
+    ->Arg(static_cast<int>(View::Wrapped))
+    ->Arg(static_cast<int>(View::Page))
+    ->Arg(static_cast<int>(View::Unwrapped))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+
+} // namespace

@@ -1,0 +1,153 @@
+// Drawing only what keys and caret blinks changed: in every view, after each
+// step of seeded random typing, deleting, caret moves, line breaks and
+// blinks, the display the update timer's tick drew equals that of a twin
+// control that draws everything at every tick; and a key that keeps its
+// paragraph's lines in place leaves the rest of the display as it was.
+//
+// QM_DRAW_SEEDS in the environment runs more seeds than the default 12.
+
+#include "ControlTestSupport.h"
+#include "KeyTestSupport.h"
+#include "textkit/graphics/FTGraphics.h"
+
+#include <functional>
+#include <QRandomGenerator>
+
+namespace {
+
+using namespace controltest;
+using kittest::RgbAt;
+
+constexpr uint32_t kScribble = 0xFF0000;
+
+struct View
+{
+    const char* name;
+    std::function<void(TestControl&)> set;
+};
+
+const View kViews[] = {
+    {"page view", [](TestControl& control) { control.setPageViewMode(); }},
+    {"page view at twice the size",
+     [](TestControl& control) {
+         control.setPageViewMode();
+         control.setScale(2.0, true);
+     }},
+    {"page view at half the size",
+     [](TestControl& control) {
+         control.setPageViewMode();
+         control.setScale(0.5, true);
+     }},
+    {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
+    {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.1); }},
+};
+
+const char* const kSteps[] = {"a",    "b",      "Space",    "ä",     "BS",    "Del",    "Left", "Right", "Up",
+                              "Down", "Return", "S-Return", "blink", "blink", "C-Left", "End",  "PgDn"};
+
+class FormattedTextWidgetDrawChangedTest : public ControlFixture
+{
+protected:
+    // The caret in the short second paragraph, the first lines in view.
+    std::unique_ptr<TestControl> Shown(const View& view)
+    {
+        auto control = Open(420, 260);
+        control->callGotFocus();
+        view.set(*control);
+        Load(*control,
+             QStringLiteral("The ferry left the harbour at a quarter past eight.\nand the gulls|\n") +
+                 Lines(120));
+        control->update(true, true, 0);
+        return control;
+    }
+
+    static void Step(TestControl& control, const QString& step, bool& shown)
+    {
+        if (step == QLatin1String("blink")) {
+            shown = !shown;
+            control.blinkCaret(shown);
+            return;
+        }
+        Press(control, step);
+        shown = true;
+    }
+
+    // The first step after which the display of the control that draws what
+    // changed differs from that of a twin that draws everything at every
+    // tick, with the steps up to it; empty when none does.
+    static QString FirstMismatch(TestControl& control, TestControl& twin, const QStringList& steps)
+    {
+        bool shown = true;
+        bool twinShown = true;
+        QStringList ran;
+        for (const QString& step : steps) {
+            ran << step;
+            Step(control, step, shown);
+            Step(twin, step, twinShown);
+            // Home and End move the caret and leave the redraw to the next
+            // blink: a blink that keeps the caret as it is comes first here.
+            control.blinkCaret(shown);
+            twin.blinkCaret(twinShown);
+            control.updateDraw();
+            twin.update();
+            twin.updateDraw();
+            if (control.getDisplayPicture() != twin.getDisplayPicture()) return ran.join(QLatin1Char(' '));
+        }
+        return {};
+    }
+};
+
+TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDraws)
+{
+    const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
+    for (const View& view : kViews) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+            QRandomGenerator random(static_cast<quint32>(seed));
+            QStringList steps;
+            for (int i = 0; i < 40; ++i)
+                steps << QString::fromUtf8(kSteps[random.bounded(static_cast<int>(std::size(kSteps)))]);
+            auto control = Shown(view);
+            auto twin = Shown(view);
+            const QString mismatch = FirstMismatch(*control, *twin, steps);
+            EXPECT_TRUE(mismatch.isEmpty())
+                << view.name << ", seed " << seed << ": " << mismatch.toStdString();
+        }
+    }
+}
+
+// A mark in a row far below the caret's paragraph stays through a key and a
+// blink there, unless the pages are copied shrunk.
+TEST_F(FormattedTextWidgetDrawChangedTest, AKeyRedrawsOnlyTheRowsOfItsParagraph)
+{
+    for (const View& view : kViews) {
+        auto control = Shown(view);
+        const bool shrunk = control->getScale() < 1.0;
+        const int y = control->getDisplayHeight() - 8;
+        const int x = 40;
+        FTGraphics* g = control->getDisplay();
+        g->SetForeColor(kScribble);
+        g->FillRect(x, y, 2, 2);
+
+        Press(*control, QStringLiteral("x"));
+        control->updateDraw();
+        if (shrunk) {
+            EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble)
+                << view.name << ": pages copied shrunk are drawn whole";
+        } else {
+            EXPECT_EQ(RgbAt(control->getDisplayPicture(), x, y), kScribble) << view.name;
+        }
+
+        control->blinkCaret(false);
+        control->updateDraw();
+        if (!shrunk) {
+            EXPECT_EQ(RgbAt(control->getDisplayPicture(), x, y), kScribble) << view.name;
+        }
+
+        control->update();
+        control->updateDraw();
+        EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble)
+            << view.name << ": a host's update asks for everything";
+    }
+}
+
+} // namespace
