@@ -138,6 +138,7 @@ VizuButton* QMFrettlingWindow::NewToolbarButton(int left, int top, int width, in
 QLabel* QMFrettlingWindow::NewToolbarLabel(int left, int top, int width, const QString& text)
 {
     auto* label = new QLabel(text, centralWidget());
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(left, top, width, 30);
     label->setFont(LabelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -202,6 +203,7 @@ void QMFrettlingWindow::CreateControls()
     m_labToggleWrap = NewToolbarLabel(410, 35, 50, QStringLiteral("Wrap\nText"));
 
     m_labStatus = new QLabel(QStringLiteral("Test"), pane);
+    m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 650, 15);
     m_labStatus->setFont(LabelFont(9));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -68,6 +68,7 @@ VizuButton* QMPreviewWindow::NewToolbarButton(int left, int top, int width, int 
 QLabel* QMPreviewWindow::NewToolbarLabel(int left, int top, int width)
 {
     auto* label = new QLabel(centralWidget());
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(left, top, width, 30);
     label->setFont(LabelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -124,6 +125,7 @@ void QMPreviewWindow::CreateControls()
     m_labZoomIn = NewToolbarLabel(470, 35, 55);
 
     m_labStatus = new QLabel(pane);
+    m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 645, 15);
     m_labStatus->setFont(LabelFont(9));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
