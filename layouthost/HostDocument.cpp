@@ -1,5 +1,8 @@
 #include "layouthost/HostDocument.h"
 
+#include "layouthost/HostFonts.h"
+#include "layouthost/HostLayers.h"
+
 #include <QFileInfo>
 #include <utility>
 
@@ -12,11 +15,17 @@ const QString kBuiltInPrefix = QStringLiteral("$ID/");
 } // namespace
 
 HostDocument::HostDocument(int id, std::unique_ptr<HostPackage> package, QString filePath,
-                           QString untitledName, bool visible)
+                           QString untitledName, bool visible, QString origin)
     : m_id(id), m_package(std::move(package)), m_filePath(std::move(filePath)),
-      m_untitledName(std::move(untitledName)), m_visible(visible),
+      m_untitledName(std::move(untitledName)), m_visible(visible), m_origin(std::move(origin)),
       m_pages(std::make_unique<HostPages>(*m_package))
 {
+    m_activeLayerStandIn = HostLayers::StandIn(*this);
+}
+
+QString HostDocument::FontsFolder() const
+{
+    return HostFonts::DocumentFontsFolder(Saved() ? m_filePath : m_origin);
 }
 
 QString HostDocument::Name() const

@@ -4,6 +4,7 @@
 #include "layouthost/HostPages.h"
 
 #include <memory>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,9 @@ class HostDocument
 public:
     enum class StyleKind { Character, Paragraph };
 
+    // origin: the file it was opened from, also when it was converted.
     HostDocument(int id, std::unique_ptr<HostPackage> package, QString filePath, QString untitledName,
-                 bool visible);
+                 bool visible, QString origin);
 
     int Id() const { return m_id; }
     // The file's name, or the untitled name while there is no file.
@@ -27,6 +29,9 @@ public:
     // Empty while the document has no file of its own.
     const QString& FilePath() const { return m_filePath; }
     bool Saved() const { return !m_filePath.isEmpty(); }
+    // The fonts that come with it: "Document fonts" beside its file, or beside
+    // the file it was opened from while it has none.
+    QString FontsFolder() const;
     bool Modified() const { return m_modified; }
     bool Visible() const { return m_visible; }
     // Higher for the document whose window came to the front later.
@@ -50,6 +55,17 @@ public:
     // An XML entry that a script edited: it is written from its document from
     // now on and the document has unsaved changes.
     void EntryChanged(const QString& entry);
+    // While its designmap names no layer as active (as real documents may):
+    // the layer the host takes as active in its place, and the designmap's own
+    // value (nullopt: no attribute), which comes back when a script makes that
+    // layer active again. Nullopt when the designmap names an active layer.
+    struct ActiveLayerStandIn
+    {
+        QString layer;
+        std::optional<QString> held;
+    };
+    const std::optional<ActiveLayerStandIn>& StandInForActiveLayer() const { return m_activeLayerStandIn; }
+
     // Its spreads, pages and sections.
     HostPages& Pages() { return *m_pages; }
     const HostPages& Pages() const { return *m_pages; }
@@ -75,9 +91,11 @@ private:
     QString m_filePath;
     QString m_untitledName;
     bool m_visible;
+    QString m_origin;
     bool m_modified = false;
     quint64 m_frontOrder = 0;
     std::unique_ptr<HostPages> m_pages;
+    std::optional<ActiveLayerStandIn> m_activeLayerStandIn;
 };
 
 } // namespace layouthost

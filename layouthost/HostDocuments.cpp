@@ -1,6 +1,8 @@
 #include "layouthost/HostDocuments.h"
 
 #include "layouthost/HostEnumerations.h"
+#include "layouthost/HostFonts.h"
+#include "layouthost/HostRenderText.h"
 #include "layouthost/HostReplies.h"
 
 #include <algorithm>
@@ -166,11 +168,32 @@ QVariantMap HostDocuments::open(const QString& path, bool showingWindow)
 
     const bool converted = IsConverted(file);
     const QString untitled = converted ? QStringLiteral("Untitled-%1").arg(++m_untitledCount) : QString();
-    auto document = std::make_unique<HostDocument>(m_nextId++, std::move(package),
-                                                   converted ? QString() : file, untitled, showingWindow);
+    auto document = std::make_unique<HostDocument>(
+        m_nextId++, std::move(package), converted ? QString() : file, untitled, showingWindow, file);
+    LogMissingFonts(*document);
     BringToFront(*document);
     m_documents.push_back(std::move(document));
     return Answer(m_documents.back()->Id());
+}
+
+void HostDocuments::LogMissingFonts(const HostDocument& document)
+{
+    const HostFonts::DocumentFonts own(document.FontsFolder());
+    const RenderResources resources(document.Package());
+    std::vector<NamedFont> fonts;
+    for (const pugi::xml_node story : resources.Stories())
+        for (const NamedFont& font : FontsOfStory(resources, story))
+            if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+    for (const NamedFont& font : fonts) {
+        if (font.family.isEmpty()) continue;
+        const HostFonts::Face face = HostFonts::Match(font.family, font.style);
+        if (face.exact) continue;
+        const QString name = font.style.isEmpty() ? font.family : font.family + QLatin1Char(' ') + font.style;
+        qWarning("layouthost: the document \"%s\" uses the font \"%s\", which is missing; it is drawn with "
+                 "\"%s %s\"",
+                 qPrintable(document.Name()), qPrintable(name), qPrintable(face.family),
+                 qPrintable(face.style));
+    }
 }
 
 int HostDocuments::idAt(double index) const

@@ -59,6 +59,11 @@ private:
     void BringToFront(HostDocument& document);
     // An error when another open document is bound to that file.
     QString CheckNotOpenElsewhere(const HostDocument& document, const QString& path) const;
+    // Logs each font the document's text is set in that is neither installed
+    // nor among its own fonts. Scripts see nothing of it: the application
+    // tells a script of no missing font, and its dialog is not shown to
+    // scripts that do not interact (as the program's own do not).
+    static void LogMissingFonts(const HostDocument& document);
 
     std::vector<std::unique_ptr<HostDocument>> m_documents; // in the order they were opened
     int m_nextId = 1;

@@ -3,6 +3,7 @@
 #include "framework/FolderItem.h"
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostEnumerations.h"
+#include "layouthost/HostFonts.h"
 #include "layouthost/HostRender.h"
 #include "layouthost/HostReplies.h"
 
@@ -283,6 +284,7 @@ QVariantMap HostExport::exportPdf(int document, const QString& path, int preset)
     if (preset != 0 && !known) return NoPreset();
     QByteArray pdf;
     QString why;
+    const HostFonts::DocumentFonts fonts(open->FontsFolder());
     if (!PageExport::Pdf(*open, &pdf, &why))
         return Failure(QStringLiteral("Cannot export \"%1\" as PDF: %2.").arg(open->Name(), why));
     if (const QString failed = WriteFile(path, pdf); !failed.isEmpty()) return Failure(failed);
@@ -352,6 +354,7 @@ HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node p
         workers == 1 ? 1 : std::min<std::size_t>(left, 4 * static_cast<std::size_t>(workers));
     std::vector<pugi::xml_node> batch{page};
     if (at != all.end()) batch.assign(at, at + static_cast<std::ptrdiff_t>(count));
+    const HostFonts::DocumentFonts fonts(document.FontsFolder());
     std::vector<Drawn> drawn = DrawPages(package, document.Pages(), batch, m_resolution, quality, progressive,
                                          workers, QFileInfo(path).absolutePath());
     m_ahead = Ahead{document.Id(), &package, package.Changes(), m_resolution, quality, progressive, {}};

@@ -1,11 +1,19 @@
 #include "layouthost/HostFonts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QHash>
+#include <QRawFont>
+#include <QtEndian>
 
 namespace layouthost::HostFonts {
 
@@ -41,7 +49,7 @@ constexpr std::array<Word, 14> kWeights{{
     {"demi", FC_WEIGHT_DEMIBOLD},
 }};
 
-constexpr std::array<Word, 12> kWidths{{
+constexpr std::array<Word, 16> kWidths{{
     {"ultracondensed", FC_WIDTH_ULTRACONDENSED},
     {"extracondensed", FC_WIDTH_EXTRACONDENSED},
     {"semicondensed", FC_WIDTH_SEMICONDENSED},
@@ -54,13 +62,111 @@ constexpr std::array<Word, 12> kWidths{{
     {"extended", FC_WIDTH_EXPANDED},
     {"narrow", FC_WIDTH_CONDENSED},
     {"wide", FC_WIDTH_EXPANDED},
+    // As font names shorten them ("Bold Cond").
+    {"semicond", FC_WIDTH_SEMICONDENSED},
+    {"extracond", FC_WIDTH_EXTRACONDENSED},
+    {"ultracond", FC_WIDTH_ULTRACONDENSED},
+    {"cond", FC_WIDTH_CONDENSED},
 }};
+
+// How far a face may be from the weight and width asked and still be the one asked for.
+constexpr int kWeightSlack = 15;
+constexpr int kWidthSlack = 15;
+
+// Words of a family's name that tell its kind, sans before serif ("Sans Serif").
+struct KindWord
+{
+    const char* word;
+    Generic kind;
+};
+constexpr std::array<KindWord, 14> kKindWords{{
+    {"mono", Generic::Monospace},
+    {"monospace", Generic::Monospace},
+    {"code", Generic::Monospace},
+    {"typewriter", Generic::Monospace},
+    {"sans", Generic::SansSerif},
+    {"grotesk", Generic::SansSerif},
+    {"grotesque", Generic::SansSerif},
+    {"gothic", Generic::SansSerif},
+    {"serif", Generic::Serif},
+    {"roman", Generic::Serif},
+    {"antiqua", Generic::Serif},
+    {"slab", Generic::Serif},
+    {"oldstyle", Generic::Serif},
+    {"mincho", Generic::Serif},
+}};
+
+// Well-known families whose names tell nothing of their kind.
+struct KnownFamily
+{
+    const char* name;
+    Generic kind;
+};
+constexpr std::array<KnownFamily, 58> kKnownFamilies{{
+    {"minion", Generic::Serif},        {"garamond", Generic::Serif},       {"times", Generic::Serif},
+    {"caslon", Generic::Serif},        {"baskerville", Generic::Serif},    {"bodoni", Generic::Serif},
+    {"palatino", Generic::Serif},      {"georgia", Generic::Serif},        {"cambria", Generic::Serif},
+    {"century", Generic::Serif},       {"didot", Generic::Serif},          {"sabon", Generic::Serif},
+    {"bembo", Generic::Serif},         {"plantin", Generic::Serif},        {"janson", Generic::Serif},
+    {"utopia", Generic::Serif},        {"charter", Generic::Serif},        {"perpetua", Generic::Serif},
+    {"goudy", Generic::Serif},         {"rockwell", Generic::Serif},       {"clarendon", Generic::Serif},
+    {"chaparral", Generic::Serif},     {"warnock", Generic::Serif},        {"kepler", Generic::Serif},
+    {"arno", Generic::Serif},          {"constantia", Generic::Serif},     {"book antiqua", Generic::Serif},
+    {"bookman", Generic::Serif},       {"merriweather", Generic::Serif},   {"lora", Generic::Serif},
+    {"myriad", Generic::SansSerif},    {"helvetica", Generic::SansSerif},  {"arial", Generic::SansSerif},
+    {"frutiger", Generic::SansSerif},  {"univers", Generic::SansSerif},    {"futura", Generic::SansSerif},
+    {"avenir", Generic::SansSerif},    {"verdana", Generic::SansSerif},    {"tahoma", Generic::SansSerif},
+    {"trebuchet", Generic::SansSerif}, {"calibri", Generic::SansSerif},    {"segoe", Generic::SansSerif},
+    {"optima", Generic::SansSerif},    {"din", Generic::SansSerif},        {"gotham", Generic::SansSerif},
+    {"proxima", Generic::SansSerif},   {"montserrat", Generic::SansSerif}, {"raleway", Generic::SansSerif},
+    {"lato", Generic::SansSerif},      {"roboto", Generic::SansSerif},     {"ubuntu", Generic::SansSerif},
+    {"inter", Generic::SansSerif},     {"corbel", Generic::SansSerif},     {"candara", Generic::SansSerif},
+    {"courier", Generic::Monospace},   {"consolas", Generic::Monospace},   {"menlo", Generic::Monospace},
+    {"monaco", Generic::Monospace},
+}};
+
+const char* GenericName(Generic kind)
+{
+    switch (kind) {
+    case Generic::Serif:
+        return "serif";
+    case Generic::SansSerif:
+        return "sans-serif";
+    case Generic::Monospace:
+        return "monospace";
+    case Generic::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+// What is drawn while a document's own fonts are known: answers are kept per set.
+std::mutex g_mutex;
+QString g_set;
+quint64 g_sets = 0;
+std::map<QString, QHash<QString, Face>> g_answers;
+
+constexpr std::array<const char*, 6> kFontSuffixes{{"otf", "ttf", "ttc", "otc", "pfb", "pfa"}};
+// A folder of fonts is read only so far: what a document brings must not
+// take the host's memory.
+constexpr int kMaxDocumentFonts = 256;
+constexpr qint64 kMaxFontBytes = qint64{64} * 1024 * 1024;
 
 template <size_t N> int Find(const std::array<Word, N>& words, const QString& style, int fallback)
 {
     for (const Word& word : words)
         if (style.contains(QLatin1String(word.word))) return word.value;
     return fallback;
+}
+
+bool HasFamily(FcPattern* pattern, const QString& family)
+{
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (value &&
+            QString::fromUtf8(reinterpret_cast<const char*>(value)).compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString StringOf(FcPattern* pattern, const char* object)
@@ -90,6 +196,9 @@ Face Ask(const QString& family, const QString& style)
     if (!family.isEmpty())
         FcPatternAddString(pattern.get(), FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    // After the family, so that an installed family still wins.
+    if (const char* generic = GenericName(GenericOf(family)))
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, width);
     FcPatternAddInteger(pattern.get(), FC_SLANT, slant);
@@ -105,6 +214,8 @@ Face Ask(const QString& family, const QString& style)
     face.weight = static_cast<int>(FcWeightToOpenType(IntegerOf(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR)));
     face.italic = IntegerOf(match.get(), FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.stretch = IntegerOf(match.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    const bool sameSlant = face.italic == (slant != FC_SLANT_ROMAN);
+    const int matchedWeight = IntegerOf(match.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcBool embolden = FcFalse;
     FcMatrix* matrix = nullptr;
     face.synthetic =
@@ -115,17 +226,39 @@ Face Ask(const QString& family, const QString& style)
         face.weight = static_cast<int>(FcWeightToOpenType(weight));
         face.italic = slant != FC_SLANT_ROMAN;
     }
+    face.exact = !family.isEmpty() && HasFamily(match.get(), family) && !face.synthetic && sameSlant &&
+                 std::abs(matchedWeight - weight) <= kWeightSlack &&
+                 std::abs(face.stretch - width) <= kWidthSlack;
     return face;
+}
+
+QStringList Words(const QString& family)
+{
+    QString spaced = family.toLower();
+    for (QChar& c : spaced)
+        if (!c.isLetterOrNumber()) c = QLatin1Char(' ');
+    return spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
 
+Generic GenericOf(const QString& family)
+{
+    const QStringList words = Words(family);
+    for (const KindWord& kind : kKindWords)
+        if (words.contains(QLatin1String(kind.word))) return kind.kind;
+    // Whole words anywhere: "Adobe Garamond Pro", "Helvetica Neue".
+    const QString name = QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    for (const KnownFamily& known : kKnownFamilies)
+        if (name.contains(QLatin1Char(' ') + QLatin1String(known.name) + QLatin1Char(' '))) return known.kind;
+    return Generic::Unknown;
+}
+
 Face Match(const QString& family, const QString& style)
 {
-    static std::mutex mutex;
-    static QHash<QString, Face> answered;
     const QString key = family + QChar(0) + style;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(g_mutex);
+    QHash<QString, Face>& answered = g_answers[g_set];
     const auto found = answered.constFind(key);
     if (found != answered.constEnd()) return *found;
     return *answered.insert(key, Ask(family, style));
@@ -143,6 +276,79 @@ QFont FontFor(const QString& family, const QString& style, double pointSize)
     if (!face.synthetic && !face.style.isEmpty()) font.setStyleName(face.style);
     font.setPointSizeF(pointSize);
     return font;
+}
+
+std::optional<double> TypographicAscent(const QFont& font)
+{
+    static std::mutex mutex;
+    static QHash<QString, std::optional<double>> known;
+    QString key;
+    {
+        const std::lock_guard lock(g_mutex);
+        key = g_set;
+    }
+    key += QChar(0) + font.families().join(QLatin1Char(',')) + QChar(0) + font.styleName() +
+           QStringLiteral("|%1|%2|%3").arg(font.weight()).arg(font.italic()).arg(font.stretch());
+    {
+        const std::lock_guard lock(mutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd()) return *found;
+    }
+    // OS/2's sTypoAscender at byte 68, head's unitsPerEm at byte 18.
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    std::optional<double> ascent;
+    if (os2.size() >= 70 && head.size() >= 20) {
+        const auto unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
+        if (unitsPerEm > 0) ascent = qFromBigEndian<qint16>(os2.constData() + 68) / double(unitsPerEm);
+    }
+    const std::lock_guard lock(mutex);
+    known.insert(key, ascent);
+    return ascent;
+}
+
+QString DocumentFontsFolder(const QString& documentPath)
+{
+    return QFileInfo(documentPath).absolutePath() + QStringLiteral("/Document fonts");
+}
+
+DocumentFonts::DocumentFonts(const QString& folder)
+{
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString suffix = file.suffix().toLower();
+        if (std::none_of(kFontSuffixes.begin(), kFontSuffixes.end(),
+                         [&suffix](const char* known) { return suffix == QLatin1String(known); }))
+            continue;
+        if (m_ids.size() >= kMaxDocumentFonts || file.size() > kMaxFontBytes) {
+            qWarning(
+                "layouthost: the document font \"%s\" is left out: a document brings at most %d fonts of "
+                "up to %lld MiB",
+                qPrintable(file.filePath()), kMaxDocumentFonts, kMaxFontBytes / (1024 * 1024));
+            continue;
+        }
+        const int id = QFontDatabase::addApplicationFont(file.filePath());
+        if (id < 0) {
+            qWarning("layouthost: the document font \"%s\" cannot be read", qPrintable(file.filePath()));
+            continue;
+        }
+        m_ids.push_back(id);
+        m_families << QFontDatabase::applicationFontFamilies(id);
+    }
+    const std::lock_guard lock(g_mutex);
+    m_previousSet = g_set;
+    if (!m_ids.empty()) g_set = folder + QChar(0) + QString::number(++g_sets);
+}
+
+DocumentFonts::~DocumentFonts()
+{
+    for (const int id : m_ids)
+        QFontDatabase::removeApplicationFont(id);
+    const std::lock_guard lock(g_mutex);
+    if (!m_ids.empty()) g_answers.erase(g_set);
+    g_set = m_previousSet;
 }
 
 } // namespace layouthost::HostFonts

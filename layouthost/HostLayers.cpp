@@ -181,6 +181,8 @@ QString ActiveLayer(const HostDocument& document, QString* error)
 {
     const QString named = QString::fromUtf8(Root(document).attribute("ActiveLayer").value());
     if (!named.isEmpty() && Layer(document, named)) return named;
+    if (const auto& standIn = document.StandInForActiveLayer(); standIn && Layer(document, standIn->layer))
+        return standIn->layer;
     const QStringList ids = Ids(document);
     if (ids.isEmpty()) *error = QStringLiteral("The document \"%1\" has no layers.").arg(document.Name());
     return ids.value(0);
@@ -192,8 +194,33 @@ bool SetActiveLayer(HostDocument& document, const QString& self, QString* error)
         *error = NoLayer();
         return false;
     }
-    if (SetAttribute(Root(document), "ActiveLayer", self)) document.EntryChanged(kDesignMap);
+    pugi::xml_node root = Root(document);
+    const auto& standIn = document.StandInForActiveLayer();
+    if (standIn && standIn->layer == self) {
+        // The host's own choice is never written for the document's.
+        const pugi::xml_attribute held = root.attribute("ActiveLayer");
+        if (!standIn->held) {
+            if (held) {
+                root.remove_attribute(held);
+                document.EntryChanged(kDesignMap);
+            }
+        } else if (SetAttribute(root, "ActiveLayer", *standIn->held)) {
+            document.EntryChanged(kDesignMap);
+        }
+        return true;
+    }
+    if (SetAttribute(root, "ActiveLayer", self)) document.EntryChanged(kDesignMap);
     return true;
+}
+
+std::optional<HostDocument::ActiveLayerStandIn> StandIn(const HostDocument& document)
+{
+    const pugi::xml_attribute held = Root(document).attribute("ActiveLayer");
+    if (held && Layer(document, Text(held))) return std::nullopt;
+    const QStringList ids = Ids(document);
+    if (ids.isEmpty()) return std::nullopt;
+    return HostDocument::ActiveLayerStandIn{ids.front(),
+                                            held ? std::optional<QString>(Text(held)) : std::nullopt};
 }
 
 } // namespace layouthost::HostLayers

@@ -30,9 +30,12 @@ QVariant Property(const HostDocument& document, const QString& self, const QStri
 bool SetProperty(HostDocument& document, const QString& self, const QString& name, const QJSValue& value,
                  QString* error);
 
-// The layer the document names as active, else its top layer; empty, with
-// the reason, when it has none.
+// The layer the document names as active, else the one that stands in for it
+// (its top layer when it was opened); empty, with the reason, when it has none.
 QString ActiveLayer(const HostDocument& document, QString* error);
+// Making the stand-in active puts the document's own value back.
 bool SetActiveLayer(HostDocument& document, const QString& self, QString* error);
+// What stands in while the package names no layer as active (HostDocument).
+std::optional<HostDocument::ActiveLayerStandIn> StandIn(const HostDocument& document);
 
 } // namespace layouthost::HostLayers

@@ -103,7 +103,9 @@ RenderResources::RenderResources(const HostPackage& package)
     for (const pugi::xml_node child : designMap.children()) {
         if (child.type() != pugi::node_element || LocalName(child) != QLatin1String("Story")) continue;
         const pugi::xml_node story = package.Root(Text(child.attribute("src"))).child("Story");
-        if (story) m_stories.insert(Text(story.attribute("Self")), story);
+        if (!story) continue;
+        m_stories.insert(Text(story.attribute("Self")), story);
+        m_storyOrder.push_back(story);
     }
 }
 

@@ -44,6 +44,8 @@ public:
 
     // The "Story" element; null when the package has none of that Self.
     pugi::xml_node Story(const QString& self) const;
+    // Every "Story" element, in the order designmap.xml lists them.
+    const std::vector<pugi::xml_node>& Stories() const { return m_storyOrder; }
 
     // An attribute, or else a child of "Properties" of that name; nullopt when
     // the element sets neither.
@@ -63,6 +65,7 @@ private:
     QHash<QString, pugi::xml_node> m_styles[3];
     QHash<QString, Layer> m_layers;
     QHash<QString, pugi::xml_node> m_stories;
+    std::vector<pugi::xml_node> m_storyOrder;
 };
 
 // A page item's path in its own coordinates, from its PathGeometry: straight

@@ -77,6 +77,7 @@ struct Run
     int start = 0;
     int length = 0;
     double leading = 0;
+    double ascent = 0; // typographic, in points; 0 when the face has none
 };
 
 struct Paragraph
@@ -86,6 +87,7 @@ struct Paragraph
     std::vector<Run> runs;
     QFont font;
     double emptyLeading = 0;
+    double emptyAscent = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     double spaceBefore = 0;
     double spaceAfter = 0;
@@ -100,7 +102,10 @@ struct Paragraph
 class StoryReader
 {
 public:
-    explicit StoryReader(const RenderResources& resources) : m_resources(resources) {}
+    explicit StoryReader(const RenderResources& resources, std::vector<NamedFont>* fonts = nullptr)
+        : m_resources(resources), m_fonts(fonts)
+    {
+    }
 
     std::vector<Paragraph> Read(pugi::xml_node story)
     {
@@ -183,6 +188,11 @@ private:
         QString family = CharacterValue("AppliedFont").value_or(QString());
         if (family.startsWith(QLatin1String("$ID/"))) family.remove(0, 4);
         const QString style = CharacterValue("FontStyle").value_or(QString());
+        if (m_fonts) {
+            const NamedFont named{family, style};
+            if (std::find(m_fonts->begin(), m_fonts->end(), named) == m_fonts->end())
+                m_fonts->push_back(named);
+        }
         double points = Number(CharacterValue("PointSize"), kDefaultPointSize);
         if (!(points > 0)) points = kDefaultPointSize;
         points = std::min(points, kMaxPointSize);
@@ -229,6 +239,12 @@ private:
         double size = 0;
         m_current.font = CurrentFont(&size);
         m_current.emptyLeading = CurrentLeading(size);
+        m_current.emptyAscent = Ascent(m_current.font, size);
+    }
+
+    static double Ascent(const QFont& font, double size)
+    {
+        return HostFonts::TypographicAscent(font).value_or(0) * size;
     }
 
     void Append(const QString& text)
@@ -237,7 +253,8 @@ private:
         StartParagraph();
         double size = 0;
         QTextCharFormat format;
-        format.setFont(CurrentFont(&size));
+        const QFont font = CurrentFont(&size);
+        format.setFont(font);
         const std::optional<QColor> color =
             m_resources.SwatchColor(CharacterValue("FillColor").value_or(QStringLiteral("Color/Black")),
                                     Number(CharacterValue("FillTint"), -1));
@@ -245,7 +262,8 @@ private:
         const int start = static_cast<int>(m_current.text.size());
         m_current.text += text;
         m_current.formats.append({start, static_cast<int>(text.size()), format});
-        m_current.runs.push_back({start, static_cast<int>(text.size()), CurrentLeading(size)});
+        m_current.runs.push_back(
+            {start, static_cast<int>(text.size()), CurrentLeading(size), Ascent(font, size)});
     }
 
     void EndParagraph()
@@ -256,6 +274,7 @@ private:
     }
 
     const RenderResources& m_resources;
+    std::vector<NamedFont>* m_fonts;
     pugi::xml_node m_paragraphRange;
     pugi::xml_node m_characterRange;
     Paragraph m_current;
@@ -270,6 +289,20 @@ double LineLeading(const Paragraph& paragraph, const QTextLine& line)
     for (const Run& run : paragraph.runs)
         if (run.start < to && run.start + run.length > from) leading = std::max(leading, run.leading);
     return leading > 0 ? leading : paragraph.emptyLeading;
+}
+
+// How far a frame's first line stands below the frame's top: the largest
+// typographic ascent of its text, as a layout application sets it; the
+// drawing's own ascent for faces without one.
+double FirstLineAscent(const Paragraph& paragraph, const QTextLine& line)
+{
+    const int from = line.textStart();
+    const int to = from + std::max(1, line.textLength());
+    double ascent = 0;
+    for (const Run& run : paragraph.runs)
+        if (run.start < to && run.start + run.length > from) ascent = std::max(ascent, run.ascent);
+    if (paragraph.runs.empty()) ascent = paragraph.emptyAscent;
+    return ascent > 0 ? ascent : line.ascent();
 }
 
 std::vector<double> Insets(pugi::xml_node element)
@@ -397,7 +430,8 @@ void StoryLayouts::LayOut(const QString& story)
                 const QRectF& column = places[place].column;
                 line.setLineWidth(std::max(1.0, column.width() - indent - paragraph.rightIndent));
                 const double leading = LineLeading(paragraph, line);
-                const double next = atTop ? column.top() + line.ascent() : baseline + space + leading;
+                const double next =
+                    atTop ? column.top() + FirstLineAscent(paragraph, line) : baseline + space + leading;
                 if (next + line.descent() <= column.bottom() + kFitTolerance) {
                     baseline = next;
                     const QPointF position(column.left() + indent, baseline - line.ascent());
@@ -451,6 +485,13 @@ void StoryLayouts::DrawFrame(QPainter& painter, pugi::xml_node frame)
         const QTextLine line = placed.layout->lineAt(placed.line);
         line.draw(&painter, placed.position - line.position() + text->offset);
     }
+}
+
+std::vector<NamedFont> FontsOfStory(const RenderResources& resources, pugi::xml_node story)
+{
+    std::vector<NamedFont> fonts;
+    StoryReader(resources, &fonts).Read(story);
+    return fonts;
 }
 
 std::vector<QPointF> StoryLayouts::Baselines(pugi::xml_node frame)

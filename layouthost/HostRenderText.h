@@ -15,6 +15,17 @@ class QPainter;
 
 namespace layouthost {
 
+// A font as a document names it.
+struct NamedFont
+{
+    QString family;
+    QString style;
+    bool operator==(const NamedFont&) const = default;
+};
+
+// The fonts the story's text is set in, each once, in the order they come.
+std::vector<NamedFont> FontsOfStory(const RenderResources& resources, pugi::xml_node story);
+
 // The stories of a package laid out through their threaded text frames, in
 // thread order, with point sizes, fonts (the installed faces fontconfig
 // answers for them), colours, leading, indents, spacing and alignment as the

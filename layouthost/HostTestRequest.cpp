@@ -1,5 +1,6 @@
 #include "layouthost/HostTestRequest.h"
 
+#include "layouthost/ScriptCompat.h"
 #include "layouthost/ScriptHost.h"
 
 #include <algorithm>
@@ -93,6 +94,14 @@ ScriptResult Handle(ScriptHost& host, const QJsonObject& request, std::chrono::m
     }
     if (test == QLatin1String("choose")) return Choose(host, request, limit);
     if (test == QLatin1String("dialogs")) return Dialogs(host, request);
+    if (test == QLatin1String("syntax")) {
+        if (!request.value(QStringLiteral("script")).isString())
+            return ScriptResult::Failure(QStringLiteral("The script is a text."));
+        const ScriptCompat::Prepared prepared =
+            ScriptCompat::Prepare(request.value(QStringLiteral("script")).toString());
+        if (prepared.refusal) return ScriptResult::Failure(Es3Syntax::ErrorText(*prepared.refusal));
+        return {};
+    }
     return ScriptResult::Failure(QStringLiteral("Unknown test request: ") + test);
 }
 

@@ -23,6 +23,8 @@ class ScriptHost;
 // - {"test": "dialogs", "answers": [path or null, ...]}: queues the answers
 //   for the next dialogs (null cancels one); the result tells the dialogs
 //   shown since the last such request and how many answers wait.
+// - {"test": "syntax", "script": text}: the syntax check that every script
+//   passes before it runs, without running it; the error a refused script gets.
 namespace HostTestRequest {
 
 // Handlers that a choice runs may each take the time limit.

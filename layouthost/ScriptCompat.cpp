@@ -241,6 +241,7 @@ ScriptCompat::Prepared ScriptCompat::Prepare(const QString& script)
     Prepared prepared;
     QString source = script;
     prepared.engineName = TakeDirectives(source);
+    prepared.refusal = Es3Syntax::Check(source);
     prepared.source = Rewriter(source).Run();
     return prepared;
 }

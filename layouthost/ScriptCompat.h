@@ -1,5 +1,8 @@
 #pragma once
 
+#include "layouthost/Es3Syntax.h"
+
+#include <optional>
 #include <QString>
 
 namespace layouthost {
@@ -14,7 +17,8 @@ namespace layouthost {
 //   any other direct eval call passes its text through this pass when it runs
 //   (EvalCompat);
 // - ".@name" attribute access becomes ["@name"].
-// Line numbers stay as they were.
+// Line numbers stay as they were. The source is checked first (Es3Syntax): a
+// script that the application would refuse does not run.
 class ScriptCompat
 {
 public:
@@ -23,6 +27,8 @@ public:
         QString source;
         // Empty when the script names no engine (it then runs in a fresh one).
         QString engineName;
+        // Why the application's parser refuses the script; the source is not run then.
+        std::optional<Es3Syntax::Refusal> refusal;
     };
 
     static Prepared Prepare(const QString& script);

@@ -22,6 +22,11 @@ ScriptResult ScriptHost::Run(const QString& script)
 ScriptResult ScriptHost::Run(const QString& script, std::chrono::milliseconds limit)
 {
     const ScriptCompat::Prepared prepared = ScriptCompat::Prepare(script);
+    // Refused as a whole, as the application's parser does: nothing of it runs.
+    if (prepared.refusal) {
+        m_app->TakeAlerts();
+        return ScriptResult::Failure(Es3Syntax::ErrorText(*prepared.refusal));
+    }
     const ScriptEngine::Limits limits{limit, m_memoryLimit};
     m_app->TakeAlerts();
     ScriptResult result;

@@ -4,9 +4,9 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-declarative-dev libgl-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core
-      liblcms2-dev libgs-common
-      pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool)
+      xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+      fonts-liberation2 liblcms2-dev libgs-common
+      pandoc unrtf libreoffice-writer-nogui poppler-utils xclip xdotool patchelf)
 [ "${1:-}" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -113,6 +113,52 @@ TEST_F(LayoutObjectsTest, ChangingALayerToWhatItHoldsLeavesTheDocumentUnmodified
               QStringLiteral("false|true"));
 }
 
+TEST_F(LayoutObjectsTest, AnActiveLayerThatNamesNoLayerStaysSoUnlessAScriptMakesAnotherActive)
+{
+    struct Case
+    {
+        const char* label;
+        const char* attribute; // as the Document element holds it
+    };
+    const std::vector<Case> cases{
+        {"no attribute", ""},
+        {"an empty one", " ActiveLayer=\"\""},
+        {"a layer that is gone", " ActiveLayer=\"ub9\""},
+    };
+    const auto documentTag = [](const QByteArray& designmap) {
+        const qsizetype start = designmap.indexOf("<Document ");
+        return designmap.mid(start, designmap.indexOf('>', start) - start);
+    };
+    for (const Case& c : cases) {
+        std::vector<qmtest::PackageEntry> entries = qmtest::LayoutObjectsPackageEntries();
+        for (qmtest::PackageEntry& entry : entries)
+            if (entry.name == QLatin1String("designmap.xml"))
+                entry.bytes.replace(" ActiveLayer=\"ua2\"", c.attribute);
+        ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("unnamed.indd")), entries));
+        Reopen(QStringLiteral("unnamed.indd"));
+        // As the notes layer is made: the active layer kept, the new layer added, the kept one made active.
+        EXPECT_EQ(Run(QStringLiteral("var kept = d.activeLayer, n = d.layers.add();\n"
+                                     "n.name = \"Notes\";\n"
+                                     "var whileAdded = d.activeLayer.name;\n"
+                                     "d.activeLayer = kept;\n"
+                                     "d.save(File(dir + \"kept.indd\"));\n"
+                                     "[kept.name, whileAdded, d.activeLayer.name].join(\"|\");")),
+                  QStringLiteral("Remarks|Notes|Remarks"))
+            << c.label;
+        EXPECT_EQ(documentTag(Entry(QStringLiteral("kept.indd"), QStringLiteral("designmap.xml"))),
+                  QByteArray("<Document xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" "
+                             "DOMVersion=\"7.0\" Self=\"d\"") +
+                      c.attribute)
+            << c.label;
+        // Another layer made active is the document's from then on.
+        Run(QStringLiteral(
+            "d.activeLayer = d.layers.itemByName(\"Text\"); d.save(File(dir + \"set.indd\"));"));
+        EXPECT_TRUE(documentTag(Entry(QStringLiteral("set.indd"), QStringLiteral("designmap.xml")))
+                        .endsWith(" ActiveLayer=\"ua2\""))
+            << c.label;
+    }
+}
+
 TEST_F(LayoutObjectsTest, LayerValuesThatAreRefused)
 {
     Reopen(QStringLiteral("doc.indd"));

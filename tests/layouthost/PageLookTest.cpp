@@ -3,16 +3,26 @@
 // from the first listed up, a layer added by a script in front and kept
 // there, non-printing layers and items left out of the PDF only, colours
 // through colour management, fonts as fontconfig matches them, and shapes
-// pasted into frames and groups.
+// pasted into frames and groups; fonts that are missing logged once each,
+// their substitutes of their own kind, a document's own fonts beside it, and
+// the first baseline where the face's typographic ascent puts it.
 #include "InProcessHost.h"
+#include "layouthost/HostFonts.h"
 #include "LittleCmsOracle.h"
 #include "tests/common/LayoutPackage.h"
+#include "tests/common/MadeFont.h"
 #include "tests/common/PageImages.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <vector>
 
 using layouthost::HostColorSpaces::Space;
@@ -38,6 +48,7 @@ struct Story
     QByteArray text;
     const char* font = nullptr; // AppliedFont of the text
     const char* style = nullptr;
+    double size = 18;
 };
 
 // One page of 400 x 600 points whose spread coordinates are the page's own;
@@ -95,11 +106,12 @@ struct LookPackage
                                          "AppliedMaster=\"n\" MasterPageTransform=\"1 0 0 1 0 0\"/>\n" +
                                              items + "</Spread>\n")});
         for (const Story& story : stories) {
-            QByteArray bytes = qmtest::LayoutStory(story.self, 18, {story.text});
+            QByteArray bytes = qmtest::LayoutStory(story.self, story.size, {story.text});
+            const QByteArray size = "PointSize=\"" + QByteArray::number(story.size) + "\"";
             if (story.font)
-                bytes.replace("PointSize=\"18\">", QByteArray("PointSize=\"18\" FontStyle=\"") + story.style +
-                                                       "\"><Properties><AppliedFont type=\"string\">" +
-                                                       story.font + "</AppliedFont></Properties>");
+                bytes.replace(size + ">", size + " FontStyle=\"" + story.style +
+                                              "\"><Properties><AppliedFont type=\"string\">" + story.font +
+                                              "</AppliedFont></Properties>");
             entries.push_back(
                 {QStringLiteral("Stories/Story_%1.xml").arg(QString::fromUtf8(story.self)), bytes});
         }
@@ -381,12 +393,14 @@ TEST_F(PageLookTest, TextIsDrawnInTheFaceFontconfigMatches)
     {
         const char* family;
         const char* style;
+        const char* kind; // what fontconfig is asked for after the family
     };
     // Families that are not installed, and installed ones in styles they have or lack.
     const std::vector<Case> cases{
-        {"Montserrat", "Bold"},         {"Raleway", "Regular"},       {"Minion Pro", "Italic"},
-        {"DejaVu Serif", "Bold"},       {"DejaVu Sans", "Condensed"}, {"Liberation Sans", "Bold Italic"},
-        {"Liberation Mono", "Regular"},
+        {"Montserrat", "Bold", "sans-serif"},        {"Raleway", "Regular", "sans-serif"},
+        {"Minion Pro", "Italic", "serif"},           {"DejaVu Serif", "Bold", "serif"},
+        {"DejaVu Sans", "Condensed", "sans-serif"},  {"Liberation Sans", "Bold Italic", "sans-serif"},
+        {"Liberation Mono", "Regular", "monospace"},
     };
     const auto page = [](const char* family, const char* style) {
         LookPackage package;
@@ -397,7 +411,8 @@ TEST_F(PageLookTest, TextIsDrawnInTheFaceFontconfigMatches)
     };
     int round = 0;
     for (const Case& c : cases) {
-        const QStringList matched = FcMatch(c.family, c.style).split(QLatin1Char('|'));
+        const QStringList matched =
+            FcMatch((QByteArray(c.family) + ',' + c.kind).constData(), c.style).split(QLatin1Char('|'));
         ASSERT_EQ(matched.size(), 3) << c.family;
         const QByteArray family = matched[0].toUtf8(), style = matched[1].toUtf8();
         const Rendered asked = Export(QStringLiteral("asked%1").arg(++round), page(c.family, c.style));
@@ -469,6 +484,297 @@ TEST_F(PageLookTest, ShapesInsideFramesAndGroupsAreDrawnClippedToTheirFrame)
             EXPECT_TRUE(qmtest::Near(found, probe.color)) << (image == &rendered.pdf ? "PDF: " : "JPEG: ")
                                                           << probe.what << ": " << found.name().toStdString();
         }
+}
+
+// What the host logs while the object lasts.
+class HostLog
+{
+public:
+    HostLog() : m_previous(qInstallMessageHandler(&Keep)) {}
+    ~HostLog()
+    {
+        qInstallMessageHandler(m_previous);
+        const std::lock_guard lock(s_mutex);
+        s_lines.clear();
+    }
+    HostLog(const HostLog&) = delete;
+    HostLog& operator=(const HostLog&) = delete;
+
+    // How many lines hold the text.
+    int Count(const QString& text) const
+    {
+        const std::lock_guard lock(s_mutex);
+        return static_cast<int>(std::count_if(s_lines.begin(), s_lines.end(),
+                                              [&text](const QString& line) { return line.contains(text); }));
+    }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        const std::lock_guard lock(s_mutex);
+        s_lines << message;
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+QString MissingLine(const char* font)
+{
+    return QStringLiteral("uses the font \"%1\", which is missing").arg(QString::fromUtf8(font));
+}
+
+TEST_F(PageLookTest, MissingFontsAreLoggedOnceEachWhenTheDocumentOpens)
+{
+    LookPackage package;
+    package.layers = Layer("u90", "Page");
+    package.items = TextFrame("ut1", "u90", "Swatch/None", 50, 50, 350, 100, "u300");
+    package.stories = {
+        {"u300", "One", "Minion Pro", "Regular"},
+        {"u301", "Two", "Minion Pro", "Regular"},
+        {"u302", "Three", "Myriad Pro", "Bold"},
+        {"u303", "Four", "DejaVu Serif", "Light"},
+        {"u304", "Five", "Liberation Sans", "Bold Italic"},
+        {"u305", "Six", "DejaVu Sans", "Condensed"},
+    };
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("missing.indd")), package.Entries()));
+    const HostLog log;
+    const layouthost::ScriptResult opened = RunInEngine(
+        QStringLiteral("var d = app.open(File(dir + \"missing.indd\"), false);\n"
+                       "d.exportFile(ExportFormat.PDF_TYPE, File(dir + \"missing.pdf\"), false);\n"
+                       "d.close(SaveOptions.NO);"));
+    ASSERT_TRUE(opened.ok) << opened.error.toStdString();
+    // Nor family nor style installed; installed families in styles they lack.
+    for (const char* font : {"Minion Pro Regular", "Myriad Pro Bold", "DejaVu Serif Light"})
+        EXPECT_EQ(log.Count(MissingLine(font)), 1) << font;
+    for (const char* font : {"Liberation Sans Bold Italic", "DejaVu Sans Condensed"})
+        EXPECT_EQ(log.Count(MissingLine(font)), 0) << font;
+    // The application tells a script nothing of them.
+    EXPECT_TRUE(opened.alerts.isEmpty()) << opened.alerts.join(QStringLiteral(" / ")).toStdString();
+}
+
+// The page's PDF drawn at 300 dots per inch.
+constexpr double kFine = 300;
+
+QImage FinePage(const QString& pdf, const QString& stem)
+{
+    Output("pdftoppm",
+           {QStringLiteral("-r"), QString::number(kFine), QStringLiteral("-f"), QStringLiteral("1"),
+            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, stem});
+    const QImage image(stem + QStringLiteral("-1.png"));
+    EXPECT_FALSE(image.isNull()) << stem.toStdString();
+    return image;
+}
+
+int FinePixel(double points)
+{
+    return static_cast<int>(std::lround(points * kFine / 72));
+}
+
+// The dark pixels' bounds inside an area of the page given in points.
+QRect InkBounds(const QImage& image, const QRectF& area)
+{
+    QRect bounds;
+    for (int y = FinePixel(area.top()); y < FinePixel(area.bottom()); ++y)
+        for (int x = FinePixel(area.left()); x < FinePixel(area.right()); ++x)
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// How wide the ink of a row of pixels is between its first and last dark pixel.
+int InkWidth(const QImage& image, const QRect& bounds, int y)
+{
+    int first = -1, last = -1;
+    for (int x = bounds.left(); x <= bounds.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(PageLookTest, FontsThatAreNotInstalledAreReplacedByFacesOfTheirKind)
+{
+    struct Case
+    {
+        const char* family;
+        bool serif;
+    };
+    // Known by their names, or told by a word of them.
+    const std::vector<Case> cases{
+        {"Minion Pro", true},  {"Adobe Garamond Pro", true}, {"Kelda Serif Text", true},
+        {"Myriad Pro", false}, {"Frutiger LT Std", false},   {"Kelda Sans", false},
+    };
+    LookPackage package;
+    package.layers = Layer("u90", "Page");
+    static const std::vector<QByteArray> selves{"u300", "u301", "u302", "u303", "u304", "u305"};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const double top = 20 + 95 * static_cast<double>(i);
+        const QByteArray frame = "ut" + QByteArray::number(i);
+        package.items +=
+            TextFrame(frame.constData(), "u90", "Swatch/None", 50, top, 350, top + 90, selves[i].constData());
+        package.stories.push_back({selves[i].constData(), "I", cases[i].family, "Regular", 60});
+    }
+    const Rendered rendered = Export(QStringLiteral("kinds"), package);
+    const QImage page = FinePage(rendered.pdfFile, Path(QStringLiteral("kinds-fine")));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const double top = 20 + 95 * static_cast<double>(i);
+        const QRect ink = InkBounds(page, QRectF(50, top, 300, 90));
+        ASSERT_GT(ink.height(), 100) << cases[i].family;
+        // A serif's foot is much wider than its stem; a sans serif's is not.
+        const int foot = InkWidth(page, ink, ink.bottom() - 2);
+        const int stem = InkWidth(page, ink, ink.center().y());
+        if (cases[i].serif)
+            EXPECT_GT(foot, stem * 3 / 2) << cases[i].family << ": foot " << foot << ", stem " << stem;
+        else
+            EXPECT_LT(foot, stem * 5 / 4) << cases[i].family << ": foot " << foot << ", stem " << stem;
+    }
+}
+
+qmtest::MadeFontSpec Boxes()
+{
+    qmtest::MadeFontSpec spec;
+    spec.family = QStringLiteral("Kelda Boxes");
+    return spec;
+}
+
+// One frame at (50, 50) with "MMMM" in the face at 40 points.
+LookPackage BoxesPage(const char* family, const char* style)
+{
+    LookPackage package;
+    package.layers = Layer("u90", "Page");
+    package.items = TextFrame("ut1", "u90", "Swatch/None", 50, 50, 350, 150, "u300");
+    package.stories = {{"u300", "MMMM", family, style, 40}};
+    return package;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The package in a folder of its own, made when missing.
+bool WritePackageIn(const QString& path, const LookPackage& package)
+{
+    return QDir().mkpath(QFileInfo(path).path()) && qmtest::WritePackage(path, package.Entries());
+}
+
+TEST_F(PageLookTest, FontsBesideADocumentAreUsedForThatDocumentOnly)
+{
+    ASSERT_TRUE(
+        WriteFile(Path(QStringLiteral("carried/Document fonts/KeldaBoxes.ttf")), qmtest::MadeFont(Boxes())));
+    ASSERT_TRUE(
+        WritePackageIn(Path(QStringLiteral("carried/Boxes.indd")), BoxesPage("Kelda Boxes", "Regular")));
+    ASSERT_TRUE(WritePackageIn(Path(QStringLiteral("bare/Boxes.indd")), BoxesPage("Kelda Boxes", "Regular")));
+    struct Case
+    {
+        const char* folder;
+        bool boxes;
+    };
+    for (const Case& c : {Case{"carried", true}, Case{"bare", false}}) {
+        const HostLog log;
+        Run(QStringLiteral("var d = app.open(File(dir + \"%1/Boxes.indd\"), false);")
+                .arg(QString::fromUtf8(c.folder)));
+        EXPECT_EQ(log.Count(MissingLine("Kelda Boxes Regular")), c.boxes ? 0 : 1) << c.folder;
+        const Rendered rendered = ExportOpen(QString::fromUtf8(c.folder));
+        Run(QStringLiteral("d.close(SaveOptions.NO);"));
+        const QImage page =
+            FinePage(rendered.pdfFile, Path(QString::fromUtf8(c.folder) + QStringLiteral("-fine")));
+        const QRect ink = InkBounds(page, QRectF(50, 50, 300, 100));
+        ASSERT_FALSE(ink.isEmpty()) << c.folder;
+        int dark = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) ++dark;
+        const double filled = dark / double(ink.width() * ink.height());
+        // Four boxes of half an em with three gaps of a tenth between them fill 87 %.
+        if (c.boxes) {
+            EXPECT_GT(filled, 0.8) << c.folder;
+            EXPECT_NEAR(ink.height(), FinePixel(0.7 * 40), 2) << c.folder;
+        } else {
+            EXPECT_LT(filled, 0.6) << c.folder;
+        }
+        EXPECT_GT(DarkPixels(rendered.jpeg, QRectF(52, 52, 100, 40)), 20) << c.folder;
+    }
+    // Nothing of the document's fonts stays known after its use.
+    EXPECT_FALSE(
+        layouthost::HostFonts::Match(QStringLiteral("Kelda Boxes"), QStringLiteral("Regular")).exact);
+    EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Kelda Boxes")));
+}
+
+// A table of a TrueType or OpenType font file, by its tag.
+QByteArray FontTable(const QByteArray& font, const char* tag)
+{
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tables; ++i) {
+        const char* record = font.constData() + 12 + 16 * i;
+        if (QByteArray(record, 4) == tag)
+            return font.mid(qFromBigEndian<quint32>(record + 8), qFromBigEndian<quint32>(record + 12));
+    }
+    return {};
+}
+
+// OS/2's typographic ascender in ems.
+double TypoAscent(const QByteArray& font)
+{
+    const QByteArray os2 = FontTable(font, "OS/2");
+    const QByteArray head = FontTable(font, "head");
+    return qFromBigEndian<qint16>(os2.constData() + 68) /
+           double(qFromBigEndian<quint16>(head.constData() + 18));
+}
+
+// hhea's ascender in ems.
+double HheaAscent(const QByteArray& font)
+{
+    const QByteArray hhea = FontTable(font, "hhea");
+    const QByteArray head = FontTable(font, "head");
+    return qFromBigEndian<qint16>(hhea.constData() + 4) /
+           double(qFromBigEndian<quint16>(head.constData() + 18));
+}
+
+TEST_F(PageLookTest, TheFirstBaselineStandsTheTypographicAscentBelowTheFrameTop)
+{
+    QFile installed(Output(
+        "fc-match", {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Serif:book")}));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << installed.fileName().toStdString();
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        const char* style;
+        QByteArray font;
+        bool carried; // in the document's own fonts
+    };
+    const std::vector<Case> cases{
+        {"installed", "DejaVu Serif", "Book", installed.readAll(), false},
+        {"carried", "Kelda Boxes", "Regular", qmtest::MadeFont(Boxes()), true},
+    };
+    constexpr double kTop = 50;
+    constexpr double kSize = 30;
+    for (const Case& c : cases) {
+        // The two ascents differ, so a baseline set by the other one is seen.
+        ASSERT_GT(HheaAscent(c.font) - TypoAscent(c.font), 0.1) << c.name;
+        const QString folder = QString::fromUtf8(c.name) + QStringLiteral("-baseline");
+        if (c.carried) {
+            ASSERT_TRUE(WriteFile(Path(folder + QStringLiteral("/Document fonts/Font.ttf")), c.font));
+        }
+        LookPackage package;
+        package.layers = Layer("u90", "Page");
+        package.items = TextFrame("ut1", "u90", "Swatch/None", 50, kTop, 350, 150, "u300");
+        package.stories = {{"u300", "HHH", c.family, c.style, kSize}};
+        ASSERT_TRUE(WritePackageIn(Path(folder + QStringLiteral("/Page.indd")), package));
+        Run(QStringLiteral("var d = app.open(File(dir + \"%1/Page.indd\"), false);").arg(folder));
+        const Rendered rendered = ExportOpen(folder);
+        Run(QStringLiteral("d.close(SaveOptions.NO);"));
+        const QImage page = FinePage(rendered.pdfFile, Path(folder + QStringLiteral("-fine")));
+        // The letters stand on the baseline: their ink ends there.
+        const QRect ink = InkBounds(page, QRectF(50, kTop, 300, 100));
+        ASSERT_FALSE(ink.isEmpty()) << c.name;
+        EXPECT_NEAR(ink.bottom() + 1, FinePixel(kTop + TypoAscent(c.font) * kSize), 2) << c.name;
+    }
 }
 
 } // namespace

@@ -191,12 +191,14 @@ TEST_F(RunScriptTest, AScriptArrivesInTheHostUnchanged)
     text += QStringLiteral("line\nbreaks\n");
     while (text.size() < 140 * 1024)
         text += text;
-    // A template literal holds the text as it is; only backslashes, backquotes and "${" are escaped.
+    // A string literal of the application's script language: backslashes,
+    // quotes and line ends escaped, the rest as it is.
     QString literal = text;
     literal.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
-        .replace(QStringLiteral("`"), QStringLiteral("\\`"))
-        .replace(QStringLiteral("${"), QStringLiteral("$\\{"));
-    const QString script = Writing(QStringLiteral("echo"), QLatin1Char('`') + literal + QLatin1Char('`'));
+        .replace(QStringLiteral("\""), QStringLiteral("\\\""))
+        .replace(QStringLiteral("\n"), QStringLiteral("\\n"))
+        .replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    const QString script = Writing(QStringLiteral("echo"), QLatin1Char('"') + literal + QLatin1Char('"'));
     ASSERT_GT(script.toUtf8().size(), 128 * 1024);
     EXPECT_TRUE(Record(bundle)->RunScript(script));
     EXPECT_TRUE(Written(QStringLiteral("echo")) == text) << "the echo differs from the script's text";

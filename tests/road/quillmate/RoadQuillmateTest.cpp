@@ -136,9 +136,6 @@ QStringList NotePlacingProblems(const std::map<QString, QByteArray>& frettled,
         const QString name = QString::fromUtf8(element.name());
         if (name == QLatin1String("Document") && attribute == QLatin1String("StoryList"))
             return is == was + QLatin1Char(' ') + storyID;
-        // The layer that was active stays so, named now where it was implied.
-        if (name == QLatin1String("Document") && attribute == QLatin1String("ActiveLayer"))
-            return was.isEmpty() && !is.isEmpty();
         return name == QLatin1String("KeyValuePair") && attribute == QLatin1String("Value") &&
                XmlAttribute(element, "Key") == QLatin1String("QM_RGB_VAL") && is.isEmpty();
     };

@@ -8,9 +8,12 @@
 #   real-program.sh carried <source root> <package folder> <work folder> <screenshots> <grabber>
 #       The Parcelmate that the one exported package in <package folder>
 #       carries, unpacked with the system unzip into <work folder> as a
-#       recipient would; its preview window. The recipient has no source
-#       tree: where the system lets a mount namespace be made, the source's
-#       resources are hidden from the program.
+#       recipient would; its preview window. The recipient has no source tree
+#       and none of the libraries the program carries: where the system lets a
+#       mount namespace be made, the source's resources, Qt's plugins and the
+#       system's copies of the carried libraries are hidden from the program,
+#       and in any case it may load from the system only what
+#       tools/carried-system-libraries.txt leaves there.
 #
 # Each run has a home, runtime and temporary folder of its own: the user's own
 # preferences stay untouched, and the program starts as on a first day.
@@ -84,19 +87,40 @@ case "$mode" in
     for zip in "${carried[@]}"; do
       unzip -q -o "$zip" -d "$work" || fail "unzip $zip"
     done
-    if [ ! -f "$work/parcelmate" ] || [ ! -x "$work/parcelmate" ]; then
-      fail "the carried zip put no executable parcelmate beside Assignment"
+    app="$work/Parcelmate"
+    if [ ! -f "$app/parcelmate" ] || [ ! -x "$app/parcelmate" ]; then
+      fail "the carried zip put no executable Parcelmate/parcelmate beside Assignment"
     fi
-    cd "$work"
+    if readelf -S -W "$app/parcelmate" | grep -q '\.debug_'; then
+      fail "the carried program has debug information"
+    fi
+    cd "$app"
+    unset LD_LIBRARY_PATH LD_PRELOAD QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
     command=(env "$marker" ./parcelmate)
-    hidden="$root/resources"
-    if unshare --mount --map-root-user sh -c "mount --bind '$scratch/empty' '$hidden'" 2>/dev/null; then
+    # The recipient has neither this source tree nor the libraries the program
+    # carries: the system's copies of those, Qt's plugins and the source's
+    # resources are hidden from it.
+    hide="$scratch/hide.sh"
+    touch "$scratch/nothing"
+    declare -A hidden=(["$root/resources"]="$scratch/empty")
+    qtplugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || true)
+    [ -d "$qtplugins" ] && hidden[$qtplugins]="$scratch/empty"
+    for lib in "$app"/lib/*; do
+      for dir in /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu /usr/lib /lib; do
+        [ -e "$dir/${lib##*/}" ] && hidden[$(readlink -f "$dir/${lib##*/}")]="$scratch/nothing"
+      done
+    done
+    {
+      echo "set -e"
+      for target in "${!hidden[@]}"; do echo "mount --bind '${hidden[$target]}' '$target'"; done
+      echo 'exec "$@"'
+    } >"$hide"
+    if unshare --mount --map-root-user sh "$hide" true 2>/dev/null; then
       # The program is exec'd, so it keeps the id the script knows.
-      command=(unshare --mount --map-root-user sh -c "mount --bind '$scratch/empty' '$hidden' && exec \"\$@\"" sh
-               "${command[@]}")
-      echo "the source's resources are hidden from $name"
+      command=(unshare --mount --map-root-user sh "$hide" "${command[@]}")
+      echo "the source's resources and the system's copies of the carried libraries are hidden from $name"
     else
-      echo "no mount namespace here: $name sees the source's resources"
+      echo "no mount namespace here: $name sees the source's resources and the system's libraries"
     fi
     ;;
   *) fail "unknown mode $mode" ;;
@@ -142,6 +166,26 @@ for _ in $(seq 1 6); do
 done
 [ -n "$taken" ] || fail "the screenshot shows no window"
 echo "screenshot: $shot"
+
+# The carried program loads from the system only what the documented list
+# leaves to it; every other library comes from its own folder.
+if [ "$mode" = carried ]; then
+  mapfile -t system < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/tools/carried-system-libraries.txt" | grep -v '^$')
+  mapfile -t outside < <(grep -o '/[^ ]*\.so[.0-9]*$' "/proc/$pid/maps" | sort -u | grep -v "^$app/" || true)
+  echo "libraries from the system: ${#outside[@]}"
+  for lib in "${outside[@]}"; do
+    owner=""
+    for candidate in "$lib" "${lib#/usr}" "/usr$lib"; do
+      owner=$(dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    allowed=""
+    for pattern in "${system[@]}"; do
+      # shellcheck disable=SC2053 # the list's patterns are globs
+      [[ $owner == $pattern ]] && allowed=yes
+    done
+    [ -n "$allowed" ] || fail "$name loaded $lib (${owner:-no package}) from the system instead of its own folder"
+  done
+fi
 
 # Ended by its id; it and everything it started go.
 echo "processes of this run: $(mine | tr '\n' ' ')"
