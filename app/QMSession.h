@@ -157,6 +157,7 @@ public:
     void InstallResourceFiles(const FolderItemPtr& folder, bool forMac, bool forWin,
                               const FolderItemPtr& document, const FolderItemPtr& pdf) override;
     int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force) override;
+    QStringList MissingRecipientPrograms(bool forMac, bool forWin) override;
     virtual void GetFocus();
     virtual FolderItemPtr GetReadMePage();
     QString GetWindowName(const Variant& windowID) override;

@@ -274,6 +274,11 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     answerExportDialog();
     ASSERT_TRUE(window->bbnExportAssignment()->isEnabled());
     Click(window->bbnExportAssignment());
+    // The task's thread makes itself current a moment after the click; on a
+    // busy machine the checks below would otherwise find no task yet and let
+    // this export run on into the next one.
+    ASSERT_TRUE(windowtest::WaitFor(
+        [&] { return VizuModule_Tasks::GetCurrentTask() != nullptr || member->IsExported(); }, 60000));
     session->NotifyAllListeners(QStringLiteral("Test"));
     if (!window->prbBusy()->isHidden()) {
         exportBusySeen = true;
