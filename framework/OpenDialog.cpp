@@ -1,6 +1,7 @@
 #include "framework/OpenDialog.h"
 
 #include "framework/FileDialogTexts.h"
+#include "framework/NestedLoop.h"
 
 #include <mutex>
 #include <QFileDialog>
@@ -33,7 +34,7 @@ FolderItemPtr OpenDialog::ShowModal(const Request& request)
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    if (NestedLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
     return FolderItem::FromPath(dialog.selectedFiles().constFirst());
 }
 

@@ -1,6 +1,7 @@
 #include "framework/SaveDialog.h"
 
 #include "framework/FileDialogTexts.h"
+#include "framework/NestedLoop.h"
 
 #include <mutex>
 #include <QDir>
@@ -30,7 +31,7 @@ FolderItemPtr SaveDialog::ShowModal(const Request& request)
     if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    if (NestedLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
     return FolderItem::FromPath(QDir::cleanPath(dialog.selectedFiles().constFirst()));
 }
 

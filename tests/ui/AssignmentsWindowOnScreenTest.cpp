@@ -297,6 +297,11 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     RecordProperty("export_busy_row_seen", exportBusySeen ? "yes" : "no");
     // A stopped task ends at its next check; its record goes when it has.
     ASSERT_TRUE(windowtest::WaitFor([&] { return !VizuModule_Tasks::GetCurrentTask(); }, 120000));
+    // An export that ended before the busy row was looked at marks the member
+    // once it has been told; only then is the mark taken back.
+    if (!exportBusySeen) {
+        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 60000));
+    }
     if (member->IsExported()) {
         member->SetPref(QStringLiteral("Exported"), Variant(false));
         ASSERT_TRUE(member->SavePrefs());
