@@ -17,4 +17,10 @@ inline constexpr int64_t kMaxUnpackedBytes = int64_t{8} * 1024 * 1024 * 1024;
 // system takes it as it stands, and so every writer and reader here.
 bool IsSafeEntryName(const QString& name);
 
+// The memory this process can still count on: the machine's physical memory,
+// or less where the process's address-space or data limit, or its control
+// group's limit, leaves less room. What is unpacked into memory is bounded by
+// a share of it.
+int64_t UsableMemory();
+
 } // namespace ArchiveLimits

@@ -295,6 +295,7 @@ ZipReader::Entry ZipReader::EntryAt(int64_t index) const
     entry.name = QString::fromUtf8(name);
     if (st.valid & ZIP_STAT_MTIME) entry.date = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(st.mtime));
     if (st.valid & ZIP_STAT_SIZE) entry.size = static_cast<int64_t>(st.size);
+    entry.isStored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
     entry.isEncrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
@@ -305,6 +306,7 @@ ZipReader::Entry ZipReader::EntryAt(int64_t index) const
 
 bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
 {
+    m_exceeded = false;
     if (!m_zip || index < 0 || index >= Count()) {
         m_error = QStringLiteral("no such entry");
         return false;
@@ -327,6 +329,7 @@ bool ZipReader::Extract(int64_t index, QIODevice& out, int64_t maxBytes)
         if (n == 0) break;
         total += n;
         if (total > maxBytes) {
+            m_exceeded = true;
             m_error = QStringLiteral("entry is larger than allowed");
             ok = false;
             break;

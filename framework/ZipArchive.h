@@ -91,6 +91,7 @@ public:
         int64_t size = 0;
         bool isSymbolicLink = false;
         bool isEncrypted = false;
+        bool isStored = false; // kept as it is, not compressed
     };
 
     static std::unique_ptr<ZipReader> OpenFile(const QString& archivePath);
@@ -108,6 +109,8 @@ public:
     // bytes. False on a read, CRC or write error, or when the data would go
     // past maxBytes; the reason is in ErrorText.
     bool Extract(int64_t index, QIODevice& out, int64_t maxBytes);
+    // Whether the last Extract stopped because the data went past maxBytes.
+    bool ExceededLimit() const { return m_exceeded; }
 
 private:
     ZipReader() = default;
@@ -117,4 +120,5 @@ private:
     QByteArray m_bytes;
     int m_status = kOk;
     QString m_error;
+    bool m_exceeded = false;
 };

@@ -158,12 +158,14 @@ public:
     virtual bool Load_TaskCallback();
     // Reads both packages, the notes, makes the windows and shows the preview;
     // marked loaded last. A failed or stopped load leaves every collection
-    // empty and nothing loaded.
+    // empty and nothing loaded; running out of memory is a failed load.
     virtual bool Load_Action();
     // Reads both packages from memory into the collections. Without an edited
     // package only the original is read (the Base's view of its stories).
-    // False, logged, for a package that is no readable zip, an entry past the
-    // bounds, or a missing or malformed "Resources/Preferences.xml".
+    // False, logged, for a package that is no readable IDML zip, an entry or
+    // a package past the bounds, not enough memory, or a missing or malformed
+    // "Resources/Preferences.xml". A refused package is kept for Load_Action
+    // to tell the user (p_RefusedPackage).
     virtual bool LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited);
     virtual void ClearLoad();
     virtual void ClearOpen();
@@ -332,6 +334,8 @@ protected:
     // Forgets the single file and deletes its backup.
     void ClearVirtualVolume();
     void LoadWindows();
+    // The body of Load_Action.
+    bool LoadAll();
     // Stages the edited package with the edited stories written back.
     bool SaveIDML(const FolderItemPtr& package, FolderJournal& journal);
     // Stages the returned package, preferences and notes over the member's
@@ -382,6 +386,9 @@ protected:
     std::shared_ptr<VizuListenerObj> p_NotifyLog;
     bool p_Loaded = false;
     bool p_LoadedWindows = false;
+    // The package the last load refused and the key of the message that tells it.
+    FolderItemPtr p_RefusedPackage;
+    QString p_RefusalKey;
     bool p_Open = false;
     DictionaryPtr p_Prefs;
     FolderItemPtr p_PrefsFile;

@@ -22,8 +22,24 @@ struct Entry
     bool read = false;
 };
 
-// The most one entry may unpack to.
-inline constexpr int64_t kMaxEntryBytes = int64_t{256} * 1024 * 1024;
+// The text of an IDML package's "mimetype" entry, which comes first and stored.
+inline constexpr char kIDMLMimetype[] = "application/vnd.adobe.indesign-idml-package";
+
+// What a package may unpack to in memory, one entry and all of them: far
+// more than real documents take (a long book unpacks to some tens of MiB),
+// and less on a machine or in a process with less memory to spare, since a
+// load holds several times the unpacked bytes.
+inline constexpr int64_t kMaxEntryBytes = int64_t{64} * 1024 * 1024;
+inline constexpr int64_t kMaxPackageBytes = int64_t{512} * 1024 * 1024;
+inline constexpr int64_t kMemoryShare = 16;
+
+struct Bounds
+{
+    int64_t entry = 0;
+    int64_t total = 0;
+};
+// The bounds for this machine and process now.
+Bounds CurrentBounds();
 
 namespace Testing {
 // Lowers the bound of one entry (0 restores kMaxEntryBytes).
@@ -32,15 +48,30 @@ void SetMaxEntryBytes(int64_t bytes);
 void SetBetweenEntries(std::function<void()> step);
 } // namespace Testing
 
+// Why a package was not taken, for the user's message, and the details for the log.
+struct Failure
+{
+    enum class e_Kind { None, Unreadable, NotIDML, TooLarge, OutOfMemory };
+    e_Kind kind = e_Kind::None;
+    QString reason;
+};
+
 // Every entry of the package in its order, the wanted ones with their data.
-// False, with the reason in error, for a file that cannot be read, is no zip
-// archive, holds too many entries or an unsafe name, or an entry that cannot
-// be unpacked within the bounds. Between entries it calls between(), which
-// may raise to stop the reading.
-// The package file's bytes are handed back in whole when asked for.
+// False, with the reason in failure, for a file that cannot be read, is no
+// zip archive, does not begin with the IDML "mimetype" entry (stored), holds
+// too many entries or an unsafe name, or would unpack past the bounds. The
+// sizes the archive gives are checked before anything is unpacked, and the
+// data as it is unpacked. Between entries it calls between(), which may raise
+// to stop the reading. The package file's bytes are handed back in whole when
+// asked for.
 bool Read(const FolderItemPtr& package, const std::function<bool(const QString& name)>& wanted,
-          std::vector<Entry>& entries, QString& error, const std::function<void()>& between = {},
+          std::vector<Entry>& entries, Failure& failure, const std::function<void()>& between = {},
           QByteArray* whole = nullptr);
+
+// Whether the package is an IDML package this program can take in place of
+// an edited one: Read's checks, then "designmap.xml" and every story, those
+// it names and those in "Stories/", present and well-formed XML.
+bool CheckIDML(const FolderItemPtr& package, Failure& failure, const std::function<void()>& between = {});
 
 // The Self ID of the first "Story" element of a story file; empty when none.
 QString StoryID(const QByteArray& bytes);

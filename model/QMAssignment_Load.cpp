@@ -11,6 +11,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMActions.h"
 #include "model/QMAssignment.h"
@@ -27,6 +28,7 @@
 #include "textkit/pictures/FTSpecialChar.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
+#include <new>
 #include <QDateTime>
 #include <QFile>
 
@@ -163,15 +165,23 @@ bool LoadDocumentPreferences(const Entry* preferences)
 }
 
 bool ReadPackage(const FolderItemPtr& package, const std::function<bool(const QString&)>& wanted,
-                 std::vector<Entry>& entries, QByteArray& whole)
+                 std::vector<Entry>& entries, QByteArray& whole, QMAssignmentPackage::Failure& failure)
 {
-    QString error;
     if (QMAssignmentPackage::Read(
-            package, wanted, entries, error, [] { VizuTask::CheckThreadStop(); }, &whole))
+            package, wanted, entries, failure, [] { VizuTask::CheckThreadStop(); }, &whole))
         return true;
     VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") + package->NativePath() +
-                             QStringLiteral("\" cannot be read: ") + error + QStringLiteral("."));
+                             QStringLiteral("\" cannot be read: ") + failure.reason + QStringLiteral("."));
     return false;
+}
+
+// The key of the message that tells the user of a refused package.
+QString RefusalKey(const QMAssignmentPackage::Failure& failure)
+{
+    using e_Kind = QMAssignmentPackage::Failure::e_Kind;
+    const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
+    return large ? QStringLiteral("AssignmentLoad_PackageTooLarge")
+                 : QStringLiteral("AssignmentLoad_PackageRefused");
 }
 
 // Empties the collections a load filled unless the load ran to its end.
@@ -221,6 +231,34 @@ bool QMAssignment::Load_TaskCallback()
 bool QMAssignment::Load_Action()
 {
     bool loaded = false;
+    p_RefusedPackage.reset();
+    try {
+        loaded = LoadAll();
+    } catch (const std::bad_alloc&) {
+        // The load's guard has emptied what it filled.
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : There is not enough memory to load it."));
+        p_RefusedPackage = GetFolderItem(QStringLiteral("FrettledFile"));
+        p_RefusalKey = RefusalKey({QMAssignmentPackage::Failure::e_Kind::OutOfMemory, QString()});
+    }
+    if (!loaded) {
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : Failed to load Assignment."));
+        ClearLoad();
+    }
+    // Told once the packages' bytes are gone. Parcelmate tells its own
+    // message when its one assignment does not load, and quits.
+#ifndef QM_RECIPIENT_EDITION
+    if (p_RefusedPackage)
+        VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(p_RefusalKey, false)
+                                         .replace(QStringLiteral("%1%"), p_RefusedPackage->Name()),
+                                     true, QString(), QString());
+#endif
+    p_RefusedPackage.reset();
+    return loaded;
+}
+
+bool QMAssignment::LoadAll()
+{
+    bool loaded = false;
     if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotLoaded()) {
         LoadGuard guard([this] {
             ClearWindows();
@@ -256,10 +294,6 @@ bool QMAssignment::Load_Action()
             p_Loaded = true;
             guard.Keep();
         }
-    }
-    if (!loaded) {
-        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : Failed to load Assignment."));
-        ClearLoad();
     }
     return loaded;
 }
@@ -307,44 +341,68 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
 {
     SavePrefs();
     p_StoryEntries.clear();
-    std::vector<Entry> originalEntries;
-    std::vector<Entry> editedEntries;
-    // Both packages are kept as read: a save elsewhere needs them when their folder has gone.
-    if (!ReadPackage(original, IsOriginalWanted, originalEntries, p_OriginalPackageBytes)) return false;
-    if (edited && !ReadPackage(edited, IsStory, editedEntries, p_EditedPackageBytes)) return false;
-    try {
-        if (!LoadDocumentPreferences(FindEntry(originalEntries, QStringLiteral("Resources/Preferences.xml"))))
+    FolderItemPtr refused;
+    QMAssignmentPackage::Failure failure;
+    const bool loaded = [&]() -> bool {
+        std::vector<Entry> originalEntries;
+        std::vector<Entry> editedEntries;
+        try {
+            // Both packages are kept as read: a save elsewhere needs them when their folder has gone.
+            if (!ReadPackage(original, IsOriginalWanted, originalEntries, p_OriginalPackageBytes, failure)) {
+                refused = original;
+                return false;
+            }
+            if (edited && !ReadPackage(edited, IsStory, editedEntries, p_EditedPackageBytes, failure)) {
+                refused = edited;
+                return false;
+            }
+            if (!LoadDocumentPreferences(
+                    FindEntry(originalEntries, QStringLiteral("Resources/Preferences.xml"))))
+                return false;
+            VizuTask::CheckThreadStop();
+            QStringList spreads = DesignMapSpreads(originalEntries);
+            if (spreads.isEmpty()) spreads = PackageSpreads(originalEntries);
+            p_Spreads->LoadArray(spreads);
+            VizuTask::CheckThreadStop();
+            const QString graphic = Text(FindEntry(originalEntries, QStringLiteral("Resources/Graphic.xml")));
+            p_Colors->Load(graphic);
+            const QString styles = Text(FindEntry(originalEntries, QStringLiteral("Resources/Styles.xml")));
+            p_Styles->Load(styles);
+            VizuTask::CheckThreadStop();
+            QStringList stories;
+            for (const Entry& entry : originalEntries)
+                if (IsStory(entry.name) && !entry.bytes.isEmpty()) stories << Text(&entry);
+            for (const Entry& entry : editedEntries) {
+                if (!IsStory(entry.name) || entry.bytes.isEmpty()) continue;
+                stories << Text(&entry);
+                const QString id = QMAssignmentPackage::StoryID(entry.bytes);
+                if (!id.isEmpty()) p_StoryEntries.insert(id.toCaseFolded(), entry.name);
+            }
+            // One damaged story file must not take the others with it: they are
+            // read again without it, and it is shown by its original, unreadable.
+            if (!p_Stories->LoadArray(stories)) LoadReadableStories(originalEntries, editedEntries);
+            VizuTask::CheckThreadStop();
+        } catch (const ThreadEndException&) {
+            throw;
+        } catch (const RuntimeException& e) {
+            VizuModule_Log::Print(e, kLoadIDML);
             return false;
-        VizuTask::CheckThreadStop();
-        QStringList spreads = DesignMapSpreads(originalEntries);
-        if (spreads.isEmpty()) spreads = PackageSpreads(originalEntries);
-        p_Spreads->LoadArray(spreads);
-        VizuTask::CheckThreadStop();
-        const QString graphic = Text(FindEntry(originalEntries, QStringLiteral("Resources/Graphic.xml")));
-        p_Colors->Load(graphic);
-        const QString styles = Text(FindEntry(originalEntries, QStringLiteral("Resources/Styles.xml")));
-        p_Styles->Load(styles);
-        VizuTask::CheckThreadStop();
-        QStringList stories;
-        for (const Entry& entry : originalEntries)
-            if (IsStory(entry.name) && !entry.bytes.isEmpty()) stories << Text(&entry);
-        for (const Entry& entry : editedEntries) {
-            if (!IsStory(entry.name) || entry.bytes.isEmpty()) continue;
-            stories << Text(&entry);
-            const QString id = QMAssignmentPackage::StoryID(entry.bytes);
-            if (!id.isEmpty()) p_StoryEntries.insert(id.toCaseFolded(), entry.name);
+        } catch (const std::bad_alloc&) {
+            // Within the bounds and still more than this process can hold now.
+            refused = edited ? edited : original;
+            failure = {QMAssignmentPackage::Failure::e_Kind::OutOfMemory,
+                       QStringLiteral("there is not enough memory to load it")};
+            VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") + refused->NativePath() +
+                                     QStringLiteral("\" cannot be loaded: ") + failure.reason +
+                                     QStringLiteral("."));
+            return false;
         }
-        // One damaged story file must not take the others with it: they are
-        // read again without it, and it is shown by its original, unreadable.
-        if (!p_Stories->LoadArray(stories)) LoadReadableStories(originalEntries, editedEntries);
-        VizuTask::CheckThreadStop();
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kLoadIDML);
-        return false;
-    }
-    return true;
+        return true;
+    }();
+    if (!loaded) p_StoryEntries.clear();
+    p_RefusedPackage = refused;
+    p_RefusalKey = RefusalKey(failure);
+    return loaded;
 }
 
 void QMAssignment::LoadReadableStories(const std::vector<QMAssignmentPackage::Entry>& originals,

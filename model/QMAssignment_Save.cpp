@@ -368,10 +368,11 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, FolderJournal& journal
     if (!VizuModule_FolderItem::CheckFile(kSaveIDML, package, QStringLiteral("IDML File"), State::ReadWrite))
         return false;
     std::vector<Entry> entries;
-    QString error;
-    if (!QMAssignmentPackage::Read(package, {}, entries, error, [] { VizuTask::CheckThreadStop(); }))
+    QMAssignmentPackage::Failure failure;
+    if (!QMAssignmentPackage::Read(package, {}, entries, failure, [] { VizuTask::CheckThreadStop(); }))
         return SaveFailed(QStringLiteral("The package \"") + package->NativePath() +
-                          QStringLiteral("\" cannot be read: ") + error + QStringLiteral("."));
+                          QStringLiteral("\" cannot be read: ") + failure.reason + QStringLiteral("."));
+    QString error;
     const std::set<QString> edited = EditedStoryIDs();
     try {
         for (const VizuDataObjPtr& data : p_Stories->GetDataValues()) {

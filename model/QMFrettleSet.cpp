@@ -278,6 +278,13 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
                                                   QStringLiteral("Assignments Folder"), false))
             return false;
         const FolderItemPtr base = folder->Child(QStringLiteral("Base"));
+        // A link would have the set read and write a folder outside it.
+        for (const FolderItemPtr& item : {base, assignments}) {
+            if (!item->IsSymbolicLink()) continue;
+            VizuModule_Log::LogError(kOpenRoot + QStringLiteral(" : \"") + item->Name() +
+                                     QStringLiteral("\" is a symbolic link."));
+            return false;
+        }
         if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, base, QString(), e_FolderItem_State::Readable))
             return false;
         p_BaseAssignment = QMAssignment::New(p_Session.lock());

@@ -12,6 +12,7 @@
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
+#include "model/QMAssignmentPackage.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSessionObj.h"
 
@@ -39,6 +40,26 @@ struct ImportedCopy
         if (assignment && !closed) assignment->Destructor();
     }
 };
+
+// The returned edited document must be an IDML package the member can load
+// before it replaces anything; otherwise the user is told which file was refused.
+bool CheckReturnedPackage(const FolderItemPtr& returned, const FolderItemPtr& package)
+{
+    using e_Kind = QMAssignmentPackage::Failure::e_Kind;
+    QMAssignmentPackage::Failure failure;
+    if (package && QMAssignmentPackage::CheckIDML(package, failure)) return true;
+    if (!package) failure = {e_Kind::NotIDML, QStringLiteral("it holds no edited document")};
+    VizuModule_Log::LogError(kImport + QStringLiteral(" : The returned file \"") + returned->NativePath() +
+                             QStringLiteral("\" is refused: ") + failure.reason + QStringLiteral("."));
+    const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
+    QString text =
+        VizuConstUtil_Language::GetTextMessage(large ? QStringLiteral("AssignmentImport_PackageTooLarge")
+                                                     : QStringLiteral("AssignmentImport_PackageRefused"),
+                                               false);
+    VizuModule_Alert::AlertError(text.replace(QStringLiteral("%1%"), returned->Name()), true, QString(),
+                                 QString());
+    return false;
+}
 
 } // namespace
 
@@ -128,6 +149,10 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         }
         FolderItemPtr source = unpack->Child(QStringLiteral("Assignment"));
         if (!source || source->IsSymbolicLink() || !source->Exists()) source = unpack;
+        // Opening makes a missing edited document from the original: whether the return held its own.
+        QStringList returnedFiles;
+        for (const FolderItemPtr& item : source->Children())
+            if (item) returnedFiles << item->Name();
         copy.assignment = QMAssignment::New(p_Session.lock());
         if (!copy.assignment->OpenAssignmentFolder(source, nullptr, true)) {
             VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_OpenError"), true, QString(),
@@ -152,6 +177,9 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
                                             QString(), QString());
             return false;
         }
+        const FolderItemPtr edited = copy.assignment->GetFolderItem(QStringLiteral("FrettledFile"));
+        if (!CheckReturnedPackage(file, edited && returnedFiles.contains(edited->Name()) ? edited : nullptr))
+            return false;
         std::shared_ptr<QMAssignment> member;
         bool matched = false;
         for (const VizuDataObjPtr& value : GetDataValues()) {

@@ -87,6 +87,7 @@ VizuButton* QMAssignmentsWindow::NewCommandButton(int32_t left, int32_t top, int
 QLabel* QMAssignmentsWindow::NewCaptionLabel(int32_t left, const char* name)
 {
     auto* label = new QLabel(m_Content);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, 35 - kButtonGap, 60, 30 + kButtonGap);
@@ -132,6 +133,7 @@ void QMAssignmentsWindow::_CreateControls0()
     m_cnvNoFrettleSet->installEventFilter(this);
 
     m_labNoAssignments = new QLabel(m_cnvNoFrettleSet);
+    m_labNoAssignments->setTextFormat(Qt::PlainText);
     m_labNoAssignments->setObjectName(QStringLiteral("labNoAssignments"));
     m_labNoAssignments->setGeometry(27, 25, 455, 89);
     m_labNoAssignments->setFont(PixelFont(12));
@@ -166,6 +168,7 @@ void QMAssignmentsWindow::_CreateControls0()
     connect(m_timDeselectionTimer, &QTimer::timeout, this, [this] { timDeselectionTimer_Action(); });
 
     m_labStatus = new QLabel(QStringLiteral("Test"), m_Content);
+    m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setObjectName(QStringLiteral("labStatus"));
     m_labStatus->setGeometry(140, 228, 389, 15);
     m_labStatus->setFont(PixelFont(11));

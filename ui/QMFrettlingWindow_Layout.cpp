@@ -141,6 +141,7 @@ VizuButton* QMFrettlingWindow::NewToolbarButton(int left, int top, int width, in
 QLabel* QMFrettlingWindow::NewToolbarLabel(int left, int top, int width, const QString& text)
 {
     auto* label = new QLabel(text, centralWidget());
+    label->setTextFormat(Qt::PlainText);
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
@@ -207,6 +208,7 @@ void QMFrettlingWindow::CreateControls()
     m_labToggleWrap = NewToolbarLabel(410, 35, 50, QStringLiteral("Wrap\nText"));
 
     m_labStatus = new QLabel(QStringLiteral("Test"), pane);
+    m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 650, 15);
     m_labStatus->setFont(LabelFont(9));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

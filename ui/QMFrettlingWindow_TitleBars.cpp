@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace {
 
@@ -26,6 +27,13 @@ constexpr uint32_t kLockedBand = 0xA0A0A0;
 constexpr uint32_t kBorder = 0x192E6B;
 constexpr uint32_t kYellow = 0xFFEE00;
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A tool tip takes text that looks like markup as markup: a style name from a
+// document is shown as it stands.
+QString PlainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
 
 QFont TitleFont(int size)
 {
@@ -136,6 +144,8 @@ void QMFrettlingWindow::UpdateStyle()
     VizuGUIConstUtil_UI::SetControlEnabled(m_labCopyStyle, canCopy);
     VizuGUIConstUtil_UI::SetControlEnabled(m_bbnPasteStyle, canPaste);
     VizuGUIConstUtil_UI::SetControlEnabled(m_labPasteStyle, canPaste);
+    copyTag = PlainToolTip(copyTag);
+    pasteTag = PlainToolTip(pasteTag);
     m_bbnCopyStyle->setToolTip(copyTag);
     m_labCopyStyle->setToolTip(copyTag);
     m_bbnPasteStyle->setToolTip(pasteTag);

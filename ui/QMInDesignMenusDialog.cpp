@@ -43,6 +43,7 @@ protected:
 QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QFont& font, Qt::Alignment alignment)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(rect);
     label->setFont(font);
     label->setWordWrap(true);

@@ -61,6 +61,7 @@ private:
 QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text, Qt::Alignment alignment)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(rect);
     label->setFont(VizuDialogLabel::DialogFont(13, true));
     label->setAlignment(alignment | Qt::AlignVCenter);

@@ -71,6 +71,7 @@ VizuButton* QMPreviewWindow::NewToolbarButton(int left, int top, int width, int 
 QLabel* QMPreviewWindow::NewToolbarLabel(int left, int top, int width)
 {
     auto* label = new QLabel(centralWidget());
+    label->setTextFormat(Qt::PlainText);
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
@@ -129,6 +130,7 @@ void QMPreviewWindow::CreateControls()
     m_labZoomIn = NewToolbarLabel(470, 35, 55);
 
     m_labStatus = new QLabel(pane);
+    m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 645, 15);
     m_labStatus->setFont(LabelFont(9));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -19,6 +19,8 @@ QString Caption(const char* key)
 QLabel* NewLabel(QWidget* pane, const QRect& place, const QFont& font, const QString& text)
 {
     auto* label = new QLabel(text, pane);
+    // Names and comments come from users: markup in them is shown, never applied.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

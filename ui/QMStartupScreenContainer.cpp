@@ -22,6 +22,7 @@ constexpr int kAboutWindow = 2000;
 QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QFont& font, const QColor& colour)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(rect);
     label->setFont(font);
     label->setWordWrap(true);

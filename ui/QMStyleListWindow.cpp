@@ -32,6 +32,7 @@ const QString kCopyStyleTag = QStringLiteral("CopyStyle");
 QLabel* NewDetailsLabel(QGroupBox* box)
 {
     auto* label = new QLabel(box);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(10, 30, 220, 80);
     label->setFont(QMModule_ListWindows::LabelFont(10));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

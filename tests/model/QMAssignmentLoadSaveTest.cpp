@@ -2,10 +2,13 @@
 // codes, saved back into its edited package, reverted, closed, exported and
 // imported.
 #include "AssignmentTestSupport.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/tasks/VizuTask.h"
 #include "model/QMColors.h"
 #include "model/QMSpreads.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/MemoryLimit.h"
+#include "tests/common/RawZip.h"
 
 #include <QDirIterator>
 #include <QRandomGenerator>
@@ -196,6 +199,110 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         VizuModule_Log::TestCapture quiet;
         ASSERT_TRUE(assignment->Close(true));
     }
+}
+
+TEST_F(LoneAssignment, APackageThatIsNoSoundIDMLOrUnpacksPastTheBoundsIsRefusedWithItsName)
+{
+    // The packages' files, written as the case makes them.
+    const auto with = [](std::function<void(std::vector<qmtest::PackageEntry>&)> change) {
+        return [change](const QString& path) {
+            std::vector<qmtest::PackageEntry> entries = PackageEntries();
+            change(entries);
+            return qmtest::WritePackage(path, entries);
+        };
+    };
+    const auto stories = [](std::vector<qmtest::RawZipEntry> stories) {
+        return [stories](const QString& path) {
+            std::vector<qmtest::RawZipEntry> entries;
+            for (const qmtest::PackageEntry& entry : PackageEntries())
+                entries.push_back(qmtest::StoredEntry(entry.name.toUtf8(), entry.bytes));
+            entries.insert(entries.end(), stories.begin(), stories.end());
+            return qmtest::WriteRawZip(path, entries);
+        };
+    };
+    const auto zeros = [](const char* name, uint32_t mebibytes) {
+        return qmtest::ZeroBombEntry(name, mebibytes * 1024 * 1024 - 300);
+    };
+    std::vector<qmtest::RawZipEntry> twelve(12, zeros("Stories/Story_b.xml", 250));
+    for (size_t i = 0; i < twelve.size(); ++i)
+        twelve[i].name = "Stories/Story_b" + QByteArray::number(qulonglong{i}) + ".xml";
+    // A story all of whose bulk is a comment: quick to load where it may be.
+    const QByteArray bulky =
+        TextStory(QStringLiteral("uz"), QStringLiteral("bulky"))
+            .toUtf8()
+            .replace("<Story ", "<!--" + QByteArray(20 * 1024 * 1024 - 4096, ' ') + "--><Story ");
+    const rlim_t gibibyte = rlim_t{1} << 30;
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::function<bool(const QString&)> write;
+        QString why;
+        QString told;
+        rlim_t room = gibibyte;
+    };
+    const QString refused = QStringLiteral("AssignmentLoad_PackageRefused");
+    const QString tooLarge = QStringLiteral("AssignmentLoad_PackageTooLarge");
+    const std::vector<Case> cases = {
+        {"an edited package that says it is a PDF", "Frettled.idml",
+         with([](auto& entries) { entries.front().bytes = "application/pdf"; }),
+         QStringLiteral("\"mimetype\" does not read"), refused},
+        {"an original with an empty mimetype", "Original.idml",
+         with([](auto& entries) { entries.front().bytes.clear(); }), QStringLiteral("\"mimetype\" is empty"),
+         refused},
+        {"an original without a mimetype", "Original.idml",
+         with([](auto& entries) { entries.erase(entries.begin()); }),
+         QStringLiteral("it has no \"mimetype\" entry"), refused},
+        {"an edited package whose mimetype comes second", "Frettled.idml",
+         with([](auto& entries) { std::swap(entries[0], entries[1]); }),
+         QStringLiteral("\"mimetype\" is not its first entry"), refused},
+        {"twelve stories of 250 MiB in a few MiB", "Frettled.idml", stories(twelve),
+         QStringLiteral("unpacks to 250 MiB, more than the"), tooLarge},
+        {"two stories of 40 MiB", "Frettled.idml",
+         stories({zeros("Stories/Story_b0.xml", 40), zeros("Stories/Story_b1.xml", 40)}),
+         QStringLiteral("its entries unpack to more than the"), tooLarge},
+        {"a story that says it is small and unpacks to 250 MiB", "Frettled.idml", stories({[&] {
+             qmtest::RawZipEntry entry = zeros("Stories/Story_b0.xml", 250);
+             entry.statedSize = 1000;
+             return entry;
+         }()}),
+         QStringLiteral("Stories/Story_b0.xml\" cannot be unpacked: entry is larger than allowed"), tooLarge},
+        {"a story of 20 MiB with 256 MiB to spare", "Frettled.idml",
+         stories({qmtest::StoredEntry("Stories/Story_uz.xml", bulky)}),
+         QStringLiteral("a package may take here"), tooLarge, gibibyte / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(Open());
+        }
+        ASSERT_TRUE(c.write(Path(c.file)));
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        {
+            const qmtest::MemoryLimit limit(c.room);
+            EXPECT_FALSE(assignment->Load_Action());
+        }
+        EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(c.why))
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(assignment->IsLoaded());
+        EXPECT_EQ(Stories()->GetDataBound(), -1);
+        ASSERT_EQ(asked.size(), 1u);
+        const QString told = VizuConstUtil_Language::GetTextMessage(c.told, false)
+                                 .replace(QStringLiteral("%1%"), QString::fromLatin1(c.file));
+        EXPECT_TRUE(told.startsWith(asked.front().message)) << asked.front().message.toStdString();
+        ASSERT_TRUE(qmtest::WritePackage(Path("Original.idml"), PackageEntries()));
+        QFile::remove(Path("Frettled.idml"));
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Close(true));
+    }
+
+    // The bulky story loads where there is memory to spare for it.
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(cases.back().write(Path("Frettled.idml")));
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(assignment->Load_Action());
 }
 
 TEST_F(LoneAssignment, LowerCaseEntryNamesLoadAndARepeatedLoadPairsEachStoryOnce)

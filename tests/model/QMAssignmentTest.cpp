@@ -253,6 +253,7 @@ TEST_F(AssignmentFolder, WithoutASpreadListTheSpreadsComeInPackageOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<qmtest::PackageEntry> entries{
+            {"mimetype", "application/vnd.adobe.indesign-idml-package"},
             Spread("MasterSpreads/MasterSpread_ud0.xml", "ud0", "A", true),
             Spread("Spreads/Spread_ub0.xml", "ub0", "5"),
             Spread("Spreads/Spread_uc0.xml", "uc0", "1"),

@@ -12,6 +12,8 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
+#include "tests/common/HostileReturns.h"
+#include "tests/common/MemoryLimit.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -492,6 +494,83 @@ TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)
     EXPECT_FALSE(member->IsExported());
     EXPECT_EQ(Snapshot(base), baseBefore);
     EXPECT_EQ(member->GetPref(QStringLiteral("FrettledFile")).ToText(), QStringLiteral("Frettled.idml"));
+}
+
+TEST_F(FrettleSetTest, AReturnWhoseDocumentIsNoSoundPackageIsRefusedBeforeAnyFileChanges)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString returned = Return(Export(member->GetID().ToInt32()));
+    const QByteArray digest =
+        VizuModule_FolderItem::GetMD5(FolderItem::FromPath(base + QStringLiteral("/Assignment.indd")));
+    const QString place = qmtest::MakeTempFolder(QStringLiteral("hostile"));
+    const auto before = Snapshot(root);
+    for (const qmtest::HostileReturn& c : qmtest::HostileReturns(returned, digest)) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = place + QLatin1Char('/') + c.name;
+        ASSERT_TRUE(c.write(file));
+        const QByteArray sent = qmtest::ReadBytes(file);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        {
+            // A gigabyte to spare: the bounds shrink with it, and nothing may run past it.
+            const qmtest::MemoryLimit limit(rlim_t{1} << 30);
+            EXPECT_FALSE(Import(file));
+        }
+        EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(c.why))
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        const QString told =
+            VizuConstUtil_Language::GetTextMessage(c.told, false).replace(QStringLiteral("%1%"), c.name);
+        EXPECT_TRUE(told.startsWith(asked.front().message)) << asked.front().message.toStdString();
+        EXPECT_EQ(Snapshot(root), before);
+        EXPECT_TRUE(member->IsExported());
+        EXPECT_EQ(qmtest::ReadBytes(file), sent);
+    }
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(Import(returned));
+    EXPECT_FALSE(member->IsExported());
+}
+
+TEST_F(FrettleSetTest, ASetWhoseBaseOrAssignmentsFolderIsALinkIsRefusedAndNothingBehindItWritten)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(AddMember());
+    ASSERT_TRUE(set->Close(false));
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    // Opening through a link would write the digest behind it, and a new member would go there.
+    const std::vector<std::pair<QString, std::function<bool(const QString&)>>> cases = {
+        {QStringLiteral("Base"),
+         [](const QString& folder) {
+             return WriteFile(folder + QStringLiteral("/Assignment.indd"), "another document copy");
+         }},
+        {QStringLiteral("Assignments"), [](const QString&) { return true; }},
+    };
+    for (const auto& [name, prepare] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString inside = root + QLatin1Char('/') + name;
+        const QString target = outside + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().rename(inside, target));
+        ASSERT_TRUE(QFile::link(target, inside));
+        ASSERT_TRUE(prepare(target));
+        const auto behind = Snapshot(outside);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true));
+        EXPECT_FALSE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+        EXPECT_TRUE(log.Contains(e_Level::Error, QStringLiteral("QMFrettleSet.OpenRootFolder : \"") + name +
+                                                     QStringLiteral("\" is a symbolic link.")))
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(VizuConstUtil_Language::GetTextMessage(QStringLiteral("FrettleSet_Invalid"), false)
+                        .startsWith(asked.front().message));
+        EXPECT_EQ(Snapshot(outside), behind);
+        EXPECT_FALSE(set->IsOpen());
+        ASSERT_TRUE(QFile::remove(inside));
+        ASSERT_TRUE(QDir().rename(target, inside));
+    }
+    EXPECT_TRUE(Open());
 }
 
 TEST_F(FrettleSetTest, NamesFromOutsideBecomeOnePlainFileName)

@@ -10,6 +10,7 @@
 #include "ListWindowsTestSupport.h"
 #include "model/QMCombStyles.h"
 #include "model/QMStory.h"
+#include "tests/common/ShownText.h"
 #include "tests/common/TextFit.h"
 
 #include <QBuffer>
@@ -156,6 +157,72 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     windowtest::FlushEvents();
     EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), 103));
     EXPECT_FALSE(storyList->isVisible());
+}
+
+TEST_P(ListWindowsOnScreen, MarkupInTheUsersAndTheDocumentsNamesShowsAsWritten)
+{
+    SKIP_WITHOUT_X_SERVER();
+    UseLanguage(GetParam());
+    QMMenuBar::Release();
+    const auto bar = QMMenuBar::Instance();
+    for (int32_t i = 0; i < bar->Count(); ++i)
+        LocalizeMenus(bar->Item(i));
+    const QString styleName = QStringLiteral("<b>Body</b> & <i>co</i>");
+    std::vector<qmtest::PackageEntry> entries = assignmenttest::PackageEntries();
+    for (qmtest::PackageEntry& entry : entries) {
+        if (entry.name == QLatin1String("Resources/Styles.xml"))
+            entry.bytes.replace("Name=\"Body\"", "Name=\"" + styleName.toHtmlEscaped().toUtf8() + '"');
+        if (entry.name == QLatin1String("Stories/Story_u1.xml"))
+            entry.bytes =
+                storytest::StoryFile(storiestest::Paragraph(storiestest::Content(QStringLiteral("Marked up")),
+                                                            QStringLiteral("Text%3aBody%3aBody")),
+                                     QStringLiteral("u1"))
+                    .toUtf8();
+    }
+    Load(entries);
+    const std::vector<std::pair<QString, QString>> fields = {
+        {QStringLiteral("Name"), QStringLiteral("<b>Spring</b> issue")},
+        {QStringLiteral("Language"), QStringLiteral("<i>English</i>")},
+        {QStringLiteral("Comments"), QStringLiteral("<font color=\"red\">late</font><br>again")},
+        // A file name holds no slash.
+        {QStringLiteral("DocumentFile"), QStringLiteral("<u>Spring & co.indd")},
+    };
+    for (const auto& [key, value] : fields)
+        assignment->SetPref(key, Variant(value));
+    // The style of that name current and copied, its story current.
+    const auto styles = assignment->cp_CombStyles();
+    int32_t marked = -1;
+    for (int32_t index = 0; index <= styles->GetDataBound(); ++index)
+        if (styles->GetStyleName(index + 1).contains(QStringLiteral("<b>Body</b>"))) marked = index;
+    ASSERT_GE(marked, 0);
+    styles->SelectCurrentByIdx(marked);
+    styles->Copy_CurrentStyle();
+    Stories()->SelectStoryByID(Variant(QStringLiteral("u1")));
+    const auto shownIn = [](QWidget* window) {
+        EXPECT_EQ(qmtest::LabelsTakingMarkup(*window), QStringList()) << window->metaObject()->className();
+        return qmtest::ShownTexts(*window);
+    };
+    for (const int32_t id : {QMPropertiesWindow::kWindowID, QMStyleListWindow::kWindowID})
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), id, true, false);
+    Notify(QStringLiteral("Shown"));
+    Window<QMPropertiesWindow>()->move(20, 40);
+    Window<QMStyleListWindow>()->move(340, 40);
+    const QString properties = shownIn(Window<QMPropertiesWindow>());
+    for (const auto& [key, value] : fields)
+        EXPECT_TRUE(properties.contains(QString(value).remove(QStringLiteral(".indd")))) << key.toStdString();
+    EXPECT_EQ(shownIn(Window<QMStyleListWindow>()).count(styleName), 2) << "the current and the copied style";
+    Check(Window<QMPropertiesWindow>(), "properties_window_markup");
+    Check(Window<QMStyleListWindow>(), "style_list_window_markup");
+
+    // The frettling window's tool tips of Copy Style and Paste Style name the copied style.
+    for (const int32_t id : {QMPropertiesWindow::kWindowID, QMStyleListWindow::kWindowID})
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), id, false, false);
+    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMFrettlingWindow::kWindowID, true,
+                                                  false);
+    Notify(QStringLiteral("Shown"));
+    Window<QMFrettlingWindow>()->move(20, 40);
+    EXPECT_EQ(shownIn(Window<QMFrettlingWindow>()).count(styleName), 2) << "the paste button and its label";
+    Check(Window<QMFrettlingWindow>(), "frettling_window_markup");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ListWindowsOnScreen, ::testing::Bool(),

@@ -192,6 +192,7 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
         return new QCheckBox(text, parent);
     case e_Kind::Label: {
         auto* label = new StatusLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(((row.style & kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
                             Qt::AlignVCenter);
         label->setWordWrap(false);
