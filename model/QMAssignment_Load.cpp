@@ -11,6 +11,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMActions.h"
 #include "model/QMAssignment.h"
 #include "model/QMAssignmentPackage.h"
@@ -193,8 +194,8 @@ private:
 void QMAssignment::Load(bool background)
 {
     if (IsLoaded()) {
-        SetChanged(1000, true);
-        VizuModule_WindowManager::ShowWindowAndNotify(this, 101, true, false);
+        SetChanged(kChangedAll, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kPreview, true, false);
     } else if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) {
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
@@ -257,7 +258,7 @@ bool QMAssignment::Load_Action()
             VizuTask::CheckThreadStop();
             p_Spreads->SelectFirstSpread();
             LoadWindows();
-            VizuModule_WindowManager::ShowWindowAndNotify(this, 101, true, false);
+            VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kPreview, true, false);
             p_EditedStories.clear();
             RememberStoryLocks();
             p_Loaded = true;
@@ -393,5 +394,6 @@ void QMAssignment::EndTask(const Variant& key, const std::shared_ptr<QMAssignmen
     assignment->ClearLoad();
     assignment->ClearWindows();
     assignment->EmptyLoadedData();
-    if (const auto session = assignment->p_Session.lock()) session->SetChanged(1, true);
+    if (const auto session = assignment->p_Session.lock())
+        session->SetChanged(QMSessionObj::kChangedAssignment, true);
 }

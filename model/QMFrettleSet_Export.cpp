@@ -14,6 +14,7 @@
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSessionObj.h"
+#include "model/QMTaskKeys.h"
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
 using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
@@ -82,7 +83,7 @@ void QMFrettleSet::ExportAssignmentPackage()
         data->SetValue(QStringLiteral("ExportForMac"), Variant(system == 0 || system == 2));
         data->SetValue(QStringLiteral("ExportForWin"), Variant(system == 1 || system == 2));
         VizuModule_Tasks::StartTask(
-            5, QStringLiteral("ExportAssignment"), data,
+            QMTaskKey::kExportAssignment, QStringLiteral("ExportAssignment"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ExportAssignment"), false), true);
         return true;
     }();
@@ -156,6 +157,6 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         VizuTask::CheckThreadStop();
     }
     if (done == 0 || !Save_Action()) return false;
-    if (const auto session = p_Session.lock()) session->SetChanged(0, true);
+    if (const auto session = p_Session.lock()) session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
     return true;
 }

@@ -61,7 +61,7 @@ bool QMFrettleSet::OpenFile(const FolderItemPtr& file, bool showAlerts)
     const auto session = p_Session.lock();
     if (session) {
         session->AddRecentFrettleSet(GetName(), GetFolder());
-        session->SetChanged(0, true);
+        session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
         if (const auto subject = std::dynamic_pointer_cast<VizuGUISubjectObj>(session))
             VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), 1, true, false);
         session->NotifyAllListeners(QStringLiteral("Opened Frettle Set"));

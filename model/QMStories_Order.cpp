@@ -124,7 +124,7 @@ bool QMStories::Sort()
         return false;
     }
     CalculateIndexes();
-    MarkChanged({6, 7});
+    MarkChanged({QMAssignment::kChangedStoryList, QMAssignment::kChangedStoryListToo});
     NotifyAssignment(QStringLiteral("Set Story Sort Type"));
     return true;
 }
