@@ -95,9 +95,20 @@ void QMSession::OpenLocalAssignment()
 
 void QMSession::LoadFailed()
 {
-    VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,
-                                    QStringLiteral("AssignmentFileNotValid"), true, QStringLiteral("OK"),
-                                    QString(), QString());
+    // A folder that can be read but not written (a disk image, a shared
+    // folder) is no damaged assignment: the user is told to copy it elsewhere.
+    const FolderItemPtr folder = QMLocalAssignment::Folder();
+    if (folder && folder->Exists() && folder->IsFolder() && folder->IsReadable() && !folder->IsWriteable()) {
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(folder->NativePath()));
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("AssignmentFolderReadOnly"), true,
+                                        QStringLiteral("OK"), QString(), QString(), values);
+    } else {
+        VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("AssignmentFileNotValid"), true, QStringLiteral("OK"),
+                                        QString(), QString());
+    }
     Quit();
 }
 

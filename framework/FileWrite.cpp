@@ -1,11 +1,43 @@
 #include "framework/FileWrite.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <QFileDevice>
 #include <unistd.h>
 
 namespace FileWrite {
+
+namespace {
+
+std::mutex g_HookMutex;
+std::function<int(const char*)> g_StepHook;
+std::atomic<bool> g_Hooked{false};
+
+// The most one write call is given.
+constexpr qint64 kPiece = qint64{256} * 1024;
+
+} // namespace
+
+int Step(const char* what)
+{
+    if (!g_Hooked) return 0;
+    std::function<int(const char*)> hook;
+    {
+        const std::lock_guard lock(g_HookMutex);
+        hook = g_StepHook;
+    }
+    return hook ? hook(what) : 0;
+}
+
+void Testing::SetStepHook(std::function<int(const char* what)> hook)
+{
+    const std::lock_guard lock(g_HookMutex);
+    g_Hooked = static_cast<bool>(hook);
+    g_StepHook = std::move(hook);
+}
 
 QString Reason(int error)
 {
@@ -15,7 +47,9 @@ QString Reason(int error)
 int WriteAll(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (const int failure = Step("write"); failure != 0) return failure;
+        // In pieces, so that a write cut short can stop half way through a file.
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min<qint64>(size, kPiece)));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
 
@@ -22,5 +23,16 @@ int WriteAll(int fd, const QByteArray& bytes);
 
 // The system's text for an error number.
 QString Reason(int error);
+
+// One step of a durable write (a write, a sync, a rename, a removal) about
+// to happen; 0 to go on, else the error number the step fails with. Every
+// write of the functions above and of the folder journal asks first, so a
+// test can fail one (a full disk) or end the process at one (a power cut).
+int Step(const char* what);
+
+namespace Testing {
+// Answers Step in place of the file system (an empty function: every step goes on).
+void SetStepHook(std::function<int(const char* what)> hook);
+} // namespace Testing
 
 } // namespace FileWrite

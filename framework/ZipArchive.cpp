@@ -2,10 +2,13 @@
 
 #include "framework/FileWrite.h"
 
+#include <fcntl.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -158,13 +161,26 @@ bool ZipWriter::Close()
         }
         return true;
     }
+    // The writes libzip makes go by the file write layer's steps too.
+    if (!m_cancel) SetProgress(std::move(m_progress), {});
     if (zip_close(m_zip) != 0) {
-        Fail(m_path);
+        if (m_stepFailure != 0)
+            MarkFailed(m_path + QStringLiteral(": ") + FileWrite::Reason(m_stepFailure));
+        else
+            Fail(m_path);
         zip_discard(m_zip);
         m_zip = nullptr;
         return false;
     }
     m_zip = nullptr;
+    // On disk before anyone relies on it.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && FileWrite::Step("sync") == 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        MarkFailed(m_path + QStringLiteral(": could not be synced"));
+        return false;
+    }
     return true;
 }
 
@@ -184,6 +200,10 @@ void ZipWriter::SetProgress(std::function<void(double)> progress, std::function<
         m_zip,
         [](zip_t*, void* state) -> int {
             auto* self = static_cast<ZipWriter*>(state);
+            if (const int failure = FileWrite::Step("write"); failure != 0) {
+                self->m_stepFailure = failure;
+                return 1;
+            }
             if (self->m_cancel && self->m_cancel()) self->m_cancelled = true;
             return self->m_cancelled ? 1 : 0;
         },

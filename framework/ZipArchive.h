@@ -64,6 +64,8 @@ private:
     int64_t m_entries = 0;
     bool m_failed = false;
     bool m_cancelled = false;
+    // The error number a step of the file write layer failed with while closing.
+    int m_stepFailure = 0;
     QString m_error;
     std::function<void(double)> m_progress;
     std::function<bool()> m_cancel;

@@ -7,6 +7,7 @@
 #include "model/QMAssignment.h"
 #include "model/QMNotes.h"
 #include "model/QMSpreads.h"
+#include "model/QMStories.h"
 
 QMAction_Selection::QMAction_Selection(DictionaryPtr selections) : p_Selections(std::move(selections)) {}
 
@@ -14,9 +15,10 @@ DictionaryPtr QMAction_Selection::CurrentSelections(const std::shared_ptr<QMAssi
 {
     auto selections = std::make_shared<Dictionary>();
     if (!assignment) return selections;
-    // The stories join the selection with the assignment's story collection.
     if (const auto spreads = assignment->cp_Spreads())
         selections->SetValue(Variant(static_cast<int32_t>(Spread)), spreads->GetCurrentID());
+    if (const auto stories = assignment->cp_Stories())
+        selections->SetValue(Variant(static_cast<int32_t>(Story)), stories->GetCurrentID());
     if (const auto notes = assignment->cp_Notes())
         selections->SetValue(Variant(static_cast<int32_t>(Note)), notes->GetCurrentID());
     return selections;
@@ -38,6 +40,9 @@ bool QMAction_Selection::DoAction(const std::shared_ptr<QMAssignment>& assignmen
                                               Variant(assignment), QStringLiteral("Assignment"), false))
         return false;
     if (const auto spreads = assignment->cp_Spreads(); spreads && !SetDataSelection(Spread, *spreads, false))
+        return false;
+    // Leaving the current story stores its pending edits (or refuses when they do not store).
+    if (const auto stories = assignment->cp_Stories(); stories && !SetDataSelection(Story, *stories, false))
         return false;
     if (const auto notes = assignment->cp_Notes(); notes && !SetDataSelection(Note, *notes, false))
         return false;

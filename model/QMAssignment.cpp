@@ -3,6 +3,7 @@
 #include "model/QMAssignment.h"
 
 #include "framework/Exceptions.h"
+#include "framework/FolderJournal.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -209,14 +210,21 @@ bool QMAssignment::LoadPrefs()
 
 bool QMAssignment::SavePrefs()
 {
-    if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return false;
-    const bool saved = p_Prefs && VizuModule_Preferences::SavePrefs(
-                                      *p_Prefs, QStringLiteral("QMAssignment.SavePrefs"),
-                                      QStringLiteral("assignment"), p_PrefsFile, true, QString());
-    if (!saved)
+    if (!p_Prefs || !p_PrefsFile || !p_RootFolder) {
         VizuModule_Log::LogError(
             QStringLiteral("QMAssignment.SavePrefs : Failed to save Assignment preferences."));
-    VizuConstUtil_Busy::SetFree(kPrefsBusyKey);
+        return false;
+    }
+    // Through the folder's journal like every save: nothing half written lies in the folder.
+    FolderJournal journal(p_RootFolder->NativePath());
+    const bool saved = StagePrefs(journal, *p_Prefs) && journal.Commit();
+    if (!saved) {
+        if (!journal.Error().isEmpty())
+            VizuModule_Log::LogError(QStringLiteral("QMAssignment.SavePrefs : ") + journal.Error() +
+                                     QStringLiteral("."));
+        VizuModule_Log::LogError(
+            QStringLiteral("QMAssignment.SavePrefs : Failed to save Assignment preferences."));
+    }
     return saved;
 }
 
@@ -331,6 +339,11 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
         VizuModule_Log::LogWarning(
             QStringLiteral("QMAssignment.OpenRootFolder : p_RootFolder is still set."));
         p_RootFolder.reset();
+    }
+    // A save or import a kill cut short is finished first, or dropped when it was never recorded.
+    if (QString unfinished; !FolderJournal::Recover(folder->NativePath(), &unfinished)) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + unfinished + QStringLiteral("."));
+        return false;
     }
     p_RootFolder = folder;
     p_PrefsFile = folder->Child(kPrefsFileName);

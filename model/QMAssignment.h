@@ -4,6 +4,7 @@
 #include "framework/FolderItem.h"
 #include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
+#include "model/QMAssignmentPackage.h"
 #include "model/QMTaskKeys.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <set>
 #include <vector>
 
+class FolderJournal;
 class QMActions;
 class VirtualVolume;
 class QMColors;
@@ -208,14 +210,31 @@ public:
 
     virtual void Save(bool noWait);
 #ifdef QM_RECIPIENT_EDITION
-    // After a save: the first-time note once it succeeded, an alert when it failed.
+    // After a save: the first-time note once it succeeded; when it failed, why,
+    // with the offer to save the work elsewhere.
     void TellSaveOutcome();
+    // Tells why the work could not be saved and offers to save it elsewhere.
+    void OfferSaveElsewhere(const QString& textKey, const DictionaryPtr& values);
+    // Asks for a folder and saves a copy of the work there (SaveCopyInto).
+    void SaveElsewhere();
 #endif
+    // Quillmate: a save the file system refused is told, with its reason.
+    void TellSaveFailure();
+    // The dialog that tells why the last save failed: the folder gone, not
+    // writable, or the reason the file system gave.
+    QString SaveFailureKey();
+    // Its value: the folder for one gone or not writable, else the reason.
+    DictionaryPtr SaveFailureValues();
     virtual bool Save_TaskCallback();
     virtual bool FrettleSetSave();
     // Writes the preferences, the edited stories into the edited package and
     // the notes; both files change together or not at all.
     virtual bool Save_Action();
+    // A copy of the assignment with the unsaved work in a new folder inside
+    // the given one, which the assignment then lives in (its own folder may
+    // have gone, with the packages as loaded standing in for it). The new
+    // folder, or nil with the reason in LastWriteError() and nothing left.
+    FolderItemPtr SaveCopyInto(const FolderItemPtr& parent);
     virtual bool Unload(bool doNotOffer);
     virtual bool SaveChanges(bool forced);
     virtual bool Revert();
@@ -304,6 +323,11 @@ public:
     {
         return p_LastSaveSucceeded;
     }
+    // Why the last save or import failed, in words, when the file system said so.
+    QString LastWriteError() const
+    {
+        return p_LastWriteError;
+    }
 
 protected:
     // The table of defaults.
@@ -325,8 +349,23 @@ protected:
     // Forgets the single file and deletes its backup.
     void ClearVirtualVolume();
     void LoadWindows();
-    bool SaveIDML(const FolderItemPtr& package, const FolderItemPtr& notesFile, const QByteArray* notes);
+    // Stages the edited package with the edited stories written back.
+    bool SaveIDML(const FolderItemPtr& package, FolderJournal& journal);
+    // Stages the returned package, preferences and notes over the member's
+    // own and commits them as one change.
+    bool TakeReturnedFiles(QMAssignment& returned);
+    // Stages "Preferences.qmp" with the preferences given.
+    static bool StagePrefs(FolderJournal& journal, Dictionary& prefs);
+    // Why the folder cannot take a save (gone, not writable); empty when it can.
+    QString FolderProblem();
 
+    // The notes file into the notes: false when it is there but cannot be
+    // read; damaged notes are put aside, and the user told.
+    bool LoadNotes();
+    // The stories read again without the story files that are no XML; a
+    // damaged edited copy is shown by its original, unreadable, and the user is told.
+    void LoadReadableStories(const std::vector<QMAssignmentPackage::Entry>& originals,
+                             const std::vector<QMAssignmentPackage::Entry>& edited);
     // Every collection the load fills, emptied.
     void EmptyLoadedData();
     // Puts back file-name preferences that are not plain names of their own.
@@ -335,6 +374,8 @@ protected:
     void RememberEditedStory();
     void RememberStoryLocks();
     std::set<QString> EditedStoryIDs();
+    // The story whose file holds the story of this ID, without letter case.
+    QString FileStoryID(const QString& id);
 
     std::shared_ptr<QMStyles> p_Styles;
     std::shared_ptr<QMActions> p_Actions;
@@ -368,6 +409,7 @@ protected:
     bool p_UserHasSavedAssignment = false;
     bool p_UserHasSentBackAssignment = false;
     bool p_LastSaveSucceeded = false;
+    QString p_LastWriteError;
 
     // The entry of the edited package each story was read from, by story ID
     // without letter case.
@@ -376,6 +418,11 @@ protected:
     // the edited package holds them.
     std::set<QString> p_EditedStories;
     QHash<QString, bool> p_SavedLocks;
+    // The two packages as the load read them.
+    QByteArray p_OriginalPackageBytes;
+    QByteArray p_EditedPackageBytes;
+    // The next save writes back every story (its package is the one the load read).
+    bool p_WriteEveryStory = false;
 };
 
 using QMAssignmentPtr = std::shared_ptr<QMAssignment>;

@@ -1,18 +1,12 @@
 #include "model/QMAssignmentPackage.h"
 
 #include "framework/ArchiveLimits.h"
-#include "framework/FileWrite.h"
 #include "framework/ZipArchive.h"
 
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <mutex>
 #include <QBuffer>
 #include <QFile>
-#include <QRandomGenerator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace QMAssignmentPackage {
 
@@ -71,7 +65,8 @@ void Testing::SetBetweenEntries(std::function<void()> step)
 }
 
 bool Read(const FolderItemPtr& package, const std::function<bool(const QString& name)>& wanted,
-          std::vector<Entry>& entries, QString& error, const std::function<void()>& between)
+          std::vector<Entry>& entries, QString& error, const std::function<void()>& between,
+          QByteArray* whole)
 {
     entries.clear();
     QByteArray bytes;
@@ -111,6 +106,7 @@ bool Read(const FolderItemPtr& package, const std::function<bool(const QString& 
         }
         entries.push_back(std::move(entry));
     }
+    if (whole) *whole = bytes;
     return true;
 }
 
@@ -147,108 +143,21 @@ QString StoryID(const QByteArray& bytes)
     return {};
 }
 
-// ---- PendingFile --------------------------------------------------------------------------
-
-PendingFile::~PendingFile()
+QString WritePackage(const QString& path, const std::vector<Entry>& entries)
 {
-    if (!m_Temp.empty()) ::unlink(m_Temp.c_str());
-}
-
-bool PendingFile::Reserve(const FolderItemPtr& target, int& fd, QString& error)
-{
-    m_Target = target->Path().string();
-    fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_Temp = (target->Path().parent_path() /
-                  ("." + target->Path().filename().string() + ".saving-" +
-                   QString::number(QRandomGenerator::global()->generate(), 36).toStdString()))
-                     .string();
-        fd = ::open(m_Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) break;
+    ZipWriter writer(path);
+    bool packed = writer.IsOpen();
+    for (const Entry& entry : entries) {
+        if (!packed) break;
+        const bool mimetype = entry.name == QLatin1String("mimetype");
+        packed = writer.AddData(entry.name, entry.bytes, entry.date,
+                                mimetype ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
     }
-    if (fd < 0) {
-        error = FileWrite::Reason(errno);
-        m_Temp.clear();
-        return false;
-    }
-    struct stat old = {};
-    if (::lstat(m_Target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-    return true;
-}
-
-bool PendingFile::Finish(int fd, int failure, QString& error)
-{
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0) return true;
-    error = FileWrite::Reason(failure);
-    ::unlink(m_Temp.c_str());
-    m_Temp.clear();
-    return false;
-}
-
-bool PendingFile::Write(const FolderItemPtr& target, const QByteArray& bytes, QString& error)
-{
-    int fd = -1;
-    if (!Reserve(target, fd, error)) return false;
-    int failure = 0;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0 && failure == 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno != EINTR) failure = errno;
-            continue;
-        }
-        data += n;
-        left -= n;
-    }
-    return Finish(fd, failure, error);
-}
-
-bool PendingFile::WritePackage(const FolderItemPtr& target, const std::vector<Entry>& entries, QString& error)
-{
-    int fd = -1;
-    if (!Reserve(target, fd, error)) return false;
-    ::close(fd);
-    bool packed = false;
-    {
-        ZipWriter writer(QString::fromStdString(m_Temp));
-        packed = writer.IsOpen();
-        for (const Entry& entry : entries) {
-            if (!packed) break;
-            const bool mimetype = entry.name == QLatin1String("mimetype");
-            packed = writer.AddData(entry.name, entry.bytes, entry.date,
-                                    mimetype ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
-        }
-        if (packed) packed = writer.Close();
-        if (!packed) {
-            error = writer.ErrorText();
-            writer.Discard();
-        }
-    }
-    fd = packed ? ::open(m_Temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
-    if (fd < 0) {
-        if (packed) error = FileWrite::Reason(errno);
-        ::unlink(m_Temp.c_str());
-        m_Temp.clear();
-        return false;
-    }
-    return Finish(fd, 0, error);
-}
-
-bool PendingFile::Commit(QString& error)
-{
-    if (m_Temp.empty()) {
-        error = QStringLiteral("nothing was written");
-        return false;
-    }
-    if (::rename(m_Temp.c_str(), m_Target.c_str()) != 0) {
-        error = FileWrite::Reason(errno);
-        return false;
-    }
-    m_Temp.clear();
-    return true;
+    if (packed && writer.Close()) return {};
+    const QString error = writer.ErrorText();
+    writer.Discard();
+    QFile::remove(path);
+    return error.isEmpty() ? QStringLiteral("the package could not be written") : error;
 }
 
 } // namespace QMAssignmentPackage

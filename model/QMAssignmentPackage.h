@@ -10,7 +10,7 @@
 
 // An assignment's IDML packages as its load and save read and write them:
 // read whole into memory and unpacked from there within the archive bounds,
-// and written beside the file they replace, flushed, and renamed over it.
+// and written whole (the save stages them with the other files it changes).
 namespace QMAssignmentPackage {
 
 struct Entry
@@ -37,40 +37,17 @@ void SetBetweenEntries(std::function<void()> step);
 // archive, holds too many entries or an unsafe name, or an entry that cannot
 // be unpacked within the bounds. Between entries it calls between(), which
 // may raise to stop the reading.
+// The package file's bytes are handed back in whole when asked for.
 bool Read(const FolderItemPtr& package, const std::function<bool(const QString& name)>& wanted,
-          std::vector<Entry>& entries, QString& error, const std::function<void()>& between = {});
+          std::vector<Entry>& entries, QString& error, const std::function<void()>& between = {},
+          QByteArray* whole = nullptr);
 
 // The Self ID of the first "Story" element of a story file; empty when none.
 QString StoryID(const QByteArray& bytes);
 
-// A file written beside its target under a fresh hidden name and flushed to
-// disk; Commit renames it over the target, and a copy not committed is
-// removed when it goes.
-class PendingFile
-{
-public:
-    PendingFile() = default;
-    ~PendingFile();
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    // False with the system's reason in error when the bytes cannot all be
-    // written and flushed; nothing is left behind then.
-    bool Write(const FolderItemPtr& target, const QByteArray& bytes, QString& error);
-    // The entries as a package, in their order, "mimetype" stored and the
-    // others deflated, each with its date.
-    bool WritePackage(const FolderItemPtr& target, const std::vector<Entry>& entries, QString& error);
-    bool Commit(QString& error);
-    bool IsWritten() const { return !m_Temp.empty(); }
-
-private:
-    // A fresh hidden name beside the target; false when none could be made.
-    bool Reserve(const FolderItemPtr& target, int& fd, QString& error);
-    // Flushes and closes the descriptor; the copy is removed when that fails.
-    bool Finish(int fd, int failure, QString& error);
-
-    std::string m_Temp;
-    std::string m_Target;
-};
+// Writes the entries as a package at the path, in their order, "mimetype"
+// stored and the others deflated, each with its date. Empty when written,
+// else the reason; nothing is left at the path then.
+QString WritePackage(const QString& path, const std::vector<Entry>& entries);
 
 } // namespace QMAssignmentPackage

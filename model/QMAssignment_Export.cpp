@@ -1,6 +1,7 @@
 // Moving an assignment's files across to a recipient and back: export into
 // a package folder, import of a returned assignment, and the send-back that
 // this program refuses.
+#include "framework/FolderJournal.h"
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -83,32 +84,51 @@ bool QMAssignment::Export(const FolderItemPtr& packageFolder)
 
 bool QMAssignment::Import(const std::shared_ptr<QMAssignment>& returned)
 {
+    p_LastWriteError.clear();
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsExported())) {
+        p_LastWriteError = FolderProblem();
         VizuModule_Log::LogError(kImport + QStringLiteral(" : Failed to import Assignment."));
         return false;
     }
     bool imported = VizuConstUtil_ValidObj::CheckIsValid(kImport, Variant(returned),
                                                          QStringLiteral("Import Assignment"), true) &&
-                    returned->IsOpen();
-    if (imported) {
-        const FolderItemPtr ownNotes = GetFolderItem(QStringLiteral("NotesFile"));
-        const FolderItemPtr notes = returned->GetFolderItem(QStringLiteral("NotesFile"));
-        imported = CopyInto(kImport, returned->GetFolderItem(QStringLiteral("FrettledFile")),
-                            QStringLiteral("Frettled File"), p_RootFolder) &&
-                   CopyInto(kImport, returned->p_PrefsFile, QStringLiteral("Preferences File"), p_RootFolder);
-        if (imported && notes && notes->Exists())
-            imported = CopyInto(kImport, notes, QStringLiteral("Notes File"), p_RootFolder);
-        // The recipient deleted every note: the member keeps none either.
-        else if (imported && ownNotes && ownNotes->Exists())
-            VizuModule_FolderItem::DeleteIfExists(ownNotes, false);
-        imported = imported && ReOpen();
-    }
+                    returned->IsOpen() && TakeReturnedFiles(*returned);
+    imported = imported && ReOpen();
     if (!imported) VizuModule_Log::LogError(kImport + QStringLiteral(" : Failed to import Assignment."));
     if (IsOpen()) {
         SetPref(QStringLiteral("Exported"), Variant(!imported));
         SavePrefs();
     }
     return imported;
+}
+
+bool QMAssignment::TakeReturnedFiles(QMAssignment& returned)
+{
+    const FolderItemPtr package = returned.GetFolderItem(QStringLiteral("FrettledFile"));
+    if (!package || !package->Exists() || package->IsFolder()) {
+        VizuModule_Log::LogError(kImport + QStringLiteral(" : Frettled File is missing") +
+                                 (package ? QStringLiteral(": ") + package->NativePath() : QString()) +
+                                 QStringLiteral("."));
+        return false;
+    }
+    // The member's preferences become the returned ones, marked as back; the
+    // three files change together, so a stop half way leaves the member as it was.
+    Dictionary prefs = *returned.p_Prefs;
+    prefs.SetValue(QStringLiteral("Exported"), Variant(false));
+    const FolderItemPtr notes = returned.GetFolderItem(QStringLiteral("NotesFile"));
+    const FolderItemPtr ownNotes = GetFolderItem(QStringLiteral("NotesFile"));
+    FolderJournal journal(p_RootFolder->NativePath());
+    const bool staged =
+        journal.PutCopyOf(GetFolderItem(QStringLiteral("FrettledFile"))->Name(), package->NativePath()) &&
+        StagePrefs(journal, prefs) &&
+        (notes && notes->Exists() ? journal.PutCopyOf(ownNotes->Name(), notes->NativePath())
+                                  // The recipient deleted every note: the member keeps none either.
+                                  : !ownNotes->Exists() || journal.Remove(ownNotes->Name())) &&
+        journal.Commit();
+    if (staged) return true;
+    p_LastWriteError = journal.Reason();
+    VizuModule_Log::LogError(kImport + QStringLiteral(" : ") + journal.Error() + QStringLiteral("."));
+    return false;
 }
 
 bool QMAssignment::HasNotes()

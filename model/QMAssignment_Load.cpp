@@ -10,6 +10,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/QMActions.h"
@@ -22,9 +23,13 @@
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
 #include "model/QMStories.h"
+#include "model/QMStory.h"
 #include "model/QMStyles.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "textkit/pictures/QMModule_FTC.h"
+
+#include <QDateTime>
+#include <QFile>
 
 using QMAssignmentPackage::Entry;
 using State = VizuModule_FolderItem::e_FolderItem_State;
@@ -159,10 +164,11 @@ bool LoadDocumentPreferences(const Entry* preferences)
 }
 
 bool ReadPackage(const FolderItemPtr& package, const std::function<bool(const QString&)>& wanted,
-                 std::vector<Entry>& entries)
+                 std::vector<Entry>& entries, QByteArray& whole)
 {
     QString error;
-    if (QMAssignmentPackage::Read(package, wanted, entries, error, [] { VizuTask::CheckThreadStop(); }))
+    if (QMAssignmentPackage::Read(
+            package, wanted, entries, error, [] { VizuTask::CheckThreadStop(); }, &whole))
         return true;
     VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The package \"") + package->NativePath() +
                              QStringLiteral("\" cannot be read: ") + error + QStringLiteral("."));
@@ -239,20 +245,7 @@ bool QMAssignment::Load_Action()
                                                   State::Readable) &&
                  LoadIDML(original, edited);
         if (loaded) {
-            const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
-            if (VizuConstUtil_ValidObj::CheckIsValid(kLoadAction, Variant(notes),
-                                                     QStringLiteral("Notes File"), false) &&
-                notes->Exists() &&
-                VizuModule_FolderItem::CheckFile(kLoadAction, notes, QStringLiteral("Notes File"),
-                                                 State::Readable)) {
-                const QString text = VizuModule_FolderItem::GetFileContents(notes);
-                // Notes that cannot be read must not be taken for none: a save would delete them.
-                if (!text.trimmed().isEmpty() && !p_Notes->Load(text)) {
-                    VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") +
-                                             notes->NativePath() + QStringLiteral("\" cannot be read."));
-                    loaded = false;
-                }
-            }
+            loaded = LoadNotes();
         }
         if (loaded) {
             VizuTask::CheckThreadStop();
@@ -272,14 +265,54 @@ bool QMAssignment::Load_Action()
     return loaded;
 }
 
+bool QMAssignment::LoadNotes()
+{
+    const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kLoadAction, Variant(notes), QStringLiteral("Notes File"),
+                                              false) ||
+        !notes->Exists())
+        return true;
+    // Notes that cannot be read must not be taken for none: a save would delete them.
+    if (!VizuModule_FolderItem::CheckFile(kLoadAction, notes, QStringLiteral("Notes File"),
+                                          State::Readable)) {
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") + notes->NativePath() +
+                                 QStringLiteral("\" cannot be read."));
+        return false;
+    }
+    const QString text = VizuModule_FolderItem::GetFileContents(notes);
+    if (text.trimmed().isEmpty() || p_Notes->Load(text)) return true;
+    p_Notes->Clear();
+    // Damaged notes are kept aside under a name of their own, so that a save
+    // writes a new file instead of over them; the stories open all the same.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = notes->Name() + QStringLiteral("-damaged-") + stamp;
+    for (int n = 2; p_RootFolder->Child(aside)->Exists() || p_RootFolder->Child(aside)->IsSymbolicLink(); ++n)
+        aside = notes->Name() + QStringLiteral("-damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(notes->NativePath(), p_RootFolder->Child(aside)->NativePath())) {
+        VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : The notes file \"") + notes->NativePath() +
+                                 QStringLiteral("\" cannot be read and cannot be put aside."));
+        return false;
+    }
+    VizuModule_Log::LogWarning(kLoadAction + QStringLiteral(" : The notes file \"") + notes->NativePath() +
+                               QStringLiteral("\" cannot be read; it was put aside as \"") + aside +
+                               QStringLiteral("\"."));
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(aside));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    QStringLiteral("NotesFileDamaged"), true, QStringLiteral("OK"), QString(),
+                                    QString(), values);
+    return true;
+}
+
 bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited)
 {
     SavePrefs();
     p_StoryEntries.clear();
     std::vector<Entry> originalEntries;
     std::vector<Entry> editedEntries;
-    if (!ReadPackage(original, IsOriginalWanted, originalEntries)) return false;
-    if (edited && !ReadPackage(edited, IsStory, editedEntries)) return false;
+    // Both packages are kept as read: a save elsewhere needs them when their folder has gone.
+    if (!ReadPackage(original, IsOriginalWanted, originalEntries, p_OriginalPackageBytes)) return false;
+    if (edited && !ReadPackage(edited, IsStory, editedEntries, p_EditedPackageBytes)) return false;
     try {
         if (!LoadDocumentPreferences(FindEntry(originalEntries, QStringLiteral("Resources/Preferences.xml"))))
             return false;
@@ -302,7 +335,9 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
             const QString id = QMAssignmentPackage::StoryID(entry.bytes);
             if (!id.isEmpty()) p_StoryEntries.insert(id.toCaseFolded(), entry.name);
         }
-        p_Stories->LoadArray(stories);
+        // One damaged story file must not take the others with it: they are
+        // read again without it, and it is shown by its original, unreadable.
+        if (!p_Stories->LoadArray(stories)) LoadReadableStories(originalEntries, editedEntries);
         VizuTask::CheckThreadStop();
     } catch (const ThreadEndException&) {
         throw;
@@ -311,6 +346,61 @@ bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& 
         return false;
     }
     return true;
+}
+
+void QMAssignment::LoadReadableStories(const std::vector<QMAssignmentPackage::Entry>& originals,
+                                       const std::vector<QMAssignmentPackage::Entry>& edited)
+{
+    const auto readable = [](const Entry& entry) {
+        try {
+            XmlDocument::Create(Text(&entry));
+            return true;
+        } catch (const XmlException&) {
+            return false;
+        }
+    };
+    QStringList stories;
+    QHash<QString, QString> originalByID;
+    QStringList unreadable;
+    for (const Entry& entry : originals) {
+        if (!IsStory(entry.name) || entry.bytes.isEmpty()) continue;
+        if (!readable(entry)) {
+            unreadable << entry.name;
+            continue;
+        }
+        stories << Text(&entry);
+        originalByID.insert(QMAssignmentPackage::StoryID(entry.bytes).toCaseFolded(), Text(&entry));
+    }
+    std::set<QString> shownByOriginal;
+    for (const Entry& entry : edited) {
+        if (!IsStory(entry.name) || entry.bytes.isEmpty()) continue;
+        if (readable(entry)) {
+            stories << Text(&entry);
+            continue;
+        }
+        const QString id = QMAssignmentPackage::StoryID(entry.bytes);
+        unreadable << (id.isEmpty() ? entry.name : id);
+        VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The story file \"") + entry.name +
+                                 QStringLiteral("\" cannot be read; it is kept as it is."));
+        // Its original stands in for it, never written back (the entry keeps its bytes).
+        if (const auto found = originalByID.constFind(id.toCaseFolded());
+            !id.isEmpty() && found != originalByID.cend()) {
+            stories << *found;
+            shownByOriginal.insert(id.toCaseFolded());
+        }
+    }
+    p_Stories->LoadArray(stories);
+    // The footnotes and cells inside such a story are written with it, that is never.
+    for (const VizuDataObjPtr& data : p_Stories->GetDataValues())
+        if (const auto story = std::dynamic_pointer_cast<QMStory>(data);
+            story && shownByOriginal.contains(FileStoryID(story->GetID().ToText())))
+            story->SetUnreadable(true);
+    if (unreadable.isEmpty()) return;
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(unreadable.join(QStringLiteral(", "))));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    QStringLiteral("StoriesUnreadable"), true, QStringLiteral("OK"),
+                                    QString(), QString(), values);
 }
 
 // ---- Forgetting ----------------------------------------------------------------------------------
@@ -327,6 +417,8 @@ void QMAssignment::EmptyLoadedData()
     p_StoryEntries.clear();
     p_EditedStories.clear();
     p_SavedLocks.clear();
+    p_OriginalPackageBytes.clear();
+    p_EditedPackageBytes.clear();
 }
 
 void QMAssignment::ClearLoad()
@@ -342,6 +434,8 @@ void QMAssignment::ClearLoad()
     p_StoryEntries.clear();
     p_EditedStories.clear();
     p_SavedLocks.clear();
+    p_OriginalPackageBytes.clear();
+    p_EditedPackageBytes.clear();
     p_Loaded = false;
     p_Dirty = false;
     ClearWindows();

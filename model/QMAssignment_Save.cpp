@@ -2,11 +2,15 @@
 // the edited package, its notes), unloading after asking, reverting,
 // re-opening and closing.
 #include "framework/Exceptions.h"
+#include "framework/FileWrite.h"
+#include "framework/FolderJournal.h"
+#include "framework/OpenDialog.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuModule_Preferences.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
@@ -21,8 +25,10 @@
 #include "model/QMStories.h"
 #include "model/QMStory.h"
 
+#include <QDir>
+#include <QFile>
+
 using QMAssignmentPackage::Entry;
-using QMAssignmentPackage::PendingFile;
 using State = VizuModule_FolderItem::e_FolderItem_State;
 using VizuConstUtil_Dialog::e_DialogResult;
 
@@ -108,14 +114,31 @@ void QMAssignment::RememberStoryLocks()
 
 std::set<QString> QMAssignment::EditedStoryIDs()
 {
-    std::set<QString> ids = p_EditedStories;
+    std::set<QString> ids;
+    for (const QString& id : p_EditedStories)
+        ids.insert(FileStoryID(id));
     for (const VizuDataObjPtr& data : p_Stories->GetDataValues()) {
         const auto story = std::dynamic_pointer_cast<QMStory>(data);
         if (!story) continue;
         const QString id = story->GetID().ToText().toCaseFolded();
-        if (p_SavedLocks.value(id, false) != story->IsLocked()) ids.insert(id);
+        if (p_SavedLocks.value(id, false) != story->IsLocked()) ids.insert(FileStoryID(id));
     }
     return ids;
+}
+
+QString QMAssignment::FileStoryID(const QString& id)
+{
+    // A table cell's or a footnote's story stands inside its parent's element
+    // (nested ones inside theirs): its edits and lock are written with the story that has a file.
+    QString current = id;
+    for (int depth = 0; depth < 64; ++depth) {
+        const QMStoryPtr story = p_Stories->GetStoryByID(Variant(current));
+        if (!story || story->cp_Type() == IDML_Global::e_IDML_StoryType::Story) break;
+        const QString parent = story->GetParentStoryID();
+        if (parent.isEmpty()) break;
+        current = parent;
+    }
+    return current.toCaseFolded();
 }
 
 // ---- Saving -----------------------------------------------------------------------------------------
@@ -124,6 +147,17 @@ void QMAssignment::Save(bool noWait)
 {
     // A refused save must not answer with an earlier save's success.
     p_LastSaveSucceeded = false;
+#ifdef QM_RECIPIENT_EDITION
+    // The folder moved, deleted or made read-only under the open work: the
+    // user is told and may save the work elsewhere.
+    if (IsOpen() && IsLoaded() && IsFrettlable() && !IsExported() && !FolderProblem().isEmpty()) {
+        p_LastWriteError = FolderProblem();
+        VizuModule_Log::LogError(QStringLiteral("QMAssignment.Save : ") + p_LastWriteError +
+                                 QStringLiteral("."));
+        TellSaveOutcome();
+        return;
+    }
+#endif
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
         NotifyAllListeners(QStringLiteral("Didn't Save Assignment"));
         return;
@@ -146,13 +180,32 @@ void QMAssignment::Save(bool noWait)
 #endif
 }
 
+QString QMAssignment::SaveFailureKey()
+{
+    if (!p_RootFolder) return QStringLiteral("SaveAssignmentFailed");
+    if (!p_RootFolder->Exists() || !p_RootFolder->IsFolder())
+        return QStringLiteral("SaveAssignmentFolderGone");
+    if (!p_RootFolder->IsWriteable()) return QStringLiteral("SaveAssignmentFolderReadOnly");
+    return p_LastWriteError.isEmpty() ? QStringLiteral("SaveAssignmentFailed")
+                                      : QStringLiteral("SaveAssignmentNoRoom");
+}
+
+DictionaryPtr QMAssignment::SaveFailureValues()
+{
+    const QString key = SaveFailureKey();
+    const bool folder = key == QLatin1String("SaveAssignmentFolderGone") ||
+                        key == QLatin1String("SaveAssignmentFolderReadOnly");
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"),
+                     Variant(folder && p_RootFolder ? p_RootFolder->NativePath() : p_LastWriteError));
+    return values;
+}
+
 #ifdef QM_RECIPIENT_EDITION
 void QMAssignment::TellSaveOutcome()
 {
     if (!p_LastSaveSucceeded) {
-        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
-                                        QStringLiteral("SaveAssignmentFailed"), true, QStringLiteral("OK"),
-                                        QString(), QString());
+        OfferSaveElsewhere(SaveFailureKey(), SaveFailureValues());
         return;
     }
     if (p_UserHasSavedAssignment) return;
@@ -162,18 +215,66 @@ void QMAssignment::TellSaveOutcome()
         QStringLiteral("QM1.9.0_NeverShowWarning_SaveAssignmentForFirstTime"), false);
     p_UserHasSavedAssignment = true;
 }
+
+void QMAssignment::OfferSaveElsewhere(const QString& textKey, const DictionaryPtr& values)
+{
+    const e_DialogResult answer = VizuGUIConstUtil_UI::ShowDialog(
+        550, VizuGUIConstUtil_UI::g_Icon_Error, textKey, true, QStringLiteral("OK"),
+        QStringLiteral("SaveElsewhere"), QString(), values);
+    if (answer == e_DialogResult::Alternate) SaveElsewhere();
+}
+
+void QMAssignment::SaveElsewhere()
+{
+    OpenDialog::Request request;
+    request.pick = OpenDialog::e_Pick::Folder;
+    request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SaveAssignmentElsewhere"), false);
+    const FolderItemPtr parent = OpenDialog::ShowModal(request);
+    if (!parent) return;
+    const FolderItemPtr folder = SaveCopyInto(parent);
+    if (!folder) {
+        // Told with the chosen place's reason; the user may choose another one.
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(p_LastWriteError));
+        OfferSaveElsewhere(QStringLiteral("SaveAssignmentNoRoom"), values);
+        return;
+    }
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(folder->NativePath()));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Info,
+                                    QStringLiteral("SaveAssignmentElsewhereDone"), false,
+                                    QStringLiteral("OK"), QString(), QString(), values);
+    if (const auto session = p_Session.lock())
+        session->NotifyAllListeners(QStringLiteral("Saved Assignment"));
+}
 #endif
 
 bool QMAssignment::Save_TaskCallback()
 {
+#ifdef QM_RECIPIENT_EDITION
     return Save_Action();
+#else
+    if (Save_Action()) return true;
+    TellSaveFailure();
+    return false;
+#endif
+}
+
+void QMAssignment::TellSaveFailure()
+{
+    // What the file system refused is told; the edits stay open.
+    if (p_LastWriteError.isEmpty()) return;
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error, SaveFailureKey(), true,
+                                    QStringLiteral("OK"), QString(), QString(), SaveFailureValues());
 }
 
 bool QMAssignment::FrettleSetSave()
 {
     VizuTask::SetTaskMessage(
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false));
-    return Save_Action();
+    if (Save_Action()) return true;
+    TellSaveFailure();
+    return false;
 }
 
 bool QMAssignment::Save_Action()
@@ -181,10 +282,10 @@ bool QMAssignment::Save_Action()
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SaveAssignment"))) return false;
     const VizuConstUtil_Busy::Hold hold(QStringLiteral("SaveAssignment"));
     p_LastSaveSucceeded = false;
+    p_LastWriteError.clear();
     // An assignment that is not loaded has no notes in memory: saving it would delete its notes file.
-    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) return false;
-    if (!SavePrefs()) {
-        VizuModule_Log::LogWarning(kSaveAction + QStringLiteral(" : Failed to save Assignment preferences."));
+    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
+        p_LastWriteError = FolderProblem();
         return false;
     }
     p_Stories->ApplyCurrent();
@@ -217,7 +318,24 @@ bool QMAssignment::Save_Action()
             return false;
         }
     }
-    if (!SaveIDML(package, notesFile, hasNotes ? &notes : nullptr)) return false;
+    // The preferences, the package and the notes change together or not at all.
+    FolderJournal journal(p_RootFolder->NativePath());
+    const auto staged = [&](bool done) {
+        if (done) return true;
+        p_LastWriteError = journal.Reason();
+        if (!journal.Error().isEmpty()) SaveFailed(journal.Error() + QStringLiteral("."));
+        return false;
+    };
+    if (!staged(StagePrefs(journal, *p_Prefs))) {
+        VizuModule_Log::LogWarning(kSaveAction + QStringLiteral(" : Failed to save Assignment preferences."));
+        return false;
+    }
+    if (!SaveIDML(package, journal)) return false;
+    if (!staged(hasNotes ? journal.Put(notesFile->Name(), notes)
+                         : !notesFile->Exists() || journal.Remove(notesFile->Name())))
+        return false;
+    VizuTask::CheckThreadStop();
+    if (!staged(journal.Commit())) return false;
     p_Dirty = false;
     p_EditedStories.clear();
     RememberStoryLocks();
@@ -227,8 +345,25 @@ bool QMAssignment::Save_Action()
     return true;
 }
 
-bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& notesFile,
-                            const QByteArray* notes)
+bool QMAssignment::StagePrefs(FolderJournal& journal, Dictionary& prefs)
+{
+    if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("AssignmentPreferences"))) return false;
+    const VizuConstUtil_Busy::Hold hold(QStringLiteral("AssignmentPreferences"));
+    return journal.Put(kPrefsFileName, VizuModule_Preferences::PrefsFileBytes(
+                                           prefs, QStringLiteral("assignment"), QString()));
+}
+
+QString QMAssignment::FolderProblem()
+{
+    if (!p_RootFolder) return {};
+    if (!p_RootFolder->Exists() || !p_RootFolder->IsFolder())
+        return QStringLiteral("\"") + p_RootFolder->NativePath() + QStringLiteral("\" is no longer there");
+    if (!p_RootFolder->IsWriteable())
+        return QStringLiteral("\"") + p_RootFolder->NativePath() + QStringLiteral("\" cannot be written");
+    return {};
+}
+
+bool QMAssignment::SaveIDML(const FolderItemPtr& package, FolderJournal& journal)
 {
     if (!VizuModule_FolderItem::CheckFile(kSaveIDML, package, QStringLiteral("IDML File"), State::ReadWrite))
         return false;
@@ -243,8 +378,10 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& n
             VizuTask::CheckThreadStop();
             const auto story = std::dynamic_pointer_cast<QMStory>(data);
             if (!story || story->cp_Type() != IDML_Global::e_IDML_StoryType::Story) continue;
+            // Its entry could not be read: it keeps its bytes.
+            if (story->IsUnreadable()) continue;
             const QString id = story->GetID().ToText();
-            if (!edited.contains(id.toCaseFolded())) continue;
+            if (!p_WriteEveryStory && !edited.contains(id.toCaseFolded())) continue;
             if (!IsSafeStoryID(id))
                 return SaveFailed(QStringLiteral("The story ID \"") + id +
                                   QStringLiteral("\" cannot name a story file."));
@@ -273,26 +410,88 @@ bool QMAssignment::SaveIDML(const FolderItemPtr& package, const FolderItemPtr& n
         return SaveFailed(QStringLiteral("A story could not be written."));
     }
     VizuTask::CheckThreadStop();
-    PendingFile newPackage;
-    PendingFile newNotes;
-    if (!newPackage.WritePackage(package, entries, error))
-        return SaveFailed(QStringLiteral("\"") + package->NativePath() +
-                          QStringLiteral("\" could not be written: ") + error + QStringLiteral("."));
-    if (notes && !newNotes.Write(notesFile, *notes, error))
-        return SaveFailed(QStringLiteral("\"") + notesFile->NativePath() +
-                          QStringLiteral("\" could not be written: ") + error + QStringLiteral("."));
-    VizuTask::CheckThreadStop();
-    if (!newPackage.Commit(error))
-        return SaveFailed(QStringLiteral("\"") + package->NativePath() +
-                          QStringLiteral("\" could not be replaced: ") + error + QStringLiteral("."));
-    if (notes) {
-        if (!newNotes.Commit(error))
-            return SaveFailed(QStringLiteral("\"") + notesFile->NativePath() +
-                              QStringLiteral("\" could not be replaced: ") + error + QStringLiteral("."));
-    } else if (notesFile->Exists()) {
-        VizuModule_FolderItem::DeleteIfExists(notesFile, false);
+    if (journal.PutWrittenBy(package->Name(), [&entries](const QString& path) {
+            return QMAssignmentPackage::WritePackage(path, entries);
+        }))
+        return true;
+    p_LastWriteError = journal.Reason();
+    return SaveFailed(journal.Error() + QStringLiteral("."));
+}
+
+// ---- Saving elsewhere ---------------------------------------------------------------------------------
+
+namespace {
+
+// A file of the old folder copied into the new one, or else the bytes held for it.
+bool PutInto(const FolderItemPtr& folder, const FolderItemPtr& old, const QString& name,
+             const QByteArray& held, QString& error)
+{
+    const FolderItemPtr target = folder->Child(name);
+    if (old && old->Exists() && old->IsReadable() && !old->IsFolder()) {
+        if (QFile::copy(old->NativePath(), target->NativePath())) return true;
+        QFile::remove(target->NativePath());
     }
-    return true;
+    if (held.isEmpty()) {
+        error = QStringLiteral("\"") + name + QStringLiteral("\" is gone");
+        return false;
+    }
+    QFile file(target->NativePath());
+    if (file.open(QIODevice::WriteOnly) && FileWrite::WriteAll(file, held).isEmpty() && file.flush())
+        return true;
+    error = QStringLiteral("\"") + target->NativePath() + QStringLiteral("\" could not be written: ") +
+            file.errorString();
+    return false;
+}
+
+} // namespace
+
+FolderItemPtr QMAssignment::SaveCopyInto(const FolderItemPtr& parent)
+{
+    static const QString method = QStringLiteral("QMAssignment.SaveCopyInto");
+    p_LastWriteError.clear();
+    if (!IsOpen() || !IsLoaded() || !parent || !p_RootFolder) return nullptr;
+    const QString base = p_RootFolder->Name().startsWith(QLatin1Char('.')) ? p_RootFolder->Name().mid(1)
+                                                                           : p_RootFolder->Name();
+    QString name = base.isEmpty() ? QStringLiteral("Assignment") : base;
+    for (int n = 2; parent->Child(name)->Exists() || parent->Child(name)->IsSymbolicLink(); ++n)
+        name = base + QLatin1Char(' ') + QString::number(n);
+    const FolderItemPtr folder = parent->Child(name);
+    const auto failed = [&](const QString& why) -> FolderItemPtr {
+        p_LastWriteError = why;
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + why + QStringLiteral("."));
+        VizuModule_FolderItem::DeleteFolderItemVizu(folder, true);
+        return nullptr;
+    };
+    if (!QDir().mkdir(folder->NativePath()))
+        return failed(QStringLiteral("\"") + folder->NativePath() + QStringLiteral("\" cannot be made"));
+    const FolderItemPtr oldFolder = p_RootFolder;
+    const FolderItemPtr oldPackage = GetFolderItem(QStringLiteral("FrettledFile"));
+    const bool packageThere = oldPackage && oldPackage->Exists() && oldPackage->IsReadable();
+    QString error;
+    if (!PutInto(folder, GetFolderItem(QStringLiteral("OriginalFile")),
+                 GetPref(QStringLiteral("OriginalFile")).ToText(), p_OriginalPackageBytes, error) ||
+        !PutInto(folder, oldPackage, GetPref(QStringLiteral("FrettledFile")).ToText(), p_EditedPackageBytes,
+                 error))
+        return failed(error);
+    // The previews come along when they are still there; without them the copy opens all the same.
+    const FolderItemPtr previews = GetFolderItem(QStringLiteral("PreviewsFolder"));
+    if (previews && previews->Exists() && previews->IsFolder())
+        VizuModule_FolderItem::CopyVizu(previews, folder->Child(previews->Name()), true, true, true);
+    // The package as loaded lacks the saves since: every story is written back then.
+    p_WriteEveryStory = !packageThere;
+    p_RootFolder = folder;
+    p_PrefsFile = folder->Child(kPrefsFileName);
+    const bool saved = Save_Action();
+    p_WriteEveryStory = false;
+    if (!saved) {
+        p_RootFolder = oldFolder;
+        p_PrefsFile = oldFolder->Child(kPrefsFileName);
+        return failed(p_LastWriteError.isEmpty() ? QStringLiteral("the copy could not be saved")
+                                                 : p_LastWriteError);
+    }
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Saved the Assignment into \"") +
+                            folder->NativePath() + QStringLiteral("\"."));
+    return folder;
 }
 
 // ---- Unloading, asking, reverting --------------------------------------------------------------------

@@ -105,6 +105,7 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         return false;
     }
     int32_t done = 0;
+    QStringList failed;
     for (const Variant& id : ids) {
         const auto member = GetAssignmentByID(id);
         if (!VizuConstUtil_ValidObj::CheckIsValid(kExport, Variant(member), QStringLiteral("Assignment"),
@@ -121,13 +122,13 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false));
         member->SavePrefs();
         const FolderItemPtr package = exportFolder->Child(name);
+        // An older package stays until the new one is complete, which then takes its place.
         if (package->Exists() || package->IsSymbolicLink()) {
             const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
                 550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("OverwriteAssignmentPackage"), true,
                 QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
                 QStringLiteral("QM1.9.0_NeverShowWarning_OverwriteAssignmentPackage"), false);
             if (answer == e_DialogResult::Cancel) continue;
-            VizuModule_FolderItem::DeleteFolderItemVizu(package, true);
         }
         FolderItemPtr staging = exportFolder->Child(name + QStringLiteral(".contents"));
         if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
@@ -135,26 +136,52 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             staging = VizuModule_FolderItem::GetTempFolder(QStringLiteral("ExportAssignment"))
                           ->Child(name + QStringLiteral(".contents"));
         if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
-                                                State::Writable))
+                                                State::Writable)) {
+            failed << member->GetName();
             break;
+        }
         if (staging->Exists() || staging->IsSymbolicLink())
             VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
         staging->CreateAsFolder();
         VizuModule_FolderItem::SetInvisible(staging, true, false);
         if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
-                                                State::ReadWrite))
+                                                State::ReadWrite)) {
+            VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+            failed << member->GetName();
             break;
-        if (!member->Export(staging)) continue;
-        if (const auto session = p_Session.lock())
-            session->InstallResourceFiles(staging, forMac, forWin,
-                                          member->GetFolderItem(QStringLiteral("DocumentFile")),
-                                          member->GetFolderItem(QStringLiteral("PDFFile")));
-        if (!VizuModule_FolderItem::Zip(package, staging)) continue;
+        }
+        const bool wasExported = member->IsExported();
+        const bool exported = member->Export(staging);
+        if (exported) {
+            if (const auto session = p_Session.lock())
+                session->InstallResourceFiles(staging, forMac, forWin,
+                                              member->GetFolderItem(QStringLiteral("DocumentFile")),
+                                              member->GetFolderItem(QStringLiteral("PDFFile")));
+        }
+        const bool zipped = exported && VizuModule_FolderItem::Zip(package, staging);
+        // Nothing of a failed package stays behind, in the export folder or elsewhere.
         VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+        if (!zipped) {
+            // No package went out: the member is as it was before.
+            if (member->IsOpen() && member->IsExported() != wasExported) {
+                member->SetPref(QStringLiteral("Exported"), Variant(wasExported));
+                member->SavePrefs();
+            }
+            // A member out already, or kept open by its user, has been told of (or logged) already.
+            if (!wasExported && !member->IsLoaded()) failed << member->GetName();
+            continue;
+        }
         if (VizuModule_FolderItem::CheckFile(kExport, package, QStringLiteral("Assignment Package"),
                                              State::ReadWrite))
             ++done;
         VizuTask::CheckThreadStop();
+    }
+    if (!failed.isEmpty()) {
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(failed.join(QStringLiteral(", "))));
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("ExportAssignmentFailed"), true, QStringLiteral("OK"),
+                                        QString(), QString(), values);
     }
     if (done == 0 || !Save_Action()) return false;
     if (const auto session = p_Session.lock()) session->SetChanged(QMSessionObj::kChangedFrettleSet, true);

@@ -173,7 +173,18 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             member->SetPref(QStringLiteral("Exported"), Variant(true));
             member->SavePrefs();
         }
-        if (!member->Import(copy.assignment)) return false;
+        if (!member->Import(copy.assignment)) {
+            // The member is as it was; the user hears why.
+            const auto values = std::make_shared<Dictionary>();
+            const QString why = member->LastWriteError();
+            values->SetValue(
+                QStringLiteral("%1%"),
+                Variant(why.isEmpty() ? QStringLiteral("the returned files could not be taken in") : why));
+            VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                            QStringLiteral("ImportAssignmentFailed"), true,
+                                            QStringLiteral("OK"), QString(), QString(), values);
+            return false;
+        }
         copy.closed = copy.assignment->Close(false);
         if (!copy.closed) return false;
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Imported Assignment."));

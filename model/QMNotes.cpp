@@ -12,6 +12,7 @@
 #include "model/QMNotePreview.h"
 #include "model/QMSessionObj.h"
 #include "model/QMSpreads.h"
+#include "model/QMStories.h"
 
 #include <set>
 
@@ -146,8 +147,10 @@ void QMNotes::SetNoteShadows(bool shadows)
 
 bool QMNotes::Event_CancelAddData()
 {
-    // The pending edits of the current story are stored here once the
-    // assignment holds its stories; adding a note is never refused.
+    // The current story's pending edits are stored first, so that the note and
+    // the text the user sees go into the same saved state; a note is never refused.
+    if (const auto assignment = p_Assignment.lock())
+        if (const auto stories = assignment->cp_Stories()) stories->SaveChanges();
     return false;
 }
 

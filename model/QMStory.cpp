@@ -4,6 +4,7 @@
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Table.h"
+#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_Log.h"
@@ -127,7 +128,7 @@ void QMStory::WriteFlag(const QString& key, bool flag)
 
 bool QMStory::IsLocked()
 {
-    return ReadFlag(kQuillmateLocked);
+    return p_Unreadable || ReadFlag(kQuillmateLocked);
 }
 
 void QMStory::SetLocked(bool flag)
@@ -398,7 +399,10 @@ QString QMStory::GetContents(bool showLineEnds)
 QString QMStory::GetContentsStart(bool showLineEnds, int32_t count)
 {
     IDML_Story& story = Require(p_FrettledIDMLStory, "Frettled Story");
-    QString text;
+    // An unreadable story says so wherever its start is shown.
+    QString text = p_Unreadable
+                       ? VizuConstUtil_Language::GetTextMessage(QStringLiteral("UnreadableStoryMark"), false)
+                       : QString();
     AppendTextStart(story, std::max(count, 0), text);
     text.truncate(std::max(count, 0));
     if (showLineEnds) ShowLineEnds(text);

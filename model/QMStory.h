@@ -137,7 +137,12 @@ public:
     virtual bool HasSmallFontSize(const CombStylesPtr& combStyles);
     virtual bool IsCell();
     virtual bool IsFootnote();
+    // Locked by the user, or unreadable (below).
     virtual bool IsLocked();
+    // The edited copy in the package could not be read: the story shows its
+    // original, cannot be edited and is never written back.
+    bool IsUnreadable() const { return p_Unreadable; }
+    void SetUnreadable(bool flag) { p_Unreadable = flag; }
     virtual bool IsMasterStory();
     virtual bool IsOriginalEmpty();
     virtual bool IsPasteboardStory();
@@ -229,6 +234,7 @@ private:
     StoryPreviews p_Previews;
     // The previews were let go by the tear-down.
     bool p_PreviewsDropped = false;
+    bool p_Unreadable = false;
     std::vector<std::shared_ptr<FTSpecialChar>> p_SpecialChars;
     std::shared_ptr<IDML_Story> p_FrettledIDMLStory;
 

@@ -2,6 +2,7 @@
 
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
+#include "framework/FolderJournal.h"
 #include "framework/ZipArchive.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
@@ -52,6 +53,10 @@ QString AddFolder(ZipWriter& zip, const fs::path& folder, const QString& prefix)
     std::sort(entries.begin(), entries.end());
     for (const fs::path& entry : entries) {
         VizuTask::CheckThreadStop();
+        // The work of a save under way is the program's own, never the recipient's.
+        if (prefix.isEmpty() &&
+            QString::fromStdString(entry.filename().string()) == FolderJournal::WorkFolderName())
+            continue;
         const QString path = QString::fromStdString(entry.string());
         const QString name = prefix + QString::fromStdString(entry.filename().string());
         const fs::file_status status = fs::symlink_status(entry, ec);

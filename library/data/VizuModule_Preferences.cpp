@@ -403,6 +403,24 @@ QByteArray MD5Prefs(const Dictionary& prefs, bool includeEmpty, bool lowerCase)
     return checksum;
 }
 
+QByteArray PrefsFileBytes(Dictionary& prefs, const QString& kind, const QString& checksumKey)
+{
+    static const QString saveMethod = QStringLiteral("VizuModule_Preferences.SavePrefs");
+    if (!checksumKey.isEmpty()) {
+        prefs.SetValue(checksumKey, QString());
+        prefs.SetValue(checksumKey, QString::fromLatin1(MD5Prefs(prefs, false, true)));
+    }
+    // UTF-8 cannot hold half a UTF-16 pair; the checksum reads it as U+FFFD, and so must the file.
+    QString text = BuildText(prefs);
+    if (const qsizetype lone = CountLoneSurrogates(text); lone > 0) {
+        text = ReplaceLoneSurrogates(text);
+        VizuModule_Log::LogWarning(
+            Info(saveMethod, kind + QStringLiteral(" preferences hold unpaired UTF-16 surrogates (") +
+                                 QString::number(lone) + QStringLiteral("), written as U+FFFD.")));
+    }
+    return text.toUtf8();
+}
+
 bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, const FolderItemPtr& file,
                bool visible, const QString& checksumKey)
 {
@@ -419,19 +437,7 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
                                               kind + QStringLiteral(" preferences backup file"), false))
         return false;
 
-    if (!checksumKey.isEmpty()) {
-        prefs.SetValue(checksumKey, QString());
-        prefs.SetValue(checksumKey, QString::fromLatin1(MD5Prefs(prefs, false, true)));
-    }
-    // UTF-8 cannot hold half a UTF-16 pair; the checksum reads it as U+FFFD, and so must the file.
-    QString text = BuildText(prefs);
-    if (const qsizetype lone = CountLoneSurrogates(text); lone > 0) {
-        text = ReplaceLoneSurrogates(text);
-        VizuModule_Log::LogWarning(
-            Info(saveMethod, kind + QStringLiteral(" preferences hold unpaired UTF-16 surrogates (") +
-                                 QString::number(lone) + QStringLiteral("), written as U+FFFD.")));
-    }
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = PrefsFileBytes(prefs, kind, checksumKey);
     if (!VizuModule_FolderItem::CheckFile(saveMethod, file, kind + QStringLiteral(" preferences file"),
                                           e_FolderItem_State::Writable))
         return false;

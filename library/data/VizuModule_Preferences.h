@@ -31,6 +31,9 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
 // replacing those of the same key. With a checksum key, the checksum is checked
 // over the read entries; a file that fails it is moved aside, the table is
 // emptied and the answer is False. False also when there is nothing to read.
+// The bytes SavePrefs writes for the table, for a file written together with
+// others (the checksum, when there is a key for it, is stored as SavePrefs does).
+QByteArray PrefsFileBytes(Dictionary& prefs, const QString& kind, const QString& checksumKey);
 bool LoadPrefs(Dictionary& prefs, const QString& method, const QString& kind, const FolderItemPtr& file,
                const QString& checksumKey);
 // One upper-case MD5 digest per entry ("key=value", or the key alone for an

@@ -2,6 +2,8 @@
 // them, in English and German: the real message window on a display server,
 // answered by a click, with a screenshot of each.
 #include "AssignmentTestSupport.h"
+#include "common/AccessRights.h"
+#include "framework/FileWrite.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -52,6 +54,7 @@ public:
         };
         VizuGUIConstUtil_UI::g_Icon_Warning = icon(QStyle::SP_MessageBoxWarning);
         VizuGUIConstUtil_UI::g_Icon_Info = icon(QStyle::SP_MessageBoxInformation);
+        VizuGUIConstUtil_UI::g_Icon_Error = icon(QStyle::SP_MessageBoxCritical);
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
     }
     void TearDown() override
@@ -59,6 +62,8 @@ public:
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
         VizuGUIConstUtil_UI::g_Icon_Warning.reset();
         VizuGUIConstUtil_UI::g_Icon_Info.reset();
+        VizuGUIConstUtil_UI::g_Icon_Error.reset();
+        FileWrite::Testing::SetStepHook({});
         VizuModule_Localization::Takedown();
         VizuModule_Localization::ResetPreferredLanguageForTests();
         LoneAssignment::TearDown();
@@ -123,5 +128,67 @@ TEST_F(AssignmentDialogsOnScreen, TheSaveAndRevertQuestionsInBothLanguages)
         EXPECT_EQ(Story(QStringLiteral("u1"))->GetContents(false), "Text of u1");
         VizuModule_Log::TestCapture quiet;
         ASSERT_TRUE(assignment->Close(true));
+    }
+}
+
+// Quillmate's save of a member into a folder moved away, made read-only or
+// on a full disk: the user is told why; the work stays open and unsaved.
+TEST_F(AssignmentDialogsOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldInBothLanguages)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(AssignmentDialogsOnScreen&)> spoil;
+        std::function<void(AssignmentDialogsOnScreen&)> mend;
+        const char* reason;
+        bool needsAccessRights = false;
+    };
+    const std::vector<Case> cases{
+        {"vanished",
+         [](AssignmentDialogsOnScreen& t) { QDir().rename(t.folder, t.folder + QStringLiteral("-moved")); },
+         [](AssignmentDialogsOnScreen& t) { QDir().rename(t.folder + QStringLiteral("-moved"), t.folder); },
+         "is no longer there"},
+        {"read_only",
+         [](AssignmentDialogsOnScreen& t) {
+             QFile::setPermissions(t.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         },
+         [](AssignmentDialogsOnScreen& t) {
+             QFile::setPermissions(t.folder,
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         },
+         "cannot be written", true},
+        {"full",
+         [](AssignmentDialogsOnScreen&) {
+             FileWrite::Testing::SetStepHook(
+                 [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
+         },
+         [](AssignmentDialogsOnScreen&) { FileWrite::Testing::SetStepHook({}); }, "No space left on device"},
+    };
+    for (const bool german : {false, true}) {
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " de" : " en"));
+            if (c.needsAccessRights && !qmtest::AccessRightsEnforced()) continue;
+            OpenAndLoad();
+            Type(QStringLiteral("u1"), QStringLiteral("V"));
+            c.spoil(*this);
+            QString buttons;
+            WhenShown(QStringLiteral("save_failed_") + QString::fromLatin1(c.name), german, buttons,
+                      [](VizuDialog_Message& w) { return w.bbnOK(); });
+            {
+                VizuModule_Log::TestCapture quiet;
+                EXPECT_FALSE(assignment->Save_TaskCallback());
+            }
+            EXPECT_TRUE(assignment->LastWriteError().contains(QString::fromLatin1(c.reason)))
+                << assignment->LastWriteError().toStdString();
+            EXPECT_TRUE(assignment->IsDirty());
+            EXPECT_FALSE(buttons.isEmpty()) << "the message was shown";
+            c.mend(*this);
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(assignment->Close(true));
+        }
     }
 }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <vector>
 
 namespace assignmenttest {
@@ -70,6 +71,14 @@ inline QString UnzipProblem(const QString& archive)
     const QString output = QString::fromUtf8(unzip.readAll());
     return unzip.exitCode() == 0 && output.contains(QStringLiteral("No errors detected")) ? QString()
                                                                                           : output;
+}
+
+// The hidden files and folders in the folder: a save leaves none behind.
+inline QStringList HiddenEntries(const QString& folder)
+{
+    return QDir(folder)
+        .entryList(QDir::Hidden | QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^\\.")));
 }
 
 inline QByteArray
@@ -187,6 +196,37 @@ public:
     QString folder;
     DialogAnswer answer{e_DialogResult::OK, false, true};
     std::vector<DialogRequest> asked;
+};
+
+// A Frettle Set's Base and one member, each in its folder.
+class MemberAssignment : public LoneAssignment
+{
+public:
+    void SetUp() override
+    {
+        LoneAssignment::SetUp();
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(base.assignment->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, false));
+        memberFolder = qmtest::MakeTempFolder(QStringLiteral("member"));
+        ASSERT_TRUE(
+            assignment->OpenAssignmentFolder(FolderItem::FromPath(memberFolder), base.assignment, true));
+        // As the Frettle Set writes every member's preferences.
+        ASSERT_TRUE(assignment->SavePrefs());
+        packageFolder = qmtest::MakeTempFolder(QStringLiteral("package")) + QStringLiteral("/Package");
+    }
+    void TearDown() override
+    {
+        LoneAssignment::TearDown();
+        base.assignment->Destructor();
+    }
+    QString Exported(const QString& name) const
+    {
+        return packageFolder + QStringLiteral("/Assignment/") + name;
+    }
+
+    AssignmentOfSession base;
+    QString memberFolder;
+    QString packageFolder;
 };
 
 } // namespace assignmenttest

@@ -139,7 +139,8 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         const char* file;
         std::function<std::vector<qmtest::PackageEntry>()> entries; // nil: no zip at all
         int64_t entryLimit = 0;
-        QByteArray notes = {};
+        // A folder where the notes file should be: notes that cannot be read are not taken for none.
+        bool notesFolder = false;
     };
     const auto without = [](const char* name) {
         return [name] {
@@ -165,7 +166,7 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         {"no document preferences", "Original.idml", without("Resources/Preferences.xml")},
         {"document preferences that are no XML", "Original.idml",
          with("Resources/Preferences.xml", "<idPkg:Preferences")},
-        {"notes that are no XML", "Original.idml", all, 0, "<Notes"},
+        {"notes that cannot be read", "Original.idml", all, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,8 +177,8 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         const bool written = c.entries ? qmtest::WritePackage(Path(c.file), c.entries())
                                        : WriteFile(Path(c.file), "PK but no archive");
         ASSERT_TRUE(written);
-        if (!c.notes.isEmpty()) {
-            ASSERT_TRUE(WriteFile(Path("Notes.xml"), c.notes));
+        if (c.notesFolder) {
+            ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Notes.xml")));
         }
         QMAssignmentPackage::Testing::SetMaxEntryBytes(c.entryLimit);
         VizuModule_Log::TestCapture log;
@@ -189,7 +190,7 @@ TEST_F(LoneAssignment, HostilePackagesFailTheLoadAndLeaveNothingLoaded)
         EXPECT_EQ(assignment->cp_Colors()->GetDataBound(), -1);
         EXPECT_TRUE(RegisteredNames(*assignment).isEmpty());
         QMAssignmentPackage::Testing::SetMaxEntryBytes(0);
-        QFile::remove(Path("Notes.xml"));
+        QDir(Path("Notes.xml")).removeRecursively();
         ASSERT_TRUE(qmtest::WritePackage(Path("Original.idml"), PackageEntries()));
         QFile::remove(Path("Frettled.idml"));
         VizuModule_Log::TestCapture quiet;
@@ -211,11 +212,11 @@ TEST_F(LoneAssignment, LowerCaseEntryNamesLoadAndARepeatedLoadPairsEachStoryOnce
     // A load that fails after the stories were read leaves none behind, and
     // the next one pairs every story once.
     ASSERT_TRUE(assignment->Unload(true));
-    ASSERT_TRUE(WriteFile(Path("Notes.xml"), "<Notes"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Notes.xml")));
     VizuModule_Log::TestCapture log;
     EXPECT_FALSE(assignment->Load_Action());
     EXPECT_EQ(Stories()->GetDataBound(), -1);
-    QFile::remove(Path("Notes.xml"));
+    QDir(Path("Notes.xml")).removeRecursively();
     ASSERT_TRUE(assignment->Load_Action());
     EXPECT_EQ(Stories()->GetDataBound() + 1, StoryIDsOfPackage().size());
     EXPECT_TRUE(Stories()->GetPendingStoryIDs().isEmpty());
@@ -321,8 +322,7 @@ TEST_F(LoneAssignment, ASaveThatFailsAtAnyStepLeavesBothFilesAsTheyWereAndStaysD
         EXPECT_EQ(Bytes("Frettled.idml"), package);
         EXPECT_EQ(Bytes("Notes.xml"), notes);
         EXPECT_TRUE(assignment->IsDirty());
-        EXPECT_TRUE(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(".saving-").isEmpty())
-            << "nothing left beside the files";
+        EXPECT_EQ(HiddenEntries(folder), QStringList()) << "nothing left beside the files";
         if (c.mend) c.mend(*this);
         VizuModule_Log::TestCapture quiet;
         assignment->Close(true);
@@ -506,41 +506,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      true},
                       GoneFolderCase{"DirtyNotSaved", true, false, e_DialogResult::Alternate, true, true}),
     [](const ::testing::TestParamInfo<GoneFolderCase>& info) { return std::string(info.param.name); });
-
-} // namespace
-
-namespace {
-
-// A Frettle Set's Base and one member, each in its folder.
-class MemberAssignment : public LoneAssignment
-{
-public:
-    void SetUp() override
-    {
-        LoneAssignment::SetUp();
-        VizuModule_Log::TestCapture quiet;
-        ASSERT_TRUE(base.assignment->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, false));
-        memberFolder = qmtest::MakeTempFolder(QStringLiteral("member"));
-        ASSERT_TRUE(
-            assignment->OpenAssignmentFolder(FolderItem::FromPath(memberFolder), base.assignment, true));
-        // As the Frettle Set writes every member's preferences.
-        ASSERT_TRUE(assignment->SavePrefs());
-        packageFolder = qmtest::MakeTempFolder(QStringLiteral("package")) + QStringLiteral("/Package");
-    }
-    void TearDown() override
-    {
-        LoneAssignment::TearDown();
-        base.assignment->Destructor();
-    }
-    QString Exported(const QString& name) const
-    {
-        return packageFolder + QStringLiteral("/Assignment/") + name;
-    }
-
-    AssignmentOfSession base;
-    QString memberFolder;
-    QString packageFolder;
-};
 
 } // namespace
 

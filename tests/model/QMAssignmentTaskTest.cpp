@@ -167,5 +167,5 @@ TEST_F(AssignmentTasks, AStoppedSaveLeavesBothFilesAsTheyWereAndTheAssignmentDir
     EXPECT_EQ(Bytes("Notes.xml"), notes);
     EXPECT_TRUE(assignment->IsDirty());
     EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("SaveAssignment")));
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(".saving-").isEmpty());
+    EXPECT_EQ(HiddenEntries(folder), QStringList());
 }

@@ -4,6 +4,7 @@
 #include "model/QMFrettleSet.h"
 
 #include "AssignmentTestSupport.h"
+#include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -286,6 +287,75 @@ TEST_F(FrettleSetTest, AnExportedPackageComesBackOnceAndAnotherSetsOnlyWithTheMo
     VizuModule_Log::TestCapture quiet;
     EXPECT_TRUE(Import(foreign));
     EXPECT_FALSE(member->IsExported());
+}
+
+// A full disk under the export folder or the member: the older package stays
+// until a new one is complete, no staging folder is left, "Exported" stays as
+// it was, the member's files are as they were, and the user is told.
+TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString package = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(package.isEmpty());
+    const QString returned = Return(package);
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(Import(returned));
+    }
+    const QByteArray older = qmtest::ReadBytes(package);
+    const QString exportFolder = QFileInfo(package).path();
+    const auto full = [] {
+        FileWrite::Testing::SetStepHook(
+            [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
+    };
+
+    full();
+    asked.clear();
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(exportFolder)));
+    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({member->GetID()}));
+    data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
+    data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(set->ExportAssignmentPackage_TaskCallback(data));
+    }
+    FileWrite::Testing::SetStepHook({});
+    EXPECT_EQ(qmtest::ReadBytes(package), older);
+    EXPECT_EQ(QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(package).fileName()});
+    EXPECT_EQ(QDir(VizuModule_FolderItem::g_TempFolder->NativePath())
+                  .entryList({QStringLiteral("*.contents")}, QDir::AllEntries | QDir::Hidden, QDir::NoSort),
+              QStringList());
+    EXPECT_FALSE(member->IsExported());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().textKey, "ExportAssignmentFailed");
+
+    // Out again; its return meets a member folder without room.
+    const QString again = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(again.isEmpty());
+    const QString back = Return(again, QStringLiteral("Again.qmas"));
+    const QString memberFolder = member->GetFolder()->NativePath();
+    const auto before = Snapshot(memberFolder);
+    bool changing = false;
+    FileWrite::Testing::SetStepHook([&changing](const char* what) {
+        changing = changing || QByteArray(what) == "mkdir";
+        return changing && QByteArray(what) == "write" ? ENOSPC : 0;
+    });
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(Import(back));
+    }
+    FileWrite::Testing::SetStepHook({});
+    EXPECT_EQ(Snapshot(memberFolder), before);
+    EXPECT_TRUE(member->IsExported());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().textKey, "ImportAssignmentFailed");
+    EXPECT_TRUE(asked.back().message.contains(QStringLiteral("No space left on device")))
+        << asked.back().message.toStdString();
 }
 
 TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)

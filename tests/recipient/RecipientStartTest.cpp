@@ -280,6 +280,25 @@ TEST_F(RecipientStartTest, AnAssignmentThatCannotBeOpenedIsToldOnceAndQuits)
     }
 }
 
+// A folder that can be read but not written (unpacked onto a read-only
+// disk): the user is told to copy it somewhere writable, not that it is damaged.
+TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    // Opened once, as unpacked, then the folder made read-only.
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("pkg/Assignment/Original.idml")),
+                            Path(QStringLiteral("pkg/Assignment/Frettled.idml"))));
+    const QString folder = Path(QStringLiteral("pkg/Assignment"));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    app->Event_NewDocument();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFolderReadOnly")});
+    EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
+                Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+}
+
 // A command file or a returned package makes a session without a user
 // interface, which this edition refuses to start: the program ends.
 TEST_F(RecipientStartTest, ALaunchWithACommandFileOrAPackageEndsTheProgram)

@@ -1,7 +1,10 @@
 // The recipient program on a real display: the send-back started from the
 // preview window's button, and the windows a recipient sees, in English and
 // German, each grabbed to a screenshot and checked for text that does not fit.
+#include "common/AccessRights.h"
 #include "common/TextFit.h"
+#include "framework/FileWrite.h"
+#include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "RecipientProgram.h"
@@ -215,6 +218,93 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         EXPECT_TRUE(windowtest::WaitFor([&] { return grabbed && !QApplication::activeModalWidget(); }));
         EXPECT_FALSE(asked.isEmpty()) << "the file was asked for after the notice";
         ScriptDialogs();
+    }
+}
+
+// Save into a folder moved away, made read-only or on a full disk: the user
+// is told why, with the offer to save the work elsewhere, and Quit still
+// ends the program (here by saving elsewhere).
+TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(RecipientOnScreen&)> spoil;
+        std::function<void(RecipientOnScreen&)> mend;
+        const char* dialog;
+        bool needsAccessRights = false;
+    };
+    const std::vector<Case> cases{
+        {"vanished",
+         [](RecipientOnScreen& t) {
+             QDir().rename(t.AssignmentPath(), t.AssignmentPath() + QStringLiteral("-moved"));
+         },
+         [](RecipientOnScreen& t) {
+             QDir().rename(t.AssignmentPath() + QStringLiteral("-moved"), t.AssignmentPath());
+         },
+         "SaveAssignmentFolderGone"},
+        {"read_only",
+         [](RecipientOnScreen& t) {
+             QFile::setPermissions(t.AssignmentPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         },
+         [](RecipientOnScreen& t) {
+             QFile::setPermissions(t.AssignmentPath(),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         },
+         "SaveAssignmentFolderReadOnly", true},
+        {"full",
+         [](RecipientOnScreen&) {
+             FileWrite::Testing::SetStepHook(
+                 [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
+         },
+         [](RecipientOnScreen&) { FileWrite::Testing::SetStepHook({}); }, "SaveAssignmentNoRoom"},
+    };
+    for (const char* code : {"en_US", "de_DE"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + " " + c.name);
+            if (c.needsAccessRights && !qmtest::AccessRightsEnforced()) continue;
+            TearDown();
+            SetUp();
+            UseLanguage(QString::fromLatin1(code));
+            Start();
+            log.Clear();
+            assignment->SetDirty();
+            c.spoil(*this);
+
+            // The real message, grabbed; Cancel keeps the work open.
+            VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+            bool grabbed = false;
+            recipienttest::WhenShown([&](QDialog* dialog) {
+                windowtest::SaveWindowScreenshot(*dialog, ShotName(QStringLiteral("recipient_save_failed_") +
+                                                                   QString::fromLatin1(c.name)));
+                ExpectTextFits(*dialog, c.name);
+                grabbed = true;
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            Session()->SaveAssignment();
+            EXPECT_TRUE(windowtest::WaitFor([&] { return grabbed && !QApplication::activeModalWidget(); }));
+            EXPECT_TRUE(assignment->IsDirty());
+            EXPECT_FALSE(QuitRequested());
+
+            // Quit: Save, told again, Save Elsewhere into a folder of the user's: the program ends.
+            ScriptDialogs();
+            dialogs.clear();
+            answers = {Answer::OK, Answer::Alternate, Answer::OK};
+            const QString elsewhere = Path(QStringLiteral("elsewhere"));
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            // Another disk, with room.
+            OpenDialog::SetTestScript([&](const OpenDialog::Request&) {
+                FileWrite::Testing::SetStepHook({});
+                return FolderItem::FromPath(elsewhere);
+            });
+            Session()->Quit();
+            OpenDialog::SetTestScript({});
+            EXPECT_EQ(dialogs, (QStringList{QStringLiteral("SaveAssignment"), QString::fromLatin1(c.dialog),
+                                            QStringLiteral("SaveAssignmentElsewhereDone")}));
+            EXPECT_TRUE(QuitRequested());
+            EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Assignment/Frettled.idml")));
+            c.mend(*this);
+        }
     }
 }
 

@@ -4,20 +4,26 @@
 #include "common/FileSizeLimit.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
+#include "framework/FileWrite.h"
 #include "framework/FolderItem.h"
+#include "framework/FolderJournal.h"
 #include "framework/SaveDialog.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "recipient/QMSendBack.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +80,17 @@ public:
     {
         return QMSendBack::Write(FolderItem::FromPath(Path(archive)),
                                  FolderItem::FromPath(Path("Assignment")));
+    }
+    // In a child process: the send-back, the process killed at the file write layer's step.
+    [[noreturn]] void SendKilledAt(int kill)
+    {
+        int step = 0;
+        FileWrite::Testing::SetStepHook([&step, kill](const char*) {
+            if (++step == kill) std::raise(SIGKILL);
+            return 0;
+        });
+        Send(QStringLiteral("out/Back.qmas"));
+        _exit(0);
     }
     QStringList Leftovers(const QString& folder) const
     {
@@ -186,6 +203,66 @@ TEST_F(SendBackTest, AFullDiskIsToldAndLeavesNoPartialFile)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("the good package from before"));
     EXPECT_EQ(Leftovers(QStringLiteral("out")), QStringList{QStringLiteral("Back.qmas")});
+}
+
+TEST_F(SendBackTest, TheWorkOfASaveUnderWayIsNeverPacked)
+{
+    Write(FolderJournal::WorkFolderName().prepend(QStringLiteral("Assignment/")) + QStringLiteral("/1"),
+          "half a package");
+    ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    const QStringList names = Output(QStringLiteral("zipinfo"), {QStringLiteral("-1"), Path("out/Back.qmas")})
+                                  .split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(names,
+              (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews/Page1.jpg"}));
+}
+
+// A send-back killed at any write leaves the package of before or the whole
+// new one; the assignment's folder is never touched.
+TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QByteArray noise(400000, '\0');
+    QRandomGenerator random(13);
+    for (char& byte : noise)
+        byte = static_cast<char>(random.bounded(256));
+    Write(QStringLiteral("Assignment/Frettled.idml"), noise);
+    const QString destination = Path(QStringLiteral("out/Back.qmas"));
+    const auto folderState = [this] {
+        QStringList state;
+        QDirIterator it(Path(QStringLiteral("Assignment")),
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            state << path + QLatin1Char(' ') + QString::number(QFileInfo(path).size());
+        }
+        state.sort();
+        return state;
+    };
+    const QStringList folder = folderState();
+    int status = 0;
+    bool completed = false;
+    for (int kill = 1; !completed && kill < 5000; kill += 1 + static_cast<int>(random.bounded(4))) {
+        SCOPED_TRACE(kill);
+        Write(QStringLiteral("out/Back.qmas"), "the good package from before");
+        EXPECT_EXIT(
+            SendKilledAt(kill),
+            [&status](int code) {
+                status = code;
+                return true;
+            },
+            "");
+        completed = WIFEXITED(status);
+        QFile file(destination);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray held = file.readAll();
+        if (held != "the good package from before") {
+            EXPECT_TRUE(Output(QStringLiteral("unzip"), {QStringLiteral("-t"), destination})
+                            .contains("No errors detected"))
+                << "a package that is not whole";
+        }
+        EXPECT_EQ(folderState(), folder);
+    }
+    EXPECT_TRUE(completed);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "textkit/control/FormattedText.h"
-#include "textkit/control/FTScrollBar.h"
+#include "textkit/layout/FTScrollBar.h"
 
 #include <memory>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textkit/control/FTScrollBar.h"
+#include "textkit/layout/FTScrollBar.h"
 
 #include <cstdint>
 #include <QPointer>

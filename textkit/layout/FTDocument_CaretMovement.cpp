@@ -4,7 +4,7 @@
 #include "framework/Variant.h"
 #include "textkit/base/FTException.h"
 #include "textkit/control/FormattedText.h"
-#include "textkit/control/FTScrollBar.h"
+#include "textkit/layout/FTScrollBar.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"

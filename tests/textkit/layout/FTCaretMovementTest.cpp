@@ -3,7 +3,7 @@
 // document ends, and scrolling to a page.
 
 #include "PagedTestSupport.h"
-#include "textkit/control/FTScrollBar.h"
+#include "textkit/layout/FTScrollBar.h"
 
 #include <functional>
 

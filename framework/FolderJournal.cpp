@@ -1,0 +1,354 @@
+#include "framework/FolderJournal.h"
+
+#include "framework/FileWrite.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QByteArray kHeader = "folder-journal 1\n";
+const QByteArray kEnd = "end\n";
+const char* const kJournal = "journal";
+const char* const kJournalNew = "journal.new";
+constexpr qint64 kPiece = qint64{256} * 1024;
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string Join(const QString& folder, const QString& name)
+{
+    return Native(folder + QLatin1Char('/') + name);
+}
+
+QString Quoted(const QString& path)
+{
+    return QStringLiteral("\"") + path + QStringLiteral("\"");
+}
+
+// One name inside the folder that the journal's lines can hold.
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           name != FolderJournal::WorkFolderName() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\t')) && !name.contains(QLatin1Char('\n')) && !name.contains(QChar(0));
+}
+
+// Makes the folder's entries durable; 0 or the error number.
+int SyncFolder(const std::string& path)
+{
+    if (const int failure = FileWrite::Step("sync"); failure != 0) return failure;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failure = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failure;
+}
+
+// Writes a new file, its bytes synced; 0 or the error number (nothing left then).
+int WriteNew(const std::string& path, int mode, const std::function<int(int fd)>& write)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) return errno;
+    int failure = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+    if (failure == 0) failure = write(fd);
+    if (failure == 0) failure = FileWrite::Step("sync");
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) ::unlink(path.c_str());
+    return failure;
+}
+
+struct Recorded
+{
+    QString target;
+    QString staged;
+};
+
+// The changes of a complete journal; false for none or a journal cut short.
+bool ReadJournal(const QString& work, std::vector<Recorded>& changes)
+{
+    QFile file(QString::fromStdString(Join(work, QString::fromLatin1(kJournal))));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = file.readAll();
+    if (!text.startsWith(kHeader) || !text.endsWith(kEnd)) return false;
+    const QList<QByteArray> lines =
+        text.mid(kHeader.size(), text.size() - kHeader.size() - kEnd.size()).split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3) return false;
+        const QString staged = QString::fromUtf8(fields[1]);
+        const QString target = QString::fromUtf8(fields[2]);
+        const bool put = fields[0] == "put";
+        if ((!put && fields[0] != "remove") || !IsPlainName(target) || (put && !IsPlainName(staged)))
+            return false;
+        changes.push_back({target, put ? staged : QString()});
+    }
+    return true;
+}
+
+// Removes the work folder and whatever is in it (links are removed, never followed).
+void RemoveWork(const QString& work)
+{
+    std::error_code ec;
+    fs::remove_all(fs::path(Native(work)), ec);
+}
+
+// Carries the recorded changes out; each may have been made before.
+bool Apply(const QString& folder, const QString& work, const std::vector<Recorded>& changes, QString& error)
+{
+    for (const Recorded& change : changes) {
+        const std::string target = Join(folder, change.target);
+        if (change.staged.isEmpty()) {
+            int failure = FileWrite::Step("remove");
+            if (failure == 0 && ::unlink(target.c_str()) != 0 && errno != ENOENT) failure = errno;
+            if (failure != 0) {
+                error = Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be removed: ") +
+                        FileWrite::Reason(failure);
+                return false;
+            }
+            continue;
+        }
+        const std::string staged = Join(work, change.staged);
+        struct stat held = {};
+        if (::lstat(staged.c_str(), &held) != 0 && errno == ENOENT) continue; // in place already
+        int failure = FileWrite::Step("rename");
+        if (failure == 0 && ::rename(staged.c_str(), target.c_str()) != 0) failure = errno;
+        if (failure != 0) {
+            error = Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be replaced: ") +
+                    FileWrite::Reason(failure);
+            return false;
+        }
+    }
+    if (const int failure = SyncFolder(Native(folder)); failure != 0) {
+        error = Quoted(folder) + QStringLiteral(" could not be synced: ") + FileWrite::Reason(failure);
+        return false;
+    }
+    // Done: the journal goes first, so that what is left is never carried out again.
+    const int failure = FileWrite::Step("remove");
+    const std::string journal = Join(work, QString::fromLatin1(kJournal));
+    if (failure != 0 || (::unlink(journal.c_str()) != 0 && errno != ENOENT)) {
+        error = Quoted(QString::fromStdString(journal)) + QStringLiteral(" could not be removed: ") +
+                FileWrite::Reason(failure != 0 ? failure : errno);
+        return false;
+    }
+    RemoveWork(work);
+    SyncFolder(Native(folder));
+    return true;
+}
+
+} // namespace
+
+QString FolderJournal::WorkFolderName()
+{
+    return QStringLiteral(".saving");
+}
+
+FolderJournal::FolderJournal(QString folder)
+    : m_Folder(std::move(folder)), m_Work(m_Folder + QLatin1Char('/') + WorkFolderName())
+{
+}
+
+FolderJournal::~FolderJournal()
+{
+    if (!m_Recorded) Discard();
+}
+
+bool FolderJournal::Fail(const QString& why, int error)
+{
+    m_Error = why;
+    m_Reason = error != 0 ? FileWrite::Reason(error) : why;
+    return false;
+}
+
+void FolderJournal::Discard()
+{
+    if (m_Begun) RemoveWork(m_Work);
+    m_Begun = false;
+    m_Changes.clear();
+}
+
+bool FolderJournal::Recover(const QString& folder, QString* error)
+{
+    const QString work = folder + QLatin1Char('/') + WorkFolderName();
+    struct stat held = {};
+    if (::lstat(Native(work).c_str(), &held) != 0) return true;
+    std::vector<Recorded> changes;
+    if (!S_ISDIR(held.st_mode) || !ReadJournal(work, changes)) {
+        // Never recorded: the old files stand whole.
+        RemoveWork(work);
+        return true;
+    }
+    QString why;
+    if (Apply(folder, work, changes, why)) return true;
+    if (error)
+        *error = QStringLiteral("A change of ") + Quoted(folder) + QStringLiteral(" was cut short: ") + why;
+    return false;
+}
+
+bool FolderJournal::Begin()
+{
+    if (m_Begun) return true;
+    QString why;
+    if (!Recover(m_Folder, &why)) return Fail(why);
+    int failure = FileWrite::Step("mkdir");
+    if (failure == 0 && ::mkdir(Native(m_Work).c_str(), 0700) != 0) failure = errno;
+    if (failure != 0)
+        return Fail(Quoted(m_Folder) + QStringLiteral(" cannot be written: ") + FileWrite::Reason(failure),
+                    failure);
+    m_Begun = true;
+    return true;
+}
+
+bool FolderJournal::Stage(const QString& name, const std::function<int(int fd)>& write)
+{
+    if (!IsPlainName(name)) return Fail(Quoted(name) + QStringLiteral(" is not a name inside the folder"));
+    if (!Begin()) return false;
+    const QString staged = QString::number(m_Changes.size() + 1);
+    struct stat old = {};
+    const std::string target = Join(m_Folder, name);
+    const int mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
+    if (const int failure = WriteNew(Join(m_Work, staged), mode, write); failure != 0) {
+        Discard();
+        return Fail(Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be written: ") +
+                        FileWrite::Reason(failure),
+                    failure);
+    }
+    std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
+    m_Changes.push_back({name, staged});
+    return true;
+}
+
+bool FolderJournal::Put(const QString& name, const QByteArray& bytes)
+{
+    return Stage(name, [&bytes](int fd) { return FileWrite::WriteAll(fd, bytes); });
+}
+
+bool FolderJournal::PutCopyOf(const QString& name, const QString& source)
+{
+    const int in = ::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) {
+        Discard();
+        const int error = errno;
+        return Fail(Quoted(source) + QStringLiteral(" cannot be read: ") + FileWrite::Reason(error), error);
+    }
+    int readFailure = 0;
+    const bool staged = Stage(name, [in, &readFailure](int fd) {
+        QByteArray piece(static_cast<qsizetype>(kPiece), Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, piece.data(), static_cast<size_t>(piece.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return readFailure = errno;
+            if (n == 0) return 0;
+            if (const int failure = FileWrite::WriteAll(fd, piece.constData(), n); failure != 0)
+                return failure;
+        }
+    });
+    ::close(in);
+    if (!staged && readFailure != 0)
+        return Fail(Quoted(source) + QStringLiteral(" cannot be read: ") + FileWrite::Reason(readFailure),
+                    readFailure);
+    return staged;
+}
+
+bool FolderJournal::PutWrittenBy(const QString& name,
+                                 const std::function<QString(const QString& path)>& write)
+{
+    if (!IsPlainName(name)) return Fail(Quoted(name) + QStringLiteral(" is not a name inside the folder"));
+    if (!Begin()) return false;
+    const QString staged = QString::number(m_Changes.size() + 1);
+    const QString path = QString::fromStdString(Join(m_Work, staged));
+    const std::string target = Join(m_Folder, name);
+    const QString why = write(path);
+    int failure = 0;
+    if (why.isEmpty()) {
+        struct stat old = {};
+        const int mode =
+            ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
+        const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        failure = fd < 0 ? errno : 0;
+        if (failure == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) failure = errno;
+        if (failure == 0) failure = FileWrite::Step("sync");
+        if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+        if (fd >= 0) ::close(fd);
+    }
+    if (!why.isEmpty() || failure != 0) {
+        Discard();
+        return Fail(Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be written: ") +
+                        (why.isEmpty() ? FileWrite::Reason(failure) : why),
+                    failure);
+    }
+    std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
+    m_Changes.push_back({name, staged});
+    return true;
+}
+
+bool FolderJournal::Remove(const QString& name)
+{
+    if (!IsPlainName(name)) return Fail(Quoted(name) + QStringLiteral(" is not a name inside the folder"));
+    if (!Begin()) return false;
+    std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
+    m_Changes.push_back({name, QString()});
+    return true;
+}
+
+bool FolderJournal::CheckTargets()
+{
+    for (const Change& change : m_Changes) {
+        struct stat held = {};
+        const std::string target = Join(m_Folder, change.target);
+        if (::lstat(target.c_str(), &held) == 0 && S_ISDIR(held.st_mode))
+            return Fail(Quoted(QString::fromStdString(target)) +
+                        QStringLiteral(" is a folder and cannot be replaced"));
+    }
+    return true;
+}
+
+bool FolderJournal::WriteJournal()
+{
+    QByteArray text = kHeader;
+    for (const Change& change : m_Changes)
+        text += (change.staged.isEmpty() ? QByteArray("remove") : QByteArray("put")) + '\t' +
+                change.staged.toUtf8() + '\t' + change.target.toUtf8() + '\n';
+    text += kEnd;
+    const std::string fresh = Join(m_Work, QString::fromLatin1(kJournalNew));
+    int failure = SyncFolder(Native(m_Work));
+    if (failure == 0) failure = SyncFolder(Native(m_Folder));
+    if (failure == 0)
+        failure = WriteNew(fresh, 0600, [&text](int fd) { return FileWrite::WriteAll(fd, text); });
+    if (failure == 0) failure = FileWrite::Step("rename");
+    if (failure == 0 && ::rename(fresh.c_str(), Join(m_Work, QString::fromLatin1(kJournal)).c_str()) != 0)
+        failure = errno;
+    if (failure == 0) failure = SyncFolder(Native(m_Work));
+    if (failure == 0) return true;
+    return Fail(Quoted(m_Folder) + QStringLiteral(" cannot be written: ") + FileWrite::Reason(failure),
+                failure);
+}
+
+bool FolderJournal::Commit()
+{
+    if (m_Recorded) return Fail(QStringLiteral("the change was made already"));
+    if (m_Changes.empty()) return true;
+    if (!CheckTargets() || !WriteJournal()) {
+        Discard();
+        return false;
+    }
+    m_Recorded = true;
+    std::vector<Recorded> changes;
+    for (const Change& change : m_Changes)
+        changes.push_back({change.target, change.staged});
+    QString why;
+    if (!Apply(m_Folder, m_Work, changes, why))
+        return Fail(QStringLiteral("The change was recorded but not finished (the next open finishes it): ") +
+                    why);
+    return true;
+}

@@ -1,0 +1,236 @@
+// Several files of a folder replaced as one change: a process killed at any
+// step of it, or a step that fails, leaves the folder with the old files or
+// the new ones once it is opened again, and nothing of the work behind.
+#include "framework/FolderJournal.h"
+
+#include "common/TestHome.h"
+#include "framework/FileWrite.h"
+#include "tests/common/FileContents.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace {
+
+using Files = std::map<QString, QByteArray>;
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every entry of the folder, hidden ones too, with the bytes of the files.
+Files Held(const QString& folder)
+{
+    Files held;
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        held[info.fileName()] = info.isDir() ? QByteArray("<folder>") : qmtest::ReadBytes(info.filePath());
+    return held;
+}
+
+const Files kOld{
+    {"Frettled.idml", "old package"}, {"Notes.xml", "old notes"}, {"Preferences.qmp", "old prefs"}};
+// Larger than one write call takes, so that a kill can land inside a file.
+const QByteArray kBigPackage = QByteArray(600 * 1024, 'n');
+const Files kNew{{"Frettled.idml", kBigPackage}, {"Preferences.qmp", "new prefs"}};
+
+class FolderJournalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qmtest::MakeTempFolder(QStringLiteral("journal"));
+        for (const auto& [name, bytes] : kOld)
+            Write(folder + QLatin1Char('/') + name, bytes);
+    }
+    void TearDown() override { FileWrite::Testing::SetStepHook({}); }
+
+    // The change the tests make: a new package and preferences, the notes gone.
+    bool Change()
+    {
+        FolderJournal journal(folder);
+        return journal.Put(QStringLiteral("Frettled.idml"), kBigPackage) &&
+               journal.Put(QStringLiteral("Preferences.qmp"), "new prefs") &&
+               journal.Remove(QStringLiteral("Notes.xml")) && journal.Commit();
+    }
+
+    // How many steps a whole change takes.
+    int StepsOfAChange()
+    {
+        int steps = 0;
+        FileWrite::Testing::SetStepHook([&steps](const char*) {
+            ++steps;
+            return 0;
+        });
+        EXPECT_TRUE(Change());
+        FileWrite::Testing::SetStepHook({});
+        return steps;
+    }
+
+    // In a child process: the change, the process killed at the step.
+    [[noreturn]] void ChangeKilledAt(int kill)
+    {
+        int step = 0;
+        FileWrite::Testing::SetStepHook([&step, kill](const char*) {
+            if (++step == kill) std::raise(SIGKILL);
+            return 0;
+        });
+        Change();
+        _exit(0);
+    }
+
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(FolderJournalTest, AChangeReplacesEveryFileAndLeavesNoWork)
+{
+    ASSERT_TRUE(Change());
+    EXPECT_EQ(Held(folder), kNew);
+    EXPECT_TRUE(FolderJournal::Recover(folder));
+    EXPECT_EQ(Held(folder), kNew) << "nothing to finish";
+}
+
+TEST_F(FolderJournalTest, AProcessKilledAtAnyStepLeavesTheOldOrTheNewFilesOnceRecovered)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const int steps = StepsOfAChange();
+    ASSERT_GT(steps, 8);
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int kill = 1; kill <= steps; ++kill) {
+        SCOPED_TRACE(kill);
+        SetUp();
+        EXPECT_EXIT(ChangeKilledAt(kill), ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_TRUE(FolderJournal::Recover(folder));
+        const Files held = Held(folder);
+        EXPECT_TRUE(held == kOld || held == kNew) << "a mix after step " << kill;
+        sawOld = sawOld || held == kOld;
+        sawNew = sawNew || held == kNew;
+    }
+    EXPECT_TRUE(sawOld && sawNew) << "kills on both sides of the record";
+}
+
+TEST_F(FolderJournalTest, AFailedStepLeavesTheOldFilesOrAChangeTheNextRecoverFinishes)
+{
+    const int steps = StepsOfAChange();
+    for (int fail = 1; fail <= steps; ++fail) {
+        SCOPED_TRACE(fail);
+        SetUp();
+        int step = 0;
+        FileWrite::Testing::SetStepHook([&step, fail](const char*) { return ++step == fail ? ENOSPC : 0; });
+        const bool changed = Change();
+        FileWrite::Testing::SetStepHook({});
+        const Files held = Held(folder);
+        if (changed) {
+            EXPECT_EQ(held, kNew) << "a failure after the change was made only tidies up";
+        } else if (held.contains(FolderJournal::WorkFolderName())) {
+            // Recorded and cut short: the next open finishes it.
+            ASSERT_TRUE(FolderJournal::Recover(folder));
+            EXPECT_EQ(Held(folder), kNew);
+        } else {
+            EXPECT_EQ(held, kOld) << "a change that failed leaves the old files and no work";
+        }
+    }
+}
+
+TEST_F(FolderJournalTest, WhatCannotBeChangedIsRefusedBeforeAnythingIsTouched)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool(FolderJournal&)> stage;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"a name that climbs out", [](FolderJournal& j) { return j.Put(QStringLiteral("../x"), "x"); },
+         "is not a name inside the folder"},
+        {"a name in a sub-folder", [](FolderJournal& j) { return j.Remove(QStringLiteral("a/b")); },
+         "is not a name inside the folder"},
+        {"the work folder's own name",
+         [](FolderJournal& j) { return j.Put(FolderJournal::WorkFolderName(), "x"); },
+         "is not a name inside the folder"},
+        {"a folder in the file's place",
+         [](FolderJournal& j) { return j.Put(QStringLiteral("Previews"), "x") && j.Commit(); },
+         "is a folder and cannot be replaced"},
+        {"a disk without room",
+         [](FolderJournal& j) {
+             FileWrite::Testing::SetStepHook(
+                 [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
+             return j.Put(QStringLiteral("Notes.xml"), "new notes");
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Previews")));
+        const Files before = Held(folder);
+        {
+            FolderJournal journal(folder);
+            EXPECT_FALSE(c.stage(journal));
+            EXPECT_TRUE(journal.Error().contains(QString::fromLatin1(c.error)))
+                << journal.Error().toStdString();
+        }
+        FileWrite::Testing::SetStepHook({});
+        EXPECT_EQ(Held(folder), before);
+    }
+}
+
+TEST_F(FolderJournalTest, AFolderThatWentAwayIsToldAsSuch)
+{
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    FolderJournal journal(folder);
+    EXPECT_FALSE(journal.Put(QStringLiteral("Notes.xml"), "notes"));
+    EXPECT_TRUE(journal.Error().contains(QStringLiteral("No such file or directory")))
+        << journal.Error().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing makes the folder again";
+}
+
+TEST_F(FolderJournalTest, WorkFoundInAFolderIsFinishedOnlyWhenItsJournalIsWholeAndItsOwn)
+{
+    const QString elsewhere = qmtest::MakeTempFolder(QStringLiteral("elsewhere"));
+    struct Case
+    {
+        const char* what;
+        QByteArray journal; // empty: none
+        bool linked = false;
+        bool finished = false;
+    };
+    const QByteArray whole = "folder-journal 1\nput\t1\tNotes.xml\nend\n";
+    const std::vector<Case> cases{
+        {"no journal: the work of a change never recorded", {}},
+        {"a journal cut short", "folder-journal 1\nput\t1\tNotes.xml\n"},
+        {"a journal naming a file outside", "folder-journal 1\nput\t1\t../Notes.xml\nend\n"},
+        {"a link in the work folder's place", whole, true},
+        {"a whole journal", whole, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const QString work = folder + QLatin1Char('/') + FolderJournal::WorkFolderName();
+        const QString place = c.linked ? elsewhere : work;
+        QDir(place).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(place));
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(elsewhere, work));
+        }
+        Write(place + QStringLiteral("/1"), "recorded notes");
+        if (!c.journal.isEmpty()) Write(place + QStringLiteral("/journal"), c.journal);
+        ASSERT_TRUE(FolderJournal::Recover(folder));
+        Files expected = kOld;
+        if (c.finished) expected[QStringLiteral("Notes.xml")] = "recorded notes";
+        EXPECT_EQ(Held(folder), expected);
+        EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/1")) || !c.linked)
+            << "a link is never followed";
+    }
+}
