@@ -233,7 +233,7 @@ void QMFrettleSet::TellSession(const QString& message)
     if (!session) return;
     session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
     if (const auto subject = std::dynamic_pointer_cast<VizuGUISubjectObj>(session))
-        VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), 1, true, false);
+        VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), VizuWindowID::kMain, true, false);
     session->NotifyAllListeners(message);
 }
 
