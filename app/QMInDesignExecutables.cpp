@@ -111,7 +111,9 @@ void QMInDesignExecutables::FillMenuAttributes()
 
 bool QMInDesignExecutables::AddInDesignExecutable()
 {
-    const FolderItemPtr chosen = OpenDialog::ShowModal({OpenDialog::e_Pick::Bundle, {}, {}, {}});
+    OpenDialog::Request request;
+    request.pick = OpenDialog::e_Pick::Bundle;
+    const FolderItemPtr chosen = OpenDialog::ShowModal(request);
     if (!chosen) return false;
     return AddInDesignExecutableAsPath(VizuModule_FolderItem::GetPath(chosen), true) != nullptr;
 }
@@ -150,9 +152,17 @@ QMInDesignExecutables::GetInDesignExecutableForCreatingFrettleSet(const FolderIt
                                                    kLowestDocumentVersion, kHighestDocumentVersion)) {
         VizuModule_Log::LogError(Line("GetInDesignExecutableForCreatingFrettleSet",
                                       QStringLiteral("Failed to get InDesign version from document.")));
-        VizuGUIConstUtil_UI::ShowDialog(kDialogWidth, VizuGUIConstUtil_UI::g_Icon_Error,
-                                        QStringLiteral("CreateFrettleSetInvalidDocument"), true,
-                                        QStringLiteral("OK"), QString(), QString());
+        // A document from a newer layout application is read well enough: the
+        // user is told that its version is the cause, not that it is broken.
+        if (version > kHighestDocumentVersion)
+            VizuGUIConstUtil_UI::ShowDialog(kDialogWidth, VizuGUIConstUtil_UI::g_Icon_Error,
+                                            QStringLiteral("CreateFrettleSetNewerDocument"), true,
+                                            QStringLiteral("OK"), QString(), QString(),
+                                            Placeholders(Variant::NumberToText(version)));
+        else
+            VizuGUIConstUtil_UI::ShowDialog(kDialogWidth, VizuGUIConstUtil_UI::g_Icon_Error,
+                                            QStringLiteral("CreateFrettleSetInvalidDocument"), true,
+                                            QStringLiteral("OK"), QString(), QString());
         return nullptr;
     }
     return ChooseForVersion(method, QStringLiteral("document"), version, Variant::NumberToText(version));

@@ -174,6 +174,9 @@ void QMSession::Destructor()
         QMConstUtil_UI::Takedown();
 
         if (const auto assignment = std::exchange(p_AttachedAssignment, nullptr)) assignment->Destructor();
+#ifdef QM_RECIPIENT_EDITION
+        p_AssignmentLock.reset();
+#endif
         std::shared_ptr<QMFrettleSet> set;
         {
             const std::lock_guard lock(m_FrettleSetLock);

@@ -5,6 +5,7 @@
 #include "framework/MenuItem.h"
 #include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
+#include "library/files/VizuFolderLock.h"
 #include "model/QMSessionObj.h"
 
 #include <atomic>
@@ -153,6 +154,7 @@ public:
     void InstallResourceFiles(const FolderItemPtr& folder, bool forMac, bool forWin,
                               const FolderItemPtr& document, const FolderItemPtr& pdf) override;
     int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force) override;
+    QStringList MissingRecipientPrograms(bool forMac, bool forWin) override;
     virtual void GetFocus();
     virtual FolderItemPtr GetReadMePage();
     QString GetWindowName(const Variant& windowID) override;
@@ -267,7 +269,12 @@ private:
     // is told and quits, as the program has no window without it.
     void WatchLoad(const QString& message);
     void LoadFailed();
+    // Takes the assignment folder for this session; false, after telling the
+    // user who holds it, when another session has it.
+    bool LockAssignmentFolder(const FolderItemPtr& folder);
     bool p_WatchingLoad = false;
+    // Held while this session edits the assignment beside the program.
+    std::unique_ptr<VizuFolderLock> p_AssignmentLock;
 #endif
     // The assignment whose listeners hear the session's notifications, if any.
     std::shared_ptr<QMAssignment> NotifiedAssignment();

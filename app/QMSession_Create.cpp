@@ -71,6 +71,12 @@ bool QMSession::AskAndCreateFrettleSet()
     open.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
     open.initialFolder = GetDialogInitialDirectory(kDocFolderKey);
     open.filter = DialogFilter(QMFileType::InDesignDocument());
+    open.prompt =
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("CreateFrettleSetSelectDocument"), false);
+    open.acceptCaption =
+        VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("SelectFile"), false, QString());
+    open.cancelCaption =
+        VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
     const FolderItemPtr file = OpenDialog::ShowModal(open);
     if (!file) return false;
     auto document = std::make_shared<QMInDesignDocument>(file);

@@ -195,6 +195,11 @@ QMSession::FrettleSetChoice QMSession::AskForFrettleSet(const QString& method, b
         request.filter =
             DialogFilter(folder ? QMFolderType::QuillmateFrettleSet() : QMFileType::QuillmateFrettleSet());
         request.initialFolder = GetDialogInitialDirectory(key);
+        request.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("OpenFrettleSet"), false);
+        request.acceptCaption =
+            VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Open"), false, QString());
+        request.cancelCaption =
+            VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
         const FolderItemPtr item = OpenDialog::ShowModal(request);
         if (!item) return {};
         if (item->Extension().compare(QLatin1String("qmts"), Qt::CaseInsensitive) != 0) {

@@ -74,9 +74,14 @@ void QMSession::OpenLocalAssignment()
         if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
         const auto assignment = p_AttachedAssignment;
         const FolderItemPtr folder = QMLocalAssignment::Folder();
-        if (VizuConstUtil_ValidObj::CheckIsValid(method, Variant(folder),
-                                                 QStringLiteral("Local Assignment Folder"), false) &&
-            assignment->OpenAssignmentFolder(folder, nullptr, true)) {
+        const bool found = VizuConstUtil_ValidObj::CheckIsValid(
+            method, Variant(folder), QStringLiteral("Local Assignment Folder"), false);
+        // Another session's assignment is neither read nor written here.
+        if (found && !LockAssignmentFolder(folder)) {
+            Quit();
+            return;
+        }
+        if (found && assignment->OpenAssignmentFolder(folder, nullptr, true)) {
             p_WatchingLoad = true;
             assignment->Load(true);
             opened = true;
@@ -91,6 +96,22 @@ void QMSession::OpenLocalAssignment()
     }
     if (opened) return;
     LoadFailed();
+}
+
+bool QMSession::LockAssignmentFolder(const FolderItemPtr& folder)
+{
+    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
+    if (lock->Lock() != VizuFolderLock::e_Result::HeldByOther) {
+        // A folder that takes no lock file cannot be saved into either: its
+        // own check tells the user so.
+        p_AssignmentLock = std::move(lock);
+        return true;
+    }
+    ShowStartupScreen(false);
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"), QString(),
+                                    QString(), lock->HolderValues(folder->Name()));
+    return false;
 }
 
 void QMSession::LoadFailed()
@@ -184,6 +205,8 @@ void QMSession::Quit()
     if (!VizuModule_App::CheckAppIsInitialised(true) || !IsSetup() || CancelClose(false)) return;
     const auto assignment = GetCurrentAssignment();
     if (assignment && assignment->IsOpen()) assignment->Close(true);
+    // Closed, the folder is free for the next session.
+    p_AssignmentLock.reset();
     if (QMApplication* application = QMApplication::Instance()) {
         application->SessionQuit();
         return;

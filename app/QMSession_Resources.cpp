@@ -115,6 +115,17 @@ void QMSession::InstallResourceFiles(const FolderItemPtr& folder, bool forMac, b
     }
 }
 
+QStringList QMSession::MissingRecipientPrograms(bool forMac, bool forWin)
+{
+    const auto missing = [this](const char* zip) {
+        return !p_ParcelmateFolder || !p_ParcelmateFolder->Child(QLatin1String(zip))->Exists();
+    };
+    QStringList systems;
+    if (forMac && missing("Parcelmate-Mac.zip")) systems << QStringLiteral("Mac OS X");
+    if (forWin && missing("Parcelmate-Win.zip")) systems << QStringLiteral("Windows");
+    return systems;
+}
+
 int32_t QMSession::ShowOptionalExportDialog(const QString& neverShowKey, bool force)
 {
     return static_cast<int32_t>(QMConstUtil_UI::ShowOptionalExportDialog(neverShowKey, force));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMetaObject>
 #include <sys/socket.h>
 #include <utility>
 
@@ -176,6 +177,9 @@ void QMSingleInstance::Receive(QLocalSocket* socket)
         }
         socket->write(kAck);
         socket->flush();
-        emit launched(items);
+        // The launch runs the program's own steps, which may wait on events;
+        // the socket's handler must not be under them.
+        QMetaObject::invokeMethod(
+            this, [this, items] { emit launched(items); }, Qt::QueuedConnection);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "AppBundle.h"
 #include "AppVersion.h"
+#include "NestedLoop.h"
 #include "SpecialFolder.h"
 
 #include <mutex>
@@ -233,7 +234,7 @@ void ShowMessageBox(const AppcastUpdater::Notice& notice)
             QStringLiteral("An error occurred in retrieving update information. Please try again later."));
         break;
     }
-    box.exec();
+    NestedLoop::Exec(box);
 }
 
 void Present(const AppcastUpdater::Notice& notice)

@@ -1,5 +1,8 @@
 #include "framework/OpenDialog.h"
 
+#include "framework/FileDialogTexts.h"
+#include "framework/NestedLoop.h"
+
 #include <mutex>
 #include <QFileDialog>
 #include <utility>
@@ -22,16 +25,16 @@ FolderItemPtr OpenDialog::ShowModal(const Request& request)
 
     QFileDialog dialog(nullptr, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FileDialogTexts{request.prompt, request.acceptCaption, request.cancelCaption}.ApplyTo(dialog);
     if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
     if (request.pick == e_Pick::Bundle || request.pick == e_Pick::Folder) {
         // A bundle is a folder: the dialog picks folders and shows them all.
         dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    if (NestedLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
     return FolderItem::FromPath(dialog.selectedFiles().constFirst());
 }
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <QString>
 
-// The framework's open dialog over QFileDialog: modal, on the main thread. It
-// picks a file, or an application bundle (a folder such as "Name.app", which
-// is an application here as it is on the Mac).
+// The framework's open dialog over Qt's own QFileDialog: modal, on the main
+// thread. It picks a file, a folder, or an application bundle (a folder such
+// as "Name.app", which is an application here as it is on the Mac).
 class OpenDialog
 {
 public:
@@ -21,6 +21,11 @@ public:
         FolderItemPtr initialFolder;
         // Name filters as QFileDialog takes them ("Documents (*.indd *.idml)").
         QString filter;
+        // Shown above the file view; empty: none.
+        QString prompt;
+        // Empty: the dialog's own captions.
+        QString acceptCaption;
+        QString cancelCaption;
     };
 
     // The item chosen; nil when the user cancelled.

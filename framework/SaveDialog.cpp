@@ -1,5 +1,8 @@
 #include "framework/SaveDialog.h"
 
+#include "framework/FileDialogTexts.h"
+#include "framework/NestedLoop.h"
+
 #include <mutex>
 #include <QDir>
 #include <QFileDialog>
@@ -24,15 +27,11 @@ FolderItemPtr SaveDialog::ShowModal(const Request& request)
     QFileDialog dialog(nullptr, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog: it shows the prompt and the captions on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    FileDialogTexts{request.prompt, request.saveCaption, request.cancelCaption}.ApplyTo(dialog);
     if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
-    if (!request.saveCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.saveCaption);
-    if (!request.cancelCaption.isEmpty()) dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+    if (NestedLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
     return FolderItem::FromPath(QDir::cleanPath(dialog.selectedFiles().constFirst()));
 }
 

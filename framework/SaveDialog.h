@@ -5,7 +5,7 @@
 #include <functional>
 #include <QString>
 
-// The framework's save dialog over QFileDialog: modal, on the main thread. The
+// The framework's save dialog over Qt's own QFileDialog: modal, on the main thread. The
 // file comes back as the user named it; nothing is added or checked.
 class SaveDialog
 {
@@ -13,7 +13,7 @@ public:
     struct Request
     {
         QString title;
-        // Shown above the file list.
+        // Shown above the file view; empty: none.
         QString prompt;
         FolderItemPtr initialFolder;
         QString fileName;

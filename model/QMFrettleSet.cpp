@@ -10,6 +10,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
@@ -76,6 +77,7 @@ void QMFrettleSet::Clear()
 void QMFrettleSet::ClearOpen()
 {
     p_Open = false;
+    m_Lock.reset();
     if (const auto base = std::exchange(p_BaseAssignment, nullptr)) base->Destructor();
     p_RootFolder.reset();
     p_Compatible = false;
@@ -244,10 +246,7 @@ bool QMFrettleSet::OpenFolder(const FolderItemPtr& folder, bool showAlerts)
     if (IsOpen() && !Close(false)) return false;
     Clear();
     if (!OpenRootFolder(folder)) {
-        if (showAlerts)
-            VizuModule_Alert::AlertErrorKey(IsCompatible() ? QStringLiteral("FrettleSet_Invalid")
-                                                           : QStringLiteral("FrettleSet_Incompatible"),
-                                            true, QString(), QString());
+        if (showAlerts) AlertNotOpened();
         return false;
     }
     if (const auto session = p_Session.lock()) session->AddRecentFrettleSet(GetName(), GetFolder());
@@ -257,6 +256,7 @@ bool QMFrettleSet::OpenFolder(const FolderItemPtr& folder, bool showAlerts)
 
 bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
 {
+    m_InUseBy.reset();
     if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, folder, QStringLiteral("Frettle Set Root Folder"),
                                             e_FolderItem_State::ReadWrite))
         return false;
@@ -266,6 +266,12 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
     }
     if (std::exchange(p_RootFolder, nullptr))
         VizuModule_Log::LogWarning(kOpenRoot + QStringLiteral(" : p_RootFolder is still set."));
+    // Nothing of the folder is read before it is ours.
+    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
+    if (lock->Lock() == VizuFolderLock::e_Result::HeldByOther) {
+        m_InUseBy = lock->HolderValues(folder->BaseName());
+        return false;
+    }
     p_Compatible = true;
     p_RootFolder = folder;
     const bool opened = [&]() -> bool {
@@ -297,6 +303,7 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
     if (opened) {
         ClearSelected();
         p_Open = true;
+        m_Lock = std::move(lock);
         return true;
     }
     // The verdict stays so that the caller can choose its alert.
@@ -304,6 +311,19 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
     ClearOpen();
     p_Compatible = compatible;
     return false;
+}
+
+void QMFrettleSet::AlertNotOpened()
+{
+    if (m_InUseBy) {
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                        QStringLiteral("FrettleSetInUse"), true, QStringLiteral("OK"),
+                                        QString(), QString(), m_InUseBy);
+        return;
+    }
+    VizuModule_Alert::AlertErrorKey(IsCompatible() ? QStringLiteral("FrettleSet_Invalid")
+                                                   : QStringLiteral("FrettleSet_Incompatible"),
+                                    true, QString(), QString());
 }
 
 bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)

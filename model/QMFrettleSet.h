@@ -5,6 +5,7 @@
 #include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/data/VizuMultiSelectDataSet.h"
+#include "library/files/VizuFolderLock.h"
 
 #include <functional>
 #include <memory>
@@ -158,6 +159,14 @@ protected:
 private:
     bool CheckIsOpen();
     bool OpenRootFolder(const FolderItemPtr& folder);
+    // The alert for a folder that did not open: held by another session,
+    // of another version, or not a set.
+    void AlertNotOpened();
+
+    // Held while the set is open, so that no second session writes into it.
+    std::unique_ptr<VizuFolderLock> m_Lock;
+    // Who held the folder the last open found locked; nil when it was free.
+    DictionaryPtr m_InUseBy;
     bool OpenMembers(const FolderItemPtr& assignments);
     bool Save_Action();
     e_Result RemoveAssignmentData(const Variant& id);

@@ -30,6 +30,20 @@ QString PackageExtension(bool forMac, bool forWin)
     return forMac ? QStringLiteral(".mac.zip") : QStringLiteral(".win.zip");
 }
 
+// A package without the recipient's program for a chosen system reaches
+// nobody there: the user hears of it before the export and may stop it.
+bool AcceptMissingPrograms(const QStringList& systems)
+{
+    if (systems.isEmpty()) return true;
+    VizuModule_Log::LogWarning(kExportStart + QStringLiteral(" : No Parcelmate to package for: ") +
+                               systems.join(QStringLiteral(", ")));
+    auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(systems.join(QStringLiteral(", "))));
+    return VizuGUIConstUtil_UI::ShowDialog(
+               550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("ExportAssignmentWithoutParcelmate"),
+               true, QStringLiteral("OK"), QString(), QStringLiteral("Cancel"), values) == e_DialogResult::OK;
+}
+
 } // namespace
 
 QString QMFrettleSet::SafeFileName(const QString& name)
@@ -62,6 +76,10 @@ void QMFrettleSet::ExportAssignmentPackage()
         OpenDialog::Request request;
         request.pick = OpenDialog::e_Pick::Folder;
         request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SelectFolder"), false);
+        request.prompt =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("ExportAssignment_SelectLocation"), false);
+        request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFolder"), false);
+        request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
         request.initialFolder =
             session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ExportAssignment"))
                     : nullptr;
@@ -77,11 +95,14 @@ void QMFrettleSet::ExportAssignmentPackage()
         const int32_t system =
             VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false)
                 .ToInt32();
+        const bool forMac = system == 0 || system == 2;
+        const bool forWin = system == 1 || system == 2;
+        if (!AcceptMissingPrograms(session->MissingRecipientPrograms(forMac, forWin))) return false;
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("ExportFolder"), Variant(folder));
         data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap(GetSelected()));
-        data->SetValue(QStringLiteral("ExportForMac"), Variant(system == 0 || system == 2));
-        data->SetValue(QStringLiteral("ExportForWin"), Variant(system == 1 || system == 2));
+        data->SetValue(QStringLiteral("ExportForMac"), Variant(forMac));
+        data->SetValue(QStringLiteral("ExportForWin"), Variant(forWin));
         VizuModule_Tasks::StartTask(
             QMTaskKey::kExportAssignment, QStringLiteral("ExportAssignment"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ExportAssignment"), false), true);

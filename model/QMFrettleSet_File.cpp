@@ -46,9 +46,7 @@ bool QMFrettleSet::OpenFile(const FolderItemPtr& file, bool showAlerts)
         opened = true;
         VizuModule_FolderItem::DeleteFolderItemVizu(temp, true);
     } else if (showAlerts) {
-        VizuModule_Alert::AlertErrorKey(IsCompatible() ? QStringLiteral("FrettleSet_Invalid")
-                                                       : QStringLiteral("FrettleSet_Incompatible"),
-                                        true, QString(), QString());
+        AlertNotOpened();
     }
     if (!opened) {
         // The half-extracted folder goes first, so the file returns to its own place.

@@ -74,6 +74,10 @@ void QMFrettleSet::ImportAssignmentPackage()
             session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"))
                     : nullptr;
         request.filter = QStringLiteral("Quillmate Assignment (*.qmas)");
+        request.prompt =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("ImportAssignment_SelectFile"), false);
+        request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFile"), false);
+        request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
         const FolderItemPtr file = OpenDialog::ShowModal(request);
         if (!file) return false;
         if (!VizuModule_FolderItem::CheckFile(kImportStart, file, QString(), State::Readable) ||

@@ -83,6 +83,14 @@ public:
         (void)document;
         (void)pdf;
     }
+    // The systems ("Mac OS X", "Windows") among those chosen for whom the
+    // program has no recipient's program to put into a package.
+    virtual QStringList MissingRecipientPrograms(bool forMac, bool forWin)
+    {
+        (void)forMac;
+        (void)forWin;
+        return {};
+    }
     // The export-options dialog with its never-show key: 1 (OK, the options
     // stored) or 2 (Cancel). Without a program the answer is Cancel.
     virtual int32_t ShowOptionalExportDialog(const QString& neverShowKey, bool force)

@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderJournal.h"
 #include "framework/ZipArchive.h"
+#include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
@@ -58,7 +59,10 @@ QString AddFolder(ZipWriter& zip, const fs::path& folder, const QString& prefix)
             QString::fromStdString(entry.filename().string()) == FolderJournal::WorkFolderName())
             continue;
         const QString path = QString::fromStdString(entry.string());
-        const QString name = prefix + QString::fromStdString(entry.filename().string());
+        const QString leaf = QString::fromStdString(entry.filename().string());
+        // The session's lock on the folder is this computer's, not the package's.
+        if (prefix.isEmpty() && VizuFolderLock::IsLockEntry(leaf)) continue;
+        const QString name = prefix + leaf;
         const fs::file_status status = fs::symlink_status(entry, ec);
         if (ec) return Quoted(path) + QStringLiteral(" cannot be read");
         if (fs::is_symlink(status))

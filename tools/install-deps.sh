@@ -12,10 +12,54 @@ missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+((${#missing[@]})) || exit 0
+
+# How long to wait for another package manager (an unattended upgrade, a
+# second apt-get) to let go of its lock before giving up.
+lock_wait="${QM_APT_LOCK_WAIT:-1800}"
+locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# The process that holds one of the package manager's locks, as "id (name)";
+# nothing when none is held. apt and dpkg take them as POSIX record locks,
+# which /proc/locks lists by device and inode.
+lock_holder() {
+  [ -r /proc/locks ] || return 0
+  local lock inode pid
+  for lock in "${locks[@]}"; do
+    [ -e "$lock" ] || continue
+    inode="$(stat -c %i "$lock")"
+    pid="$(awk -v inode="$inode" '{
+             for (i = 1; i <= NF; i++) if ($i ~ /^[0-9a-f]+:[0-9a-f]+:[0-9]+$/) {
+               split($i, id, ":"); if (id[3] == inode && $(i - 1) ~ /^[0-9]+$/) { print $(i - 1); exit }
+             }
+           }' /proc/locks)"
+    if [ -n "$pid" ]; then
+      echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo unknown))"
+      return 0
+    fi
+  done
+}
+
+wait_for_package_manager() {
+  local holder waited=0
+  while holder="$(lock_holder)" && [ -n "$holder" ]; do
+    if ((waited >= lock_wait)); then
+      echo "install-deps: the package manager is still busy after ${waited} s (process $holder); trying anyway." >&2
+      return 0
+    fi
+    ((waited % 30 == 0)) &&
+      echo "install-deps: waiting for the package manager: process $holder holds its lock (${waited} s so far)..." >&2
+    sleep 5
+    waited=$((waited + 5))
+  done
+}
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+# apt waits for the lock as well, for a holder the check above cannot see.
+apt_opts=(-o "DPkg::Lock::Timeout=$lock_wait")
+wait_for_package_manager
+$sudo_cmd apt-get "${apt_opts[@]}" update -qq
+wait_for_package_manager
+DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get "${apt_opts[@]}" install -y -qq "${missing[@]}"

@@ -1,6 +1,7 @@
 #include "ui/QMExportDialog.h"
 
 #include "app/QMSession.h"
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -94,7 +95,7 @@ bool QMExportDialog::NeverShow()
 QMModule_WindowFactory::ExportAnswer QMExportDialog::Run(const std::shared_ptr<QMSession>& session)
 {
     QMExportDialog dialog(session);
-    dialog.exec();
+    NestedLoop::Exec(dialog);
     return {static_cast<int32_t>(dialog.GetButton()), dialog.NeverShow()};
 }
 

@@ -1,6 +1,7 @@
 #include "ui/QMInDesignMenusDialog.h"
 
 #include "framework/Graphics.h"
+#include "framework/NestedLoop.h"
 #include "framework/Picture.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -105,7 +106,7 @@ QMInDesignMenusDialog::QMInDesignMenusDialog(QWidget* parent)
 int32_t QMInDesignMenusDialog::Run()
 {
     QMInDesignMenusDialog dialog;
-    dialog.exec();
+    NestedLoop::Exec(dialog);
     return dialog.GetResult();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/QMMenuBar.h"
 #include "framework/Graphics.h"
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -244,7 +245,7 @@ void QMNoteDialog::ShowModal(const std::shared_ptr<QMAssignment>& assignment,
 
     UpdateMenuBar();
     p_IgnoreChanges = false;
-    exec();
+    NestedLoop::Exec(*this);
 }
 
 void QMNoteDialog::UpdateMenuBar()

@@ -2,6 +2,7 @@
 
 #include "framework/ContextualClick.h"
 #include "framework/Exceptions.h"
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/ui/VizuButton.h"
@@ -289,7 +290,10 @@ void QMStyleListWindow::ShowContextualMenu(const QPoint& position)
     if (p_IgnoreEvents) return;
     QMenu menu(this);
     if (!GenContextualMenu(&menu)) return;
-    const QAction* chosen = menu.exec(m_lsbStyles->viewport()->mapToGlobal(position));
+    const QAction* chosen = [&] {
+        const NestedLoopGuard guard;
+        return menu.exec(m_lsbStyles->viewport()->mapToGlobal(position));
+    }();
     if (chosen) HandleEvent_ContextualMenu(chosen->data().toString());
 }
 

@@ -10,19 +10,28 @@
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignment.h"
 #include "ui/QMModule_Windows.h"
+#include "ui/QMPreviewWindow.h"
 #ifdef QM_RECIPIENT_EDITION
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #endif
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
 
 namespace {
+
+#ifdef QM_RECIPIENT_EDITION
+constexpr bool kRecipient = true;
+#else
+constexpr bool kRecipient = false;
+#endif
 
 // The launch items as absolute paths, in order.
 QStringList LaunchItems(const QStringList& arguments)
@@ -48,6 +57,50 @@ std::shared_ptr<QMSession> SessionOf(const QMApplication& application)
     return std::dynamic_pointer_cast<QMSession>(application.SessionInstance());
 }
 
+#ifdef QM_RECIPIENT_EDITION
+// The assignment folder the program will edit, searched as the start does
+// (the program's folder, its parent, its grandparent); else the program's folder.
+QString EditedFolder()
+{
+    const FolderItemPtr program = AppBundle::ExecutableFolder();
+    FolderItemPtr folder = program;
+    for (int level = 0; folder && level < 3; ++level) {
+        if (const FolderItemPtr found = QMConstUtil_Files::FindAssignmentFolder(folder))
+            return found->NativePath();
+        const FolderItemPtr parent = folder->Parent();
+        folder = parent && parent->Path() != folder->Path() ? parent : nullptr;
+    }
+    return program ? program->NativePath() : QString();
+}
+#endif
+
+// Quillmate runs once per user. Each Parcelmate edits the assignment beside
+// it: one runs per assignment, and a second for the same one hands over.
+QString InstanceName()
+{
+    const QString program = AppBundle::ProgramName().toLower();
+#ifdef QM_RECIPIENT_EDITION
+    const QString canonical = QFileInfo(EditedFolder()).canonicalFilePath();
+    const QByteArray key = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return program + QStringLiteral("-") + QString::fromLatin1(key.left(16));
+#else
+    return program + QStringLiteral("-instance");
+#endif
+}
+
+// A later launch brings the running program's own window forward.
+void BringForward(const QMApplication& application)
+{
+    const auto session = SessionOf(application);
+    if (!session || !application.IsReady()) return;
+#ifdef QM_RECIPIENT_EDITION
+    if (const auto assignment = session->GetCurrentAssignment())
+        VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID);
+#else
+    VizuModule_WindowManager::FocusRegisteredWindow(session.get(), 1);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,7 +123,7 @@ int main(int argc, char** argv)
 #endif
 
     const QStringList items = LaunchItems(QApplication::arguments());
-    QMSingleInstance instance(AppBundle::ProgramName().toLower() + QStringLiteral("-instance"));
+    QMSingleInstance instance(InstanceName());
     if (instance.Settle(items) == QMSingleInstance::e_Role::Forwarded) return 0;
 
     QMApplication application;
@@ -78,10 +131,8 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &QMSingleInstance::launched, &application,
                      [&application](const QStringList& more) {
                          Launch(application, more);
-                         if (!more.isEmpty()) return;
-                         // A second plain launch brings the running program forward.
-                         if (const auto session = SessionOf(application))
-                             VizuModule_WindowManager::FocusRegisteredWindow(session.get(), 1);
+                         // Parcelmate opens no items: its window comes forward for any launch.
+                         if (more.isEmpty() || kRecipient) BringForward(application);
                      });
     // The desktop's end of session goes through the session, which offers to save.
     QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, &application,

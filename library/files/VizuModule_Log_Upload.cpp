@@ -3,6 +3,7 @@
 #include "framework/AppBundle.h"
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuModule_Strings.h"
@@ -75,7 +76,7 @@ bool PostForm(const QUrl& url, const QByteArray& body)
     std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
+    if (!reply->isFinished()) NestedLoop::Exec(loop);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 200 && status < 300) return true;
     const QString reason =

@@ -364,7 +364,7 @@ bool TakedownLocalPrefsFolder()
         return true;
     }
     // Deleting the marker is the sign of a clean exit.
-    if (g_CrashDetectFile) DeleteIfExists(g_CrashDetectFile, false);
+    if (g_CrashDetectFile) EndCrashMarkerSession(g_CrashDetectFile);
     SetPrefsFolder(nullptr);
     g_PersistentTempFolder.reset();
     return true;

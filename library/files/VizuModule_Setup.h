@@ -53,8 +53,13 @@ FolderItemPtr GetLogFile();
 
 // Reports a marker left by a run that did not take the library down (and
 // offers to send the log), then writes the marker again. The marker is the
-// file "State" in the user's own preferences folder.
+// file "State" in the user's own preferences folder. Sessions of the program
+// may run side by side: each holds a lock file beside the marker while it
+// runs, so a marker whose sessions all still run is no crash.
 void CheckForCrash();
+// The clean end of this session: its lock goes, and the marker too unless
+// another session still runs or one ended without its end.
+void EndCrashMarkerSession(const FolderItemPtr& marker);
 
 // "<Program>.Language" in the user's preferences folder; nil before set-up.
 FolderItemPtr GetLanguageFile();

@@ -10,9 +10,63 @@
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
 #include "library/ui/VizuModule_Alert.h"
 
+#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
 namespace VizuModule_Setup {
 
 using VizuModule_FolderItem::e_FolderItem_State;
+
+namespace {
+
+// This process's session lock beside the marker.
+std::unique_ptr<QLockFile>& SessionLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+QDir MarkerFolder(const FolderItemPtr& marker)
+{
+    return QFileInfo(marker->NativePath()).absoluteDir();
+}
+
+void HoldSessionLock(const FolderItemPtr& marker)
+{
+    auto lock = std::make_unique<QLockFile>(MarkerFolder(marker).filePath(
+        marker->Name() + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) +
+        QStringLiteral(".lock")));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) SessionLock() = std::move(lock);
+}
+
+struct OtherSessions
+{
+    bool running = false;
+    bool ended = false; // without their end: their process is gone
+};
+
+// The other sessions' locks; the lock of a gone process is taken away.
+OtherSessions FindOtherSessions(const FolderItemPtr& marker)
+{
+    OtherSessions found;
+    const QDir folder = MarkerFolder(marker);
+    for (const QString& name :
+         folder.entryList({marker->Name() + QStringLiteral(".*.lock")}, QDir::Files | QDir::Hidden)) {
+        QLockFile other(folder.filePath(name));
+        other.setStaleLockTime(0);
+        if (other.tryLock(0))
+            found.ended = true;
+        else if (other.error() == QLockFile::LockFailedError)
+            found.running = true;
+    }
+    return found;
+}
+
+} // namespace
 
 void CheckForCrash()
 {
@@ -20,7 +74,11 @@ void CheckForCrash()
     const QString label = QStringLiteral("Crash detect file");
     const FolderItemPtr marker = VizuModule_FolderItem::g_CrashDetectFile;
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(marker), label, true)) return;
-    if (marker->Exists()) {
+    // A new session of this process starts here.
+    SessionLock().reset();
+    const OtherSessions others = marker->Exists() ? FindOtherSessions(marker) : OtherSessions{};
+    HoldSessionLock(marker);
+    if (marker->Exists() && (others.ended || !others.running)) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Crash detected."));
         if (VizuModule_Log::IsLoggingEnabled()) {
             QString note;
@@ -36,6 +94,16 @@ void CheckForCrash()
     VizuModule_FolderItem::SetContents(marker, QStringLiteral("Running"), false);
     if (!VizuModule_FolderItem::CheckFile(method, marker, label, e_FolderItem_State::ReadWrite))
         VizuModule_Log::LogError(method + QStringLiteral(" : Failed to create crash detect file"));
+}
+
+void EndCrashMarkerSession(const FolderItemPtr& marker)
+{
+    SessionLock().reset();
+    if (!marker) return;
+    const OtherSessions others = FindOtherSessions(marker);
+    // A session still running keeps the marker; so does one that ended
+    // without its end, for the next start to report.
+    if (!others.running && !others.ended) VizuModule_FolderItem::DeleteIfExists(marker, false);
 }
 
 FolderItemPtr GetLanguageFile()

@@ -231,7 +231,7 @@ constexpr VizuTextRow kProgramTexts[] = {
     {"#Text>>Message>>RemoveNote", "Are you sure you want to remove the following note", "Wollen Sie die folgende Notiz wirklich entfernen"},
     {"#Text>>Message>>SaveAssignment_Failure", "Error saving %ASSIGNMENT%.", "Fehler beim Speichern der %ASSIGNMENT%."},
     {"#Text>>Message>>UnreadableStoryMark", "(unreadable) ", "(unlesbar) "},
-    {"#Text>>Message>>SaveDocument", "Saving Document...", "Dokument wird gespeichert..."},
+    {"#Text>>Message>>SaveDocument", "Please choose a name for your new document.", "Bitte wählen Sie einen Namen für Ihr neues Dokument."},
     {"#Text>>Message>>Script>>ReinstallMenus", "InDesign cannot find your %PROGRAM_TITLE% installation. Please open %PROGRAM_TITLE% and re-install the InDesign menus.", "InDesign® nicht finden können Ihre %PROGRAM_TITLE% Installation. Bitte öffnen %PROGRAM_TITLE% und neu installieren theindesign Menüs."},
     {"#Text>>Message>>Script>>SaveDocument", "Please save this document before saving it as an %ASSIGNMENT%.", "Bitte speichern Sie dieses Dokument, bevor Sie es als %ASSIGNMENT% speichern."},
     {"#Text>>Message>>Script_Communication_Failed", "Communication with InDesign® failed.", "Die Verbindung mit InDesign® ist fehlgeschlagen."},

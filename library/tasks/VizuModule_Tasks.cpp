@@ -1,6 +1,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 
 #include "framework/Exceptions.h"
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuInterfaces.h"
@@ -67,7 +68,7 @@ void WaitSlice(const std::shared_ptr<VizuTaskObj>& task, int32_t milliseconds)
     QElapsedTimer elapsed;
     elapsed.start();
     while (task->IsRunning() && elapsed.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        NestedLoop::ProcessEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -207,7 +208,7 @@ void ProcessEvents(int32_t milliseconds)
         pump(milliseconds);
         return;
     }
-    if (IsMainThread()) QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
+    if (IsMainThread()) NestedLoop::ProcessEvents(QEventLoop::AllEvents, milliseconds);
 }
 
 void NotifyListeners(const std::shared_ptr<VizuGUISessionObj>& session, const QString& message)

@@ -1,5 +1,6 @@
 #include "library/ui/VizuContextualMenu.h"
 
+#include "framework/NestedLoop.h"
 #include "library/localization/VizuKeyboardShortcut.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@ VizuContextualMenu::VizuContextualMenu(const MenuItemPtr& base, QWidget* parent)
 
 MenuItemPtr VizuContextualMenu::Exec(const QPoint& globalPosition)
 {
+    const NestedLoopGuard guard;
     return EntryFor(exec(globalPosition));
 }
 

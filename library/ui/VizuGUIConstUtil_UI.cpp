@@ -1,5 +1,6 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuInterfaces.h"
@@ -83,7 +84,7 @@ template <class Window> DialogAnswer ShowModal(const DialogRequest& request)
 {
     Window window;
     Fill(window, request);
-    window.exec();
+    NestedLoop::Exec(window);
     return {window.GetButton(), window.NeverShow(), true};
 }
 

@@ -1,5 +1,6 @@
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
 
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
@@ -44,7 +45,7 @@ InputDialogAnswer ShowWindow(const InputDialogRequest& request)
     }
     VizuDialog_Input window;
     Fill(window, request);
-    window.exec();
+    NestedLoop::Exec(window);
     return {window.GetButton(), window.GetInput(), window.NeverShow()};
 }
 

@@ -18,12 +18,13 @@
 #include <exception>
 #include <mutex>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,69 @@ bool IsRegistered(const QString& name)
     for (const auto& entry : state.windows)
         if (Fold(entry.first) == Fold(name)) return true;
     return false;
+}
+
+// ---- The window order --------------------------------------------------------
+// The program's windows front to back, as the program brought them forward and
+// as the window system reported activations: the window list a question about
+// the foreground walks. Main thread only.
+
+constexpr int kForegroundWaitMs = 100;
+
+enum class e_Layer { Document, Dialog, Floating };
+
+e_Layer LayerOf(const QWidget* window)
+{
+    if (GetFrameType(window) == kFrameTypeFloating) return e_Layer::Floating;
+    return window->windowType() == Qt::Dialog ? e_Layer::Dialog : e_Layer::Document;
+}
+
+std::vector<QPointer<QWidget>>& Order()
+{
+    static std::vector<QPointer<QWidget>> order;
+    return order;
+}
+
+void MoveToFront(QWidget* window)
+{
+    auto& order = Order();
+    std::erase_if(order, [window](const QPointer<QWidget>& kept) { return !kept || kept == window; });
+    order.insert(order.begin(), window);
+}
+
+// A modal window other than this one keeps it from coming forward.
+bool IsBlockedByModal(const QWidget* window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != window && modal->isVisible();
+}
+
+// Activations the window system reports, once per application object.
+void FollowActivations()
+{
+    static QPointer<QGuiApplication> followed;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || followed == app) return;
+    followed = app;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* focused) {
+        if (!focused) return;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == focused) {
+                if (!IsBlockedByModal(widget)) MoveToFront(widget);
+                return;
+            }
+    });
+}
+
+// The frontmost visible window of the layer: the first in the order, else the
+// active window when it is of the layer.
+QWidget* FrontmostOfLayer(e_Layer layer)
+{
+    FollowActivations();
+    for (const QPointer<QWidget>& window : Order())
+        if (window && window->isVisible() && window->isWindow() && LayerOf(window) == layer) return window;
+    QWidget* active = QApplication::activeWindow();
+    return active && LayerOf(active) == layer ? active : nullptr;
 }
 
 // Runs a base window's tear-down, then closes it.
@@ -395,17 +459,14 @@ void BringToForeground(QWidget* window)
                                 QStringLiteral("BringToForeground : Bringing window to foreground"));
         SelectWindow(window);
         if (IsInForeground(window)) return;
-        // Activation reaches the program as an event of the window system.
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 100 && !IsInForeground(window))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (IsInForeground(window)) return;
-        VizuModule_Log::LogWarning(
-            kModule +
-            QStringLiteral(
-                "BringToForeground : Window failed to come forward with function \"SelectWindow\""));
-        BringToFront(window);
+        // The second look comes from the event loop: a wait here would run
+        // events under the caller, whose objects they may delete.
+        QTimer::singleShot(kForegroundWaitMs, window, [window] {
+            if (IsInForeground(window)) return;
+            VizuModule_Log::LogWarning(kModule + QStringLiteral("BringToForeground : Window failed to come "
+                                                                "forward with function \"SelectWindow\""));
+            BringToFront(window);
+        });
     });
 }
 
@@ -416,7 +477,7 @@ bool IsInForeground(QWidget* window)
             VizuModule_Log::LogWarning(kModule + QStringLiteral("IsInForeground : WindowCount <= 0"));
             return false;
         }
-        return window != nullptr && QApplication::activeWindow() == window;
+        return window != nullptr && FrontmostOfLayer(LayerOf(window)) == window;
     });
 }
 
@@ -426,6 +487,8 @@ void SelectWindow(QWidget* window)
         if (!CheckWindow(QStringLiteral("SelectWindow"), window)) return;
         window->raise();
         window->activateWindow();
+        FollowActivations();
+        if (!IsBlockedByModal(window)) MoveToFront(window);
     });
 }
 
@@ -434,6 +497,8 @@ void BringToFront(QWidget* window)
     OnMainThread([&] {
         if (!CheckWindow(QStringLiteral("BringToFront"), window)) return;
         window->raise();
+        FollowActivations();
+        if (!IsBlockedByModal(window)) MoveToFront(window);
     });
 }
 

@@ -77,7 +77,9 @@ int32_t GetFrameType(const QWidget* window);
 
 // Foreground and decoration; each checks the window (a nil one is logged).
 void BringToForeground(QWidget* window);
-// Whether the window is the program's active window.
+// Whether the window is the frontmost visible one of its kind (document,
+// dialog or floating window), in the order the program brought windows
+// forward and the window system activated them.
 bool IsInForeground(QWidget* window);
 // Raises and activates.
 void SelectWindow(QWidget* window);

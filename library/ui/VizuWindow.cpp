@@ -1,6 +1,7 @@
 #include "library/ui/VizuWindow.h"
 
 #include "framework/Exceptions.h"
+#include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
 #include "library/files/VizuModule_Log.h"
@@ -160,7 +161,7 @@ void VizuWindow::ShowModal()
     QEventLoop loop;
     p_ModalLoop = &loop;
     const QPointer<VizuWindow> alive(this);
-    loop.exec(QEventLoop::DialogExec);
+    NestedLoop::Exec(loop, QEventLoop::DialogExec);
     if (!alive) return;
     p_ModalLoop = nullptr;
     setWindowModality(Qt::NonModal);

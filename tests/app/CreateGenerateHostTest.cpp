@@ -12,6 +12,7 @@
 #include "idml/IDML_Story.h"
 #include "LayoutInstallationsSupport.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
 
@@ -358,14 +359,17 @@ TEST_F(GenerateHostTest, WithoutAnEditedPackageTheOriginalTextComesOutWithAWarni
         << "No leaves it closed";
 }
 
-// Everything at the set's place and in it, by relative path.
+// Everything at the set's place and in it, by relative path; the lock of the
+// session that has the set open is no part of it.
 QStringList Listing(const QString& folder)
 {
     QStringList names;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << it.next().mid(folder.size());
+    while (it.hasNext()) {
+        const QString name = it.next().mid(folder.size());
+        if (!VizuFolderLock::IsLockEntry(name.mid(1))) names << name;
+    }
     names.sort();
     return names;
 }

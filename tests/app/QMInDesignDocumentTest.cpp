@@ -180,7 +180,7 @@ TEST_F(InDesignDocumentTest, PackagesSavedAsDocumentsAreReadByTheirDesignmapVers
 }
 
 // The list reads the same header for the version of the job.
-TEST_F(InDesignDocumentTest, TheListTakesPackagesOf75AsCS55AndRefuses151AsAnInvalidDocument)
+TEST_F(InDesignDocumentTest, TheListTakesPackagesOf75AsCS55AndRefuses151AsNewerThanItSupports)
 {
     if (!QFileInfo::exists(QStringLiteral(QM_SAMPLES_DIR "/idml"))) GTEST_SKIP() << "no IDML samples here";
     const QString cs55 = Install(QStringLiteral("Layouthost CS5.5"), QStringLiteral("7.5.3"));
@@ -195,7 +195,9 @@ TEST_F(InDesignDocumentTest, TheListTakesPackagesOf75AsCS55AndRefuses151AsAnInva
     EXPECT_TRUE(dialogs.empty());
 
     EXPECT_FALSE(list->GetInDesignExecutableForCreatingFrettleSet(Sample(QStringLiteral("interview.idml"))));
-    EXPECT_EQ(DialogKeys(), QStringList{QStringLiteral("CreateFrettleSetInvalidDocument")});
+    EXPECT_EQ(DialogKeys(), QStringList{QStringLiteral("CreateFrettleSetNewerDocument")});
+    EXPECT_TRUE(DialogTexts().value(0).contains(QStringLiteral("InDesign® version 15.1, which is newer")))
+        << DialogTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Lines(sessiontest::Level::Error)
                   .filter(QStringLiteral("Failed to get InDesign version from document."))
                   .size(),

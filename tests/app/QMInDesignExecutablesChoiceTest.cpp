@@ -110,6 +110,33 @@ TEST_F(InDesignChoiceTest, ADocumentNewerThanEveryInstallationIsRefusedWithItsGr
               1);
 }
 
+// Only versions 3 to 8 are read; the user learns whether the document is
+// newer than that or unreadable.
+TEST_F(InDesignChoiceTest, VersionsOutsideThreeToEightAreRefusedWithTheirCause)
+{
+    const auto list = ListOf({"CS6"}, QStringLiteral("CS6"));
+    struct Case
+    {
+        int32_t major;
+        int32_t minor;
+        const char* dialog; // empty: accepted
+        const char* named;  // what the message names
+    };
+    for (const Case& c :
+         {Case{8, 0, "", ""}, Case{3, 0, "", ""},
+          Case{8, 1, "CreateFrettleSetNewerDocument", "InDesign® version 8.1, which is newer"},
+          Case{15, 1, "CreateFrettleSetNewerDocument", "InDesign® version 15.1, which is newer"},
+          Case{2, 9, "CreateFrettleSetInvalidDocument", "could not determine the version"}}) {
+        SCOPED_TRACE(testing::Message() << c.major << '.' << c.minor);
+        dialogs.clear();
+        const auto chosen = list->GetInDesignExecutableForCreatingFrettleSet(Document(c.major, c.minor));
+        EXPECT_EQ(chosen == nullptr, *c.dialog != '\0');
+        EXPECT_EQ(DialogKeys().join(QLatin1Char(',')), QString::fromLatin1(c.dialog));
+        EXPECT_TRUE(DialogTexts().join(QLatin1Char('\n')).contains(QString::fromUtf8(c.named)))
+            << DialogTexts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(InDesignChoiceTest, AnEmptyListChoosesNothingAndShowsNothing)
 {
     const auto list = ScannedList();

@@ -1,7 +1,10 @@
 // What a package carries for its recipient: the program's own documents and
 // program zip under the names of the text tables, in English and German, the
 // document and its PDF when the user asks for them, and the missing Windows
-// build left out with a logged line.
+// build left out with a logged line. The read-me pages name what the packages
+// hold.
+#include "common/ProgramLanguages.h"
+#include "common/ReadMeNames.h"
 #include "framework/AppBundle.h"
 #include "library/localization/QMLanguage_German.h"
 #include "SessionTestSupport.h"
@@ -102,6 +105,39 @@ TEST_F(PackageResources, EachChoiceOfSystemsGetsItsNamedDocumentsInEnglishAndGer
         // No Windows build here: its entry is left out, logged.
         EXPECT_EQ(log.Messages().filter(QStringLiteral("Parcelmate-Win.zip")).isEmpty(), !c.forWin)
             << log.Messages().join("\n").toStdString();
+    }
+}
+
+// What the read-me pages give as the package's contents is what a package
+// made in their language holds, and the first read-me names every part of it.
+TEST_F(PackageResources, TheReadMesNameWhatThePackagesHold)
+{
+    for (const auto& [code, language] : {std::pair{"en_US", "en"}, std::pair{"de_DE", "de"}}) {
+        SCOPED_TRACE(code);
+        qmtest::UseProgramLanguages(QString::fromLatin1(code));
+        for (const char* key : {"QM1.2.2_Assignment_Include_PDFDoc", "QM1.2.2_Assignment_Include_IDDoc"})
+            VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, true, Variant(true));
+        // The assignment's own folder, which its export writes beside these.
+        QStringList held{QStringLiteral("Assignment")};
+        QStringList parts;
+        for (const auto& [forMac, forWin] : {std::pair{true, false}, std::pair{true, true}})
+            for (const QString& file : Install(forMac, forWin)) {
+                for (QString path = file; !path.isEmpty(); path = path.section(QLatin1Char('/'), 0, -2))
+                    held << path;
+                if (!file.startsWith(QLatin1String("1) "))) parts << file.section(QLatin1Char('/'), 0, 0);
+            }
+        const QString documentation = Path(QStringLiteral("resources/Documentation/"));
+        const QStringList pages = qmtest::ReadMePages(documentation);
+        ASSERT_TRUE(pages.contains(QStringLiteral("ParcelmateQuickStart.html/index.html")));
+        for (const QString& page : pages)
+            for (const QString& name : qmtest::ReadMeNames(
+                     documentation + page, QString::fromLatin1(language), QStringLiteral("entry")))
+                EXPECT_TRUE(held.contains(name)) << page.toStdString() << ": " << name.toStdString();
+        const QStringList first =
+            qmtest::ReadMeNames(documentation + QStringLiteral("ParcelmateQuickStart.html/index.html"),
+                                QString::fromLatin1(language), QStringLiteral("entry"));
+        for (const QString& part : parts)
+            EXPECT_TRUE(first.contains(part)) << part.toStdString();
     }
 }
 

@@ -1,16 +1,22 @@
 // The open dialog picks a file, or a bundle folder as an application, in a
-// real file dialog; a cancelled dialog picks nothing.
+// real file dialog; a cancelled dialog picks nothing. The open and save
+// dialogs show the program's prompt and captions beside Qt's own labels.
 #include "framework/OpenDialog.h"
 
 #include "common/TestHome.h"
+#include "framework/SaveDialog.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -47,7 +53,11 @@ protected:
     }
     OpenDialog::Request Request(OpenDialog::e_Pick pick) const
     {
-        return {pick, QStringLiteral("Choose"), FolderItem::FromPath(folder), {}};
+        OpenDialog::Request request;
+        request.pick = pick;
+        request.title = QStringLiteral("Choose");
+        request.initialFolder = FolderItem::FromPath(folder);
+        return request;
     }
     QString folder;
 };
@@ -80,6 +90,104 @@ TEST_F(OpenDialogTest, AFileIsPickedAndACancelPicksNothing)
 
     WhenOpen([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(OpenDialog::ShowModal(Request(OpenDialog::e_Pick::Bundle)));
+}
+
+// Where the dialog's parts stand once it shows, and what they say.
+struct Shown
+{
+    QString prompt;
+    bool promptAbove = false; // above the folder box and the file view
+    QString lookIn;           // Qt's own label of the folder box
+    int folderBoxWidth = 0;
+    bool nameBoxShown = false;
+    int nameBoxWidth = 0;
+    QStringList buttons;
+};
+Shown Inspect(QFileDialog& dialog)
+{
+    Shown shown;
+    const auto* prompt = dialog.findChild<QLabel*>(QStringLiteral("promptLabel"));
+    const auto* folderBox = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    const auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    if (prompt && prompt->isVisible()) {
+        shown.prompt = prompt->text();
+        shown.promptAbove = folderBox && prompt->geometry().bottom() < folderBox->geometry().top();
+    }
+    if (lookIn) shown.lookIn = lookIn->text();
+    if (folderBox) shown.folderBoxWidth = folderBox->width();
+    if (nameBox) {
+        shown.nameBoxShown = nameBox->isVisible();
+        shown.nameBoxWidth = nameBox->width();
+    }
+    if (const auto* box = dialog.findChild<QDialogButtonBox*>())
+        for (const QAbstractButton* button : box->buttons())
+            shown.buttons << button->text();
+    return shown;
+}
+
+TEST_F(OpenDialogTest, ThePromptStandsAboveTheFileViewAndQtsOwnLabelsKeepTheirRoom)
+{
+    const QString prompt = QStringLiteral("Please choose a name and location for the new Frettle Set.");
+    struct Case
+    {
+        const char* what;
+        std::function<FolderItemPtr()> show;
+        QString accept;
+    };
+    const Case cases[] = {
+        {"open a file",
+         [&] {
+             auto request = Request(OpenDialog::e_Pick::File);
+             request.prompt = prompt;
+             request.acceptCaption = QStringLiteral("Select File");
+             request.cancelCaption = QStringLiteral("Stop");
+             return OpenDialog::ShowModal(request);
+         },
+         QStringLiteral("Select File")},
+        {"choose a folder",
+         [&] {
+             auto request = Request(OpenDialog::e_Pick::Folder);
+             request.prompt = prompt;
+             request.acceptCaption = QStringLiteral("Select Folder");
+             request.cancelCaption = QStringLiteral("Stop");
+             return OpenDialog::ShowModal(request);
+         },
+         QStringLiteral("Select Folder")},
+        {"save",
+         [&] {
+             SaveDialog::Request request;
+             request.title = QStringLiteral("Create Frettle Set");
+             request.prompt = prompt;
+             request.initialFolder = FolderItem::FromPath(folder);
+             request.fileName = QStringLiteral("Brochure.qmts");
+             request.saveCaption = QStringLiteral("Create");
+             request.cancelCaption = QStringLiteral("Stop");
+             return SaveDialog::ShowModal(request);
+         },
+         QStringLiteral("Create")},
+    };
+    QFileDialog qtsOwn;
+    qtsOwn.setOption(QFileDialog::DontUseNativeDialog, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown shown;
+        WhenOpen([&](QFileDialog& dialog) {
+            dialog.resize(dialog.sizeHint());
+            QApplication::processEvents();
+            shown = Inspect(dialog);
+            dialog.reject();
+        });
+        EXPECT_FALSE(c.show());
+        EXPECT_EQ(shown.prompt, prompt);
+        EXPECT_TRUE(shown.promptAbove);
+        EXPECT_EQ(shown.lookIn, qtsOwn.labelText(QFileDialog::LookIn));
+        EXPECT_GE(shown.folderBoxWidth, 150) << "the folder box is not squeezed";
+        EXPECT_TRUE(shown.nameBoxShown);
+        EXPECT_GE(shown.nameBoxWidth, 150);
+        EXPECT_TRUE(shown.buttons.contains(c.accept)) << shown.buttons.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.buttons.contains(QStringLiteral("Stop")));
+    }
 }
 
 TEST_F(OpenDialogTest, TheTestScriptAnswersInPlaceOfTheWindow)

@@ -4,6 +4,7 @@
 #include "model/QMFrettleSet.h"
 
 #include "AssignmentTestSupport.h"
+#include "common/ForeignLock.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
@@ -12,6 +13,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -168,6 +170,42 @@ TEST_F(FrettleSetTest, AnIncompatibleSetIsRefusedAndLeftExactlyAsItWas)
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Assignments")));
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(asked.back().message.contains(QStringLiteral("incompatible version")));
+}
+
+TEST_F(FrettleSetTest, ASetHeldByAnotherSessionIsRefusedUntouchedAndTheHolderNamed)
+{
+    const QString lockFile = root + QLatin1Char('/') + VizuFolderLock::FileName();
+    ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(root));
+    const auto before = Snapshot(root);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(set->IsOpen());
+    EXPECT_EQ(Snapshot(root), before);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().textKey, QStringLiteral("FrettleSetInUse"));
+    for (const char* part : {"Summer", "Quillmate", "drafting-mac"})
+        EXPECT_TRUE(asked.back().message.contains(QString::fromLatin1(part)))
+            << asked.back().message.toStdString();
+
+    // Left by a session whose process is gone: taken over.
+    ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(root));
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(
+        qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    // Another session, here of this same process, is refused while the set is open.
+    const auto other = QMFrettleSet::New(session, nullptr);
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(other->OpenFolder(FolderItem::FromPath(root), true));
+    }
+    EXPECT_EQ(asked.back().textKey, QStringLiteral("FrettleSetInUse"));
+    EXPECT_TRUE(set->Close(true));
+    EXPECT_FALSE(QFileInfo::exists(lockFile)) << "a closed set leaves no lock";
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(other->OpenFolder(FolderItem::FromPath(root), true));
+    }
+    other->Destructor();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
 TEST_F(FrettleSetTest, NewMembersGetRandomFoldersUniqueNamesAndTheirOwnEditedPackage)

@@ -4,6 +4,8 @@
 #include "app/QMApplication.h"
 #include "app/QMSession.h"
 #include "common/AccessRights.h"
+#include "common/FileContents.h"
+#include "common/ForeignLock.h"
 #include "common/IdmlPackages.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
@@ -278,6 +280,43 @@ TEST_F(RecipientStartTest, AnAssignmentThatCannotBeOpenedIsToldOnceAndQuits)
         if (app->IsReady()) app->Stop();
         VizuModule_App::SetAppQuitting(false);
     }
+}
+
+TEST_F(RecipientStartTest, AnAssignmentHeldByAnotherSessionIsToldAndLeftAloneAndOursIsReleasedOnQuit)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    const QString folder = Path(QStringLiteral("pkg/Assignment"));
+    const QString lockFile = folder + QLatin1Char('/') + VizuFolderLock::FileName();
+    ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(folder, "parcelmate"));
+    const QByteArray held = qmtest::ReadBytes(lockFile);
+    app->Event_NewDocument();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentInUse")});
+    EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
+                Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Frettled.idml"))) << "nothing of it was written";
+    EXPECT_EQ(qmtest::ReadBytes(lockFile), held);
+    app->Stop();
+    VizuModule_App::SetAppQuitting(false);
+    VizuModule_App::SetAppInitialised(false);
+
+    // Free again: this session takes it while it runs and lets it go on quit.
+    QFile::remove(lockFile);
+    dialogs.clear();
+    app = std::make_unique<TestApplication>();
+    ProgramIn(QStringLiteral("pkg/bin"));
+    app->Event_NewDocument();
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    const auto assignment = session->GetCurrentAssignment();
+    ASSERT_TRUE(assignment);
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(
+        qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    VizuModule_App::SetAppInitialised(true);
+    session->Quit();
+    EXPECT_FALSE(QFile::exists(lockFile)) << "a clean close leaves no lock behind";
 }
 
 // A folder that can be read but not written (unpacked onto a read-only

@@ -2,13 +2,17 @@
 // preview window's button, and the windows a recipient sees, in English and
 // German, each grabbed to a screenshot and checked for text that does not fit.
 #include "common/AccessRights.h"
+#include "common/ForeignLock.h"
+#include "common/MenuClicks.h"
 #include "common/TextFit.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuDialogLabel.h"
+#include "model/QMStory.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
+#include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMStartupScreenContainer.h"
@@ -217,6 +221,124 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         QTest::mouseClick(preview->bbnSendBackAssignment(), Qt::LeftButton);
         EXPECT_TRUE(windowtest::WaitFor([&] { return grabbed && !QApplication::activeModalWidget(); }));
         EXPECT_FALSE(asked.isEmpty()) << "the file was asked for after the notice";
+        ScriptDialogs();
+    }
+}
+
+// File > Revert Assignment chosen through either window's own menu while the
+// open story holds an edit not yet stored: the question about that edit
+// answered Don't Save drops it, Save keeps it; the windows come back, and the
+// program goes on.
+TEST_F(RecipientOnScreen, RevertWithAnUnstoredEditFromEitherWindowInEitherAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        bool fromPreview;
+        Answer storyAnswer;
+    };
+    const Case cases[] = {
+        {"Frettling window, Don't Save", false, Answer::Alternate},
+        {"Frettling window, Save", false, Answer::OK},
+        {"preview window, Don't Save", true, Answer::Alternate},
+        {"preview window, Save", true, Answer::OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Start();
+        ASSERT_TRUE(ShowFrettling());
+        auto* frettling = AssignmentWindow<QMFrettlingWindow>(QMFrettlingWindow::kWindowID);
+        ASSERT_TRUE(frettling && QTest::qWaitForWindowExposed(frettling));
+        const QMStoryPtr story = assignment->cp_Stories()->GetCurrentStory();
+        ASSERT_TRUE(story);
+        const QString storyID = story->cp_ID();
+        const QString saved = story->GetContents(false);
+        frettling->activateWindow();
+        frettling->steFrettledContents()->setFocus();
+        QTest::keyClicks(frettling->steFrettledContents(), QStringLiteral("Zq"));
+        windowtest::FlushEvents();
+
+        VizuWindow* target = frettling;
+        if (c.fromPreview) {
+            target = Preview();
+            target->raise();
+            target->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(target));
+        }
+        dialogs.clear();
+        answers = {Answer::OK, c.storyAnswer};
+        const windowtest::MenuChoice choice =
+            windowtest::ChooseFromMenuBar(target, QMMenuBar::Instance(), QStringLiteral("FileMenu"),
+                                          QStringLiteral("FileRevertAssignment"));
+        ASSERT_TRUE(choice.chosen);
+        EXPECT_TRUE(choice.menuOutlivedTheCommand) << "no window is freed under its open menu";
+        windowtest::FlushEvents();
+        ASSERT_TRUE(windowtest::WaitFor(
+            [&] { return assignment->IsLoaded() && !VizuModule_Tasks::IsTaskRunning(); }, 30000));
+        windowtest::FlushEvents();
+        QStringList expected{QStringLiteral("RevertAssignment"), QStringLiteral("SaveAssignment")};
+        // The first save tells where the changes go.
+        if (c.storyAnswer == Answer::OK) expected << QStringLiteral("SaveAssignmentForFirstTime");
+        EXPECT_EQ(dialogs, expected);
+        EXPECT_FALSE(assignment->IsDirty());
+        EXPECT_FALSE(QuitRequested());
+        ASSERT_TRUE(Preview());
+        EXPECT_TRUE(Preview()->isVisible());
+        const QMStoryPtr reverted = assignment->cp_Stories()->GetStoryByID(Variant(storyID));
+        ASSERT_TRUE(reverted);
+        const QString contents = reverted->GetContents(false);
+        if (c.storyAnswer == Answer::OK) {
+            EXPECT_TRUE(contents.contains(QStringLiteral("Zq"))) << contents.toStdString();
+        } else {
+            EXPECT_EQ(contents, saved);
+        }
+        // The program goes on: the Frettling window opens the story again.
+        ASSERT_TRUE(ShowFrettling());
+    }
+}
+
+// A second program on an assignment another session holds: the message names
+// who holds it, in English and German, and the program quits without
+// touching the folder.
+TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereIsToldInBothLanguages)
+{
+    for (const char* code : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        UseLanguage(QString::fromLatin1(code));
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("pkg/bin"))));
+        ASSERT_TRUE(QDir().mkpath(AssignmentPath(QStringLiteral("Previews"))));
+        ASSERT_TRUE(qmtest::WriteSmallPackage(AssignmentPath(QStringLiteral("Original.idml"))));
+        ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(AssignmentPath(), "parcelmate"));
+        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        QString shownText;
+        recipienttest::WhenShown([&](QDialog* dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            windowtest::FlushEvents();
+            windowtest::SaveWindowScreenshot(*dialog,
+                                             ShotName(QStringLiteral("recipient_assignment_in_use")));
+            ExpectTextFits(*dialog, "assignment in use");
+            shownText = dialog->windowTitle() + QLatin1Char('\n');
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                shownText += label->text() + QLatin1Char('\n');
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        app->Event_NewDocument();
+        EXPECT_TRUE(
+            windowtest::WaitFor([&] { return !shownText.isEmpty() && !QApplication::activeModalWidget(); }));
+        for (const char* part : {"Parcelmate", "drafting-mac"})
+            EXPECT_TRUE(shownText.contains(QString::fromLatin1(part))) << shownText.toStdString();
+        EXPECT_TRUE(shownText.contains(QString::fromLatin1(code).startsWith("de")
+                                           ? QStringLiteral("bereits geöffnet")
+                                           : QStringLiteral("already open")))
+            << shownText.toStdString();
+        EXPECT_TRUE(QuitRequested());
+        EXPECT_FALSE(QFile::exists(AssignmentPath(QStringLiteral("Frettled.idml"))));
         ScriptDialogs();
     }
 }

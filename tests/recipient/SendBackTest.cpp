@@ -8,6 +8,7 @@
 #include "framework/FolderItem.h"
 #include "framework/FolderJournal.h"
 #include "framework/SaveDialog.h"
+#include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
@@ -125,6 +126,20 @@ TEST_F(SendBackTest, TheFoldersFilesLieAtTheArchivesRootDeflatedWithTheirDates)
     EXPECT_TRUE(listing.contains(QStringLiteral("19-Apr-02 10:30"))) << listing.toStdString();
     EXPECT_FALSE(listing.contains(QStringLiteral(" stor "))) << "every entry deflated";
     EXPECT_EQ(Leftovers(QStringLiteral("out")), QStringList{QStringLiteral("Back.qmas")});
+}
+
+TEST_F(SendBackTest, TheSessionsLockOnTheFolderStaysOutOfThePackage)
+{
+    VizuFolderLock lock(Path(QStringLiteral("Assignment")));
+    ASSERT_EQ(lock.Lock(), VizuFolderLock::e_Result::Locked);
+    // The file that guards the take-over of a stale lock, caught in passing.
+    Write(QStringLiteral("Assignment/.lock.rmlock"), "");
+    ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    const QStringList names = Output(QStringLiteral("zipinfo"), {QStringLiteral("-1"), Path("out/Back.qmas")})
+                                  .split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(names,
+              (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews/Page1.jpg"}));
+    EXPECT_TRUE(lock.IsLocked()) << "the session keeps its folder";
 }
 
 // Each failure is told with its reason, and leaves an existing file exactly

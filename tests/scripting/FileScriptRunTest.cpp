@@ -327,7 +327,9 @@ TEST_F(FileScriptRunTest, APollingReaderSeesWholeLinesNewestFirst)
 // The host as the layout application on Mac OS X (its test option): a folder
 // stands for "/Volumes", with a volume named as the first folder of the test's
 // path, so the engine reads the test's paths as lying on that volume. The
-// functions' own steps for that file system repair them.
+// functions' own steps for that file system repair them. The host works in the
+// test's folder, so a relative path lies on that volume too, wherever the
+// build lies.
 class MacFileScriptRunTest : public FileScriptRunTest
 {
 protected:
@@ -337,7 +339,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_volumes + QLatin1Char('/') + m_dir.section(QLatin1Char('/'), 1, 1)));
         ASSERT_TRUE(QDir().mkpath(m_volumes + QStringLiteral("/Other")));
         m_mac.emplace(QProcessEnvironment::systemEnvironment(),
-                      QStringList{QStringLiteral("--test-mac-volumes"), m_volumes});
+                      QStringList{QStringLiteral("--test-mac-volumes"), m_volumes},
+                      QStringLiteral(QM_LAYOUTHOST_BIN), m_dir);
         ASSERT_TRUE(m_mac->IsReady());
     }
     // The value of the last line, run on the Mac host.
@@ -386,12 +389,14 @@ TEST_F(MacFileScriptRunTest, NewFileAndNewFolderRepairWhatTheEngineChanged)
     {
         const char* name;
         const char* call;
-        QString fsName; // empty: the object that new File or new Folder makes of the argument
+        QString fsName;
     };
     const Case cases[] = {
         {"a file on another volume, unchanged", "%NewFile%(\"/Volumes/Other/o.txt\")",
          QStringLiteral("/Volumes/Other/o.txt")},
-        {"a relative file, changed but not onto a volume", "%NewFile%(\"rel.txt\")", QString()},
+        // The engine makes it absolute, on the volume: re-rooted like any other.
+        {"a relative file the engine put on a volume", "%NewFile%(\"rel.txt\")",
+         m_dir + QStringLiteral("/rel.txt")},
         {"a file the engine put on a volume", "%NewFile%(dir + \"/a b\\u002520c.txt\")",
          m_dir + QStringLiteral("/a b%20c.txt")},
         {"a File the engine put on a volume stays there", "%NewFile%(new File(dir + \"/f.txt\"))",
@@ -405,18 +410,13 @@ TEST_F(MacFileScriptRunTest, NewFileAndNewFolderRepairWhatTheEngineChanged)
         {"a folder under the root volume's entry", "%NewFolder%(new Folder(\"/Volumes/Macintosh HD\" + dir))",
          root + m_dir},
         {"the root volume's entry itself", "%NewFolder%(new Folder(\"/Volumes/Macintosh HD\"))", root},
-        {"a relative folder", "%NewFolder%(\"rel\")", QString()},
+        // Not absolute as given: left as the engine made it.
+        {"a relative folder", "%NewFolder%(\"rel\")",
+         QStringLiteral("/Volumes") + m_dir + QStringLiteral("/rel")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString call = QString::fromUtf8(c.call);
-        const QString plain =
-            call.contains(QStringLiteral("NewFile")) ? QStringLiteral("File") : QStringLiteral("Folder");
-        const QString made =
-            RunOnMac(QStringLiteral("var made = ") + call + QStringLiteral(";\n[made.fsName, new ") + plain +
-                     call.mid(call.indexOf(QLatin1Char('('))) + QStringLiteral(".fsName].join(\"|\");"));
-        const QString fsName = made.section(QLatin1Char('|'), 0, 0);
-        EXPECT_EQ(fsName, c.fsName.isEmpty() ? made.section(QLatin1Char('|'), 1) : c.fsName);
+        EXPECT_EQ(RunOnMac(QStringLiteral("%1.fsName;").arg(QString::fromUtf8(c.call))), c.fsName);
         EXPECT_EQ(ReportLines(), QStringList());
     }
 }

@@ -30,12 +30,15 @@ public:
     // The host may get an environment of its own (its own temporary folder);
     // the socket is named by its full path, so the two sides find it all the same.
     // Arguments go before the socket's; the program may be a copy of the host.
+    // Without a working folder it runs in the test's, wherever that lies.
     explicit LayoutHostProcess(
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-        const QStringList& arguments = {}, const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN))
+        const QStringList& arguments = {}, const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN),
+        const QString& workingFolder = QString())
     {
         m_name = QDir::tempPath() + QStringLiteral("/qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
         m_process.setProcessEnvironment(environment);
+        if (!workingFolder.isEmpty()) m_process.setWorkingDirectory(workingFolder);
         m_process.setProgram(program);
         m_process.setArguments(arguments + QStringList{QStringLiteral("--socket"), m_name});
         m_process.start();

@@ -274,6 +274,11 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     answerExportDialog();
     ASSERT_TRUE(window->bbnExportAssignment()->isEnabled());
     Click(window->bbnExportAssignment());
+    // The task's thread makes itself current a moment after the click; on a
+    // busy machine the checks below would otherwise find no task yet and let
+    // this export run on into the next one.
+    ASSERT_TRUE(windowtest::WaitFor(
+        [&] { return VizuModule_Tasks::GetCurrentTask() != nullptr || member->IsExported(); }, 60000));
     session->NotifyAllListeners(QStringLiteral("Test"));
     if (!window->prbBusy()->isHidden()) {
         exportBusySeen = true;
@@ -292,6 +297,11 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     RecordProperty("export_busy_row_seen", exportBusySeen ? "yes" : "no");
     // A stopped task ends at its next check; its record goes when it has.
     ASSERT_TRUE(windowtest::WaitFor([&] { return !VizuModule_Tasks::GetCurrentTask(); }, 120000));
+    // An export that ended before the busy row was looked at marks the member
+    // once it has been told; only then is the mark taken back.
+    if (!exportBusySeen) {
+        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && member->IsExported(); }, 60000));
+    }
     if (member->IsExported()) {
         member->SetPref(QStringLiteral("Exported"), Variant(false));
         ASSERT_TRUE(member->SavePrefs());

@@ -3,6 +3,7 @@
 
 #include "FormattedTextWidget.h"
 #include "framework/FolderItem.h"
+#include "framework/NestedLoop.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
@@ -108,7 +109,10 @@ QDrag* FormattedTextWidget::handleContentDrag(int32_t, int32_t, bool)
     drag->setMimeData(data);
     setMouseCursor(std::nullopt);
     // Modal: any drop, into this control too, is handled before it returns.
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    {
+        const NestedLoopGuard guard;
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
     inDragAndDrop = true;
     return drag;
 }

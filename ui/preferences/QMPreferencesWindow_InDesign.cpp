@@ -152,7 +152,9 @@ void QMPreferencesWindow::HandleEvent_InDesignExecutablesCellAction(int32_t row,
 void QMPreferencesWindow::HandleEvent_AddInDesignExecutable()
 {
     if (p_IgnoreEvents || !p_InDesignExecutables || !p_Session) return;
-    const FolderItemPtr chosen = OpenDialog::ShowModal({OpenDialog::e_Pick::Bundle, {}, {}, {}});
+    OpenDialog::Request request;
+    request.pick = OpenDialog::e_Pick::Bundle;
+    const FolderItemPtr chosen = OpenDialog::ShowModal(request);
     if (!chosen) return;
     const QString path = VizuModule_FolderItem::GetPath(chosen);
     if (!p_InDesignExecutables->AddInDesignExecutableAsPath(path, true)) {

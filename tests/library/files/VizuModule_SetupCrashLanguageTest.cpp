@@ -1,3 +1,4 @@
+#include "common/ForeignLock.h"
 #include "framework/AppBundle.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -10,7 +11,10 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "SetupTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace Setup = VizuModule_Setup;
 namespace FI = VizuModule_FolderItem;
@@ -164,6 +168,46 @@ TEST_F(CrashMarker, CleanQuitLeavesNothingToReport)
     EXPECT_FALSE(log.Contains(e_Level::Warning, kCrashDetected));
     EXPECT_TRUE(dialogs.Inputs().empty());
     EXPECT_EQ(sttest::ReadText(marker), QStringLiteral("Running"));
+}
+
+// Sessions of the program side by side (one per assignment): a marker whose
+// other sessions still run is no crash, and the last to end removes it; a
+// session whose process went without its end is reported.
+TEST_F(CrashMarker, SessionsSideBySideAreNoCrashButOneWhoseProcessWentIs)
+{
+    const QString folder = QFileInfo(marker).path();
+    Setup::CheckForCrash();
+    // Another session of the program, still running.
+    QLockFile other(folder + QStringLiteral("/State.4242.lock"));
+    other.setStaleLockTime(0);
+    ASSERT_TRUE(other.tryLock(0));
+    CrashAndRestart();
+    Setup::CheckForCrash();
+    EXPECT_FALSE(log.Contains(e_Level::Warning, kCrashDetected));
+    EXPECT_TRUE(dialogs.Inputs().empty());
+
+    // This session ends cleanly first: the other one keeps the marker.
+    Setup::TakedownVizu();
+    EXPECT_TRUE(QFileInfo::exists(marker));
+    ASSERT_TRUE(Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true));
+    log.Clear();
+    Setup::CheckForCrash();
+    EXPECT_FALSE(log.Contains(e_Level::Warning, kCrashDetected));
+
+    // The other one's process goes without its end: reported at the next start.
+    other.unlock();
+    ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(folder));
+    ASSERT_TRUE(QFile::rename(folder + QLatin1Char('/') + VizuFolderLock::FileName(),
+                              folder + QStringLiteral("/State.4243.lock")));
+    CrashAndRestart();
+    dialogs.Answer(e_DialogResult::Cancel);
+    Setup::CheckForCrash();
+    EXPECT_TRUE(log.Contains(e_Level::Warning, kCrashDetected));
+
+    // The last session's clean end removes the marker and its lock.
+    Setup::TakedownVizu();
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("State.*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CrashMarker, WithoutAMarkerReferenceNothingHappens)

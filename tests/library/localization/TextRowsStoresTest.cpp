@@ -59,7 +59,7 @@ const StoreGroup kLibraryGroups[] = {
 };
 const StoreGroup kProgramGroups[] = {
     {"Caption", Keys<VizuTextRows::ProgramCaptionControls>, 114, 114},
-    {"Dialog", Keys<VizuTextRows::ProgramDialogControls>, 112, 0},
+    {"Dialog", Keys<VizuTextRows::ProgramDialogControls>, 118, 0},
     {"Menu", MenuKeys<VizuTextRows::ProgramMenuControls>, 177, 177},
     {"Script", Keys<VizuTextRows::ProgramScriptControls>, 37, 0},
     {"Window", Keys<VizuTextRows::ProgramWindowControls>, 27, 27},
@@ -182,7 +182,7 @@ TEST(TextRowsStoresTest, BuiltStoresHoldEveryRowWithoutRedefinitions)
     QMLocalization_German german;
     EXPECT_EQ(Sorted(english.GetKeys()), Sorted(AllKeys(Language::English)));
     EXPECT_EQ(Sorted(german.GetKeys()), Sorted(AllKeys(Language::German)));
-    EXPECT_EQ(english.GetKeys().size(), 122 + 467);
+    EXPECT_EQ(english.GetKeys().size(), 122 + 473);
     EXPECT_EQ(german.GetKeys().size(), 117 + 318);
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     EXPECT_EQ(log.Count(QStringLiteral("Duplicate key")), 0);

@@ -30,7 +30,7 @@ const TableGroup kLibraryGroups[] = {
 };
 const TableGroup kProgramGroups[] = {
     {"ProgramTexts", VizuTextRows::ProgramTexts, 256},
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 176},
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 188},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -64,7 +64,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 577);
+    EXPECT_EQ(all.size(), 589);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -101,8 +101,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 577);
-    EXPECT_EQ(german.GetSize(), 577);
+    EXPECT_EQ(english.GetSize(), 589);
+    EXPECT_EQ(german.GetSize(), 589);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

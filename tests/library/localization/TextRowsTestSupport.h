@@ -65,6 +65,8 @@ inline QStringList UnknownPlaceholders(const QString& text)
                                       "%EOL%",
                                       "%1%",
                                       "%2%",
+                                      "%3%",
+                                      "%4%",
                                       "%ASSIGNMENTS_LO%",
                                       "%ASSIGNMENT_LO%",
                                       "%ASSIGNMENTS%",

@@ -42,6 +42,7 @@
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #include "road/parcelmate/RecipientRoad.h"
+#include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -52,7 +53,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -135,7 +138,15 @@ protected:
         RecipientRoad::TearDown();
     }
 
-    static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+    // A click as a user gives it: once the control is shown and enabled (a
+    // task that runs, such as a save, turns the buttons off meanwhile).
+    static void Click(QWidget* control)
+    {
+        ASSERT_TRUE(
+            windowtest::WaitFor([control] { return control->isVisible() && control->isEnabled(); }, 120000))
+            << control->objectName().toStdString() << " stays off";
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
 
     // The window as it shows now, saved under the road's name for the step,
     // its texts checked for room. The library's dialog labels wrap their text
@@ -190,7 +201,6 @@ protected:
     }
 
     QList<QColor> pickedFrom;
-    VizuModule_Log::TestCapture log;
 };
 
 TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
@@ -301,10 +311,13 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     const QString returned = roadtest::In(QStringLiteral("Return.qmas"));
     QFile::remove(returned);
     QStringList offered;
-    SaveDialog::SetTestScript([&](const SaveDialog::Request& request) {
-        offered << request.fileName;
-        return FolderItem::FromPath(returned);
-    });
+    roadtest::FileDialogAnswers answers(
+        [&](QFileDialog&) { return returned; },
+        [&](QFileDialog& shownDialog) {
+            offered << shownDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            Shot(shownDialog, QStringLiteral("package_dialog"));
+            EXPECT_EQ(roadtest::FileDialogProblems(shownDialog), QStringList());
+        });
     asked.clear();
     Click(preview->bbnSendBackAssignment());
     ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && QFile::exists(returned); }, 120000))

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the road's Quillmate steps share: the program with the running layout
-// host and its assignments window, file dialogs answered from `opened` and
-// `saved`, and clicks on the window's buttons that wait for their task.
+// What the road's Quillmate steps share: the program with the layout host that
+// ./run.sh gives it (the build's own bundle, found where run.sh points the
+// program) running, and its assignments window; its file dialogs answered with
+// `opened` and `saved` as a user types them, and clicks on the window's
+// buttons that wait for their task or its refusal.
 
 #include "app/LayoutInstallationsSupport.h"
 #include "app/QMFileType.h"
@@ -11,6 +13,7 @@
 #include "common/ProgramLanguages.h"
 #include "framework/AppBundle.h"
 #include "framework/OpenDialog.h"
+#include "framework/ProcessInfo.h"
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -19,12 +22,17 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
+#include <csignal>
+#include <optional>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <set>
 
 namespace roadtest {
 
@@ -44,18 +52,26 @@ protected:
         QMModule_Windows::Setup();
         VizuConstUtil_Busy::Setup();
         QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
-        bundle = Install(QStringLiteral("Layouthost"), QStringLiteral("8.0.0"));
+        qputenv("QM_APPLICATIONS_DIR", QM_SHIPPED_APPLICATIONS_DIR);
+        hostsBefore = ShippedHosts();
         const auto list = ScannedList();
         session = sessions.front();
-        const auto entry = EntryOf(list, bundle);
+        ASSERT_EQ(list->GetDataValues().size(), 1u) << "the build's one layout host";
+        const auto entry = std::dynamic_pointer_cast<QMInDesignExecutable>(list->GetDataValues().front());
         ASSERT_TRUE(entry);
+        bundle = entry->GetPath();
         ASSERT_TRUE(Run(entry));
         ASSERT_TRUE(windowtest::WaitFor([] { return Idle(); }));
         tasksBefore = log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size();
         session->AttachListener(&listener);
-        OpenDialog::SetTestScript(
-            [this](const OpenDialog::Request&) { return FolderItem::FromPath(opened); });
-        SaveDialog::SetTestScript([this](const SaveDialog::Request&) { return FolderItem::FromPath(saved); });
+        fileDialogs.emplace(
+            [this](QFileDialog& dialog) {
+                return dialog.acceptMode() == QFileDialog::AcceptSave ? saved : opened;
+            },
+            [this](QFileDialog& dialog) {
+                EXPECT_EQ(FileDialogProblems(dialog), QStringList()) << dialog.windowTitle().toStdString();
+                if (onFileDialog) onFileDialog(dialog);
+            });
         session->SetupUI();
         VizuModule_WindowManager::ShowWindowAndNotify(session.get(), 1, true, true);
         window = qobject_cast<QMAssignmentsWindow*>(
@@ -67,15 +83,34 @@ protected:
     void TearDown() override
     {
         if (session) session->DetachListener(&listener);
-        OpenDialog::SetTestScript({});
-        SaveDialog::SetTestScript({});
+        fileDialogs.reset();
         Quit();
+        // The host this step launched ends with it; one that ran before stays.
+        const auto launched = [this] {
+            std::set<int64_t> ids;
+            for (const int64_t id : ShippedHosts())
+                if (!hostsBefore.count(id)) ids.insert(id);
+            return ids;
+        };
+        for (const int64_t id : launched())
+            ::kill(static_cast<pid_t>(id), SIGKILL);
+        sessiontest::WaitFor([&] { return launched().empty(); });
         InstallationsFixture::TearDown();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QMModule_Windows::Takedown();
         qmtest::TakedownProgramLocalization();
         QMFolderType::Takedown();
         QMFileType::Takedown();
+    }
+
+    // The processes of the build's layout host, by id.
+    static std::set<int64_t> ShippedHosts()
+    {
+        std::set<int64_t> ids;
+        const QString folder = QStringLiteral(QM_SHIPPED_APPLICATIONS_DIR "/");
+        for (const ProcessInfo::Process& process : ProcessInfo::List())
+            if (process.path && process.path->NativePath().startsWith(folder)) ids.insert(process.id);
+        return ids;
     }
 
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
@@ -90,17 +125,26 @@ protected:
                              log.Messages().filter(QStringLiteral("VizuTask.Run : Starting task: ")).size() -
                                  tasksBefore;
     }
+    // The listeners' notices so far that a command was refused ("Didn't ...").
+    qsizetype Refusals() const
+    {
+        return listener.messages.filter(QRegularExpression(QStringLiteral("^Didn't "))).size();
+    }
     // Clicks the button once earlier tasks are told finished (the window turns
     // it back on then) and waits for the task it starts, named, to end and be
-    // told; the task's result.
+    // told; the task's result. A command refused before its task starts ends
+    // the wait at once: None.
     VizuModule_Tasks::e_TaskResult ClickToEnd(VizuButton* button, const QString& task)
     {
         EXPECT_TRUE(windowtest::WaitFor([&] { return AllTasksTold() && button->isEnabled(); }, 60000));
         const QString ended = QStringLiteral("VizuTask.Run : Finished task: ") + task;
         const qsizetype before = LogCount(ended);
+        const qsizetype refused = Refusals();
         Click(button);
-        EXPECT_TRUE(windowtest::WaitFor([&] { return LogCount(ended) > before && AllTasksTold(); }, 240000))
+        EXPECT_TRUE(windowtest::WaitFor(
+            [&] { return (LogCount(ended) > before || Refusals() > refused) && AllTasksTold(); }, 240000))
             << log.Messages().join("\n").toStdString();
+        if (LogCount(ended) == before) return VizuModule_Tasks::e_TaskResult::None;
         return VizuTask::GetLastTaskResult();
     }
     void Refresh()
@@ -132,6 +176,11 @@ protected:
     }
 
     QString bundle;
+    // The build's hosts that ran before the step.
+    std::set<int64_t> hostsBefore;
+    std::optional<FileDialogAnswers> fileDialogs;
+    // Looks at each file dialog before it is answered.
+    std::function<void(QFileDialog&)> onFileDialog;
     std::shared_ptr<QMSession> session;
     QMAssignmentsWindow* window = nullptr;
     sessiontest::RecordingListener listener{QStringLiteral("road")};

@@ -34,6 +34,7 @@
 #include <map>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPolygonF>
 #include <QProcess>
@@ -238,6 +239,19 @@ protected:
         QuillmateRoad::SetUp();
         if (HasFatalFailure()) return;
         shot.insert(window);
+        // Each file dialog is shot, named by its kind: one may come at the
+        // address of one before it.
+        onFileDialog = [this](QFileDialog& dialog) {
+            shot.insert(&dialog);
+            QObject::connect(&dialog, &QObject::destroyed, &watcher,
+                             [this, &dialog] { shot.remove(&dialog); });
+            seen << QStringLiteral("QFileDialog");
+            shooting = true;
+            Shot(dialog,
+                 step + (dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("_save_dialog")
+                                                                        : QStringLiteral("_open_dialog")));
+            shooting = false;
+        };
         watcher.setInterval(40);
         QObject::connect(&watcher, &QTimer::timeout, [this] { ShootNewWindows(); });
         watcher.start();
@@ -297,7 +311,8 @@ protected:
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, [this, timer, action] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || shooting) return;
+            // File dialogs are answered by the road's own answers.
+            if (!dialog || !dialog->isVisible() || shooting || qobject_cast<QFileDialog*>(dialog)) return;
             timer->stop();
             timer->deleteLater();
             ShootOnce(*dialog);
@@ -378,6 +393,27 @@ TEST_F(RoadQuillmate, MakeASetAddAnAssignmentAndExportIt)
     EXPECT_EQ(qmtest::UnzipTestProblem(opened + QLatin1Char('/') + made.front()), QString());
     Refresh();
     Shot(QStringLiteral("exported"));
+}
+
+// A document newer than any a set is made from is refused at once, and the
+// user is told its version.
+TEST_F(RoadQuillmate, RefuseADocumentNewerThanAnySet)
+{
+    SKIP_WITHOUT_X_SERVER();
+    if (roadtest::Folder().isEmpty()) GTEST_SKIP() << "runs as a step of the road";
+    ASSERT_TRUE(QDir().mkpath(roadtest::In(QStringLiteral("docs"))));
+    opened = roadtest::In(QStringLiteral("docs/Newer.indd"));
+    QFile::remove(opened);
+    ASSERT_TRUE(WriteLayoutDocument(opened)) << SampleName().toStdString();
+    saved = roadtest::In(QStringLiteral("Newer.qmts"));
+    step = QStringLiteral("refuse");
+    EXPECT_EQ(ClickToEnd(window->bbnCreateFrettleSet(), QStringLiteral("CreateFrettleSet")),
+              VizuModule_Tasks::e_TaskResult::None);
+    EXPECT_TRUE(listener.messages.contains(QStringLiteral("Didn't Create Frettle Set")));
+    ASSERT_EQ(DialogKeys(), QStringList{QStringLiteral("CreateFrettleSetNewerDocument")});
+    EXPECT_TRUE(dialogs.front().message.contains(QStringLiteral("15.1")))
+        << dialogs.front().message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(saved));
 }
 
 TEST_F(RoadQuillmate, ImportTheReturnAndGenerateTheDocument)

@@ -1,0 +1,143 @@
+// The lock a session holds on the folder it has open: who holds a folder is
+// told, a lock left by a gone process is taken over, one from another
+// computer or a live session never is, and a released lock leaves no file.
+#include "library/files/VizuFolderLock.h"
+
+#include "common/ForeignLock.h"
+#include "common/TestHome.h"
+#include "library/files/VizuModule_Log.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace {
+
+using Result = VizuFolderLock::e_Result;
+
+class FolderLock : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qmtest::MakeTempFolder(QStringLiteral("locked"));
+        lockFile = QDir(folder).filePath(VizuFolderLock::FileName());
+    }
+    QString folder;
+    QString lockFile;
+    VizuModule_Log::TestCapture log;
+};
+
+TEST_F(FolderLock, TheSecondSessionIsRefusedAndToldWhoHoldsTheFolder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<VizuFolderLock>(const QString&)> hold;
+        const char* program; // empty: this test program's own name
+        bool thisComputer;
+    };
+    const Case cases[] = {
+        {"a live session of this computer",
+         [](const QString& path) {
+             auto first = std::make_unique<VizuFolderLock>(path);
+             EXPECT_EQ(first->Lock(), Result::Locked);
+             return first;
+         },
+         "", true},
+        {"a session on another computer",
+         [](const QString& path) {
+             EXPECT_TRUE(qmtest::WriteLockFromAnotherComputer(path));
+             return std::unique_ptr<VizuFolderLock>();
+         },
+         "Quillmate", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockFile);
+        const std::unique_ptr<VizuFolderLock> first = c.hold(folder);
+        const QByteArray before = [&] {
+            QFile file(lockFile);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        VizuFolderLock second(folder);
+        EXPECT_EQ(second.Lock(), Result::HeldByOther);
+        EXPECT_FALSE(second.IsLocked());
+        const VizuFolderLock::Holder& holder = second.GetHolder();
+        EXPECT_EQ(holder.user, QFileInfo(lockFile).owner());
+        EXPECT_FALSE(holder.user.isEmpty());
+        EXPECT_EQ(holder.host, c.thisComputer ? QSysInfo::machineHostName() : QStringLiteral("drafting-mac"));
+        const QString program = *c.program ? QString::fromLatin1(c.program)
+                                           : QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        EXPECT_EQ(holder.program, program);
+        const DictionaryPtr values = second.HolderValues(QStringLiteral("Letters"));
+        EXPECT_EQ(values->Value(QStringLiteral("%1%")).ToText(), holder.user);
+        EXPECT_EQ(values->Value(QStringLiteral("%2%")).ToText(), program);
+        EXPECT_EQ(values->Value(QStringLiteral("%3%")).ToText(), holder.host);
+        EXPECT_EQ(values->Value(QStringLiteral("%4%")).ToText(), QStringLiteral("Letters"));
+        // The holder's lock is left exactly as it was.
+        QFile after(lockFile);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+    }
+}
+
+TEST_F(FolderLock, ALockLeftByAGoneProcessIsTakenOverAndAReleasedLockLeavesNoFile)
+{
+    ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(folder));
+    {
+        VizuFolderLock lock(folder);
+        EXPECT_EQ(lock.Lock(), Result::Locked);
+        EXPECT_TRUE(lock.IsLocked());
+        EXPECT_EQ(lock.Lock(), Result::Locked) << "asking again keeps it";
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readLine().startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+        lock.Unlock();
+        EXPECT_FALSE(lock.IsLocked());
+        EXPECT_FALSE(QFile::exists(lockFile));
+        EXPECT_EQ(lock.Lock(), Result::Locked);
+    }
+    EXPECT_FALSE(QFile::exists(lockFile)) << "the end of the session releases it";
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST_F(FolderLock, ACopyOfAFolderThisProcessHoldsCarriesNoHold)
+{
+    VizuFolderLock original(folder);
+    ASSERT_EQ(original.Lock(), Result::Locked);
+    const QString copy = qmtest::MakeTempFolder(QStringLiteral("copy"));
+    ASSERT_TRUE(QFile::copy(lockFile, QDir(copy).filePath(VizuFolderLock::FileName())));
+    VizuFolderLock copied(copy);
+    EXPECT_EQ(copied.Lock(), Result::Locked);
+    VizuFolderLock again(folder);
+    EXPECT_EQ(again.Lock(), Result::HeldByOther) << "the original stays held";
+    EXPECT_TRUE(original.IsLocked());
+}
+
+TEST_F(FolderLock, AFolderThatIsNotThereTakesNoLock)
+{
+    VizuFolderLock lock(folder + QStringLiteral("/gone"));
+    EXPECT_NE(lock.Lock(), Result::Locked);
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/gone")));
+}
+
+TEST(FolderLockEntries, OnlyTheLockAndItsTakeOverFileBelongToTheLock)
+{
+    const struct
+    {
+        const char* name;
+        bool lock;
+    } names[] = {{".lock", true}, {".lock.rmlock", true}, {".locked", false},
+                 {"lock", false}, {"Notes.xml", false},   {".Lock", false}};
+    for (const auto& entry : names)
+        EXPECT_EQ(VizuFolderLock::IsLockEntry(QString::fromLatin1(entry.name)), entry.lock) << entry.name;
+}
+
+} // namespace
