@@ -27,11 +27,24 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
+#include "library/ui/VizuResourcePictures.h"
 
 #include <functional>
 #include <QMessageBox>
 
 namespace {
+
+// The program's alert pictures, or the desktop's message icons where it ships none.
+Variant AlertIcon(VizuResourcePictures::e_AlertIcon kind)
+{
+#ifdef QM_RECIPIENT_EDITION
+    const QString prefix = QStringLiteral("pm");
+#else
+    const QString prefix = QStringLiteral("qm");
+#endif
+    const PicturePtr picture = VizuResourcePictures::AlertIcon(kind, prefix);
+    return picture ? Variant(std::static_pointer_cast<Object>(picture)) : Variant();
+}
 
 using VizuModule_FolderItem::e_FolderItem_State;
 
@@ -347,7 +360,9 @@ bool QMApplication::SetupApp()
 
 bool QMApplication::SetupUtils()
 {
-    if (!VizuModule_Setup::SetupVizu(Variant(), Variant(), Variant(), 500, true)) {
+    if (!VizuModule_Setup::SetupVizu(AlertIcon(VizuResourcePictures::e_AlertIcon::Error),
+                                     AlertIcon(VizuResourcePictures::e_AlertIcon::Warning),
+                                     AlertIcon(VizuResourcePictures::e_AlertIcon::Info), 500, true)) {
         VizuModule_Log::LogError(Method("SetupUtils") + QStringLiteral(" : Failed to setup utilities."));
         return false;
     }
@@ -380,6 +395,8 @@ bool QMApplication::SetupLocalizationData()
                                              QStringLiteral("Language File"), true) &&
         VizuModule_Localization::LoadPreferredLanguage(p_LanguageFile)) {
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Loaded preferred language."));
+        // Qt's own dialogs and key names speak the program's language too.
+        VizuModule_Localization::LoadToolkitTranslations(VizuModule_Localization::GetPreferredLanguageCode());
         return true;
     }
     VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup localization data."));

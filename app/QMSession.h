@@ -91,6 +91,10 @@ public:
     void Start() override;
     // Closes the open Frettle Set (unless refused) and asks the program to quit.
     void Quit() override;
+#ifdef QM_RECIPIENT_EDITION
+    // The hold on the assignment's folder follows its work to the new folder.
+    void AssignmentFolderMoved(const FolderItemPtr& folder) override;
+#endif
     // The menus and the fixed windows; once, foreground only.
     virtual void SetupUI();
     // Starts task 16, which rescans the installations.

@@ -6,6 +6,7 @@
 #include "framework/Exceptions.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Update.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuInDesignExecutables.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
@@ -27,11 +28,23 @@ void SetStates(const MenuItemPtr& menu, std::initializer_list<const char*> names
         SetState(menu, QString::fromLatin1(name), visible, enabled, true);
 }
 
+// Undo and Redo under their own titles: a focused text field names its step
+// again after this, while in any other window they undo what that window does.
+void SetPlainTitle(const MenuItemPtr& menu, const QString& name)
+{
+    const MenuItemPtr item = menu ? menu->Child(name) : nullptr;
+    const QString title =
+        VizuModule_Localization::GetLocalizedString(name + QStringLiteral(">>MenuItemTitle"), {});
+    if (item && !title.isEmpty() && item->Text() != title) item->SetText(title);
+}
+
 // The Edit menu as no window has it: every item hidden but Preferences,
 // which is enabled as asked.
 void SetEditStates(const MenuItemPtr& edit, bool preferencesEnabled)
 {
     if (edit) edit->SetAutoEnable(true);
+    SetPlainTitle(edit, QStringLiteral("EditUndo"));
+    SetPlainTitle(edit, QStringLiteral("EditRedo"));
     SetStates(edit,
               {"EditUndo",
                "EditRedo",
@@ -167,12 +180,14 @@ void QMSession::UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool tas
     // replaced meanwhile is not the one that failed.
     std::vector<std::pair<QString, FolderItemPtr>> failed;
     const auto self = shared_from_this();
+    // The list holds the newest first, and so does the menu.
+    int32_t place = 0;
     for (const auto& [title, folder] : GetRecentFrettleSets()) {
         if (VizuModule_FolderItem::CheckFolderItem(QStringLiteral("QMSession.UpdateMenuBar"), folder,
                                                    QStringLiteral("Recent Frettle Set"),
                                                    VizuModule_FolderItem::e_FolderItem_State::Readable,
                                                    VizuModule_FolderItem::e_FolderItem_Type::Any))
-            submenu->Insert(0, std::make_shared<QMOpenRecentFrettleSetMenuItem>(self, title, folder));
+            submenu->Insert(place++, std::make_shared<QMOpenRecentFrettleSetMenuItem>(self, title, folder));
         else
             failed.emplace_back(title, folder);
     }

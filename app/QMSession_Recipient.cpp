@@ -114,6 +114,19 @@ bool QMSession::LockAssignmentFolder(const FolderItemPtr& folder)
     return false;
 }
 
+void QMSession::AssignmentFolderMoved(const FolderItemPtr& folder)
+{
+    if (!p_AssignmentLock || !folder) return;
+    // The old folder is no longer written by this session: another may take it.
+    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
+    if (lock->Lock() != VizuFolderLock::e_Result::Locked) {
+        VizuModule_Log::LogWarning(QStringLiteral("QMSession.AssignmentFolderMoved : ") +
+                                   folder->NativePath() + QStringLiteral(" could not be locked."));
+        lock.reset();
+    }
+    p_AssignmentLock = std::move(lock);
+}
+
 void QMSession::LoadFailed()
 {
     // A folder that can be read but not written (a disk image, a shared

@@ -262,8 +262,14 @@ bool QMSession::SetupUpdater()
         VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_LastUpdated"), false).ToText();
     const QDateTime lastDate = last.isEmpty() ? QDateTime() : VizuModule_Strings::ToDate(last);
     const QString feed = FeedAddress();
-    if (!feed.isEmpty()) VizuModule_Update::SetupGlint(autoUpdate, beta, lastDate, feed, feed);
-    if (!feed.isEmpty() && VizuModule_Update::CheckGlintModeIsSetup()) {
+    if (feed.isEmpty()) {
+        // An installation without an update server is no fault: it just has nothing to check.
+        VizuModule_Log::LogInfo(method +
+                                QStringLiteral(" : No update server is set, updates are not checked."));
+        return false;
+    }
+    VizuModule_Update::SetupGlint(autoUpdate, beta, lastDate, feed, feed);
+    if (VizuModule_Update::CheckGlintModeIsSetup()) {
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up Glint."));
         return true;
     }

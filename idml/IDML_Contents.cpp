@@ -248,9 +248,16 @@ void IDML_Contents::AddContents(const IDML_ContentsPtr& other)
         AddContent(item);
 }
 
+void IDML_Contents::LetGo(const IDML_ContentPtr& item)
+{
+    // An item read from a package never recorded the list it was read into:
+    // there is nothing to forget, and nothing to warn of.
+    if (item->HasParent()) item->RemoveParent(this);
+}
+
 void IDML_Contents::Release(const IDML_ContentPtr& item)
 {
-    item->RemoveParent(this);
+    LetGo(item);
     if (!item->HasParent()) item->Destructor();
 }
 
@@ -283,7 +290,7 @@ void IDML_Contents::RemoveContent(int32_t index)
     if (p_Contents.isEmpty()) return;
     if (!CheckIndex(QStringLiteral("IDML_Contents.RemoveContent"), index)) return;
     const IDML_ContentPtr item = p_Contents.takeAt(index);
-    item->RemoveParent(this);
+    LetGo(item);
     MarkChanged();
 }
 
@@ -305,7 +312,7 @@ bool IDML_Contents::ReplaceContents(int32_t first, int32_t count, const QList<ID
     }
     // Parents let go first: an item may be put back where it was taken.
     for (const IDML_ContentPtr& item : taken)
-        item->RemoveParent(this);
+        LetGo(item);
     const auto self = weak_from_this().lock();
     for (const IDML_ContentPtr& item : std::as_const(added))
         item->AddParent(self);

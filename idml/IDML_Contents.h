@@ -214,6 +214,8 @@ private:
     static int32_t UnitLength(const IDML_ContentPtr& item);
     QString GetNextNestedStoryObjectID();
     bool CheckIndex(const QString& method, int32_t index);
+    // Forgets this list among the item's parents, when the item records any.
+    void LetGo(const IDML_ContentPtr& item);
     void Release(const IDML_ContentPtr& item);
     void Append(e_Type type, Variant value);
     // The break a "Br" stands for in a range of this "ParagraphBreakType".

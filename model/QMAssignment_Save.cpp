@@ -491,6 +491,7 @@ FolderItemPtr QMAssignment::SaveCopyInto(const FolderItemPtr& parent)
     }
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Saved the Assignment into \"") +
                             folder->NativePath() + QStringLiteral("\"."));
+    if (const auto session = p_Session.lock()) session->AssignmentFolderMoved(folder);
     return folder;
 }
 

@@ -48,6 +48,9 @@ public:
         (void)windowID;
         (void)showing;
     }
+    // The assignment's work now lives in another folder (saved elsewhere):
+    // what the session holds of the old folder moves to the new one.
+    virtual void AssignmentFolderMoved(const FolderItemPtr& folder) { (void)folder; }
     // The software-update check.
     virtual void CheckForUpdate(bool flag) { (void)flag; }
     // Asks the program to quit.

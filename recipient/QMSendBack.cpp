@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 #include <system_error>
 #include <unistd.h>
@@ -30,6 +31,25 @@ std::function<void(const FolderItemPtr&)>& Shower()
 {
     static std::function<void(const FolderItemPtr&)> shower;
     return shower;
+}
+
+// Opens the folder in the desktop's file manager; false when there is none to
+// open it (the opener of the desktop would fail without a word).
+bool OpenInFileManager(const QString& folder)
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+    if (!query.waitForFinished(3000) || query.exitCode() != 0 ||
+        query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+std::function<bool(const QString&)>& FileManager()
+{
+    static std::function<bool(const QString&)> opener = OpenInFileManager;
+    return opener;
 }
 
 QString Quoted(const QString& path)
@@ -148,7 +168,20 @@ void ShowFolder(const FolderItemPtr& folder)
 {
     if (!folder) return;
     if (Shower()) return Shower()(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder->NativePath()));
+    const QString path = folder->NativePath();
+    if (FileManager()(path)) return;
+    // Nothing else shows that the package was made: say where it is.
+    VizuModule_Log::LogInfo(QStringLiteral("QMSendBack.ShowFolder : No file manager shows ") + path +
+                            QLatin1Char('.'));
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(path));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SendBackSaved"),
+                                    true, QStringLiteral("OK"), QString(), QString(), values);
+}
+
+void SetFileManagerForTests(std::function<bool(const QString& folder)> opener)
+{
+    FileManager() = opener ? std::move(opener) : OpenInFileManager;
 }
 
 void SetFolderShowerForTests(std::function<void(const FolderItemPtr&)> shower)

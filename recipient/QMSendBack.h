@@ -20,10 +20,14 @@ bool Write(const FolderItemPtr& archive, const FolderItemPtr& folder);
 // The same without telling the user: the reason in words, empty on success.
 QString WriteArchive(const FolderItemPtr& archive, const FolderItemPtr& folder);
 
-// Opens the folder in the desktop's file manager.
+// Opens the folder in the desktop's file manager; where none can show it, a
+// message tells the user the folder the package was saved in.
 void ShowFolder(const FolderItemPtr& folder);
-// Answers in place of the file manager (an empty function restores it).
+// Answers in place of ShowFolder as a whole (an empty function restores it).
 void SetFolderShowerForTests(std::function<void(const FolderItemPtr&)> shower);
+// Answers in place of the file manager alone: true when it showed the folder
+// (an empty function restores it).
+void SetFileManagerForTests(std::function<bool(const QString& folder)> opener);
 
 // Installs the writer and the file manager into the assignment.
 void Setup();

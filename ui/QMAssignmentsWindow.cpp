@@ -27,6 +27,9 @@
 
 namespace {
 
+// The strip between a toolbar button and its caption label.
+constexpr int kButtonGap = 5;
+
 using Edge = VizuEdgeAnchors::e_Edge;
 
 QFont PixelFont(int pixels)
@@ -86,7 +89,9 @@ QLabel* QMAssignmentsWindow::NewCaptionLabel(int32_t left, const char* name)
 {
     auto* label = new QLabel(m_Content);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(left, 35, 60, 30);
+    // The label reaches up to its button, so a click between the two is no miss.
+    label->setGeometry(left, 35 - kButtonGap, 60, 30 + kButtonGap);
+    label->setContentsMargins(0, kButtonGap, 0, 0);
     label->setFont(PixelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(false);

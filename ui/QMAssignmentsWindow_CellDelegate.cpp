@@ -1,5 +1,6 @@
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 
+#include "library/ui/VizuMenuBarView.h"
 #include "ui/QMAssignmentsWindow.h"
 
 #include <QKeyEvent>
@@ -48,8 +49,39 @@ void QMAssignmentsWindow_CellDelegate::destroyEditor(QWidget* editor, const QMod
         Qt::QueuedConnection);
 }
 
+bool QMAssignmentsWindow_CellDelegate::PassToMenus(QWidget* editor, const QKeyEvent& key) const
+{
+    if (!(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    // The editor keeps its own clipboard, undo and selection keys.
+    for (const auto standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+        if (key.matches(standard)) return false;
+    VizuMenuBarView* menus = m_Window->MenuBarView();
+    const QKeySequence keys(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    if (!menus || !menus->HasShortcut(keys)) return false;
+    emit const_cast<QMAssignmentsWindow_CellDelegate*>(this)->commitData(editor);
+    emit const_cast<QMAssignmentsWindow_CellDelegate*>(this)->closeEditor(editor);
+    // Queued after the name's write-back, which closing the editor queued.
+    const QPointer<VizuMenuBarView> view(menus);
+    QMetaObject::invokeMethod(
+        m_Window,
+        [view, keys] {
+            if (view) view->TriggerShortcut(keys);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 bool QMAssignmentsWindow_CellDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && object == m_Editor) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (PassToMenus(m_Editor, *key)) {
+            // Taken here, so the shortcut does not also run now.
+            key->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_OpenCell.isValid() &&

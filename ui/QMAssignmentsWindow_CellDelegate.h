@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+class QKeyEvent;
 class QLineEdit;
 class QMAssignmentsWindow;
 
@@ -12,6 +13,8 @@ class QMAssignmentsWindow;
 // it (told once the event that closed it is over, so the window may rebuild
 // the list), and Tab and Shift+Tab in an open editor go to the window first,
 // since the list's own move to the next cell knows nothing of exported rows.
+// A menu shortcut that the editor would take for a move of the caret (Ctrl+E)
+// ends the edit and then runs the menu command, once the name is written back.
 class QMAssignmentsWindow_CellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -31,6 +34,10 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // True when the key is a shortcut of the window's menus that the editor
+    // would otherwise keep; the edit then ends and the command follows.
+    bool PassToMenus(QWidget* editor, const QKeyEvent& key) const;
+
     QMAssignmentsWindow* m_Window;
     mutable QPointer<QWidget> m_Editor;
     mutable QPersistentModelIndex m_OpenCell;

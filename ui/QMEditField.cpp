@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 namespace {
@@ -197,7 +198,15 @@ int32_t QMEditField::GetTextLength() const
 {
     const FTDocumentPtr doc = getDoc();
     if (!doc) return 0;
-    return doc->getLength() + doc->getParagraphCount() - 1;
+    // A character is what a reader sees as one: an emoji or a letter with its
+    // accents counts once, though it takes several code units.
+    const QString text = doc->getText();
+    int32_t clusters = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        ++clusters;
+    const int32_t extraUnits = static_cast<int32_t>(text.size()) - clusters;
+    return doc->getLength() + doc->getParagraphCount() - 1 - extraUnits;
 }
 
 int32_t QMEditField::GetSelectedStyleID() const

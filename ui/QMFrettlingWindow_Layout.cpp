@@ -16,6 +16,9 @@
 
 namespace {
 
+// The strip between a toolbar button and its caption label.
+constexpr int kButtonGap = 5;
+
 constexpr int kDesignWidth = 815;
 constexpr int kDesignHeight = 450;
 constexpr int kMinimumWidth = 635;
@@ -138,7 +141,9 @@ VizuButton* QMFrettlingWindow::NewToolbarButton(int left, int top, int width, in
 QLabel* QMFrettlingWindow::NewToolbarLabel(int left, int top, int width, const QString& text)
 {
     auto* label = new QLabel(text, centralWidget());
-    label->setGeometry(left, top, width, 30);
+    // The label reaches up to its button, so a click between the two is no miss.
+    label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
+    label->setContentsMargins(0, kButtonGap, 0, 0);
     label->setFont(LabelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A caption of one line longer than the label breaks at its blanks.

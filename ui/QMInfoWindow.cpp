@@ -10,6 +10,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 
 #include <QDesktopServices>
+#include <QShowEvent>
 #include <QTextBrowser>
 
 namespace {
@@ -129,6 +130,22 @@ void QMInfoWindow::UpdateUIAsBusy(const QString&) {}
 void QMInfoWindow::Quit()
 {
     if (p_Session) p_Session->Quit();
+}
+
+void QMInfoWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+    // The menu bar is shared: without the session's update this window would
+    // show the items as the window before it left them.
+    if (p_Session) p_Session->UpdateMenuBar(menuBar);
+}
+
+void QMInfoWindow::showEvent(QShowEvent* event)
+{
+    VizuWindow::showEvent(event);
+    // Asked for with Help > Info, the window is the one the user works in next.
+    activateWindow();
+    raise();
+    m_browser->setFocus(Qt::OtherFocusReason);
 }
 
 #include "QMInfoWindow.moc"

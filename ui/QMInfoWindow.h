@@ -12,7 +12,9 @@ class QTextBrowser;
 // Window 2004, "Information": the program's read-me in an HTML viewer, in a
 // floating frame. The read-me is loaded once, at set-up; every link the user
 // follows later goes to the system's URL opener and the viewer keeps its
-// page. File > Quit passes the quit on to the session.
+// page. File > Quit passes the quit on to the session. Its menu bar is set as
+// the session sets it for every window (File > Close Window and its shortcut
+// among them), and the window takes the focus when it is shown.
 class QMInfoWindow : public VizuWindow
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ protected:
     void UpdateUI(const QString& message) override;
     void UpdateUIAsBusy(const QString& message) override;
     void Quit() override;
+    void UpdateMenuBar(const MenuItemPtr& menuBar) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool HandleEvent_CancelLoadURL(const QUrl& url);

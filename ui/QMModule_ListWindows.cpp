@@ -26,12 +26,14 @@ QWidget* SetupFloatingFrame(VizuWindow* window, const QSize& design, const QSize
 {
     window->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinimizeButtonHint);
-    window->SetMenuBar(QMMenuBar::Instance());
+    // A palette has no room for the menu bar; its shortcuts work all the same.
+    window->SetMenuBar(QMMenuBar::Instance(), false);
     auto* pane = new QWidget(window);
     window->setCentralWidget(pane);
     pane->resize(design);
-    // The measures are the content's: the menu bar lies above them.
-    const int bar = window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0;
+    // The measures are the content's: a shown menu bar lies above them.
+    const QWidget* menu = window->menuWidget();
+    const int bar = menu && !menu->isHidden() ? menu->sizeHint().height() : 0;
     if (resizable) {
         window->setMinimumSize(minimum.width(), minimum.height() + bar);
         window->setMaximumSize(kMaximumSize, kMaximumSize);

@@ -3,6 +3,7 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "model/QMCombStyle.h"
 #include "model/QMCombStyles.h"
+#include "ui/QMStyleListWindow.h"
 
 #include <algorithm>
 
@@ -148,17 +149,11 @@ void InsertMenuGroup_SetStyle(const MenuItemPtr& menu, int32_t index,
     InsertMenu(menu, index, name, true, false, true);
     if (!styles) return;
     const MenuItemPtr submenu = menu->Child(name);
-    std::vector<std::shared_ptr<QMCombStyle>> list;
-    int32_t largest = 0;
+    // Numbered as the style list numbers them, so a style reads the same in both.
+    const int32_t digits = QMStyleListWindow::DigitCount(styles->GetDataBound());
     for (int32_t i = 0; i <= styles->GetDataBound(); ++i) {
         const auto style = std::dynamic_pointer_cast<QMCombStyle>(styles->GetDataByIdx(i));
         if (!style) continue;
-        list.push_back(style);
-        largest = std::max(largest, style->cp_ID());
-    }
-    // Digits of the largest ID, so that one style is listed as well.
-    const int32_t digits = static_cast<int32_t>(QString::number(largest).size());
-    for (const auto& style : list) {
         // Every item bears the same name: made here, since the menu
         // utilities find entries by name.
         const MenuItemPtr item = MenuItem::New(QStringLiteral("EditSetStyle"));

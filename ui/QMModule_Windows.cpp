@@ -21,6 +21,9 @@
 #include "ui/QMStoryListWindow.h"
 #include "ui/QMStyleListWindow.h"
 
+#include <algorithm>
+#include <QRect>
+
 namespace QMModule_Windows {
 namespace {
 
@@ -54,10 +57,63 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kAbout), about);
 }
 
+// Design widths and heights of the palettes, and the room left between them.
+constexpr int kPaletteGap = 10;
+constexpr int kListsTallest = 440;
+
+int PaletteWidth(int32_t id)
+{
+    switch (id) {
+    case QMSpreadListWindow::kWindowID:
+        return 265;
+    case QMPropertiesWindow::kWindowID:
+        return 300;
+    default:
+        return 250;
+    }
+}
+
+} // namespace
+
+QPoint FirstOpenPlace(int32_t id, int32_t left, int32_t top)
+{
+    constexpr int32_t kStoryList = QMStoryListWindow::kWindowID;
+    constexpr int32_t kStyleList = QMStyleListWindow::kWindowID;
+    constexpr int32_t kSpreadList = QMSpreadListWindow::kWindowID;
+    constexpr int32_t kRowLeft = 700;
+    constexpr int32_t kRowTop = 70;
+    const bool inRow = id == kStoryList || id == kStyleList || id == kSpreadList;
+    if (!inRow && id != QMPropertiesWindow::kWindowID) return {left, top};
+    const int rowWidth =
+        PaletteWidth(kStoryList) + PaletteWidth(kStyleList) + PaletteWidth(kSpreadList) + 2 * kPaletteGap;
+    int rowLeft = kRowLeft;
+    const VizuModule_WindowManager::ScreenAreas screens = VizuModule_WindowManager::GetScreenAreas();
+    if (!screens.isEmpty()) {
+        const QRect area = screens.first();
+        rowLeft =
+            std::max(area.left(), std::min(rowLeft, area.left() + area.width() - rowWidth - kPaletteGap));
+    }
+    switch (id) {
+    case kStoryList:
+        return {rowLeft, kRowTop};
+    case kStyleList:
+        return {rowLeft + PaletteWidth(kStoryList) + kPaletteGap, kRowTop};
+    case kSpreadList:
+        return {rowLeft + PaletteWidth(kStoryList) + PaletteWidth(kStyleList) + 2 * kPaletteGap, kRowTop};
+    default:
+        return {rowLeft, kRowTop + kListsTallest + 4 * kPaletteGap};
+    }
+}
+
+namespace {
+
 // The assignment's windows: those not built yet keep the model's least form.
-QWidget* MakeAssignmentWindow(int32_t id, int32_t left, int32_t top,
+QWidget* MakeAssignmentWindow(int32_t id, int32_t defaultLeft, int32_t defaultTop,
                               const std::shared_ptr<QMAssignment>& assignment)
 {
+    const QPoint place = FirstOpenPlace(id, defaultLeft, defaultTop);
+    const int32_t left = place.x();
+    const int32_t top = place.y();
     switch (id) {
     case QMPreviewWindow::kWindowID:
         return QMPreviewWindow::New(left, top, assignment);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <QPoint>
+
 // Installs the makers of the program's windows and dialogs in the session's
 // window factory (app/QMModule_WindowFactory): the start-up screen, window 1,
 // the preferences window 2001, the About and information windows, the menus
@@ -10,5 +13,11 @@ namespace QMModule_Windows {
 
 void Setup();
 void Takedown();
+
+// Where an assignment's window opens while it has no saved frame: the story,
+// style and spread lists side by side from the story list's left, moved left
+// as far as the first screen needs, the properties window under them; any
+// other window where its default left and top put it.
+QPoint FirstOpenPlace(int32_t id, int32_t left, int32_t top);
 
 } // namespace QMModule_Windows

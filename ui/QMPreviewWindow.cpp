@@ -176,7 +176,9 @@ void QMPreviewWindow::HandleEvent_UpdateUI()
         VizuConstUtil_Language::GetTextTitle(QStringLiteral("PreviewWindow"), false),
         session ? session->GetCurrentAssignmentSpreadTitle() : QString(), QStringLiteral(" - "), true);
     VizuModule_WindowManager::SetTitle(this, title);
-    VizuModule_WindowManager::SetModified(this, p_Assignment->IsDirty());
+    // The title carries the assignment's own unsaved mark ("*" before its name);
+    // the window's mark would add a second one.
+    VizuModule_WindowManager::SetModified(this, p_Assignment->IsDirty() && !title.contains(QLatin1Char('*')));
     UpdatePreview();
     UpdateButtons();
     UpdateBusyIndicator(false);

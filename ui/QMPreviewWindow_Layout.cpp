@@ -14,6 +14,9 @@
 
 namespace {
 
+// The strip between a toolbar button and its caption label.
+constexpr int kButtonGap = 5;
+
 constexpr int kDesignWidth = 810;
 constexpr int kDesignHeight = 450;
 constexpr int kMaximumSize = 32000;
@@ -68,7 +71,9 @@ VizuButton* QMPreviewWindow::NewToolbarButton(int left, int top, int width, int 
 QLabel* QMPreviewWindow::NewToolbarLabel(int left, int top, int width)
 {
     auto* label = new QLabel(centralWidget());
-    label->setGeometry(left, top, width, 30);
+    // The label reaches up to its button, so a click between the two is no miss.
+    label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
+    label->setContentsMargins(0, kButtonGap, 0, 0);
     label->setFont(LabelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);

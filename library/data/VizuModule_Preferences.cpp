@@ -627,8 +627,13 @@ void Setup(const QStringList& dialogKeys, const DictionaryPtr& userDefaults,
         g_Store.p_UserDefaultPrefs = userDefaults;
         g_Store.p_UserPrefsLoaded = false;
         g_Store.p_MachinePrefs = std::make_shared<Dictionary>();
-        g_Store.p_MachinePrefsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
-            FileName(QStringLiteral(".Prefs")), VizuModule_FolderItem::g_GlobalPrefsFolder, true);
+        // A machine without a shared preferences folder (one the user may not
+        // read) has no machine preferences file: its defaults hold, and no
+        // error is due.
+        const FolderItemPtr& shared = VizuModule_FolderItem::g_GlobalPrefsFolder;
+        g_Store.p_MachinePrefsFile = shared ? VizuModule_FolderItem::NewFolderItemChildVizu(
+                                                  FileName(QStringLiteral(".Prefs")), shared, true)
+                                            : nullptr;
         g_Store.p_MachineDefaultPrefs = machineDefaults;
         g_Store.p_MachinePrefsLoaded = false;
         g_Store.p_DialogKeys = dialogKeys;

@@ -10,9 +10,14 @@
 #include "library/localization/VizuLocalizationSymbols.h"
 #include "library/ui/VizuLocalizationAlert.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <QCoreApplication>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <shared_mutex>
 namespace VizuModule_Localization {
 namespace {
@@ -124,6 +129,28 @@ void Setup()
     p_LocalizationDataStore = std::make_shared<Dictionary>();
     p_LocalizationVariables = std::move(variables);
     ForgetResolvedStrings();
+}
+
+bool LoadToolkitTranslations(const QString& code)
+{
+    static std::unique_ptr<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded.get());
+        loaded.reset();
+    }
+    const QLocale locale(code);
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuModule_Localization.LoadToolkitTranslations : No toolkit translations for ") +
+            code + QStringLiteral(" in ") + folder + QLatin1Char('.'));
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    loaded = std::move(translator);
+    return true;
 }
 
 void Takedown()

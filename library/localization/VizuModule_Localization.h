@@ -27,6 +27,12 @@ bool HasPreferredLanguage();
 bool LoadPreferredLanguage(const FolderItemPtr& file);
 void SavePreferredLanguage(const FolderItemPtr& file);
 
+// Loads Qt's own texts (file dialogs, standard buttons, the names of keys in
+// shortcuts) in the language of the code ("de_DE" loads "qtbase_de"), in
+// place of any loaded before; English needs none. False, with a warning, when
+// the system has no catalogue for the language. Main thread only.
+bool LoadToolkitTranslations(const QString& code);
+
 // An empty code means the preferred language of this run.
 QString GetLocalizedString(const QString& key, const QString& code);
 QString ResolveLocalizationStringVariables(const QString& text);

@@ -98,7 +98,7 @@ constexpr VizuMenuRow kLibraryMenuControls[] = {
     {"FileCloseWindow", false, "Close Window", "Fenster schließen", "Cmd+W", "Cmd+W"},
     {"FileQuit", false, "&Quit", "Beenden", "Cmd+Q", "Cmd+Q"},
     {"EditMenu", true, "&Edit", "Bearbeiten", nullptr, nullptr},
-    {"EditUndo", false, "&Undo", "Widerrufen", "Cmd+Z", "Cmd+Z"},
+    {"EditUndo", false, "&Undo", "Rückgängig", "Cmd+Z", "Cmd+Z"},
     {"EditRedo", false, "&Redo", "Wiederholen", "Shift+Cmd+Z", "Shift+Cmd+Z"},
     {"EditCut", false, "Cu&t", "Ausschneiden", "Cmd+X", "Cmd+X"},
     {"EditCopy", false, "&Copy", "Kopieren", "Cmd+C", "Cmd+C"},

@@ -80,7 +80,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>HelpTag>>CheckForUpdates", "Check for updates automatically once a day.", "Einmal täglich automatisch nach Updates suchen."},
     {"#Text>>Message>>AppMode_Admin", "[Admin Mode]", "[Admin-Modus]"},
     {"#Text>>Message>>AppMode_LogTrace", "[Log Trace Mode]", "[Log-Trace-Modus]"},
-    {"#Text>>Message>>Busy_SendingLog", "Sending log...", "Log wird gesendet..."},
+    {"#Text>>Message>>Busy_SendingLog", "Sending Log...", "Log wird gesendet..."},
     {"#Text>>Message>>Canceling", "Canceling...", "Abbrechen..."},
     {"#Text>>Message>>CheckingForUpdate", "Checking for updates...", "Suche nach Updates..."},
     {"#Text>>Message>>ChooseColor", "Please choose a color:", "Wählen Sie eine Farbe:"},

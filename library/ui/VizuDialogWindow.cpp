@@ -5,10 +5,13 @@
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuProgressDialog.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -197,9 +200,27 @@ void VizuDialogWindow::Controls_cbxNeverShowAgain_Action()
 void VizuDialogWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!m_showing && !event->spontaneous()) {
+        m_showing = true;
+        VizuProgressDialog::DialogOpened();
+    }
     if (m_opened) return;
     m_opened = true;
     HandleEvent_Open();
+}
+
+VizuDialogWindow::~VizuDialogWindow()
+{
+    // A window destroyed while showing gets no hide event of its own.
+    if (m_showing) VizuProgressDialog::DialogClosed();
+}
+
+void VizuDialogWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!m_showing || event->spontaneous()) return;
+    m_showing = false;
+    VizuProgressDialog::DialogClosed();
 }
 
 void VizuDialogWindow::HandleEvent_Open()

@@ -28,6 +28,8 @@ class VizuDialogWindow : public QDialog
     Q_OBJECT
 
 public:
+    ~VizuDialogWindow() override;
+
     QLabel* labMessage() const { return m_labMessage; }
     VizuDialogLogo* cnvLogo() const { return m_cnvLogo; }
     QPushButton* bbnCancel() const { return m_bbnCancel; }
@@ -85,6 +87,7 @@ protected:
     void Answer(VizuConstUtil_Dialog::e_DialogResult result);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     Dictionary p_Settings;
 
@@ -97,6 +100,8 @@ private:
 
     const QString m_openedLine;
     bool m_opened = false;
+    // Counted among the dialogs that progress windows step aside for.
+    bool m_showing = false;
 
     QLabel* m_labMessage = nullptr;
     VizuDialogLogo* m_cnvLogo = nullptr;

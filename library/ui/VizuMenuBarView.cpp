@@ -54,12 +54,40 @@ void VizuMenuBarView::Sync()
     SyncNode(p_Root, p_Bar);
     if (p_ShortcutsChanged) {
         p_Shortcuts.clear();
-        for (const Node* node : std::as_const(p_Nodes))
+        for (const Node* node : std::as_const(p_Nodes)) {
             if (node->action && !node->action->shortcut().isEmpty())
                 p_Shortcuts.insert(node->action->shortcut()[0].toCombined());
+            if (p_ShortcutHost && node->action && !node->menu &&
+                !p_ShortcutHost->actions().contains(node->action))
+                p_ShortcutHost->addAction(node->action);
+        }
         p_ShortcutsChanged = false;
     }
     p_Syncing = false;
+}
+
+void VizuMenuBarView::SetShortcutHost(QWidget* host)
+{
+    p_ShortcutHost = host;
+    p_ShortcutsChanged = true;
+    Sync();
+}
+
+bool VizuMenuBarView::HasShortcut(const QKeySequence& keys) const
+{
+    return !keys.isEmpty() && p_Shortcuts.contains(keys[0].toCombined());
+}
+
+bool VizuMenuBarView::TriggerShortcut(const QKeySequence& keys)
+{
+    Update();
+    for (const Node* node : std::as_const(p_Nodes)) {
+        if (!node->action || node->menu || node->entry->IsSeparator() || !node->entry->Enabled()) continue;
+        if (node->action->shortcut() != keys) continue;
+        Triggered(node->entry);
+        return true;
+    }
+    return false;
 }
 
 void VizuMenuBarView::Update()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <QAction>
 #include <QHash>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QObject>
@@ -46,6 +47,14 @@ public:
     // Receives the entry's name when an item is chosen or its shortcut pressed,
     // unless the entry's own Action event handled the choice.
     void SetTriggerHandler(TriggerHandler handler) { p_Trigger = std::move(handler); }
+    // A window whose bar is hidden gets every item's action as well, so the
+    // shortcuts keep working without a bar to show them.
+    void SetShortcutHost(QWidget* host);
+    // Whether an item drawn here has the keys as its shortcut.
+    bool HasShortcut(const QKeySequence& keys) const;
+    // Updates the entries, then chooses the enabled item whose shortcut the
+    // keys are, as pressing them would; false when there is none.
+    bool TriggerShortcut(const QKeySequence& keys);
 
     void Sync();
     // Runs the update handler, then Sync.
@@ -91,4 +100,5 @@ private:
     bool p_Syncing = false;
     UpdateHandler p_Update;
     TriggerHandler p_Trigger;
+    QPointer<QWidget> p_ShortcutHost;
 };

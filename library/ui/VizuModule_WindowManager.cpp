@@ -446,7 +446,9 @@ std::shared_ptr<VizuBounds> GetScreenBounds(e_BoundsType kind, QWidget* window)
 
 int32_t GetFrameType(const QWidget* window)
 {
-    return window && window->windowType() == Qt::Tool ? kFrameTypeFloating : kFrameTypeDocument;
+    if (!window || window->windowType() != Qt::Tool) return kFrameTypeDocument;
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? kFrameTypeFloating
+                                                                    : kFrameTypeFloatingWindow;
 }
 
 // ---- Foreground and decoration ---------------------------------------------

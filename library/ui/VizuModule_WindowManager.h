@@ -30,9 +30,11 @@ namespace VizuModule_WindowManager {
 // top corner of the window, else the one whose centre is nearest.
 enum class e_BoundsType : int32_t { Nearest = 1 };
 
-// The framework's window kinds: a document window, and the global floating
-// window (here a Qt::Tool window: the task progress window).
+// The framework's window kinds: a document window, a floating window (a
+// Qt::Tool window: the palettes) and the global floating window (a Qt::Tool
+// window that stays on top: the task progress window).
 constexpr int32_t kFrameTypeDocument = 0;
+constexpr int32_t kFrameTypeFloatingWindow = 3;
 constexpr int32_t kFrameTypeFloating = 7;
 
 void Setup();
@@ -65,7 +67,7 @@ void ShowWindowAndNotify(VizuGUISubjectObj* subject, const Variant& id, bool sho
 void ToggleShowWindow(VizuGUISubjectObj* subject, const Variant& id);
 
 // Applies the saved frame (the position only, with positionOnly) and keeps the
-// window on a screen; a floating window without a frame is centred.
+// window on a screen; a global floating window without a frame is centred.
 void LoadWindowDimensions(VizuGUISubjectObj* subject, QWidget* window, const Variant& id, bool positionOnly);
 void LoadWindowPosition(VizuGUISubjectObj* subject, QWidget* window, const Variant& id);
 // Keeps the window on a screen, then saves its frame at once.

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,14 @@ QProgressBar* MakeBar(QWidget* parent, bool busy)
     return bar;
 }
 
+// The live progress windows and the dialogs open over them (main thread only).
+std::vector<VizuProgressDialog*>& LiveWindows()
+{
+    static std::vector<VizuProgressDialog*> windows;
+    return windows;
+}
+int g_OpenDialogs = 0;
+
 } // namespace
 
 VizuProgressDialog::VizuProgressDialog(const std::shared_ptr<VizuGUISessionObj>& session)
@@ -89,10 +98,12 @@ VizuProgressDialog::VizuProgressDialog(const std::shared_ptr<VizuGUISessionObj>&
     p_Session = session;
     Reset();
     HandleEvent_Open();
+    LiveWindows().push_back(this);
 }
 
 VizuProgressDialog::~VizuProgressDialog()
 {
+    std::erase(LiveWindows(), this);
     // The source keeps a plain pointer to its viewer.
     if (p_Progress) p_Progress->SetViewer(nullptr);
 }
@@ -118,9 +129,8 @@ void VizuProgressDialog::CreateControls()
     m_labExplanation->setFont(VizuDialogLabel::DialogFont(11, false));
     m_anchors->Anchor(m_labExplanation, Edge::Left | Edge::Right | Edge::Bottom);
 
-    m_bbnCancel = PlaceControl(
-        new QPushButton(VizuConstUtil_Language::GetTextAction(QStringLiteral("Cancel"), false), this),
-        QRect(85, 75, 100, 21), true);
+    // The window's caption, the same in every language.
+    m_bbnCancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), QRect(85, 75, 100, 21), true);
     m_bbnCancel->setFont(VizuDialogLabel::DialogFont(11, false));
     m_bbnCancel->setAutoDefault(false);
     // The window's cancel button answers the cancel key.
@@ -338,8 +348,21 @@ VizuGUISubjectObj* VizuProgressDialog::Subject() const
 
 void VizuProgressDialog::Show()
 {
+    if (g_OpenDialogs > 0) return;
     if (p_Session) VizuModule_WindowManager::LoadWindowPosition(Subject(), this, kWindowID);
     show();
+}
+
+void VizuProgressDialog::DialogOpened()
+{
+    ++g_OpenDialogs;
+    for (VizuProgressDialog* window : LiveWindows())
+        if (window->isVisible()) window->hide();
+}
+
+void VizuProgressDialog::DialogClosed()
+{
+    if (g_OpenDialogs > 0) --g_OpenDialogs;
 }
 
 void VizuProgressDialog::timClose_Action()

@@ -77,8 +77,15 @@ public:
     // A percentage; the bar's maximum becomes 100.
     void SetProgressVal(double value);
     void SetProperties(const VizuProgressDialogProperties& record);
-    // Restores the kept position (or centres the window), then shows it.
+    // Restores the kept position (or centres the window), then shows it; nothing while a
+    // dialog or an alert is open.
     void Show();
+
+    // A progress window never covers a dialog or an alert: while one is open every progress
+    // window steps aside (hides), and the task timer's next tick after the last one closes
+    // shows it again if its task still runs. Main thread only.
+    static void DialogOpened();
+    static void DialogClosed();
 
     // The bar's value and maximum as they were set, whole: Qt's bar shows
     // only values within its range, so one outside shows as full or empty.

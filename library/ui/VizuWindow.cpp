@@ -182,7 +182,7 @@ void VizuWindow::Destructor()
     p_Setup = false;
 }
 
-void VizuWindow::SetMenuBar(const MenuItemPtr& menuBar)
+void VizuWindow::SetMenuBar(const MenuItemPtr& menuBar, bool shown)
 {
     delete p_MenuBarView;
     p_MenuBarView = nullptr;
@@ -200,6 +200,9 @@ void VizuWindow::SetMenuBar(const MenuItemPtr& menuBar)
     p_MenuBarView = new VizuMenuBarView(bar, menuBar);
     p_MenuBarView->SetUpdateHandler([this] { Event_EnableMenuItems(); });
     p_MenuBarView->SetTriggerHandler([this](const QString& name) { HandleMenuAction(name); });
+    if (shown) return;
+    bar->hide();
+    p_MenuBarView->SetShortcutHost(this);
 }
 
 MenuItemPtr VizuWindow::MenuBar() const

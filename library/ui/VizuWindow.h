@@ -74,7 +74,8 @@ public:
     void Destructor() override;
 
     // The program's menu model, drawn in this window's own menu bar; nil removes the bar.
-    void SetMenuBar(const MenuItemPtr& menuBar);
+    // A palette's bar is not shown (there is no room for it), its shortcuts still work.
+    void SetMenuBar(const MenuItemPtr& menuBar, bool shown = true);
     MenuItemPtr MenuBar() const;
     VizuMenuBarView* MenuBarView() const { return p_MenuBarView; }
 

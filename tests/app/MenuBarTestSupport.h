@@ -69,12 +69,15 @@ protected:
         QMMenuBar::Release();
         VizuModule_Localization::Takedown();
         VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::LoadToolkitTranslations(QStringLiteral("en_US"));
         VizuLocalizationAlert::SetPresenter({});
     }
+    // The program's texts and Qt's own (the names of keys in the menus) in the language.
     void UseLanguage(const QString& code)
     {
         VizuModule_Localization::ResetPreferredLanguageForTests();
         VizuModule_Localization::SetPreferredLanguage(code);
+        VizuModule_Localization::LoadToolkitTranslations(code);
     }
 };
 

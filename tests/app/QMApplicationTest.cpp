@@ -11,6 +11,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Setup.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeySequence>
 #include <thread>
 
 namespace {
@@ -117,6 +119,7 @@ protected:
         VizuModule_Tasks::SetCurrentTask(nullptr);
         // The next test starts in English again.
         QFile::remove(PrefsPath(QStringLiteral("Quillmate.Language")));
+        VizuModule_Localization::LoadToolkitTranslations(QStringLiteral("en_US"));
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuLocalizationAlert::SetPresenter({});
         qunsetenv("QM_APPLICATIONS_DIR");
@@ -197,6 +200,31 @@ TEST_F(ApplicationTest, AQuitTakesDownInOrderWritesTheLanguageTwiceAndEndsTheLog
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_FALSE(QFileInfo::exists(PrefsPath(QStringLiteral("State"))));
     EXPECT_FALSE(app->IsReady());
+}
+
+TEST_F(ApplicationTest, AStartGivesAlertsTheirIconsAndQtsOwnTextsTheProgramsLanguage)
+{
+    QDir().mkpath(PrefsPath(QString()));
+    {
+        QFile language(PrefsPath(QStringLiteral("Quillmate.Language")));
+        ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+        language.write("de_DE");
+    }
+    ASSERT_TRUE(app->Start(false));
+    // The program ships no alert pictures: the desktop's message icons stand in, one for each kind.
+    const std::vector<PicturePtr> icons = {VizuGUIConstUtil_UI::g_Icon_Error,
+                                           VizuGUIConstUtil_UI::g_Icon_Warning,
+                                           VizuGUIConstUtil_UI::g_Icon_Info};
+    for (size_t i = 0; i < icons.size(); ++i) {
+        ASSERT_TRUE(icons[i]) << i;
+        EXPECT_FALSE(icons[i]->Image().isNull()) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(icons[i]->Image(), icons[j]->Image()) << i << " and " << j;
+    }
+    // Qt's dialogs and the names of keys in menus speak German.
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText),
+              QStringLiteral("Strg+S"));
+    EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QStringLiteral("Entf"));
 }
 
 TEST_F(ApplicationTest, AnOldLanguageFileIsMovedToTheLanguageFile)

@@ -209,24 +209,25 @@ TEST_F(SessionMenus, EachEntryIsSetForTheSituation)
     }
 }
 
-TEST_F(SessionMenus, TheRecentSubmenuListsTheSetsInReverseKeyOrderAboveClearMenu)
+TEST_F(SessionMenus, TheRecentSubmenuListsTheNewestSetFirstAboveClearMenu)
 {
     for (const char* name : {"Alpha", "Beta", "Gamma"})
         session->AddRecentFrettleSet(QString::fromLatin1(name),
                                      MakeFolder(QString::fromLatin1(name) + ".qmts"));
-    const auto keys = session->GetRecentFrettleSets();
     session->UpdateMenuBar(bar);
-    QStringList reversed;
-    for (auto entry = keys.rbegin(); entry != keys.rend(); ++entry)
-        reversed << entry->first;
-    EXPECT_EQ(RecentCaptions(), reversed + QStringList({"-", "Clear Menu"}));
+    const QStringList newestFirst = {"Gamma", "Beta", "Alpha", "-", "Clear Menu"};
+    EXPECT_EQ(RecentCaptions(), newestFirst);
     // Every update rebuilds it without doubling it.
     session->UpdateMenuBar(bar);
-    EXPECT_EQ(RecentCaptions(), reversed + QStringList({"-", "Clear Menu"}));
+    EXPECT_EQ(RecentCaptions(), newestFirst);
     const auto item = std::dynamic_pointer_cast<QMOpenRecentFrettleSetMenuItem>(Recent()->Item(0));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->GetFolder()->NativePath(), keys.back().second->NativePath());
+    EXPECT_TRUE(item->GetFolder()->NativePath().endsWith(QStringLiteral("Gamma.qmts")));
     EXPECT_TRUE(item->Name().isEmpty());
+    // Opening an older set again brings it to the top.
+    session->AddRecentFrettleSet(QStringLiteral("Alpha"), MakeFolder(QStringLiteral("Alpha.qmts")));
+    session->UpdateMenuBar(bar);
+    EXPECT_EQ(RecentCaptions(), (QStringList{"Alpha", "Gamma", "Beta", "-", "Clear Menu"}));
 }
 
 TEST_F(SessionMenus, ASetWhoseFolderWasDeletedIsDroppedFromTheMenuAndTheList)
@@ -261,7 +262,7 @@ TEST_F(SessionMenus, WhileATaskRunsTheRecentSubmenuIsOnlyDisabled)
     VizuModule_Tasks::SetCurrentTask(nullptr);
     session->UpdateMenuBar(bar);
     EXPECT_TRUE(Recent()->Enabled());
-    EXPECT_EQ(RecentCaptions(), (QStringList{"Alpha", "Beta", "-", "Clear Menu"}));
+    EXPECT_EQ(RecentCaptions(), (QStringList{"Beta", "Alpha", "-", "Clear Menu"}));
 }
 
 TEST_F(SessionMenus, ABackgroundSessionOrOneNotSetUpLeavesTheModelAsItIs)

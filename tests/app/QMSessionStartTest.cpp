@@ -119,9 +119,9 @@ TEST_F(SessionStartTest, ABackgroundSessionStartsWithoutWindowsOrUserInterface)
     EXPECT_TRUE(session->Started());
     EXPECT_EQ(VizuModule_WindowManager::GetRegisteredWindow(session.get(), 1), nullptr);
     EXPECT_TRUE(LinesContaining(Level::Info, QStringLiteral("QMSession.SetupUI")).isEmpty());
-    // The start goes on without an updater.
-    EXPECT_EQ(Lines(Level::Error)
-                  .filter(QStringLiteral("QMSession.SetupUpdater : Failed to setup updater."))
+    // Without an update server the start goes on without an updater, and says so without an error.
+    EXPECT_TRUE(LinesContaining(Level::Error, QStringLiteral("QMSession.SetupUpdater")).isEmpty());
+    EXPECT_EQ(LinesContaining(Level::Info, QStringLiteral("QMSession.SetupUpdater : No update server is set"))
                   .size(),
               1);
     EXPECT_TRUE(LinesContaining(Level::Error, QStringLiteral("Failed to start session")).isEmpty());

@@ -39,11 +39,13 @@ inline void UseEnglishTextsQuietly()
     VizuLanguages::SetLanguage(QStringLiteral("en_US"));
 }
 
-// The localization's preferred language, its remembered one forgotten first.
+// The localization's preferred language, its remembered one forgotten first,
+// and Qt's own texts in it, as the program loads them.
 inline void PreferLanguage(const QString& code)
 {
     VizuModule_Localization::ResetPreferredLanguageForTests();
     VizuModule_Localization::SetPreferredLanguage(code);
+    VizuModule_Localization::LoadToolkitTranslations(code);
 }
 
 // Both text systems in the language.

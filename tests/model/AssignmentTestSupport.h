@@ -7,6 +7,7 @@
 
 #include "framework/MenuItem.h"
 #include "library/core/VizuConstUtil_Busy.h"
+#include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
@@ -73,12 +74,15 @@ inline QString UnzipProblem(const QString& archive)
                                                                                           : output;
 }
 
-// The hidden files and folders in the folder: a save leaves none behind.
+// The hidden files and folders in the folder: a save leaves none behind. A
+// session's lock on the folder is no leftover.
 inline QStringList HiddenEntries(const QString& folder)
 {
-    return QDir(folder)
-        .entryList(QDir::Hidden | QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-        .filter(QRegularExpression(QStringLiteral("^\\.")));
+    QStringList hidden = QDir(folder)
+                             .entryList(QDir::Hidden | QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                             .filter(QRegularExpression(QStringLiteral("^\\.")));
+    hidden.removeIf([](const QString& name) { return VizuFolderLock::IsLockEntry(name); });
+    return hidden;
 }
 
 inline QByteArray

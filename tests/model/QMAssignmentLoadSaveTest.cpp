@@ -238,7 +238,12 @@ TEST_F(LoneAssignment, AnUnchangedSaveKeepsEveryEntryAndOneTypedCharacterChanges
 
     Type(QStringLiteral("u2"), QStringLiteral("X"));
     EXPECT_TRUE(assignment->IsDirty());
-    ASSERT_TRUE(assignment->Save_Action());
+    {
+        // A plain save warns of nothing: items read from the package never recorded their lists.
+        VizuModule_Log::TestCapture log;
+        ASSERT_TRUE(assignment->Save_Action());
+        EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Warning), QStringList());
+    }
     EXPECT_FALSE(assignment->IsDirty());
     EXPECT_EQ(ChangedEntries(Path("Original.idml"), Path("Frettled.idml")),
               QStringList{"Stories/Story_u2.xml"});

@@ -164,7 +164,7 @@ TEST(QMCombStyle, ContentsShortAndDetailedInEnglishAndGerman)
         EXPECT_EQ(body->GetContents(true, 2), QStringLiteral("ID: 07") + eol + QStringLiteral("Namen: Body") +
                                                   eol + QStringLiteral("Schrift: Times 12pt") + eol +
                                                   QStringLiteral("Großschreibung: SmallCaps") + eol +
-                                                  QStringLiteral("Justification: LeftAlign") + eol +
+                                                  QStringLiteral("Ausrichtung: LeftAlign") + eol +
                                                   QStringLiteral("Andere: Italic, unterstrichen"));
         EXPECT_TRUE(
             flags->GetContents(true, 2).endsWith(QStringLiteral("Andere: unterstrichen, durchgestrichen")));

@@ -12,6 +12,7 @@
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuModule_App.h"
+#include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Update.h"
@@ -317,6 +318,41 @@ TEST_F(RecipientStartTest, AnAssignmentHeldByAnotherSessionIsToldAndLeftAloneAnd
     VizuModule_App::SetAppInitialised(true);
     session->Quit();
     EXPECT_FALSE(QFile::exists(lockFile)) << "a clean close leaves no lock behind";
+}
+
+// Work saved elsewhere goes on in the new folder: the session holds that one
+// from then on, and the old one is free for another session.
+TEST_F(RecipientStartTest, ASaveElsewhereTakesTheHoldOnTheFolderAlong)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("elsewhere"));
+    const QString oldLock = Path(QStringLiteral("pkg/Assignment/")) + VizuFolderLock::FileName();
+    const QString newLock = Path(QStringLiteral("elsewhere/Assignment/")) + VizuFolderLock::FileName();
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid());
+    app->Event_NewDocument();
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    const auto assignment = session->GetCurrentAssignment();
+    ASSERT_TRUE(assignment);
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    ASSERT_TRUE(qmtest::ReadBytes(oldLock).startsWith(ours));
+
+    assignment->SetDirty();
+    const FolderItemPtr copy =
+        assignment->SaveCopyInto(FolderItem::FromPath(Path(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(qmtest::ReadBytes(newLock).startsWith(ours));
+    EXPECT_FALSE(QFile::exists(oldLock)) << "the old folder is let go";
+    VizuFolderLock other(copy->NativePath());
+    EXPECT_EQ(other.Lock(), VizuFolderLock::e_Result::HeldByOther);
+    VizuFolderLock old(Path(QStringLiteral("pkg/Assignment")));
+    EXPECT_EQ(old.Lock(), VizuFolderLock::e_Result::Locked);
+    old.Unlock();
+
+    VizuModule_App::SetAppInitialised(true);
+    session->Quit();
+    EXPECT_FALSE(QFile::exists(newLock)) << "a clean close leaves no lock behind";
 }
 
 // A folder that can be read but not written (unpacked onto a read-only

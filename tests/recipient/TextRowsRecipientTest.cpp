@@ -45,7 +45,7 @@ const Lookup kTableLookups[] = {
     {"en_US", "Message>>RemoveAssignment_Multi", "Are you sure you want to remove the selected Documents"},
     {"en_US", "Title>>Script>>NotesLayerName", "Parcelmate Notes"},
     {"de_DE", "Action>>AddAssignment", "Zuordnung\nHinzufügen"},
-    {"de_DE", "Caption>>Stories", "Artikels-Optionen:"},
+    {"de_DE", "Caption>>Stories", "Artikel-Optionen:"},
     {"de_DE", "Title>>Script>>NotesLayerName", "Parcelmate Notizen"},
 };
 
@@ -136,7 +136,7 @@ TEST(ParcelmateTerms, EveryTermFormHasItsWord)
               "documents document Documents Document text text Text Text pages page "
               "Pages Page");
     EXPECT_EQ(german.GetText(key, false),
-              "zuordnungen zuordnung Zuordnungen Zuordnung artikels artikel Artikels "
+              "zuordnungen zuordnung Zuordnungen Zuordnung artikel artikel Artikel "
               "Artikel seiten seite Seiten Seite");
 }
 

@@ -218,7 +218,7 @@ TEST_F(AssignmentsWindowTest, TheEmptyStatesAndTheTitle)
     EXPECT_EQ(
         window->labNoAssignments()->text(),
         QStringLiteral("\nNo Frettle Set loaded. Choose 'Open Frettle Set...' from the File menu to open a "
-                       "Frettle Set,\nor you can choose 'Open InDesign® Document...' to create a new Frettle "
+                       "Frettle Set,\nor you can choose 'Create Frettle Set from InDesign® Document...' to create a new Frettle "
                        "Set."));
 
     OpenSet(QStringLiteral("Spring \"Issue\""), {});

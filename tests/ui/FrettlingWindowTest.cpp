@@ -81,7 +81,8 @@ TEST_F(FrettlingWindowFixture, TheAssignmentMakesItAsWindow106AtItsDesignPlaces)
     EXPECT_EQ(window->cnvOriginalContentsTitle()->geometry(), QRect(10, 65, 390, 25));
     EXPECT_EQ(window->cnvFrettledContentsTitle()->geometry(), QRect(415, 65, 390, 25));
     EXPECT_EQ(window->bbnToggleLockStory()->geometry(), QRect(591, 7, 30, 24));
-    EXPECT_EQ(window->labPasteStyle()->geometry(), QRect(520, 34, 50, 30));
+    // The label reaches up to its button: its text stands where the design has it.
+    EXPECT_EQ(window->labPasteStyle()->geometry(), QRect(520, 29, 50, 35));
     // The set-up: busy row hidden and empty, pages of a sane width.
     EXPECT_TRUE(window->bbnCancel()->isHidden());
     EXPECT_TRUE(window->prbBusy()->isHidden());

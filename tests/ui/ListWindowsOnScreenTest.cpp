@@ -12,8 +12,11 @@
 #include "tests/common/TextFit.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QMainWindow>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -119,6 +122,21 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     for (const int32_t id : {102, 103, 104, 105})
         VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), id, true, false);
     Notify(QStringLiteral("Shown"));
+    // Opened for the first time, the palettes lie side by side within the screen, and none
+    // carries a menu bar of its own.
+    const QList<QWidget*> palettes = {Window<QMPropertiesWindow>(), Window<QMStoryListWindow>(),
+                                      Window<QMStyleListWindow>(), Window<QMSpreadListWindow>()};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int i = 0; i < palettes.size(); ++i) {
+        EXPECT_TRUE(screen.contains(palettes[i]->frameGeometry().topLeft())) << i;
+        EXPECT_LE(palettes[i]->geometry().right(), screen.right()) << i;
+        for (int j = i + 1; j < palettes.size(); ++j)
+            EXPECT_FALSE(palettes[i]->frameGeometry().intersects(palettes[j]->frameGeometry()))
+                << i << " " << j;
+        const auto* palette = qobject_cast<QMainWindow*>(palettes[i]);
+        ASSERT_TRUE(palette && palette->menuWidget()) << i;
+        EXPECT_TRUE(palette->menuWidget()->isHidden()) << i;
+    }
     // Side by side, so that none covers another's screenshot.
     Window<QMPropertiesWindow>()->move(20, 40);
     Window<QMStoryListWindow>()->move(340, 40);
@@ -128,6 +146,14 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     Check(Window<QMStoryListWindow>(), "story_list_window");
     Check(Window<QMStyleListWindow>(), "style_list_window");
     Check(Window<QMSpreadListWindow>(), "spread_list_window");
+    // The menu bar's shortcuts work without a bar to show them: Ctrl+W closes the palette in front.
+    QWidget* storyList = Window<QMStoryListWindow>();
+    storyList->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(storyList));
+    QTest::keyClick(storyList, Qt::Key_W, Qt::ControlModifier);
+    windowtest::FlushEvents();
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), 103));
+    EXPECT_FALSE(storyList->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ListWindowsOnScreen, ::testing::Bool(),

@@ -31,6 +31,7 @@
 #include "tests/common/TestHome.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMFrettlingWindow.h"
+#include "ui/QMModule_Windows.h"
 #include "ui/QMPropertiesWindow.h"
 #include "ui/QMSpreadListWindow.h"
 #include "ui/QMStoryListWindow.h"
@@ -94,9 +95,13 @@ public:
     std::weak_ptr<QMAssignment> assignment;
 };
 
-inline QWidget* MakeWindow(int32_t id, int32_t left, int32_t top,
+inline QWidget* MakeWindow(int32_t id, int32_t defaultLeft, int32_t defaultTop,
                            const std::shared_ptr<QMAssignment>& assignment)
 {
+    // Where the program's own factory opens them.
+    const QPoint place = QMModule_Windows::FirstOpenPlace(id, defaultLeft, defaultTop);
+    const int32_t left = place.x();
+    const int32_t top = place.y();
     switch (id) {
     case QMFrettlingWindow::kWindowID:
         return QMFrettlingWindow::New(left, top, assignment);

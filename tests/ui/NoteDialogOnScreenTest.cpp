@@ -37,8 +37,8 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
     const Case cases[] = {
         {"en_US", false, "Note Text:", "Note Color:", "Remove", "note_dialog_existing"},
         {"en_US", true, "Note Text:", "Note Color:", "Cancel", "note_dialog_new"},
-        {"de_DE", false, "Hinweis Text:", "Hinweis Farbe:", "Entfernen", "note_dialog_existing"},
-        {"de_DE", true, "Hinweis Text:", "Hinweis Farbe:", "Abbrechen", "note_dialog_new"},
+        {"de_DE", false, "Notiztext:", "Notizfarbe:", "Entfernen", "note_dialog_existing"},
+        {"de_DE", true, "Notiztext:", "Notizfarbe:", "Abbrechen", "note_dialog_new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.isNew ? " new" : " existing"));

@@ -140,6 +140,18 @@ TEST_F(PreviewCommands, WithoutACurrentStoryStoryStepsAndFrettleAreDisabled)
     EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMFrettlingWindow::kWindowID));
 }
 
+TEST_F(PreviewCommands, AClickBetweenAButtonAndItsCaptionRunsTheCommand)
+{
+    ASSERT_EQ(window->zoomNumber(), 0);
+    QLabel* caption = window->labZoomIn();
+    const QPoint between =
+        caption->mapFrom(caption->parentWidget(), window->bbnZoomIn()->geometry().bottomLeft() + QPoint(5, 2));
+    ASSERT_TRUE(caption->rect().contains(between));
+    QTest::mouseClick(caption, Qt::LeftButton, {}, between);
+    QApplication::processEvents();
+    EXPECT_EQ(window->zoomNumber(), 1);
+}
+
 TEST_F(PreviewCommands, FrettleShowsAndFrontsTheFrettlingWindow)
 {
     SelectStory("u2");

@@ -91,8 +91,11 @@ TEST_F(PreviewFixture, TheAssignmentMakesItAsWindow101AtItsDesignPlaces)
         {window->labToggleStoryOverlays(), {405, 35, 60, 30}},
         {window->labSaveAssignment(), {665, 35, 60, 30}},
     };
-    for (const auto& [label, rect] : labels)
-        EXPECT_EQ(label->geometry(), rect) << label->text().toStdString();
+    // Each label reaches up to its button (5 pixels), its text where the design has it.
+    for (const auto& [label, rect] : labels) {
+        EXPECT_EQ(label->geometry(), rect.adjusted(0, -5, 0, 0)) << label->text().toStdString();
+        EXPECT_EQ(label->contentsRect().top(), 5) << label->text().toStdString();
+    }
     // Set-up: the busy row hidden and empty, the send-back pair hidden, toggles.
     EXPECT_TRUE(window->bbnCancel()->isHidden());
     EXPECT_TRUE(window->prbBusy()->isHidden());

@@ -50,12 +50,11 @@ TEST_F(PropertiesFixture, SevenLinesInEitherLanguageWithUnspecifiedForEmptyValue
         {false,
          "Properties",
          {"Name: Spring issue", "Language: Unspecified", "Comments: Unspecified", "Document: Brochure", "",
-          "Created by Quillmate Version 1.9.7", "With InDesign® version: 7.0", ""}},
+          "Created by Quillmate Version 1.9.7", "Using InDesign® Version 7.0", ""}},
         {true,
          "Eigenschaften",
-         {"Name: Spring issue", "Sprache: Nicht angegeben", "Anmerkungen: Nicht angegeben",
-          "Dokument: Brochure", "", "Erstellt mit Quillmate Version 1.9.7", "Mit InDesign®-Version: 7.0",
-          ""}},
+         {"Name: Spring issue", "Sprache: Nicht spezifiziert", "Anmerkungen: Nicht spezifiziert",
+          "Dokument: Brochure", "", "Erstellt mit Quillmate Version 1.9.7", "Mit InDesign® Version 7.0", ""}},
     };
     for (const Case& c : cases) {
         UseLanguage(c.german);

@@ -111,14 +111,15 @@ TEST_F(QMEditFieldMenusTest, TheInsertGroupInBothLanguages)
                                         "InsertBreakCharMenu", "EditSep_Insert", "Other"}));
 }
 
-TEST_F(QMEditFieldMenusTest, SetStyleListsEveryStyleWithDigitsOfTheLargestID)
+// Numbered as the style list numbers them: padded to the digits of the highest index.
+TEST_F(QMEditFieldMenusTest, SetStyleListsEveryStyleNumberedAsTheStyleListNumbersIt)
 {
     struct Case
     {
         int count;
         const char* firstPrefix;
     };
-    const Case cases[] = {{0, ""}, {1, "1 - "}, {12, "01 - "}};
+    const Case cases[] = {{0, ""}, {1, "1 - "}, {10, "1 - "}, {11, "01 - "}, {12, "01 - "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         const auto styles = QMDataSet::New<QMCombStyles>(assignment);

@@ -123,8 +123,8 @@ TEST_F(QMEditFieldTest, ReadOnlyWarningsShowTheirTextsInBothLanguages)
     const Case cases[] = {
         {false, false, "You cannot modify the original text."},
         {false, true, "You cannot modify locked text."},
-        {true, false, "Sie können nicht ändern den ursprünglichen Text."},
-        {true, true, "Sie können nicht ändern gesperrt Text."},
+        {true, false, "Sie können den ursprünglichen Text nicht ändern."},
+        {true, true, "Sie können gesperrten Text nicht ändern."},
     };
     for (const Case& c : cases) {
         UseLanguage(c.german);
@@ -144,6 +144,28 @@ TEST_F(QMEditFieldTest, TextLengthCountsEachParagraphBreak)
     field->insertText("ab\rc");
     EXPECT_EQ(field->getDoc()->getParagraphCount(), 2);
     EXPECT_EQ(field->GetTextLength(), 4);
+}
+
+TEST_F(QMEditFieldTest, TextLengthCountsWhatAReaderSeesAsOneCharacter)
+{
+    const struct
+    {
+        const char* text;
+        int32_t length;
+    } cases[] = {
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         3},                                       // an emoji outside the basic plane
+        {"e\xCC\x81", 1},                          // a letter with a combining accent
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},   // an emoji with its skin tone
+        {"\xF0\x9F\x98\x80\r\xF0\x9F\x98\x80", 3}, // two paragraphs, the break counted
+    };
+    QMEditField* field = host->edited;
+    for (const auto& c : cases) {
+        field->Clear();
+        field->insertText(QString::fromUtf8(c.text));
+        EXPECT_EQ(field->GetTextLength(), c.length) << c.text;
+    }
 }
 
 TEST_F(QMEditFieldTest, SelectAllRaisesOneSelectionEventAtOnceAndClearRaisesNothing)

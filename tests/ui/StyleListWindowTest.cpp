@@ -121,7 +121,7 @@ TEST_F(StyleListFixture, BuiltInNamesShowDefaultInEitherLanguageAndAnEmptyNameNo
     assignment->SetChanged(4, true);
     Notify(QStringLiteral("Language"));
     EXPECT_TRUE(Rows()[0].startsWith(QStringLiteral("1 - [ Standardmäßig ]:  "))) << Rows()[0].toStdString();
-    EXPECT_EQ(List()->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Stile"));
+    EXPECT_EQ(List()->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Stilliste"));
 }
 
 TEST_F(StyleListFixture, AClickShowsTheStyleInDetailAndCopyStyleTheCopiedOne)

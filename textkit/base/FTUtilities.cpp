@@ -21,7 +21,9 @@ namespace {
 
 constexpr int32_t kLargestID = std::numeric_limits<int32_t>::max();
 constexpr int kFallbackDoubleClickMs = 500;
-const QString kBuiltInDefaultFont = QStringLiteral("sans-serif");
+// The name stored for a run without a font of its own; fontconfig maps it to
+// an installed face where the face itself is missing.
+const QString kBuiltInDefaultFont = QStringLiteral("Arial");
 
 std::atomic<int32_t> g_nextID{0};
 

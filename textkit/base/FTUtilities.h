@@ -123,8 +123,8 @@ std::shared_ptr<const FTTextMeasurer> getMeasurer();
 std::shared_ptr<const FTTextMeasurer> setMeasurer(std::shared_ptr<const FTTextMeasurer> measurer);
 
 // The typeface that stands in for a missing or system font name and that
-// marks and tags are drawn in: a sans-serif face resolved by the platform's
-// font configuration unless the program sets another. An empty name restores
+// marks and tags are drawn in: "Arial", which the platform's font
+// configuration resolves to an installed face, unless the program sets another. An empty name restores
 // the built-in default.
 QString getDefaultFontName();
 void setDefaultFontName(const QString& name);

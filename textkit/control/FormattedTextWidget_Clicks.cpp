@@ -285,6 +285,9 @@ void FormattedTextWidget::handleMouseDown(int32_t x, int32_t y)
 {
     FTDocument& document = Document(getDoc(), "handleMouseDown");
     currentInsertionOffset = document.getInsertionOffset();
+    // A press starts afresh: where an earlier drag or Shift-press ended is no
+    // reason to leave this one undone.
+    lastEndPosition->clear();
     if (m_keyboard.ShiftKey()) {
         mouseShiftDragSelection(x, y);
         return;
@@ -292,7 +295,6 @@ void FormattedTextWidget::handleMouseDown(int32_t x, int32_t y)
     bool bias = false;
     if (!document.findInsertionPoint(x, y, bias)) return;
     anchorOffset = document.getInsertionOffset();
-    lastEndPosition->clear();
     if (document.isSelected(false)) {
         // A press inside the selection keeps it for a drag.
         if (!document.isPositionSelected(anchorOffset.get())) {
@@ -434,6 +436,10 @@ void FormattedTextWidget::callMouseUp(int32_t x, int32_t y)
                                                   static_cast<int32_t>(picture->getWidth(1.0, 0.0)),
                                                   static_cast<int32_t>(picture->getHeight(1.0)));
         }
+        // A drag or Shift-press that left only the caret moved it: typing
+        // there is a step of its own.
+        if (inMouseDrag && !document.isSelected(false))
+            getUndoManager()->startNewInsertion(document.getInsertionOffset());
         setMousePointer(x, y);
         if (targetCustomObject) targetCustomObject->callMouseUp(x, y);
         eventRaised(QStringLiteral("MouseUp"), Point(x, y));

@@ -5,6 +5,7 @@
 #include "framework/MenuItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
+#include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/paragraph/FTParagraph.h"
@@ -12,6 +13,7 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,6 +38,13 @@ MenuItemPtr FindEntry(const MenuItem& root, const QString& name)
     return nullptr;
 }
 
+// One past a paragraph's text is its end.
+void ClampToText(FTInsertionOffset& position)
+{
+    if (const FTParagraphPtr paragraph = position.getParagraph())
+        position.offset = std::min(position.offset, paragraph->getLength());
+}
+
 QClipboard* Clipboard()
 {
     return QGuiApplication::clipboard();
@@ -54,7 +63,8 @@ QMimeData* FormattedTextWidget::makeSelectionData()
     document.getSelectionRange(start, end);
     auto* data = new QMimeData;
     data->setData(kKitXmlMimeType, document.getXML(start.get(), end.get()).toUtf8());
-    data->setText(document.getText(start.get(), end.get()));
+    // Other programs here end lines with a line feed, not the kit's return.
+    data->setText(document.getText(start.get(), end.get()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     return data;
 }
 
@@ -113,9 +123,18 @@ void FormattedTextWidget::editPasteAction()
     if (ReadOnly) return;
     FTDocument& document = Document(getDoc(), "editPasteAction");
     if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
+    const bool replacing = document.isSelected(false);
     FTInsertionOffsetPtr start;
     FTInsertionOffsetPtr end;
     const QString replaced = document.getSelectedXML(start, end);
+    // A caret one past its paragraph's text inserts at its end; the record
+    // must name that place, not one the document does not have.
+    ClampToText(*start);
+    // The text after the replaced range stays at the end of the paragraph the
+    // paste ends in: counted from there, it gives where the pasted text ends
+    // even when the caret went on behind a combining mark the paste took in.
+    const FTParagraphPtr last = document.getParagraph(end->paragraph);
+    const int32_t tail = last ? last->getLength() - std::min(end->offset, last->getLength()) : 0;
     const FTParagraphPtr first = document.getParagraph(start->paragraph);
     const FTUtilities::ParagraphAttributes attributes =
         first ? first->getParagraphAttributes() : FTUtilities::ParagraphAttributes{};
@@ -131,7 +150,7 @@ void FormattedTextWidget::editPasteAction()
                 const QString xml = QString::fromUtf8(data->data(kKitXmlMimeType));
                 if (xml.isEmpty()) return;
                 insertXML(xml);
-            } else if (data && data->hasText() && !data->text().isEmpty()) {
+            } else if (data && data->hasText() && !FTUtilities::prepareText(data->text()).isEmpty()) {
                 insertText(data->text());
             } else {
                 return;
@@ -145,16 +164,11 @@ void FormattedTextWidget::editPasteAction()
     }
 
     const FTInsertionOffsetPtr after = document.getInsertionOffset()->clone();
-    if (const FTParagraphPtr paragraph = after->getParagraph()) {
-        const int32_t beyond = after->offset - paragraph->getLength();
-        if (beyond > 0) {
-            after->offset -= beyond;
-            start->offset = std::max(start->offset - beyond, 0);
-        }
-    }
+    if (const FTParagraphPtr paragraph = after->getParagraph())
+        after->offset = std::max(paragraph->getLength() - tail, 0);
     // Nothing replaced and nothing inserted (the host took the paste and
     // added nothing): no record, no change to report.
-    if (replaced.isEmpty() && *after == *start) return;
+    if (!replacing && *after == *start) return;
     const QString pasted = document.getXML(start.get(), after.get());
     FTRequire(getUndoManager(), QStringLiteral("FormattedText.editPasteAction: the undo manager"))
         .savePaste(start, end, after, replaced, pasted, attributes);

@@ -77,15 +77,20 @@ void FormattedTextWidget::deleteCharacter(bool forward)
                                      : document.getSegment(other.get(), caret.get());
         removed = segment ? segment->getParagraph(0) : nullptr;
     }
+    // Where the character was: the caret may have to stand elsewhere when
+    // what met there joins into one character.
+    FTInsertionOffsetPtr gap = forward ? caret->clone() : other;
+    if (const FTParagraphPtr paragraph = gap ? gap->getParagraph() : nullptr)
+        gap->offset = std::min(gap->offset, paragraph->getLength());
     FTParagraphPtr joined;
     updateFlag = document.deleteCharacter(forward, joined);
     if (joined) removed = joined;
     document.clearResizePicture();
-    if (!removed) return;
+    if (!removed || !gap) return;
     if (forward)
-        undo.saveForwardDelete(removed, *document.getInsertionPoint());
+        undo.saveForwardDelete(removed, *gap);
     else
-        undo.saveBackspace(removed, *document.getInsertionPoint());
+        undo.saveBackspace(removed, *gap);
 }
 
 void FormattedTextWidget::handleOptionDeleteWord(bool forward)

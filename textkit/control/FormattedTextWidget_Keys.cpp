@@ -268,15 +268,23 @@ void FormattedTextWidget::inputMethodEvent(QInputMethodEvent* event)
                 }
             }
         }
-        // Each whole character of the commit is one key.
+        // The commit's text is one key, its line ends, tabs and other control
+        // characters keys of their own: typed key by key, a letter before a
+        // combining mark would take the mark in and the next letter go behind it.
         const QString commit = event->commitString();
         QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, commit);
         qsizetype start = 0;
+        qsizetype textStart = 0;
         while (characters.toNextBoundary() != -1) {
             const qsizetype end = characters.position();
-            Event_KeyDown(commit.mid(start, end - start));
+            if (commit.at(start).unicode() < 32) {
+                if (textStart < start) Event_KeyDown(commit.mid(textStart, start - textStart));
+                Event_KeyDown(commit.mid(start, end - start));
+                textStart = end;
+            }
             start = end;
         }
+        if (textStart < commit.size()) Event_KeyDown(commit.mid(textStart));
     } catch (const std::exception& e) {
         VizuModule_Log::Print(e, QStringLiteral("FormattedText.InputMethod"));
     }

@@ -201,7 +201,15 @@ FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t of
     // Split in the merged form (numbered with it), as the kit XML holds it:
     // an undone and redone split cuts the same runs.
     paragraph.optimizeParagraph();
-    const FTParagraphOffset split = paragraph.wholeCharacterOffset(FTParagraphOffset(offset), 1);
+    // At the offset, but never between the halves of a surrogate pair: a
+    // caret stands between whole characters anyway, and a split where a
+    // selection was just taken out or an insertion ended (a letter before a
+    // combining mark) belongs exactly there.
+    int32_t at = std::clamp(offset, 0, paragraph.getLength());
+    if (const QString text = paragraph.getText(true);
+        at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+        ++at;
+    const FTParagraphOffset split(at);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
     const std::vector<FTObjectPtr> leftOvers = paragraph.getLeftOvers(FTTextPositions::characterAfter(split));
     if (!leftOvers.empty()) {

@@ -675,15 +675,42 @@ public:
     // objects are moved out to whole characters and their biases set to the
     // ends of their paragraphs. Nothing for a
     // missing or unset end, or while selections are inhibited.
+    // A range that holds nothing (ends that meet, one past a paragraph's text
+    // counting as its end) leaves no selection but the caret at the start.
     void selectSegment(FTInsertionOffsetPtr start, FTInsertionOffsetPtr end);
     void selectSegment(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset);
+    // Whether the ordered range holds no character and no paragraph break.
+    bool isEmptyRange(const FTInsertionOffset& start, const FTInsertionOffset& end) const;
+
+    // While undo and redo put edits back, the caret, splits and ranges stand
+    // exactly where recorded, even inside a character an edit joined (a
+    // letter before a combining mark); settleOnWholeCharacters after.
+    class ExactPositions
+    {
+    public:
+        explicit ExactPositions(FTDocument& document);
+        ~ExactPositions();
+        ExactPositions(const ExactPositions&) = delete;
+        ExactPositions& operator=(const ExactPositions&) = delete;
+
+    private:
+        FTDocument& m_document;
+        bool m_previous;
+    };
+    bool takesExactPositions() const { return exactPositions; }
+    // The caret back to a whole character's edge, the selection's ends out to them.
+    void settleOnWholeCharacters();
+    // Everything; nothing in an empty document.
     void selectAll();
     // Removes the ends and the marks; the caret stays where it is.
     void deselectAll();
 
     // -- Selection extension --
-    // Moves the end that the anchor names by amount characters (negative: to
-    // the left) and puts the caret on it.
+    // Moves the selection's moving end (the caret without a selection) by
+    // amount whole characters, a paragraph break one (negative: to the left),
+    // and puts the caret on it; ends that meet leave the caret. The moving end
+    // is the one the anchor names while the caret stands on it, else the end
+    // in the direction of the move.
     void addToSelection(int32_t amount);
     // By lines (negative: up) at the caret's remembered x.
     void addToSelectionByLine(int32_t lines);
@@ -811,13 +838,7 @@ protected:
     void moveToLine(const FTParagraph& paragraph, int32_t line, int32_t x, double scale);
     // Each computes the range of one extension into start and end and sets
     // the anchor; false when no selection is to remain (the caret then
-    // already stands where it belongs). length: the selection's length.
-    bool addToSelectionAnchorLeft(int32_t amount, int32_t length, FTInsertionOffsetPtr& start,
-                                  FTInsertionOffsetPtr& end);
-    bool addToSelectionAnchorNone(int32_t amount, int32_t length, FTInsertionOffsetPtr& start,
-                                  FTInsertionOffsetPtr& end);
-    bool addToSelectionAnchorRight(int32_t amount, int32_t length, FTInsertionOffsetPtr& start,
-                                   FTInsertionOffsetPtr& end);
+    // already stands where it belongs).
     bool addToSelectionByLineAnchorLeft(int32_t lines, FTInsertionOffsetPtr& start,
                                         FTInsertionOffsetPtr& end);
     bool addToSelectionByLineAnchorNone(int32_t lines, FTInsertionOffsetPtr& start,
@@ -887,6 +908,7 @@ private:
 
     bool allPagesDirty = false;
     AnchorTag anchor = AnchorTag::None;
+    bool exactPositions = false;
     std::array<FTColor, 7> borderColors{};
     FTCharacterStyleTable characterStyles;
     QImage clippingPage;

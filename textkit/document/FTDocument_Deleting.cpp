@@ -69,6 +69,8 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
             for (int32_t character = end; character > offset; --character)
                 paragraph->deleteCharacter(FTItemPosition(character));
             paragraph->setComposeLinesHint(FTParagraphOffset(offset));
+            // What met at the caret may have joined into one character.
+            setInsertionPoint(paragraph.get(), offset, true);
             return false;
         }
         const FTParagraphPtr next = getNextParagraph(index);
@@ -78,8 +80,9 @@ bool FTDocument::deleteCharacter(bool forward, FTParagraphPtr& removed)
         // The looks at the joint settle now, before an edit there takes one.
         paragraph->optimizeParagraph();
         deleteParagraph(next->getId());
-        // The join point, also for a caret that stood one past the text.
-        if (insertionPoint->getOffset()->offset != offset) setInsertionPoint(paragraph.get(), offset, true);
+        // The join point, also for a caret that stood one past the text, on
+        // a whole character's edge.
+        setInsertionPoint(paragraph.get(), offset, true);
         return true;
     }
     if (offset > 0) {

@@ -39,7 +39,11 @@ int32_t LineEndingType(const QString& chunk)
 
 void FTDocument::replaceSelection()
 {
-    if (isSelected(false)) deleteSelected();
+    if (!isSelected(false)) return;
+    // What replaces the selection goes exactly where it began, even when
+    // what met there joined into one character (a letter before a mark).
+    const ExactPositions exact(*this);
+    deleteSelected();
 }
 
 FTParagraphPtr FTDocument::splitAtCaret(int32_t type, int32_t styleId)
@@ -70,28 +74,41 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
         replaceSelection();
         insertTabCharacter(*caretPosition());
     } else {
-        for (const QString& chunk : segmentString(prepared)) {
-            replaceSelection();
-            if (IsLineEnding(chunk)) {
-                VizuModule_Log::LogWarning(QStringLiteral(
-                    "FTDocument.insertString : Inserting a segment line ending via insertString isn't fully "
-                    "supported. Use insertLineEnding instead."));
-                const FTParagraphPtr second = splitAtCaret(LineEndingType(chunk), styleId);
-                insertStyleAtInsertion(*second, 0, style);
-                continue;
+        {
+            // Piece by piece exactly where the last one ended, as one text.
+            const ExactPositions exact(*this);
+            for (const QString& chunk : segmentString(prepared)) {
+                replaceSelection();
+                if (IsLineEnding(chunk)) {
+                    VizuModule_Log::LogWarning(
+                        QStringLiteral("FTDocument.insertString : Inserting a segment line ending via "
+                                       "insertString isn't fully supported. Use insertLineEnding instead."));
+                    const FTParagraphPtr second = splitAtCaret(LineEndingType(chunk), styleId);
+                    insertStyleAtInsertion(*second, 0, style);
+                    continue;
+                }
+                const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
+                if (!paragraph) break;
+                const FTInsertionOffsetPtr position = caretPosition();
+                insertStyleAtInsertion(*paragraph, position->offset, style);
+                paragraph->insertString(FTParagraphOffset(position->offset), chunk);
+                paragraph->setComposeLinesHint(FTParagraphOffset(position->offset));
+                position->offset += static_cast<int32_t>(chunk.size());
+                // A caret typed from a line's start does not stay there.
+                position->bias = false;
+                insertionPoint->setInsertionPoint(position.get(), true);
+                paragraph->updatePositions(false);
             }
-            const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
-            if (!paragraph) break;
-            const FTInsertionOffsetPtr position = caretPosition();
-            insertStyleAtInsertion(*paragraph, position->offset, style);
-            paragraph->insertString(FTParagraphOffset(position->offset), chunk);
-            paragraph->setComposeLinesHint(FTParagraphOffset(position->offset));
-            position->offset += static_cast<int32_t>(chunk.size());
-            // The caret follows the typed text: a caret typed from a line's
-            // start does not stay there.
-            position->bias = false;
-            insertionPoint->setInsertionPoint(position.get(), true);
-            paragraph->updatePositions(false);
+        }
+        // The caret follows the text behind the whole character it ends in:
+        // a letter typed before a combining mark takes the mark in.
+        const FTInsertionOffsetPtr caret = insertionPoint->getOffset();
+        if (const FTParagraphPtr paragraph = caret->getParagraph()) {
+            const int32_t behind = paragraph->wholeCharacterOffset(FTParagraphOffset(caret->offset), 1).value;
+            if (behind != caret->offset) {
+                caret->offset = behind;
+                insertionPoint->setInsertionPoint(caret.get(), true);
+            }
         }
     }
     markDirtyParagraphsForSpellCheck();

@@ -271,7 +271,7 @@ void FTDocument::insertXmlParagraphs(const QString& text, bool applySingleParagr
 
 bool FTDocument::deleteSelectionForInsert()
 {
-    deleteSelected();
+    replaceSelection();
     return true;
 }
 
@@ -305,13 +305,17 @@ void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applyS
         // An element without a break stored none; the paragraph's own moves to the last.
         QMModule_FTC::SetLineEnding(*paragraph, 0, -1);
     }
-    setInsertionPoint(paragraph.get(), offset, false);
+    // The caret goes behind what was inserted, whole characters included.
+    const auto behind = [](FTParagraph& inserted, int32_t end) {
+        return inserted.wholeCharacterOffset(FTParagraphOffset(end), 1).value;
+    };
+    setInsertionPoint(paragraph.get(), behind(*paragraph, offset), false);
     for (size_t index = 1; index < elements.size(); ++index) {
         const FTParagraphPtr before = paragraph;
         paragraph = insertNewParagraph(*paragraph, offset);
         before->takeEmptyLook(elements.at(index - 1));
         offset = paragraph->insertXmlNode(elements.at(index), FTParagraphOffset(0), true);
-        setInsertionPoint(paragraph.get(), offset, false);
+        setInsertionPoint(paragraph.get(), behind(*paragraph, offset), false);
     }
     if (elements.size() > 1) QMModule_FTC::SetLineEnding(*paragraph, ownBreak, ownBreakStyle);
 }

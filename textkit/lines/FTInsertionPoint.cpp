@@ -146,6 +146,16 @@ void FTInsertionPoint::setInsertionPoint(const FTParagraphProxy* slice, int32_t 
 
 void FTInsertionPoint::setInsertionPoint(int32_t paragraphIndex, int32_t offset, bool calculate, bool bias)
 {
+    const FTDocumentPtr document = doc();
+    // The caret stands at the edge of a whole character, never inside one
+    // (but where an undo puts an edit back): also where it stood when an edit
+    // joined what was on either side of it into one character.
+    const auto whole = [&document](int32_t paragraphIndex, int32_t offset) {
+        const FTParagraphPtr paragraph = document ? document->getParagraph(paragraphIndex) : nullptr;
+        if (!paragraph || document->takesExactPositions()) return offset;
+        return paragraph->wholeCharacterOffset(FTParagraphOffset(offset), -1).value;
+    };
+    offset = whole(paragraphIndex, offset);
     // A repeat of where the caret stands, bias included: the other bias at a
     // soft break is another place.
     if (io->isSet() && paragraphIndex == io->paragraph && offset == io->offset && bias == io->bias) {
@@ -153,7 +163,6 @@ void FTInsertionPoint::setInsertionPoint(int32_t paragraphIndex, int32_t offset,
         return;
     }
 
-    const FTDocumentPtr document = doc();
     const int32_t count = document ? document->getParagraphCount() : 0;
     if (paragraphIndex < 0) {
         paragraphIndex = 0;
@@ -167,9 +176,7 @@ void FTInsertionPoint::setInsertionPoint(int32_t paragraphIndex, int32_t offset,
     }
     if (offset < 0) offset = 0;
     if (paragraphIndex == 0 && offset == 0) bias = true;
-    // The caret stands at the edge of a whole character, never inside one.
-    if (const FTParagraphPtr paragraph = document ? document->getParagraph(paragraphIndex) : nullptr)
-        offset = paragraph->wholeCharacterOffset(FTParagraphOffset(offset), -1).value;
+    offset = whole(paragraphIndex, offset);
 
     io->set(paragraphIndex, offset);
     io->bias = bias;

@@ -132,6 +132,8 @@ public:
     void deselectAll();
 
 private:
+    // The places between whole characters of the line, from 0 to its length.
+    std::vector<int32_t> characterEdges();
     // The trimming rules for one item; true when the pass is done.
     bool handleLeadingSpaces(int32_t index);
     bool handleTrailingSpaces(int32_t index);

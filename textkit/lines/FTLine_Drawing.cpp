@@ -9,6 +9,7 @@
 #include <cmath>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -22,11 +23,6 @@ const QString kPilcrow = QString(QChar(0x00B6));
 int32_t Whole(double value)
 {
     return Variant::DoubleToInt32(value);
-}
-
-int32_t Nearest(double value)
-{
-    return static_cast<int32_t>(std::lround(value));
 }
 
 FTColor SystemHighlight()
@@ -121,26 +117,49 @@ void FTLine::getDrawnPosition(int32_t& x, int32_t& y) const
     y = yPos;
 }
 
+std::vector<int32_t> FTLine::characterEdges()
+{
+    // Items' edges are characters' edges; inside a run the platform's
+    // grapheme boundaries, so no place falls into a flag or an accented letter.
+    std::vector<int32_t> edges{0};
+    const QString characters = getText();
+    const bool textFits = characters.size() == length;
+    int32_t itemStart = 0;
+    for (const FTObjectPtr& item : items) {
+        const int32_t itemLength = item->getLength();
+        if (textFits && itemLength > 1) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, characters.constData() + itemStart,
+                                       itemLength);
+            for (qsizetype at = finder.toNextBoundary(); at > 0 && at < itemLength;
+                 at = finder.toNextBoundary())
+                edges.push_back(itemStart + static_cast<int32_t>(at));
+        } else {
+            for (int32_t at = 1; at < itemLength; ++at)
+                edges.push_back(itemStart + at);
+        }
+        itemStart += itemLength;
+        if (itemLength > 0 && edges.back() != itemStart) edges.push_back(itemStart);
+    }
+    return edges;
+}
+
 int32_t FTLine::findOffset(double x, double scale)
 {
-    const int32_t characters = length;
-    int32_t high = characters;
-    int32_t low = 0;
-    int32_t middle = Nearest(characters / 2.0);
-    while (high >= low) {
-        const double reached = std::floor(getOffsetWidth(middle, scale));
-        if (x < reached) high = middle - 1;
-        if (x == reached) break;
-        if (x > reached) low = middle + 1;
-        middle = Nearest((high + low) / 2.0);
+    if (x < 0) return -1;
+    const bool lastLine = lineType == 3 || lineType == 4;
+    if (x >= getOffsetWidth(length, scale)) return lastLine ? length + 1 : length;
+    // The advance to a place inside a cluster means nothing (it is not even
+    // monotonic), so only whole characters' edges are weighed.
+    const std::vector<int32_t> edges = characterEdges();
+    double left = 0.0;
+    for (size_t index = 0; index + 1 < edges.size(); ++index) {
+        const double right = getOffsetWidth(edges[index + 1], scale);
+        // From the middle of a character on, the place after it; a mark of no
+        // width is passed only by a point beyond it.
+        if (right <= left ? x <= left : x - left < (right - left) / 2.0) return edges[index];
+        left = right;
     }
-    if (high < middle) middle = high;
-    // From the middle of a character on, the offset after it.
-    const double left = getOffsetWidth(middle, scale);
-    const double right = getOffsetWidth(middle + 1, scale);
-    if (x - left >= (right - left) / 2.0) ++middle;
-    if (middle > characters) middle = lineType == 3 || lineType == 4 ? characters + 1 : characters;
-    return middle;
+    return edges.back();
 }
 
 bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const

@@ -1,8 +1,10 @@
 // Whole characters: the edges a caret, a selection end or a deletion may
-// stop at, from the platform's grapheme boundaries and the items' edges.
+// stop at, from the platform's grapheme boundaries and the edges of the
+// stretches of text (runs that look the same count as one).
 
 #include "FTParagraph.h"
 #include "textkit/runs/FTObject.h"
+#include "textkit/runs/FTStyleRun.h"
 
 #include <algorithm>
 #include <QTextBoundaryFinder>
@@ -12,6 +14,31 @@ namespace {
 // The text read around a gap: grapheme clusters are short, and a finder
 // over the whole text would weigh a long paragraph down at every key.
 constexpr int32_t kContext = 64;
+
+// Two runs that look the same are one stretch of text, which composition
+// makes one run: a character may reach across their edge before it does.
+bool OneStretch(const FTObjectPtr& left, const FTObjectPtr& right)
+{
+    auto* first = dynamic_cast<FTStyleRun*>(left.get());
+    auto* second = dynamic_cast<FTStyleRun*>(right.get());
+    return first && second && first->isSameStyle(*second);
+}
+
+// The end (direction 1, a gap offset) or start (-1) of the stretch of text
+// the item at the index belongs to.
+int32_t StretchEdge(const std::vector<FTObjectPtr>& items, int32_t index, int32_t direction)
+{
+    const auto at = [&items](int32_t n) { return items.at(static_cast<size_t>(n)); };
+    const auto count = static_cast<int32_t>(items.size());
+    if (direction >= 0) {
+        while (index + 1 < count && OneStretch(at(index), at(index + 1)))
+            ++index;
+        return at(index)->getEndPosition();
+    }
+    while (index > 0 && OneStretch(at(index - 1), at(index)))
+        --index;
+    return at(index)->getStartPosition() - 1;
+}
 
 } // namespace
 
@@ -42,8 +69,8 @@ FTParagraphOffset FTParagraph::nextCharacterOffset(FTParagraphOffset offset)
     int32_t index = 0;
     int32_t inItem = 0;
     locateCharacter(gap + 1, index, inItem);
-    const int32_t itemEnd = index >= 0 ? items.at(static_cast<size_t>(index))->getEndPosition() : length;
-    return FTParagraphOffset(std::min(graphemeEdge(gap, 1, true), itemEnd));
+    const int32_t stretchEnd = index >= 0 ? StretchEdge(items, index, 1) : length;
+    return FTParagraphOffset(std::min(graphemeEdge(gap, 1, true), stretchEnd));
 }
 
 FTParagraphOffset FTParagraph::previousCharacterOffset(FTParagraphOffset offset)
@@ -55,8 +82,8 @@ FTParagraphOffset FTParagraph::previousCharacterOffset(FTParagraphOffset offset)
     int32_t index = 0;
     int32_t inItem = 0;
     locateCharacter(gap, index, inItem);
-    const int32_t itemStart = index >= 0 ? items.at(static_cast<size_t>(index))->getStartPosition() - 1 : 0;
-    return FTParagraphOffset(std::max(graphemeEdge(gap, -1, true), itemStart));
+    const int32_t stretchStart = index >= 0 ? StretchEdge(items, index, -1) : 0;
+    return FTParagraphOffset(std::max(graphemeEdge(gap, -1, true), stretchStart));
 }
 
 FTParagraphOffset FTParagraph::wholeCharacterOffset(FTParagraphOffset offset, int32_t direction)
@@ -66,8 +93,11 @@ FTParagraphOffset FTParagraph::wholeCharacterOffset(FTParagraphOffset offset, in
     int32_t index = 0;
     int32_t inItem = 0;
     locateCharacter(offset.value, index, inItem);
-    // An item's edge is a character's edge.
-    if (index < 0 || inItem == items.at(static_cast<size_t>(index))->getLength()) return offset;
+    // The edge of a stretch of text (at a tab, a picture, a change of look)
+    // is a character's edge.
+    if (index < 0 || (inItem == items.at(static_cast<size_t>(index))->getLength() &&
+                      StretchEdge(items, index, 1) == offset.value))
+        return offset;
     if (graphemeEdge(offset.value, direction, false) == offset.value) return offset;
     return direction >= 0 ? nextCharacterOffset(offset) : previousCharacterOffset(offset);
 }

@@ -80,8 +80,7 @@ void FTCUndoPaste::undo()
 {
     FTDocument& document = requireDoc();
     if (startPosition && endPosition) {
-        Steps::selectSegment(document, &*startPosition, &newOffset);
-        Steps::deleteSelected(document);
+        Steps::deleteRange(document, *startPosition, newOffset);
         const FTParagraphPtr current =
             FTRequire(document.getInsertionPoint(), QStringLiteral("the caret")).getCurrentParagraph();
         FTRequire(current, QStringLiteral("the caret's paragraph")).setParagraphAttributes(firstPa);

@@ -58,6 +58,14 @@ void deleteSegment(FTDocument& document, const FTInsertionOffset& from, const FT
     document.deleteSegment(&from, &to);
 }
 
+void deleteRange(FTDocument& document, const FTInsertionOffset& from, const FTInsertionOffset& to)
+{
+    document.deselectAll();
+    if (from.compare(&to) != 0) document.deleteSegment(&from, &to);
+    document.setInsertionPoint(&from, false);
+    document.compose(0);
+}
+
 void insertLineEnding(FTDocument& document, IDML_Global::e_IDML_LineEndingType lineEnding)
 {
     document.insertLineEnding(static_cast<int32_t>(lineEnding), nullptr);

@@ -29,6 +29,10 @@ FTPicturePtr getPictureAtOffset(FTDocument& document, const FTInsertionOffset& p
 
 // Removes the range.
 void deleteSegment(FTDocument& document, const FTInsertionOffset& from, const FTInsertionOffset& to);
+// Removes exactly the range, as a selection of it would be removed but
+// without taking in whole characters: what an edit inserted may end before a
+// combining mark that joined it. The caret stands at its start.
+void deleteRange(FTDocument& document, const FTInsertionOffset& from, const FTInsertionOffset& to);
 // Splits the caret's paragraph with the line ending, in no character style.
 void insertLineEnding(FTDocument& document, IDML_Global::e_IDML_LineEndingType lineEnding);
 // Deletes one character (or joins two paragraphs) at the caret.

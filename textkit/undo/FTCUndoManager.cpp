@@ -140,12 +140,17 @@ void FTCUndoManager::undo()
 template <typename Step> void FTCUndoManager::runInhibited(Step step)
 {
     FormattedText& control = this->control();
+    FTDocument& document =
+        FTRequire(control.getDoc(), QStringLiteral("FTCUndoManager: the control's document"));
     {
         const InhibitedUpdates inhibited(control);
-        step();
+        {
+            const FTDocument::ExactPositions exact(document);
+            step();
+        }
+        document.settleOnWholeCharacters();
     }
-    FTRequire(control.getDoc(), QStringLiteral("FTCUndoManager: the control's document"))
-        .markDirtyParagraphsForSpellCheck();
+    document.markDirtyParagraphsForSpellCheck();
     control.update(true, true, 0);
 }
 
@@ -200,18 +205,28 @@ FTCUndoTyping& FTCUndoManager::typingRecordFor(const FTInsertionOffsetPtr& offse
 
 void FTCUndoManager::saveBackspace(const FTBasePtr& item, const FTInsertionPoint& caret)
 {
-    saveDeletion<FTCUndoBackspace>(item, caret);
+    saveDeletion<FTCUndoBackspace>(item, *caret.getOffset());
 }
 
 void FTCUndoManager::saveForwardDelete(const FTBasePtr& item, const FTInsertionPoint& caret)
 {
-    saveDeletion<FTCUndoForwardDelete>(item, caret);
+    saveDeletion<FTCUndoForwardDelete>(item, *caret.getOffset());
+}
+
+void FTCUndoManager::saveBackspace(const FTBasePtr& item, const FTInsertionOffset& gap)
+{
+    saveDeletion<FTCUndoBackspace>(item, gap);
+}
+
+void FTCUndoManager::saveForwardDelete(const FTBasePtr& item, const FTInsertionOffset& gap)
+{
+    saveDeletion<FTCUndoForwardDelete>(item, gap);
 }
 
 template <typename Record>
-void FTCUndoManager::saveDeletion(const FTBasePtr& item, const FTInsertionPoint& caret)
+void FTCUndoManager::saveDeletion(const FTBasePtr& item, const FTInsertionOffset& gap)
 {
-    const FTInsertionOffsetPtr offset = caret.getOffset();
+    const FTInsertionOffsetPtr offset = gap.clone();
     // The last edit's record: the top, or the one below an empty typing record.
     const UndoItemPtr last = IsEmptyTyping(peek(0)) ? peek(1) : peek(0);
     auto record = std::dynamic_pointer_cast<Record>(last);

@@ -87,6 +87,10 @@ public:
     // record.
     void saveBackspace(const FTBasePtr& item, const FTInsertionPoint& caret);
     void saveForwardDelete(const FTBasePtr& item, const FTInsertionPoint& caret);
+    // The same at the gap the character left, where the caret may not stand:
+    // the gap can fall inside a character the deletion joined.
+    void saveBackspace(const FTBasePtr& item, const FTInsertionOffset& gap);
+    void saveForwardDelete(const FTBasePtr& item, const FTInsertionOffset& gap);
 
     // -- Records of whole edits (FTCUndoManager_Saves.cpp) --
     // Each pushes one record, as push does.
@@ -129,7 +133,7 @@ public:
     // --
 
 private:
-    template <typename Record> void saveDeletion(const FTBasePtr& item, const FTInsertionPoint& caret);
+    template <typename Record> void saveDeletion(const FTBasePtr& item, const FTInsertionOffset& gap);
     // The typing record on top to add a key to, started at the offset when
     // the top cannot take one.
     FTCUndoTyping& typingRecordFor(const FTInsertionOffsetPtr& offset);

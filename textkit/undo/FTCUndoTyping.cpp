@@ -40,6 +40,12 @@ void FTCUndoTyping::addKey(const FTInsertionOffsetPtr& position, const QString& 
             QStringLiteral("FTCUndoTyping.addKey : Adding a line ending key as text isn't supported!"));
     } else if (contents.empty() || contents.back().isReturn) {
         contents.emplace_back(position, false);
+    } else if (const FTCUndoContentItem& last = contents.back();
+               last.endOffset && last.stretchEnd().compare(position.get()) != 0) {
+        // The caret went on behind a combining mark the last key took in: the
+        // mark is no part of what was typed, so the next key starts a stretch.
+        completeLastItem();
+        contents.emplace_back(position, false);
     }
     if (contents.empty()) return;
     contents.back().setEndPosition(position, std::max<int32_t>(text.size(), 1));
@@ -92,6 +98,9 @@ void FTCUndoTyping::redo()
 void FTCUndoTyping::redoItem(FTDocument& document, size_t index) const
 {
     const FTCUndoContentItem& item = contents.at(index);
+    // Each stretch where it was typed: after a key that took a combining
+    // mark in, the next began behind the mark.
+    document.setInsertionPoint(&item.startOffset, false);
     if (!item.isReturn) {
         // Typed again key by key: the document lands each as it did.
         if (item.typedKeys().isEmpty()) document.insertXmlString(item.getContent(), true, false);

@@ -61,6 +61,8 @@ void QMPreferencesWindow::UpdateAdvancedPrefs()
 #ifndef QM_RECIPIENT_EDITION
     SetChecked(cbxAdvanced_UpdateAutomatically(), VizuModule_Update::CheckForUpdatesIsAutomatic());
     SetChecked(cbxAdvanced_IncludeBetaUpdates(), VizuModule_Update::CheckForUpdatesIncludesBeta());
+    // The same rule as the Help menu's item: a check needs the updater.
+    VizuGUIConstUtil_UI::SetControlEnabled(bbnAdvanced_CheckUpdates(), VizuModule_Update::IsGlintModeSetup());
 #endif
     const bool logging = VizuModule_Log::IsLoggingEnabled();
     VizuModule_Localization::LocalizeButton(logging ? QStringLiteral("DisableLogging")

@@ -548,6 +548,18 @@ TEST_F(PrefsStoreTest, WithoutFilesTheUserTableHoldsEveryDefault)
     EXPECT_FALSE(Prefs::HasUserPref(QStringLiteral("Nobody"), false));
 }
 
+TEST_F(PrefsStoreTest, WithoutAMachineFolderTheDefaultsHoldAndNothingIsLoggedAsAnError)
+{
+    VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
+    Start();
+    Prefs::SetUserPref(QStringLiteral("Shared"), true, false, QStringLiteral("machine"));
+    Prefs::SaveAllPrefs();
+    EXPECT_TRUE(Prefs::GetUserPref(QStringLiteral("QM1.2.2_ShowInvisibles"), false).ToBool());
+    EXPECT_TRUE(QFileInfo::exists(userFile));
+    EXPECT_FALSE(QFileInfo::exists(machineFile));
+    EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Error), QStringList());
+}
+
 TEST_F(PrefsStoreTest, MachineTableComesFirstAndFallsBackToTheUserTable)
 {
     Start();

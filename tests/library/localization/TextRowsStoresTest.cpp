@@ -227,7 +227,7 @@ const StoreLookup kLookups[] = {
     {"en_US", "ToggleStoryOverlays>>Caption", "Outline \nStories"},
     {"en_US", "ToggleStoryOverlays>>Caption>>Long", "Outline Stories in the Preview Window"},
     {"en_US", "ZoomToFit>>HelpTag", "Click to zoom to fit."},
-    {"en_US", "IncludeParcelmate>>Caption", "Incude Parcelmate application for:"},
+    {"en_US", "IncludeParcelmate>>Caption", "Include Parcelmate application for:"},
     {"en_US", "Quit>>Caption", "&Quit"},
     {"en_US", "FileQuit>>MenuItemTitle", "&Quit"},
     {"en_US", "FileSaveAssignment>>MenuItemTitle", "&Save Assignment"},
@@ -252,11 +252,11 @@ const StoreLookup kLookups[] = {
     {"en_US", "ScriptStatus>>Info_LoadingAssignment>>Message", "Loading Assignment..."},
     {"en_US", "ScriptObjectName>>NotesLayer", "Quillmate Notes"},
     {"de_DE", "AddAssignment>>Caption", "Zuordnung\nHinzufügen"},
-    {"de_DE", "Stories>>Caption", "Artikels-Optionen:"},
+    {"de_DE", "Stories>>Caption", "Artikel-Optionen:"},
     {"de_DE", "NextStory>>HelpTag", "Gehen Sie zum nächsten Artikel."},
     {"de_DE", "SaveAssignment>>Caption", "Zuordnung\nSpeichern"},
     {"de_DE", "AssignmentsImport>>MenuItemTitle", "Zuordnung importieren..."},
-    {"de_DE", "AssignmentsRemove>>MenuItemTitle", "Ausgewählter Zuordnung entfernen"},
+    {"de_DE", "AssignmentsRemove>>MenuItemTitle", "Ausgewählte Zuordnungen entfernen"},
     {"de_DE", "HelpAbout>>MenuItemTitle", "&Über Quillmate..."},
     {"de_DE", "ViewMenu>>MenuTitle", "Ansicht"},
     {"de_DE", "Quit>>Caption", "Beenden"},
@@ -365,7 +365,7 @@ TEST_F(RegisteredStores, CaptionsPreferTheLongRowAndFoldLineEnds)
     EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("ZoomIn"), true, "en_US"),
               "Zoom\nIn");
     EXPECT_EQ(VizuModule_Localization::GetLocalizedCaption(QStringLiteral("ToggleStoryOverlays"), "de_DE"),
-              "Artikels im Vorschaufenster umranden");
+              "Artikel im Vorschaufenster umranden");
     EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("ToggleStoryOverlays"), false,
                                                                  "de_DE"),
               "Overlays Zeigen");

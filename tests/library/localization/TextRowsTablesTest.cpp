@@ -30,7 +30,8 @@ const TableGroup kLibraryGroups[] = {
 };
 const TableGroup kProgramGroups[] = {
     {"ProgramTexts", VizuTextRows::ProgramTexts, 256},
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 188},
+    // With the three rows of the send-back's "saved" message.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 191},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -64,7 +65,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 589);
+    EXPECT_EQ(all.size(), 592);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -101,8 +102,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 589);
-    EXPECT_EQ(german.GetSize(), 589);
+    EXPECT_EQ(english.GetSize(), 592);
+    EXPECT_EQ(german.GetSize(), 592);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
@@ -187,7 +188,7 @@ const TableLookup kLookups[] = {
     {"de_DE", "Title>>Preferences", "Quillmate : Einstellungen"},
     {"de_DE", "Message>>GeneralError",
      "Ein Fehler ist aufgetreten, bitte kontaktieren Sie support@kelderan.com.\n"},
-    {"de_DE", "Caption>>Stories", "Artikels-Optionen:"},
+    {"de_DE", "Caption>>Stories", "Artikel-Optionen:"},
     {"de_DE", "FileName>>AssignmentPackage", "Assignment"},
     {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originale Dokumenten"},
     {"de_DE", "Title>>Script>>NotesLayerName", "Quillmate Notizen"},

@@ -6,6 +6,7 @@
 
 #include "common/ProgramLanguages.h"
 #include "common/QuietGUISession.h"
+#include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "WindowTestSupport.h"
@@ -357,6 +358,7 @@ TEST_F(ProgressWindow, CancelShowsCancelingAndTheCloseTimerHidesTheWindow)
         window.timClose()->setInterval(20);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.bbnCancel()->text(), QStringLiteral("Cancel")) << "the same in every language";
         QTest::mouseClick(window.bbnCancel(), Qt::LeftButton);
         EXPECT_TRUE(window.IsCanceled());
         EXPECT_EQ(Title(window), QString::fromUtf8(canceling));
@@ -445,3 +447,34 @@ TEST_F(ProgressWindowFrame, WithoutASessionNothingIsRestoredOrKept)
 }
 
 } // namespace
+
+// A progress window never covers a dialog or an alert: it steps aside while one is open and
+// comes back at the next Show once the last one has closed.
+TEST_F(ProgressWindow, StepsAsideWhileADialogIsOpen)
+{
+    VizuProgressDialog progress(nullptr);
+    progress.Show();
+    ASSERT_TRUE(progress.isVisible());
+    {
+        VizuDialog_Message first;
+        first.show();
+        EXPECT_FALSE(progress.isVisible());
+        VizuDialog_Message second;
+        second.show();
+        first.hide();
+        // The task timer's next tick asks again while the other dialog is still open.
+        progress.Show();
+        EXPECT_FALSE(progress.isVisible());
+        second.hide();
+    }
+    progress.Show();
+    EXPECT_TRUE(progress.isVisible());
+    {
+        // A dialog that goes while it still shows counts as closed too.
+        auto dialog = std::make_unique<VizuDialog_Message>();
+        dialog->show();
+        EXPECT_FALSE(progress.isVisible());
+    }
+    progress.Show();
+    EXPECT_TRUE(progress.isVisible());
+}

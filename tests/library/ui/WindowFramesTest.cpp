@@ -230,7 +230,7 @@ TEST_F(SavedFrames, AppliedAndCorrected)
     EXPECT_EQ(Load(QStringLiteral("70;60;5;5"), true), QRect(70, 60, 1280, 480));
 }
 
-TEST_F(SavedFrames, WithoutAFrameTheWindowKeepsItsPlaceAndAFloatingOneIsCentred)
+TEST_F(SavedFrames, WithoutAFrameTheWindowKeepsItsPlaceAndAGlobalFloatingOneIsCentred)
 {
     EXPECT_EQ(Load(QString()), QRect(100, 100, 400, 300));
     EXPECT_EQ(Logged(QStringLiteral("Couldn't find user pref key")), 0);
@@ -242,13 +242,20 @@ TEST_F(SavedFrames, WithoutAFrameTheWindowKeepsItsPlaceAndAFloatingOneIsCentred)
                               "Window_7_Dimensions")),
         1);
 
-    QWidget tool(nullptr, Qt::Tool);
+    QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     tool.setGeometry(5, 5, 200, 100);
     WM::LoadWindowDimensions(subject.get(), &tool, 11, false);
     EXPECT_EQ(tool.geometry(), QRect(540, 462, 200, 100));
     tool.setGeometry(5, 5, 200, 100);
     WM::LoadWindowDimensions(subject.get(), &tool, Variant(), false);
     EXPECT_EQ(tool.geometry(), QRect(540, 462, 200, 100));
+
+    // A palette, a floating window that does not stay above every other, opens where it was put.
+    QWidget palette(nullptr, Qt::Tool);
+    EXPECT_EQ(WM::GetFrameType(&palette), WM::kFrameTypeFloatingWindow);
+    palette.setGeometry(5, 5, 200, 100);
+    WM::LoadWindowDimensions(subject.get(), &palette, 12, false);
+    EXPECT_EQ(palette.geometry(), QRect(5, 5, 200, 100));
 
     WM::LoadWindowDimensions(subject.get(), &window, Variant(), false);
     EXPECT_EQ(Logged(QStringLiteral("LoadWindowDimensions : Couldn't set window dimensions.")), 1);

@@ -240,11 +240,11 @@ TEST(FTUtilitiesTest, InitializeKeepsAMeasurerAlreadySet)
 
 TEST(FTUtilitiesTest, DefaultTypefaceIsConfigurable)
 {
-    EXPECT_EQ(getDefaultFontName(), QStringLiteral("sans-serif"));
+    EXPECT_EQ(getDefaultFontName(), QStringLiteral("Arial"));
     setDefaultFontName(QStringLiteral("  DejaVu Serif "));
     EXPECT_EQ(getDefaultFontName(), QStringLiteral("DejaVu Serif"));
     setDefaultFontName(QString());
-    EXPECT_EQ(getDefaultFontName(), QStringLiteral("sans-serif"));
+    EXPECT_EQ(getDefaultFontName(), QStringLiteral("Arial"));
 }
 
 TEST(FTUtilitiesTest, ReadTextFile)

@@ -53,7 +53,7 @@ TEST(FormattedTextTest, ComputedSettingsReplaceOutOfRangeValues)
         EXPECT_EQ(control.DefaultTabStop(), c.stored) << c.interval;
     }
 
-    const QString fallback = FTUtilities::getDefaultFontName();
+    const QString fallback = QStringLiteral("Arial");
     const struct
     {
         QString name;

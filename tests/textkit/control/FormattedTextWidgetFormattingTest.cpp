@@ -218,7 +218,7 @@ TEST_F(FormattedTextWidgetFormattingTest, MarginsThatLeaveNoRoomChangeNothing)
 TEST_F(FormattedTextWidgetFormattingTest, CheckFontNameTrimsAndReplacesSystemNames)
 {
     const QString fallback = control->checkFontName(QString());
-    EXPECT_FALSE(fallback.isEmpty());
+    EXPECT_EQ(fallback, QStringLiteral("Arial"));
     const std::pair<const char*, const char*> cases[] = {{"  Times  ", "Times"}, {"Systems", "Systems"}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(control->checkFontName(QLatin1String(name)), QLatin1String(expected)) << name;

@@ -8,6 +8,7 @@
 #include "textkit/pictures/FTSpecialChar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QRandomGenerator>
 #include <QStyleHints>
 #include <QTimer>
@@ -277,10 +278,10 @@ TEST_F(FormattedTextWidgetMouseTest, TripleClicksSelectTheWholeParagraph)
     EXPECT_EQ(Marked(), QStringLiteral("first paragraph\n[second line¶]\nthird"));
     EXPECT_EQ(control->Count(QStringLiteral("TripleClick")), 1);
 
-    // An empty paragraph: the empty range at its start.
+    // An empty paragraph holds nothing to select: the caret at its start.
     Load(*control, QStringLiteral("a\n\nb"));
     Clicks(At(1, 0), 3);
-    EXPECT_EQ(Marked(), QStringLiteral("a\n[]\nb"));
+    EXPECT_EQ(Marked(), QStringLiteral("a\n|\nb"));
     EXPECT_EQ(control->Count(QStringLiteral("TripleClick")), 2);
 }
 
@@ -431,9 +432,14 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftPressesMoveTheNearerEndOrSelectFromThe
         const char* dragged;
     };
     const std::vector<Case> cases = {
-        {"ab[cdef]gh", 1, "a[bcdef]gh", 7, "abcdef[g]h"}, {"ab[cdef]gh", 4, "ab[cd]efgh", 1, "a[b]cdefgh"},
-        {"ab[cdef]gh", 7, "ab[cdefg]h", 0, "[ab]cdefgh"}, {"ab|cdefgh", 6, "ab[cdef]gh", -1, ""},
-        {"abcd|efgh", 1, "a[bcd]efgh", -1, ""},           {"ab|cdefgh", 2, "ab|cdefgh", -1, ""},
+        {"ab[cdef]gh", 1, "a[bcdef]gh", 7, "abcdef[g]h"},
+        {"ab[cdef]gh", 4, "ab[cd]efgh", 1, "a[b]cdefgh"},
+        {"ab[cdef]gh", 7, "ab[cdefg]h", 0, "[ab]cdefgh"},
+        {"ab|cdefgh", 6, "ab[cdef]gh", -1, ""},
+        {"abcd|efgh", 1, "a[bcd]efgh", -1, ""},
+        {"ab|cdefgh", 2, "ab|cdefgh", -1, ""},
+        // At the caret's own line end (the press lands one past the text).
+        {"okb|\nDie", 3, "okb|\nDie", -1, ""},
     };
     for (const Case& c : cases) {
         control = OpenClocked();
@@ -446,6 +452,38 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftPressesMoveTheNearerEndOrSelectFromThe
         }
         Release(At(0, c.dragTo >= 0 ? c.dragTo : c.offset));
         EXPECT_EQ(control->Count(QStringLiteral("SingleClick")), 1) << c.start;
+    }
+}
+
+TEST_F(FormattedTextWidgetMouseTest, APressRightOfALastLineCountsFromItsEndForPasteAndUndo)
+{
+    struct Case
+    {
+        const char* text;
+        int32_t dragTo[2]; // paragraph and offset; the press is right of paragraph 0
+        const char* selected;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {"ab\ncdef", {1, 2}, "ab[\ncd]ef", "abX|ef"},
+        {"ab\ncd", {0, 1}, "a[b¶]\ncd", "aX|\ncd"},
+        {"ab\ncd", {0, 2}, "ab|\ncd", "abX|\ncd"},
+    };
+    for (const Case& c : cases) {
+        Load(*control, QString::fromUtf8(c.text));
+        const QPoint end = At(0, 2);
+        Press(QPoint(end.x() + 40, end.y()), 100);
+        Move(At(c.dragTo[0], c.dragTo[1]));
+        Release(At(c.dragTo[0], c.dragTo[1]));
+        EXPECT_EQ(Marked(), QString::fromUtf8(c.selected)) << c.text;
+        QGuiApplication::clipboard()->setText(QStringLiteral("X"));
+        control->editPasteAction();
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.pasted)) << c.text;
+        control->getUndoManager()->undo();
+        EXPECT_EQ(Plain(State(*control)), QString::fromUtf8(c.text)) << c.text << " undone";
+        EXPECT_FALSE(control->getUndoManager()->isUndoable()) << c.text;
+        control->getUndoManager()->redo();
+        EXPECT_EQ(Plain(State(*control)), Plain(QString::fromUtf8(c.pasted))) << c.text << " redone";
     }
 }
 

@@ -88,11 +88,12 @@ TEST_P(TextControlOnScreen, AStoryInPageViewScrolledEditedFocusedAndLocked)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-    // Three pages of paragraphs in turn English and German.
+    // Three pages of paragraphs in turn English and German (how many fill them depends on the face).
     QStringList story;
-    while (story.size() < 26)
+    while (control->getDoc()->getNumberOfPages() < 3 && story.size() < 200) {
         story << kEnglish << kGerman;
-    control->setText(story.join(QLatin1Char('\n')));
+        control->setText(story.join(QLatin1Char('\n')));
+    }
     ASSERT_EQ(control->getDoc()->getNumberOfPages(), 3);
     FlushEvents();
     Shot(QStringLiteral("PageView"));

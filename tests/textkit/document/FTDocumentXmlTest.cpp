@@ -26,7 +26,7 @@ const QString kDefaultStyle = QStringLiteral(
 
 QString RunElement(const char* base64, const char* more = "")
 {
-    return QStringLiteral("<FTStyleRun %1f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"%2\" />")
+    return QStringLiteral("<FTStyleRun %1f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"%2\" />")
         .arg(QLatin1String(more), QLatin1String(base64));
 }
 

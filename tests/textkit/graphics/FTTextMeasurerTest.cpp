@@ -80,12 +80,12 @@ TEST(FTQtTextMeasurerTest, EachMeasurementStandsAlone)
 
 TEST(FTQtTextMeasurerTest, StandInNamesResolveToTheDefaultTypeface)
 {
-    // fontconfig resolves the generic name; a missing or empty name falls back to it.
+    // fontconfig resolves the kit's default name; a missing or empty name falls back to it.
     const QString defaultFamily =
         QFontInfo(FTQtTextMeasurer::makeFont({QString(), 12, false, false})).family();
     EXPECT_FALSE(defaultFamily.isEmpty());
     EXPECT_EQ(
-        QFontInfo(FTQtTextMeasurer::makeFont({QStringLiteral("sans-serif"), 12, false, false})).family(),
+        QFontInfo(FTQtTextMeasurer::makeFont({QStringLiteral("Arial"), 12, false, false})).family(),
         defaultFamily);
     const FTQtTextMeasurer measurer;
     EXPECT_EQ(measurer.stringWidth({QString(), 12, false, false}, kSample),

@@ -133,7 +133,8 @@ TEST_F(FTResizePicturesTest, ChosenPicturesMoveTheSelectionBehindThem)
     document->setResizePictureAtOffset(FTInsertionOffset(document, 4, 2, false));
     EXPECT_EQ(document->getResizePicture(), picture);
     EXPECT_EQ(document->getResizeHandle(), 0);
-    EXPECT_EQ(Selection(), QStringLiteral("(4, 3, False)(4, 3, False)"));
+    EXPECT_EQ(Selection(), QStringLiteral("none")) << "a range of nothing is the caret";
+    EXPECT_EQ(Caret(), QStringLiteral("(4, 3, False)"));
 
     document->setResizePictureAtOffset(FTInsertionOffset(document, 4, 0, false));
     EXPECT_FALSE(document->getResizePicture()) << "text after the position";

@@ -92,23 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
             "2,7"},
         Row{"none right at the end", Anchor::None, -1, 0, -1, 0, 4, 3, 1, "none", Anchor::None, "4,3"},
         Row{"none right", Anchor::None, -1, 0, -1, 0, 2, 4, 1, "2,4-2,5", Anchor::Right, "2,5"},
-        Row{"none right in an empty paragraph", Anchor::None, -1, 0, -1, 0, 1, 0, 1, "1,0-1,0", Anchor::Right,
-            "1,0"},
-        Row{"none with a selection", Anchor::None, 2, 1, 2, 3, 4, 1, 1, "2,1-2,3", Anchor::None, "2,1"},
+        Row{"none right in an empty paragraph takes its break", Anchor::None, -1, 0, -1, 0, 1, 0, 1,
+            "1,0-2,0", Anchor::Right, "2,0"},
+        Row{"none with a selection grows it the arrow's way", Anchor::None, 2, 1, 2, 3, 4, 1, 1, "2,1-2,4",
+            Anchor::Right, "2,4"},
+        Row{"none with a selection grows it leftwards", Anchor::None, 2, 1, 2, 3, 4, 1, -1, "2,0-2,3",
+            Anchor::Left, "2,0"},
         Row{"left grows", Anchor::Left, 2, 2, 2, 5, 2, 2, -1, "2,1-2,5", Anchor::Left, "2,1"},
         Row{"left shrinks", Anchor::Left, 2, 2, 2, 5, 2, 2, 1, "2,3-2,5", Anchor::Left, "2,3"},
         Row{"left meets the end", Anchor::Left, 2, 4, 2, 5, 2, 4, 1, "none", Anchor::None, "2,5"},
         Row{"left passes the end", Anchor::Left, 2, 3, 2, 3, 2, 3, 1, "2,3-2,4", Anchor::Right, "2,4"},
-        Row{"left over a break takes the character before", Anchor::Left, 3, 0, 3, 4, 3, 0, -1, "2,6-3,4",
-            Anchor::Left, "2,6"},
+        Row{"left over a break takes the break alone", Anchor::Left, 3, 0, 3, 4, 3, 0, -1, "2,7-3,4",
+            Anchor::Left, "2,7"},
         Row{"right grows", Anchor::Right, 2, 2, 2, 5, 2, 5, 1, "2,2-2,6", Anchor::Right, "2,6"},
         Row{"right shrinks", Anchor::Right, 2, 2, 2, 5, 2, 5, -1, "2,2-2,4", Anchor::Right, "2,4"},
         Row{"right meets the start", Anchor::Right, 2, 4, 2, 5, 2, 5, -1, "none", Anchor::None, "2,4"},
         Row{"right passes the start", Anchor::Right, 2, 3, 2, 3, 2, 3, -1, "2,2-2,3", Anchor::Left, "2,2"},
-        Row{"right over a break takes the first character", Anchor::Right, 2, 5, 2, 7, 2, 7, 1, "2,5-3,1",
-            Anchor::Right, "3,1"},
-        Row{"right back over a break in one step", Anchor::Right, 2, 5, 3, 1, 3, 1, -1, "2,5-2,7",
-            Anchor::Right, "2,7"},
+        Row{"right over a break takes the break alone", Anchor::Right, 2, 5, 2, 7, 2, 7, 1, "2,5-3,0",
+            Anchor::Right, "3,0"},
+        Row{"right back to the break's end", Anchor::Right, 2, 5, 3, 1, 3, 1, -1, "2,5-3,0", Anchor::Right,
+            "3,0"},
+        Row{"right back over the break", Anchor::Right, 2, 5, 3, 0, 3, 0, -1, "2,5-2,7", Anchor::Right,
+            "2,7"},
         Row{"right without a selection", Anchor::Right, -1, 0, -1, 0, 2, 4, 1, "2,4-2,5", Anchor::Right,
             "2,5"}),
     [](const ::testing::TestParamInfo<Row>& info) { return "row" + std::to_string(info.index); });
@@ -174,12 +179,16 @@ TEST_F(SelectionExtensionTest, ThreeRightsAndThreeLeftsComeBack)
     EXPECT_EQ(Range(), QStringLiteral("none"));
 }
 
-TEST_F(SelectionExtensionTest, AnEmptyParagraphsEndMarkAlone)
+TEST_F(SelectionExtensionTest, AnEmptyParagraphsBreakAlone)
 {
     caret().setInsertionPoint(1, 0, true, false);
     document->addToSelection(1);
-    EXPECT_EQ(Selection(), QStringLiteral("(1, 0, True)(1, 0, False)"));
+    EXPECT_EQ(Selection(), QStringLiteral("(1, 0, True)(2, 0, True)"));
     EXPECT_EQ(document->getSelectionLength(), 1);
+    document->addToSelection(-1);
+    EXPECT_EQ(Selection(), QStringLiteral("none")) << "the ends met";
+    document->addToSelection(-1);
+    EXPECT_EQ(Selection(), QStringLiteral("(0, 43, False)(1, 0, False)")) << "the break before";
 }
 
 TEST_F(SelectionExtensionTest, DownThenUpLeavesNothingThenSelectsUpwards)

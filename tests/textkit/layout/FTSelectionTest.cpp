@@ -69,8 +69,8 @@ TEST_F(FTSelectionTest, RangesAndWhatTheyHold)
     const Case cases[] = {
         {2, 1, 2, 3, "(2, 1, False)(2, 3, False)", 2, "00100", "2:0-2:0"},
         {2, 3, 2, 1, "(2, 1, False)(2, 3, False)", 2, "00100", "2:0-2:0"}, // reversed ends
-        {2, 3, 2, 3, "(2, 3, False)(2, 3, False)", 0, "00000",
-         "2:-1-2:-1"}, // empty, still a selection; no line selected
+        {2, 3, 2, 3, "none", 0, "00000", "2:0-2:0"},                       // empty: the caret's line
+        {2, 7, 2, 8, "none", 0, "00000", "2:0-2:0"}, // one past the text: nothing either
         {0, 40, 2, 2, "(0, 40, False)(2, 2, False)", 6, "11100", "0:1-2:0"}, // the empty paragraph counts 1
         {0, 0, 3, 0, "(0, 0, True)(3, 0, True)", 51, "11100", "0:0-2:0"},    // an end at a paragraph's start
         {2, 7, 3, 30, "(2, 7, False)(3, 30, False)", 30, "00010", "2:-1-3:1"}, // only P2's end mark
@@ -149,8 +149,8 @@ TEST_F(FTSelectionTest, SelectingEverything)
 
     Build(QString());
     document->selectAll();
-    EXPECT_EQ(Selection(), QStringLiteral("(0, 0, True)(0, 0, False)"));
-    EXPECT_EQ(document->getSelectionLength(), 1) << "an empty paragraph's end mark";
+    EXPECT_EQ(Selection(), QStringLiteral("none")) << "an empty document holds nothing to select";
+    EXPECT_EQ(document->getSelectionLength(), 0);
 }
 
 TEST_F(FTSelectionTest, TheRangeRebuiltFromTheMarks)

@@ -228,6 +228,60 @@ TEST_F(FTLineTest, TheOffsetUnderAnX)
     }
 }
 
+// Shaping as the platform does it: the advance to a place inside a flag is
+// no measure of anything (12.3, 9, 21.3, 18 pixels for its four units),
+// combining marks take no room, the rest 6 pixels a unit.
+class ShapingMeasurer final : public FTTextMeasurer
+{
+public:
+    int textAscent(const FTFont&) const override { return 10; }
+    int textHeight(const FTFont&) const override { return 15; }
+    double stringWidth(const FTFont&, const QString& text) const override
+    {
+        static const double flag[] = {0.0, 12.3, 9.0, 21.3, 18.0};
+        int inFlag = 0;
+        while (inFlag < 4 && inFlag < text.size() && text.at(inFlag).isSurrogate())
+            ++inFlag;
+        double width = flag[inFlag];
+        for (qsizetype n = inFlag; n < text.size(); ++n)
+            width += text.at(n).category() == QChar::Mark_NonSpacing ? 0.0 : 6.0;
+        return width;
+    }
+    FTTextAdvances advances(const FTFont& font, const QString& text) const override
+    {
+        FTTextAdvances result;
+        for (qsizetype n = 1; n <= text.size(); ++n)
+            result.advance.push_back(stringWidth(font, text.left(n)) - stringWidth(font, text.left(n - 1)));
+        result.adjustment.assign(result.advance.size(), 0.0);
+        return result;
+    }
+};
+
+TEST_F(FTLineTest, TheOffsetUnderAnXIsAWholeCharactersEdge)
+{
+    const auto previous = FTUtilities::setMeasurer(std::make_shared<ShapingMeasurer>());
+    struct Case
+    {
+        QString text;
+        double x;
+        int32_t offset;
+    };
+    // A flag of four units (18 pixels); a letter with its accent; a lone
+    // accent at the start.
+    const QString flag = QString::fromUtf8("🇩🇪 den");
+    const QString marks = QString::fromUtf8("e\u0301x");
+    const QString lone = QString::fromUtf8("\u0301x");
+    const Case cases[] = {
+        {flag, 0, 0},    {flag, 8.9, 0}, {flag, 9, 4},  {flag, 12, 4}, {flag, 17, 4}, {flag, 18, 4},
+        {flag, 20.9, 4}, {flag, 21, 5},  {flag, 26, 5}, {flag, 27, 6}, {marks, 2, 0}, {marks, 3, 2},
+        {marks, 8, 2},   {marks, 9, 3},  {lone, 0, 0},  {lone, 1, 1},  {lone, 3, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Line({Run(c.text)})->findOffset(c.x, 1.0), c.offset)
+            << "x " << c.x << " on '" << c.text.toStdString() << "'";
+    FTUtilities::setMeasurer(previous);
+}
+
 TEST_F(FTLineTest, DrawingPlacesTheLineAndReportsItsHeight)
 {
     struct Case

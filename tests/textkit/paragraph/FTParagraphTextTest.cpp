@@ -125,7 +125,7 @@ TEST_F(FTParagraphTextTest, ParagraphRtf)
     // Every attribute in the writer's order, both stop positions without
     // their types, then the items: a bold run, a tab, a run.
     EXPECT_EQ(Rtf(*paragraph, style.get()),
-              QStringLiteral("{\\rtf1 \\ansi \\deff0 {\\fonttbl {\\f0\\fnil sans-serif;}}"
+              QStringLiteral("{\\rtf1 \\ansi \\deff0 {\\fonttbl {\\f0\\fnil Arial;}}"
                              "{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green238\\blue221;}"
                              "{\\stylesheet {\\s0 \\ql \\sl240 \\slmult1 Quote;}}"
                              "\\margl1440 \\margr1440 \\margt1440 \\margb1440 \\paperw12240 \\paperh15840 "

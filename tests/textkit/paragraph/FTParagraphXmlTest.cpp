@@ -57,7 +57,7 @@ protected:
 
     static QString Run(const QString& text, const QString& more = {})
     {
-        return QStringLiteral("<FTStyleRun %1 f=\"sans-serif\" s=\"12\" te=\"true\" t=\"%2\" />")
+        return QStringLiteral("<FTStyleRun %1 f=\"Arial\" s=\"12\" te=\"true\" t=\"%2\" />")
             .arg(more, QString::fromLatin1(text.toUtf8().toBase64()));
     }
 };
@@ -67,7 +67,7 @@ TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
     document->addDefaultTabStops(1, 3.0); // 3, 6, ... 21 inches
     const QString plain =
         QStringLiteral("<FTParagraph as=\"0.15\" ls=\"1\" a=\"1\" ps=\"\">"
-                       "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
+                       "<FTStyleRun f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
                        "</FTParagraph>");
     EXPECT_EQ(Written(*Paragraph(QStringLiteral("ab"))), plain);
 
@@ -93,9 +93,9 @@ TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
         "<FTParagraph as=\"0.25\" bs=\"0.125\" ls=\"1.5\" a=\"2\" lm=\"0.5\" rm=\"0.75\" bc=\"255 0 0\" "
         "fi=\"-0.25\" pb=\"true\" eol=\"PAGE_BREAK\" eol_style=\"3\" ps=\"Heading\" "
         "ts=\"2:3.5\" tg=\"bm90ZQ==\">"
-        "<FTStyleRun f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
+        "<FTStyleRun f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
         "<FTTab style=\"1\" />"
-        "<FTStyleRun b=\"true\" f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\" t=\"Y2Q=\" />"
+        "<FTStyleRun b=\"true\" f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"Y2Q=\" />"
         "</FTParagraph>");
     EXPECT_EQ(Written(full), golden);
 

@@ -98,15 +98,15 @@ public:
         FTInsertionOffsetPtr start;
         FTInsertionOffsetPtr end;
         const QString replaced = m_document.getSelectedXML(start, end);
+        start->offset = std::min(start->offset, start->getParagraph()->getLength());
+        // What follows the replaced range ends the paragraph the paste ends in.
+        const int32_t endLength = end->getParagraph()->getLength();
+        const int32_t tail = endLength - std::min(end->offset, endLength);
         const FTUtilities::ParagraphAttributes attributes =
             m_document.getParagraph(start->paragraph)->getParagraphAttributes();
         m_document.insertXmlString(clipboard, false, false);
         const FTInsertionOffsetPtr end2 = m_document.getInsertionOffset();
-        const int32_t beyond = end2->offset - end2->getParagraph()->getLength();
-        if (beyond > 0) {
-            end2->offset -= beyond;
-            start->offset -= beyond;
-        }
+        end2->offset = std::max(end2->getParagraph()->getLength() - tail, 0);
         m_manager.savePaste(start, end, end2, replaced, m_document.getXML(start.get(), end2.get()),
                             attributes);
     }
@@ -198,12 +198,14 @@ private:
                                          : m_document.getSegment(other.get(), caret.get());
             item = segment ? segment->getParagraph(0) : nullptr;
         }
+        // Recorded where the character was, as the control records it.
+        const FTInsertionOffsetPtr gap = forward ? caret->clone() : other;
+        gap->offset = std::min(gap->offset, gap->getParagraph()->getLength());
         FTParagraphPtr removed;
         if (m_document.deleteCharacter(forward, removed)) item = removed;
         m_document.clearResizePicture();
         if (!item) return;
-        forward ? m_manager.saveForwardDelete(item, *m_document.getInsertionPoint())
-                : m_manager.saveBackspace(item, *m_document.getInsertionPoint());
+        forward ? m_manager.saveForwardDelete(item, *gap) : m_manager.saveBackspace(item, *gap);
     }
 
     template <typename Change> void character(const QString& name, Change change)

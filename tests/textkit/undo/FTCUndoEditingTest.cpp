@@ -329,6 +329,45 @@ TEST_F(FTCUndoEditingTest, UndoGivesBackTheLooksBesideTabsAndPictures)
          {},
          "click 0.3 ; type x ; enter ; type \\t",
          "ab\tx\n\t"},
+        // The look left parked before a tab when its text went.
+        {"forward Delete of a tab after an empty bold look",
+         QStringLiteral("ab|→|cd"),
+         {},
+         "select 0.0-0.2 ; bold ; bs ; del",
+         "cd"},
+        {"Backspace over a tab after an empty coloured look",
+         QStringLiteral("ab|→|cd"),
+         {},
+         "select 0.0-0.2 ; color CC0000 ; bs ; click 0.1 ; bs",
+         "cd"},
+        {"Backspace over text after a tab, an empty bold look before the tab",
+         QStringLiteral("xy|→|cd"),
+         {},
+         "select 0.0-0.2 ; bold ; bs ; click 0.2 ; bs ; bs",
+         ""},
+    });
+}
+
+// Pasting into an empty paragraph of a paragraph style: undo gives back its
+// empty run in the style's look, redo the pasted text.
+TEST_F(FTCUndoEditingTest, UndoOfAPasteGivesAnEmptyParagraphItsLookBack)
+{
+    Check({
+        {"into an empty Heading paragraph",
+         QStringLiteral("ab\n"),
+         {},
+         "click 1.0 ; style 7 ; select 0.0-0.2 ; copy ; click 1.0 ; paste",
+         "ab\nab"},
+        {"into an empty Heading paragraph over several paragraphs",
+         QStringLiteral("ab\ncd\n"),
+         {},
+         "click 2.0 ; style 7 ; select 0.1-1.1 ; copy ; click 2.0 ; paste",
+         ""},
+        {"typed text copied into a Heading",
+         QStringLiteral("\nxy"),
+         {},
+         "click 0.0 ; style 7 ; click 1.0 ; type e\u0301 ; select 1.0-1.2 ; copy ; click 0.0 ; paste ; paste",
+         ""},
     });
 }
 

@@ -169,7 +169,7 @@ QString Paragraphs(const QString& xml)
 {
     QString text = xml.mid(xml.indexOf(QLatin1String("<Paragraphs>")));
     text.replace(QRegularExpression(QStringLiteral(" d=\"[^\"]*\"")), QString());
-    text.replace(QRegularExpression(QStringLiteral(" f=\"sans-serif\" s=\"12\" os=\"0\" te=\"true\"")),
+    text.replace(QRegularExpression(QStringLiteral(" f=\"Arial\" s=\"12\" os=\"0\" te=\"true\"")),
                  QString());
     return text;
 }

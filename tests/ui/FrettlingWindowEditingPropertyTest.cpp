@@ -1,0 +1,917 @@
+// Seeded random editing sessions in the Frettling window's edited-text field,
+// driven as a writer drives it: keys and input-method commits, clicks,
+// Shift-clicks, drags and double clicks on the text, the Edit commands by
+// their shortcuts, the clipboard with the field's own copies and with text of
+// other programs. The texts hold combining marks, flags, skin tones, ZWJ
+// sequences and characters beyond the basic plane.
+//
+// After every step the field's text equals a plain model of it, the caret
+// and the selection's ends stand between whole characters, and a selection
+// holds something; an edit lands where the model puts it and leaves the caret
+// behind what it inserted. Every undo gives back the state of the step below
+// and every redo the one above (the field's kit XML exactly); at the end all
+// is undone to the start and redone to the last state.
+//
+// The seeds are 1 to 200 unless QM_EDIT_SEEDS says otherwise; QM_EDIT_STEPS
+// sets the steps of a session (80), QM_EDIT_FIRST_SEED the first seed, and
+// QM_EDIT_TRACE logs every step with the state it left. A failing seed prints
+// its steps, then cut down to the fewest that still fail.
+
+#include "app/SessionTestSupport.h"
+#include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
+#include "idml/IDML_NestedObjects.h"
+#include "idml/IDML_Table.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/QMAssignmentWindow.h"
+#include "model/QMModule_LoadInfo.h"
+#include "model/QMStories.h"
+#include "model/QMStory.h"
+#include "textkit/document/FTDocument.h"
+#include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/FTSpecialChar.h"
+#include "textkit/runs/FTStyleRun.h"
+#include "textkit/undo/FTCUndoManager.h"
+#include "ui/QMEditField.h"
+#include "ui/QMFrettlingWindow.h"
+#include "ui/QMModule_UI.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <set>
+#include <vector>
+
+namespace {
+
+using namespace sessiontest;
+
+QWidget* MakeWindow(int32_t id, int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment)
+{
+    if (id == QMFrettlingWindow::kWindowID) return QMFrettlingWindow::New(left, top, assignment);
+    return new QMAssignmentWindow(id, assignment);
+}
+
+int EnvironmentNumber(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// ---- The plain model ------------------------------------------------------------------------
+
+// Places in a text given as its whole-character edges, in order.
+bool IsBoundary(const std::vector<int>& edges, int at)
+{
+    return std::binary_search(edges.begin(), edges.end(), at);
+}
+
+int NextBoundary(const std::vector<int>& edges, int at)
+{
+    const auto found = std::upper_bound(edges.begin(), edges.end(), at);
+    return found == edges.end() ? edges.back() : *found;
+}
+
+int PreviousBoundary(const std::vector<int>& edges, int at)
+{
+    auto found = std::lower_bound(edges.begin(), edges.end(), at);
+    return found == edges.begin() ? 0 : *--found;
+}
+
+// The first whole-character edge at or after the place.
+int BoundaryFrom(const std::vector<int>& edges, int at)
+{
+    return IsBoundary(edges, at) ? at : NextBoundary(edges, at);
+}
+
+// Text as another program puts it on the clipboard, as the field inserts it:
+// each line end a break, other control characters left out.
+QString AsInserted(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static const QRegularExpression controls(QStringLiteral("[\\x00-\\x08\\x0B\\x0C\\x0E-\\x1F]"));
+    return text.remove(controls);
+}
+
+// Where two kit XML states part, for messages.
+QString Parting(const QString& expected, const QString& actual)
+{
+    qsizetype at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(at - 200, 0);
+    return QStringLiteral("\n  expected ...") + expected.mid(from, 400) + QStringLiteral("\n  found    ...") +
+           actual.mid(from, 400);
+}
+
+// Control characters shown as escapes, for messages.
+QString Readable(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            shown += QStringLiteral("\\n");
+        else if (c.unicode() < 0x20 || (c.unicode() >= 0x300 && c.unicode() < 0x370) || c.unicode() == 0x200D)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// What the field shows: its text, the caret and the selection as offsets in
+// that text (a selection's ends ordered), and the edges of its whole
+// characters: the platform's grapheme boundaries within each run, the runs'
+// and tabs' edges (text of two looks is drawn, and so is a character, apart)
+// and the paragraph breaks.
+struct Shown
+{
+    QString text;
+    std::vector<int> edges;
+    bool selected = false;
+    int start = 0;
+    int end = 0;
+    int caret = 0;
+
+    QString describe() const
+    {
+        QString marked = text;
+        if (!selected) return QStringLiteral("'%1'").arg(Readable(marked.insert(caret, QLatin1Char('|'))));
+        marked.insert(end, QLatin1Char(']'));
+        marked.insert(start, QLatin1Char('['));
+        return QStringLiteral("'%1', caret @%2").arg(Readable(marked)).arg(caret);
+    }
+};
+
+// ---- Steps ----------------------------------------------------------------------------------
+
+// One thing a writer does. Offsets beyond the text wrap around it, so a
+// shortened sequence always runs.
+struct Step
+{
+    enum Kind { Key, Type, Commit, Click, ClickEnd, ShiftClick, Drag, DoubleClick, Foreign, Undo, Redo };
+    Kind kind = Key;
+    QString text;    // the key's name, the typed or committed text, the foreign text
+    int at = 0;      // an offset, a paragraph, or a drag's start
+    int to = 0;      // a drag's end
+    int quarter = 0; // a click a quarter (1) or three quarters (3) into the character
+
+    QString describe() const
+    {
+        switch (kind) {
+        case Key:
+            return text;
+        case Type:
+            return QStringLiteral("type '%1'").arg(Readable(text));
+        case Commit:
+            return QStringLiteral("commit '%1'").arg(Readable(text));
+        case Click:
+            return quarter == 0 ? QStringLiteral("click @%1").arg(at)
+                                : QStringLiteral("click @%1+%2/4").arg(at).arg(quarter);
+        case ClickEnd:
+            return QStringLiteral("click right of paragraph %1").arg(at);
+        case ShiftClick:
+            return QStringLiteral("shift-click @%1").arg(at);
+        case Drag:
+            return QStringLiteral("drag @%1-@%2").arg(at).arg(to);
+        case DoubleClick:
+            return QStringLiteral("double-click @%1").arg(at);
+        case Foreign:
+            return QStringLiteral("another program copies '%1'").arg(Readable(text));
+        case Undo:
+            return QStringLiteral("C-z");
+        case Redo:
+            return QStringLiteral("C-S-z");
+        }
+        return {};
+    }
+};
+
+const char* const kKeys[] = {"Return",  "S-Return", "Tab",    "BS",      "BS",    "Del",      "C-BS",
+                             "C-Del",   "Left",     "Right",  "Left",    "Right", "Up",       "Down",
+                             "S-Left",  "S-Right",  "S-Left", "S-Right", "S-Up",  "S-Down",   "C-Left",
+                             "C-Right", "Home",     "End",    "S-Home",  "S-End", "C-S-Left", "C-S-Right",
+                             "C-c",     "C-x",      "C-v",    "C-v"};
+const char* const kTyped[] = {"a", "x", " ", "ß", "é", "\u0301", "\u0308", "😀", "\U0001F3FD", "\u200D"};
+const char* const kCommits[] = {"e\u0301",  "👍🏽",      "🇩🇪", "👨‍👩‍👧", "日本",
+                                "o\u0308x", "🏳️‍🌈"};
+const char* const kForeign[] = {"plain",      "two\nlines", "a\r\nb", "\x01\x02",  "\x03",
+                                "e\u0301 🇫🇷", "\u0301",     "\t tab", "x\x7f\x0e", "👩🏽‍💻\n"};
+
+std::vector<Step> RandomSteps(quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    const auto pick = [&random](const auto& list) {
+        return QString::fromUtf8(list[random.bounded(static_cast<int>(std::size(list)))]);
+    };
+    std::vector<Step> steps;
+    for (int n = 0; n < count; ++n) {
+        Step step;
+        const int kind = random.bounded(100);
+        step.at = random.bounded(1000);
+        step.to = random.bounded(1000);
+        if (kind < 30) {
+            step.kind = Step::Key;
+            step.text = pick(kKeys);
+        } else if (kind < 48) {
+            step.kind = Step::Type;
+            step.text = pick(kTyped);
+        } else if (kind < 54) {
+            step.kind = Step::Commit;
+            step.text = pick(kCommits);
+        } else if (kind < 64) {
+            step.kind = Step::Click;
+            step.quarter = std::array{0, 0, 1, 3}[random.bounded(4)];
+        } else if (kind < 67) {
+            step.kind = Step::ClickEnd;
+        } else if (kind < 72) {
+            step.kind = Step::ShiftClick;
+        } else if (kind < 78) {
+            step.kind = Step::Drag;
+            // Now and then a press and release at one place.
+            if (random.bounded(5) == 0) step.to = step.at;
+        } else if (kind < 80) {
+            step.kind = Step::DoubleClick;
+        } else if (kind < 84) {
+            step.kind = Step::Foreign;
+            step.text = pick(kForeign);
+        } else if (kind < 93) {
+            step.kind = Step::Undo;
+        } else {
+            step.kind = Step::Redo;
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// Texts the sessions start from: one a seed.
+const char* const kStartTexts[] = {
+    "🇩🇪 den at\nDie Fähre e\u0301te 👍🏽 ok\n\n\u0301b 👨‍👩‍👧 😀x",
+    "ab\ncdef",
+    "at 😀ok\n\n🇩🇪🇫🇷 o\u0308\u0323 x",
+    "",
+};
+
+// ---- The fixture ----------------------------------------------------------------------------
+
+// A Frettle Set of a sample opened by the program's session, its member's
+// Frettling window showing, the edited field focused.
+class FrettlingWindowEditing : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        IDML_Global::Setup();
+        IDML_Table::Register();
+        IDML_Footnote::Register();
+        QMStories::SetSortingType(QMStories::LeftTop);
+        QMModule_LoadInfo::Clear();
+        QMAssignmentWindow::SetFactory(MakeWindow);
+        qmtest::SetupProgramLocalization();
+        qmtest::PreferLanguage(QStringLiteral("en_US"));
+        session = NewSession(true);
+        ASSERT_TRUE(session->IsSetup());
+        {
+            // The menu bar as the program's start makes it, with the Edit shortcuts.
+            VizuModule_Log::TestCapture quiet;
+            QMMenuBar::Release();
+            QMModule_WindowFactory::SetInsertCharsGroupMaker(
+                [](const MenuItemPtr& menu, const QString& name) {
+                    QMModule_UI::InsertMenuGroup_InsertChars(menu, name);
+                });
+            session->SetupUI();
+        }
+        const FolderItemPtr folder = MakeFrettleSet(QStringLiteral("Editing"), {QStringLiteral("Member")});
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(Set()->OpenFolder(folder, false));
+            ASSERT_EQ(Set()->GetDataValues().size(), 1U);
+            assignment = std::dynamic_pointer_cast<QMAssignment>(Set()->GetDataValues().front());
+            Set()->AppendSelected(assignment->GetID());
+            Set()->SelectCurrentByID(assignment->GetID());
+            ASSERT_TRUE(assignment->Load_Action());
+        }
+        window = qobject_cast<QMFrettlingWindow*>(
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMFrettlingWindow::kWindowID));
+        ASSERT_NE(window, nullptr);
+        SelectStoryWithText();
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMFrettlingWindow::kWindowID, true,
+                                                      true);
+        QApplication::processEvents();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        Field()->setFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(Field()->ReadOnly);
+        // Clicks count as a series only where a step makes one.
+        Field()->setTickClock([this] { return ticks; });
+    }
+    void TearDown() override
+    {
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        if (assignment) assignment->Destructor();
+        if (const auto set = Set()) set->Destructor();
+        QMAssignmentWindow::SetFactory({});
+        SessionFixture::TearDown();
+        qmtest::TakedownProgramLocalization();
+        FTSpecialChar::Setup(nullptr);
+        IDML_NestedObjects::ResetKinds();
+        IDML_Global::Takedown();
+    }
+
+    std::shared_ptr<QMFrettleSet> Set() const { return session ? session->GetCurrentFrettleSet() : nullptr; }
+    void SelectStoryWithText()
+    {
+        const auto stories = assignment->cp_Stories();
+        for (const VizuDataObjPtr& value : stories->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story || story->IsFrettledEmpty() || !story->IsValid()) continue;
+            stories->SelectStoryByID(Variant(story->cp_ID()));
+            if (stories->GetCurrentStory()) return;
+        }
+        FAIL() << "the sample has no story with text";
+    }
+    QMEditField* Field() const { return window->steFrettledContents(); }
+    FTDocument& Document() const { return *Field()->getDoc(); }
+
+    // ---- What the field shows ----
+
+    // The offset in the plain text of a document position: one past a
+    // paragraph's text is its end.
+    int OffsetOf(const FTInsertionOffset& position) const
+    {
+        int offset = 0;
+        for (int32_t p = 0; p < position.paragraph; ++p)
+            offset += Document().getParagraph(p)->getLength() + 1;
+        return offset +
+               std::clamp(position.offset, 0, Document().getParagraph(position.paragraph)->getLength());
+    }
+    // The document position of a plain text offset.
+    std::pair<int32_t, int32_t> PositionOf(int offset) const
+    {
+        int32_t p = 0;
+        for (; p + 1 < Document().getParagraphCount(); ++p) {
+            const int32_t length = Document().getParagraph(p)->getLength();
+            if (offset <= length) break;
+            offset -= length + 1;
+        }
+        return {p, std::min(offset, Document().getParagraph(p)->getLength())};
+    }
+    Shown Now() const
+    {
+        Shown shown;
+        for (int32_t p = 0; p < Document().getParagraphCount(); ++p) {
+            if (p > 0) shown.text += QLatin1Char('\n');
+            const int base = static_cast<int>(shown.text.size());
+            FTParagraph& paragraph = *Document().getParagraph(p);
+            const QString text = paragraph.getText(true);
+            shown.text += text;
+            shown.edges.push_back(base);
+            paragraph.updatePositions(false);
+            // Stretches of text: runs that look the same are one, as
+            // composition makes them.
+            for (int32_t index = 0; index < paragraph.getItemCount();) {
+                const int start = paragraph.getItem(index)->getStartPosition() - 1;
+                int32_t last = index;
+                while (last + 1 < paragraph.getItemCount() && LookAlike(paragraph, last))
+                    ++last;
+                const int length = paragraph.getItem(last)->getEndPosition() - start;
+                QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.mid(start, length));
+                for (qsizetype at = finder.toNextBoundary(); at > 0 && at < length;
+                     at = finder.toNextBoundary())
+                    shown.edges.push_back(base + start + static_cast<int>(at));
+                shown.edges.push_back(base + start + length);
+                index = last + 1;
+            }
+        }
+        std::sort(shown.edges.begin(), shown.edges.end());
+        shown.edges.erase(std::unique(shown.edges.begin(), shown.edges.end()), shown.edges.end());
+        shown.caret = OffsetOf(*Document().getInsertionOffset());
+        shown.selected = Document().isSelected(false);
+        if (shown.selected) {
+            FTInsertionOffsetPtr start;
+            FTInsertionOffsetPtr end;
+            Document().getSelectionRange(start, end);
+            shown.start = OffsetOf(*start);
+            shown.end = OffsetOf(*end);
+        }
+        return shown;
+    }
+    // The item at the index and the next are runs that look the same.
+    static bool LookAlike(const FTParagraph& paragraph, int32_t index)
+    {
+        auto* left = dynamic_cast<FTStyleRun*>(paragraph.getItem(index).get());
+        auto* right = dynamic_cast<FTStyleRun*>(paragraph.getItem(index + 1).get());
+        return left && right && left->isSameStyle(*right);
+    }
+    QString Xml() const { return Document().getXML(); }
+    // The undoable records on the field's stack.
+    int Depth() const
+    {
+        const auto undo = Field()->getUndoManager();
+        int count = 0;
+        for (int32_t n = 0; undo->peek(n); ++n)
+            if (undo->peek(n)->isUndoable()) ++count;
+        return count;
+    }
+
+    // ---- Where things are on screen ----
+
+    // The field's point of the caret at the offset: its x, the middle of its line.
+    QPoint PointOf(int offset) const
+    {
+        const auto [p, o] = PositionOf(offset);
+        FTDocument& document = Document();
+        const FTInsertionOffsetPtr caret = document.getInsertionOffset();
+        document.setInsertionPoint(p, o, true);
+        const QRect rectangle = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        document.setInsertionPoint(caret.get(), true);
+        return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
+    }
+    // The whole-character offsets a press at the point may rightly land on:
+    // those whose caret stands within a pixel of it on its line (marks of no
+    // width share their base's place), looked for from the offset near it.
+    std::set<int> LandingsAt(const std::vector<int>& edges, QPoint point, int near) const
+    {
+        std::set<int> landings;
+        const auto from = std::lower_bound(edges.begin(), edges.end(), near) - edges.begin();
+        for (const int step : {-1, 1}) {
+            for (auto index = from; index >= 0 && index < static_cast<qsizetype>(edges.size());
+                 index += step) {
+                const QPoint at = PointOf(edges[static_cast<size_t>(index)]);
+                if (at.y() != point.y() || std::abs(at.x() - point.x()) > 1) {
+                    // Past the point on its line: nothing further lands there.
+                    if (at.y() != point.y() || (at.x() - point.x()) * step > 1) break;
+                    continue;
+                }
+                landings.insert(edges[static_cast<size_t>(index)]);
+            }
+        }
+        return landings;
+    }
+
+    // ---- Driving the field ----
+
+    void Press(const QString& name)
+    {
+        Qt::KeyboardModifiers modifiers;
+        QString key = name;
+        while (key.size() > 2 && key.at(1) == QLatin1Char('-')) {
+            if (key.startsWith(QLatin1String("C-"))) modifiers |= Qt::ControlModifier;
+            if (key.startsWith(QLatin1String("S-"))) modifiers |= Qt::ShiftModifier;
+            key = key.mid(2);
+        }
+        static const std::pair<const char*, Qt::Key> named[] = {
+            {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab},   {"BS", Qt::Key_Backspace},
+            {"Del", Qt::Key_Delete},    {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End},       {"c", Qt::Key_C},       {"x", Qt::Key_X},
+            {"v", Qt::Key_V},           {"z", Qt::Key_Z}};
+        for (const auto& [text, code] : named)
+            if (key == QLatin1String(text)) QTest::keyClick(Field(), code, modifiers);
+    }
+    void Type(const QString& text)
+    {
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_unknown, text, Qt::NoModifier);
+    }
+    void Commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(Field(), &event);
+    }
+    void Click(QPoint point, Qt::KeyboardModifiers modifiers = {})
+    {
+        ticks += 1000;
+        QTest::mouseClick(Field(), Qt::LeftButton, modifiers, point);
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        ticks += 1000;
+        QTest::mousePress(Field(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, Field()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Field(), &move);
+        QTest::mouseRelease(Field(), Qt::LeftButton, {}, to);
+    }
+    // Two clicks within the field's series time (it counts them itself).
+    void DoubleClick(QPoint point)
+    {
+        ticks += 1000;
+        for (int n = 0; n < 2; ++n) {
+            QTest::mousePress(Field(), Qt::LeftButton, {}, point);
+            QTest::mouseRelease(Field(), Qt::LeftButton, {}, point);
+        }
+    }
+
+    // ---- A session ----
+
+    // The first failure of the steps from the start text, or nothing.
+    QString Run(const QString& startText, const std::vector<Step>& steps)
+    {
+        QGuiApplication::clipboard()->clear();
+        Field()->Clear();
+        Field()->setText(startText);
+        Field()->setInsertionPoint(0, 0, true);
+        Field()->getUndoManager()->clear();
+        Field()->getUndoManager()->startNewInsertion(Document().getInsertionOffset());
+        ran.clear();
+        if (Now().text != startText)
+            return QStringLiteral("the start text reads '%1'").arg(Readable(Now().text));
+
+        // The kit XML at each depth of the stack; empty where a step pushed
+        // two records and the state between is not known.
+        std::vector<QString> states{Xml()};
+        std::vector<QString> redoStates;
+        int depth = 0;
+        // The text the field's own last copy put on the clipboard.
+        std::optional<QString> copied;
+        for (const Step& step : steps) {
+            // The update timer has run between a writer's steps.
+            Field()->updateDraw();
+            const Shown before = Now();
+            ran << step.describe();
+            QString failure = RunStep(step, before, copied);
+            const Shown after = Now();
+            if (qEnvironmentVariableIsSet("QM_EDIT_TRACE"))
+                qInfo("%s -> %s", qPrintable(step.describe()), qPrintable(after.describe()));
+            if (failure.isEmpty()) failure = CheckPlaces(after);
+            if (failure.isEmpty() && step.kind == Step::Undo) {
+                if (depth > 0) {
+                    redoStates.push_back(states.at(static_cast<size_t>(depth)));
+                    --depth;
+                    if (!states[depth].isEmpty() && Xml() != states[depth])
+                        failure = QStringLiteral("undo did not give back the state below") +
+                                  Parting(states[depth], Xml());
+                } else if (after.text != before.text) {
+                    failure = QStringLiteral("undo with nothing to undo changed the text");
+                }
+            } else if (failure.isEmpty() && step.kind == Step::Redo) {
+                if (!redoStates.empty()) {
+                    ++depth;
+                    const QString expected = redoStates.back();
+                    redoStates.pop_back();
+                    if (Depth() != depth)
+                        failure = QStringLiteral("redo did not go one step up");
+                    else if (!expected.isEmpty() && Xml() != expected)
+                        failure = QStringLiteral("redo did not give back the state above") +
+                                  Parting(expected, Xml());
+                } else if (after.text != before.text) {
+                    failure = QStringLiteral("redo with nothing to redo changed the text");
+                }
+            } else if (failure.isEmpty()) {
+                const int now = Depth();
+                if (now < depth) {
+                    failure = QStringLiteral("a step took a record off the stack");
+                } else if (now > depth) {
+                    states.resize(static_cast<size_t>(depth) + 1);
+                    while (static_cast<int>(states.size()) < now)
+                        states.push_back(QString());
+                    states.push_back(Xml());
+                    depth = now;
+                } else {
+                    states.at(static_cast<size_t>(depth)) = Xml();
+                }
+                if (!Field()->getUndoManager()->isRedoable()) redoStates.clear();
+            }
+            if (!failure.isEmpty())
+                return failure + QStringLiteral("\n  before ") + before.describe() +
+                       QStringLiteral("\n  after  ") + after.describe();
+        }
+        // Everything undone, then everything redone: the states below and
+        // the ones the last undos left to redo, in order.
+        std::vector<QString> chain(states.begin(), states.begin() + depth + 1);
+        chain.insert(chain.end(), redoStates.rbegin(), redoStates.rend());
+        for (; depth > 0; --depth) {
+            Press(QStringLiteral("C-z"));
+            const QString& expected = chain.at(static_cast<size_t>(depth) - 1);
+            if (!expected.isEmpty() && Xml() != expected)
+                return QStringLiteral("undoing all: the undo to depth %1 did not give back its state, now ")
+                           .arg(depth - 1) +
+                       Now().describe() + Parting(expected, Xml());
+        }
+        if (Now().text != startText)
+            return QStringLiteral("undoing all did not give back the start text, now ") + Now().describe();
+        for (size_t up = 1; up < chain.size(); ++up) {
+            Press(QStringLiteral("C-S-z"));
+            if (Depth() != static_cast<int>(up))
+                return QStringLiteral("redoing all: a redo did not go one step up");
+            if (!chain[up].isEmpty() && Xml() != chain[up])
+                return QStringLiteral("redoing all: the redo to depth %1 did not give back its state, now ")
+                           .arg(up) +
+                       Now().describe() + Parting(chain[up], Xml());
+        }
+        if (Field()->getUndoManager()->isRedoable())
+            return QStringLiteral("redoing all left something to redo");
+        return {};
+    }
+
+    // Whole characters only, and a selection that holds something.
+    static QString CheckPlaces(const Shown& shown)
+    {
+        if (!IsBoundary(shown.edges, shown.caret))
+            return QStringLiteral("the caret stands inside a character at %1").arg(shown.caret);
+        if (!shown.selected) return {};
+        if (shown.start >= shown.end) return QStringLiteral("a selection of nothing");
+        if (!IsBoundary(shown.edges, shown.start) || !IsBoundary(shown.edges, shown.end))
+            return QStringLiteral("a selection end inside a character");
+        return {};
+    }
+
+    // The step run on the field and checked against the model; the failure or nothing.
+    QString RunStep(const Step& step, const Shown& before, std::optional<QString>& copied)
+    {
+        const QString& text = before.text;
+        const int length = static_cast<int>(text.size());
+        const int from = before.selected ? before.start : before.caret;
+        const int to = before.selected ? before.end : before.caret;
+        // Whole-character offsets the step's numbers name.
+        const std::vector<int>& edges = before.edges;
+        const auto edge = [&edges](int n) { return edges.at(static_cast<size_t>(n) % edges.size()); };
+
+        switch (step.kind) {
+        case Step::Type:
+            Type(step.text);
+            return Expect(Replaced(text, from, to, step.text), from + static_cast<int>(step.text.size()));
+        case Step::Commit:
+            Commit(step.text);
+            return Expect(Replaced(text, from, to, step.text), from + static_cast<int>(step.text.size()));
+        case Step::Foreign:
+            QGuiApplication::clipboard()->setText(step.text);
+            copied.reset();
+            return Expect(before);
+        case Step::Undo:
+            Press(QStringLiteral("C-z"));
+            return {};
+        case Step::Redo:
+            Press(QStringLiteral("C-S-z"));
+            return {};
+        case Step::Click: {
+            const int at = edge(step.at);
+            QPoint point = PointOf(at);
+            if (step.quarter != 0 && at < length && text.at(at) != QLatin1Char('\n'))
+                point.rx() += (PointOf(NextBoundary(edges, at)).x() - point.x()) * step.quarter / 4;
+            const std::set<int> landings = LandingsAt(before.edges, point, at);
+            Click(point);
+            const Shown after = Now();
+            if (after.selected) return QStringLiteral("a click left a selection");
+            if (step.quarter == 0 && !landings.count(after.caret))
+                return QStringLiteral("the click at the caret place of @%1 put the caret at @%2")
+                    .arg(at)
+                    .arg(after.caret);
+            if (step.quarter != 0 && after.caret != at && after.caret != NextBoundary(edges, at) &&
+                !landings.count(after.caret))
+                return QStringLiteral("a click into the character after @%1 put the caret at @%2")
+                    .arg(at)
+                    .arg(after.caret);
+            return {};
+        }
+        case Step::ClickEnd: {
+            const int32_t paragraph = step.at % Document().getParagraphCount();
+            const int end = OffsetOf(FTInsertionOffset(
+                Field()->getDoc(), paragraph, Document().getParagraph(paragraph)->getLength(), false));
+            const QPoint point(Field()->width() - 30, PointOf(end).y());
+            Click(point);
+            const Shown after = Now();
+            if (after.selected || after.caret != end)
+                return QStringLiteral("a click right of paragraph %1 did not put the caret at its end @%2")
+                    .arg(paragraph)
+                    .arg(end);
+            return {};
+        }
+        case Step::ShiftClick: {
+            const int at = edge(step.at);
+            const QPoint point = PointOf(at);
+            const std::set<int> landings = LandingsAt(before.edges, point, at);
+            Click(point, Qt::ShiftModifier);
+            const Shown after = Now();
+            // One end stays, the other is the point.
+            const std::set<int> stays =
+                before.selected ? std::set<int>{before.start, before.end} : std::set<int>{before.caret};
+            if (!after.selected) {
+                if (landings.count(after.caret) && stays.count(after.caret)) return {};
+                return QStringLiteral("a Shift-click left a caret away from where it began");
+            }
+            const bool fits = (stays.count(after.start) && landings.count(after.end)) ||
+                              (stays.count(after.end) && landings.count(after.start));
+            return fits ? QString()
+                        : QStringLiteral("a Shift-click did not select from the kept end to the point");
+        }
+        case Step::Drag: {
+            const QPoint a = PointOf(edge(step.at));
+            const QPoint b = PointOf(edge(step.to));
+            const std::set<int> pressed = LandingsAt(before.edges, a, edge(step.at));
+            const std::set<int> released = LandingsAt(before.edges, b, edge(step.to));
+            Drag(a, b);
+            const Shown after = Now();
+            if (!after.selected)
+                return pressed.count(after.caret) && released.count(after.caret)
+                           ? QString()
+                           : QStringLiteral("a drag between two places left no selection");
+            const bool fits = (pressed.count(after.start) && released.count(after.end)) ||
+                              (pressed.count(after.end) && released.count(after.start));
+            return fits ? QString() : QStringLiteral("a drag did not select from the press to the release");
+        }
+        case Step::DoubleClick:
+            DoubleClick(PointOf(edge(step.at)));
+            return {};
+        case Step::Key:
+            break;
+        }
+
+        const QString& key = step.text;
+        if (key == QLatin1String("Return") || key == QLatin1String("S-Return")) {
+            Press(key);
+            return Expect(Replaced(text, from, to, QStringLiteral("\n")), from + 1);
+        }
+        if (key == QLatin1String("Tab")) {
+            Press(key);
+            return Expect(Replaced(text, from, to, QStringLiteral("\t")), from + 1);
+        }
+        if (key == QLatin1String("BS") || key == QLatin1String("Del")) {
+            Press(key);
+            if (before.selected) return Removed(text, from, to);
+            if (key == QLatin1String("BS")) {
+                const int start = PreviousBoundary(edges, from);
+                return Removed(text, start, from);
+            }
+            return Removed(text, from, NextBoundary(edges, from));
+        }
+        if (key == QLatin1String("C-BS") || key == QLatin1String("C-Del")) {
+            Press(key);
+            if (before.selected) return Removed(text, from, to);
+            // Some whole characters beside the caret went.
+            const Shown after = Now();
+            const int gone = length - static_cast<int>(after.text.size());
+            const int start = key == QLatin1String("C-BS") ? from - gone : from;
+            if (gone < 0 || start < 0 || Replaced(text, start, start + gone, {}) != after.text ||
+                !IsBoundary(edges, start) || !IsBoundary(edges, start + gone))
+                return QStringLiteral(
+                    "a word deletion took something other than the characters beside the caret");
+            return Removed(text, start, start + gone);
+        }
+        if (key == QLatin1String("C-c") || key == QLatin1String("C-x")) {
+            const QString held = QGuiApplication::clipboard()->text();
+            Press(key);
+            if (!before.selected) {
+                if (QGuiApplication::clipboard()->text() != held)
+                    return QStringLiteral("copying without a selection changed the clipboard");
+                return Expect(before);
+            }
+            const QString part = text.mid(from, to - from);
+            if (QGuiApplication::clipboard()->text() != part)
+                return QStringLiteral("the clipboard holds '%1', not the selection")
+                    .arg(Readable(QGuiApplication::clipboard()->text()));
+            copied = part;
+            if (key == QLatin1String("C-c")) return Expect(before);
+            return Removed(text, from, to);
+        }
+        if (key == QLatin1String("C-v")) {
+            const QString pasted = copied ? *copied : AsInserted(QGuiApplication::clipboard()->text());
+            const int depthBefore = Depth();
+            Press(key);
+            // Text that inserts nothing changes nothing.
+            if (pasted.isEmpty()) {
+                if (Depth() != depthBefore)
+                    return QStringLiteral("a paste that inserted nothing recorded a step");
+                return Expect(before);
+            }
+            return Expect(Replaced(text, from, to, pasted), from + static_cast<int>(pasted.size()));
+        }
+        if (key == QLatin1String("Left") || key == QLatin1String("Right")) {
+            Press(key);
+            const bool left = key == QLatin1String("Left");
+            const int caret = before.selected
+                                  ? (left ? from : to)
+                                  : (left ? PreviousBoundary(edges, from) : NextBoundary(edges, from));
+            return Expect(Shown{text, {}, false, 0, 0, caret});
+        }
+        if (key == QLatin1String("S-Left") || key == QLatin1String("S-Right")) {
+            Press(key);
+            return CheckShiftArrow(before, key == QLatin1String("S-Right"));
+        }
+        // The other moves keep the text.
+        Press(key);
+        const Shown after = Now();
+        return after.text == text ? QString() : QStringLiteral("a move changed the text");
+    }
+
+    static QString Replaced(const QString& text, int from, int to, const QString& by)
+    {
+        return text.left(from) + by + text.mid(to);
+    }
+
+    // The edit's text, and the caret behind what it inserted: at the first
+    // whole-character edge from there.
+    QString Expect(const QString& text, int insertedUpTo) const
+    {
+        return Expect(Shown{text, {}, false, 0, 0, BoundaryFrom(Now().edges, insertedUpTo)});
+    }
+    // A deletion's text, and the caret where it was: at the whole-character
+    // edge before, where what met there joined into one character.
+    QString Removed(const QString& text, int from, int to) const
+    {
+        const QString left = Replaced(text, from, to, {});
+        const std::vector<int> edges = Now().edges;
+        return Expect(
+            Shown{left, {}, false, 0, 0, IsBoundary(edges, from) ? from : PreviousBoundary(edges, from)});
+    }
+    QString Expect(const Shown& expected) const
+    {
+        const Shown now = Now();
+        if (now.text != expected.text) return QStringLiteral("the text should read ") + expected.describe();
+        if (now.selected != expected.selected || (!now.selected && now.caret != expected.caret) ||
+            (now.selected && (now.start != expected.start || now.end != expected.end)))
+            return QStringLiteral("the caret or selection should be ") + expected.describe();
+        return {};
+    }
+
+    // Shift+Left or Shift+Right moves one end of the selection (from the
+    // caret: the caret's place) by one whole character; ends that meet leave
+    // a caret.
+    QString CheckShiftArrow(const Shown& before, bool right) const
+    {
+        const Shown after = Now();
+        const std::vector<int>& edges = before.edges;
+        const auto moved = [&](int at) {
+            return right ? NextBoundary(edges, at) : PreviousBoundary(edges, at);
+        };
+        std::vector<std::pair<int, int>> allowed;
+        if (!before.selected) {
+            allowed.push_back({before.caret, moved(before.caret)});
+        } else {
+            allowed.push_back({before.start, moved(before.end)});
+            allowed.push_back({before.end, moved(before.start)});
+        }
+        for (const auto& [kept, moving] : allowed) {
+            const int a = std::min(kept, moving);
+            const int b = std::max(kept, moving);
+            if (a == b && !after.selected && after.caret == a) return {};
+            if (a != b && after.selected && after.start == a && after.end == b && after.caret == moving)
+                return {};
+        }
+        return QStringLiteral("Shift+%1 did not move one end by one character")
+            .arg(right ? QStringLiteral("Right") : QStringLiteral("Left"));
+    }
+
+    // The steps cut down, one at a time, while the session still fails.
+    std::vector<Step> Shrink(const QString& start, std::vector<Step> steps)
+    {
+        for (bool shorter = true; shorter;) {
+            shorter = false;
+            for (size_t index = steps.size(); index-- > 0;) {
+                std::vector<Step> fewer = steps;
+                fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(index));
+                if (!Run(start, fewer).isEmpty()) {
+                    steps = std::move(fewer);
+                    shorter = true;
+                }
+            }
+        }
+        return steps;
+    }
+
+    std::shared_ptr<QMSession> session;
+    std::shared_ptr<QMAssignment> assignment;
+    QMFrettlingWindow* window = nullptr;
+    int32_t ticks = 0;
+    QStringList ran;
+};
+
+TEST_F(FrettlingWindowEditing, RandomSessionsKeepTextSelectionAndUndoExact)
+{
+    const int seeds = EnvironmentNumber("QM_EDIT_SEEDS", 200);
+    const int length = EnvironmentNumber("QM_EDIT_STEPS", 80);
+    const int first = EnvironmentNumber("QM_EDIT_FIRST_SEED", 1);
+    int failures = 0;
+    for (int seed = first; seed < first + seeds && failures < 3; ++seed) {
+        const QString start = QString::fromUtf8(kStartTexts[seed % std::size(kStartTexts)]);
+        const std::vector<Step> steps = RandomSteps(static_cast<quint32>(seed), length);
+        const QString failure = Run(start, steps);
+        if (failure.isEmpty()) continue;
+        ++failures;
+        const QString all = ran.join(QStringLiteral("\n  "));
+        const std::vector<Step> fewest = Shrink(start, steps);
+        const QString shortest = Run(start, fewest);
+        ADD_FAILURE() << "seed " << seed << " from '" << Readable(start).toStdString() << "':\n  "
+                      << all.toStdString() << "\n"
+                      << failure.toStdString() << "\ncut down to:\n  "
+                      << ran.join(QStringLiteral("\n  ")).toStdString() << "\n"
+                      << shortest.toStdString();
+    }
+}
+
+} // namespace
