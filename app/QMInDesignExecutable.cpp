@@ -8,6 +8,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
+#include "model/QMTaskKeys.h"
 #include "scripting/QMModule_Extendscript.h"
 
 #include <atomic>
@@ -161,7 +162,8 @@ bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestar
             VizuConstUtil_Language::GetTextMessage(install ? QStringLiteral("Busy_InstallInDesignMenus")
                                                            : QStringLiteral("Busy_UninstallInDesignMenus"),
                                                    false);
-        VizuModule_Tasks::StartTask(install ? 14 : 15, name, data, message, false);
+        VizuModule_Tasks::StartTask(install ? QMTaskKey::kInstallMenus : QMTaskKey::kRemoveMenus, name, data,
+                                    message, false);
         // A task that waited behind another has not been waited for yet. One
         // that never runs its job lets its data, and so the sentinel, go;
         // should anything hold on to it, a long spell without a running task ends the wait.

@@ -65,11 +65,7 @@ class QMSession : public virtual VizuGUISessionObj,
                   public std::enable_shared_from_this<QMSession>
 {
 public:
-    // The change codes the session keeps.
-    static constexpr int32_t kChangedFrettleSet = 0;
-    static constexpr int32_t kChangedAssignment = 1;
-    static constexpr int32_t kChangedInDesign = 2;
-    static constexpr int32_t kChangedAll = 1000;
+    // The change codes it keeps are QMSessionObj's (kChangedFrettleSet ...).
 
     static std::shared_ptr<QMSession> New(bool foreground);
 

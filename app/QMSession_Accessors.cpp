@@ -9,6 +9,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSpreads.h"
@@ -129,7 +130,7 @@ void QMSession::GetFocus()
 {
     if (!IsSetup()) return;
     VizuConstUtil_System::BringCurrentProcessToFront(true);
-    QWidget* window = VizuModule_WindowManager::GetRegisteredWindow(this, 1);
+    QWidget* window = VizuModule_WindowManager::GetRegisteredWindow(this, VizuWindowID::kMain);
     if (!window) {
         VizuModule_Log::LogError(QStringLiteral("QMSession.GetFocus : Assignments Window Is nil."));
         return;

@@ -21,6 +21,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "model/QMFrettleSet.h"
+#include "model/QMTaskKeys.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ bool QMSession::StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder,
     data->SetValue(QStringLiteral("InDesignExecutable"), Variant(executable));
     data->SetValue(QStringLiteral("ReplaceExisting"), Variant(replace));
     VizuModule_Tasks::StartTask(
-        1, QStringLiteral("CreateFrettleSet"), data,
+        QMTaskKey::kCreateFrettleSet, QStringLiteral("CreateFrettleSet"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_CreateFrettleSet"), false), returnAtOnce);
     return true;
 }

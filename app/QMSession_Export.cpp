@@ -14,6 +14,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/QMTaskKeys.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool QMSession::StartExportAssignmentPackage(const QString& inDesignVersion, con
     data->SetValue(QStringLiteral("ExportForMac"), Variant(forMac));
     data->SetValue(QStringLiteral("ExportForWin"), Variant(forWin));
     VizuModule_Tasks::StartTask(
-        6, QStringLiteral("ExportDocumentAssignment"), data,
+        QMTaskKey::kExportDocumentAssignment, QStringLiteral("ExportDocumentAssignment"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ExportDocumentAssignment"), false), true);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "library/ui/VizuModule_Alert.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "model/QMTaskKeys.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ bool QMSession::AskAndGenerateDocument()
     data->SetValue(QStringLiteral("InDesignExecutable"), Variant(executable));
     data->SetValue(QStringLiteral("SelectedAssignment"), assignment ? Variant(assignment) : Variant());
     VizuModule_Tasks::StartTask(
-        4, QStringLiteral("GenerateDocument"), data,
+        QMTaskKey::kGenerateDocument, QStringLiteral("GenerateDocument"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_GenerateDocument"), false), true);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "model/QMAssignment.h"
+#include "model/QMTaskKeys.h"
 
 #include <QRegularExpression>
 
@@ -174,7 +175,7 @@ bool QMSession::StartImportAssignmentPackage(const FolderItemPtr& file, const QS
     data->SetValue(QStringLiteral("NoteShadows"), Variant(noteShadows));
     data->SetValue(QStringLiteral("InDesignExecutable"), Variant(executable));
     VizuModule_Tasks::StartTask(
-        8, QStringLiteral("ImportAssignmentIntoDocument"), data,
+        QMTaskKey::kImportAssignmentIntoDocument, QStringLiteral("ImportAssignmentIntoDocument"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ImportAssignmentIntoDocument"), false),
         true);
     return true;

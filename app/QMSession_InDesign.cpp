@@ -13,6 +13,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/QMTaskKeys.h"
 
 namespace {
 
@@ -78,9 +79,9 @@ void QMSession::CheckInDesignExecutables()
         if (answer == e_DialogResult::Alternate) break;
         if (answer == e_DialogResult::OK) {
             SetStartupScreenText(Message("DetectingInDesignVersions"), true);
-            VizuModule_Tasks::StartTask(16, QStringLiteral("RescanInDesignVersions"),
-                                        std::make_shared<Dictionary>(),
-                                        Message("Busy_RescanInDesignVersions"), false);
+            VizuModule_Tasks::StartTask(
+                QMTaskKey::kRescanInDesignVersions, QStringLiteral("RescanInDesignVersions"),
+                std::make_shared<Dictionary>(), Message("Busy_RescanInDesignVersions"), false);
             // A remembered Find would ask nobody again and again.
             if (remembered && !list->HasInDesignExecutables()) {
                 VizuModule_Log::LogWarning(method +

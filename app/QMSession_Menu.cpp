@@ -11,6 +11,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 
@@ -96,7 +97,7 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     SetStates(file, {"FileSepQuit", "FileCloseWindow", "FileQuit"}, true, true);
 
     SetEditStates(menuBar->Child(QStringLiteral("EditMenu")),
-                  !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001));
+                  !task && !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreferences));
 
     SetStates(menuBar->Child(QStringLiteral("ViewMenu")),
               {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows", "ViewPreviewWindow",
@@ -104,10 +105,10 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
               false, false);
 
     const MenuItemPtr help = menuBar->Child(QStringLiteral("HelpMenu"));
-    SetState(help, QStringLiteral("HelpAbout"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2000),
-             true);
-    SetState(help, QStringLiteral("HelpInfo"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2004),
-             true);
+    SetState(help, QStringLiteral("HelpAbout"), true,
+             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kAbout), true);
+    SetState(help, QStringLiteral("HelpInfo"), true,
+             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kInformation), true);
     SetStates(help, {"HelpSep_Updates", "HelpCheckForUpdates"}, false, false);
 
     if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(menuBar);
@@ -143,7 +144,7 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     SetStates(assignments, {"AssignmentsSepRemove", "AssignmentsSepExport"}, true, true);
 
     SetEditStates(bar->Child(QStringLiteral("EditMenu")),
-                  !task && !VizuModule_WindowManager::IsWindowShowing(this, 2001));
+                  !task && !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreferences));
 
     const MenuItemPtr view = bar->Child(QStringLiteral("ViewMenu"));
     SetStates(view, {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows"}, false, false);
@@ -151,10 +152,10 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     SetStates(view, {"ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"}, false, false);
 
     const MenuItemPtr help = bar->Child(QStringLiteral("HelpMenu"));
-    SetState(help, QStringLiteral("HelpAbout"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2000),
-             true);
-    SetState(help, QStringLiteral("HelpInfo"), true, !VizuModule_WindowManager::IsWindowShowing(this, 2004),
-             true);
+    SetState(help, QStringLiteral("HelpAbout"), true,
+             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kAbout), true);
+    SetState(help, QStringLiteral("HelpInfo"), true,
+             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kInformation), true);
     SetState(help, QStringLiteral("HelpSep_Updates"), true, true, true);
     SetState(help, QStringLiteral("HelpCheckForUpdates"), true, UpdaterIsSetUp(), true);
 

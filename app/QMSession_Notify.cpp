@@ -9,6 +9,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 
@@ -94,8 +95,8 @@ void QMSession::SetWindowShowing(const Variant& windowID, bool showing)
 {
     if (showing) {
         const int32_t id = windowID.ToInt32();
-        if (id == 1) SetChanged(kChangedFrettleSet, true);
-        if (id == 2001) SetChanged(kChangedInDesign, true);
+        if (id == VizuWindowID::kMain) SetChanged(kChangedFrettleSet, true);
+        if (id == VizuWindowID::kPreferences) SetChanged(kChangedInDesign, true);
     }
     VizuModule_Tasks::ProcessEvents(10);
 }

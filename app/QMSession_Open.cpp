@@ -18,6 +18,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "model/QMFrettleSet.h"
+#include "model/QMTaskKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -244,7 +245,7 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
             data->SetValue(QStringLiteral("FrettleSetFolder"), Variant(chosen.item));
         }
         VizuModule_Tasks::StartTask(
-            2, QStringLiteral("OpenFrettleSet"), data,
+            QMTaskKey::kOpenFrettleSet, QStringLiteral("OpenFrettleSet"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_OpenFrettleSet"), false), true);
         return true;
     } catch (const EndException&) {

@@ -20,8 +20,10 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMStories.h"
+#include "model/QMTaskKeys.h"
 
 #include <QWidget>
 
@@ -136,8 +138,8 @@ void QMSession::Start()
                 if (QMApplication* application = QMApplication::Instance()) application->MenuInstallQuit();
                 return true;
             }
-            VizuModule_WindowManager::ShowWindowAndNotify(this, 1, true, true);
-            VizuModule_WindowManager::FocusRegisteredWindow(this, 1);
+            VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
+            VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
             VizuModule_Setup::CheckForCrash();
             p_SessionState = 10000;
             return true;
@@ -298,7 +300,8 @@ void QMSession::RefreshInDesignVersions()
         NotifyAllListeners(QStringLiteral("Didn't Rescan InDesign Versions"));
         return;
     }
-    VizuModule_Tasks::StartTask(16, QStringLiteral("RescanInDesignVersions"), std::make_shared<Dictionary>(),
-                                QStringLiteral("Busy_RescanInDesignVersions"), true);
+    VizuModule_Tasks::StartTask(QMTaskKey::kRescanInDesignVersions, QStringLiteral("RescanInDesignVersions"),
+                                std::make_shared<Dictionary>(), QStringLiteral("Busy_RescanInDesignVersions"),
+                                true);
 }
 #endif

@@ -8,6 +8,7 @@
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
+#include "model/QMTaskKeys.h"
 
 namespace {
 
@@ -60,40 +61,41 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
 {
     const auto frettleSet = [&] { return Require(session->GetCurrentFrettleSet(), "Frettle Set."); };
     const auto assignment = [&] { return Require(TaskAssignment(session), "assignment."); };
+    using namespace QMTaskKey;
     switch (key) {
-    case 1:
+    case kCreateFrettleSet:
         return RunTaskCreateFrettleSet();
-    case 2:
+    case kOpenFrettleSet:
         return frettleSet()->Open_TaskCallback(p_Data);
-    case 3:
+    case kSaveFrettleSet:
 #ifndef QM_RECIPIENT_EDITION
         ShowBusyProgress(QStringLiteral("Busy_SavingFrettleSet"), 250, 50);
 #endif
         return frettleSet()->Save_TaskCallback();
-    case 4:
+    case kGenerateDocument:
         return RunTaskGenerateDocument();
-    case 5:
+    case kExportAssignment:
         return frettleSet()->ExportAssignmentPackage_TaskCallback(p_Data);
-    case 6:
+    case kExportDocumentAssignment:
         return RunTaskExportDocumentAssignment();
-    case 7:
+    case kImportAssignment:
         return frettleSet()->ImportAssignmentPackage_TaskCallback(p_Data);
-    case 8:
+    case kImportAssignmentIntoDocument:
         return RunTaskImportDocumentAssignment();
-    case 9:
+    case kLoadAssignment:
         // Parcelmate loads at start, under its start-up screen.
 #ifndef QM_RECIPIENT_EDITION
         ShowBusyProgress(QStringLiteral("Busy_LoadingAssignment"), 250, 50);
 #endif
         return QMAssignment::RunTask(key, assignment());
-    case 10:
+    case kAddAssignment:
         return frettleSet()->NewAssignment_TaskCallback(p_Data);
-    case 11:
+    case kRemoveAssignments:
         return frettleSet()->RemoveAssignments_TaskCallback(p_Data);
-    case 12:
+    case kSaveAssignment:
         ShowBusyProgress(QStringLiteral("Busy_SavingAssignment"), 250, 50);
         return QMAssignment::RunTask(key, assignment());
-    case 13: {
+    case kSendBackAssignment: {
         ShowBusyProgress(QStringLiteral("Busy_SendingBackAssignment"), 250, 50);
         const auto data = Require(p_Data, "task data.");
         if (!data->HasKey(QStringLiteral("AssignmentFile")))
@@ -105,11 +107,11 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
                 QStringLiteral("QMTask.RunTask : The task data \"AssignmentFile\" holds no file."));
         return assignment()->SendBack_TaskCallback(file);
     }
-    case 14:
+    case kInstallMenus:
         return QMInDesignExecutable::RunMenusTask(p_Data, true);
-    case 15:
+    case kRemoveMenus:
         return QMInDesignExecutable::RunMenusTask(p_Data, false);
-    case 16:
+    case kRescanInDesignVersions:
         ShowBusyProgress(QStringLiteral("Busy_RescanInDesignVersions"), 350, 50);
         return session->RefreshInDesignVersions_TaskCallback();
     default:
@@ -133,14 +135,14 @@ void QMTask::HandleEvent_EndTask(const Variant& key)
     const auto session = std::dynamic_pointer_cast<QMSession>(GetSession());
     if (!session) return;
     switch (key.ToInt32()) {
-    case 1:
-    case 2:
+    case QMTaskKey::kCreateFrettleSet:
+    case QMTaskKey::kOpenFrettleSet:
         if (const auto set = session->GetCurrentFrettleSet()) set->Clear();
-        session->SetChanged(0, true);
+        session->SetChanged(QMSession::kChangedFrettleSet, true);
         break;
-    case 9:
+    case QMTaskKey::kLoadAssignment:
         QMAssignment::EndTask(key, TaskAssignment(session));
-        session->SetChanged(1, true);
+        session->SetChanged(QMSession::kChangedAssignment, true);
         break;
     default:
         break;

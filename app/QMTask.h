@@ -21,12 +21,8 @@ class VizuProgressDialogProperties;
 // of the dialogs that tasks ask for. Made only by the session's task factory
 // (and, for the script sub-task, by the layout-application jobs).
 //
-// Keys: 1 create Frettle Set, 2 open Frettle Set, 3 save Frettle Set,
-// 4 generate document, 5 export packages, 6 export document assignment,
-// 7 import package, 8 import document assignment, 9 load assignment, 10 new
-// assignment, 11 remove assignments, 12 save assignment, 13 send back,
-// 14 and 15 install and uninstall the layout-application menus, 16 rescan the
-// installations. 100001 and 100002 are the base's own.
+// Keys: those of model/QMTaskKeys.h; VizuModule_Tasks::kTaskSendLog and
+// kTaskRunExtendscript are the base's own.
 class QMTask : public VizuTask
 {
 public:

@@ -153,8 +153,9 @@ bool QMTask::RunScriptSteps()
     const auto subData = std::make_shared<Dictionary>();
     subData->SetValue(QStringLiteral("InDesignExecutable"), Variant(executable));
     subData->SetValue(QStringLiteral("InDesignScript"), Variant(script));
-    const auto subTask = std::make_shared<QMTask>(Variant(100002), QStringLiteral("RunExtendscript"), subData,
-                                                  QString(), true);
+    const auto subTask =
+        std::make_shared<QMTask>(Variant(VizuModule_Tasks::kTaskRunExtendscript),
+                                 QStringLiteral("RunExtendscript"), subData, QString(), true);
     subTask->SetPriority(3);
 
     if (!WaitForLaunch(path, ownProcess, *record)) return false;

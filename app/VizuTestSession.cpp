@@ -137,7 +137,7 @@ void VizuTestSession::NotifyAllListeners(const QString& message)
         const std::vector<VizuListenerObj*> listeners = p_Listeners;
         for (VizuListenerObj* listener : listeners)
             listener->Notify(message);
-        SetChanged(1000, false);
+        SetChanged(kChangedAll, false);
     });
 }
 

@@ -5,9 +5,11 @@
 #include "framework/Variant.h"
 #include "library/core/VizuInterfaces.h"
 #include "model/QMAssignmentPackage.h"
+#include "model/QMTaskKeys.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <QHash>
@@ -60,8 +62,23 @@ class QMAssignment : public virtual VizuDataObj,
 {
 public:
     // The task keys of loading and saving.
-    static constexpr int32_t kLoadTaskKey = 9;
-    static constexpr int32_t kSaveTaskKey = 12;
+    static constexpr int32_t kLoadTaskKey = QMTaskKey::kLoadAssignment;
+    static constexpr int32_t kSaveTaskKey = QMTaskKey::kSaveAssignment;
+    // The change codes its windows rebuild on: each window reads its own and
+    // clears it; kChangedAll stands for every code.
+    static constexpr int32_t kChangedAppearance = 0;     // the Frettling window's display
+    static constexpr int32_t kChangedOriginalText = 1;   // the current story's unedited text
+    static constexpr int32_t kChangedEditedText = 2;     // its edited text
+    static constexpr int32_t kChangedPreview = 3;        // the page preview
+    static constexpr int32_t kChangedStyleList = 4;      // the style list's rows
+    static constexpr int32_t kChangedStyleListToo = 5;   // set with 4; no window reads it
+    static constexpr int32_t kChangedStoryList = 6;      // the story list's rows
+    static constexpr int32_t kChangedStoryListToo = 7;   // set with 6; no window reads it
+    static constexpr int32_t kChangedSpreadPictures = 8; // the spread list's thumbnails
+    static constexpr int32_t kChangedSpreadList = 9;     // the spread list's current spread
+    // And kChangedAll, VizuSubjectObj's.
+    // Marks the codes in their order.
+    void MarkChanged(std::initializer_list<int32_t> codes);
     // The task data key that names the assignment a task was started for.
     static const QString kTaskAssignmentKey;
     // The file names the preferences may not take.

@@ -1,6 +1,7 @@
 #include "model/QMAssignmentWindow.h"
 
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 
 namespace {
@@ -10,7 +11,7 @@ QMAssignmentWindow::Factory g_Factory;
 
 QWidget* MakeLeast(int32_t id, int32_t, int32_t, const std::shared_ptr<QMAssignment>& assignment)
 {
-    if (id < 101 || id > 106) return nullptr;
+    if (!VizuWindowID::IsAssignmentWindow(id)) return nullptr;
     return new QMAssignmentWindow(id, assignment);
 }
 
@@ -38,16 +39,17 @@ QWidget* QMAssignmentWindow::Make(int32_t id, int32_t left, int32_t top,
 std::vector<int32_t> QMAssignmentWindow::CodesOf(int32_t id)
 {
     switch (id) {
-    case 101:
-        return {3};
-    case 103:
-        return {6};
-    case 104:
-        return {4};
-    case 105:
-        return {8, 9};
-    case 106:
-        return {0, 1, 2};
+    case VizuWindowID::kPreview:
+        return {QMAssignment::kChangedPreview};
+    case VizuWindowID::kStoryList:
+        return {QMAssignment::kChangedStoryList};
+    case VizuWindowID::kStyleList:
+        return {QMAssignment::kChangedStyleList};
+    case VizuWindowID::kSpreadList:
+        return {QMAssignment::kChangedSpreadPictures, QMAssignment::kChangedSpreadList};
+    case VizuWindowID::kFrettling:
+        return {QMAssignment::kChangedAppearance, QMAssignment::kChangedOriginalText,
+                QMAssignment::kChangedEditedText};
     default:
         return {};
     }

@@ -12,6 +12,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/QMAssignment.h"
 #include "model/QMSessionObj.h"
+#include "model/QMTaskKeys.h"
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
 using VizuConstUtil_Dialog::e_DialogResult;
@@ -206,7 +207,7 @@ void QMAssignment::SendBack(bool noWait)
     const auto data = std::make_shared<Dictionary>();
     data->SetValue(QStringLiteral("AssignmentFile"), Variant(file));
     VizuModule_Tasks::StartTask(
-        13, QStringLiteral("SendingBackAssignment"), data,
+        QMTaskKey::kSendBackAssignment, QStringLiteral("SendingBackAssignment"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingBackAssignment"), false), noWait);
 }
 

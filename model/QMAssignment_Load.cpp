@@ -13,6 +13,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMActions.h"
 #include "model/QMAssignment.h"
 #include "model/QMAssignmentPackage.h"
@@ -209,8 +210,8 @@ private:
 void QMAssignment::Load(bool background)
 {
     if (IsLoaded()) {
-        SetChanged(1000, true);
-        VizuModule_WindowManager::ShowWindowAndNotify(this, 101, true, false);
+        SetChanged(kChangedAll, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kPreview, true, false);
     } else if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) {
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
@@ -288,7 +289,7 @@ bool QMAssignment::LoadAll()
             VizuTask::CheckThreadStop();
             p_Spreads->SelectFirstSpread();
             LoadWindows();
-            VizuModule_WindowManager::ShowWindowAndNotify(this, 101, true, false);
+            VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kPreview, true, false);
             p_EditedStories.clear();
             RememberStoryLocks();
             p_Loaded = true;
@@ -545,5 +546,6 @@ void QMAssignment::EndTask(const Variant& key, const std::shared_ptr<QMAssignmen
     assignment->ClearLoad();
     assignment->ClearWindows();
     assignment->EmptyLoadedData();
-    if (const auto session = assignment->p_Session.lock()) session->SetChanged(1, true);
+    if (const auto session = assignment->p_Session.lock())
+        session->SetChanged(QMSessionObj::kChangedAssignment, true);
 }

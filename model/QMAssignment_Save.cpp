@@ -549,7 +549,7 @@ bool QMAssignment::Revert()
     if (!Load_Action()) return false;
     if (!noteID.IsNil()) p_Notes->SelectCurrentByID(Variant(noteID.ToInt32()));
     if (!storyID.IsNil()) p_Stories->SelectCurrentByID(Variant(storyID.ToText()));
-    SetChanged(1000, true);
+    SetChanged(kChangedAll, true);
     if (const auto session = p_Session.lock())
         session->NotifyAllListeners(QStringLiteral("Reverted Assignment"));
     return true;
@@ -591,7 +591,7 @@ bool QMAssignment::CancelClose()
 {
     if (SaveChanges(true)) return false;
     if (const auto session = p_Session.lock()) {
-        session->SetChanged(1000, true);
+        session->SetChanged(VizuSubjectObj::kChangedAll, true);
         session->NotifyAllListeners(QStringLiteral("Cancel Assignment Close"));
     }
     return true;

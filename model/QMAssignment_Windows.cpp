@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMActions.h"
 #include "model/QMAssignment.h"
 #include "model/QMAssignmentWindow.h"
@@ -27,12 +28,15 @@ struct AssignmentWindow
 
 // In the order the windows are made.
 constexpr AssignmentWindow kWindows[] = {
-    {101, "Preview", 535, 50, "QM1.2.2_WindowPosition_Preview", ""},
-    {102, "Properties", 555, 70, "QM1.2.2_WindowPosition_Properties", ""},
-    {106, "Frettling", 15, 300, "QM1.2.2_WindowPosition_Frettling", ""},
-    {103, "StoryList", 700, 70, "QM1.2.2_WindowPosition_StoryList", "QM1.2.7_WindowShow_StoryList"},
-    {104, "StyleList", 680, 90, "QM1.2.2_WindowPosition_StyleList", "QM1.2.7_WindowShow_StyleList"},
-    {105, "SpreadList", 680, 90, "QM1.2.2_WindowPosition_SpreadList", "QM1.2.7_WindowShow_SpreadList"},
+    {VizuWindowID::kPreview, "Preview", 535, 50, "QM1.2.2_WindowPosition_Preview", ""},
+    {VizuWindowID::kProperties, "Properties", 555, 70, "QM1.2.2_WindowPosition_Properties", ""},
+    {VizuWindowID::kFrettling, "Frettling", 15, 300, "QM1.2.2_WindowPosition_Frettling", ""},
+    {VizuWindowID::kStoryList, "StoryList", 700, 70, "QM1.2.2_WindowPosition_StoryList",
+     "QM1.2.7_WindowShow_StoryList"},
+    {VizuWindowID::kStyleList, "StyleList", 680, 90, "QM1.2.2_WindowPosition_StyleList",
+     "QM1.2.7_WindowShow_StyleList"},
+    {VizuWindowID::kSpreadList, "SpreadList", 680, 90, "QM1.2.2_WindowPosition_SpreadList",
+     "QM1.2.7_WindowShow_SpreadList"},
 };
 
 const AssignmentWindow* FindWindow(const Variant& id)
@@ -102,14 +106,11 @@ void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
     const int32_t id = windowID.ToInt32();
     const QString showKey = ShowKey(id);
     if (!showKey.isEmpty()) VizuModule_Preferences::SetUserPref(showKey, false, true, Variant(showing));
-    const auto setCodes = [this](std::initializer_list<int32_t> codes) {
-        for (const int32_t code : codes)
-            SetChanged(code, true);
-    };
     if (showing) {
         switch (id) {
-        case 101:
-            for (const int32_t list : {103, 104, 105})
+        case VizuWindowID::kPreview:
+            for (const int32_t list :
+                 {VizuWindowID::kStoryList, VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
                 VizuModule_WindowManager::ShowWindow(
                     this, list, VizuModule_Preferences::GetUserPref(ShowKey(list), false).ToBool());
             if (p_Spreads && !p_Spreads->HasCurrent()) {
@@ -117,26 +118,28 @@ void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
                     "QMAssignment.SetWindowShowing : No spread selected, selecting the 1st one."));
                 p_Spreads->SelectCurrentByIdx(0);
             }
-            setCodes({3, 6, 7, 4, 5, 8, 9, 1000});
+            MarkChanged({kChangedPreview, kChangedStoryList, kChangedStoryListToo, kChangedStyleList,
+                         kChangedStyleListToo, kChangedSpreadPictures, kChangedSpreadList, kChangedAll});
             return;
-        case 106:
-            setCodes({1, 2, 0});
+        case VizuWindowID::kFrettling:
+            MarkChanged({kChangedOriginalText, kChangedEditedText, kChangedAppearance});
             return;
-        case 104:
-            setCodes({4, 5});
+        case VizuWindowID::kStyleList:
+            MarkChanged({kChangedStyleList, kChangedStyleListToo});
             return;
-        case 103:
-            setCodes({6, 7});
+        case VizuWindowID::kStoryList:
+            MarkChanged({kChangedStoryList, kChangedStoryListToo});
             return;
-        case 105:
-            setCodes({8, 9});
+        case VizuWindowID::kSpreadList:
+            MarkChanged({kChangedSpreadPictures, kChangedSpreadList});
             return;
         default:
             break;
         }
     } else {
-        if (id == 101) {
-            for (const int32_t other : {106, 103, 104, 105})
+        if (id == VizuWindowID::kPreview) {
+            for (const int32_t other : {VizuWindowID::kFrettling, VizuWindowID::kStoryList,
+                                        VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
                 VizuModule_WindowManager::ShowWindow(this, other, false);
             return;
         }
@@ -148,7 +151,7 @@ void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
 void QMAssignment::UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar)
 {
     if (!menuBar) return;
-    const bool preview = VizuModule_WindowManager::IsWindowShowing(this, 101);
+    const bool preview = VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreview);
     const MenuItemPtr view = menuBar->Child(QStringLiteral("ViewMenu"));
 #ifdef QM_RECIPIENT_EDITION
     // The preview is the main window here: it is never toggled from the menu.
@@ -159,12 +162,15 @@ void QMAssignment::UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar)
     for (const char* name : {"ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"})
         VizuGUIConstUtil_Menu::SetState(view, QString::fromLatin1(name), true, preview, true);
     VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewPreviewWindow"), preview);
-    VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewStoryListWindow"),
-                                       VizuModule_WindowManager::IsWindowShowing(this, 103));
-    VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewStyleListWindow"),
-                                       VizuModule_WindowManager::IsWindowShowing(this, 104));
-    VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewSpreadListWindow"),
-                                       VizuModule_WindowManager::IsWindowShowing(this, 105));
+    VizuGUIConstUtil_Menu::SetCheckbox(
+        view, QStringLiteral("ViewStoryListWindow"),
+        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kStoryList));
+    VizuGUIConstUtil_Menu::SetCheckbox(
+        view, QStringLiteral("ViewStyleListWindow"),
+        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kStyleList));
+    VizuGUIConstUtil_Menu::SetCheckbox(
+        view, QStringLiteral("ViewSpreadListWindow"),
+        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kSpreadList));
     if (p_Actions) p_Actions->UpdateMenuBar(menuBar);
 }
 
@@ -201,7 +207,13 @@ const std::vector<VizuListenerObj*>& QMAssignment::GetListeners()
 void QMAssignment::NotifyAllListeners(const QString& message)
 {
     if (const auto session = p_Session.lock()) session->NotifyAllListeners(message);
-    SetChanged(1000, false);
+    SetChanged(kChangedAll, false);
+}
+
+void QMAssignment::MarkChanged(std::initializer_list<int32_t> codes)
+{
+    for (const int32_t code : codes)
+        SetChanged(code, true);
 }
 
 void QMAssignment::SetChanged(const Variant& changeCode, bool changed)
@@ -215,7 +227,7 @@ bool QMAssignment::HasChangedFor(const Variant& changeCode)
         const auto found = p_Changed.find(code);
         return found != p_Changed.end() && found->second;
     };
-    return changed(changeCode.ToInt32()) || changed(1000);
+    return changed(changeCode.ToInt32()) || changed(kChangedAll);
 }
 
 void QMAssignment::ClearChanges()

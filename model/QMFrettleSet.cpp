@@ -13,8 +13,10 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 #include "model/QMSessionObj.h"
+#include "model/QMTaskKeys.h"
 
 #include <QFile>
 
@@ -90,7 +92,7 @@ void QMFrettleSet::ClearCurrentAssignment()
 {
     const auto current = GetCurrentAssignment();
     if (!current) return;
-    VizuModule_WindowManager::ShowWindowAndNotify(current.get(), 101, false, true);
+    VizuModule_WindowManager::ShowWindowAndNotify(current.get(), VizuWindowID::kPreview, false, true);
 }
 
 // ---- Queries --------------------------------------------------------------------------------
@@ -204,7 +206,7 @@ bool QMFrettleSet::CancelClose()
 {
     if (SaveChanges(true)) return false;
     if (const auto session = p_Session.lock()) {
-        session->SetChanged(1000, true);
+        session->SetChanged(VizuSubjectObj::kChangedAll, true);
         session->NotifyAllListeners(QStringLiteral("Cancel FrettleSet Close"));
     }
     return true;
@@ -231,9 +233,9 @@ void QMFrettleSet::TellSession(const QString& message)
 {
     const auto session = p_Session.lock();
     if (!session) return;
-    session->SetChanged(0, true);
+    session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
     if (const auto subject = std::dynamic_pointer_cast<VizuGUISubjectObj>(session))
-        VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), 1, true, false);
+        VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), VizuWindowID::kMain, true, false);
     session->NotifyAllListeners(message);
 }
 
@@ -376,7 +378,7 @@ void QMFrettleSet::Save(bool async)
         return;
     }
     VizuModule_Tasks::StartTask(
-        3, QStringLiteral("SavingFrettleSet"), std::make_shared<Dictionary>(),
+        QMTaskKey::kSaveFrettleSet, QStringLiteral("SavingFrettleSet"), std::make_shared<Dictionary>(),
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingFrettleSet"), false), async);
 }
 

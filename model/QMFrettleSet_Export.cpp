@@ -14,6 +14,7 @@
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSessionObj.h"
+#include "model/QMTaskKeys.h"
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
 using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
@@ -103,7 +104,7 @@ void QMFrettleSet::ExportAssignmentPackage()
         data->SetValue(QStringLiteral("ExportForMac"), Variant(forMac));
         data->SetValue(QStringLiteral("ExportForWin"), Variant(forWin));
         VizuModule_Tasks::StartTask(
-            5, QStringLiteral("ExportAssignment"), data,
+            QMTaskKey::kExportAssignment, QStringLiteral("ExportAssignment"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ExportAssignment"), false), true);
         return true;
     }();
@@ -204,6 +205,6 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
                                         QString(), QString(), values);
     }
     if (done == 0 || !Save_Action()) return false;
-    if (const auto session = p_Session.lock()) session->SetChanged(0, true);
+    if (const auto session = p_Session.lock()) session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
     return true;
 }

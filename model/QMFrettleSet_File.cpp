@@ -6,6 +6,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSessionObj.h"
 
@@ -59,9 +60,9 @@ bool QMFrettleSet::OpenFile(const FolderItemPtr& file, bool showAlerts)
     const auto session = p_Session.lock();
     if (session) {
         session->AddRecentFrettleSet(GetName(), GetFolder());
-        session->SetChanged(0, true);
+        session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
         if (const auto subject = std::dynamic_pointer_cast<VizuGUISubjectObj>(session))
-            VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), 1, true, false);
+            VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), VizuWindowID::kMain, true, false);
         session->NotifyAllListeners(QStringLiteral("Opened Frettle Set"));
     }
     return true;

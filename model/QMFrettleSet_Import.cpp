@@ -15,6 +15,7 @@
 #include "model/QMAssignmentPackage.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSessionObj.h"
+#include "model/QMTaskKeys.h"
 
 #include <mutex>
 #include <QGuiApplication>
@@ -114,7 +115,7 @@ void QMFrettleSet::ImportAssignmentPackage()
         data->SetValue(QStringLiteral("AssignmentPackage"), Variant(file));
         data->SetValue(QStringLiteral("RemoveAfter"), Variant(answer == e_DialogResult::OK));
         VizuModule_Tasks::StartTask(
-            7, QStringLiteral("ImportAssignment"), data,
+            QMTaskKey::kImportAssignment, QStringLiteral("ImportAssignment"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ImportAssignment"), false), true);
         return true;
     }();
@@ -221,7 +222,8 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Imported Assignment."));
         if (removeAfter) VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
         if (!Save_Action()) return false;
-        if (const auto session = p_Session.lock()) session->SetChanged(0, true);
+        if (const auto session = p_Session.lock())
+            session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
         return true;
     }();
     VizuModule_FolderItem::DeleteFolderItemVizu(unpack, true);

@@ -13,6 +13,7 @@
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "model/QMSessionObj.h"
+#include "model/QMTaskKeys.h"
 
 using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
 
@@ -87,7 +88,7 @@ void QMFrettleSet::NewAssignment()
         return;
     }
     VizuModule_Tasks::StartTask(
-        10, QStringLiteral("AddAssignment"), std::make_shared<Dictionary>(),
+        QMTaskKey::kAddAssignment, QStringLiteral("AddAssignment"), std::make_shared<Dictionary>(),
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_AddAssignment"), false), true);
 }
 
@@ -112,7 +113,7 @@ bool QMFrettleSet::NewAssignment_TaskCallback(const DictionaryPtr&)
     p_NewAssignment = true;
     ClearCurrentAssignment();
     if (Save_Action()) {
-        SetChanged(p_Session, 0);
+        SetChanged(p_Session, QMSessionObj::kChangedFrettleSet);
         return true;
     }
     // A member whose set could not be saved is taken out again, folder and all.
@@ -124,7 +125,7 @@ bool QMFrettleSet::NewAssignment_TaskCallback(const DictionaryPtr&)
     p_IgnoreEvents = false;
     member->Destructor();
     VizuModule_FolderItem::DeleteFolderItemVizu(folder, true);
-    SetChanged(p_Session, 0);
+    SetChanged(p_Session, QMSessionObj::kChangedFrettleSet);
     return false;
 }
 
@@ -158,7 +159,7 @@ void QMFrettleSet::RemoveAssignments(const std::vector<Variant>& ids)
     const auto data = std::make_shared<Dictionary>();
     data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap(ids));
     VizuModule_Tasks::StartTask(
-        11, QStringLiteral("RemoveAssignment"), data,
+        QMTaskKey::kRemoveAssignments, QStringLiteral("RemoveAssignment"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_RemoveAssignment"), false), true);
 }
 
@@ -168,7 +169,7 @@ bool QMFrettleSet::RemoveAssignments_TaskCallback(const DictionaryPtr& data)
     VizuMultiSelectDataSet::RemoveMulti_Action(
         VariantArray::Unwrap(data->Value(QStringLiteral("AssignmentIDs"))));
     if (!Save_Action()) return false;
-    SetChanged(p_Session, 0);
+    SetChanged(p_Session, QMSessionObj::kChangedFrettleSet);
     return true;
 }
 
@@ -209,7 +210,7 @@ void QMFrettleSet::Event_SelectedMulti()
 {
     // One member becomes current through the ordinary current-item path instead.
     if (HasSingleSelection()) return;
-    SetChanged(p_Session, 1);
+    SetChanged(p_Session, QMSessionObj::kChangedAssignment);
     Notify(p_Session, QStringLiteral("Selected Assignments"));
 }
 

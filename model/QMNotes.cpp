@@ -78,7 +78,8 @@ std::shared_ptr<QMSpreads> QMNotes::Spreads()
 
 void QMNotes::SetPreviewChanged()
 {
-    if (const auto assignment = p_Assignment.lock()) assignment->SetChanged(3, true);
+    if (const auto assignment = p_Assignment.lock())
+        assignment->SetChanged(QMAssignment::kChangedPreview, true);
 }
 
 void QMNotes::SetAssignmentDirty()

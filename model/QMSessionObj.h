@@ -13,6 +13,12 @@
 class QMSessionObj : public virtual Object
 {
 public:
+    // The change codes the session keeps, read and cleared by its windows.
+    static constexpr int32_t kChangedFrettleSet = 0;
+    static constexpr int32_t kChangedAssignment = 1;
+    static constexpr int32_t kChangedInDesign = 2;
+    // VizuSubjectObj::kChangedAll stands for all of them.
+
     // Hands the message to the session's listeners and to those of the
     // current assignment of its Frettle Set. The session decides whether it
     // delivers at all (main thread only, not while quitting, not nested).

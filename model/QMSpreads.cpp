@@ -219,8 +219,7 @@ void QMSpreads::Event_SelectedData()
 {
     const auto assignment = p_Assignment.lock();
     if (!assignment) return;
-    assignment->SetChanged(3, true);
-    assignment->SetChanged(9, true);
+    assignment->MarkChanged({QMAssignment::kChangedPreview, QMAssignment::kChangedSpreadList});
     assignment->NotifyAllListeners(QStringLiteral("Set Spread ") + GetCurrentID().ToText());
 }
 

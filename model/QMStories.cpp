@@ -63,9 +63,7 @@ std::shared_ptr<QMAssignment> QMStories::Assignment(const QString& method)
 void QMStories::MarkChanged(std::initializer_list<int32_t> codes)
 {
     const auto assignment = p_Assignment.lock();
-    if (!assignment) return;
-    for (const int32_t code : codes)
-        assignment->SetChanged(code, true);
+    if (assignment) assignment->MarkChanged(codes);
 }
 
 void QMStories::NotifyAssignment(const QString& message)

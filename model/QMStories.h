@@ -1,6 +1,7 @@
 #pragma once
 
 #include "idml/IDML_Story.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMDataSet.h"
 #include "model/QMStory.h"
 #include "textkit/pictures/FTSpecialChar.h"
@@ -172,7 +173,7 @@ public:
     virtual void SetShowStoryOverlays(bool show);
 
     // The window identifier of the assignment's Frettling window.
-    static constexpr int32_t kFrettlingWindowID = 106;
+    static constexpr int32_t kFrettlingWindowID = VizuWindowID::kFrettling;
 
 protected:
     // Adds a paired story unless it is empty (cells aside) or held already.

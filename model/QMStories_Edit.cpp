@@ -35,7 +35,7 @@ bool QMStories::StoreCurrent()
     const QMStoryPtr story = GetCurrentStory();
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(story), QStringLiteral("Story"), true))
         return false;
-    MarkChanged({6, 7});
+    MarkChanged({QMAssignment::kChangedStoryList, QMAssignment::kChangedStoryListToo});
     // What did not store stays dirty: the edits are still only in the document.
     if (!story->Update(combStyles, styles)) return false;
     p_Edited = true;
@@ -78,7 +78,7 @@ void QMStories::Notify_RevertCurrentChanges()
             QStringLiteral("QMStories.Notify_RevertCurrentChanges : Story didn't revert."));
         return;
     }
-    MarkChanged({2});
+    MarkChanged({QMAssignment::kChangedEditedText});
     NotifyAssignment(QStringLiteral("Reverted current story"));
 }
 
@@ -120,7 +120,8 @@ void QMStories::Notify_SetCurrentLocked(bool locked)
 {
     if (!HasCurrent() || !StoreCurrent()) return;
     SetCurrentLocked(locked);
-    MarkChanged({3, 6, 7, 2});
+    MarkChanged({QMAssignment::kChangedPreview, QMAssignment::kChangedStoryList,
+                 QMAssignment::kChangedStoryListToo, QMAssignment::kChangedEditedText});
     NotifyAssignment(QStringLiteral("Set current story locked status to: ") +
                      (locked ? QStringLiteral("True") : QStringLiteral("False")));
 }
@@ -159,7 +160,8 @@ void QMStories::UpdateDisplayPreferences(bool notify)
         changed = true;
     }
     if (!changed || !notify) return;
-    MarkChanged({2, 1, 0});
+    MarkChanged({QMAssignment::kChangedEditedText, QMAssignment::kChangedOriginalText,
+                 QMAssignment::kChangedAppearance});
     if (const auto session = assignment->cp_Session())
         session->NotifyAllListeners(QStringLiteral("Updated Display Preferences"));
 }

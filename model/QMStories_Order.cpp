@@ -4,6 +4,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
+#include "model/QMAssignment.h"
 #include "model/QMComparator.h"
 #include "model/QMStories.h"
 
@@ -124,7 +125,7 @@ bool QMStories::Sort()
         return false;
     }
     CalculateIndexes();
-    MarkChanged({6, 7});
+    MarkChanged({QMAssignment::kChangedStoryList, QMAssignment::kChangedStoryListToo});
     NotifyAssignment(QStringLiteral("Set Story Sort Type"));
     return true;
 }

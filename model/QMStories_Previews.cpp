@@ -95,7 +95,7 @@ bool QMStories::SelectHoverByID(const Variant& id, bool notifyListeners)
     p_HoverID = target;
     p_HoverIdx = story ? GetIdxFromID(id) : -1;
     p_HasHover = false;
-    MarkChanged({3});
+    MarkChanged({QMAssignment::kChangedPreview});
     if (notifyListeners) NotifyAssignment(QStringLiteral("Selected Hover Story: ") + p_HoverID.ToText());
     return true;
 }
@@ -141,7 +141,7 @@ bool QMStories::ShowStoryOverlays()
 
 void QMStories::SetShowStoryOverlays(bool show)
 {
-    MarkChanged({3});
+    MarkChanged({QMAssignment::kChangedPreview});
     VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, true, show);
     if (const auto assignment = p_Assignment.lock())
         if (const auto session = assignment->cp_Session())

@@ -228,7 +228,8 @@ void QMStories::Event_SelectedValidData()
     }
     UpdateDisplayPreferences(false);
     ClearHover();
-    MarkChanged({2, 1, 0, 3});
+    MarkChanged({QMAssignment::kChangedEditedText, QMAssignment::kChangedOriginalText,
+                 QMAssignment::kChangedAppearance, QMAssignment::kChangedPreview});
     if (spreads && spreadIdx >= 0 && spreadIdx != currentSpread) {
         spreads->SelectCurrentByIdx(spreadIdx);
         return;
@@ -239,6 +240,7 @@ void QMStories::Event_SelectedValidData()
 void QMStories::Event_SelectedInvalidData()
 {
     ClearHover();
-    MarkChanged({2, 1, 0, 3});
+    MarkChanged({QMAssignment::kChangedEditedText, QMAssignment::kChangedOriginalText,
+                 QMAssignment::kChangedAppearance, QMAssignment::kChangedPreview});
     NotifyAssignment(QStringLiteral("Selected Invalid Story"));
 }

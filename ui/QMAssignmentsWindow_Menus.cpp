@@ -9,6 +9,7 @@
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow.h"
@@ -134,7 +135,7 @@ bool QMAssignmentsWindow::_AssignmentsRemove_Action()
 
 bool QMAssignmentsWindow::_EditPreferences_Action()
 {
-    if (p_Session) WM::ShowWindowAndNotify(p_Session.get(), 2001, true, true);
+    if (p_Session) WM::ShowWindowAndNotify(p_Session.get(), VizuWindowID::kPreferences, true, true);
     return true;
 }
 
@@ -186,31 +187,31 @@ bool QMAssignmentsWindow::_FileProperties_Action()
 {
     if (!p_Session) return true;
     const auto assignment = p_Session->GetCurrentAssignment();
-    if (assignment) WM::ShowWindowAndNotify(assignment.get(), 102, true, true);
+    if (assignment) WM::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, true, true);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewPreviewWindow_Action()
 {
-    ToggleAssignmentWindow(101);
+    ToggleAssignmentWindow(VizuWindowID::kPreview);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewSpreadListWindow_Action()
 {
-    ToggleAssignmentWindow(105);
+    ToggleAssignmentWindow(VizuWindowID::kSpreadList);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewStoryListWindow_Action()
 {
-    ToggleAssignmentWindow(103);
+    ToggleAssignmentWindow(VizuWindowID::kStoryList);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewStyleListWindow_Action()
 {
-    ToggleAssignmentWindow(104);
+    ToggleAssignmentWindow(VizuWindowID::kStyleList);
     return true;
 }
 

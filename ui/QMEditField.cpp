@@ -372,8 +372,8 @@ void QMEditField::MarkStyleCodes()
 {
     const auto assignment = m_assignment.lock();
     if (!assignment) return;
-    for (const int code : {0, 2, 1})
-        assignment->SetChanged(Variant(code), true);
+    assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedEditedText,
+                             QMAssignment::kChangedOriginalText});
 }
 
 void QMEditField::NotifySession(const QString& message)
@@ -385,7 +385,7 @@ void QMEditField::TogglePreference(const char* key, const char* message)
 {
     if (m_ignoreEvents) return;
     const auto assignment = m_assignment.lock();
-    if (assignment) assignment->SetChanged(Variant(0), true);
+    if (assignment) assignment->SetChanged(QMAssignment::kChangedAppearance, true);
     const QString name = QString::fromLatin1(key);
     VizuModule_Preferences::SetUserPref(name, false, false, Variant(!UserPref(name)));
     NotifySession(QString::fromLatin1(message));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +33,7 @@ class QMFrettlingWindow : public VizuWindow
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 106;
+    static constexpr int32_t kWindowID = VizuWindowID::kFrettling;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMFrettlingWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

@@ -135,7 +135,7 @@ bool QMFrettlingWindow::HandleEvent_KeyDown(QMEditField* field, const QString& k
 void QMFrettlingWindow::TogglePreference(const char* key, const char* message)
 {
     if (p_IgnoreEvents) return;
-    p_Assignment->SetChanged(0, true);
+    p_Assignment->SetChanged(QMAssignment::kChangedAppearance, true);
     const QString name = QString::fromLatin1(key);
     VizuModule_Preferences::SetUserPref(name, false, false,
                                         Variant(!VizuModule_Preferences::GetUserPref(name, false).ToBool()));
@@ -178,8 +178,8 @@ void QMFrettlingWindow::HandleEvent_ToggleStyle()
     VizuModule_Preferences::SetUserPref(key, false, false,
                                         Variant(!VizuModule_Preferences::GetUserPref(key, false).ToBool()));
     stories->UpdateDisplayPreferences(true);
-    for (const int32_t code : {0, 2, 1})
-        p_Assignment->SetChanged(code, true);
+    p_Assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedEditedText,
+                               QMAssignment::kChangedOriginalText});
     if (const auto session = p_Assignment->cp_Session())
         session->NotifyAllListeners(QStringLiteral("Toggle Style"));
 }

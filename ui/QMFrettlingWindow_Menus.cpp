@@ -7,6 +7,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMActions.h"
 #include "model/QMAssignment.h"
 #include "model/QMFrettleSet.h"
@@ -17,12 +18,12 @@ namespace {
 
 const QString kClass = QStringLiteral("QMFrettlingWindow.");
 
-constexpr int32_t kPreferencesWindow = 2001;
-constexpr int32_t kPropertiesWindow = 102;
-constexpr int32_t kPreviewWindow = 101;
-constexpr int32_t kStoryListWindow = 103;
-constexpr int32_t kStyleListWindow = 104;
-constexpr int32_t kSpreadListWindow = 105;
+constexpr int32_t kPreferencesWindow = VizuWindowID::kPreferences;
+constexpr int32_t kPropertiesWindow = VizuWindowID::kProperties;
+constexpr int32_t kPreviewWindow = VizuWindowID::kPreview;
+constexpr int32_t kStoryListWindow = VizuWindowID::kStoryList;
+constexpr int32_t kStyleListWindow = VizuWindowID::kStyleList;
+constexpr int32_t kSpreadListWindow = VizuWindowID::kSpreadList;
 
 MenuItemPtr FindItem(const MenuItemPtr& menu, const QString& name)
 {

@@ -38,7 +38,7 @@ void QMFrettlingWindow::UpdateOriginal()
     const auto combStyles = p_Assignment->cp_CombStyles();
     const bool visibilityChanged = ShowOriginalText(
         VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_ShowOriginalText"), false).ToBool());
-    if (visibilityChanged || p_Assignment->HasChangedFor(1)) {
+    if (visibilityChanged || p_Assignment->HasChangedFor(QMAssignment::kChangedOriginalText)) {
         if (m_steOriginalContents->isHidden() || !stories || !stories->HasCurrent()) {
             ClearOriginal();
         } else {
@@ -56,12 +56,12 @@ void QMFrettlingWindow::UpdateOriginal()
             }
         }
     }
-    p_Assignment->SetChanged(1, false);
+    p_Assignment->SetChanged(QMAssignment::kChangedOriginalText, false);
 }
 
 void QMFrettlingWindow::UpdateFrettled()
 {
-    if (p_Assignment->HasChangedFor(2)) {
+    if (p_Assignment->HasChangedFor(QMAssignment::kChangedEditedText)) {
         const auto stories = p_Assignment->cp_Stories();
         const auto combStyles = p_Assignment->cp_CombStyles();
         // Typing not yet stored is newer than anything the story could refill
@@ -94,5 +94,5 @@ void QMFrettlingWindow::UpdateFrettled()
             }
         }
     }
-    p_Assignment->SetChanged(2, false);
+    p_Assignment->SetChanged(QMAssignment::kChangedEditedText, false);
 }

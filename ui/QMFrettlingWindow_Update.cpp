@@ -163,7 +163,7 @@ void QMFrettlingWindow::Update()
 void QMFrettlingWindow::UpdateAppearance()
 {
     const auto stories = p_Assignment->cp_Stories();
-    if (p_Assignment->HasChangedFor(0) && stories && stories->HasCurrent()) {
+    if (p_Assignment->HasChangedFor(QMAssignment::kChangedAppearance) && stories && stories->HasCurrent()) {
         const bool invisibles = Pref("QM1.2.2_ShowInvisibles");
         const bool tags = Pref("QM1.2.2_ShowStyleRunTags");
         const bool wrap = Pref("QM1.9.0_WrapText");
@@ -195,7 +195,7 @@ void QMFrettlingWindow::UpdateAppearance()
         m_steFrettledContents->SetIgnoreEvents(false);
         m_steOriginalContents->SetIgnoreEvents(false);
     }
-    p_Assignment->SetChanged(0, false);
+    p_Assignment->SetChanged(QMAssignment::kChangedAppearance, false);
 }
 
 void QMFrettlingWindow::UpdateButtons()

@@ -4,6 +4,7 @@
 #include "app/QMSession.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignmentWindow.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMAssignmentsWindow.h"
@@ -43,16 +44,17 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
 #else
     constexpr bool kWindowOneIsMain = true;
 #endif
-    auto* assignments = VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(1), session, kWindowOneIsMain);
-    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(1), assignments);
+    auto* assignments =
+        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(VizuWindowID::kMain), session, kWindowOneIsMain);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kMain), assignments);
     auto* preferences = VizuWindow::New<QMPreferencesWindow>(
         300, 200, Variant(QMPreferencesWindow::kWindowID), session, false);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMPreferencesWindow::kWindowID),
                                              preferences);
-    auto* info = VizuWindow::New<QMInfoWindow>(300, 200, Variant(2004), session, false);
-    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2004), info);
+    auto* info = VizuWindow::New<QMInfoWindow>(300, 200, Variant(VizuWindowID::kInformation), session, false);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kInformation), info);
     auto* about = new QMMacStartupScreen(session, true);
-    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(2000), about);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kAbout), about);
 }
 
 // Design widths and heights of the palettes, and the room left between them.
@@ -128,7 +130,7 @@ QWidget* MakeAssignmentWindow(int32_t id, int32_t defaultLeft, int32_t defaultTo
     default:
         break;
     }
-    if (id < 101 || id > 106) return nullptr;
+    if (!VizuWindowID::IsAssignmentWindow(id)) return nullptr;
     return new QMAssignmentWindow(id, assignment);
 }
 

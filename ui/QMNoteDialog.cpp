@@ -341,7 +341,7 @@ void QMNoteDialog::HandleEvent_Delete()
 void QMNoteDialog::NotifyPreview(const QString& message)
 {
     if (!p_Assignment) return;
-    p_Assignment->SetChanged(3, true);
+    p_Assignment->SetChanged(QMAssignment::kChangedPreview, true);
     p_Assignment->NotifyAllListeners(message);
 }
 
@@ -381,6 +381,6 @@ void QMNoteDialog::EditNote(const std::shared_ptr<QMAssignment>& assignment,
     }
     if (!modified) return;
     actions->AddUndo(std::make_shared<QMAction_Note_SetPreview>(before, nullptr));
-    assignment->SetChanged(3, true);
+    assignment->SetChanged(QMAssignment::kChangedPreview, true);
     assignment->SetDirty();
 }

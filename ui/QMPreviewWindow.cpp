@@ -195,7 +195,7 @@ void QMPreviewWindow::UpdatePreview()
 {
     const auto notes = cp_Notes();
     const auto spreads = cp_Spreads();
-    if (p_Assignment->HasChangedFor(3) && spreads) {
+    if (p_Assignment->HasChangedFor(QMAssignment::kChangedPreview) && spreads) {
         if (notes)
             for (const VizuDataObjPtr& value : notes->GetDataValues())
                 if (const auto note = std::dynamic_pointer_cast<QMNote>(value))
@@ -207,7 +207,7 @@ void QMPreviewWindow::UpdatePreview()
         if (picture.cacheKey() != p_PreviewPicture.cacheKey()) p_PreviewPicture = picture;
         RefreshPreview();
     }
-    p_Assignment->SetChanged(3, false);
+    p_Assignment->SetChanged(QMAssignment::kChangedPreview, false);
 }
 
 void QMPreviewWindow::RefreshPreview()

@@ -2,6 +2,7 @@
 
 #include "framework/MenuItem.h"
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cstdint>
 #include <map>
@@ -42,7 +43,7 @@ class QMPreviewWindow : public VizuWindow
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 101;
+    static constexpr int32_t kWindowID = VizuWindowID::kPreview;
     static constexpr int32_t kMaxZoomNumber = 5;
     static constexpr double kTitleBarHeight = 20;
 

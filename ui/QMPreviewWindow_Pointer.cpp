@@ -237,7 +237,7 @@ void QMPreviewWindow::HandleEvent_MouseMove(int32_t x, int32_t y)
             if (inside != p_CommentHideButtonHover) {
                 p_CommentHideButtonHover = inside;
                 p_CommentHideButtonSelected = false;
-                p_Assignment->SetChanged(3, true);
+                p_Assignment->SetChanged(QMAssignment::kChangedPreview, true);
                 changed = true;
             }
         }
@@ -269,7 +269,7 @@ void QMPreviewWindow::HandleEvent_MouseUp(int32_t x, int32_t y)
             return;
         if (const auto actions = cp_Actions())
             actions->AddUndo(std::make_shared<QMAction_Note_SetPreview>(p_OriginalNote, nullptr));
-        p_Assignment->SetChanged(3, true);
+        p_Assignment->SetChanged(QMAssignment::kChangedPreview, true);
         p_Assignment->SetDirty();
     }
     // The copy belongs to this gesture: a later drag without a press of its

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ class QMPropertiesWindow : public VizuWindow
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 102;
+    static constexpr int32_t kWindowID = VizuWindowID::kProperties;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMPropertiesWindow* New(int32_t left, int32_t top,

@@ -240,8 +240,9 @@ void QMSpreadListWindow::RefreshMasterSpreads()
 void QMSpreadListWindow::UpdateSpreads()
 {
     static const QString method = kClass + QStringLiteral("UpdateSpreads");
-    if (!p_Assignment->HasChangedFor(8)) return;
-    const auto clearCode = qScopeGuard([this] { p_Assignment->SetChanged(8, false); });
+    if (!p_Assignment->HasChangedFor(QMAssignment::kChangedSpreadPictures)) return;
+    const auto clearCode =
+        qScopeGuard([this] { p_Assignment->SetChanged(QMAssignment::kChangedSpreadPictures, false); });
     p_OffsetY = kListTop;
     for (auto& entries : p_Previews)
         entries.clear();
@@ -336,11 +337,11 @@ QImage QMSpreadListWindow::DrawCell(const QImage& picture, const QString& name, 
 
 void QMSpreadListWindow::UpdateSpreadsList()
 {
-    if (p_Assignment->HasChangedFor(9)) {
+    if (p_Assignment->HasChangedFor(QMAssignment::kChangedSpreadList)) {
         RefreshMasterSpreads();
         RefreshSpreads();
     }
-    p_Assignment->SetChanged(9, false);
+    p_Assignment->SetChanged(QMAssignment::kChangedSpreadList, false);
 }
 
 // ---- Panes ------------------------------------------------------------------------------------

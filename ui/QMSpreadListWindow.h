@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,7 @@ class QMSpreadListWindow : public VizuWindow
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 105;
+    static constexpr int32_t kWindowID = VizuWindowID::kSpreadList;
     // The panes, as the canvases' events select them.
     static constexpr int32_t kSpreadsPane = 0;
     static constexpr int32_t kMasterSpreadsPane = 1;

@@ -7,6 +7,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "ui/QMLogo.h"
 #include "ui/QMResourcePictures.h"
 
@@ -17,7 +18,7 @@
 namespace {
 
 const QString kClass = QStringLiteral("QMStartupScreenContainer.");
-constexpr int kAboutWindow = 2000;
+constexpr int kAboutWindow = VizuWindowID::kAbout;
 
 QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QFont& font, const QColor& colour)
 {

@@ -11,6 +11,7 @@
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/QMAssignment.h"
 #include "model/QMSessionObj.h"
 #include "model/QMStories.h"
@@ -171,7 +172,7 @@ void QMStoryListWindow::UpdateStories()
     static const QString method = QStringLiteral("QMStoryListWindow.UpdateStories");
     const auto stories = cp_Stories();
     VizuGUIConstUtil_UI::SetControlEnabled(m_lsbStories, stories->HasData());
-    if (p_Assignment->HasChangedFor(6)) {
+    if (p_Assignment->HasChangedFor(QMAssignment::kChangedStoryList)) {
         if (!stories->HasData()) {
             ClearStories();
         } else {
@@ -201,7 +202,7 @@ void QMStoryListWindow::UpdateStories()
             m_lsbStories->setFont(QMModule_ListWindows::LabelFont(11));
         }
     }
-    p_Assignment->SetChanged(6, false);
+    p_Assignment->SetChanged(QMAssignment::kChangedStoryList, false);
 }
 
 void QMStoryListWindow::UpdateStory()
@@ -232,7 +233,8 @@ void QMStoryListWindow::HandleEvent_SelectData()
 void QMStoryListWindow::HandleEvent_OpenStory()
 {
     if (p_IgnoreEvents || !p_Assignment) return;
-    VizuModule_WindowManager::ShowWindowAndNotify(p_Assignment.get(), Variant(106), true, true);
+    VizuModule_WindowManager::ShowWindowAndNotify(p_Assignment.get(), Variant(VizuWindowID::kFrettling), true,
+                                                  true);
 }
 
 void QMStoryListWindow::HandleEvent_ToogleLockedStories()
@@ -255,8 +257,8 @@ void QMStoryListWindow::Toggle(QCheckBox* box, const QString& key, const QString
         if (leaveOut) stories->ClearSelectionHistory();
         stories->CalculateIndexes();
     }
-    for (const int32_t code : {0, 6, 7})
-        p_Assignment->SetChanged(code, true);
+    p_Assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedStoryList,
+                               QMAssignment::kChangedStoryListToo});
     if (const auto session = cp_Session()) session->NotifyAllListeners(message);
 }
 

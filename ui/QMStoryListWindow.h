@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ class QMStoryListWindow : public VizuWindow
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 103;
+    static constexpr int32_t kWindowID = VizuWindowID::kStoryList;
     // The characters of a story a row shows.
     static constexpr int32_t kRowLength = 100;
 

@@ -181,9 +181,9 @@ void QMStyleListWindow::UpdateUI(const QString&)
     }
     VizuGUIConstUtil_UI::SetControlEnabled(m_lsbStyles, true);
     const int32_t digits = DigitCount(styles->GetDataBound());
-    if (p_Assignment->HasChangedFor(4)) {
+    if (p_Assignment->HasChangedFor(QMAssignment::kChangedStyleList)) {
         RebuildList(digits);
-        p_Assignment->SetChanged(4, false);
+        p_Assignment->SetChanged(QMAssignment::kChangedStyleList, false);
     }
     SelectCurrentRow();
     m_lsbStyles->setFont(QMModule_ListWindows::LabelFont(11));
@@ -244,8 +244,7 @@ void QMStyleListWindow::HandleEvent_SelectData()
 {
     if (p_IgnoreEvents || !p_Assignment) return;
     if (m_ContextualClick) {
-        p_Assignment->SetChanged(4, true);
-        p_Assignment->SetChanged(5, true);
+        p_Assignment->MarkChanged({QMAssignment::kChangedStyleList, QMAssignment::kChangedStyleListToo});
         p_Assignment->NotifyAllListeners(QStringLiteral("Contextual Click"));
         return;
     }

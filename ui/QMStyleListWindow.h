@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ class QMStyleListWindow : public VizuWindow
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 104;
+    static constexpr int32_t kWindowID = VizuWindowID::kStyleList;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMStyleListWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

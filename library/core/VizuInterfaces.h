@@ -141,9 +141,12 @@ public:
 class VizuSubjectObj : public virtual Object
 {
 public:
+    // The change code that stands for every other.
+    static constexpr int32_t kChangedAll = 1000;
+
     virtual void AttachListener(VizuListenerObj* listener) = 0;
     virtual void DetachListener(VizuListenerObj* listener) = 0;
-    // True when the code itself or the code 1000 (everything) is marked changed.
+    // True when the code itself or kChangedAll (everything) is marked changed.
     virtual bool HasChangedFor(const Variant& changeCode) = 0;
     // Calls Notify with the message on every attached listener.
     virtual void NotifyAllListeners(const QString& message) = 0;

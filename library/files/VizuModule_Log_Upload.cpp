@@ -27,7 +27,7 @@ namespace {
 
 const QString kMethod = QStringLiteral("VizuModule_Log.SendLogToKelderan");
 const QString kBusyKey = QStringLiteral("SendLogToKelderan");
-constexpr int kTaskSendLog = 100001;
+using VizuModule_Tasks::kTaskSendLog;
 constexpr qsizetype kMaxNoteLength = 5000;
 constexpr qsizetype kMaxLogLength = 100000;
 constexpr int kPostTimeOutMs = 20 * 1000;

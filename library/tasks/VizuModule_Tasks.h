@@ -18,6 +18,10 @@ namespace VizuModule_Tasks {
 
 enum class e_TaskResult : int32_t { None = 0, Succeeded = 1, Failed = 2 };
 
+// The keys of the library's own tasks; the program's keys are below them.
+inline constexpr int32_t kTaskSendLog = 100001;
+inline constexpr int32_t kTaskRunExtendscript = 100002;
+
 // The session is the task factory and the subject whose listeners are told
 // "Running Task", "Finished Task" and "Stopped Task".
 void Setup(const std::shared_ptr<VizuGUISessionObj>& session);

@@ -6,6 +6,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Upload.h"
 #include "library/tasks/VizuInDesignExecutable.h"
+#include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTaskTimer.h"
 #include "library/ui/VizuMessageDialogProperties.h"
 #include "library/ui/VizuProgressDialogProperties.h"
@@ -20,8 +21,8 @@ using VizuModule_Tasks::e_TaskResult;
 
 namespace {
 
-constexpr int32_t kTaskSendLog = 100001;
-constexpr int32_t kTaskRunExtendscript = 100002;
+using VizuModule_Tasks::kTaskRunExtendscript;
+using VizuModule_Tasks::kTaskSendLog;
 constexpr int32_t kPauseMilliseconds = 10;
 
 // The task whose thread is the calling thread; nil on other threads.

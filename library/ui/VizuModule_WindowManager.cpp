@@ -12,6 +12,7 @@
 #include "library/geometry/VizuLocation.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cmath>
 #include <exception>
@@ -42,11 +43,11 @@ struct FixedWindow
 };
 
 constexpr FixedWindow kFixedWindows[] = {
-    {2000, "About", "VizuGUI1.12.0_WindowPosition_About"},
-    {2001, "Preferences", "VizuGUI1.12.0_WindowPosition_Preferences"},
-    {2004, "Information", "VIZU_WindowPosition_Info"},
-    {4000, "ProgressDialog", "VizuGUI1.2.10_WindowPosition_Dialog_Progress"},
-    {5000, "Debugging", "VIZU_WindowPosition_Debugging"},
+    {VizuWindowID::kAbout, "About", "VizuGUI1.12.0_WindowPosition_About"},
+    {VizuWindowID::kPreferences, "Preferences", "VizuGUI1.12.0_WindowPosition_Preferences"},
+    {VizuWindowID::kInformation, "Information", "VIZU_WindowPosition_Info"},
+    {VizuWindowID::kProgress, "ProgressDialog", "VizuGUI1.2.10_WindowPosition_Dialog_Progress"},
+    {VizuWindowID::kDebugging, "Debugging", "VIZU_WindowPosition_Debugging"},
 };
 
 // The two tables. Names compare without regard to letter case; windows keep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/core/VizuInterfaces.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,7 @@ class VizuProgressDialog : public QWidget, public VizuProgressViewerObj
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = 4000;
+    static constexpr int32_t kWindowID = VizuWindowID::kProgress;
 
     // Builds the hidden, reset window.
     explicit VizuProgressDialog(const std::shared_ptr<VizuGUISessionObj>& session);

@@ -8,6 +8,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuMenuBarView.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -222,7 +223,8 @@ bool VizuWindow::_FileQuit_Action()
 
 bool VizuWindow::_HelpAbout_Action()
 {
-    if (p_Setup) VizuModule_WindowManager::ShowWindowAndNotify(p_Subject.get(), 2000, true, true);
+    if (p_Setup)
+        VizuModule_WindowManager::ShowWindowAndNotify(p_Subject.get(), VizuWindowID::kAbout, true, true);
     return true;
 }
 
@@ -240,7 +242,9 @@ bool VizuWindow::_FileCloseWindow_Action()
 
 bool VizuWindow::_HelpInfo_Action()
 {
-    if (p_Setup) VizuModule_WindowManager::ShowWindowAndNotify(p_Subject.get(), 2004, true, true);
+    if (p_Setup)
+        VizuModule_WindowManager::ShowWindowAndNotify(p_Subject.get(), VizuWindowID::kInformation, true,
+                                                      true);
     return true;
 }
 

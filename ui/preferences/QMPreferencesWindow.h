@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ class QMPreferencesWindow : public VizuWindow
 
 public:
     // The window's identifier in the session and the number of its controls.
-    static constexpr int32_t kWindowID = 2001;
+    static constexpr int32_t kWindowID = VizuWindowID::kPreferences;
     static constexpr int32_t kControlCount = 49;
     // The page numbers of the layout (0: the window itself).
     enum e_Page : int32_t { Window = 0, Appearance = 1, InDesign = 2, Assignments = 3, Advanced = 4 };

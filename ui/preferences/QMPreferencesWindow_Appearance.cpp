@@ -46,12 +46,6 @@ void SetChecked(QCheckBox* box, bool checked)
     if (box->isChecked() != checked) box->setChecked(checked);
 }
 
-void MarkChanged(QMAssignment& assignment, std::initializer_list<int32_t> codes)
-{
-    for (const int32_t code : codes)
-        assignment.SetChanged(Variant(code), true);
-}
-
 } // namespace
 
 std::shared_ptr<QMAssignment> QMPreferencesWindow::OpenAssignment() const
@@ -105,7 +99,7 @@ void QMPreferencesWindow::ApplyDisplaySwitch(const QString& key, bool value, int
 {
     Prefs::SetUserPref(key, false, true, Variant(value));
     if (const auto assignment = OpenAssignment()) {
-        MarkChanged(*assignment, {code});
+        assignment->SetChanged(Variant(code), true);
         assignment->NotifyAllListeners(message);
     }
 }
@@ -113,24 +107,24 @@ void QMPreferencesWindow::ApplyDisplaySwitch(const QString& key, bool value, int
 void QMPreferencesWindow::HandleEvent_ShowInvisibles()
 {
     if (p_IgnoreEvents) return;
-    ApplyDisplaySwitch(Key("QM1.2.2_ShowInvisibles"), cbxAppearance_ShowInvisibles()->isChecked(), 0,
-                       QStringLiteral("Set Show Invisibles Preferences"));
+    ApplyDisplaySwitch(Key("QM1.2.2_ShowInvisibles"), cbxAppearance_ShowInvisibles()->isChecked(),
+                       QMAssignment::kChangedAppearance, QStringLiteral("Set Show Invisibles Preferences"));
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
 }
 
 void QMPreferencesWindow::HandleEvent_ShowStyleTags()
 {
     if (p_IgnoreEvents) return;
-    ApplyDisplaySwitch(Key("QM1.2.2_ShowStyleRunTags"), cbxAppearance_ShowTags()->isChecked(), 0,
-                       QStringLiteral("Set Show Style Tag Preferences"));
+    ApplyDisplaySwitch(Key("QM1.2.2_ShowStyleRunTags"), cbxAppearance_ShowTags()->isChecked(),
+                       QMAssignment::kChangedAppearance, QStringLiteral("Set Show Style Tag Preferences"));
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
 }
 
 void QMPreferencesWindow::HandleEvent_WrapText()
 {
     if (p_IgnoreEvents) return;
-    ApplyDisplaySwitch(Key("QM1.9.0_WrapText"), cbxAppearance_WrapText()->isChecked(), 0,
-                       QStringLiteral("Set Text Wrap Preferences"));
+    ApplyDisplaySwitch(Key("QM1.9.0_WrapText"), cbxAppearance_WrapText()->isChecked(),
+                       QMAssignment::kChangedAppearance, QStringLiteral("Set Text Wrap Preferences"));
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
 }
 
@@ -140,7 +134,7 @@ void QMPreferencesWindow::HandleEvent_ShowStoryOverlays()
     StoreDirty("QM1.9.0_ShowStoryOverlays", Variant(cbxAppearance_ShowStoryOverlays()->isChecked()));
     Prefs::SetPrefsDirty();
     if (const auto assignment = OpenAssignment()) {
-        MarkChanged(*assignment, {3});
+        assignment->MarkChanged({QMAssignment::kChangedPreview});
         assignment->NotifyAllListeners(QStringLiteral("Set Show Story Overlays"));
     }
     RunOwnRefresh(&QMPreferencesWindow::UpdateStoryPrefs);
@@ -161,9 +155,12 @@ void QMPreferencesWindow::ApplyStoryFilter(const QString& key, bool value, bool 
         if (spreads)
             if (const auto set = assignment->cp_Spreads()) set->CalculateIndexes();
         if (ignoreGroup)
-            MarkChanged(*assignment, {0, 6, 7});
+            assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedStoryList,
+                                     QMAssignment::kChangedStoryListToo});
         else
-            MarkChanged(*assignment, {0, 3, 6, 7, 8, 9});
+            assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedPreview,
+                                     QMAssignment::kChangedStoryList, QMAssignment::kChangedStoryListToo,
+                                     QMAssignment::kChangedSpreadPictures, QMAssignment::kChangedSpreadList});
         assignment->NotifyAllListeners(message);
     }
     RunOwnRefresh(ignoreGroup ? &QMPreferencesWindow::UpdateIgnorePrefs
@@ -252,7 +249,8 @@ void QMPreferencesWindow::HandleEvent_ShowStyle()
     Prefs::SetPrefsDirty();
     if (updated) {
         if (const auto stories = updated->cp_Stories()) stories->UpdateDisplayPreferences(true);
-        MarkChanged(*updated, {2, 1, 0});
+        updated->MarkChanged({QMAssignment::kChangedEditedText, QMAssignment::kChangedOriginalText,
+                              QMAssignment::kChangedAppearance});
         updated->NotifyAllListeners(QStringLiteral("Set Show Style Preferences"));
     }
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
@@ -269,7 +267,7 @@ void QMPreferencesWindow::HandleEvent_ShowNotes()
     StoreDirty("QM1.9.0_NoteOpacityPercent", Variant(sldAppearance_NoteOpacityPercent()->value()));
     Prefs::SetPrefsDirty();
     if (const auto assignment = OpenAssignment()) {
-        MarkChanged(*assignment, {3});
+        assignment->MarkChanged({QMAssignment::kChangedPreview});
         assignment->NotifyAllListeners(QStringLiteral("Set Show Notes Preferences"));
     }
     RunOwnRefresh(&QMPreferencesWindow::UpdateNotePrefs);
