@@ -9,6 +9,7 @@
 #include "framework/ZipArchive.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "Median.h"
 #include "model/QMAssignment.h"
 #include "model/QMSpreads.h"
 #include "PreviewBenchProgram.h"
@@ -149,13 +150,8 @@ void BM_PreviewWindowOpenBesideFloor(benchmark::State& state)
     VizuModule_Preferences::Takedown();
     VizuModule_FolderItem::g_PrefsFolder.reset();
     VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
-    const auto middle = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                         values.end());
-        return values.at(values.size() / 2);
-    };
-    state.counters["x_floor"] = middle(ratios);
-    state.counters["floor_ms"] = middle(floors);
+    state.counters["x_floor"] = bench::Median(ratios);
+    state.counters["floor_ms"] = bench::Median(floors);
     state.counters["spreads"] = spreads;
 }
 

@@ -6,6 +6,7 @@
 // without a display (offscreen). x_minimal is the median of the time ratios.
 
 #include "ChildProcess.h"
+#include "Median.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -73,13 +74,8 @@ void BM_QuillmateStartBesideMinimalWindow(benchmark::State& state)
         ratios.push_back(own.seconds / floor.seconds);
         floors.push_back(floor.seconds * 1e3);
     }
-    const auto middle = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                         values.end());
-        return values.at(values.size() / 2);
-    };
-    state.counters["x_minimal"] = middle(ratios);
-    state.counters["minimal_ms"] = middle(floors);
+    state.counters["x_minimal"] = bench::Median(ratios);
+    state.counters["minimal_ms"] = bench::Median(floors);
 }
 
 } // namespace
