@@ -2,8 +2,8 @@
 // on a notification that sets no change code (it runs on every tick of a
 // task), once with change code 0 set, which rebuilds the list.
 
-#include "app/QMMenuBar.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/session/QMSession.h"
 #include "framework/FolderItem.h"
 #include "GuiApplication.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -14,8 +14,8 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/ProgramLanguages.h"
 #include "ui/QMAssignmentsWindow.h"

@@ -5,9 +5,9 @@
 // they draw).
 
 #include "idml/IDML_Style.h"
-#include "model/QMAssignment.h"
-#include "model/QMCombStyles.h"
-#include "model/QMStyles.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/styles/QMCombStyles.h"
+#include "model/styles/QMStyles.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "idml/IDML_Global.h"
 #include "idml/IDML_Table.h"
 #include "library/files/VizuModule_Log.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "textkit/document/FTDocument.h"
 #include "ui/QMEditField.h"
 

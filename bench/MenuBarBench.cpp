@@ -4,7 +4,7 @@
 // shortcut: a menu update that changes nothing, and one that changes every
 // entry.
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "GuiApplication.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"

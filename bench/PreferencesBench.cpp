@@ -4,9 +4,9 @@
 // open assignment) and a drag of the opacity slider over its 80 steps, every
 // step notifying with the preferences saved first.
 
-#include "app/QMMenuBar.h"
-#include "app/QMModule_WindowFactory.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/application/QMModule_WindowFactory.h"
+#include "app/session/QMSession.h"
 #include "framework/FolderItem.h"
 #include "GuiApplication.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -16,8 +16,8 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/ProgramLanguages.h"
 #include "ui/preferences/QMPreferencesWindow.h"

@@ -10,8 +10,8 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "Median.h"
-#include "model/QMAssignment.h"
-#include "model/QMSpreads.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/spreads/QMSpreads.h"
 #include "PreviewBenchProgram.h"
 #include "ui/QMPreviewWindow.h"
 

@@ -12,11 +12,11 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
-#include "model/QMAssignment.h"
-#include "model/QMModule_LoadInfo.h"
-#include "model/QMSessionObj.h"
-#include "model/QMSpreads.h"
-#include "model/QMStories.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/assignment/QMModule_LoadInfo.h"
+#include "model/base/QMSessionObj.h"
+#include "model/spreads/QMSpreads.h"
+#include "model/stories/QMStories.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

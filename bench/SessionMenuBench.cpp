@@ -3,8 +3,8 @@
 // from 20 recent Frettle Sets, each folder checked on disk. Once with the
 // update alone, once with the redraw of a window's menu bar that follows it.
 
-#include "app/QMMenuBar.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/session/QMSession.h"
 #include "framework/FolderItem.h"
 #include "GuiApplication.h"
 #include "library/core/VizuConstUtil_Busy.h"

@@ -1,6 +1,6 @@
 #include "recipient/QMConstUtil_Files.h"
 
-#include "app/QMLocalAssignment.h"
+#include "app/session/QMLocalAssignment.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 

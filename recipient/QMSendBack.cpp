@@ -8,7 +8,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // window-level events (activation, quit, clear, resize, take-down).
 #include "ui/QMAssignmentsWindow.h"
 
-#include "app/QMMenuBar.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
@@ -16,7 +16,7 @@
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
-#include "model/QMFrettleSet.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 
 #include <QEvent>

@@ -1,13 +1,13 @@
 // The command buttons with their caption labels, the busy row and the grey
 // empty-state canvas, and the mouse and paint events of these controls.
-#include "app/QMInDesignExecutables.h"
-#include "app/QMSession.h"
+#include "app/installations/QMInDesignExecutables.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMActionPictures.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMBusyRow.h"

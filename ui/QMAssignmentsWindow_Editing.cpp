@@ -1,10 +1,10 @@
 // In-place cell editing: a cell receiving or losing the editor, Tab and
 // Shift+Tab from cell to cell past exported rows, and the save of the Frettle
 // Set 200 ms after editing ends.
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 

@@ -1,15 +1,15 @@
 // The assignment list: rebuilt on the session's change code 0, the selected
 // rows refreshed on code 1, the empty states, the selection handed to the
 // Frettle Set, header sorting, and the write-back of an edited cell.
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 

@@ -2,7 +2,7 @@
 // command is thin: it hands the work to the session, the Frettle Set, the
 // current assignment or the window manager, and learns of the outcome only
 // through the notifications that follow.
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -10,8 +10,8 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // The insert commands of the story edit field.
 #include "idml/IDML_Global.h"
 #include "library/files/VizuModule_Log.h"
-#include "model/QMAssignment.h"
-#include "model/QMStories.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/stories/QMStories.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
 

@@ -5,7 +5,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"

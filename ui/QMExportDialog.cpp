@@ -1,6 +1,6 @@
 #include "ui/QMExportDialog.h"
 
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_Language.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QMModule_WindowFactory.h"
+#include "app/application/QMModule_WindowFactory.h"
 #include "framework/Dictionary.h"
 #include "library/ui/VizuConstUtil_Dialog.h"
 

@@ -1,6 +1,6 @@
 #include "ui/QMExportOptionsContainer.h"
 
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"

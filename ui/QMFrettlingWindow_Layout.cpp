@@ -1,4 +1,4 @@
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"

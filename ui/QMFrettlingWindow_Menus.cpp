@@ -2,15 +2,15 @@
 // commands it handles itself, and the states of the items each time the menus
 // are about to show. The text commands of the Edit menu are the focused
 // field's own, which the menu bar offers them first.
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
-#include "model/QMActions.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
+#include "model/notes/QMActions.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 

@@ -1,9 +1,9 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
-#include "model/QMAssignment.h"
-#include "model/QMStories.h"
-#include "model/QMStory.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/stories/QMStories.h"
+#include "model/stories/QMStory.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 

@@ -9,7 +9,7 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMModule_Color.h"
+#include "model/styles/QMModule_Color.h"
 #include "ui/QMResourcePictures.h"
 
 #include <QKeyEvent>

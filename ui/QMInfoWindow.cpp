@@ -1,7 +1,7 @@
 #include "ui/QMInfoWindow.h"
 
-#include "app/QMMenuBar.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"

@@ -1,6 +1,6 @@
 #include "ui/QMMacStartupScreen.h"
 
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuModule_App.h"
 #include "ui/QMStartupScreenContainer.h"
 

@@ -1,6 +1,6 @@
 #include "ui/QMModule_ListWindows.h"
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "library/ui/VizuWindow.h"
 
 #include <QWidget>

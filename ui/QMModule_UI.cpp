@@ -1,8 +1,8 @@
 #include "ui/QMModule_UI.h"
 
 #include "library/ui/VizuGUIConstUtil_Menu.h"
-#include "model/QMCombStyle.h"
-#include "model/QMCombStyles.h"
+#include "model/styles/QMCombStyle.h"
+#include "model/styles/QMCombStyles.h"
 #include "ui/QMStyleListWindow.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/QMNoteDialog.h"
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "framework/Graphics.h"
 #include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -9,12 +9,12 @@
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
-#include "model/QMAction_Note_Remove.h"
-#include "model/QMAction_Note_SetPreview.h"
-#include "model/QMActions.h"
-#include "model/QMAssignment.h"
-#include "model/QMNotePreview.h"
-#include "model/QMNotes.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/notes/QMAction_Note_Remove.h"
+#include "model/notes/QMAction_Note_SetPreview.h"
+#include "model/notes/QMActions.h"
+#include "model/notes/QMNotePreview.h"
+#include "model/notes/QMNotes.h"
 
 #include <functional>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
-#include "model/QMNotes.h"
-#include "model/QMSpreads.h"
-#include "model/QMStories.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
+#include "model/notes/QMNotes.h"
+#include "model/spreads/QMSpreads.h"
+#include "model/stories/QMStories.h"
 #include "ui/QMPreviewWindow.h"
 
 // None of these redraws: the collections set the change codes and notify,

@@ -6,12 +6,12 @@
 #include "library/geometry/VizuBounds.h"
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuModule_Graphics.h"
-#include "model/QMAssignment.h"
-#include "model/QMNotePreview.h"
-#include "model/QMNotes.h"
-#include "model/QMPreviewObject.h"
-#include "model/QMSpreads.h"
-#include "model/QMStories.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/notes/QMNotePreview.h"
+#include "model/notes/QMNotes.h"
+#include "model/spreads/QMPreviewObject.h"
+#include "model/spreads/QMSpreads.h"
+#include "model/stories/QMStories.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <cmath>

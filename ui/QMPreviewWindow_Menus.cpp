@@ -1,12 +1,12 @@
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
-#include "model/QMActions.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
+#include "model/notes/QMActions.h"
 #include "ui/QMPreviewWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "ui/QMModule_ListWindows.h"
 
 #include <QLabel>

@@ -13,9 +13,9 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMModule_LoadInfo.h"
-#include "model/QMSpreads.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/assignment/QMModule_LoadInfo.h"
+#include "model/spreads/QMSpreads.h"
 #include "ui/QMModule_ListWindows.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/QMStartupScreenContainer.h"
 
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "framework/AppVersion.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"

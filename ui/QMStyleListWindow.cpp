@@ -11,9 +11,9 @@
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMCombStyle.h"
-#include "model/QMCombStyles.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/styles/QMCombStyle.h"
+#include "model/styles/QMCombStyles.h"
 #include "ui/QMActionPictures.h"
 #include "ui/QMModule_ListWindows.h"
 

@@ -1,16 +1,16 @@
 // Program entry of both editions: the file types, the application object,
 // one running program per user, and the launch event that starts it all.
-#include "app/QMApplication.h"
-#include "app/QMFileType.h"
-#include "app/QMFolderType.h"
-#include "app/QMSession.h"
-#include "app/QMSingleInstance.h"
+#include "app/application/QMApplication.h"
+#include "app/application/QMFileType.h"
+#include "app/application/QMFolderType.h"
+#include "app/application/QMSingleInstance.h"
+#include "app/session/QMSession.h"
 #include "framework/AppBundle.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
 #ifdef QM_RECIPIENT_EDITION

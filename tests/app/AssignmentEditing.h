@@ -3,13 +3,13 @@
 // Edits of an assignment as the program's windows make them: text typed into
 // a story through the story model, a note placed on the last spread.
 
-#include "model/QMAssignment.h"
-#include "model/QMCombStyles.h"
-#include "model/QMNote.h"
-#include "model/QMNotes.h"
-#include "model/QMSpreads.h"
-#include "model/QMStories.h"
-#include "model/QMStory.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/notes/QMNote.h"
+#include "model/notes/QMNotes.h"
+#include "model/spreads/QMSpreads.h"
+#include "model/stories/QMStories.h"
+#include "model/stories/QMStory.h"
+#include "model/styles/QMCombStyles.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"

@@ -6,8 +6,8 @@
 // dialogs answered from a queue (OK when it is empty), and the host's menus
 // read through its test request.
 
-#include "app/QMInDesignExecutable.h"
-#include "app/QMInDesignExecutables.h"
+#include "app/installations/QMInDesignExecutable.h"
+#include "app/installations/QMInDesignExecutables.h"
 #include "framework/ScriptClient.h"
 #include "framework/ScriptSocket.h"
 #include "library/core/VizuConstUtil_System.h"

@@ -4,7 +4,7 @@
 // the session's user-interface set-up does it, and a window that carries the
 // bar and answers some of its items.
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "common/FakeGUISubject.h"
 #include "common/GuiTestHelpers.h"
 #include "library/localization/QMLocalization_English.h"

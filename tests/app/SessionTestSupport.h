@@ -6,9 +6,9 @@
 // listener that records what it is told, Frettle Set folders on disk, and the
 // menu bar as the session's user-interface set-up leaves it.
 
-#include "app/QMMenuBar.h"
-#include "app/QMModule_WindowFactory.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/application/QMModule_WindowFactory.h"
+#include "app/session/QMSession.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
@@ -23,8 +23,8 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "tests/common/FileContents.h"
 #include "tests/common/IdmlPackages.h"
 

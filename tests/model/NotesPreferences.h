@@ -7,7 +7,7 @@
 #include "framework/XmlDocument.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/data/VizuXMLExportOptions.h"
-#include "model/QMNotes.h"
+#include "model/notes/QMNotes.h"
 #include "tests/common/PrivatePreferences.h"
 
 #include <memory>

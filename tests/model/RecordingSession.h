@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/QMSessionObj.h"
+#include "model/base/QMSessionObj.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,8 +7,8 @@
 #include "framework/Dictionary.h"
 #include "framework/XmlDocument.h"
 #include "library/data/VizuModule_Preferences.h"
-#include "model/QMModule_LoadInfo.h"
-#include "model/QMSpread.h"
+#include "model/assignment/QMModule_LoadInfo.h"
+#include "model/spreads/QMSpread.h"
 #include "tests/common/PrivatePreferences.h"
 #include "tests/common/TestHome.h"
 

@@ -5,9 +5,9 @@
 // a script (or shown for real), the file dialog and the file manager answered
 // by the test.
 
-#include "app/QMApplication.h"
-#include "app/QMMenuBar.h"
-#include "app/QMSession.h"
+#include "app/application/QMApplication.h"
+#include "app/application/QMMenuBar.h"
+#include "app/session/QMSession.h"
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
 #include "common/ManyPagesPackage.h"
@@ -22,8 +22,8 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMStories.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/stories/QMStories.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #include "ui/QMModule_Windows.h"

@@ -1,8 +1,8 @@
 // The recipient edition's start: the search for the assignment beside the
 // program, the session's start with the one assignment, and the refusals of
 // what belongs to the main program.
-#include "app/QMApplication.h"
-#include "app/QMSession.h"
+#include "app/application/QMApplication.h"
+#include "app/session/QMSession.h"
 #include "common/AccessRights.h"
 #include "common/FileContents.h"
 #include "common/ForeignLock.h"
@@ -19,7 +19,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 

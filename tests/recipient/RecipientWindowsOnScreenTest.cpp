@@ -10,7 +10,7 @@
 #include "framework/OpenDialog.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuDialogLabel.h"
-#include "model/QMStory.h"
+#include "model/stories/QMStory.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMEditField.h"

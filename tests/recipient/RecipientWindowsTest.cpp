@@ -1,13 +1,13 @@
 // The recipient's windows and menus: the preview as main window, the reduced
 // menu bar, the refused Frettle Set commands, closing the main window, the
 // two-tab preferences window and a load that fails.
-#include "app/QMTask.h"
+#include "app/tasks/QMTask.h"
 #include "common/Samples.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuProgressDialogProperties.h"
-#include "model/QMSpreads.h"
+#include "model/spreads/QMSpreads.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMAssignmentsWindow.h"

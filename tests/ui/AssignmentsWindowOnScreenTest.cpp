@@ -4,9 +4,9 @@
 // editing an assignment in place until the set is saved, a double-click,
 // an export through the button and the export dialog, the set's folder lost
 // while the program is in the background; screenshots in English and German.
-#include "app/QMMenuBar.h"
-#include "app/QMModule_WindowFactory.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/application/QMModule_WindowFactory.h"
+#include "app/session/QMSession.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "common/RunningTask.h"
@@ -24,8 +24,8 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "scripting/ExportRunSupport.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"

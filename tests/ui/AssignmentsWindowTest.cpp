@@ -2,7 +2,7 @@
 // caption labels and menu items each state of the session allows, the empty
 // states, the title, the write-back of a cell to its own row, Tab past
 // exported rows, the header's sort through rebuilds, keys and drops.
-#include "app/QMInDesignExecutables.h"
+#include "app/installations/QMInDesignExecutables.h"
 #include "common/RunningTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
@@ -218,7 +218,8 @@ TEST_F(AssignmentsWindowTest, TheEmptyStatesAndTheTitle)
     EXPECT_EQ(
         window->labNoAssignments()->text(),
         QStringLiteral("\nNo Frettle Set loaded. Choose 'Open Frettle Set...' from the File menu to open a "
-                       "Frettle Set,\nor you can choose 'Create Frettle Set from InDesign® Document...' to create a new Frettle "
+                       "Frettle Set,\nor you can choose 'Create Frettle Set from InDesign® Document...' to "
+                       "create a new Frettle "
                        "Set."));
 
     OpenSet(QStringLiteral("Spring \"Issue\""), {});

@@ -2,7 +2,7 @@
 // in English and German: typing, inserting from the Edit menu and by the
 // insert shortcuts, copying and pasting a style, locking the story, saving
 // it, and the context menu and the read-only warning on screen.
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "common/GuiTestHelpers.h"
 #include "EditFieldTestSupport.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"

@@ -2,7 +2,7 @@
 // preferences and its controls, and whether the export dialog shows, what it
 // answers and what it remembers, on the real dialog.
 
-#include "app/QMConstUtil_UI.h"
+#include "app/application/QMConstUtil_UI.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "ui/QMExportDialog.h"
 #include "ui/QMExportOptionsContainer.h"

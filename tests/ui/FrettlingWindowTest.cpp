@@ -4,7 +4,7 @@
 #include "EditFieldTestSupport.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
-#include "model/QMAssignmentWindow.h"
+#include "model/assignment/QMAssignmentWindow.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/TextFit.h"
 #include "textkit/control/FTScrollbar.h"

@@ -2,14 +2,14 @@
 // display server, in English and German: their texts fit, and screenshots
 // are saved to be looked at.
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "common/Samples.h"
 #include "framework/ZipArchive.h"
 #include "idml/IDML_Global.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "ListWindowsTestSupport.h"
-#include "model/QMCombStyles.h"
-#include "model/QMStory.h"
+#include "model/stories/QMStory.h"
+#include "model/styles/QMCombStyles.h"
 #include "tests/common/ShownText.h"
 #include "tests/common/TextFit.h"
 

@@ -2,7 +2,7 @@
 // program's menus dialog; Yes installs the menus and tells the user, No is
 // logged; the request is saved either way.
 
-#include "app/QMInDesignExecutables.h"
+#include "app/installations/QMInDesignExecutables.h"
 #include "tests/app/LayoutInstallationsSupport.h"
 #include "ui/QMInDesignMenusDialog.h"
 #include "WindowsTestSupport.h"

@@ -7,11 +7,11 @@
 // question answered by a script, both text systems in a language, and a
 // scripted colour picker.
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
-#include "model/QMAction_Note_Add.h"
-#include "model/QMNote.h"
+#include "model/notes/QMAction_Note_Add.h"
+#include "model/notes/QMNote.h"
 #include "tests/model/NotesTestSupport.h"
 #include "ui/QMNoteDialog.h"
 

@@ -8,8 +8,8 @@
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_Table.h"
-#include "model/QMNotes.h"
-#include "model/QMSpreads.h"
+#include "model/notes/QMNotes.h"
+#include "model/spreads/QMSpreads.h"
 #include "PreferencesTestSupport.h"
 // The model tests' package of stories and spreads; their printers of texts
 // repeat those of the session's support, so they come in under another name.

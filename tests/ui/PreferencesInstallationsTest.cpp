@@ -3,7 +3,7 @@
 // installed and removed by the real tasks, the error line, adding (refused
 // applications, one already listed) and Remove on the row the user sees.
 
-#include "app/QMModule_WindowFactory.h"
+#include "app/application/QMModule_WindowFactory.h"
 #include "common/GuiTestHelpers.h"
 #include "common/TextFit.h"
 #include "framework/OpenDialog.h"

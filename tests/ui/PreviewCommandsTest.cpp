@@ -2,7 +2,7 @@
 // command, the two display toggles, the toolbar's enabling and its labels,
 // the menus; and the window on a sample in both languages, on screen.
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "common/Samples.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
@@ -12,11 +12,11 @@
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
-#include "model/QMAction_Note_Add.h"
-#include "model/QMActions.h"
-#include "model/QMNote.h"
-#include "model/QMNotePreview.h"
-#include "model/QMNotes.h"
+#include "model/notes/QMAction_Note_Add.h"
+#include "model/notes/QMActions.h"
+#include "model/notes/QMNote.h"
+#include "model/notes/QMNotePreview.h"
+#include "model/notes/QMNotes.h"
 #include "PreviewSamplePackage.h"
 #include "PreviewWindowTestSupport.h"
 #include "tests/common/GuiTestHelpers.h"
@@ -145,8 +145,8 @@ TEST_F(PreviewCommands, AClickBetweenAButtonAndItsCaptionRunsTheCommand)
 {
     ASSERT_EQ(window->zoomNumber(), 0);
     QLabel* caption = window->labZoomIn();
-    const QPoint between =
-        caption->mapFrom(caption->parentWidget(), window->bbnZoomIn()->geometry().bottomLeft() + QPoint(5, 2));
+    const QPoint between = caption->mapFrom(caption->parentWidget(),
+                                            window->bbnZoomIn()->geometry().bottomLeft() + QPoint(5, 2));
     ASSERT_TRUE(caption->rect().contains(between));
     QTest::mouseClick(caption, Qt::LeftButton, {}, between);
     QApplication::processEvents();

@@ -7,11 +7,11 @@
 // platform sends them.
 
 #include "library/ui/VizuCanvas.h"
-#include "model/QMActions.h"
-#include "model/QMNote.h"
-#include "model/QMNotePreview.h"
-#include "model/QMNotes.h"
-#include "model/QMStoryPreview.h"
+#include "model/notes/QMActions.h"
+#include "model/notes/QMNote.h"
+#include "model/notes/QMNotePreview.h"
+#include "model/notes/QMNotes.h"
+#include "model/spreads/QMStoryPreview.h"
 #include "PreviewWindowTestSupport.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/RecordingScript.h"

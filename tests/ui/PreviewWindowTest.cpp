@@ -3,7 +3,7 @@
 // notifications by change code, drawing the spread with its outlines, notes
 // and comments, zooming and scrolling, and running its toolbar and menus.
 
-#include "app/QMMenuBar.h"
+#include "app/application/QMMenuBar.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -11,11 +11,11 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
-#include "model/QMActions.h"
-#include "model/QMNote.h"
-#include "model/QMNotePreview.h"
-#include "model/QMNotes.h"
-#include "model/QMStoryPreview.h"
+#include "model/notes/QMActions.h"
+#include "model/notes/QMNote.h"
+#include "model/notes/QMNotePreview.h"
+#include "model/notes/QMNotes.h"
+#include "model/spreads/QMStoryPreview.h"
 #include "PreviewWindowTestSupport.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/RunningTask.h"

@@ -1,7 +1,7 @@
 // Launches in process with the program's windows, dialogs answered by the
 // hooks; each ends the process as the program does, checked as a death test.
-#include "app/QMApplication.h"
-#include "app/QMSession.h"
+#include "app/application/QMApplication.h"
+#include "app/session/QMSession.h"
 #include "common/TestHome.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"

@@ -3,7 +3,7 @@
 // and the Edit menu's state.
 #include "EditFieldTestSupport.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
-#include "model/QMCombStyle.h"
+#include "model/styles/QMCombStyle.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMModule_UI.h"
 

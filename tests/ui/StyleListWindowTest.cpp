@@ -5,8 +5,8 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "ListWindowsTestSupport.h"
-#include "model/QMCombStyle.h"
-#include "model/QMCombStyles.h"
+#include "model/styles/QMCombStyle.h"
+#include "model/styles/QMCombStyles.h"
 
 #include <QGroupBox>
 #include <QLabel>

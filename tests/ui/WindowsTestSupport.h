@@ -5,7 +5,7 @@
 // installed, both text systems in a language of the test, and a session
 // whose quits are counted.
 
-#include "app/QMModule_WindowFactory.h"
+#include "app/application/QMModule_WindowFactory.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "common/TextFit.h"

@@ -1,8 +1,8 @@
 #include "ui/preferences/QMPreferencesWindow.h"
 
-#include "app/QMInDesignExecutables.h"
-#include "app/QMMenuBar.h"
-#include "app/QMSession.h"
+#include "app/application/QMMenuBar.h"
+#include "app/installations/QMInDesignExecutables.h"
+#include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
 #include "framework/Picture.h"
 #include "library/core/VizuConstUtil_Language.h"

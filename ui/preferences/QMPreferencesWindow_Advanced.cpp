@@ -1,4 +1,4 @@
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Upload.h"

@@ -1,12 +1,12 @@
-#include "app/QMSession.h"
+#include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuConstUtil_Variant.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
-#include "model/QMAssignment.h"
-#include "model/QMSpreads.h"
-#include "model/QMStories.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/spreads/QMSpreads.h"
+#include "model/stories/QMStories.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 
 #include <initializer_list>

@@ -5,10 +5,10 @@
 // Parcelmate started beside its "Assignment" folder, its dialogs answered OK
 // and recorded, the folders it would show recorded.
 
-#include "app/QMApplication.h"
-#include "app/QMFileType.h"
-#include "app/QMFolderType.h"
-#include "app/QMSession.h"
+#include "app/application/QMApplication.h"
+#include "app/application/QMFileType.h"
+#include "app/application/QMFolderType.h"
+#include "app/session/QMSession.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "framework/FolderItem.h"
@@ -22,7 +22,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #include "road/RoadFolder.h"

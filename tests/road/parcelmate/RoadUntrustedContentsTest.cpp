@@ -3,10 +3,10 @@
 // planted in its "Assignment" folder, Parcelmate starts beside it and the
 // Send Back button of the preview window is pressed. The send-back fails
 // with its message, and nothing is packed: no ".qmas", no part of one.
-#include "app/QMApplication.h"
-#include "app/QMFileType.h"
-#include "app/QMFolderType.h"
-#include "app/QMSession.h"
+#include "app/application/QMApplication.h"
+#include "app/application/QMFileType.h"
+#include "app/application/QMFolderType.h"
+#include "app/session/QMSession.h"
 #include "common/FileContents.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
@@ -24,7 +24,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
+#include "model/assignment/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
 #include "road/parcelmate/RecipientRoad.h"

@@ -6,9 +6,9 @@
 // `opened` and `saved` as a user types them, and clicks on the window's
 // buttons that wait for their task or its refusal.
 
+#include "app/application/QMFileType.h"
+#include "app/application/QMFolderType.h"
 #include "app/LayoutInstallationsSupport.h"
-#include "app/QMFileType.h"
-#include "app/QMFolderType.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
 #include "framework/AppBundle.h"
@@ -20,8 +20,8 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"

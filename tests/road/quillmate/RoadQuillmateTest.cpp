@@ -2,9 +2,9 @@
 // host: a Frettle Set made from a sample, an assignment added, named and
 // exported; later the recipient's ".qmas" imported with the Import button and
 // the document generated. What each step leaves lies in the road's folder.
+#include "app/application/QMFileType.h"
+#include "app/application/QMFolderType.h"
 #include "app/LayoutInstallationsSupport.h"
-#include "app/QMFileType.h"
-#include "app/QMFolderType.h"
 #include "common/FileContents.h"
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
@@ -22,8 +22,8 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "road/quillmate/QuillmateRoad.h"
 #include "road/quillmate/RoadPackages.h"
 #include "road/RoadFolder.h"

@@ -7,9 +7,9 @@
 // set, the road's folder beside the returned file or the program's temporary
 // folder. A returned preference naming a file outside the member is never
 // followed.
+#include "app/application/QMFileType.h"
+#include "app/application/QMFolderType.h"
 #include "app/LayoutInstallationsSupport.h"
-#include "app/QMFileType.h"
-#include "app/QMFolderType.h"
 #include "common/FileContents.h"
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
@@ -22,8 +22,8 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "model/QMAssignment.h"
-#include "model/QMFrettleSet.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "road/quillmate/QuillmateRoad.h"
 #include "road/RoadFolder.h"
 #include "ui/QMAssignmentsWindow.h"

@@ -1,0 +1,280 @@
+// The session's life: construction and take-down, its listeners, whether it
+// may close.
+#include "app/session/QMSession.h"
+
+#include "app/application/QMConstUtil_UI.h"
+#include "app/application/QMMenuBar.h"
+#include "app/installations/QMInDesignExecutables.h"
+#include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_App.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Update.h"
+#include "library/tasks/VizuInDesignExecutables.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
+#include "scripting/QMModule_Extendscript.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using VizuModule_FolderItem::e_FolderItem_State;
+
+// Runs the step and logs a run-time exception under the method; the quit
+// exception ends the program.
+void Guarded(const QString& method, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, method);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, method);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<QMSession> QMSession::New(bool foreground)
+{
+    auto session = std::make_shared<QMSession>();
+    session->Constructor(foreground);
+    return session;
+}
+
+QMSession::~QMSession()
+{
+    Destructor();
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+void QMSession::Constructor(bool foreground)
+{
+    const QString method = QStringLiteral("QMSession.Constructor");
+    Guarded(method, [&] {
+        if (p_SessionState > 0)
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : Running session setup again!"));
+        p_SessionState = 0;
+        m_Constructed = true;
+        p_Foreground = foreground;
+#ifdef QM_RECIPIENT_EDITION
+        p_SessionTitle = QStringLiteral("Parcelmate");
+#else
+        p_SessionTitle = QStringLiteral("Quillmate");
+#endif
+
+        p_NotifyCount = std::make_shared<std::binary_semaphore>(1);
+        p_Lock = std::make_shared<std::binary_semaphore>(1);
+        {
+            const std::lock_guard lock(m_ChangedLock);
+            p_Changed.clear();
+        }
+#ifndef QM_RECIPIENT_EDITION
+        {
+            const std::lock_guard lock(m_RecentLock);
+            p_RecentFrettleSets = std::make_shared<Dictionary>();
+            m_RecentLoaded = false;
+            p_RecentFrettleSetsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
+                QStringLiteral("Quillmate.RecentFrettleSets"), VizuModule_FolderItem::g_PrefsFolder, true);
+        }
+#endif
+
+        const auto self = shared_from_this();
+        VizuModule_WindowManager::Setup();
+        VizuModule_Tasks::Setup(self);
+        VizuGUIConstUtil_UI::Setup(self);
+        QMConstUtil_UI::Setup(self);
+        QMModule_Extendscript::Setup();
+
+        if (!SetupPreferences()) return;
+        if (p_Foreground && !SetupStartupScreen()) return;
+
+#ifdef QM_RECIPIENT_EDITION
+        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
+        p_DocFolder =
+            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Documentation"), resources, true);
+        VizuModule_FolderItem::CheckFolder(method, p_DocFolder, QString(), e_FolderItem_State::Readable);
+        p_AttachedAssignment = QMAssignment::New(self);
+#else
+        {
+            const std::lock_guard lock(m_FrettleSetLock);
+            p_AttachedFrettleSet = QMFrettleSet::New(self, nullptr);
+        }
+
+        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
+        p_DocFolder =
+            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Documentation"), resources, true);
+        VizuModule_FolderItem::CheckFolder(method, p_DocFolder, QStringLiteral("Documentation Folder"),
+                                           e_FolderItem_State::Readable);
+        p_ParcelmateFolder =
+            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Parcelmate"), resources, true);
+        VizuModule_FolderItem::CheckFolder(method, p_ParcelmateFolder, QStringLiteral("Parcelmate Folder"),
+                                           e_FolderItem_State::Readable);
+
+        if (!SetupInDesignVersions()) return;
+#endif
+
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up session."));
+        p_SessionState = 1;
+    });
+}
+
+bool QMSession::SetupInDesignVersions()
+{
+    p_InDesignExecutables = QMInDesignExecutables::GetNewInstance(7, false);
+    VizuModule_Log::LogInfo(QStringLiteral("QMSession.SetupInDesignVersions : Set up InDesign versions."));
+    return true;
+}
+
+// ---- Take-down ------------------------------------------------------------------------------
+
+void QMSession::Destructor()
+{
+    if (!m_Constructed) return;
+    Guarded(QStringLiteral("QMSession.Destructor"), [&] {
+        if (p_Foreground && (!TakedownStartupScreen() || !TakedownUI())) return;
+        {
+            const std::lock_guard lock(m_ChangedLock);
+            p_Changed.clear();
+        }
+        if (const auto list = std::exchange(p_InDesignExecutables, nullptr)) {
+            list->Save();
+            QMInDesignExecutables::ClearInstance();
+        }
+        {
+            const std::lock_guard lock(m_RecentLock);
+            if (p_RecentFrettleSets) p_RecentFrettleSets->Clear();
+            p_RecentFrettleSets.reset();
+            p_RecentFrettleSetsFile.reset();
+        }
+        p_ParcelmateFolder.reset();
+        p_DocFolder.reset();
+        p_Lock.reset();
+        p_NotifyCount.reset();
+
+        // Only this session's own set-up is taken down: this runs once.
+        m_Constructed = false;
+        VizuModule_Tasks::Takedown();
+        VizuModule_Preferences::Takedown();
+        VizuModule_Update::Takedown();
+        VizuModule_WindowManager::Takedown();
+        VizuGUIConstUtil_UI::Takedown();
+        QMModule_Extendscript::Takedown();
+        QMConstUtil_UI::Takedown();
+
+        if (const auto assignment = std::exchange(p_AttachedAssignment, nullptr)) assignment->Destructor();
+#ifdef QM_RECIPIENT_EDITION
+        p_AssignmentLock.reset();
+#endif
+        std::shared_ptr<QMFrettleSet> set;
+        {
+            const std::lock_guard lock(m_FrettleSetLock);
+            set.swap(p_AttachedFrettleSet);
+        }
+        if (set) set->Destructor();
+        p_SessionState = 0;
+    });
+}
+
+#ifndef QM_RECIPIENT_EDITION
+bool QMSession::TakedownUI()
+{
+    p_Listeners.clear();
+    const MenuItemPtr file = QMMenuBar::Instance()->Child(QStringLiteral("FileMenu"));
+    const MenuItemPtr recent = file ? file->Child(QStringLiteral("FileOpenRecentFrettleSets")) : nullptr;
+    if (recent)
+        while (recent->Count() > 0)
+            recent->Remove(recent->Count() - 1);
+    return true;
+}
+#endif
+
+// ---- State ----------------------------------------------------------------------------------
+
+bool QMSession::IsSetup()
+{
+    return p_SessionState != 0;
+}
+
+bool QMSession::Started()
+{
+    return p_SessionState == 10000;
+}
+
+bool QMSession::IsValid()
+{
+    return true;
+}
+
+QString QMSession::ToString()
+{
+    return p_SessionTitle;
+}
+
+void QMSession::Lock()
+{
+    Guarded(QStringLiteral("QMSession.Lock"), [&] {
+        if (const auto lock = p_Lock) lock->acquire();
+    });
+}
+
+void QMSession::Unlock()
+{
+    Guarded(QStringLiteral("QMSession.Unlock"), [&] {
+        if (const auto lock = p_Lock) lock->release();
+    });
+}
+
+// ---- Listeners ------------------------------------------------------------------------------
+
+void QMSession::AttachListener(VizuListenerObj* listener)
+{
+    if (std::find(p_Listeners.begin(), p_Listeners.end(), listener) != p_Listeners.end()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMSession.AttachListener : Attaching an already attached listener."));
+        return;
+    }
+    p_Listeners.push_back(listener);
+}
+
+void QMSession::DetachListener(VizuListenerObj* listener)
+{
+    const auto found = std::find(p_Listeners.begin(), p_Listeners.end(), listener);
+    if (found == p_Listeners.end()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMSession.DetachListener : Detaching a non attached listener."));
+        return;
+    }
+    p_Listeners.erase(found);
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+#ifndef QM_RECIPIENT_EDITION
+bool QMSession::CancelClose(bool quitting)
+{
+    if (!IsSetup()) return false;
+    if (VizuModule_Update::IsUpdating()) {
+        VizuModule_Log::LogInfo(
+            QStringLiteral("QMSession.CancelClose : Session is updating software - cannot close."));
+        return true;
+    }
+    // Tells the user once that an update is available; it never holds the
+    // close back, so the program can always be quit after that notice.
+    VizuModule_Update::CheckUpdateAvailable();
+    if (quitting) return false;
+    const auto set = GetCurrentFrettleSet();
+    return set && set->CancelClose();
+}
+#endif

@@ -1,0 +1,307 @@
+// The session's start: preferences, the adjustments after an update, the
+// updater, the layout applications, the menus and fixed windows, the update
+// check and the first-run offer of the menus; and the session's own quit.
+#include "app/application/QMApplication.h"
+#include "app/application/QMMenuBar.h"
+#include "app/application/QMModule_WindowFactory.h"
+#include "app/session/QMSession.h"
+#include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/core/VizuModule_App.h"
+#include "library/core/VizuModule_Strings.h"
+#include "library/core/VizuNotifyLog.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Setup.h"
+#include "library/files/VizuModule_Update.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMTaskKeys.h"
+#include "model/frettleset/QMFrettleSet.h"
+#include "model/stories/QMStories.h"
+
+#include <QWidget>
+
+namespace {
+
+const QString kStart = QStringLiteral("QMSession.Start");
+const QString kBetaKey = QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates");
+
+QString Text(const char* key)
+{
+    return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
+}
+
+#ifndef QM_RECIPIENT_EDITION
+// The stored preferences version counts as a beta between 101 and 200.
+void MigrateBeta(double storedVersion)
+{
+    if (storedVersion <= 101 || storedVersion >= 200) return;
+    VizuModule_Log::LogInfo(
+        kStart + QStringLiteral(" : Previous Quillmate version was a BETA, updating preferences."));
+    VizuModule_Preferences::SetUserPref(kBetaKey, false, false, true);
+}
+
+void SortStoriesByPreference()
+{
+    QMStories::SetSortingType(
+        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_SortStories"), false).ToText());
+}
+#endif
+
+#ifndef QM_RECIPIENT_EDITION
+// The feed the updater reads; a setting of the installation.
+QString FeedAddress()
+{
+    const QString host = qEnvironmentVariable("QM_UPDATE_HOST");
+    return host.isEmpty() ? QString() : host + QStringLiteral("/updates/quillmate/appcast_beta.xml");
+}
+#endif
+
+} // namespace
+
+void QMSession::Start()
+{
+    bool started = false;
+    try {
+        started = [&] {
+            if (VizuConstUtil_System::g_UserIsSystem) {
+                VizuModule_Log::LogWarning(kStart + QStringLiteral(" : User is System! ") + p_SessionTitle +
+                                           QStringLiteral(" doesn't support a normal session with a System "
+                                                          "user -> Quitting."));
+                Quit();
+                return true;
+            }
+            if (p_SessionState < 1) {
+                VizuModule_Log::LogError(kStart + QStringLiteral(" : Session hasn't been setup!"));
+                return false;
+            }
+            if (Started()) {
+                VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Session has already started!"));
+                return false;
+            }
+            if (!p_Foreground) {
+#ifdef QM_RECIPIENT_EDITION
+                VizuModule_Log::LogError(
+                    kStart +
+                    QStringLiteral(" : Parcelmate session is running in the background - Invalid state."));
+                return false;
+#else
+                VizuModule_Preferences::LoadAllPrefs();
+                MigrateBeta(VizuModule_Preferences::GetPrefsVersion());
+                SetupUpdater();
+                if (VizuModule_App::IsAppQuitting()) return false;
+                LoadInDesignVersions();
+                VizuModule_Preferences::SaveAllPrefs();
+                SortStoriesByPreference();
+                CheckForUpdate(true);
+                p_SessionState = 10000;
+                return true;
+#endif
+            }
+#ifdef QM_RECIPIENT_EDITION
+            return StartWithLocalAssignment();
+#else
+            ShowStartupScreen(true);
+            SetStartupScreenText(Text("LoadingPreferences"), false);
+            VizuModule_Preferences::LoadAllPrefs();
+            const double version = VizuModule_Preferences::GetPrefsVersion();
+            if (version != VizuConstUtil_System::GetAppVersion()) {
+                VizuModule_Log::LogInfo(kStart + QStringLiteral(" : Quillmate has been updated."));
+                MigrateBeta(version);
+                if (version >= 190 && version <= 196)
+                    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                                    QStringLiteral("FrettleSetFormatChanged"), true,
+                                                    QStringLiteral("OK"), QString(), QString());
+                VizuModule_Log::LogWarning(kStart +
+                                           QStringLiteral(" : Internal resources need to be updated."));
+                UpdateResources();
+            }
+            LoadRecentFrettleSets();
+            // The program runs without an updater; Check for Updates stays off.
+            SetupUpdater();
+            RefreshStartupScreen();
+            if (VizuModule_App::IsAppQuitting()) return false;
+            LoadInDesignVersions();
+            VizuModule_Preferences::SaveAllPrefs();
+            SortStoriesByPreference();
+            if (p_SessionState < 4) SetupUI();
+            SetStartupScreenText(Text("CheckingForUpdate"), false);
+            CheckForUpdate(true);
+            ShowStartupScreen(false);
+            if (InstallInDesignMenusFirstTime()) {
+                if (QMApplication* application = QMApplication::Instance()) application->MenuInstallQuit();
+                return true;
+            }
+            VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
+            VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
+            VizuModule_Setup::CheckForCrash();
+            p_SessionState = 10000;
+            return true;
+#endif
+        }();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, kStart);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, kStart);
+    }
+    if (started) return;
+    VizuModule_Log::LogError(kStart + QStringLiteral(" : Failed to start session."));
+    Quit();
+}
+
+void QMSession::SetupUI()
+{
+    const QString method = QStringLiteral("QMSession.SetupUI");
+    if (p_SessionState < 1)
+        VizuModule_Log::LogError(method + QStringLiteral(" : Session hasn't been setup!"));
+    if (p_SessionState > 3) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Session UI has been setup already!"));
+        return;
+    }
+    if (!p_Foreground || VizuConstUtil_System::g_UserIsSystem) return;
+    SetStartupScreenText(Text("LoadingUI"), false);
+
+    namespace Menu = VizuGUIConstUtil_Menu;
+    const MenuItemPtr bar = QMMenuBar::Instance();
+    const auto prepare = [&](const MenuItemPtr& menu, const char* name,
+                             std::initializer_list<const char*> items) {
+        if (!menu) return;
+        Menu::SetMenu(menu, QString::fromLatin1(name), true, true, true);
+        for (const char* item : items)
+            Menu::SetMenuItem(menu, QString::fromLatin1(item), true, true, Variant(), true);
+    };
+    const MenuItemPtr file = bar->Child(QStringLiteral("FileMenu"));
+    prepare(file, "FileMenu",
+            {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileCreateFrettleSet",
+             "FileGenerateDocument", "FileSaveAssignment", "FileRevertAssignment", "FileProperties",
+             "FileCloseWindow", "FileQuit"});
+#ifndef QM_RECIPIENT_EDITION
+    prepare(file ? file->Child(QStringLiteral("FileOpenRecentFrettleSets")) : nullptr,
+            "FileOpenRecentFrettleSets", {"FileClearRecentFrettleSets"});
+#endif
+    const MenuItemPtr edit = bar->Child(QStringLiteral("EditMenu"));
+    prepare(edit, "EditMenu",
+            {"EditUndo", "EditRedo", "EditCopy", "EditCut", "EditPaste", "EditClear", "EditCopyStyle",
+             "EditPasteStyle", "EditSelectAll", "EditLock", "EditShowHiddenChars", "EditPreferences"});
+    if (edit && Menu::IndexOf(edit, QStringLiteral("EditSep_Insert")) < 0)
+        QMModule_WindowFactory::InsertMenuGroup_InsertChars(edit, QStringLiteral("EditSep_HiddenChars"));
+    prepare(bar->Child(QStringLiteral("ViewMenu")), "ViewMenu",
+            {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewPreviewWindow", "ViewStoryListWindow",
+             "ViewStyleListWindow", "ViewSpreadListWindow"});
+    prepare(bar->Child(QStringLiteral("HelpMenu")), "HelpMenu",
+            {"HelpAbout", "HelpInfo", "HelpCheckForUpdates"});
+#ifdef QM_RECIPIENT_EDITION
+    // One assignment and no Frettle Sets: no recent sets, no assignments menu.
+    if (file) {
+        const int32_t recent = Menu::IndexOf(file, QStringLiteral("FileOpenRecentFrettleSets"));
+        if (recent >= 0) file->Remove(recent);
+    }
+    const int32_t assignmentsMenu = Menu::IndexOf(bar, QStringLiteral("AssignmentsMenu"));
+    if (assignmentsMenu >= 0) bar->Remove(assignmentsMenu);
+#else
+    prepare(
+        bar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
+        {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
+#endif
+
+    // Window 1, the preferences window 2001, the information window 2004 and
+    // the About window 2000.
+    if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
+
+#ifdef QM_RECIPIENT_EDITION
+    m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Parcelmate"));
+#else
+    m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Quillmate"));
+#endif
+    AttachListener(m_NotifyLog.get());
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up menubar and windows."));
+    p_SessionState = 4;
+}
+
+#ifndef QM_RECIPIENT_EDITION
+void QMSession::Quit()
+{
+    if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
+    const auto set = GetCurrentFrettleSet();
+    if (set && set->IsOpen()) set->Close(true);
+    if (QMApplication* application = QMApplication::Instance()) {
+        application->SessionQuit();
+        return;
+    }
+    // A session without the application object (the tests of this layer)
+    // only marks the program as quitting.
+    VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
+    VizuModule_App::SetAppQuitting(true);
+}
+#endif
+
+bool QMSession::SetupUpdater()
+{
+    const QString method = QStringLiteral("QMSession.SetupUpdater");
+#ifdef QM_RECIPIENT_EDITION
+    // Nothing in this edition calls it: no updater exists here.
+    (void)method;
+    VizuModule_Update::Setup();
+    return true;
+#else
+    VizuModule_Update::Setup();
+    const bool autoUpdate =
+        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_AutoUpdated"), false).ToBool();
+    const bool beta =
+        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_CheckForBetaUpdates"), false).ToBool();
+    const QString last =
+        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_LastUpdated"), false).ToText();
+    const QDateTime lastDate = last.isEmpty() ? QDateTime() : VizuModule_Strings::ToDate(last);
+    const QString feed = FeedAddress();
+    if (feed.isEmpty()) {
+        // An installation without an update server is no fault: it just has nothing to check.
+        VizuModule_Log::LogInfo(method +
+                                QStringLiteral(" : No update server is set, updates are not checked."));
+        return false;
+    }
+    VizuModule_Update::SetupGlint(autoUpdate, beta, lastDate, feed, feed);
+    if (VizuModule_Update::CheckGlintModeIsSetup()) {
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up Glint."));
+        return true;
+    }
+    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup updater."));
+    return false;
+#endif
+}
+
+void QMSession::UpdateResources()
+{
+    namespace FI = VizuModule_FolderItem;
+    const FolderItemPtr folder = FI::g_AppParentFolder;
+    if (!folder || folder->Name().compare(QStringLiteral("Quillmate"), Qt::CaseInsensitive) != 0) return;
+    for (const char* name : {"ReadMe.txt", "ReadMe.pdf"}) {
+        const FolderItemPtr item = FI::NewFolderItemChildVizu(QString::fromLatin1(name), folder, false);
+        if (item && item->Exists()) FI::DeleteVizu(item, false);
+    }
+    const FolderItemPtr source = FI::NewFolderItemChildVizu(
+        QStringLiteral("Documentation/QuillmateReadMe.pdf"), FI::g_AppResourcesFolder, false);
+    FI::CopyVizu(source, FI::NewFolderItemChildVizu(QStringLiteral("ReadMe.pdf"), folder, false), false, true,
+                 false);
+}
+
+#ifndef QM_RECIPIENT_EDITION
+void QMSession::RefreshInDesignVersions()
+{
+    if (!IsSetup()) {
+        NotifyAllListeners(QStringLiteral("Didn't Rescan InDesign Versions"));
+        return;
+    }
+    VizuModule_Tasks::StartTask(QMTaskKey::kRescanInDesignVersions, QStringLiteral("RescanInDesignVersions"),
+                                std::make_shared<Dictionary>(), QStringLiteral("Busy_RescanInDesignVersions"),
+                                true);
+}
+#endif

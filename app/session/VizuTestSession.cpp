@@ -1,0 +1,153 @@
+#include "app/session/VizuTestSession.h"
+
+#include "framework/Exceptions.h"
+#include "library/core/VizuConstUtil_System.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Update.h"
+#include "library/tasks/VizuTask.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_WindowManager.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+void Guarded(const QString& method, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const EndException&) {
+        VizuConstUtil_System::EndException();
+    } catch (const RuntimeException& e) {
+        VizuModule_Log::Print(e, method);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, method);
+    }
+}
+
+} // namespace
+
+VizuTestSession::VizuTestSession()
+{
+    Constructor();
+}
+
+void VizuTestSession::Constructor()
+{
+    p_SessionTitle = QStringLiteral("Quillmate");
+    VizuModule_WindowManager::Setup();
+    if (SetupPreferences()) Start();
+}
+
+bool VizuTestSession::SetupPreferences()
+{
+    const auto user = std::make_shared<Dictionary>();
+    user->SetValue(QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates"), false);
+    user->SetValue(QStringLiteral("VizuGUI1.5.0_LastUpdated"), QString());
+    user->SetValue(QStringLiteral("VizuGUI1.5.0_HasUpdated"), false);
+    user->SetValue(QStringLiteral("VizuGUI1.5.0_AutoUpdated"), false);
+    user->SetValue(QStringLiteral("CheckSum"), QString());
+    user->SetValue(QStringLiteral("TestWindow"), QString());
+    VizuModule_Preferences::Setup(QStringList(), user, std::make_shared<Dictionary>());
+    return true;
+}
+
+void VizuTestSession::Start()
+{
+    VizuModule_Preferences::LoadAllPrefs();
+    const int32_t version = VizuModule_Preferences::GetPrefsVersion();
+    if (version > 142 && version < 160)
+        VizuModule_Preferences::SetUserPref(QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates"), false, false,
+                                            true);
+    VizuModule_Preferences::SaveAllPrefs();
+}
+
+bool VizuTestSession::Started()
+{
+    return true;
+}
+
+void VizuTestSession::Quit() {}
+
+bool VizuTestSession::CancelClose(bool)
+{
+    return false;
+}
+
+bool VizuTestSession::OpenFolderItem(const FolderItemPtr&)
+{
+    return false;
+}
+
+bool VizuTestSession::OpenIPCFiles()
+{
+    return false;
+}
+
+std::shared_ptr<VizuTask> VizuTestSession::NewTask(const Variant& key, const QString& name,
+                                                   const DictionaryPtr& data, const QString& progressText)
+{
+    return std::make_shared<VizuTask>(key, name, data, progressText, false);
+}
+
+QString VizuTestSession::ToString()
+{
+    return p_SessionTitle;
+}
+
+bool VizuTestSession::IsValid()
+{
+    return true;
+}
+
+bool VizuTestSession::HasChangedFor(const Variant&)
+{
+    return false;
+}
+
+void VizuTestSession::SetChanged(const Variant&, bool) {}
+
+void VizuTestSession::AttachListener(VizuListenerObj* listener)
+{
+    if (std::find(p_Listeners.begin(), p_Listeners.end(), listener) != p_Listeners.end()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuTestSession.AttachListener : Attaching an already attached listener."));
+        return;
+    }
+    p_Listeners.push_back(listener);
+}
+
+void VizuTestSession::DetachListener(VizuListenerObj* listener)
+{
+    const auto found = std::find(p_Listeners.begin(), p_Listeners.end(), listener);
+    if (found == p_Listeners.end()) {
+        VizuModule_Log::LogWarning(
+            QStringLiteral("VizuTestSession.DetachListener : Detaching a non attached listener."));
+        return;
+    }
+    p_Listeners.erase(found);
+}
+
+void VizuTestSession::NotifyAllListeners(const QString& message)
+{
+    Guarded(QStringLiteral("VizuTestSession.NotifyAllListeners"), [&] {
+        // A listener may detach itself while it is told.
+        const std::vector<VizuListenerObj*> listeners = p_Listeners;
+        for (VizuListenerObj* listener : listeners)
+            listener->Notify(message);
+        SetChanged(kChangedAll, false);
+    });
+}
+
+void VizuTestSession::Destructor()
+{
+    Guarded(QStringLiteral("VizuTestSession.Destructor"), [&] {
+        p_Listeners.clear();
+        VizuModule_Preferences::Takedown();
+        VizuModule_WindowManager::Takedown();
+        VizuModule_Update::Takedown();
+        VizuGUIConstUtil_UI::Takedown();
+    });
+}

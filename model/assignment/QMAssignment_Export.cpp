@@ -1,0 +1,260 @@
+// Moving an assignment's files across to a recipient and back: export into
+// a package folder, import of a returned assignment, and the send-back that
+// this program refuses.
+#include "framework/FolderJournal.h"
+#include "framework/SaveDialog.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/base/QMSessionObj.h"
+#include "model/base/QMTaskKeys.h"
+
+using State = VizuModule_FolderItem::e_FolderItem_State;
+using VizuConstUtil_Dialog::e_DialogResult;
+
+namespace {
+
+const QString kExport = QStringLiteral("QMAssignment.Export");
+const QString kImport = QStringLiteral("QMAssignment.Import");
+
+// Copies the item into the folder under its own name, replacing what is
+// there; false, logged, for a missing item or a copy that failed.
+bool CopyInto(const QString& method, const FolderItemPtr& item, const QString& label,
+              const FolderItemPtr& folder)
+{
+    if (!item || !item->Exists()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : ") + label + QStringLiteral(" is missing") +
+                                 (item ? QStringLiteral(": ") + item->NativePath() : QString()) +
+                                 QStringLiteral("."));
+        return false;
+    }
+    return VizuModule_FolderItem::CopyVizu(item, folder->Child(item->Name()), item->IsFolder(), true, true);
+}
+
+} // namespace
+
+bool QMAssignment::Export(const FolderItemPtr& packageFolder)
+{
+    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported())) {
+        VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
+        return false;
+    }
+    bool exported = !IsLoaded() || Unload(false);
+    exported = exported && VizuModule_FolderItem::CheckFolder(kExport, packageFolder,
+                                                              QStringLiteral("Assignment Package Folder"),
+                                                              State::Writable);
+    if (exported && !packageFolder->Exists()) exported = packageFolder->CreateAsFolder();
+    const auto base = p_BaseAssignment.lock();
+    exported = exported && VizuConstUtil_ValidObj::CheckIsValid(kExport, Variant(base),
+                                                                QStringLiteral("Base Assignment"), true);
+    FolderItemPtr folder;
+    if (exported) {
+        folder = packageFolder->Child(QStringLiteral("Assignment"));
+        exported = VizuModule_FolderItem::CheckFolder(kExport, folder, QStringLiteral("Assignment Folder"),
+                                                      State::Writable);
+    }
+    if (exported) {
+        if (folder->Exists() || folder->IsSymbolicLink())
+            VizuModule_FolderItem::DeleteFolderItemVizu(folder, false);
+        exported = !folder->Exists() && folder->CreateAsFolder();
+        if (exported) VizuModule_FolderItem::SetInvisible(folder, true, false);
+    }
+    if (exported) {
+        exported = CopyInto(kExport, GetFolderItem(QStringLiteral("FrettledFile")),
+                            QStringLiteral("Frettled File"), folder) &&
+                   CopyInto(kExport, GetFolderItem(QStringLiteral("OriginalFile")),
+                            QStringLiteral("Original File"), folder) &&
+                   CopyInto(kExport, GetFolderItem(QStringLiteral("PreviewsFolder")),
+                            QStringLiteral("Previews Folder"), folder) &&
+                   CopyInto(kExport, p_PrefsFile, QStringLiteral("Preferences File"), folder);
+        const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
+        if (exported && notes && notes->Exists())
+            exported = CopyInto(kExport, notes, QStringLiteral("Notes File"), folder);
+    }
+    if (!exported) VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
+    SetPref(QStringLiteral("Exported"), Variant(exported));
+    SavePrefs();
+    return exported;
+}
+
+bool QMAssignment::Import(const std::shared_ptr<QMAssignment>& returned)
+{
+    p_LastWriteError.clear();
+    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsExported())) {
+        p_LastWriteError = FolderProblem();
+        VizuModule_Log::LogError(kImport + QStringLiteral(" : Failed to import Assignment."));
+        return false;
+    }
+    bool imported = VizuConstUtil_ValidObj::CheckIsValid(kImport, Variant(returned),
+                                                         QStringLiteral("Import Assignment"), true) &&
+                    returned->IsOpen() && TakeReturnedFiles(*returned);
+    imported = imported && ReOpen();
+    if (!imported) VizuModule_Log::LogError(kImport + QStringLiteral(" : Failed to import Assignment."));
+    if (IsOpen()) {
+        SetPref(QStringLiteral("Exported"), Variant(!imported));
+        SavePrefs();
+    }
+    return imported;
+}
+
+bool QMAssignment::TakeReturnedFiles(QMAssignment& returned)
+{
+    const FolderItemPtr package = returned.GetFolderItem(QStringLiteral("FrettledFile"));
+    if (!package || !package->Exists() || package->IsFolder()) {
+        VizuModule_Log::LogError(kImport + QStringLiteral(" : Frettled File is missing") +
+                                 (package ? QStringLiteral(": ") + package->NativePath() : QString()) +
+                                 QStringLiteral("."));
+        return false;
+    }
+    // The member's preferences become the returned ones, marked as back; the
+    // three files change together, so a stop half way leaves the member as it was.
+    Dictionary prefs = *returned.p_Prefs;
+    prefs.SetValue(QStringLiteral("Exported"), Variant(false));
+    const FolderItemPtr notes = returned.GetFolderItem(QStringLiteral("NotesFile"));
+    const FolderItemPtr ownNotes = GetFolderItem(QStringLiteral("NotesFile"));
+    FolderJournal journal(p_RootFolder->NativePath());
+    const bool staged =
+        journal.PutCopyOf(GetFolderItem(QStringLiteral("FrettledFile"))->Name(), package->NativePath()) &&
+        StagePrefs(journal, prefs) &&
+        (notes && notes->Exists() ? journal.PutCopyOf(ownNotes->Name(), notes->NativePath())
+                                  // The recipient deleted every note: the member keeps none either.
+                                  : !ownNotes->Exists() || journal.Remove(ownNotes->Name())) &&
+        journal.Commit();
+    if (staged) return true;
+    p_LastWriteError = journal.Reason();
+    VizuModule_Log::LogError(kImport + QStringLiteral(" : ") + journal.Error() + QStringLiteral("."));
+    return false;
+}
+
+bool QMAssignment::HasNotes()
+{
+    if (!CheckIsOpen()) return false;
+    const FolderItemPtr notes = GetFolderItem(QStringLiteral("NotesFile"));
+    return notes && notes->Exists();
+}
+
+namespace {
+
+QMAssignment::SendBackWriter& Writer()
+{
+    static QMAssignment::SendBackWriter writer;
+    return writer;
+}
+
+QMAssignment::FolderShower& Shower()
+{
+    static QMAssignment::FolderShower shower;
+    return shower;
+}
+
+} // namespace
+
+void QMAssignment::SetSendBackWriter(SendBackWriter writer, FolderShower shower)
+{
+    Writer() = std::move(writer);
+    Shower() = std::move(shower);
+}
+
+#ifdef QM_RECIPIENT_EDITION
+
+void QMAssignment::SendBack(bool noWait)
+{
+    const QString method = QStringLiteral("QMAssignment.SendBack");
+    const auto refused = [this] { NotifyAllListeners(QStringLiteral("Didn't Save Assignment")); };
+    if (!(CheckIsOpen() && CheckIsFrettlable())) return refused();
+    // Don't Save packs the folder as last saved and keeps the edits loaded
+    // and unsaved: dropping them here would take the main window down.
+    if (IsDirty()) {
+        const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalSaveDialog(
+            550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true, shared_from_this(),
+            QStringLiteral("QM1.2.2_NeverShowWarning_SaveAssignment"), true);
+        if (answer == e_DialogResult::Cancel) return refused();
+        if (answer == e_DialogResult::OK) {
+            Save(false);
+            if (!p_LastSaveSucceeded) return refused();
+        }
+    }
+    if (!p_UserHasSentBackAssignment) {
+        VizuGUIConstUtil_UI::ShowOptionalDialog(
+            550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SendBackAssignmentForFirstTime"), true,
+            QStringLiteral("OK"), QString(), QString(),
+            QStringLiteral("QM1.9.7_NeverShowWarning_SendBackAssignmentForFirstTime"), false);
+        p_UserHasSentBackAssignment = true;
+    }
+    const auto session = p_Session.lock();
+    const QString folderKey = QStringLiteral("QM1.9.6_InitDir_SendBackAssignment");
+    SaveDialog::Request request;
+    request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SendBackAssignment"), false);
+    request.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("SendBackAssignment"), false);
+    request.initialFolder = session ? session->GetDialogInitialDirectory(folderKey) : nullptr;
+    request.fileName = GetName() + QStringLiteral(".qmas");
+    request.filter = QStringLiteral("*.qmas");
+    request.saveCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Save"), false);
+    request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
+    const FolderItemPtr file = SaveDialog::ShowModal(request);
+    if (!file) return refused();
+    if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Assignment File"), State::Writable))
+        return refused();
+    if (!VizuModule_FolderItem::CheckFolder(method, file->Parent(),
+                                            QStringLiteral("Assignment File Parent Folder"), State::Readable))
+        return refused();
+    if (session) session->SetDialogInitialDirectory(folderKey, file->Parent());
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("AssignmentFile"), Variant(file));
+    VizuModule_Tasks::StartTask(
+        QMTaskKey::kSendBackAssignment, QStringLiteral("SendingBackAssignment"), data,
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingBackAssignment"), false), noWait);
+}
+
+bool QMAssignment::SendBack_Action(const FolderItemPtr& file)
+{
+    const QString method = QStringLiteral("QMAssignment.SendBack_Action");
+    if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SendBackAssignment"))) return false;
+    const VizuConstUtil_Busy::Hold hold(QStringLiteral("SendBackAssignment"));
+    if (!(CheckIsOpen() && CheckIsFrettlable() &&
+          VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Assignment File"), State::Writable)))
+        return false;
+    if (!Writer()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : No send-back writer is installed."));
+        return false;
+    }
+    if (!Writer()(file, p_RootFolder)) return false;
+    const FolderItemPtr parent = file->Parent();
+    if (!VizuModule_FolderItem::CheckFolder(method, parent, QStringLiteral("Assignment File Parent Folder"),
+                                            State::Readable))
+        return false;
+    if (Shower()) Shower()(parent);
+    return true;
+}
+
+#else
+
+void QMAssignment::SendBack(bool)
+{
+    if (CheckIsOpen() && CheckIsFrettlable())
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.SendBack : Unsupported action in Quillmate."));
+    NotifyAllListeners(QStringLiteral("Didn't Save Assignment"));
+}
+
+bool QMAssignment::SendBack_Action(const FolderItemPtr&)
+{
+    if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SendBackAssignment"))) return false;
+    if (CheckIsOpen() && CheckIsFrettlable())
+        VizuModule_Log::LogWarning(
+            QStringLiteral("QMAssignment.SendBack_Action : Unsupported action in Quillmate."));
+    VizuConstUtil_Busy::SetFree(QStringLiteral("SendBackAssignment"));
+    return false;
+}
+
+#endif
+
+bool QMAssignment::SendBack_TaskCallback(const FolderItemPtr& file)
+{
+    return SendBack_Action(file);
+}

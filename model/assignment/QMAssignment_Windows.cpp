@@ -1,0 +1,236 @@
+// The assignment's six windows, the listeners that are its windows, the
+// change codes through which they learn what changed, and the View menu.
+#include "library/core/VizuNotifyLog.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/assignment/QMAssignmentWindow.h"
+#include "model/base/QMSessionObj.h"
+#include "model/notes/QMActions.h"
+#include "model/spreads/QMSpreads.h"
+
+#include <algorithm>
+
+namespace {
+
+struct AssignmentWindow
+{
+    int32_t id;
+    const char* namePart;
+    int32_t left;
+    int32_t top;
+    const char* frameKey;
+    const char* showKey; // empty for the windows whose showing is not remembered
+};
+
+// In the order the windows are made.
+constexpr AssignmentWindow kWindows[] = {
+    {VizuWindowID::kPreview, "Preview", 535, 50, "QM1.2.2_WindowPosition_Preview", ""},
+    {VizuWindowID::kProperties, "Properties", 555, 70, "QM1.2.2_WindowPosition_Properties", ""},
+    {VizuWindowID::kFrettling, "Frettling", 15, 300, "QM1.2.2_WindowPosition_Frettling", ""},
+    {VizuWindowID::kStoryList, "StoryList", 700, 70, "QM1.2.2_WindowPosition_StoryList",
+     "QM1.2.7_WindowShow_StoryList"},
+    {VizuWindowID::kStyleList, "StyleList", 680, 90, "QM1.2.2_WindowPosition_StyleList",
+     "QM1.2.7_WindowShow_StyleList"},
+    {VizuWindowID::kSpreadList, "SpreadList", 680, 90, "QM1.2.2_WindowPosition_SpreadList",
+     "QM1.2.7_WindowShow_SpreadList"},
+};
+
+const AssignmentWindow* FindWindow(const Variant& id)
+{
+    const int32_t number = id.ToInt32();
+    for (const AssignmentWindow& window : kWindows)
+        if (window.id == number) return &window;
+    return nullptr;
+}
+
+QString ShowKey(int32_t id)
+{
+    const AssignmentWindow* window = FindWindow(id);
+    return window ? QString::fromLatin1(window->showKey) : QString();
+}
+
+} // namespace
+
+// ---- Windows ----------------------------------------------------------------------------------
+
+void QMAssignment::LoadWindows()
+{
+    p_Listeners.clear();
+    const auto self = shared_from_this();
+    for (const AssignmentWindow& window : kWindows) {
+        QWidget* made = QMAssignmentWindow::Make(window.id, window.left, window.top, self);
+        if (!made) {
+            VizuModule_Log::LogError(QStringLiteral("QMAssignment.LoadWindows : No window was made for ") +
+                                     QString::number(window.id) + QStringLiteral("."));
+            continue;
+        }
+        VizuModule_WindowManager::RegisterWindow(this, window.id, made);
+    }
+    p_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Assignment"));
+    AttachListener(p_NotifyLog.get());
+    p_LoadedWindows = true;
+}
+
+void QMAssignment::ClearWindows()
+{
+    if (!p_LoadedWindows) return;
+    for (const AssignmentWindow& window : kWindows)
+        VizuModule_WindowManager::UnregisterWindow(this, window.id);
+    p_LoadedWindows = false;
+}
+
+QString QMAssignment::GetWindowName(const Variant& windowID)
+{
+    const AssignmentWindow* window = FindWindow(windowID);
+    QString part;
+    if (window)
+        part = QLatin1String(window->namePart);
+    else if (const auto session = p_Session.lock())
+        part = session->GetWindowName(windowID);
+    return QString::number(p_ID) + QLatin1Char('_') + part;
+}
+
+QString QMAssignment::GetWindowUserPrefKey(const Variant& windowID)
+{
+    if (const AssignmentWindow* window = FindWindow(windowID)) return QString::fromLatin1(window->frameKey);
+    const auto session = p_Session.lock();
+    return session ? session->GetWindowUserPrefKey(windowID) : QString();
+}
+
+void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
+{
+    const int32_t id = windowID.ToInt32();
+    const QString showKey = ShowKey(id);
+    if (!showKey.isEmpty()) VizuModule_Preferences::SetUserPref(showKey, false, true, Variant(showing));
+    if (showing) {
+        switch (id) {
+        case VizuWindowID::kPreview:
+            for (const int32_t list :
+                 {VizuWindowID::kStoryList, VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
+                VizuModule_WindowManager::ShowWindow(
+                    this, list, VizuModule_Preferences::GetUserPref(ShowKey(list), false).ToBool());
+            if (p_Spreads && !p_Spreads->HasCurrent()) {
+                VizuModule_Log::LogWarning(QStringLiteral(
+                    "QMAssignment.SetWindowShowing : No spread selected, selecting the 1st one."));
+                p_Spreads->SelectCurrentByIdx(0);
+            }
+            MarkChanged({kChangedPreview, kChangedStoryList, kChangedStoryListToo, kChangedStyleList,
+                         kChangedStyleListToo, kChangedSpreadPictures, kChangedSpreadList, kChangedAll});
+            return;
+        case VizuWindowID::kFrettling:
+            MarkChanged({kChangedOriginalText, kChangedEditedText, kChangedAppearance});
+            return;
+        case VizuWindowID::kStyleList:
+            MarkChanged({kChangedStyleList, kChangedStyleListToo});
+            return;
+        case VizuWindowID::kStoryList:
+            MarkChanged({kChangedStoryList, kChangedStoryListToo});
+            return;
+        case VizuWindowID::kSpreadList:
+            MarkChanged({kChangedSpreadPictures, kChangedSpreadList});
+            return;
+        default:
+            break;
+        }
+    } else {
+        if (id == VizuWindowID::kPreview) {
+            for (const int32_t other : {VizuWindowID::kFrettling, VizuWindowID::kStoryList,
+                                        VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
+                VizuModule_WindowManager::ShowWindow(this, other, false);
+            return;
+        }
+        if (FindWindow(id)) return;
+    }
+    if (const auto session = p_Session.lock()) session->SetWindowShowing(windowID, showing);
+}
+
+void QMAssignment::UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar)
+{
+    if (!menuBar) return;
+    const bool preview = VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreview);
+    const MenuItemPtr view = menuBar->Child(QStringLiteral("ViewMenu"));
+#ifdef QM_RECIPIENT_EDITION
+    // The preview is the main window here: it is never toggled from the menu.
+    VizuGUIConstUtil_Menu::SetState(view, QStringLiteral("ViewPreviewWindow"), false, false, true);
+#else
+    VizuGUIConstUtil_Menu::SetState(view, QStringLiteral("ViewPreviewWindow"), true, p_Loaded, true);
+#endif
+    for (const char* name : {"ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"})
+        VizuGUIConstUtil_Menu::SetState(view, QString::fromLatin1(name), true, preview, true);
+    VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewPreviewWindow"), preview);
+    VizuGUIConstUtil_Menu::SetCheckbox(
+        view, QStringLiteral("ViewStoryListWindow"),
+        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kStoryList));
+    VizuGUIConstUtil_Menu::SetCheckbox(
+        view, QStringLiteral("ViewStyleListWindow"),
+        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kStyleList));
+    VizuGUIConstUtil_Menu::SetCheckbox(
+        view, QStringLiteral("ViewSpreadListWindow"),
+        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kSpreadList));
+    if (p_Actions) p_Actions->UpdateMenuBar(menuBar);
+}
+
+void QMAssignment::CheckForUpdate(bool flag)
+{
+    if (const auto session = p_Session.lock()) session->CheckForUpdate(flag);
+}
+
+QString QMAssignment::GetTitle()
+{
+    if (!IsLoaded()) return {};
+    return (IsDirty() ? QStringLiteral("*") : QString()) + GetName();
+}
+
+// ---- Listeners and change codes ------------------------------------------------------------------
+
+void QMAssignment::AttachListener(VizuListenerObj* listener)
+{
+    if (!listener || std::find(p_Listeners.begin(), p_Listeners.end(), listener) != p_Listeners.end()) return;
+    p_Listeners.push_back(listener);
+}
+
+void QMAssignment::DetachListener(VizuListenerObj* listener)
+{
+    const auto found = std::find(p_Listeners.begin(), p_Listeners.end(), listener);
+    if (found != p_Listeners.end()) p_Listeners.erase(found);
+}
+
+const std::vector<VizuListenerObj*>& QMAssignment::GetListeners()
+{
+    return p_Listeners;
+}
+
+void QMAssignment::NotifyAllListeners(const QString& message)
+{
+    if (const auto session = p_Session.lock()) session->NotifyAllListeners(message);
+    SetChanged(kChangedAll, false);
+}
+
+void QMAssignment::MarkChanged(std::initializer_list<int32_t> codes)
+{
+    for (const int32_t code : codes)
+        SetChanged(code, true);
+}
+
+void QMAssignment::SetChanged(const Variant& changeCode, bool changed)
+{
+    p_Changed[changeCode.ToInt32()] = changed;
+}
+
+bool QMAssignment::HasChangedFor(const Variant& changeCode)
+{
+    const auto changed = [this](int32_t code) {
+        const auto found = p_Changed.find(code);
+        return found != p_Changed.end() && found->second;
+    };
+    return changed(changeCode.ToInt32()) || changed(kChangedAll);
+}
+
+void QMAssignment::ClearChanges()
+{
+    p_Changed.clear();
+}

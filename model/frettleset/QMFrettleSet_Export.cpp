@@ -1,0 +1,210 @@
+// Writing the selected members as assignment packages for their recipients:
+// the choice of the folder and systems, then one zip per member.
+#include "framework/OpenDialog.h"
+#include "framework/VariantArray.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/tasks/VizuTask.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/base/QMSessionObj.h"
+#include "model/base/QMTaskKeys.h"
+#include "model/frettleset/QMFrettleSet.h"
+
+using State = VizuModule_FolderItem::e_FolderItem_State;
+using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
+
+namespace {
+
+const QString kExportStart = QStringLiteral("QMFrettleSet.ExportAssignmentPackage");
+const QString kExport = QStringLiteral("QMFrettleSet.ExportAssignmentPackage_TaskCallback");
+
+QString PackageExtension(bool forMac, bool forWin)
+{
+    if (forMac && forWin) return QStringLiteral(".zip");
+    return forMac ? QStringLiteral(".mac.zip") : QStringLiteral(".win.zip");
+}
+
+// A package without the recipient's program for a chosen system reaches
+// nobody there: the user hears of it before the export and may stop it.
+bool AcceptMissingPrograms(const QStringList& systems)
+{
+    if (systems.isEmpty()) return true;
+    VizuModule_Log::LogWarning(kExportStart + QStringLiteral(" : No Parcelmate to package for: ") +
+                               systems.join(QStringLiteral(", ")));
+    auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(systems.join(QStringLiteral(", "))));
+    return VizuGUIConstUtil_UI::ShowDialog(
+               550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("ExportAssignmentWithoutParcelmate"),
+               true, QStringLiteral("OK"), QString(), QStringLiteral("Cancel"), values) == e_DialogResult::OK;
+}
+
+} // namespace
+
+QString QMFrettleSet::SafeFileName(const QString& name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe +=
+            (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+                ? QLatin1Char('_')
+                : c;
+    // No hidden name and no climbing: ".." and leading dots go.
+    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
+    qsizetype dots = 0;
+    while (dots < safe.size() && safe.at(dots) == QLatin1Char('.'))
+        ++dots;
+    if (dots > 0) safe.replace(0, dots, QString(dots, QLatin1Char('_')));
+    return safe.trimmed().isEmpty() ? QStringLiteral("_") : safe;
+}
+
+void QMFrettleSet::ExportAssignmentPackage()
+{
+    const auto session = p_Session.lock();
+    const bool started = [&] {
+        if (!HasSelected()) {
+            VizuModule_Log::LogWarning(kExportStart + QStringLiteral(" : No Assignments selected."));
+            return false;
+        }
+        if (!SaveChanges(false)) return false;
+        OpenDialog::Request request;
+        request.pick = OpenDialog::e_Pick::Folder;
+        request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SelectFolder"), false);
+        request.prompt =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("ExportAssignment_SelectLocation"), false);
+        request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFolder"), false);
+        request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
+        request.initialFolder =
+            session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ExportAssignment"))
+                    : nullptr;
+        const FolderItemPtr folder = OpenDialog::ShowModal(request);
+        if (!folder || !VizuModule_FolderItem::CheckFolder(kExportStart, folder, QString(), State::Readable))
+            return false;
+        if (session)
+            session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ExportAssignment"), folder);
+        // Without a program to ask, nobody chose the options: no package.
+        if (!session || session->ShowOptionalExportDialog(
+                            QStringLiteral("QM1.3.0_NeverShowWarning_ExportAssignmentForOS"), false) == 2)
+            return false;
+        const int32_t system =
+            VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false)
+                .ToInt32();
+        const bool forMac = system == 0 || system == 2;
+        const bool forWin = system == 1 || system == 2;
+        if (!AcceptMissingPrograms(session->MissingRecipientPrograms(forMac, forWin))) return false;
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("ExportFolder"), Variant(folder));
+        data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap(GetSelected()));
+        data->SetValue(QStringLiteral("ExportForMac"), Variant(forMac));
+        data->SetValue(QStringLiteral("ExportForWin"), Variant(forWin));
+        VizuModule_Tasks::StartTask(
+            QMTaskKey::kExportAssignment, QStringLiteral("ExportAssignment"), data,
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ExportAssignment"), false), true);
+        return true;
+    }();
+    if (!started && session) session->NotifyAllListeners(QStringLiteral("Didn't Export Assignment"));
+}
+
+bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& data)
+{
+    if (!CheckIsOpen() || !data) return false;
+    const FolderItemPtr exportFolder = data->Value(QStringLiteral("ExportFolder")).ToObjectAs<FolderItem>();
+    const std::vector<Variant> ids = VariantArray::Unwrap(data->Value(QStringLiteral("AssignmentIDs")));
+    const bool forMac = data->Value(QStringLiteral("ExportForMac")).ToBool();
+    const bool forWin = data->Value(QStringLiteral("ExportForWin")).ToBool();
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kExport, Variant(exportFolder),
+                                              QStringLiteral("Destination Parent"), true))
+        return false;
+    if (ids.empty()) {
+        VizuModule_Log::LogError(kExport + QStringLiteral(" : IDs Bound is below 0."));
+        return false;
+    }
+    int32_t done = 0;
+    QStringList failed;
+    for (const Variant& id : ids) {
+        const auto member = GetAssignmentByID(id);
+        if (!VizuConstUtil_ValidObj::CheckIsValid(kExport, Variant(member), QStringLiteral("Assignment"),
+                                                  true))
+            continue;
+        // The names come back from recipients: one plain file name, never a path.
+        const QString name = SafeFileName(GetName() + QStringLiteral(" - ") + member->GetName() +
+                                          PackageExtension(forMac, forWin));
+        member->SetPref(
+            QStringLiteral("ShowPasteboardStories"),
+            VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludePasteBoardStories"), false));
+        member->SetPref(
+            QStringLiteral("ShowMasterStories"),
+            VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false));
+        member->SavePrefs();
+        const FolderItemPtr package = exportFolder->Child(name);
+        // An older package stays until the new one is complete, which then takes its place.
+        if (package->Exists() || package->IsSymbolicLink()) {
+            const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
+                550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("OverwriteAssignmentPackage"), true,
+                QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
+                QStringLiteral("QM1.9.0_NeverShowWarning_OverwriteAssignmentPackage"), false);
+            if (answer == e_DialogResult::Cancel) continue;
+        }
+        FolderItemPtr staging = exportFolder->Child(name + QStringLiteral(".contents"));
+        if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
+                                                State::Writable))
+            staging = VizuModule_FolderItem::GetTempFolder(QStringLiteral("ExportAssignment"))
+                          ->Child(name + QStringLiteral(".contents"));
+        if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
+                                                State::Writable)) {
+            failed << member->GetName();
+            break;
+        }
+        if (staging->Exists() || staging->IsSymbolicLink())
+            VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+        staging->CreateAsFolder();
+        VizuModule_FolderItem::SetInvisible(staging, true, false);
+        if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
+                                                State::ReadWrite)) {
+            VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+            failed << member->GetName();
+            break;
+        }
+        const bool wasExported = member->IsExported();
+        const bool exported = member->Export(staging);
+        if (exported) {
+            if (const auto session = p_Session.lock())
+                session->InstallResourceFiles(staging, forMac, forWin,
+                                              member->GetFolderItem(QStringLiteral("DocumentFile")),
+                                              member->GetFolderItem(QStringLiteral("PDFFile")));
+        }
+        const bool zipped = exported && VizuModule_FolderItem::Zip(package, staging);
+        // Nothing of a failed package stays behind, in the export folder or elsewhere.
+        VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+        if (!zipped) {
+            // No package went out: the member is as it was before.
+            if (member->IsOpen() && member->IsExported() != wasExported) {
+                member->SetPref(QStringLiteral("Exported"), Variant(wasExported));
+                member->SavePrefs();
+            }
+            // A member out already, or kept open by its user, has been told of (or logged) already.
+            if (!wasExported && !member->IsLoaded()) failed << member->GetName();
+            continue;
+        }
+        if (VizuModule_FolderItem::CheckFile(kExport, package, QStringLiteral("Assignment Package"),
+                                             State::ReadWrite))
+            ++done;
+        VizuTask::CheckThreadStop();
+    }
+    if (!failed.isEmpty()) {
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(failed.join(QStringLiteral(", "))));
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("ExportAssignmentFailed"), true, QStringLiteral("OK"),
+                                        QString(), QString(), values);
+    }
+    if (done == 0 || !Save_Action()) return false;
+    if (const auto session = p_Session.lock()) session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
+    return true;
+}

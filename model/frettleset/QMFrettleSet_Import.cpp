@@ -1,0 +1,231 @@
+// Taking a returned assignment back into its Frettle Set: the choice of the
+// ".qmas" file, the unpacking into a private folder, the checks that it
+// belongs here, and the merge into the member it came from.
+#include "framework/OpenDialog.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_Alert.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/assignment/QMAssignmentPackage.h"
+#include "model/base/QMSessionObj.h"
+#include "model/base/QMTaskKeys.h"
+#include "model/frettleset/QMFrettleSet.h"
+
+#include <mutex>
+#include <QGuiApplication>
+
+using State = VizuModule_FolderItem::e_FolderItem_State;
+using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
+
+namespace {
+
+const QString kImportStart = QStringLiteral("QMFrettleSet.ImportAssignmentPackage");
+const QString kImport = QStringLiteral("QMFrettleSet.ImportAssignmentPackage_TaskCallback");
+
+std::mutex g_ModifierMutex;
+std::function<bool()> g_ModifierKeys;
+
+// The unpacked copy lives only during the task: torn down unless it was closed.
+struct ImportedCopy
+{
+    std::shared_ptr<QMAssignment> assignment;
+    bool closed = false;
+    ~ImportedCopy()
+    {
+        if (assignment && !closed) assignment->Destructor();
+    }
+};
+
+// The returned edited document must be an IDML package the member can load
+// before it replaces anything; otherwise the user is told which file was refused.
+bool CheckReturnedPackage(const FolderItemPtr& returned, const FolderItemPtr& package)
+{
+    using e_Kind = QMAssignmentPackage::Failure::e_Kind;
+    QMAssignmentPackage::Failure failure;
+    if (package && QMAssignmentPackage::CheckIDML(package, failure)) return true;
+    if (!package) failure = {e_Kind::NotIDML, QStringLiteral("it holds no edited document")};
+    VizuModule_Log::LogError(kImport + QStringLiteral(" : The returned file \"") + returned->NativePath() +
+                             QStringLiteral("\" is refused: ") + failure.reason + QStringLiteral("."));
+    const bool large = failure.kind == e_Kind::TooLarge || failure.kind == e_Kind::OutOfMemory;
+    QString text =
+        VizuConstUtil_Language::GetTextMessage(large ? QStringLiteral("AssignmentImport_PackageTooLarge")
+                                                     : QStringLiteral("AssignmentImport_PackageRefused"),
+                                               false);
+    VizuModule_Alert::AlertError(text.replace(QStringLiteral("%1%"), returned->Name()), true, QString(),
+                                 QString());
+    return false;
+}
+
+} // namespace
+
+bool QMFrettleSet::ModifierKeyHeld()
+{
+    {
+        const std::lock_guard lock(g_ModifierMutex);
+        if (g_ModifierKeys) return g_ModifierKeys();
+    }
+    bool held = false;
+    VizuModule_WindowManager::RunOnMainThread([&] {
+        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+        held = keys & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    });
+    return held;
+}
+
+void QMFrettleSet::SetModifierKeysForTesting(std::function<bool()> held)
+{
+    const std::lock_guard lock(g_ModifierMutex);
+    g_ModifierKeys = std::move(held);
+}
+
+void QMFrettleSet::ImportAssignmentPackage()
+{
+    const auto session = p_Session.lock();
+    const bool started = [&] {
+        if (!SaveChanges(false)) return false;
+        OpenDialog::Request request;
+        request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
+        request.initialFolder =
+            session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"))
+                    : nullptr;
+        request.filter = QStringLiteral("Quillmate Assignment (*.qmas)");
+        request.prompt =
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("ImportAssignment_SelectFile"), false);
+        request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFile"), false);
+        request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
+        const FolderItemPtr file = OpenDialog::ShowModal(request);
+        if (!file) return false;
+        if (!VizuModule_FolderItem::CheckFile(kImportStart, file, QString(), State::Readable) ||
+            !VizuModule_FolderItem::CheckFolder(kImportStart, file->Parent(), QString(), State::Readable))
+            return false;
+        if (session)
+            session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"),
+                                               file->Parent());
+        const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
+            500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
+            QStringLiteral("Yes"), QStringLiteral("No"), QString(),
+            QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"), false);
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("AssignmentPackage"), Variant(file));
+        data->SetValue(QStringLiteral("RemoveAfter"), Variant(answer == e_DialogResult::OK));
+        VizuModule_Tasks::StartTask(
+            QMTaskKey::kImportAssignment, QStringLiteral("ImportAssignment"), data,
+            VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ImportAssignment"), false), true);
+        return true;
+    }();
+    if (!started && session) session->NotifyAllListeners(QStringLiteral("Didn't Import Assignment"));
+}
+
+bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& data)
+{
+    if (!CheckIsOpen() || !data) return false;
+    const bool removeAfter = data->Value(QStringLiteral("RemoveAfter")).ToBool();
+    const FolderItemPtr file = data->Value(QStringLiteral("AssignmentPackage")).ToObjectAs<FolderItem>();
+    if (!VizuModule_FolderItem::CheckFile(kImport, file, QStringLiteral("Assignment Package"),
+                                          State::Readable))
+        return false;
+    // A returned file comes from outside: it is unpacked into a new private
+    // folder, never into one beside the user's file that would be deleted first.
+    const FolderItemPtr unpack = VizuModule_FolderItem::GetTempFolder(QStringLiteral("ImportAssignment"));
+    if (!VizuModule_FolderItem::CheckFolder(kImport, unpack, QStringLiteral("Assignment Package Folder"),
+                                            State::ReadWrite))
+        return false;
+    ImportedCopy copy;
+    const bool imported = [&]() -> bool {
+        // A refused or unreadable file is told to the user: the task's failure alone shows nothing.
+        if (!VizuModule_FolderItem::Unzip(file, unpack)) {
+            if (!VizuModule_FolderItem::ExtractVirtualVolume(file, unpack)) {
+                VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_ReadError"), true, QString(),
+                                                QString());
+                return false;
+            }
+            VizuModule_Log::LogWarning(
+                kImport + QStringLiteral(" : Assignment is using old virtual volume file format."));
+        }
+        FolderItemPtr source = unpack->Child(QStringLiteral("Assignment"));
+        if (!source || source->IsSymbolicLink() || !source->Exists()) source = unpack;
+        // Opening makes a missing edited document from the original: whether the return held its own.
+        QStringList returnedFiles;
+        for (const FolderItemPtr& item : source->Children())
+            if (item) returnedFiles << item->Name();
+        copy.assignment = QMAssignment::New(p_Session.lock());
+        if (!copy.assignment->OpenAssignmentFolder(source, nullptr, true)) {
+            VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_OpenError"), true, QString(),
+                                            QString());
+            return false;
+        }
+        const FolderItemPtr document = p_BaseAssignment->GetFolderItem(QStringLiteral("DocumentFile"));
+        if (copy.assignment->IsDocumentAssignment()) {
+            VizuModule_Log::LogWarning(
+                kImport + QStringLiteral(" : User tried to import document Assignment into Frettle Set."));
+            VizuModule_Alert::AlertWarningKey(QStringLiteral("AssignmentImport_DocumentAssignment"), true,
+                                              QString(), QString());
+            return false;
+        }
+        if (!VizuModule_FolderItem::CheckFile(kImport, document, QString(), State::Readable)) return false;
+        if (!ModifierKeyHeld() &&
+            VizuModule_FolderItem::GetMD5(document) !=
+                copy.assignment->GetPref(QStringLiteral("DocumentMD5")).ToText().toUtf8()) {
+            VizuModule_Log::LogError(kImport +
+                                     QStringLiteral(" : Imported Assignment has incorrect checksum."));
+            VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentImport_MatchCheckSumError"), true,
+                                            QString(), QString());
+            return false;
+        }
+        const FolderItemPtr edited = copy.assignment->GetFolderItem(QStringLiteral("FrettledFile"));
+        if (!CheckReturnedPackage(file, edited && returnedFiles.contains(edited->Name()) ? edited : nullptr))
+            return false;
+        std::shared_ptr<QMAssignment> member;
+        bool matched = false;
+        for (const VizuDataObjPtr& value : GetDataValues()) {
+            const auto candidate = std::dynamic_pointer_cast<QMAssignment>(value);
+            if (!candidate || !candidate->IsOpen() || !candidate->Equals(copy.assignment)) continue;
+            if (candidate->IsExported()) {
+                member = candidate;
+                break;
+            }
+            matched = true;
+        }
+        if (!member && matched) {
+            VizuModule_Log::LogWarning(kImport +
+                                       QStringLiteral(" : Matching Assignment is already imported."));
+            VizuModule_Alert::AlertWarningKey(QStringLiteral("AssignmentImport_MatchExportedError"), true,
+                                              QString(), QString());
+            return false;
+        }
+        if (!member) {
+            member = GetNewAssignment();
+            if (!member || !AddNewMember(member)) return false;
+            member->SetPref(QStringLiteral("Exported"), Variant(true));
+            member->SavePrefs();
+        }
+        if (!member->Import(copy.assignment)) {
+            // The member is as it was; the user hears why.
+            const auto values = std::make_shared<Dictionary>();
+            const QString why = member->LastWriteError();
+            values->SetValue(
+                QStringLiteral("%1%"),
+                Variant(why.isEmpty() ? QStringLiteral("the returned files could not be taken in") : why));
+            VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                            QStringLiteral("ImportAssignmentFailed"), true,
+                                            QStringLiteral("OK"), QString(), QString(), values);
+            return false;
+        }
+        copy.closed = copy.assignment->Close(false);
+        if (!copy.closed) return false;
+        VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Imported Assignment."));
+        if (removeAfter) VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
+        if (!Save_Action()) return false;
+        if (const auto session = p_Session.lock())
+            session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
+        return true;
+    }();
+    VizuModule_FolderItem::DeleteFolderItemVizu(unpack, true);
+    return imported;
+}

@@ -1,0 +1,372 @@
+#include "model/spreads/QMSpreads.h"
+
+#include "idml/IDML_Global.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuConstUtil_XML.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuTask.h"
+#include "model/assignment/QMAssignment.h"
+#include "textkit/pictures/FTCPluginMethods.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QImageReader>
+
+namespace {
+
+const QString kLoadPages = QStringLiteral("QMSpreads.LoadPages");
+
+// The reader's own ceiling, in MB, for what a file tells only while it is
+// decoded: the kit's picture bound at 32 bits a pixel.
+constexpr int kAllocationLimitMB =
+    static_cast<int>((FTCPluginMethods::maxPicturePixels * 4 + (1 << 20) - 1) >> 20);
+
+// The page preview decoded straight to the size it is drawn at. Null for a
+// file that is no picture, and, without decoding, for one whose header
+// declares more pixels than the kit allows.
+QImage OpenPagePicture(const FolderItemPtr& file, const QSize& size)
+{
+    QImageReader reader(file->NativePath());
+    reader.setAllocationLimit(kAllocationLimitMB);
+    const QSize declared = reader.size();
+    if (declared.isValid() &&
+        static_cast<int64_t>(declared.width()) * declared.height() > FTCPluginMethods::maxPicturePixels) {
+        VizuModule_Log::LogWarning(kLoadPages + QStringLiteral(" : Preview file \"") +
+                                   VizuModule_FolderItem::GetPath(file) +
+                                   QStringLiteral("\" declares %1 x %2 pixels; it is not loaded.")
+                                       .arg(declared.width())
+                                       .arg(declared.height()));
+        return {};
+    }
+    if (!size.isEmpty()) reader.setScaledSize(size);
+    const QImage image = reader.read();
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The page's size in pixels of its spread's picture; empty for a page
+// without a positive size.
+QSize PictureSize(const QMPagePtr& page, double scale)
+{
+    const std::shared_ptr<VizuBounds> bounds = page->cp_Bounds();
+    if (!bounds) return {};
+    const double width = Variant::DoubleToInt32(bounds->GetWidth()) * scale;
+    const double height = Variant::DoubleToInt32(bounds->GetHeight()) * scale;
+    if (!(width > 0 && height > 0)) return {};
+    return {std::max(1, static_cast<int>(std::lround(width))),
+            std::max(1, static_cast<int>(std::lround(height)))};
+}
+
+} // namespace
+
+void QMSpreads::Setup()
+{
+    VizuDataSet::Setup();
+    p_NextIndexMap.clear();
+    p_PreviousIndexMap.clear();
+}
+
+void QMSpreads::Clear()
+{
+    VizuDataSet::Clear();
+    p_PageItemsBySpread.reset();
+    p_PageItemsByStory.clear();
+    p_IndexedListSizes.clear();
+    p_NextIndexMap.clear();
+    p_PreviousIndexMap.clear();
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+bool QMSpreads::Event_AddXMLData(const XmlNode& element)
+{
+    AddXMLObject(element);
+    // A spread that cannot be used is left out; the others load.
+    return false;
+}
+
+void QMSpreads::AddXMLObject(const XmlNode& node)
+{
+    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMSpreads.AddXMLObject"), node.ToVariant(),
+                                              QStringLiteral("XML Spread Object"), false))
+        return;
+    if (node.NameIs(QLatin1StringView("idPkg:Spread"))) {
+        AddXMLObject(VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Spread")));
+        return;
+    }
+    if (node.NameIs(QLatin1StringView("idPkg:MasterSpread"))) {
+        AddXMLObject(VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("MasterSpread")));
+        return;
+    }
+    AddData(QMSpread::New(node), false);
+}
+
+void QMSpreads::Event_Loaded()
+{
+    p_PageItemsBySpread.reset();
+    p_PageItemsByStory.clear();
+    p_IndexedListSizes.clear();
+    ClearCurrent();
+    LoadPages();
+    OrderSpreads();
+    CalculateIndexes();
+}
+
+void QMSpreads::OrderSpreads()
+{
+    std::vector<Variant> masters;
+    std::vector<Variant> regular;
+    for (const Variant& key : GetDataKeys()) {
+        const auto spread = std::dynamic_pointer_cast<QMSpread>(GetDataByID(key));
+        (spread && spread->IsMaster() ? masters : regular).push_back(key);
+    }
+    masters.insert(masters.end(), regular.begin(), regular.end());
+    SetKeysOrder(masters);
+}
+
+void QMSpreads::LoadPages()
+{
+    const auto assignment = p_Assignment.lock();
+    const FolderItemPtr folder =
+        assignment ? assignment->GetFolderItem(QStringLiteral("PreviewsFolder")) : FolderItemPtr();
+    if (!VizuModule_FolderItem::CheckFolder(kLoadPages, folder, QStringLiteral("Previews Folder"),
+                                            VizuModule_FolderItem::e_FolderItem_State::Readable))
+        return;
+    for (int32_t i = 0; i <= GetDataBound(); ++i) {
+        const QMSpreadPtr spread = GetSpreadByIdx(i);
+        if (!spread) continue;
+        const double scale = spread->GetPictureScale();
+        for (const QMPagePtr& page : spread->GetPages()) {
+            if (!VizuConstUtil_ValidObj::CheckIsValid(kLoadPages, Variant(page), QStringLiteral("Page"),
+                                                      true))
+                continue;
+            const int32_t number = IDML_Global::GetIDMLID(page->cp_ID());
+            const FolderItemPtr file = folder->Child(QString::number(number) + QStringLiteral(".jpg"));
+            if (!VizuModule_FolderItem::CheckFile(kLoadPages, file, QStringLiteral("Preview File"),
+                                                  VizuModule_FolderItem::e_FolderItem_State::Readable))
+                continue;
+            VizuModule_Log::LogInfo(kLoadPages + QStringLiteral(" : Loaded preview: ") +
+                                    VizuModule_FolderItem::GetPath(file));
+            page->SetPicture(OpenPagePicture(file, PictureSize(page, scale)));
+        }
+        spread->LoadSpreadPicture();
+        VizuTask::CheckThreadStop();
+    }
+}
+
+// ---- Links and navigation -----------------------------------------------------------------
+
+bool QMSpreads::CanSelectSpread(const QMSpreadPtr& spread)
+{
+    if (!spread->IsMaster()) return true;
+    return VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false)
+        .ToBool();
+}
+
+void QMSpreads::CalculateIndexes()
+{
+    p_NextIndexMap.clear();
+    p_PreviousIndexMap.clear();
+    int32_t last = -1;
+    for (int32_t i = 0; i <= GetDataBound(); ++i) {
+        const QMSpreadPtr spread = GetSpreadByIdx(i);
+        if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMSpreads.CalculateIndexes"),
+                                                  Variant(spread), QStringLiteral("Spread"), true) ||
+            !CanSelectSpread(spread))
+            continue;
+        if (last >= 0) {
+            p_PreviousIndexMap[i] = last;
+            p_NextIndexMap[last] = i;
+        }
+        last = i;
+    }
+}
+
+bool QMSpreads::CanSelectNextSpread()
+{
+    return p_NextIndexMap.contains(GetCurrentIdx());
+}
+
+bool QMSpreads::CanSelectPreviousSpread()
+{
+    return p_PreviousIndexMap.contains(GetCurrentIdx());
+}
+
+void QMSpreads::SelectFirstSpread()
+{
+    int32_t i = 0;
+    SelectCurrentByIdx(i);
+    for (QMSpreadPtr current = GetCurrentSpread(); current && current->IsMaster() && i <= GetDataBound();
+         current = GetCurrentSpread())
+        SelectCurrentByIdx(++i);
+}
+
+void QMSpreads::SelectNextSpread()
+{
+    const auto next = p_NextIndexMap.find(GetCurrentIdx());
+    if (next != p_NextIndexMap.end()) SelectCurrentByIdx(next->second);
+}
+
+void QMSpreads::SelectPreviousSpread()
+{
+    const auto previous = p_PreviousIndexMap.find(GetCurrentIdx());
+    if (previous != p_PreviousIndexMap.end()) SelectCurrentByIdx(previous->second);
+}
+
+void QMSpreads::Event_SelectedData()
+{
+    const auto assignment = p_Assignment.lock();
+    if (!assignment) return;
+    assignment->MarkChanged({QMAssignment::kChangedPreview, QMAssignment::kChangedSpreadList});
+    assignment->NotifyAllListeners(QStringLiteral("Set Spread ") + GetCurrentID().ToText());
+}
+
+// ---- Story outlines -----------------------------------------------------------------------
+
+void QMSpreads::IndexPageItemsByStory()
+{
+    p_PageItemsByStory.clear();
+    p_IndexedListSizes.clear();
+    for (const auto& [index, items] : *p_PageItemsBySpread) {
+        for (const QMPageItemPtr& item : *items)
+            p_PageItemsByStory[item->cp_StoryID().toCaseFolded()].emplace_back(index, item);
+        p_IndexedListSizes[index] = items->size();
+    }
+}
+
+bool QMSpreads::IsStoryIndexCurrent() const
+{
+    if (p_IndexedListSizes.size() != p_PageItemsBySpread->size()) return false;
+    for (const auto& [index, items] : *p_PageItemsBySpread) {
+        const auto indexed = p_IndexedListSizes.find(index);
+        if (indexed == p_IndexedListSizes.end() || indexed->second != items->size()) return false;
+    }
+    return true;
+}
+
+QMSpreads::StoryPreviews QMSpreads::GenPreviews(const Variant& storyID)
+{
+    StoryPreviews previews;
+    if (!p_PageItemsBySpread) {
+        p_PageItemsBySpread.emplace();
+        for (int32_t i = 0; i <= GetDataBound(); ++i) {
+            const QMSpreadPtr spread = GetSpreadByIdx(i);
+            if (!spread) continue;
+            const QMSpread::PageItemListPtr items = spread->GetPageItems();
+            for (const QMPageItemPtr& item : *items)
+                item->GenPreview(spread);
+            (*p_PageItemsBySpread)[i] = items;
+            VizuTask::CheckThreadStop();
+        }
+    }
+    // Items anchored in stories join the lists after the cache was made.
+    if (!IsStoryIndexCurrent()) IndexPageItemsByStory();
+    const auto found = p_PageItemsByStory.constFind(storyID.ToText().toCaseFolded());
+    if (found == p_PageItemsByStory.cend()) return previews;
+    QMStoryPreviewPtr preview;
+    int32_t previewIndex = -1;
+    for (const auto& [index, item] : *found) {
+        if (index != previewIndex) {
+            preview = QMStoryPreview::New();
+            previewIndex = index;
+        }
+        QMPreviewObjectPtr rectangle = item->cp_Preview();
+        if (!rectangle) {
+            item->GenPreview(GetSpreadByIdx(index));
+            rectangle = item->cp_Preview();
+        }
+        // An item without an outline has nothing to show.
+        if (!rectangle) continue;
+        const int32_t type = item->cp_Type() == QMPageItem::Cell       ? 2
+                             : item->cp_Type() == QMPageItem::Footnote ? 1
+                                                                       : 0;
+        rectangle->SetPreviewType(Variant(type));
+        preview->AddObject(rectangle);
+        if (rectangle->cp_OnSpread()) preview->cp_OnSpread(true);
+        previews[index] = preview;
+    }
+    return previews;
+}
+
+// ---- Queries ------------------------------------------------------------------------------
+
+bool QMSpreads::CheckSelf(const QString& method)
+{
+    if (IsValid()) return true;
+    VizuModule_Log::LogError(method + QStringLiteral(" : Spreads Is invalid."));
+    return false;
+}
+
+QMSpreadPtr QMSpreads::GetCurrentSpread()
+{
+    return std::dynamic_pointer_cast<QMSpread>(GetCurrent());
+}
+
+QMSpreadPtr QMSpreads::GetSpreadByIdx(int32_t index)
+{
+    return std::dynamic_pointer_cast<QMSpread>(GetDataByIdx(index));
+}
+
+QMSpreadPtr QMSpreads::GetSpreadByID(const Variant& id)
+{
+    return std::dynamic_pointer_cast<QMSpread>(GetDataByID(id));
+}
+
+QString QMSpreads::GetCurrentName()
+{
+    if (!CheckSelf(QStringLiteral("QMSpreads.GetCurrentName")) || !HasCurrent()) return {};
+    return GetCurrentSpread()->GetName();
+}
+
+QMSpread::PageItemListPtr QMSpreads::GetCurrentPageItems()
+{
+    if (!CheckSelf(QStringLiteral("QMSpreads.GetCurrentPageItems")) || !HasCurrent())
+        return std::make_shared<QMSpread::PageItemList>();
+    return GetCurrentSpread()->GetPageItems();
+}
+
+std::vector<QMPagePtr> QMSpreads::GetCurrentPages()
+{
+    if (!CheckSelf(QStringLiteral("QMSpreads.GetCurrentPages")) || !HasCurrent()) return {};
+    return GetCurrentSpread()->GetPages();
+}
+
+QImage QMSpreads::GetCurrentSpreadPicture()
+{
+    if (!CheckSelf(QStringLiteral("QMSpreads.GetCurrentSpreadPicture")) || !HasCurrent()) return {};
+    return GetCurrentSpread()->GetSpreadPicture();
+}
+
+bool QMSpreads::IsCurrentMaster()
+{
+    if (!CheckSelf(QStringLiteral("QMSpreads.IsCurrentMaster")) || !HasCurrent()) return false;
+    return GetCurrentSpread()->IsMaster();
+}
+
+QString QMSpreads::GetCurrentSpreadTitle()
+{
+    const QMSpreadPtr spread = GetCurrentSpread();
+    if (!spread) return {};
+    const QString caption = VizuConstUtil_Language::GetTextCaption(
+        spread->IsMaster() ? QStringLiteral("MasterSpread") : QStringLiteral("Spread"), false);
+#ifdef QM_RECIPIENT_EDITION
+    // Numbered as the recipient counts them: masters first, then the document's spreads.
+    const int32_t index = GetCurrentIdx();
+    const int32_t number = spread->IsMaster() ? index + 1 : index - GetMasterSpreadCount() + 1;
+    return caption + QStringLiteral(" #") + QString::number(number);
+#else
+    return caption + QStringLiteral(" - \"") + GetCurrentName() + QLatin1Char('"');
+#endif
+}
+
+int32_t QMSpreads::GetMasterSpreadCount()
+{
+    int32_t i = 0;
+    for (; i <= GetDataBound(); ++i) {
+        const QMSpreadPtr spread = GetSpreadByIdx(i);
+        if (!spread || !spread->IsMaster()) break;
+    }
+    return i;
+}

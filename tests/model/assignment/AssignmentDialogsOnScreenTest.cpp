@@ -1,0 +1,237 @@
+// The assignment's save question and revert question as the program shows
+// them, in English and German: the real message window on a display server,
+// answered by a click, with a screenshot of each.
+#include "common/AccessRights.h"
+#include "common/ForeignLock.h"
+#include "framework/FileWrite.h"
+#include "library/localization/QMLocalization_English.h"
+#include "library/localization/QMLocalization_German.h"
+#include "library/localization/VizuModule_Localization.h"
+#include "library/ui/VizuDialog_Message.h"
+#include "model/AssignmentTestSupport.h"
+#include "model/frettleset/QMFrettleSet.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+using namespace assignmenttest;
+
+namespace {
+
+// Runs the action on the modal message window once it is open.
+void WhenOpen(std::function<void(VizuDialog_Message&)> action)
+{
+    auto* poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, action = std::move(action)] {
+        auto* window = qobject_cast<VizuDialog_Message*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        action(*window);
+    });
+    poll->start();
+}
+
+class AssignmentDialogsOnScreen : public LoneAssignment
+{
+public:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs a display server; the _on_screen test runs it under xvfb-run";
+        LoneAssignment::SetUp();
+        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+        // The button captions come from the localization stores.
+        VizuModule_Localization::Setup();
+        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_German>());
+        const auto icon = [](QStyle::StandardPixmap which) {
+            return std::make_shared<Picture>(QApplication::style()->standardIcon(which).pixmap(64).toImage());
+        };
+        VizuGUIConstUtil_UI::g_Icon_Warning = icon(QStyle::SP_MessageBoxWarning);
+        VizuGUIConstUtil_UI::g_Icon_Info = icon(QStyle::SP_MessageBoxInformation);
+        VizuGUIConstUtil_UI::g_Icon_Error = icon(QStyle::SP_MessageBoxCritical);
+        QDir().mkpath(QStringLiteral(QM_SCREENSHOT_DIR));
+    }
+    void TearDown() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+        VizuGUIConstUtil_UI::g_Icon_Warning.reset();
+        VizuGUIConstUtil_UI::g_Icon_Info.reset();
+        VizuGUIConstUtil_UI::g_Icon_Error.reset();
+        FileWrite::Testing::SetStepHook({});
+        VizuModule_Localization::Takedown();
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        LoneAssignment::TearDown();
+    }
+
+    // Saves the window's picture and its texts, then clicks the button.
+    void WhenShown(const QString& name, bool german, QString& texts,
+                   std::function<QAbstractButton*(VizuDialog_Message&)> button)
+    {
+        WhenOpen([=, &texts](VizuDialog_Message& window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+            const QImage image =
+                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/assignment_%1_%2.png")
+                                       .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+            texts.clear();
+            for (const QWidget* child : window.findChildren<QWidget*>())
+                if (child->isVisible())
+                    if (const auto* label = qobject_cast<const QAbstractButton*>(child))
+                        texts += label->text() + QLatin1Char('|');
+            QTest::mouseClick(button(window), Qt::LeftButton);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(AssignmentDialogsOnScreen, TheSaveAndRevertQuestionsInBothLanguages)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german);
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        OpenAndLoad();
+        assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Chapter 3")));
+        Type(QStringLiteral("u1"), QStringLiteral("V"));
+
+        // Cancel on the save question stops the close.
+        QString buttons;
+        WhenShown(QStringLiteral("save"), german, buttons,
+                  [](VizuDialog_Message& w) { return w.bbnCancel(); });
+        EXPECT_FALSE(assignment->Close(false));
+        EXPECT_TRUE(assignment->IsLoaded());
+        EXPECT_TRUE(
+            buttons.contains(german ? QStringLiteral("Nicht speichern") : QStringLiteral("Don't Save")))
+            << buttons.toStdString();
+
+        // Revert, then Don't Save for the pending edit: the story is as saved.
+        QString saveButtons;
+        WhenShown(QStringLiteral("revert"), german, buttons, [&](VizuDialog_Message& w) {
+            WhenShown(QStringLiteral("revert_save"), german, saveButtons,
+                      [](VizuDialog_Message& next) { return next.bbnAlternate(); });
+            return w.bbnOK();
+        });
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_TRUE(assignment->Revert());
+        }
+        EXPECT_EQ(Story(QStringLiteral("u1"))->GetContents(false), "Text of u1");
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Close(true));
+    }
+}
+
+// Quillmate's save of a member into a folder moved away, made read-only or
+// on a full disk: the user is told why; the work stays open and unsaved.
+TEST_F(AssignmentDialogsOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldInBothLanguages)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(AssignmentDialogsOnScreen&)> spoil;
+        std::function<void(AssignmentDialogsOnScreen&)> mend;
+        const char* reason;
+        bool needsAccessRights = false;
+    };
+    const std::vector<Case> cases{
+        {"vanished",
+         [](AssignmentDialogsOnScreen& t) { QDir().rename(t.folder, t.folder + QStringLiteral("-moved")); },
+         [](AssignmentDialogsOnScreen& t) { QDir().rename(t.folder + QStringLiteral("-moved"), t.folder); },
+         "is no longer there"},
+        {"read_only",
+         [](AssignmentDialogsOnScreen& t) {
+             QFile::setPermissions(t.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         },
+         [](AssignmentDialogsOnScreen& t) {
+             QFile::setPermissions(t.folder,
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         },
+         "cannot be written", true},
+        {"full",
+         [](AssignmentDialogsOnScreen&) {
+             FileWrite::Testing::SetStepHook(
+                 [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
+         },
+         [](AssignmentDialogsOnScreen&) { FileWrite::Testing::SetStepHook({}); }, "No space left on device"},
+    };
+    for (const bool german : {false, true}) {
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " de" : " en"));
+            if (c.needsAccessRights && !qmtest::AccessRightsEnforced()) continue;
+            OpenAndLoad();
+            Type(QStringLiteral("u1"), QStringLiteral("V"));
+            c.spoil(*this);
+            QString buttons;
+            WhenShown(QStringLiteral("save_failed_") + QString::fromLatin1(c.name), german, buttons,
+                      [](VizuDialog_Message& w) { return w.bbnOK(); });
+            {
+                VizuModule_Log::TestCapture quiet;
+                EXPECT_FALSE(assignment->Save_TaskCallback());
+            }
+            EXPECT_TRUE(assignment->LastWriteError().contains(QString::fromLatin1(c.reason)))
+                << assignment->LastWriteError().toStdString();
+            EXPECT_TRUE(assignment->IsDirty());
+            EXPECT_FALSE(buttons.isEmpty()) << "the message was shown";
+            c.mend(*this);
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(assignment->Close(true));
+        }
+    }
+}
+
+// A Frettle Set another session holds: the user is told who has it, and the
+// set is left alone.
+TEST_F(AssignmentDialogsOnScreen, ASetHeldByAnotherSessionIsToldInBothLanguages)
+{
+    const QString root = qmtest::MakeTempFolder(QStringLiteral("held")) + QStringLiteral("/Summer.qmts");
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(root));
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german);
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        QString texts;
+        WhenOpen([&](VizuDialog_Message& window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+            const QImage image =
+                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/frettle_set_in_use_%1.png")
+                                       .arg(german ? QStringLiteral("de") : QStringLiteral("en"))));
+            for (const QLabel* label : window.findChildren<QLabel*>())
+                if (label->isVisible()) texts += label->text() + QLatin1Char('|');
+            QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+        });
+        const auto set = QMFrettleSet::New(session, nullptr);
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true));
+        }
+        EXPECT_FALSE(set->IsOpen());
+        for (const char* part : {"Summer", "Quillmate", "drafting-mac"})
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(part))) << texts.toStdString();
+        set->Destructor();
+    }
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{VizuFolderLock::FileName()})
+        << "nothing of the set was made or written";
+}

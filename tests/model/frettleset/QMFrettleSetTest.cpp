@@ -1,0 +1,770 @@
+// A Frettle Set made of the fixture package: opening with its members, the
+// version check, new members and their names, saving, package export, the
+// return of a ".qmas" and hostile returned files, and the single-file form.
+#include "model/frettleset/QMFrettleSet.h"
+
+#include "common/ForeignLock.h"
+#include "framework/FileWrite.h"
+#include "framework/OpenDialog.h"
+#include "framework/VariantArray.h"
+#include "library/core/VizuConstUtil_Busy.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
+#include "model/AssignmentTestSupport.h"
+#include "tests/common/HostileReturns.h"
+#include "tests/common/MemoryLimit.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+using namespace assignmenttest;
+using e_Level = VizuModule_Log::e_Level;
+
+// Every file below the folder with the digest of its bytes.
+QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = QCryptographicHash::hash(qmtest::ReadBytes(path), QCryptographicHash::Md5);
+    }
+    return files;
+}
+
+// An archive whose one entry is a symbolic link out of the unpack folder.
+void WriteLinkArchive(const QString& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    static const char target[] = "/etc";
+    zip_source_t* source = zip_source_buffer(archive, target, sizeof(target) - 1, 0);
+    const zip_int64_t index = zip_file_add(archive, "Assignment", source, ZIP_FL_ENC_RAW);
+    ASSERT_GE(index, 0);
+    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+bool ZipFolder(const QString& folder, const QString& archive)
+{
+    return VizuModule_FolderItem::Zip(FolderItem::FromPath(archive), FolderItem::FromPath(folder));
+}
+
+class FrettleSetTest : public LoneAssignment
+{
+protected:
+    void SetUp() override
+    {
+        LoneAssignment::SetUp();
+        VizuModule_FolderItem::g_TempFolder =
+            FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("apptemp")));
+        root = qmtest::MakeTempFolder(QStringLiteral("set")) + QStringLiteral("/Summer.qmts");
+        base = root + QStringLiteral("/Base");
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Previews")));
+        ASSERT_TRUE(QFile::copy(Path("Original.idml"), base + QStringLiteral("/Original.idml")));
+        ASSERT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "the document copy"));
+        WriteBasePrefs(QStringLiteral("1.9.0"));
+        set = QMFrettleSet::New(session, nullptr);
+    }
+    void TearDown() override
+    {
+        QMFrettleSet::SetModifierKeysForTesting({});
+        set->Destructor();
+        VizuModule_FolderItem::g_TempFolder.reset();
+        LoneAssignment::TearDown();
+    }
+
+    void WriteBasePrefs(const QString& version)
+    {
+        VizuModule_Log::TestCapture quiet;
+        const auto prefs = QMAssignment::New(session);
+        ASSERT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
+        prefs->SetPref(QStringLiteral("QuillmateVersion"), Variant(version));
+        ASSERT_TRUE(prefs->SavePrefs());
+        prefs->Destructor();
+    }
+    bool Open()
+    {
+        VizuModule_Log::TestCapture quiet;
+        return set->OpenFolder(FolderItem::FromPath(root), true);
+    }
+    std::shared_ptr<QMAssignment> AddMember()
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+        return set->GetAssignmentByID(Variant(set->GetNextID() - 1));
+    }
+    // Exports the member's package into a folder of its own and gives its path.
+    QString Export(int id)
+    {
+        const QString target = qmtest::MakeTempFolder(QStringLiteral("export"));
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(target)));
+        data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({Variant(id)}));
+        data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
+        data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(set->ExportAssignmentPackage_TaskCallback(data));
+        const QStringList made = QDir(target).entryList(QDir::Files);
+        return made.size() == 1 ? target + QLatin1Char('/') + made.front() : QString();
+    }
+    // The package's "Assignment" as the recipient sends it back, with a note.
+    QString Return(const QString& package, const QString& name = QStringLiteral("Back.qmas"))
+    {
+        const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        EXPECT_TRUE(
+            VizuModule_FolderItem::Unzip(FolderItem::FromPath(package), FolderItem::FromPath(unpacked)));
+        EXPECT_TRUE(
+            WriteFile(unpacked + QStringLiteral("/Assignment/Notes.xml"),
+                      "<?xml version=\"1.0\"?><Notes><Note ID=\"1\" Spread=\"0\" Text=\"check\"/></Notes>"));
+        const QString file = qmtest::MakeTempFolder(QStringLiteral("returned")) + QLatin1Char('/') + name;
+        EXPECT_TRUE(ZipFolder(unpacked, file));
+        return file;
+    }
+    bool Import(const QString& file)
+    {
+        const auto data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("AssignmentPackage"), Variant(FolderItem::FromPath(file)));
+        data->SetValue(QStringLiteral("RemoveAfter"), Variant(false));
+        return set->ImportAssignmentPackage_TaskCallback(data);
+    }
+
+    QString root;
+    QString base;
+    std::shared_ptr<QMFrettleSet> set;
+};
+
+TEST_F(FrettleSetTest, OpensWithItsDigestAndAssignmentsFolderAndTakesNoLinkOrFileForAMember)
+{
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Assignments")));
+    ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("/Assignments/linked")));
+    ASSERT_TRUE(WriteFile(root + QStringLiteral("/Assignments/plain"), "x"));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(set->GetName(), QStringLiteral("Summer"));
+    EXPECT_FALSE(set->HasData());
+    const QByteArray digest =
+        VizuModule_FolderItem::GetMD5(FolderItem::FromPath(base + QStringLiteral("/Assignment.indd")));
+    EXPECT_EQ(digest.size(), 64);
+    EXPECT_EQ(set->GetPref(QStringLiteral("DocumentMD5")).ToText().toLatin1(), digest);
+    EXPECT_TRUE(qmtest::ReadBytes(base + QStringLiteral("/Preferences.qmp")).contains(digest));
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(session->messages.contains(QStringLiteral("Opened Frettle Set")));
+}
+
+TEST_F(FrettleSetTest, AnIncompatibleSetIsRefusedAndLeftExactlyAsItWas)
+{
+    WriteBasePrefs(QStringLiteral("2.0"));
+    const auto before = Snapshot(root);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(set->IsOpen());
+    EXPECT_FALSE(set->IsCompatible());
+    EXPECT_EQ(Snapshot(root), before);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Assignments")));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().message.contains(QStringLiteral("incompatible version")));
+}
+
+TEST_F(FrettleSetTest, ASetHeldByAnotherSessionIsRefusedUntouchedAndTheHolderNamed)
+{
+    const QString lockFile = root + QLatin1Char('/') + VizuFolderLock::FileName();
+    ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(root));
+    const auto before = Snapshot(root);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(set->IsOpen());
+    EXPECT_EQ(Snapshot(root), before);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().textKey, QStringLiteral("FrettleSetInUse"));
+    for (const char* part : {"Summer", "Quillmate", "drafting-mac"})
+        EXPECT_TRUE(asked.back().message.contains(QString::fromLatin1(part)))
+            << asked.back().message.toStdString();
+
+    // Left by a session whose process is gone: taken over.
+    ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(root));
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(
+        qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    // Another session, here of this same process, is refused while the set is open.
+    const auto other = QMFrettleSet::New(session, nullptr);
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(other->OpenFolder(FolderItem::FromPath(root), true));
+    }
+    EXPECT_EQ(asked.back().textKey, QStringLiteral("FrettleSetInUse"));
+    EXPECT_TRUE(set->Close(true));
+    EXPECT_FALSE(QFileInfo::exists(lockFile)) << "a closed set leaves no lock";
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(other->OpenFolder(FolderItem::FromPath(root), true));
+    }
+    other->Destructor();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+TEST_F(FrettleSetTest, NewMembersGetRandomFoldersUniqueNamesAndTheirOwnEditedPackage)
+{
+    ASSERT_TRUE(Open());
+    const auto first = AddMember();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetName(), QStringLiteral("New Assignment 000"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Za-z0-9]{10}$")).match(first->GetFolder()->Name()).hasMatch());
+    EXPECT_TRUE(QFileInfo::exists(first->GetFolder()->NativePath() + QStringLiteral("/Frettled.idml")));
+    EXPECT_TRUE(set->HasNewAssignment());
+
+    struct Case
+    {
+        QStringList names;
+        QString asked;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, QStringLiteral("New Assignment 007"), QStringLiteral("New Assignment 007 (0)")},
+        {{QStringLiteral("New Assignment 007 (0)")},
+         QStringLiteral("New Assignment 007"),
+         QStringLiteral("New Assignment 007 (1)")},
+        {{QStringLiteral("new assignment 007 (1)")},
+         QStringLiteral("New Assignment 007"),
+         QStringLiteral("New Assignment 007 (2)")},
+    };
+    first->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("New Assignment 007")));
+    for (const Case& c : cases) {
+        for (const QString& name : c.names) {
+            const auto member = AddMember();
+            ASSERT_TRUE(member);
+            member->SetPref(QStringLiteral("Name"), Variant(name));
+        }
+        EXPECT_EQ(set->GetNextName(c.asked), c.expected);
+    }
+}
+
+TEST_F(FrettleSetTest, CellEditsMarkTheSetDirtyAndAFailedSaveKeepsItDirty)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    set->SelectCurrentByID(member->GetID());
+    set->SetCurrentAssignmentInfo(QStringLiteral("Name"), QStringLiteral("new assignment 000"));
+    EXPECT_FALSE(set->IsDirty());
+    set->SetCurrentAssignmentInfo(QStringLiteral("Name"), QStringLiteral("Summer 2"));
+    EXPECT_TRUE(set->IsDirty());
+    {
+        ASSERT_TRUE(VizuConstUtil_Busy::SetBusy(QStringLiteral("AssignmentPreferences")));
+        VizuModule_Log::TestCapture log;
+        EXPECT_FALSE(set->Save_TaskCallback());
+        VizuConstUtil_Busy::SetFree(QStringLiteral("AssignmentPreferences"));
+        EXPECT_TRUE(log.Contains(
+            e_Level::Error,
+            QStringLiteral("QMFrettleSet.Save_Action : Failed to save frettle set virtual volume.")));
+    }
+    EXPECT_TRUE(set->IsDirty());
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(set->Save_TaskCallback());
+    EXPECT_FALSE(set->IsDirty());
+}
+
+TEST_F(FrettleSetTest, AnExportedPackageComesBackOnceAndAnotherSetsOnlyWithTheModifier)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString package = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(package.isEmpty());
+    EXPECT_TRUE(package.endsWith(QStringLiteral("Summer - New Assignment 000.mac.zip")));
+    EXPECT_EQ(UnzipProblem(package), QString());
+    EXPECT_TRUE(member->IsExported());
+
+    const QString returned = Return(package);
+    const QString memberFolder = member->GetFolder()->NativePath();
+    {
+        VizuModule_Log::TestCapture log;
+        EXPECT_TRUE(Import(returned));
+        EXPECT_TRUE(log.Contains(
+            e_Level::Info,
+            QStringLiteral("QMFrettleSet.ImportAssignmentPackage_TaskCallback : Imported Assignment.")));
+    }
+    EXPECT_FALSE(member->IsExported());
+    EXPECT_TRUE(QFileInfo::exists(memberFolder + QStringLiteral("/Notes.xml")));
+    EXPECT_TRUE(QFileInfo::exists(returned));
+    EXPECT_EQ(QDir(QFileInfo(returned).path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .size(),
+              1);
+
+    const auto after = Snapshot(memberFolder);
+    {
+        VizuModule_Log::TestCapture log;
+        EXPECT_FALSE(Import(returned));
+        EXPECT_TRUE(log.Contains(
+            e_Level::Warning, QStringLiteral("QMFrettleSet.ImportAssignmentPackage_TaskCallback : Matching "
+                                             "Assignment is already imported.")));
+    }
+    EXPECT_EQ(Snapshot(memberFolder), after);
+
+    // Another document: refused by its digest, taken with a modifier key held.
+    const QString again = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "another document"));
+    const QString foreign = Return(again, QStringLiteral("Foreign.qmas"));
+    {
+        VizuModule_Log::TestCapture log;
+        EXPECT_FALSE(Import(foreign));
+        EXPECT_TRUE(
+            log.Contains(e_Level::Error, QStringLiteral("QMFrettleSet.ImportAssignmentPackage_TaskCallback : "
+                                                        "Imported Assignment has incorrect checksum.")));
+    }
+    EXPECT_TRUE(member->IsExported());
+    QMFrettleSet::SetModifierKeysForTesting([] { return true; });
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(Import(foreign));
+    EXPECT_FALSE(member->IsExported());
+}
+
+// A full disk under the export folder or the member: the older package stays
+// until a new one is complete, no staging folder is left, "Exported" stays as
+// it was, the member's files are as they were, and the user is told.
+TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString package = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(package.isEmpty());
+    const QString returned = Return(package);
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(Import(returned));
+    }
+    const QByteArray older = qmtest::ReadBytes(package);
+    const QString exportFolder = QFileInfo(package).path();
+    const auto full = [] {
+        FileWrite::Testing::SetStepHook(
+            [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
+    };
+
+    full();
+    asked.clear();
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(exportFolder)));
+    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({member->GetID()}));
+    data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
+    data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(set->ExportAssignmentPackage_TaskCallback(data));
+    }
+    FileWrite::Testing::SetStepHook({});
+    EXPECT_EQ(qmtest::ReadBytes(package), older);
+    EXPECT_EQ(QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(package).fileName()});
+    EXPECT_EQ(QDir(VizuModule_FolderItem::g_TempFolder->NativePath())
+                  .entryList({QStringLiteral("*.contents")}, QDir::AllEntries | QDir::Hidden, QDir::NoSort),
+              QStringList());
+    EXPECT_FALSE(member->IsExported());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().textKey, "ExportAssignmentFailed");
+
+    // Out again; its return meets a member folder without room.
+    const QString again = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(again.isEmpty());
+    const QString back = Return(again, QStringLiteral("Again.qmas"));
+    const QString memberFolder = member->GetFolder()->NativePath();
+    const auto before = Snapshot(memberFolder);
+    bool changing = false;
+    FileWrite::Testing::SetStepHook([&changing](const char* what) {
+        changing = changing || QByteArray(what) == "mkdir";
+        return changing && QByteArray(what) == "write" ? ENOSPC : 0;
+    });
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(Import(back));
+    }
+    FileWrite::Testing::SetStepHook({});
+    EXPECT_EQ(Snapshot(memberFolder), before);
+    EXPECT_TRUE(member->IsExported());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().textKey, "ImportAssignmentFailed");
+    EXPECT_TRUE(asked.back().message.contains(QStringLiteral("No space left on device")))
+        << asked.back().message.toStdString();
+}
+
+TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString package = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(package.isEmpty());
+    const QString memberFolder = member->GetFolder()->NativePath();
+    const QString prefs = qmtest::ReadText(memberFolder + QStringLiteral("/Preferences.qmp"));
+
+    const QString place = qmtest::MakeTempFolder(QStringLiteral("hostile"));
+    const auto zipOf = [&](const QString& name, const std::vector<qmtest::PackageEntry>& entries) {
+        const QString file = place + QLatin1Char('/') + name;
+        EXPECT_TRUE(qmtest::WritePackage(file, entries));
+        return file;
+    };
+    const QString documentAssignment = [&] {
+        const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("doc"));
+        EXPECT_TRUE(
+            VizuModule_FolderItem::Unzip(FolderItem::FromPath(package), FolderItem::FromPath(unpacked)));
+        const auto copy = QMAssignment::New(session);
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(copy->OpenAssignmentFolder(FolderItem::FromPath(unpacked + QStringLiteral("/Assignment")),
+                                               nullptr, true));
+        copy->SetPref(QStringLiteral("DocumentAssignment"), Variant(true));
+        EXPECT_TRUE(copy->SavePrefs());
+        copy->Destructor();
+        const QString file = place + QStringLiteral("/Document.qmas");
+        EXPECT_TRUE(ZipFolder(unpacked, file));
+        return file;
+    }();
+    const QString garbage = place + QStringLiteral("/Garbage.qmas");
+    ASSERT_TRUE(WriteFile(garbage, "neither zip nor volume"));
+    const QString linked = place + QStringLiteral("/Linked.qmas");
+    WriteLinkArchive(linked);
+    struct Case
+    {
+        QString file;
+        QString why;
+        QString told; // the key of the alert the user sees
+    };
+    const QString unreadable = QStringLiteral("AssignmentImport_ReadError");
+    const std::vector<Case> cases = {
+        {zipOf(QStringLiteral("Climb.qmas"), {{"../x", "climb"}}), QStringLiteral("Refusing entry \"../x\""),
+         unreadable},
+        {zipOf(QStringLiteral("Absolute.qmas"), {{"/tmp/i63-absolute-entry", "absolute"}}),
+         QStringLiteral("Refusing entry \"/tmp/i63-absolute-entry\""), unreadable},
+        {linked, QStringLiteral("could not be unzipped"), unreadable},
+        {documentAssignment, QStringLiteral("User tried to import document Assignment into Frettle Set."),
+         QStringLiteral("AssignmentImport_DocumentAssignment")},
+        {garbage, QStringLiteral("virtual volume could not be unpacked"), unreadable},
+        {zipOf(QStringLiteral("Empty.qmas"), {{"Assignment/readme.txt", "no assignment here"}}),
+         QStringLiteral("Failed to open Assignment folder."), QStringLiteral("AssignmentImport_OpenError")},
+    };
+    const auto before = Snapshot(root);
+    for (const Case& c : cases) {
+        const QString& file = c.file;
+        SCOPED_TRACE(file.toStdString());
+        asked.clear();
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(Import(file));
+        EXPECT_TRUE(quiet.Messages().join(QLatin1Char('\n')).contains(c.why))
+            << quiet.Messages().join("\n").toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().kind, DialogRequest::e_Kind::Alert);
+        EXPECT_TRUE(VizuConstUtil_Language::GetTextMessage(c.told, false).startsWith(asked.front().message))
+            << asked.front().message.toStdString();
+        EXPECT_FALSE(asked.front().message.isEmpty());
+        EXPECT_EQ(Snapshot(root), before);
+        EXPECT_TRUE(member->IsExported());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(place).path() + QStringLiteral("/x")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/i63-absolute-entry")));
+    EXPECT_EQ(qmtest::ReadText(memberFolder + QStringLiteral("/Preferences.qmp")), prefs);
+    EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+              static_cast<qsizetype>(cases.size()));
+    EXPECT_TRUE(QDir(VizuModule_FolderItem::g_TempFolder->NativePath() + QStringLiteral("/ImportAssignment"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+
+    // A returned file name that climbs out of the member is never followed.
+    const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("climbing"));
+    ASSERT_TRUE(VizuModule_FolderItem::Unzip(FolderItem::FromPath(package), FolderItem::FromPath(unpacked)));
+    const QString returnedPrefs = unpacked + QStringLiteral("/Assignment/Preferences.qmp");
+    QString text = qmtest::ReadText(returnedPrefs);
+    ASSERT_TRUE(text.contains(QStringLiteral("Frettled.idml")));
+    text.replace(QStringLiteral("Frettled.idml"), QStringLiteral("../../Base/Original.idml"));
+    ASSERT_TRUE(WriteFile(returnedPrefs, text.toUtf8()));
+    const QString climbing = place + QStringLiteral("/Climbing.qmas");
+    ASSERT_TRUE(ZipFolder(unpacked, climbing));
+    const auto baseBefore = Snapshot(base);
+    VizuModule_Log::TestCapture log;
+    EXPECT_TRUE(Import(climbing));
+    EXPECT_FALSE(member->IsExported());
+    EXPECT_EQ(Snapshot(base), baseBefore);
+    EXPECT_EQ(member->GetPref(QStringLiteral("FrettledFile")).ToText(), QStringLiteral("Frettled.idml"));
+}
+
+TEST_F(FrettleSetTest, AReturnWhoseDocumentIsNoSoundPackageIsRefusedBeforeAnyFileChanges)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString returned = Return(Export(member->GetID().ToInt32()));
+    const QByteArray digest =
+        VizuModule_FolderItem::GetMD5(FolderItem::FromPath(base + QStringLiteral("/Assignment.indd")));
+    const QString place = qmtest::MakeTempFolder(QStringLiteral("hostile"));
+    const auto before = Snapshot(root);
+    for (const qmtest::HostileReturn& c : qmtest::HostileReturns(returned, digest)) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = place + QLatin1Char('/') + c.name;
+        ASSERT_TRUE(c.write(file));
+        const QByteArray sent = qmtest::ReadBytes(file);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        {
+            // A gigabyte to spare: the bounds shrink with it, and nothing may run past it.
+            const qmtest::MemoryLimit limit(rlim_t{1} << 30);
+            EXPECT_FALSE(Import(file));
+        }
+        EXPECT_TRUE(log.Messages().join(QLatin1Char('\n')).contains(c.why))
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        const QString told =
+            VizuConstUtil_Language::GetTextMessage(c.told, false).replace(QStringLiteral("%1%"), c.name);
+        EXPECT_TRUE(told.startsWith(asked.front().message)) << asked.front().message.toStdString();
+        EXPECT_EQ(Snapshot(root), before);
+        EXPECT_TRUE(member->IsExported());
+        EXPECT_EQ(qmtest::ReadBytes(file), sent);
+    }
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(Import(returned));
+    EXPECT_FALSE(member->IsExported());
+}
+
+TEST_F(FrettleSetTest, ASetWhoseBaseOrAssignmentsFolderIsALinkIsRefusedAndNothingBehindItWritten)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(AddMember());
+    ASSERT_TRUE(set->Close(false));
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    // Opening through a link would write the digest behind it, and a new member would go there.
+    const std::vector<std::pair<QString, std::function<bool(const QString&)>>> cases = {
+        {QStringLiteral("Base"),
+         [](const QString& folder) {
+             return WriteFile(folder + QStringLiteral("/Assignment.indd"), "another document copy");
+         }},
+        {QStringLiteral("Assignments"), [](const QString&) { return true; }},
+    };
+    for (const auto& [name, prepare] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString inside = root + QLatin1Char('/') + name;
+        const QString target = outside + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().rename(inside, target));
+        ASSERT_TRUE(QFile::link(target, inside));
+        ASSERT_TRUE(prepare(target));
+        const auto behind = Snapshot(outside);
+        asked.clear();
+        VizuModule_Log::TestCapture log;
+        EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true));
+        EXPECT_FALSE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+        EXPECT_TRUE(log.Contains(e_Level::Error, QStringLiteral("QMFrettleSet.OpenRootFolder : \"") + name +
+                                                     QStringLiteral("\" is a symbolic link.")))
+            << log.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(VizuConstUtil_Language::GetTextMessage(QStringLiteral("FrettleSet_Invalid"), false)
+                        .startsWith(asked.front().message));
+        EXPECT_EQ(Snapshot(outside), behind);
+        EXPECT_FALSE(set->IsOpen());
+        ASSERT_TRUE(QFile::remove(inside));
+        ASSERT_TRUE(QDir().rename(target, inside));
+    }
+    EXPECT_TRUE(Open());
+}
+
+TEST_F(FrettleSetTest, NamesFromOutsideBecomeOnePlainFileName)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Summer - Week 1"), QStringLiteral("Summer - Week 1")},
+        {QStringLiteral("../../etc/x"), QStringLiteral("______etc_x")},
+        {QStringLiteral(".hidden"), QStringLiteral("_hidden")},
+        {QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), QStringLiteral("a_b")},
+        {QString(), QStringLiteral("_")},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(QMFrettleSet::SafeFileName(name), expected) << name.toStdString();
+}
+
+TEST_F(FrettleSetTest, TheSingleFileFormConvertsAndABrokenOrCancelledFileStaysAsItWas)
+{
+    const QString volume = qmtest::MakeTempFolder(QStringLiteral("single")) + QStringLiteral("/Old.qmts");
+    ASSERT_TRUE(
+        VizuModule_FolderItem::SaveVirtualVolume(FolderItem::FromPath(volume), FolderItem::FromPath(root)));
+    const QByteArray bytes = qmtest::ReadBytes(volume);
+
+    answer = {e_DialogResult::Cancel, false, true};
+    EXPECT_FALSE(set->OpenFile(FolderItem::FromPath(volume), true));
+    EXPECT_EQ(qmtest::ReadBytes(volume), bytes);
+
+    const QString broken = QFileInfo(volume).path() + QStringLiteral("/Broken.qmts");
+    ASSERT_TRUE(WriteFile(broken, "not a volume"));
+    answer = {e_DialogResult::OK, false, true};
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(set->OpenFile(FolderItem::FromPath(broken), true));
+    }
+    EXPECT_TRUE(QFileInfo(broken).isFile());
+    EXPECT_EQ(qmtest::ReadBytes(broken), QByteArray("not a volume"));
+
+    VizuModule_Log::TestCapture quiet;
+    EXPECT_TRUE(set->OpenFile(FolderItem::FromPath(volume), true));
+    EXPECT_TRUE(QFileInfo(volume).isDir());
+    EXPECT_TRUE(QFileInfo::exists(volume + QStringLiteral("/Base/Original.idml")));
+    EXPECT_EQ(set->GetName(), QStringLiteral("Old"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrettleSetTest, RemovalAsksNamesTheSelectionAndRemembersANeverShowAnswer)
+{
+    ASSERT_TRUE(Open());
+    std::vector<QString> folders;
+    for (int i = 0; i < 3; ++i)
+        folders.push_back(AddMember()->GetFolder()->NativePath());
+    set->SetSelected({Variant(0), Variant(1)});
+
+    answer = {e_DialogResult::Cancel, false, true};
+    asked.clear();
+    set->RemoveSelected();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_TRUE(
+        asked.back().message.startsWith(QStringLiteral("Are you sure you want to remove the selected")));
+    EXPECT_EQ(set->GetDataBound(), 2);
+
+    // Remove, remembered: the removal runs as task 11's body.
+    answer = {e_DialogResult::OK, true, true};
+    set->RemoveSelected();
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({Variant(0), Variant(1)}));
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_TRUE(set->RemoveAssignments_TaskCallback(data));
+    }
+    EXPECT_EQ(set->GetDataKeys(), std::vector<Variant>{Variant(2)});
+    EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_FALSE(QFileInfo::exists(folders[1]));
+    EXPECT_TRUE(QFileInfo::exists(folders[2]));
+
+    asked.clear();
+    set->SetSelected({Variant(2)});
+    set->RemoveSelected();
+    EXPECT_TRUE(asked.empty()) << "the remembered answer";
+}
+
+TEST_F(FrettleSetTest, TheSelectionQueriesFollowTheExportedMembers)
+{
+    ASSERT_TRUE(Open());
+    for (int i = 0; i < 3; ++i)
+        AddMember();
+    set->GetAssignmentByID(Variant(2))->SetPref(QStringLiteral("Exported"), Variant(true));
+    EXPECT_TRUE(set->HasExported());
+    struct Case
+    {
+        std::vector<Variant> selection;
+        bool nonExported;
+        bool singleNonExported;
+        bool selectedExported;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, false, false},
+        {{Variant(0)}, true, true, false},
+        {{Variant(0), Variant(1)}, true, false, false},
+        {{Variant(2)}, false, false, true},
+        {{Variant(0), Variant(2)}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.size());
+        set->SetSelected(c.selection);
+        EXPECT_EQ(set->HasNonExportedSelection(), c.nonExported);
+        EXPECT_EQ(set->HasSingleNonExportedSelection(), c.singleNonExported);
+        EXPECT_EQ(set->HasSelectedExported(), c.selectedExported);
+    }
+}
+
+TEST_F(FrettleSetTest, CancelledExportOptionsWriteNoPackage)
+{
+    ASSERT_TRUE(Open());
+    AddMember();
+    set->SetSelected({Variant(0)});
+    const QString target = qmtest::MakeTempFolder(QStringLiteral("export"));
+    OpenDialog::SetTestScript([&](const OpenDialog::Request&) { return FolderItem::FromPath(target); });
+    session->messages.clear();
+    set->ExportAssignmentPackage();
+    OpenDialog::SetTestScript({});
+    EXPECT_EQ(session->exportKeys,
+              QStringList{QStringLiteral("QM1.3.0_NeverShowWarning_ExportAssignmentForOS")});
+    EXPECT_TRUE(session->messages.contains(QStringLiteral("Didn't Export Assignment")));
+    EXPECT_TRUE(QDir(target).isEmpty());
+}
+
+TEST_F(FrettleSetTest, ANewMemberWhoseSetCannotBeSavedIsTakenOutFolderAndAll)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(VizuConstUtil_Busy::SetBusy(QStringLiteral("SaveFrettleSet")));
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+    }
+    VizuConstUtil_Busy::SetFree(QStringLiteral("SaveFrettleSet"));
+    EXPECT_FALSE(set->HasData());
+    EXPECT_FALSE(set->HasNewAssignment());
+    EXPECT_TRUE(QDir(root + QStringLiteral("/Assignments")).isEmpty());
+}
+
+// The assignment's two private single-file operations, reached by a test's subclass.
+class SingleFileAssignment : public QMAssignment
+{
+public:
+    using QMAssignment::OpenVirtualVolume;
+    using QMAssignment::SaveAsVirtualVolume;
+};
+
+TEST_F(FrettleSetTest, AnAssignmentOpensFromItsSingleFileAndIsSavedToOneWithABackupBetween)
+{
+    const auto lone = std::make_shared<SingleFileAssignment>();
+    lone->Constructor(session);
+    const QString place = qmtest::MakeTempFolder(QStringLiteral("volume"));
+    const QString file = place + QStringLiteral("/Lone.qmas");
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(lone->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true));
+        ASSERT_TRUE(lone->SavePrefs());
+        ASSERT_TRUE(lone->SaveAsVirtualVolume(FolderItem::FromPath(file)))
+            << quiet.Messages().join("\n").toStdString();
+        lone->Close(true);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".contents")));
+    const QString extracted = qmtest::MakeTempFolder(QStringLiteral("extracted"));
+    ASSERT_TRUE(VizuModule_FolderItem::ExtractVirtualVolume(FolderItem::FromPath(file),
+                                                            FolderItem::FromPath(extracted)));
+    QStringList names = QDir(extracted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews"}));
+
+    // A backup left by an opening that never closed is put back first.
+    const QByteArray saved = qmtest::ReadBytes(file);
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".bak")));
+    ASSERT_TRUE(WriteFile(file, "damaged by a crash"));
+    {
+        VizuModule_Log::TestCapture log;
+        EXPECT_TRUE(lone->OpenVirtualVolume(FolderItem::FromPath(file)));
+        EXPECT_TRUE(
+            log.Contains(e_Level::Warning, QStringLiteral("QMAssignment.OpenVirtualVolume : Restoring "
+                                                          "backup Frettle Set binary file.")));
+    }
+    EXPECT_EQ(qmtest::ReadBytes(file), saved);
+    EXPECT_TRUE(lone->IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    {
+        VizuModule_Log::TestCapture quiet;
+        lone->Close(true);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    lone->Destructor();
+}
+
+} // namespace
