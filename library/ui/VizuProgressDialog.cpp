@@ -18,6 +18,8 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <vector>
 
@@ -208,8 +210,29 @@ void VizuProgressDialog::ApplySize(int32_t width, int32_t height)
 void VizuProgressDialog::SetDimensions(int32_t width, int32_t height)
 {
     if (IsLocked()) return;
-    ApplySize(std::max(width, p_Settings.Value(kMinWidth).ToInt32()),
+    ApplySize(std::max({width, p_Settings.Value(kMinWidth).ToInt32(), WidthForMessage()}),
               std::max(height, p_Settings.Value(kMinHeight).ToInt32()));
+}
+
+// A task's message is often a few letters wider than the width it asks for,
+// in one language or another; the window grows rather than cut it short.
+int32_t VizuProgressDialog::WidthForMessage() const
+{
+    const QFontMetrics metrics(m_labMessage->font());
+    int32_t widest = 0;
+    for (const QString& line :
+         m_labMessage->text().split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))))
+        widest = std::max(widest, static_cast<int32_t>(std::ceil(metrics.horizontalAdvance(line))) + 1);
+    int32_t needed = width() - m_labMessage->width() + widest;
+    if (const QScreen* shown = screen()) needed = std::min(needed, shown->availableGeometry().width() - 40);
+    return needed;
+}
+
+void VizuProgressDialog::ShowMessageText(const QString& text)
+{
+    if (m_labMessage->text() == text) return;
+    m_labMessage->setText(text);
+    if (const int32_t needed = WidthForMessage(); needed > width()) ApplySize(needed, height());
 }
 
 void VizuProgressDialog::GrowRow(int32_t delta, const std::function<void()>& ownChanges)
@@ -269,7 +292,7 @@ void VizuProgressDialog::SetMessage(const QString& title, const QString& message
     VizuModule_WindowManager::SetTitle(this, title);
     const QString shown = message.isEmpty() ? title : message;
     // Compared exactly: a change of letter case shows.
-    if (m_labMessage->text() != shown) m_labMessage->setText(shown);
+    ShowMessageText(shown);
 }
 
 void VizuProgressDialog::SetExplanation(const QString& text)
@@ -318,7 +341,7 @@ void VizuProgressDialog::UpdateProgress()
     m_barValue = Whole(p_Progress->GetValue());
     ShowBarValues();
     const QString message = p_Progress->GetMessage();
-    if (!message.isEmpty() && m_labMessage->text() != message) m_labMessage->setText(message);
+    if (!message.isEmpty()) ShowMessageText(message);
 }
 
 void VizuProgressDialog::SetProperties(const VizuProgressDialogProperties& record)

@@ -106,6 +106,9 @@ private:
     void HandleEvent_Open();
     void SaveFrame();
     void ApplySize(int32_t width, int32_t height);
+    // The window's width at which the message shows whole, within the screen.
+    int32_t WidthForMessage() const;
+    void ShowMessageText(const QString& text);
     // Grows the window and its minimum height together; the controls' own
     // changes go first when it shrinks, so none needs a height below 0.
     void GrowRow(int32_t delta, const std::function<void()>& ownChanges);

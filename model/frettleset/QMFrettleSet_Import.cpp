@@ -62,6 +62,16 @@ bool CheckReturnedPackage(const FolderItemPtr& returned, const FolderItemPtr& pa
     return false;
 }
 
+// Yes removes the returned file once it is imported; a remembered answer is used without asking.
+bool AskRemoveAfterImport()
+{
+    return VizuGUIConstUtil_UI::ShowOptionalDialog(
+               500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
+               QStringLiteral("Yes"), QStringLiteral("No"), QString(),
+               QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"),
+               false) == e_DialogResult::OK;
+}
+
 } // namespace
 
 bool QMFrettleSet::ModifierKeyHeld()
@@ -107,13 +117,9 @@ void QMFrettleSet::ImportAssignmentPackage()
         if (session)
             session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"),
                                                file->Parent());
-        const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
-            500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
-            QStringLiteral("Yes"), QStringLiteral("No"), QString(),
-            QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"), false);
+        // Whether to remove the file is asked once the task knows it is a return it can take.
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("AssignmentPackage"), Variant(file));
-        data->SetValue(QStringLiteral("RemoveAfter"), Variant(answer == e_DialogResult::OK));
         VizuModule_Tasks::StartTask(
             QMTaskKey::kImportAssignment, QStringLiteral("ImportAssignment"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_ImportAssignment"), false), true);
@@ -125,7 +131,9 @@ void QMFrettleSet::ImportAssignmentPackage()
 bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& data)
 {
     if (!CheckIsOpen() || !data) return false;
-    const bool removeAfter = data->Value(QStringLiteral("RemoveAfter")).ToBool();
+    // Asked only when the caller has not answered already.
+    const bool askRemove = !data->HasKey(QStringLiteral("RemoveAfter"));
+    bool removeAfter = data->Value(QStringLiteral("RemoveAfter")).ToBool();
     const FolderItemPtr file = data->Value(QStringLiteral("AssignmentPackage")).ToObjectAs<FolderItem>();
     if (!VizuModule_FolderItem::CheckFile(kImport, file, QStringLiteral("Assignment Package"),
                                           State::Readable))
@@ -199,6 +207,7 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
                                               QString(), QString());
             return false;
         }
+        if (askRemove) removeAfter = AskRemoveAfterImport();
         if (!member) {
             member = GetNewAssignment();
             if (!member || !AddNewMember(member)) return false;

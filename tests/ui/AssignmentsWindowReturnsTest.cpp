@@ -14,6 +14,7 @@
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -85,6 +86,14 @@ protected:
         return {VizuTask::GetLastTaskResult(), alerts};
     }
 
+    // The questions whether to remove the returned file after its import.
+    qsizetype RemoveQuestions() const
+    {
+        return std::count_if(dialogs.begin(), dialogs.end(), [](const auto& request) {
+            return request.textKey == QLatin1String("RemoveImportedAssignment");
+        });
+    }
+
     std::shared_ptr<QMSession> session;
     QMAssignmentsWindow* window = nullptr;
     QString chosen;
@@ -132,12 +141,17 @@ TEST_F(AssignmentsWindowReturns, HostileReturnsAndALinkedBaseAreRefusedWithTheir
         EXPECT_EQ(Snapshot(folder), before);
         EXPECT_TRUE(member->IsExported());
         EXPECT_EQ(qmtest::ReadBytes(file), sent);
+        // Nobody is asked to remove a file that is not taken.
+        EXPECT_EQ(RemoveQuestions(), 0);
     }
     const auto [imported, none] =
         ClickWith(window->bbnImportAssignment(), returned, QStringLiteral("ImportAssignment"));
     EXPECT_EQ(imported, e_TaskResult::Succeeded);
     EXPECT_TRUE(none.empty());
     EXPECT_FALSE(member->IsExported());
+    // The sound return is asked about once, and Yes removes it.
+    EXPECT_EQ(RemoveQuestions(), 1);
+    EXPECT_FALSE(QFileInfo::exists(returned));
 
     // The set again, its Base now a link to a folder outside.
     ASSERT_TRUE(set()->Close(true));

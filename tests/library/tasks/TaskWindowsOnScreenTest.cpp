@@ -282,11 +282,7 @@ TEST_F(ProgressWindowOnScreen, WheelAndBarInBothLanguages)
             QTest::qWait(100);
             EXPECT_EQ(window.size(), QSize(250, 95));
             ExpectNothingCut(window);
-            // The message line holds one line of its bold text: a longer
-            // message ends in an ellipsis.
-            if (language == QStringLiteral("en_US")) {
-                EXPECT_LE(windowtest::DrawnHeight(window.labMessage()), window.labMessage()->height());
-            }
+            EXPECT_LE(windowtest::DrawnHeight(window.labMessage()), window.labMessage()->height());
             Save(window, QStringLiteral("wheel"), language);
         }
         {
@@ -313,6 +309,45 @@ TEST_F(ProgressWindowOnScreen, WheelAndBarInBothLanguages)
             EXPECT_LE(windowtest::DrawnHeight(window.labMessage()), window.labMessage()->height());
             Save(window, QStringLiteral("canceling"), language);
         }
+    }
+}
+
+// Every busy message the tasks publish at 250 pixels shows whole on its one
+// line: the window grows for a message wider than its label, and goes back to
+// the asked width for a shorter one.
+TEST_F(ProgressWindowOnScreen, ABusyMessageWiderThanItsWindowWidensItInBothLanguages)
+{
+    const QStringList keys{QStringLiteral("Busy_SavingFrettleSet"), QStringLiteral("Busy_LoadingAssignment"),
+                           QStringLiteral("Busy_SavingAssignment"),
+                           QStringLiteral("Busy_SendingBackAssignment")};
+    for (const QString& language : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
+        qmtest::UseBothTextSystems(language);
+        VizuProgressDialog window(session);
+        window.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const QString& key : keys) {
+            SCOPED_TRACE((language + QLatin1Char(' ') + key).toStdString());
+            VizuProgressDialogProperties record;
+            const QString text = VizuConstUtil_Language::GetTextMessage(key, false);
+            record.SetTitle(text);
+            record.SetMessage(text);
+            record.SetWidth(250);
+            record.SetHeight(50);
+            window.SetProperties(record);
+            QTest::qWait(20);
+            EXPECT_GE(window.width(), 250);
+            EXPECT_LE(QFontMetrics(window.labMessage()->font()).horizontalAdvance(text),
+                      window.labMessage()->width());
+            ExpectNothingCut(window);
+            if (key == QStringLiteral("Busy_SendingBackAssignment"))
+                Save(window, QStringLiteral("sendback"), language);
+        }
+        VizuProgressDialogProperties shorter;
+        shorter.SetMessage(QStringLiteral("OK"));
+        shorter.SetWidth(250);
+        shorter.SetHeight(50);
+        window.SetProperties(shorter);
+        EXPECT_EQ(window.width(), 250);
     }
 }
 
