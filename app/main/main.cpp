@@ -10,6 +10,7 @@
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
@@ -97,7 +98,7 @@ void BringForward(const QMApplication& application)
     if (const auto assignment = session->GetCurrentAssignment())
         VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID);
 #else
-    VizuModule_WindowManager::FocusRegisteredWindow(session.get(), 1);
+    VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
 #endif
 }
 

@@ -334,10 +334,11 @@ TEST_F(ProgressWindowOnScreen, ABusyMessageWiderThanItsWindowWidensItInBothLangu
             record.SetWidth(250);
             record.SetHeight(50);
             window.SetProperties(record);
-            QTest::qWait(20);
+            // The display server may still report a size asked for before.
+            const int advance = QFontMetrics(window.labMessage()->font()).horizontalAdvance(text);
+            (void)QTest::qWaitFor([&] { return advance <= window.labMessage()->width(); }, 2000);
             EXPECT_GE(window.width(), 250);
-            EXPECT_LE(QFontMetrics(window.labMessage()->font()).horizontalAdvance(text),
-                      window.labMessage()->width());
+            EXPECT_LE(advance, window.labMessage()->width());
             ExpectNothingCut(window);
             if (key == QStringLiteral("Busy_SendingBackAssignment"))
                 Save(window, QStringLiteral("sendback"), language);
@@ -347,6 +348,7 @@ TEST_F(ProgressWindowOnScreen, ABusyMessageWiderThanItsWindowWidensItInBothLangu
         shorter.SetWidth(250);
         shorter.SetHeight(50);
         window.SetProperties(shorter);
+        (void)QTest::qWaitFor([&] { return window.width() == 250; }, 2000);
         EXPECT_EQ(window.width(), 250);
     }
 }
