@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FolderItem.h"
 #include "framework/Object.h"
 #include "framework/Variant.h"
 

@@ -15,6 +15,7 @@
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "framework/SaveDialog.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/core/VizuModule_App.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -22,7 +23,9 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMSendBack.h"
@@ -168,9 +171,10 @@ public:
         const auto stories = assignment->cp_Stories();
         if (!stories || !stories->HasData()) return nullptr;
         stories->SelectCurrentByIdx(0);
-        Session()->SetChanged(1000, true);
-        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), 106, true, true);
-        QWidget* window = VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 106);
+        Session()->SetChanged(VizuSubjectObj::kChangedAll, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kFrettling, true, true);
+        QWidget* window =
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kFrettling);
         return window && windowtest::WaitFor([window] { return window->isVisible(); }) ? window : nullptr;
     }
 

@@ -3,10 +3,13 @@
 // two-tab preferences window and a load that fails.
 #include "app/tasks/QMTask.h"
 #include "common/Samples.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuProgressDialogProperties.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMSessionObj.h"
 #include "model/spreads/QMSpreads.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
@@ -75,9 +78,9 @@ TEST_F(RecipientWindows, ThePreviewIsTheMainWindowWithSendBackAndWindowOneIsNeve
     // The About window never shows its decoration, though made with it.
     auto* about = SessionWindow<QMMacStartupScreen>(2000);
     ASSERT_TRUE(about);
-    WM::ShowWindowAndNotify(Session().get(), 2000, true, true);
+    WM::ShowWindowAndNotify(Session().get(), VizuWindowID::kAbout, true, true);
     EXPECT_FALSE(about->GetScreenContainer()->cnvExtraDecoration()->isVisibleTo(about));
-    WM::ShowWindowAndNotify(Session().get(), 2000, false, true);
+    WM::ShowWindowAndNotify(Session().get(), VizuWindowID::kAbout, false, true);
 }
 
 TEST_F(RecipientWindows, TheMenusOfferOnlyTheAssignmentsItems)
@@ -137,7 +140,7 @@ TEST_F(RecipientWindows, TheMenusOfferOnlyTheAssignmentsItems)
     }
 
     // The list items are checked while their window shows and off without the preview.
-    WM::ShowWindowAndNotify(assignment.get(), 103, true, true);
+    WM::ShowWindowAndNotify(assignment.get(), VizuWindowID::kStoryList, true, true);
     preview->MenuBarView()->Update();
     EXPECT_TRUE(
         bar->Child(QStringLiteral("ViewMenu"))->Child(QStringLiteral("ViewStoryListWindow"))->Checked());
@@ -206,7 +209,7 @@ TEST_F(RecipientWindows, SpreadTitlesCountPagesAndMasterPages)
     EXPECT_EQ(spreads->GetCurrentSpreadTitle(), QString()) << "no current spread";
     UseLanguage(QStringLiteral("en_US"));
     spreads->SelectCurrentByIdx(masters + 2);
-    Session()->SetChanged(1000, true);
+    Session()->SetChanged(VizuSubjectObj::kChangedAll, true);
     Session()->NotifyAllListeners(QStringLiteral("Selected Spread"));
     EXPECT_TRUE(windowtest::WaitFor([&] {
         return Preview()->windowTitle().contains(QStringLiteral("(Page #3)"));

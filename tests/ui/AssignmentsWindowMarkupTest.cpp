@@ -3,6 +3,8 @@
 // as markup: every text shows as written, no label takes it as markup.
 #include "common/ShownText.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMSessionObj.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
@@ -23,13 +25,14 @@ protected:
         UseLanguage(QString::fromLatin1(GetParam()));
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        window =
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
         ASSERT_NE(window, nullptr);
     }
     void Rebuild()
     {
-        session->SetChanged(Variant(0), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
         windowtest::FlushEvents();
     }

@@ -24,7 +24,9 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMSessionObj.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "scripting/ExportRunSupport.h"
 #include "ui/QMAssignmentsWindow.h"
@@ -155,8 +157,9 @@ protected:
         session = QMSession::New(true);
         VizuModule_Preferences::LoadAllPrefs();
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        window =
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
@@ -251,7 +254,8 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     // A click first: the test's double click alone brings no press to the list.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_TRUE(windowtest::WaitFor([&] { return Idle() && WM::IsWindowShowing(member.get(), 101); }, 60000))
+    EXPECT_TRUE(windowtest::WaitFor(
+        [&] { return Idle() && WM::IsWindowShowing(member.get(), VizuWindowID::kPreview); }, 60000))
         << "current " << set()->HasCurrent() << " loaded " << member->IsLoaded() << " frettlable "
         << member->IsFrettlable() << " editors " << (EditorAt(0, 0) != nullptr);
 
@@ -261,7 +265,7 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
         ASSERT_TRUE(member->Unload(true));
     }
     set()->SetSelected({member->GetID()});
-    session->SetChanged(Variant(1), true);
+    session->SetChanged(Variant(QMSessionObj::kChangedAssignment), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
     const auto answerExportDialog = [] {
         WhenShown([](QDialog* dialog) {
@@ -306,10 +310,10 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
         member->SetPref(QStringLiteral("Exported"), Variant(false));
         ASSERT_TRUE(member->SavePrefs());
     }
-    session->SetChanged(Variant(0), true);
+    session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
     set()->SetSelected({member->GetID()});
-    session->SetChanged(Variant(1), true);
+    session->SetChanged(Variant(QMSessionObj::kChangedAssignment), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
 
     chosen = home + QStringLiteral("/export");
@@ -331,15 +335,15 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
         EXPECT_TRUE(entries.contains(QString::fromLatin1(wanted))) << wanted;
 
     // The exported row: bold italic, not editable, and a double-click opens nothing.
-    session->SetChanged(Variant(0), true);
+    session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
     EXPECT_TRUE(list->topLevelItem(0)->font(0).italic());
     EXPECT_FALSE(window->bbnEditAssignment()->isEnabled());
-    WM::ShowWindowAndNotify(member.get(), 101, false, true);
+    WM::ShowWindowAndNotify(member.get(), VizuWindowID::kPreview, false, true);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::qWait(100);
-    EXPECT_FALSE(WM::IsWindowShowing(member.get(), 101));
+    EXPECT_FALSE(WM::IsWindowShowing(member.get(), VizuWindowID::kPreview));
     EXPECT_TRUE(Idle());
 
     // Import: the recipient's return, a ".qmas" made here from the package.
@@ -363,7 +367,7 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
 
     // Delete with the row selected asks the removal question once.
     set()->SetSelected({member->GetID()});
-    session->SetChanged(Variant(1), true);
+    session->SetChanged(Variant(QMSessionObj::kChangedAssignment), true);
     session->NotifyAllListeners(QStringLiteral("Test"));
     VizuGUIConstUtil_UI::Testing::SetDialogScript([this](const VizuGUIConstUtil_UI::DialogRequest& request) {
         asked << request.textKey;
@@ -407,7 +411,7 @@ TEST_F(AssignmentsWindowOnScreen, ScreenshotsInEnglishAndGerman)
             folder.left(folder.size() - 5) + QLatin1Char('-') + language.left(2) + QStringLiteral(".qmts");
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), folder, copy}), 0);
         StartSession(language);
-        session->SetChanged(Variant(0), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
         Shot(QStringLiteral("empty_state"), language);
 
@@ -438,7 +442,7 @@ TEST_F(AssignmentsWindowOnScreen, ScreenshotsInEnglishAndGerman)
             ASSERT_TRUE(member->SavePrefs());
         }
         set()->SetSelected({ids[0]});
-        session->SetChanged(Variant(0), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
         Shot(QStringLiteral("exported_row"), language);
 

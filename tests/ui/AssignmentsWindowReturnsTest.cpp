@@ -11,6 +11,8 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMSessionObj.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
@@ -46,8 +48,9 @@ protected:
         WindowsFixture::SetUp();
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        window =
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
         ASSERT_NE(window, nullptr);
         OpenDialog::SetTestScript(
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(chosen); });
@@ -61,7 +64,7 @@ protected:
     std::shared_ptr<QMFrettleSet> set() { return session->GetCurrentFrettleSet(); }
     void Rebuild()
     {
-        session->SetChanged(Variant(0), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
     // Clicks the button with the file chosen in the open dialog and waits for

@@ -8,6 +8,8 @@
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMSessionObj.h"
 #include "scripting/HostInstallations.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
@@ -35,8 +37,9 @@ protected:
         QMInDesignExecutables::ClearInstance();
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        window =
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override
@@ -83,7 +86,7 @@ protected:
     }
     void Rebuild()
     {
-        session->SetChanged(Variant(0), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
     void Select(const QStringList& names)
@@ -92,7 +95,7 @@ protected:
         for (const QString& name : names)
             ids.push_back(MemberNamed(name)->GetID());
         set()->SetSelected(ids);
-        session->SetChanged(Variant(1), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedAssignment), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
     // The session's list of installations, with the layout host installed or empty.

@@ -8,6 +8,7 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuWindow.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/AssignmentTestSupport.h"
 #include "scripting/LayoutHostProcess.h"
 #include "ui/QMModule_UI.h"
@@ -89,7 +90,7 @@ protected:
         // The fixture's host goes into the window.
         window->setCentralWidget(host.release());
         window->host = static_cast<FieldHost*>(window->centralWidget());
-        VizuModule_WindowManager::RegisterWindow(assignment.get(), 106, window);
+        VizuModule_WindowManager::RegisterWindow(assignment.get(), VizuWindowID::kFrettling, window);
         window->SetMenuBar(bar);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -4,8 +4,10 @@
 // the locked story's place in the navigation, and the locked story on screen.
 
 #include "EditFieldTestSupport.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuButton.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/styles/QMCombStyles.h"
 #include "tests/common/GuiTestHelpers.h"
@@ -90,7 +92,7 @@ protected:
         const std::vector<VizuListenerObj*> listeners = assignment->GetListeners();
         for (VizuListenerObj* listener : listeners)
             listener->Notify(message);
-        assignment->SetChanged(1000, false);
+        assignment->SetChanged(VizuSubjectObj::kChangedAll, false);
         QApplication::processEvents();
     }
     void Select(const QString& id)
@@ -139,7 +141,7 @@ TEST_P(HandMadeStylePaste, TheHeadingsStyleCopiedFromTheOriginalIsPastedOntoTheB
 {
     const PasteCase& c = GetParam();
     FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowStyleDetails"), c.styled);
-    assignment->SetChanged(0, true);
+    assignment->SetChanged(QMAssignment::kChangedAppearance, true);
     Notify(QStringLiteral("Toggle Style"));
     const int32_t heading = StyleAt(Original(), 0, 1);
     const int32_t body = StyleAt(Frettled(), 1, 1);

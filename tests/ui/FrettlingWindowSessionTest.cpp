@@ -15,6 +15,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/notes/QMActions.h"
@@ -229,7 +230,8 @@ TEST_P(FrettlingWindowMenuStates, FileAndEditItemsFollowTheAssignmentTheTaskAndT
     if (c.focus == e_Focus::Original) Focus(Original());
     if (c.focus == e_Focus::None) Focus(nullptr);
     if (c.propertiesShowing)
-        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), 102, true, false);
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, true,
+                                                      false);
     if (c.running) VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
     // Unloading takes the window down: an open member that is not loaded gets a window of its own.
     std::shared_ptr<QMAssignment> unloaded;

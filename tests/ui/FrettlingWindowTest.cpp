@@ -2,8 +2,10 @@
 // factory, filled by its first update, and laid out for the window's size.
 
 #include "EditFieldTestSupport.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/TextFit.h"
@@ -59,7 +61,7 @@ protected:
         const std::vector<VizuListenerObj*> listeners = assignment->GetListeners();
         for (VizuListenerObj* listener : listeners)
             listener->Notify(message);
-        assignment->SetChanged(1000, false);
+        assignment->SetChanged(VizuSubjectObj::kChangedAll, false);
         QApplication::processEvents();
     }
     void ResizeContent(int width, int height)
@@ -270,7 +272,7 @@ TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesF
 
     FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowStyleRunTags"), true);
     FieldPreferences::Set(QStringLiteral("QM1.2.2_ShowInvisibles"), true);
-    assignment->SetChanged(0, true);
+    assignment->SetChanged(QMAssignment::kChangedAppearance, true);
     Notify(QStringLiteral("Toggle Invisibles"));
     EXPECT_TRUE(window->steFrettledContents()->ShowInvisibles);
     EXPECT_TRUE(window->bbnToggleInvisibles()->Value());

@@ -10,6 +10,7 @@
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Table.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
@@ -245,7 +246,7 @@ protected:
         const std::vector<VizuListenerObj*> listeners = assignment->GetListeners();
         for (VizuListenerObj* listener : listeners)
             listener->Notify(message);
-        assignment->SetChanged(1000, false);
+        assignment->SetChanged(VizuSubjectObj::kChangedAll, false);
         QApplication::processEvents();
     }
     std::shared_ptr<QMStories> Stories() const { return assignment->cp_Stories(); }

@@ -10,6 +10,7 @@
 #include "app/application/QMMenuBar.h"
 #include "common/GuiTestHelpers.h"
 #include "common/ProgramLanguages.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMNote.h"
 #include "tests/model/NotesTestSupport.h"
@@ -43,7 +44,7 @@ public:
     {
         const auto owner = assignment.lock();
         sent.push_back({message, owner && owner->HasChangedFor(3)});
-        if (owner) owner->SetChanged(3, false);
+        if (owner) owner->SetChanged(QMAssignment::kChangedPreview, false);
     }
     void SetChanged(const Variant&, bool) override {}
     void AddRecentFrettleSet(const QString&, const FolderItemPtr&) override {}

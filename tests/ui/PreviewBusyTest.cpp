@@ -5,6 +5,8 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/base/QMTaskKeys.h"
 #include "PreviewWindowTestSupport.h"
 
 #include <atomic>
@@ -79,12 +81,12 @@ TEST_F(PreviewBusy, ARealTaskShowsItsMessageFreezesTheWindowAndCancelStopsIt)
     ShowWindow();
     const qint64 canvas = window->previewBuffer().cacheKey();
     const QString title = window->windowTitle();
-    VizuModule_Tasks::StartTask(7, QStringLiteral("SavingFrettleSet"), nullptr, QStringLiteral("Saving..."),
-                                true);
+    VizuModule_Tasks::StartTask(QMTaskKey::kImportAssignment, QStringLiteral("SavingFrettleSet"), nullptr,
+                                QStringLiteral("Saving..."), true);
     ASSERT_TRUE(tasks->task);
     ASSERT_TRUE(windowtest::WaitFor([&] { return tasks->task->entered.load(); }));
     ASSERT_TRUE(VizuModule_Tasks::IsTaskRunning());
-    assignment->SetChanged(3, true);
+    assignment->SetChanged(QMAssignment::kChangedPreview, true);
     Notify(QStringLiteral("Running Task"));
     EXPECT_FALSE(window->bbnCancel()->isHidden());
     EXPECT_FALSE(window->prbBusy()->isHidden());

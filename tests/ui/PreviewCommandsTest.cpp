@@ -12,6 +12,8 @@
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
@@ -270,7 +272,7 @@ TEST_F(PreviewMenus, TheFileItemsFollowTheTaskTheLoadAndThePropertiesWindow)
     window->_FileProperties_Action();
     Update();
     EXPECT_FALSE(Enabled("FileMenu", "FileProperties"));
-    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), 102, false, false);
+    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, false, false);
     Update();
     EXPECT_TRUE(Enabled("FileMenu", "FileProperties"));
 
@@ -367,7 +369,7 @@ TEST_P(PreviewSampleOnScreen, ASpreadWithOutlinesANoteAndCommentsAMasterAndTheBu
     sample->SetPref(QStringLiteral("Comments"), Variant(QStringLiteral("Please shorten the introduction.")));
     const QMNotePtr note = QMNote::New(sample->cp_Spreads()->GetCurrentIdx(), sample->cp_Spreads());
     sample->cp_Notes()->AddData(note, true);
-    sample->SetChanged(3, true);
+    sample->SetChanged(QMAssignment::kChangedPreview, true);
     Notify(QStringLiteral("Shown"), sample);
     EXPECT_EQ(qmtest::TextFitProblems(*shown), QStringList());
     SaveScreenshot(shown, ShotName("spread"));

@@ -7,6 +7,7 @@
 #include "library/geometry/VizuBounds.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotePreview.h"
 #include "model/notes/QMNotes.h"
@@ -162,7 +163,7 @@ TEST_P(PreviewEmptyStatesOnScreen, TheTitleBarColourAndTheMessageInBlackAndWhite
     VizuModule_Log::TestCapture log;
     if (c.noSpread) {
         Spreads()->SelectCurrentByIdx(-1);
-        assignment->SetChanged(3, true);
+        assignment->SetChanged(QMAssignment::kChangedPreview, true);
         Notify(QStringLiteral("Nothing"));
     } else {
         SelectSpread(3);

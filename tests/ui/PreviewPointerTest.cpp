@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuButton.h"
+#include "model/assignment/QMAssignment.h"
 #include "NoteDialogTestSupport.h"
 #include "PreviewPointerSupport.h"
 #include "tests/common/RunningTask.h"
@@ -68,7 +69,7 @@ TEST_F(PreviewPointerOnScreen, HoverNotifiesOncePerChangeAndSetsTheCursor)
 TEST_F(PreviewPointerOnScreen, TheHideButtonsHoverFollowsOnlyOverEmptyCanvas)
 {
     assignment->SetPref(QStringLiteral("Comments"), Variant(QStringLiteral("Shorter, please.")));
-    assignment->SetChanged(3, true);
+    assignment->SetChanged(QMAssignment::kChangedPreview, true);
     Notify(QStringLiteral("Comments"));
     const auto bounds = window->commentHideButtonBounds();
     ASSERT_TRUE(bounds);

@@ -4,6 +4,7 @@
 // and comments, zooming and scrolling, and running its toolbar and menus.
 
 #include "app/application/QMMenuBar.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -11,6 +12,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotePreview.h"
@@ -187,7 +189,7 @@ TEST_P(PreviewUpdateCycle, OnlyCodeThreeOrOneThousandRendersAndCodeThreeIsCleare
     EXPECT_EQ(window->previewBuffer().cacheKey() != first, c.rendered);
     EXPECT_EQ(assignment->HasChangedFor(1000),
               std::find(c.codes.begin(), c.codes.end(), 1000) != c.codes.end());
-    assignment->SetChanged(1000, false);
+    assignment->SetChanged(VizuSubjectObj::kChangedAll, false);
     EXPECT_FALSE(assignment->HasChangedFor(3));
     if (c.notifications < 2) return;
     const qint64 second = window->previewBuffer().cacheKey();
@@ -249,7 +251,7 @@ TEST_F(PreviewFixture, ARunningTaskShowsTheBusyRowAndFreezesTitleAndCanvas)
     const QString title = window->windowTitle();
     VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
     VizuTask::SetTaskMessage(QStringLiteral("Saving Frettle Set..."));
-    assignment->SetChanged(3, true);
+    assignment->SetChanged(QMAssignment::kChangedPreview, true);
     Notify(QStringLiteral("Running Task"));
     EXPECT_FALSE(window->bbnCancel()->isHidden());
     EXPECT_FALSE(window->prbBusy()->isHidden());

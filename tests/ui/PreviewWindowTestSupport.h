@@ -12,6 +12,7 @@
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Table.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
@@ -230,7 +231,7 @@ protected:
         const std::vector<VizuListenerObj*> listeners = target->GetListeners();
         for (VizuListenerObj* listener : listeners)
             listener->Notify(message);
-        target->SetChanged(1000, false);
+        target->SetChanged(VizuSubjectObj::kChangedAll, false);
         QApplication::processEvents();
     }
     void ResizeContent(int width, int height)

@@ -6,6 +6,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "ui/QMModule_Windows.h"
 
 #include <cstdio>
@@ -77,7 +78,8 @@ TEST_F(ProgramLaunchDeathTest, APlainLaunchShowsWindowOneAndTheSessionsQuitExits
             LaunchedApplication application(PrepareInstallation(true));
             application.Event_NewDocument();
             const auto session = SessionOf(application);
-            if (session && session->Started() && VizuModule_WindowManager::IsWindowShowing(session.get(), 1))
+            if (session && session->Started() &&
+                VizuModule_WindowManager::IsWindowShowing(session.get(), VizuWindowID::kMain))
                 std::fprintf(stderr, "window 1 showing\n");
             QuitThroughTheSession(application);
         },

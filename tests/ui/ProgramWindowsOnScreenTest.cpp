@@ -6,6 +6,7 @@
 #include "common/ProgramLanguages.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMModule_Windows.h"
@@ -74,8 +75,9 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
         EXPECT_FALSE(screen->isVisible());
 
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), 1, true, true);
-        auto* window = qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), 1));
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        auto* window =
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_EQ(QString(window->windowTitle()).remove(QStringLiteral("[*]")),
@@ -83,8 +85,9 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
         ASSERT_NE(window->MenuBar(), nullptr);
         windowtest::SaveWindowScreenshot(*window, QStringLiteral("program_window1_") + suffix);
 
-        WM::ShowWindowAndNotify(session.get(), 2000, true, true);
-        auto* about = qobject_cast<QMMacStartupScreen*>(WM::GetRegisteredWindow(session.get(), 2000));
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kAbout, true, true);
+        auto* about =
+            qobject_cast<QMMacStartupScreen*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kAbout));
         ASSERT_NE(about, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
         windowtest::SaveWindowScreenshot(*about, QStringLiteral("program_about_") + suffix);

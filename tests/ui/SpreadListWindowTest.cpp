@@ -5,7 +5,9 @@
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuLocation.h"
 #include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "ListWindowsTestSupport.h"
+#include "model/assignment/QMAssignment.h"
 
 #include <QGroupBox>
 #include <QScrollBar>
@@ -130,7 +132,7 @@ TEST_F(SpreadListFixture, MasterSpreadsCountForTheCellsWhileTheirPaneIsHidden)
     EXPECT_EQ(window->grbLayout()->geometry(), QRect(5, 5, 255, 330));
 
     ListPreferences::Set(kIncludeMasters, true);
-    assignment->SetChanged(8, true);
+    assignment->SetChanged(QMAssignment::kChangedSpreadPictures, true);
     Notify(QStringLiteral("Included master spreads."));
     EXPECT_EQ(Ids(window->Entries(QMSpreadListWindow::kMasterSpreadsPane)), QStringList({"ua0"}));
     EXPECT_FALSE(window->grbLayoutMaster()->isHidden());
@@ -215,7 +217,7 @@ TEST_F(SpreadListFixture, AClickOnAThumbnailMakesItsSpreadCurrentAndThePreviewLe
     // Both rows fit: no bar, the centre at 117.
     ASSERT_TRUE(window->scbLayout()->isHidden());
     auto* least = dynamic_cast<QMAssignmentWindow*>(
-        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 101));
+        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview));
     ASSERT_NE(least, nullptr);
 
     // The label area under the second thumbnail selects nothing.

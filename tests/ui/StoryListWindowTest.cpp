@@ -5,7 +5,9 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "ListWindowsTestSupport.h"
+#include "model/assignment/QMAssignment.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -147,7 +149,7 @@ TEST_F(StoryListFixture, AClickSelectsTheStoryAndThePreviewFollowsToItsSpread)
     EXPECT_EQ(CurrentStory(), QStringLiteral("u4"));
     EXPECT_EQ(Spreads()->GetCurrentID().ToText(), QStringLiteral("uc0"));
     auto* preview = dynamic_cast<QMAssignmentWindow*>(
-        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 101));
+        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview));
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->Messages().isEmpty());
     ASSERT_EQ(List()->lsbStories()->selectedItems().size(), 1);
@@ -158,10 +160,10 @@ TEST_F(StoryListFixture, ADoubleClickShowsTheFrettlingWindowOnTheStory)
 {
     LoadStories();
     Show();
-    ASSERT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), 106));
+    ASSERT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kFrettling));
     QTest::mouseDClick(List()->lsbStories()->viewport(), Qt::LeftButton, {}, RowCentre(QStringLiteral("u4")));
     EXPECT_EQ(CurrentStory(), QStringLiteral("u4"));
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), 106));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kFrettling));
     EXPECT_TRUE(session->messages.contains(QStringLiteral("Set ") + assignment->GetWindowName(106) +
                                            QStringLiteral(" window to be showing.")));
     EXPECT_TRUE(Window<QMFrettlingWindow>()->isVisible());
@@ -175,7 +177,7 @@ TEST_F(StoryListFixture, MasterAndPasteboardStoriesAreListedOnceTheirPreferences
     EXPECT_FALSE(RowIDs().contains(QStringLiteral("up")));
     ListPreferences::Set(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), true);
     ListPreferences::Set(QStringLiteral("QM1.2.2_IncludePasteBoardStories"), true);
-    assignment->SetChanged(6, true);
+    assignment->SetChanged(QMAssignment::kChangedStoryList, true);
     Notify(QStringLiteral("Preferences"));
     EXPECT_TRUE(RowIDs().contains(QStringLiteral("um")));
     EXPECT_TRUE(RowIDs().contains(QStringLiteral("up")));
@@ -216,7 +218,7 @@ TEST_F(StoryListFixture, ARebuildKeepsTheTopRow)
     QTreeWidget* list = List()->lsbStories();
     ASSERT_GT(list->verticalScrollBar()->maximum(), 5) << list->topLevelItemCount();
     list->verticalScrollBar()->setValue(5);
-    assignment->SetChanged(6, true);
+    assignment->SetChanged(QMAssignment::kChangedStoryList, true);
     Notify(QStringLiteral("Rebuild"));
     EXPECT_EQ(list->verticalScrollBar()->value(), 5);
 }

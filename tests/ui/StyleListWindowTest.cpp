@@ -5,6 +5,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "ListWindowsTestSupport.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/styles/QMCombStyle.h"
 #include "model/styles/QMCombStyles.h"
 
@@ -118,7 +119,7 @@ TEST_F(StyleListFixture, BuiltInNamesShowDefaultInEitherLanguageAndAnEmptyNameNo
     EXPECT_FALSE(Rows()[1].contains(QLatin1Char('['))) << Rows()[1].toStdString();
 
     UseLanguage(true);
-    assignment->SetChanged(4, true);
+    assignment->SetChanged(QMAssignment::kChangedStyleList, true);
     Notify(QStringLiteral("Language"));
     EXPECT_TRUE(Rows()[0].startsWith(QStringLiteral("1 - [ Standardmäßig ]:  "))) << Rows()[0].toStdString();
     EXPECT_EQ(List()->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Stilliste"));

@@ -17,6 +17,7 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotes.h"
@@ -171,7 +172,7 @@ protected:
         chosen = folder;
         set()->SetSelected({member->GetID()});
         VizuModule_Log::TestCapture log;
-        EXPECT_TRUE(RunTask(5, [&] { set()->ExportAssignmentPackage(); }))
+        EXPECT_TRUE(RunTask(QMTaskKey::kExportAssignment, [&] { set()->ExportAssignmentPackage(); }))
             << log.Messages().join("\n").toStdString();
         const QStringList made = QDir(folder).entryList(QDir::Files);
         return made.size() == 1 ? folder + QLatin1Char('/') + made.front() : QString();
@@ -237,8 +238,9 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         // Open: task 2.
         {
             VizuModule_Log::TestCapture log;
-            ASSERT_TRUE(RunTask(2, [&] { ASSERT_TRUE(session->OpenFrettleSet(FolderItem::FromPath(root))); }))
-                << log.Messages().join("\n").toStdString();
+            ASSERT_TRUE(RunTask(QMTaskKey::kOpenFrettleSet, [&] {
+                ASSERT_TRUE(session->OpenFrettleSet(FolderItem::FromPath(root)));
+            })) << log.Messages().join("\n").toStdString();
         }
         ASSERT_TRUE(set()->IsOpen());
         EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Assignments")).isDir());
@@ -247,7 +249,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
                       FolderItem::FromPath(base + QLatin1Char('/') + title + QStringLiteral(".indd"))));
 
         // Add a member: task 10.
-        ASSERT_TRUE(RunTask(10, [&] { set()->NewAssignment(); }));
+        ASSERT_TRUE(RunTask(QMTaskKey::kAddAssignment, [&] { set()->NewAssignment(); }));
         ASSERT_EQ(set()->GetDataBound(), 0);
         const auto member = set()->GetAssignmentByID(Variant(0));
         ASSERT_TRUE(member);
@@ -265,7 +267,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         qmtest::TypeInto(member, QStringLiteral("Owner "));
         qmtest::PlaceNote(member, QStringLiteral("Owner note"));
         ASSERT_TRUE(set()->IsCurrentDirty());
-        ASSERT_TRUE(RunTask(3, [&] { set()->Save(true); }));
+        ASSERT_TRUE(RunTask(QMTaskKey::kSaveFrettleSet, [&] { set()->Save(true); }));
         EXPECT_FALSE(set()->IsCurrentDirty());
         EXPECT_TRUE(QFileInfo::exists(memberFolder + QStringLiteral("/Notes.xml")));
         {
@@ -355,7 +357,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
 
         // Import: task 7, the remove question answered Yes.
         chosen = returned;
-        ASSERT_TRUE(RunTask(7, [&] { set()->ImportAssignmentPackage(); }));
+        ASSERT_TRUE(RunTask(QMTaskKey::kImportAssignment, [&] { set()->ImportAssignmentPackage(); }));
         EXPECT_FALSE(member->IsExported());
         EXPECT_FALSE(QFileInfo::exists(returned));
         const QString frettled = memberFolder + QStringLiteral("/Frettled.idml");
@@ -367,7 +369,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         EXPECT_EQ(
             qmtest::ReadText(memberFolder + QStringLiteral("/Notes.xml")).count(QStringLiteral("<Note ")), 2);
         ASSERT_TRUE(QFile::rename(kept, returned));
-        EXPECT_FALSE(RunTask(7, [&] { set()->ImportAssignmentPackage(); }));
+        EXPECT_FALSE(RunTask(QMTaskKey::kImportAssignment, [&] { set()->ImportAssignmentPackage(); }));
         EXPECT_TRUE(asked.filter(QStringLiteral("has already been imported")).size() >= 1);
 
         // Generate: the member's package and notes placed by the host.

@@ -5,6 +5,9 @@
 #include "app/SessionTestSupport.h"
 #include "app/tasks/QMTask.h"
 #include "library/core/VizuModule_App.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/base/QMSessionObj.h"
+#include "model/base/QMTaskKeys.h"
 
 #include <algorithm>
 
@@ -53,13 +56,15 @@ TEST_F(SessionChanges, MarkingAndClearingFollowTheSessionsRules)
 TEST_F(SessionChanges, NothingIsStoredOrMadeOnASessionNotSetUp)
 {
     const auto session = std::make_shared<QMSession>();
-    session->SetChanged(2, true);
+    session->SetChanged(QMSessionObj::kChangedInDesign, true);
     EXPECT_FALSE(session->HasChangedFor(2));
-    EXPECT_EQ(session->NewTask(3, QStringLiteral("SavingFrettleSet"), nullptr, QString()), nullptr);
+    EXPECT_EQ(
+        session->NewTask(QMTaskKey::kSaveFrettleSet, QStringLiteral("SavingFrettleSet"), nullptr, QString()),
+        nullptr);
     const auto destroyed = NewSession();
     destroyed->Destructor();
-    destroyed->SetChanged(2, true);
-    EXPECT_FALSE(destroyed->HasChangedFor(2));
+    destroyed->SetChanged(QMSessionObj::kChangedInDesign, true);
+    EXPECT_FALSE(destroyed->HasChangedFor(QMSessionObj::kChangedInDesign));
 }
 
 TEST_F(SessionChanges, TasksSetChangeCodesFromTheirThreads)
@@ -101,8 +106,8 @@ TEST_F(SessionChanges, ShowingWindowOneOrThePreferencesMarksTheirCodes)
 TEST_F(SessionChanges, NewTasksAreMainTasksOfPriorityFive)
 {
     const auto session = NewSession();
-    const auto task = std::dynamic_pointer_cast<QMTask>(
-        session->NewTask(9, QStringLiteral("LoadingAssignment"), nullptr, QStringLiteral("Loading")));
+    const auto task = std::dynamic_pointer_cast<QMTask>(session->NewTask(
+        QMTaskKey::kLoadAssignment, QStringLiteral("LoadingAssignment"), nullptr, QStringLiteral("Loading")));
     ASSERT_TRUE(task);
     EXPECT_EQ(task->GetPriority(), 5);
     EXPECT_FALSE(task->IsSubTask());

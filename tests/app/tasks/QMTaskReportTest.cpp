@@ -7,6 +7,7 @@
 #include "framework/VariantArray.h"
 #include "library/tasks/VizuTaskTimer.h"
 #include "library/ui/VizuMessageDialogProperties.h"
+#include "model/base/QMTaskKeys.h"
 
 #include <thread>
 
@@ -36,8 +37,8 @@ protected:
             data->SetValue(QStringLiteral("ScriptSignals"), VariantArray::Wrap(signalValues));
             data->SetValue(QStringLiteral("ScriptMessages"), VariantArray::Wrap(textValues));
         }
-        auto task =
-            std::dynamic_pointer_cast<QMTask>(session->NewTask(1, QStringLiteral("Report"), data, {}));
+        auto task = std::dynamic_pointer_cast<QMTask>(
+            session->NewTask(QMTaskKey::kCreateFrettleSet, QStringLiteral("Report"), data, {}));
         const auto timer = VizuTaskTimer::New(session, task);
         timer->SetMode(VizuTaskTimer::e_Mode::Multiple);
         timer->SetEnabled(true);

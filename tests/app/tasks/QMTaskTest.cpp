@@ -6,9 +6,13 @@
 
 #include "app/SessionTestSupport.h"
 #include "common/QuietGUISession.h"
+#include "library/core/VizuInterfaces.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialogProperties.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/base/QMTaskKeys.h"
 #include "model/spreads/QMSpreads.h"
 
 using namespace sessiontest;
@@ -96,8 +100,8 @@ TEST_F(TaskDispatch, EachKeyRunsItsJobAndAFailedJobIsReportedWithItsKey)
 
 TEST_F(TaskDispatch, ASendBackWithoutItsFileEndsFailed)
 {
-    VizuModule_Tasks::StartTask(13, QStringLiteral("SendingBack"), std::make_shared<Dictionary>(), QString(),
-                                false);
+    VizuModule_Tasks::StartTask(QMTaskKey::kSendBackAssignment, QStringLiteral("SendingBack"),
+                                std::make_shared<Dictionary>(), QString(), false);
     ASSERT_TRUE(WaitFor([] { return !VizuModule_Tasks::IsTaskRunning(); }));
     EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Failed);
     EXPECT_FALSE(LinesContaining(Level::Error, QStringLiteral("AssignmentFile")).isEmpty());
@@ -139,7 +143,7 @@ protected:
         ASSERT_EQ(member->cp_Spreads()->GetDataBound(), 0);
         for (const int code : {0, 1, 1000})
             session->SetChanged(code, false);
-        member->SetChanged(1000, false);
+        member->SetChanged(VizuSubjectObj::kChangedAll, false);
     }
     void Stop(int key) { NewTask(key)->Stop(); }
     std::shared_ptr<QMAssignment> member;
@@ -169,7 +173,7 @@ TEST_F(StoppedTask, AStoppedLoadForgetsWhatItLoadedAndMarksTheAssignmentsCode)
 TEST_F(StoppedTask, AStoppedSaveChangesNothing)
 {
     member->SetDirty();
-    member->SetChanged(1000, false);
+    member->SetChanged(VizuSubjectObj::kChangedAll, false);
     Stop(12);
     EXPECT_TRUE(session->GetCurrentFrettleSet()->IsOpen());
     EXPECT_EQ(session->GetCurrentFrettleSet()->GetCurrentAssignment(), member);
@@ -213,7 +217,7 @@ TEST_F(OpenTask, OpeningAFrettleSetFolderRegistersItAsRecent)
     EXPECT_EQ(set->GetName(), QStringLiteral("Letters"));
     EXPECT_EQ(RecentLines(), (QStringList{"Letters", folder->NativePath(), ""}));
     EXPECT_TRUE(session->HasChangedFor(0));
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(session.get(), 1));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(session.get(), VizuWindowID::kMain));
     // The open ran on the task's thread, whose notices are dropped; the
     // windows hear of the end from the task timer.
     EXPECT_FALSE(window.messages.contains(QStringLiteral("Opened Frettle Set")));

@@ -5,6 +5,7 @@
 
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/AssignmentTestSupport.h"
 
 #include <atomic>
@@ -94,7 +95,8 @@ TEST_F(AssignmentTasks, TheLoadTaskLoadsTheAssignmentItWasStartedForAndMakesWind
     assignment->Load(false);
     ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
     EXPECT_FALSE(other.assignment->IsLoaded());
-    QWidget* preview = VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 101);
+    QWidget* preview =
+        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview);
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->thread(), QCoreApplication::instance()->thread());
     EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
@@ -117,7 +119,8 @@ TEST_F(AssignmentTasks, AStoppedLoadLeavesNothingAndTheNextPairsEachStoryOnce)
     EXPECT_FALSE(assignment->IsLoaded());
     EXPECT_EQ(Stories()->GetDataBound(), -1);
     EXPECT_EQ(assignment->cp_Spreads()->GetDataBound(), -1);
-    EXPECT_TRUE(VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), 101) == nullptr);
+    EXPECT_TRUE(VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview) ==
+                nullptr);
 
     assignment->Load(false);
     ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));

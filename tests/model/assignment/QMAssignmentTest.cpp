@@ -1,3 +1,6 @@
+#include "model/assignment/QMAssignment.h"
+
+#include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/ModelTestSupport.h"
@@ -181,15 +184,15 @@ TEST_F(AssignmentFolder, ChangeCodesHoldUntilTheNotificationClearsEverything)
 {
     const auto& assignment = m_owner.assignment;
     EXPECT_FALSE(assignment->HasChangedFor(3));
-    assignment->SetChanged(3, true);
+    assignment->SetChanged(QMAssignment::kChangedPreview, true);
     EXPECT_TRUE(assignment->HasChangedFor(3));
     EXPECT_FALSE(assignment->HasChangedFor(9));
-    assignment->SetChanged(1000, true);
+    assignment->SetChanged(VizuSubjectObj::kChangedAll, true);
     EXPECT_TRUE(assignment->HasChangedFor(9));
     assignment->NotifyAllListeners(QStringLiteral("Set Spread ub3"));
     EXPECT_FALSE(assignment->HasChangedFor(9));
     EXPECT_TRUE(assignment->HasChangedFor(3));
-    assignment->SetChanged(3, false);
+    assignment->SetChanged(QMAssignment::kChangedPreview, false);
     EXPECT_FALSE(assignment->HasChangedFor(3));
 }
 

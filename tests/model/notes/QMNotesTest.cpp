@@ -3,6 +3,7 @@
 // the boxes handed out and taken back, the display preferences and the
 // drawing pass.
 #include "library/files/VizuModule_Log.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/NotesTestSupport.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ protected:
     // Clears what the checks read: change code 3, the dirty flag's log, the messages.
     void Forget()
     {
-        assignment->SetChanged(3, false);
+        assignment->SetChanged(QMAssignment::kChangedPreview, false);
         session->messages.clear();
     }
     bool PreviewChanged() const { return assignment->HasChangedFor(3); }

@@ -8,6 +8,7 @@
 
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_Log.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/ModelTestSupport.h"
 #include "model/SpreadFixtures.h"
 
@@ -128,8 +129,8 @@ TEST_F(QMSpreadsTest, EverySelectionSetsChangeCodesAndNotifies)
     // One notice per spread added while loading.
     EXPECT_EQ(m_owner.session->messages, QStringList({"Set Spread ud0", "Set Spread ua0", "Set Spread ub0"}));
     m_owner.session->messages.clear();
-    m_owner.assignment->SetChanged(3, false);
-    m_owner.assignment->SetChanged(9, false);
+    m_owner.assignment->SetChanged(QMAssignment::kChangedPreview, false);
+    m_owner.assignment->SetChanged(QMAssignment::kChangedSpreadList, false);
     Spreads()->SelectFirstSpread();
     EXPECT_EQ(m_owner.session->messages, QStringList({"Set Spread ua0", "Set Spread ub0", "Set Spread ud0"}));
     EXPECT_TRUE(m_owner.assignment->HasChangedFor(3));

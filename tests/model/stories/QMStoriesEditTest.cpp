@@ -1,6 +1,7 @@
 // The edit cycle of the current story: dirty, stored, reverted, a store that
 // fails and the change of story it refuses, locking, and the display
 // dialogs a story with light or small fonts brings up.
+#include "model/assignment/QMAssignment.h"
 #include "model/StoriesTestSupport.h"
 
 using namespace storiestest;
@@ -46,7 +47,7 @@ TEST_F(StoriesEditTest, AnEditMarkedDirtyAndStoredChangesTheEditedStory)
     EXPECT_FALSE(Stories()->HaveBeenEdited());
     EXPECT_EQ(Story("u1")->GetContents(false), QStringLiteral("one"));
 
-    assignment->SetChanged(6, false);
+    assignment->SetChanged(QMAssignment::kChangedStoryList, false);
     EXPECT_TRUE(Stories()->StoreCurrent());
     EXPECT_EQ(Story("u1")->GetContents(false), QStringLiteral("new one"));
     EXPECT_EQ(Story("u1")->GetOriginalLength(), 3);

@@ -2,6 +2,7 @@
 // probed pixel by pixel, the hit test against what was drawn, the hover
 // story and the overlay choice.
 #include "library/ui/VizuModule_Graphics.h"
+#include "model/assignment/QMAssignment.h"
 #include "model/spreads/QMPreviewObject.h"
 #include "model/spreads/QMStoryPreview.h"
 #include "model/StoriesTestSupport.h"
@@ -264,7 +265,7 @@ TEST_F(StoriesPreviewsTest, TheHoverStoryChangesOnlyWhenAsked)
     EXPECT_EQ(Stories()->GetHoverIdx(),
               static_cast<int32_t>(StoryIDs(*Stories()).indexOf(QStringLiteral("u2"))));
 
-    assignment->SetChanged(3, false);
+    assignment->SetChanged(QMAssignment::kChangedPreview, false);
     session->messages.clear();
     EXPECT_FALSE(Stories()->SelectHoverByID(Variant(QStringLiteral("u2")), true));
     EXPECT_FALSE(assignment->HasChangedFor(3));
@@ -297,7 +298,7 @@ TEST_F(StoriesPreviewsTest, EveryOverlayToggleMarksSavesAndNotifies)
 {
     EXPECT_FALSE(Stories()->ShowStoryOverlays());
     for (int i = 0; i < 2; ++i) {
-        assignment->SetChanged(3, false);
+        assignment->SetChanged(QMAssignment::kChangedPreview, false);
         Stories()->SetShowStoryOverlays(true);
         EXPECT_TRUE(assignment->HasChangedFor(3));
         EXPECT_TRUE(Stories()->ShowStoryOverlays());

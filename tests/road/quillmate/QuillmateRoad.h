@@ -20,7 +20,9 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMSessionObj.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
@@ -73,9 +75,9 @@ protected:
                 if (onFileDialog) onFileDialog(dialog);
             });
         session->SetupUI();
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), 1, true, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
         window = qobject_cast<QMAssignmentsWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(session.get(), 1));
+            VizuModule_WindowManager::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
@@ -149,13 +151,13 @@ protected:
     }
     void Refresh()
     {
-        session->SetChanged(Variant(0), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedFrettleSet), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
     void SelectOnly(const std::shared_ptr<QMAssignment>& member)
     {
         set()->SetSelected({member->GetID()});
-        session->SetChanged(Variant(1), true);
+        session->SetChanged(Variant(QMSessionObj::kChangedAssignment), true);
         session->NotifyAllListeners(QStringLiteral("Test"));
     }
     std::shared_ptr<QMAssignment> MemberNamed(const QString& name)
