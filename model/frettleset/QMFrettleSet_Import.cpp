@@ -13,6 +13,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentPackage.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
@@ -92,8 +93,7 @@ void QMFrettleSet::ImportAssignmentPackage()
         OpenDialog::Request request;
         request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
         request.initialFolder =
-            session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"))
-                    : nullptr;
+            session ? session->GetDialogInitialDirectory(QMPrefs::kInitDirImportAssignment.Key()) : nullptr;
         request.filter = QStringLiteral("Quillmate Assignment (*.qmas)");
         request.prompt =
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("ImportAssignment_SelectFile"), false);
@@ -105,12 +105,11 @@ void QMFrettleSet::ImportAssignmentPackage()
             !VizuModule_FolderItem::CheckFolder(kImportStart, file->Parent(), QString(), State::Readable))
             return false;
         if (session)
-            session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"),
-                                               file->Parent());
+            session->SetDialogInitialDirectory(QMPrefs::kInitDirImportAssignment.Key(), file->Parent());
         const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
             500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
             QStringLiteral("Yes"), QStringLiteral("No"), QString(),
-            QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"), false);
+            QMPrefs::kNeverShowRemoveAssignmentAfterImport.Key(), false);
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("AssignmentPackage"), Variant(file));
         data->SetValue(QStringLiteral("RemoveAfter"), Variant(answer == e_DialogResult::OK));
