@@ -18,6 +18,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "ui/QMSpreadListWindow.h"
@@ -130,10 +131,10 @@ public:
         VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(m_Prefs.path());
         VizuModule_Preferences::Setup({},
                                       std::make_shared<Dictionary>(Dictionary{
-                                          {"QM1.9.0_ShowLockedStories", true},
-                                          {"QM1.9.0_ShowEmptyStories", true},
-                                          {"QM1.2.2_IncludeMasterSpreadStories", false},
-                                          {"QM1.2.2_IncludePasteBoardStories", false},
+                                          {QMPrefs::kShowLockedStories.Key(), true},
+                                          {QMPrefs::kShowEmptyStories.Key(), true},
+                                          {QMPrefs::kIncludeMasterSpreadStories.Key(), false},
+                                          {QMPrefs::kIncludePasteBoardStories.Key(), false},
                                       }),
                                       std::make_shared<Dictionary>());
         IDML_Global::Setup();

@@ -2,11 +2,13 @@
 // end to end (the key stored, the preference file written through its
 // temporary file, the session's notification reaching the six windows of an
 // open assignment) and a drag of the opacity slider over its 80 steps, every
-// step notifying with the preferences saved first.
+// step notifying with the preferences saved first. And one preference read
+// as the windows read it, through its table entry or by its key's text.
 
 #include "app/application/QMMenuBar.h"
 #include "app/application/QMModule_WindowFactory.h"
 #include "app/session/QMSession.h"
+#include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 #include "GuiApplication.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -17,6 +19,7 @@
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/ProgramLanguages.h"
@@ -164,5 +167,32 @@ void BM_PreferencesOpacityDrag(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 80);
 }
 BENCHMARK(BM_PreferencesOpacityDrag)->Unit(benchmark::kMillisecond);
+
+// typed 1: QMPrefs::kWrapText.Get(); typed 0: the key's text made at each
+// read, as run-time keys and the code before the table read it.
+void BM_PreferenceRead(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    VizuConstUtil_Busy::Setup();
+    VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(folder.path());
+    const auto defaults = std::make_shared<Dictionary>();
+    defaults->SetValue(QMPrefs::kWrapText.Key(), QMPrefs::kWrapText.DefaultValue());
+    VizuModule_Preferences::Setup({}, defaults, std::make_shared<Dictionary>());
+    VizuModule_Preferences::LoadAllPrefs();
+    const bool typed = state.range(0) == 1;
+    int64_t wrapped = 0;
+    for (auto _ : state) {
+        const bool wrap =
+            typed ? QMPrefs::kWrapText.Get()
+                  : VizuModule_Preferences::GetUserPref(QString::fromLatin1("QM1.9.0_WrapText"), false)
+                        .ToBool();
+        wrapped += wrap ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(wrapped);
+    if (wrapped != static_cast<int64_t>(state.iterations())) state.SkipWithError("the default was not read");
+    VizuModule_Preferences::Takedown();
+    VizuModule_FolderItem::g_PrefsFolder.reset();
+}
+BENCHMARK(BM_PreferenceRead)->ArgName("typed")->Arg(0)->Arg(1);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/notes/QMNotes.h"
 #include "model/stories/QMStories.h"
@@ -63,12 +64,13 @@ inline void UsePreferences(const QString& root)
     QDir(root).mkpath(QStringLiteral("prefs"));
     VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
     VizuModule_FolderItem::g_GlobalPrefsFolder = FolderItem::FromPath(root + QStringLiteral("/prefs"));
-    auto defaults = std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_ShowNotes", true},
-                                                            {"QM1.9.0_ShowStoryOverlays", true},
-                                                            {"QM1.2.2_IncludeMasterSpreadStories", false},
-                                                            {"QM1.2.2_IncludePasteBoardStories", false},
-                                                            {"QM1.9.0_ShowEmptyStories", true},
-                                                            {"QM1.9.0_ShowLockedStories", true}});
+    auto defaults =
+        std::make_shared<Dictionary>(Dictionary{{QMPrefs::kShowNotes.Key(), true},
+                                                {QMPrefs::kShowStoryOverlays.Key(), true},
+                                                {QMPrefs::kIncludeMasterSpreadStories.Key(), false},
+                                                {QMPrefs::kIncludePasteBoardStories.Key(), false},
+                                                {QMPrefs::kShowEmptyStories.Key(), true},
+                                                {QMPrefs::kShowLockedStories.Key(), true}});
     QMNotes::AddUserPrefDefaults(*defaults);
     VizuModule_Preferences::Setup({}, defaults, std::make_shared<Dictionary>());
     VizuModule_Preferences::LoadAllPrefs();

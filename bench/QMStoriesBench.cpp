@@ -14,6 +14,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMModule_LoadInfo.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
@@ -87,8 +88,8 @@ struct Document
         VizuModule_FolderItem::g_PrefsFolder = FolderItem::FromPath(folder.path());
         VizuModule_Preferences::Setup(
             {},
-            std::make_shared<Dictionary>(
-                Dictionary{{"QM1.9.0_ShowLockedStories", true}, {"QM1.9.0_ShowEmptyStories", true}}),
+            std::make_shared<Dictionary>(Dictionary{{QMPrefs::kShowLockedStories.Key(), true},
+                                                    {QMPrefs::kShowEmptyStories.Key(), true}}),
             std::make_shared<Dictionary>());
         IDML_Global::Setup();
         IDML_Table::Register();

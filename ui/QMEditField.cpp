@@ -6,6 +6,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "model/styles/QMCombStyles.h"
@@ -20,14 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kShowStyleDetails = QStringLiteral("QM1.2.2_ShowStyleDetails");
-const QString kShowStyleRunTags = QStringLiteral("QM1.2.2_ShowStyleRunTags");
-
-bool UserPref(const QString& key)
-{
-    return VizuModule_Preferences::GetUserPref(key, false).ToBool();
-}
 
 // The lines a missing timer leaves, as the validity check writes them.
 bool CheckTimer(const QTimer* timer, const char* method, const char* label)
@@ -170,8 +163,8 @@ void QMEditField::WarnReadOnly()
     else
         return;
     VizuGUIConstUtil_UI::ShowOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning, textKey, true,
-                                            QStringLiteral("OK"), QString(), QString(), kReadOnlyNeverShowKey,
-                                            false);
+                                            QStringLiteral("OK"), QString(), QString(),
+                                            QMPrefs::kNeverShowReadOnlyEditField.Key(), false);
 }
 
 // ---- Content --------------------------------------------------------------------------------
@@ -347,20 +340,21 @@ void QMEditField::HandleEvent_PasteStyle()
         VizuModule_Log::LogError(QStringLiteral("QMEditField.HandleEvent_PasteStyle : No copied style."));
         return;
     }
-    if (UserPref(kShowStyleDetails) || UserPref(kShowStyleRunTags)) {
+    if (QMPrefs::kShowStyleDetails.Get() || QMPrefs::kShowStyleRunTags.Get()) {
         SetSelectedStyleID(combStyles->GetCopiedStyleID());
         return;
     }
     const auto answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
         550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("EditFieldNotStyled"), true,
-        QStringLiteral("EnableStyling"), QString(), QStringLiteral("Cancel"), kNotStyledNeverShowKey, false);
+        QStringLiteral("EnableStyling"), QString(), QStringLiteral("Cancel"),
+        QMPrefs::kNeverShowEditFieldNotStyled.Key(), false);
     if (answer != VizuConstUtil_Dialog::e_DialogResult::OK) return;
     SetSelectedStyleID(combStyles->GetCopiedStyleID());
     // The style just applied is still only in the document: it must count as
     // an edit before the story is stored and the documents are rebuilt.
     FlushDelayedTextChanged();
     if (const auto stories = cp_Stories()) stories->SaveChanges();
-    VizuModule_Preferences::SetUserPref(kShowStyleDetails, false, false, Variant(true));
+    QMPrefs::kShowStyleDetails.Set(true, false);
     VizuModule_Preferences::SetPrefsDirty();
     MarkStyleCodes();
     NotifySession(QStringLiteral("Toggle Style"));
@@ -381,34 +375,33 @@ void QMEditField::NotifySession(const QString& message)
     if (const auto session = cp_Session()) session->NotifyAllListeners(message);
 }
 
-void QMEditField::TogglePreference(const char* key, const char* message)
+void QMEditField::TogglePreference(const VizuPref<bool>& pref, const char* message)
 {
     if (m_ignoreEvents) return;
     const auto assignment = m_assignment.lock();
     if (assignment) assignment->SetChanged(QMAssignment::kChangedAppearance, true);
-    const QString name = QString::fromLatin1(key);
-    VizuModule_Preferences::SetUserPref(name, false, false, Variant(!UserPref(name)));
+    pref.Set(!pref.Get(), false);
     NotifySession(QString::fromLatin1(message));
 }
 
 void QMEditField::HandleEvent_ToggleInvisibles()
 {
-    TogglePreference("QM1.2.2_ShowInvisibles", "Toggle Invisibles");
+    TogglePreference(QMPrefs::kShowInvisibles, "Toggle Invisibles");
 }
 
 void QMEditField::HandleEvent_ToggleOriginalText()
 {
-    TogglePreference("QM1.2.2_ShowOriginalText", "Toggle Original Text");
+    TogglePreference(QMPrefs::kShowOriginalText, "Toggle Original Text");
 }
 
 void QMEditField::HandleEvent_ToggleTags()
 {
-    TogglePreference("QM1.2.2_ShowStyleRunTags", "Toggle Style Tags");
+    TogglePreference(QMPrefs::kShowStyleRunTags, "Toggle Style Tags");
 }
 
 void QMEditField::HandleEvent_ToggleWrap()
 {
-    TogglePreference("QM1.9.0_WrapText", "Toggle Text Wrapping");
+    TogglePreference(QMPrefs::kWrapText, "Toggle Text Wrapping");
 }
 
 void QMEditField::HandleEvent_ToggleStyle()
@@ -416,8 +409,7 @@ void QMEditField::HandleEvent_ToggleStyle()
     if (m_ignoreEvents) return;
     FlushDelayedTextChanged();
     if (const auto stories = cp_Stories()) stories->SaveChanges();
-    VizuModule_Preferences::SetUserPref(kShowStyleDetails, false, false,
-                                        Variant(!UserPref(kShowStyleDetails)));
+    QMPrefs::kShowStyleDetails.Set(!QMPrefs::kShowStyleDetails.Get(), false);
     MarkStyleCodes();
     NotifySession(QStringLiteral("Toggle Style"));
 }

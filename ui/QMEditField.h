@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/core/VizuInterfaces.h"
+#include "library/data/VizuPref.h"
 #include "textkit/control/FormattedTextWidget.h"
 
 #include <cstdint>
@@ -190,13 +191,6 @@ public:
     void HandleEvent_InsertLineEnding(int32_t type);
     void HandleEvent_InsertContentType(int32_t type);
 
-    // The never-show key of both read-only warnings, and that of the
-    // question whether to turn styling on.
-    static inline const QString kReadOnlyNeverShowKey =
-        QStringLiteral("QM1.9.0_NeverShowWarning_ReadOnlyEditField");
-    static inline const QString kNotStyledNeverShowKey =
-        QStringLiteral("QM1.9.0_NeverShowWarning_EditFieldNotStyled");
-
     // Shows the warning that fits this field: the original's, or the locked
     // edited text's; nothing for an editable edited field.
     void WarnReadOnly();
@@ -222,7 +216,7 @@ private:
     // Whether the field is shown, as far as it decides itself.
     bool isShownItself() const;
     // A display preference negated, code 0 marked, the message sent.
-    void TogglePreference(const char* key, const char* message);
+    void TogglePreference(const VizuPref<bool>& pref, const char* message);
     void MarkStyleCodes();
     void NotifySession(const QString& message);
     void Detach();

@@ -2,10 +2,10 @@
 // nested story and the state of the menu bar's Edit menu.
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
@@ -16,11 +16,6 @@
 namespace {
 
 using namespace VizuGUIConstUtil_Menu;
-
-bool UserPref(const char* key)
-{
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool();
-}
 
 void AddItem(const MenuItemPtr& menu, const char* name, bool enabled)
 {
@@ -88,12 +83,12 @@ bool QMEditField::HandleEvent_ConstructContextualMenu(const MenuItemPtr& base, i
             SetState(base, QString::fromLatin1(name), true, !ReadOnly, false);
     }
     AddMenuSeparator(base, QStringLiteral("EditSep_ShowHiddenChars"), true);
-    AddChecked(base, "EditShowHiddenChars", UserPref("QM1.2.2_ShowInvisibles"));
+    AddChecked(base, "EditShowHiddenChars", QMPrefs::kShowInvisibles.Get());
     AddMenuSeparator(base, QStringLiteral("EditSep_Style"), true);
-    AddChecked(base, "EditShowOriginal", UserPref("QM1.2.2_ShowOriginalText"));
-    AddChecked(base, "EditShowStyleTags", UserPref("QM1.2.2_ShowStyleRunTags"));
-    AddChecked(base, "EditShowStyle", UserPref("QM1.2.2_ShowStyleDetails"));
-    AddChecked(base, "EditWrapText", UserPref("QM1.9.0_WrapText"));
+    AddChecked(base, "EditShowOriginal", QMPrefs::kShowOriginalText.Get());
+    AddChecked(base, "EditShowStyleTags", QMPrefs::kShowStyleRunTags.Get());
+    AddChecked(base, "EditShowStyle", QMPrefs::kShowStyleDetails.Get());
+    AddChecked(base, "EditWrapText", QMPrefs::kWrapText.Get());
     return true;
 }
 
@@ -170,7 +165,7 @@ void QMEditField::UpdateMenuBar(const MenuItemPtr& bar)
     set("EditSep_HiddenChars", true);
     set("EditShowHiddenChars", true);
     SetCheckbox(edit, QStringLiteral("EditLock"), ReadOnly);
-    SetCheckbox(edit, QStringLiteral("EditShowHiddenChars"), UserPref("QM1.2.2_ShowInvisibles"));
+    SetCheckbox(edit, QStringLiteral("EditShowHiddenChars"), QMPrefs::kShowInvisibles.Get());
 }
 
 void QMEditField::callEnableMenuItems()

@@ -2,25 +2,16 @@
 
 #include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "model/base/QMPrefs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-
-namespace {
-
-QString Key(const char* key)
-{
-    return QString::fromLatin1(key);
-}
-
-} // namespace
 
 QMExportOptionsContainer::QMExportOptionsContainer(QWidget* parent) : QWidget(parent)
 {
@@ -91,10 +82,9 @@ void QMExportOptionsContainer::Setup(const std::shared_ptr<QMSession>& session)
 
 void QMExportOptionsContainer::Load()
 {
-    using VizuModule_Preferences::GetUserPref;
-    m_cbxPDFDoc->setChecked(GetUserPref(Key(kIncludePDFDocKey), false).ToBool());
-    m_cbxIDDoc->setChecked(GetUserPref(Key(kIncludeIDDocKey), false).ToBool());
-    int32_t system = GetUserPref(Key(kExportOSKey), false).ToInt32();
+    m_cbxPDFDoc->setChecked(QMPrefs::kAssignmentIncludePDFDoc.Get());
+    m_cbxIDDoc->setChecked(QMPrefs::kAssignmentIncludeIDDoc.Get());
+    int32_t system = QMPrefs::kAssignmentExportOS.Get();
     if (system < 0 || system > 2) {
         VizuModule_Log::LogWarning(QStringLiteral("QMExportOptionsContainer.Load : Unknown export system ") +
                                    QString::number(system) + QStringLiteral(", using both."));
@@ -105,9 +95,8 @@ void QMExportOptionsContainer::Load()
 
 void QMExportOptionsContainer::Save()
 {
-    using VizuModule_Preferences::SetUserPref;
-    SetUserPref(Key(kIncludePDFDocKey), false, false, Variant(m_cbxPDFDoc->isChecked()));
-    SetUserPref(Key(kIncludeIDDocKey), false, false, Variant(m_cbxIDDoc->isChecked()));
+    QMPrefs::kAssignmentIncludePDFDoc.Set(m_cbxPDFDoc->isChecked(), false);
+    QMPrefs::kAssignmentIncludeIDDoc.Set(m_cbxIDDoc->isChecked(), false);
     const int32_t system = m_rdb[0]->isChecked() ? 0 : m_rdb[1]->isChecked() ? 1 : 2;
-    SetUserPref(Key(kExportOSKey), false, false, Variant(system));
+    QMPrefs::kAssignmentExportOS.Set(system, false);
 }

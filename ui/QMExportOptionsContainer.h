@@ -15,16 +15,14 @@ class QRadioButton;
 // radio buttons) and whether the original PDF and layout documents go with
 // it. Its hosts (the export dialog, the preferences window) call Setup once,
 // then Load, and Save only when the user confirms; the pane moves the three
-// user preferences between the store and its controls and keeps nothing else.
+// user preferences (QMPrefs::kAssignmentExportOS, kAssignmentIncludePDFDoc,
+// kAssignmentIncludeIDDoc) between the store and its controls and keeps
+// nothing else.
 class QMExportOptionsContainer : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr const char* kExportOSKey = "QM1.3.0_Assignment_ExportOS";
-    static constexpr const char* kIncludeIDDocKey = "QM1.2.2_Assignment_Include_IDDoc";
-    static constexpr const char* kIncludePDFDocKey = "QM1.2.2_Assignment_Include_PDFDoc";
-
     explicit QMExportOptionsContainer(QWidget* parent = nullptr);
 
     // The session, and the texts of the current language.

@@ -11,6 +11,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/stories/QMStories.h"
 #include "ui/QMActionPictures.h"
@@ -141,10 +142,10 @@ void QMFrettlingWindow::HandleEvent_Close()
     if (p_ShownStoriesEditedForFirstTimeDialog || !p_Assignment) return;
     const auto stories = p_Assignment->cp_Stories();
     if (!stories || !stories->HaveBeenEdited()) return;
-    VizuGUIConstUtil_UI::ShowOptionalDialog(
-        550, QMActionPictures::InformationIcon(), QStringLiteral("ApplyStoryChangesForFirstTime"), true,
-        QStringLiteral("OK"), QString(), QString(),
-        QStringLiteral("QM1.9.0_NeverShowWarning_ApplyStoryChangesForFirstTime"), false);
+    VizuGUIConstUtil_UI::ShowOptionalDialog(550, QMActionPictures::InformationIcon(),
+                                            QStringLiteral("ApplyStoryChangesForFirstTime"), true,
+                                            QStringLiteral("OK"), QString(), QString(),
+                                            QMPrefs::kNeverShowApplyStoryChangesForFirstTime.Key(), false);
     p_ShownStoriesEditedForFirstTimeDialog = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/data/VizuPref.h"
 #include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
 
@@ -240,7 +241,7 @@ private:
     void HandleEvent_GoBack();
     void HandleEvent_GoForward();
     bool HandleEvent_KeyDown(QMEditField* field, const QString& key);
-    void TogglePreference(const char* key, const char* message);
+    void TogglePreference(const VizuPref<bool>& pref, const char* message);
     void HandleEvent_ToggleOriginalText();
     void HandleEvent_ToggleTags();
     void HandleEvent_ToggleInvisibles();

@@ -1,11 +1,11 @@
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuButton.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
@@ -132,35 +132,33 @@ bool QMFrettlingWindow::HandleEvent_KeyDown(QMEditField* field, const QString& k
     return false;
 }
 
-void QMFrettlingWindow::TogglePreference(const char* key, const char* message)
+void QMFrettlingWindow::TogglePreference(const VizuPref<bool>& pref, const char* message)
 {
     if (p_IgnoreEvents) return;
     p_Assignment->SetChanged(QMAssignment::kChangedAppearance, true);
-    const QString name = QString::fromLatin1(key);
-    VizuModule_Preferences::SetUserPref(name, false, false,
-                                        Variant(!VizuModule_Preferences::GetUserPref(name, false).ToBool()));
+    pref.Set(!pref.Get(), false);
     if (const auto session = p_Assignment->cp_Session())
         session->NotifyAllListeners(QString::fromLatin1(message));
 }
 
 void QMFrettlingWindow::HandleEvent_ToggleOriginalText()
 {
-    TogglePreference("QM1.2.2_ShowOriginalText", "Toggle Original Text");
+    TogglePreference(QMPrefs::kShowOriginalText, "Toggle Original Text");
 }
 
 void QMFrettlingWindow::HandleEvent_ToggleTags()
 {
-    TogglePreference("QM1.2.2_ShowStyleRunTags", "Toggle Style Tags");
+    TogglePreference(QMPrefs::kShowStyleRunTags, "Toggle Style Tags");
 }
 
 void QMFrettlingWindow::HandleEvent_ToggleInvisibles()
 {
-    TogglePreference("QM1.2.2_ShowInvisibles", "Toggle Invisibles");
+    TogglePreference(QMPrefs::kShowInvisibles, "Toggle Invisibles");
 }
 
 void QMFrettlingWindow::HandleEvent_ToggleWrap()
 {
-    TogglePreference("QM1.9.0_WrapText", "Toggle Text Wrapping");
+    TogglePreference(QMPrefs::kWrapText, "Toggle Text Wrapping");
 }
 
 void QMFrettlingWindow::HandleEvent_ToggleStyle()
@@ -174,9 +172,7 @@ void QMFrettlingWindow::HandleEvent_ToggleStyle()
     const auto stories = p_Assignment->cp_Stories();
     FlushTyping();
     stories->SaveChanges();
-    const QString key = QStringLiteral("QM1.2.2_ShowStyleDetails");
-    VizuModule_Preferences::SetUserPref(key, false, false,
-                                        Variant(!VizuModule_Preferences::GetUserPref(key, false).ToBool()));
+    QMPrefs::kShowStyleDetails.Set(!QMPrefs::kShowStyleDetails.Get(), false);
     stories->UpdateDisplayPreferences(true);
     p_Assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedEditedText,
                                QMAssignment::kChangedOriginalText});

@@ -1,7 +1,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "ui/QMEditField.h"
@@ -19,14 +19,11 @@ struct DisplayPrefs
 // Read afresh at each rebuild.
 DisplayPrefs ReadDisplayPrefs()
 {
-    const auto get = [](const char* key) {
-        return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false);
-    };
     DisplayPrefs prefs;
-    prefs.darken = get("QM1.9.0_DisplayLightColoredFontsDarker").ToBool();
-    prefs.styleDetails = get("QM1.2.2_ShowStyleDetails").ToBool();
-    const int32_t minimum = get("QM1.2.2_MinFontSize").ToInt32();
-    prefs.minimumFontSize = get("QM1.2.2_UseMinFontSize").ToBool() ? minimum : -1;
+    prefs.darken = QMPrefs::kDisplayLightColoredFontsDarker.Get();
+    prefs.styleDetails = QMPrefs::kShowStyleDetails.Get();
+    const int32_t minimum = QMPrefs::kMinFontSize.Get();
+    prefs.minimumFontSize = QMPrefs::kUseMinFontSize.Get() ? minimum : -1;
     return prefs;
 }
 
@@ -36,8 +33,7 @@ void QMFrettlingWindow::UpdateOriginal()
 {
     const auto stories = p_Assignment->cp_Stories();
     const auto combStyles = p_Assignment->cp_CombStyles();
-    const bool visibilityChanged = ShowOriginalText(
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_ShowOriginalText"), false).ToBool());
+    const bool visibilityChanged = ShowOriginalText(QMPrefs::kShowOriginalText.Get());
     if (visibilityChanged || p_Assignment->HasChangedFor(QMAssignment::kChangedOriginalText)) {
         if (m_steOriginalContents->isHidden() || !stories || !stories->HasCurrent()) {
             ClearOriginal();

@@ -3,7 +3,6 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuModule_Strings.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuButton.h"
@@ -11,6 +10,7 @@
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "textkit/document/FTDocument.h"
@@ -22,11 +22,6 @@
 #include <QLabel>
 
 namespace {
-
-bool Pref(const char* key)
-{
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool();
-}
 
 void SetEnabled(QWidget* button, QWidget* label, bool enabled)
 {
@@ -164,9 +159,9 @@ void QMFrettlingWindow::UpdateAppearance()
 {
     const auto stories = p_Assignment->cp_Stories();
     if (p_Assignment->HasChangedFor(QMAssignment::kChangedAppearance) && stories && stories->HasCurrent()) {
-        const bool invisibles = Pref("QM1.2.2_ShowInvisibles");
-        const bool tags = Pref("QM1.2.2_ShowStyleRunTags");
-        const bool wrap = Pref("QM1.9.0_WrapText");
+        const bool invisibles = QMPrefs::kShowInvisibles.Get();
+        const bool tags = QMPrefs::kShowStyleRunTags.Get();
+        const bool wrap = QMPrefs::kWrapText.Get();
         const bool tagsChanged = tags != QMModule_FTC::g_EnableStyleRunTags;
         if (tagsChanged) QMModule_FTC::g_EnableStyleRunTags = tags;
         m_steFrettledContents->SetIgnoreEvents(true);
@@ -208,11 +203,11 @@ void QMFrettlingWindow::UpdateButtons()
     const bool locked = stories->IsCurrentStoryLocked();
     const bool canGoBack = stories->CanGoBack();
     const bool canGoForward = stories->CanGoFoward();
-    const bool tags = Pref("QM1.2.2_ShowStyleRunTags");
-    const bool original = Pref("QM1.2.2_ShowOriginalText");
-    const bool invisibles = Pref("QM1.2.2_ShowInvisibles");
-    const bool styles = Pref("QM1.2.2_ShowStyleDetails");
-    const bool wrap = Pref("QM1.9.0_WrapText");
+    const bool tags = QMPrefs::kShowStyleRunTags.Get();
+    const bool original = QMPrefs::kShowOriginalText.Get();
+    const bool invisibles = QMPrefs::kShowInvisibles.Get();
+    const bool styles = QMPrefs::kShowStyleDetails.Get();
+    const bool wrap = QMPrefs::kWrapText.Get();
     SetEnabled(m_bbnGoBack, m_labGoBack, canGoBack);
     SetEnabled(m_bbnGoForward, m_labGoForward, canGoForward);
     const std::pair<VizuButton*, QLabel*> toggles[] = {
@@ -273,7 +268,7 @@ void QMFrettlingWindow::ClearButtons()
 
 void QMFrettlingWindow::ClearOriginal()
 {
-    ShowOriginalText(Pref("QM1.2.2_ShowOriginalText"));
+    ShowOriginalText(QMPrefs::kShowOriginalText.Get());
     m_steOriginalContents->Clear();
     m_steOriginalContents->setEnabled(false);
     RefreshOriginalText();

@@ -5,7 +5,6 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuLocation.h"
@@ -15,6 +14,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMModule_LoadInfo.h"
+#include "model/base/QMPrefs.h"
 #include "model/spreads/QMSpreads.h"
 #include "ui/QMModule_ListWindows.h"
 
@@ -265,9 +265,7 @@ void QMSpreadListWindow::UpdateSpreads()
         !VizuConstUtil_Number::CheckPositiveNumber(method, p_SpreadHeight, QStringLiteral("Spread Height"),
                                                    kMinimumThumbnail, -1))
         return;
-    const bool includeMasters =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false)
-            .ToBool();
+    const bool includeMasters = QMPrefs::kIncludeMasterSpreadStories.Get();
     const int32_t rowStep = kTopPadding + p_SpreadHeight + kBottomPadding;
     for (const QMSpreadPtr& spread : spreads) {
         const bool master = spread->IsMaster();

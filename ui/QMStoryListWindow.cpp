@@ -4,7 +4,6 @@
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
@@ -13,6 +12,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
@@ -26,16 +26,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-const QString kShowLocked = QStringLiteral("QM1.9.0_ShowLockedStories");
-const QString kShowEmpty = QStringLiteral("QM1.9.0_ShowEmptyStories");
-const QString kIncludeMaster = QStringLiteral("QM1.2.2_IncludeMasterSpreadStories");
-const QString kIncludePasteboard = QStringLiteral("QM1.2.2_IncludePasteBoardStories");
-
-bool Pref(const QString& key)
-{
-    return VizuModule_Preferences::GetUserPref(key, false).ToBool();
-}
 
 QCheckBox* NewCheckBox(QWidget* pane, int top, const QString& caption)
 {
@@ -145,8 +135,8 @@ void QMStoryListWindow::UpdateUI(const QString&)
     // A window cleared before stories came offers its filters again.
     VizuGUIConstUtil_UI::SetControlEnabled(m_cbxIgnoreLockedStories, true);
     VizuGUIConstUtil_UI::SetControlEnabled(m_cbxIgnoreEmptyStories, true);
-    m_cbxIgnoreLockedStories->setChecked(!Pref(kShowLocked));
-    m_cbxIgnoreEmptyStories->setChecked(!Pref(kShowEmpty));
+    m_cbxIgnoreLockedStories->setChecked(!QMPrefs::kShowLockedStories.Get());
+    m_cbxIgnoreEmptyStories->setChecked(!QMPrefs::kShowEmptyStories.Get());
     UpdateStories();
     UpdateStory();
 }
@@ -176,10 +166,10 @@ void QMStoryListWindow::UpdateStories()
         if (!stories->HasData()) {
             ClearStories();
         } else {
-            const bool includeMaster = Pref(kIncludeMaster);
-            const bool includePasteboard = Pref(kIncludePasteboard);
-            const bool showEmpty = Pref(kShowEmpty);
-            const bool showLocked = Pref(kShowLocked);
+            const bool includeMaster = QMPrefs::kIncludeMasterSpreadStories.Get();
+            const bool includePasteboard = QMPrefs::kIncludePasteBoardStories.Get();
+            const bool showEmpty = QMPrefs::kShowEmptyStories.Get();
+            const bool showLocked = QMPrefs::kShowLockedStories.Get();
             const int top = m_lsbStories->verticalScrollBar()->value();
             const QSignalBlocker quiet(m_lsbStories);
             m_lsbStories->setUpdatesEnabled(false);
@@ -239,19 +229,19 @@ void QMStoryListWindow::HandleEvent_OpenStory()
 
 void QMStoryListWindow::HandleEvent_ToogleLockedStories()
 {
-    Toggle(m_cbxIgnoreLockedStories, kShowLocked, QStringLiteral("Set Show Locked Stories"));
+    Toggle(m_cbxIgnoreLockedStories, QMPrefs::kShowLockedStories, QStringLiteral("Set Show Locked Stories"));
 }
 
 void QMStoryListWindow::HandleEvent_ToogleEmptyStories()
 {
-    Toggle(m_cbxIgnoreEmptyStories, kShowEmpty, QStringLiteral("Set Show Empty Stories"));
+    Toggle(m_cbxIgnoreEmptyStories, QMPrefs::kShowEmptyStories, QStringLiteral("Set Show Empty Stories"));
 }
 
-void QMStoryListWindow::Toggle(QCheckBox* box, const QString& key, const QString& message)
+void QMStoryListWindow::Toggle(QCheckBox* box, const VizuPref<bool>& shown, const QString& message)
 {
     if (p_IgnoreEvents || !p_Assignment) return;
     const bool leaveOut = box->isChecked();
-    VizuModule_Preferences::SetUserPref(key, false, true, Variant(!leaveOut));
+    shown.Set(!leaveOut, true);
     const auto stories = cp_Stories();
     if (stories) {
         if (leaveOut) stories->ClearSelectionHistory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/data/VizuPref.h"
 #include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
 
@@ -55,7 +56,7 @@ private:
     void HandleEvent_SelectData();
     void HandleEvent_ToogleEmptyStories();
     void HandleEvent_ToogleLockedStories();
-    void Toggle(QCheckBox* box, const QString& key, const QString& message);
+    void Toggle(QCheckBox* box, const VizuPref<bool>& shown, const QString& message);
     void UpdateStories();
     void UpdateStory();
 

@@ -10,6 +10,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/base/QMPrefs.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ QMInDesignExecutablePtr QMInDesignExecutables::ChooseForVersion(const QString& m
         const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
             kDialogWidth, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("UsingInDesignVersionInstead"),
             true, QStringLiteral("OK"), QString(), QStringLiteral("Cancel"),
-            QStringLiteral("QM1.9.6_NeverShowWarning_UsingInDesignVersionInstead"), false,
+            QMPrefs::kNeverShowUsingInDesignVersionInstead.Key(), false,
             Placeholders(preferred->GetVersionGroup(), best->GetVersionGroup()));
         if (answer != e_DialogResult::OK) return nullptr;
         VizuModule_Log::LogWarning(method +

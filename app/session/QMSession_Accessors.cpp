@@ -11,6 +11,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/spreads/QMSpreads.h"
 
@@ -166,6 +167,6 @@ QString QMSession::GetWindowName(const Variant& windowID)
 
 QString QMSession::GetWindowUserPrefKey(const Variant& windowID)
 {
-    if (windowID.ToInt32() == 1) return QStringLiteral("QM1.2.2_WindowPosition_Assignments");
+    if (windowID.ToInt32() == 1) return QMPrefs::kWindowPositionAssignments.Key();
     return {};
 }

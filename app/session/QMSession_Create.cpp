@@ -20,6 +20,7 @@
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
 
@@ -28,8 +29,6 @@ namespace {
 using VizuModule_FolderItem::e_FolderItem_State;
 
 const QString kBusyKey = QStringLiteral("InDesignTask");
-const QString kDocFolderKey = QStringLiteral("QM1.2.2_InitDir_CreateFrettleSet_Doc");
-const QString kSetFolderKey = QStringLiteral("QM1.2.2_InitDir_CreateFrettleSet_Folder");
 
 } // namespace
 
@@ -69,7 +68,7 @@ bool QMSession::AskAndCreateFrettleSet()
 
     OpenDialog::Request open;
     open.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
-    open.initialFolder = GetDialogInitialDirectory(kDocFolderKey);
+    open.initialFolder = GetDialogInitialDirectory(QMPrefs::kInitDirCreateFrettleSetDoc.Key());
     open.filter = DialogFilter(QMFileType::InDesignDocument());
     open.prompt =
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("CreateFrettleSetSelectDocument"), false);
@@ -88,7 +87,7 @@ bool QMSession::AskAndCreateFrettleSet()
                                             QStringLiteral("InDesign Document Parent Folder"),
                                             e_FolderItem_State::Readable))
         return false;
-    SetDialogInitialDirectory(kDocFolderKey, documentParent);
+    SetDialogInitialDirectory(QMPrefs::kInitDirCreateFrettleSetDoc.Key(), documentParent);
 
     SaveDialog::Request save;
     save.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("CreateFrettleSet"), false);
@@ -100,7 +99,7 @@ bool QMSession::AskAndCreateFrettleSet()
     save.filter = DialogFilter(QMFolderType::QuillmateFrettleSet());
     save.fileName = document->GetTitle() + QStringLiteral(".qmts");
     for (;;) {
-        save.initialFolder = GetDialogInitialDirectory(kSetFolderKey);
+        save.initialFolder = GetDialogInitialDirectory(QMPrefs::kInitDirCreateFrettleSetFolder.Key());
         const FolderItemPtr folder = SaveDialog::ShowModal(save);
         if (!folder) return false;
         if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Frettle Set Folder"),
@@ -113,7 +112,7 @@ bool QMSession::AskAndCreateFrettleSet()
         if (!VizuModule_FolderItem::CheckFolder(method, parent, QStringLiteral("Frettle Set Parent Folder"),
                                                 e_FolderItem_State::Readable))
             continue;
-        SetDialogInitialDirectory(kSetFolderKey, parent);
+        SetDialogInitialDirectory(QMPrefs::kInitDirCreateFrettleSetFolder.Key(), parent);
         if (!VizuModule_FolderItem::CheckFolder(method, parent, QStringLiteral("Frettle Set Parent Folder"),
                                                 e_FolderItem_State::ReadWrite)) {
             VizuModule_Alert::AlertWarningKey(QStringLiteral("ParentFolderNotWritable"), true, QString(),

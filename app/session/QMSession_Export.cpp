@@ -14,6 +14,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 
 namespace {
@@ -86,13 +87,11 @@ bool QMSession::StartExportAssignmentPackage(const QString& inDesignVersion, con
     if (!list) return false;
     const QMInDesignExecutablePtr executable = list->GetInDesignExecutableForAssignment(inDesignVersion);
     if (!executable) return false;
-    if (QMConstUtil_UI::ShowOptionalExportDialog(
-            QStringLiteral("QM1.3.0_NeverShowWarning_ExportAssignmentForOS"), false) ==
+    if (QMConstUtil_UI::ShowOptionalExportDialog(QMPrefs::kNeverShowExportAssignmentForOS.Key(), false) ==
         VizuConstUtil_Dialog::e_DialogResult::Cancel)
         return false;
 
-    const int32_t systems =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false).ToInt32();
+    const int32_t systems = QMPrefs::kAssignmentExportOS.Get();
     const bool forMac = systems == 0 || systems == 2;
     const bool forWin = systems == 1 || systems == 2;
     const QString extension = forMac && forWin ? QStringLiteral(".zip")
@@ -106,11 +105,11 @@ bool QMSession::StartExportAssignmentPackage(const QString& inDesignVersion, con
                             VizuModule_FolderItem::GetPath(package));
     // The old package stays until the task has written the new one over it.
     if (package->Exists() &&
-        VizuGUIConstUtil_UI::ShowOptionalDialog(
-            550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("OverwriteAssignmentPackage"), true,
-            QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
-            QStringLiteral("QM1.9.0_NeverShowWarning_OverwriteAssignmentPackage"),
-            false) != VizuConstUtil_Dialog::e_DialogResult::OK)
+        VizuGUIConstUtil_UI::ShowOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                                QStringLiteral("OverwriteAssignmentPackage"), true,
+                                                QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
+                                                QMPrefs::kNeverShowOverwriteAssignmentPackage.Key(),
+                                                false) != VizuConstUtil_Dialog::e_DialogResult::OK)
         return false;
 
     const auto data = std::make_shared<Dictionary>();

@@ -11,7 +11,6 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuModule_Strings.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -19,6 +18,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
 
@@ -27,12 +27,6 @@ namespace {
 using VizuModule_FolderItem::e_FolderItem_State;
 
 const QString kBusyKey = QStringLiteral("InDesignTask");
-const QString kFolderKey = QStringLiteral("QM1.2.2_InitDir_GenerateDocument");
-
-Variant UserPref(const char* key)
-{
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false);
-}
 
 } // namespace
 
@@ -57,8 +51,8 @@ bool QMSession::GenerateDocument()
 
 int32_t QMSession::NoteOpacityForGenerating()
 {
-    if (!UserPref("QM1.9.0_NoteOpacity").ToBool()) return 100;
-    return UserPref("QM1.9.0_NoteOpacityPercent").ToInt32();
+    if (!QMPrefs::kNoteOpacity.Get()) return 100;
+    return QMPrefs::kNoteOpacityPercent.Get();
 }
 
 bool QMSession::AskAndGenerateDocument()
@@ -69,7 +63,7 @@ bool QMSession::AskAndGenerateDocument()
     const auto set = GetCurrentFrettleSet();
     if (!set || !set->IsOpen() || !set->HasSelected()) return false;
 
-    const bool noteShadows = UserPref("QM1.9.0_NoteShadows").ToBool();
+    const bool noteShadows = QMPrefs::kNoteShadows.Get();
     const int32_t noteOpacity = NoteOpacityForGenerating();
 
     SaveDialog::Request save;
@@ -85,7 +79,7 @@ bool QMSession::AskAndGenerateDocument()
         QStringLiteral(".indd");
     FolderItemPtr file;
     while (!file) {
-        save.initialFolder = GetDialogInitialDirectory(kFolderKey);
+        save.initialFolder = GetDialogInitialDirectory(QMPrefs::kInitDirGenerateDocument.Key());
         const FolderItemPtr chosen = SaveDialog::ShowModal(save);
         if (!chosen) return false;
         if (!VizuModule_FolderItem::CheckFile(method, chosen, QStringLiteral("Document File"),
@@ -98,7 +92,7 @@ bool QMSession::AskAndGenerateDocument()
         if (!VizuModule_FolderItem::CheckFolder(method, parent, QStringLiteral("Document File Parent Folder"),
                                                 e_FolderItem_State::Readable))
             continue;
-        SetDialogInitialDirectory(kFolderKey, parent);
+        SetDialogInitialDirectory(QMPrefs::kInitDirGenerateDocument.Key(), parent);
         file = chosen;
     }
     // A document already at the place stays until the task has written a
@@ -111,10 +105,10 @@ bool QMSession::AskAndGenerateDocument()
     }
 
     if (!p_UserHasGeneratedDocument) {
-        VizuGUIConstUtil_UI::ShowOptionalDialog(
-            550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("GenerateDocumentForFirstTime"), true,
-            QStringLiteral("OK"), QString(), QString(),
-            QStringLiteral("QM1.9.0_NeverShowWarning_GenerateDocumentForFirstTime"), false);
+        VizuGUIConstUtil_UI::ShowOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Info,
+                                                QStringLiteral("GenerateDocumentForFirstTime"), true,
+                                                QStringLiteral("OK"), QString(), QString(),
+                                                QMPrefs::kNeverShowGenerateDocumentForFirstTime.Key(), false);
         p_UserHasGeneratedDocument = true;
     }
 

@@ -8,7 +8,6 @@
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
@@ -17,6 +16,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 
 #include <QRegularExpression>
@@ -107,8 +107,7 @@ bool QMSession::StartImportAssignmentPackage(const FolderItemPtr& file, const QS
     }
     VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Importing Assignment Package: ") +
                             VizuModule_FolderItem::GetPath(file));
-    const bool noteShadows =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_NoteShadows"), false).ToBool();
+    const bool noteShadows = QMPrefs::kNoteShadows.Get();
     const int32_t noteOpacity = NoteOpacityForGenerating();
 
     Unpacked unpacked{UnpackAssignment(kImport, file)};
@@ -153,7 +152,7 @@ bool QMSession::StartImportAssignmentPackage(const FolderItemPtr& file, const QS
                     550, VizuGUIConstUtil_UI::g_Icon_Warning,
                     QStringLiteral("AssignmentCreatedInOlderInDesign"), true, QStringLiteral("Yes"),
                     QStringLiteral("No"), QString(),
-                    QStringLiteral("QM1.3.0_NeverShowWarning_AssignmentHasOlderInDesignVersion"), false,
+                    QMPrefs::kNeverShowAssignmentHasOlderInDesignVersion.Key(), false,
                     values) != e_DialogResult::OK)
                 executable.reset();
         } else if (made > installed) {
@@ -163,7 +162,7 @@ bool QMSession::StartImportAssignmentPackage(const FolderItemPtr& file, const QS
             VizuGUIConstUtil_UI::ShowOptionalDialog(
                 550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("AssignmentCreatedInNewerInDesign"),
                 true, QStringLiteral("OK"), QString(), QString(),
-                QStringLiteral("QM1.3.0_NeverShowWarning_AssignmentHasNewerInDesignVersion"), false, values);
+                QMPrefs::kNeverShowAssignmentHasNewerInDesignVersion.Key(), false, values);
             executable.reset();
         }
     }

@@ -13,14 +13,13 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 
 namespace {
 
 using VizuConstUtil_Dialog::e_DialogResult;
 
-const QString kNoInDesignKey = QStringLiteral("QM1.2.5_NeverShowWarning_NoInDesign");
-const QString kReinstallMenusKey = QStringLiteral("QM1.2.2_NeverShowWarning_ReinstallMenus");
 // Menus are examined from this preferences version on, old scripts removed from the next.
 constexpr int32_t kFirstMenusCheckVersion = 190;
 constexpr int32_t kFirstOldMenusCheckVersion = 196;
@@ -72,10 +71,11 @@ void QMSession::CheckInDesignExecutables()
     if (!list) return;
     while (!list->HasInDesignExecutables()) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : No InDesign installations found!"));
-        const bool remembered = VizuModule_Preferences::GetUserPref(kNoInDesignKey, false).ToInt32() != 0;
+        const bool remembered = QMPrefs::kNeverShowNoInDesign.Get() != 0;
         const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
             600, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("NoInDesignFound"), true,
-            QStringLiteral("Find"), QStringLiteral("Cancel"), QStringLiteral("Open"), kNoInDesignKey, false);
+            QStringLiteral("Find"), QStringLiteral("Cancel"), QStringLiteral("Open"),
+            QMPrefs::kNeverShowNoInDesign.Key(), false);
         if (answer == e_DialogResult::Alternate) break;
         if (answer == e_DialogResult::OK) {
             SetStartupScreenText(Message("DetectingInDesignVersions"), true);
@@ -123,7 +123,8 @@ void QMSession::CheckInDesignMenus()
     if (allValid) return;
     const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
         550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("InDesignMenusBad"), true,
-        QStringLiteral("Yes"), QStringLiteral("No"), QString(), kReinstallMenusKey, false);
+        QStringLiteral("Yes"), QStringLiteral("No"), QString(), QMPrefs::kNeverShowReinstallMenus.Key(),
+        false);
     if (answer == e_DialogResult::OK) {
         SetStartupScreenText(Message("InstallingInDesignMenus"), true);
         list->ReInstallAllMenus(false);

@@ -17,6 +17,7 @@
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
 
@@ -187,7 +188,7 @@ std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
 #ifndef QM_RECIPIENT_EDITION
 QMSession::FrettleSetChoice QMSession::AskForFrettleSet(const QString& method, bool folder)
 {
-    const QString key = QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet");
+    const QString key = QMPrefs::kInitDirOpenFrettleSet.Key();
     for (;;) {
         OpenDialog::Request request;
         if (folder) request.pick = OpenDialog::e_Pick::Folder;

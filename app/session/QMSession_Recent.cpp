@@ -6,6 +6,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Update.h"
+#include "model/base/QMPrefs.h"
 
 #include <QStringList>
 
@@ -143,13 +144,11 @@ void QMSession::CheckForUpdate(bool automatic)
 #else
     if (!VizuModule_Update::IsGlintModeSetup()) return;
     if (!VizuModule_Update::CheckForUpdateWithGlint(automatic)) return;
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_AutoUpdated"), false, false,
-                                        VizuModule_Update::CheckForUpdatesIsAutomatic());
+    QMPrefs::kAutoUpdated.Set(VizuModule_Update::CheckForUpdatesIsAutomatic(), false);
     const QDateTime last = VizuModule_Update::GetLastUpdatedDate();
     const bool known = last.isValid();
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_LastUpdated"), false, false,
-                                        known ? VizuModule_Date::ToString(last, false, false) : QString());
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_HasUpdated"), false, false, known);
+    QMPrefs::kLastUpdated.Set(known ? VizuModule_Date::ToString(last, false, false) : QString(), false);
+    QMPrefs::kHasUpdated.Set(known, false);
     VizuModule_Preferences::SaveUserPrefs();
 #endif
 }

@@ -20,6 +20,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/stories/QMStories.h"
 
@@ -54,8 +55,7 @@ bool QMSession::StartWithLocalAssignment()
     SetStartupScreenText(Message("LoadingPreferences"), false);
     VizuModule_Preferences::LoadAllPrefs();
     VizuModule_Preferences::SaveAllPrefs();
-    QMStories::SetSortingType(
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_SortStories"), false).ToText());
+    QMStories::SetSortingType(QMPrefs::kSortStories.Get());
     if (p_SessionState < 4) SetupUI();
     OpenLocalAssignment();
     ShowStartupScreen(false);

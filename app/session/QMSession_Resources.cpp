@@ -4,9 +4,9 @@
 #include "app/application/QMConstUtil_UI.h"
 #include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "model/base/QMPrefs.h"
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
 
@@ -102,12 +102,8 @@ void QMSession::InstallResourceFiles(const FolderItemPtr& folder, bool forMac, b
         }
     }
 
-    const bool withPDF =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_Assignment_Include_PDFDoc"), false)
-            .ToBool();
-    const bool withDocument =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_Assignment_Include_IDDoc"), false)
-            .ToBool();
+    const bool withPDF = QMPrefs::kAssignmentIncludePDFDoc.Get();
+    const bool withDocument = QMPrefs::kAssignmentIncludeIDDoc.Get();
     if (!withPDF && !withDocument) return;
     if (const FolderItemPtr originals = MakeFolder(folder, FileName(QStringLiteral("OriginalDocuments")))) {
         if (withPDF && pdf) Install(pdf, originals, pdf->Name());

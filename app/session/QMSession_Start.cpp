@@ -12,6 +12,7 @@
 #include "library/core/VizuModule_Strings.h"
 #include "library/core/VizuNotifyLog.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Setup.h"
@@ -21,6 +22,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/stories/QMStories.h"
@@ -30,7 +32,6 @@
 namespace {
 
 const QString kStart = QStringLiteral("QMSession.Start");
-const QString kBetaKey = QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates");
 
 QString Text(const char* key)
 {
@@ -44,13 +45,12 @@ void MigrateBeta(double storedVersion)
     if (storedVersion <= 101 || storedVersion >= 200) return;
     VizuModule_Log::LogInfo(
         kStart + QStringLiteral(" : Previous Quillmate version was a BETA, updating preferences."));
-    VizuModule_Preferences::SetUserPref(kBetaKey, false, false, true);
+    VizuPrefs::kCheckForBetaUpdates.Set(true, false);
 }
 
 void SortStoriesByPreference()
 {
-    QMStories::SetSortingType(
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_SortStories"), false).ToText());
+    QMStories::SetSortingType(QMPrefs::kSortStories.Get());
 }
 #endif
 
@@ -254,12 +254,9 @@ bool QMSession::SetupUpdater()
     return true;
 #else
     VizuModule_Update::Setup();
-    const bool autoUpdate =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_AutoUpdated"), false).ToBool();
-    const bool beta =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_CheckForBetaUpdates"), false).ToBool();
-    const QString last =
-        VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.9.0_LastUpdated"), false).ToText();
+    const bool autoUpdate = QMPrefs::kAutoUpdated.Get();
+    const bool beta = QMPrefs::kCheckForBetaUpdates.Get();
+    const QString last = QMPrefs::kLastUpdated.Get();
     const QDateTime lastDate = last.isEmpty() ? QDateTime() : VizuModule_Strings::ToDate(last);
     const QString feed = FeedAddress();
     if (feed.isEmpty()) {

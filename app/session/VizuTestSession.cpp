@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Update.h"
 #include "library/tasks/VizuTask.h"
@@ -44,11 +45,11 @@ void VizuTestSession::Constructor()
 bool VizuTestSession::SetupPreferences()
 {
     const auto user = std::make_shared<Dictionary>();
-    user->SetValue(QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates"), false);
-    user->SetValue(QStringLiteral("VizuGUI1.5.0_LastUpdated"), QString());
-    user->SetValue(QStringLiteral("VizuGUI1.5.0_HasUpdated"), false);
-    user->SetValue(QStringLiteral("VizuGUI1.5.0_AutoUpdated"), false);
-    user->SetValue(QStringLiteral("CheckSum"), QString());
+    const VizuPrefEntry* const library[] = {&VizuPrefs::kCheckForBetaUpdates, &VizuPrefs::kLastUpdated,
+                                            &VizuPrefs::kHasUpdated, &VizuPrefs::kAutoUpdated,
+                                            &VizuPrefs::kCheckSum};
+    for (const VizuPrefEntry* entry : library)
+        user->SetValue(entry->Key(), entry->DefaultValue());
     user->SetValue(QStringLiteral("TestWindow"), QString());
     VizuModule_Preferences::Setup(QStringList(), user, std::make_shared<Dictionary>());
     return true;
@@ -58,9 +59,7 @@ void VizuTestSession::Start()
 {
     VizuModule_Preferences::LoadAllPrefs();
     const int32_t version = VizuModule_Preferences::GetPrefsVersion();
-    if (version > 142 && version < 160)
-        VizuModule_Preferences::SetUserPref(QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates"), false, false,
-                                            true);
+    if (version > 142 && version < 160) VizuPrefs::kCheckForBetaUpdates.Set(true, false);
     VizuModule_Preferences::SaveAllPrefs();
 }
 

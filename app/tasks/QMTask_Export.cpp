@@ -3,11 +3,11 @@
 #include "app/tasks/QMTask.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/base/QMPrefs.h"
 #include "scripting/QMModule_Extendscript.h"
 
 namespace {
@@ -21,11 +21,9 @@ QString Text(const DictionaryPtr& data, const char* key)
     return data->Value(QString::fromLatin1(key)).ToText();
 }
 
-QString PrefText(const char* key)
+QString PrefText(const VizuPref<bool>& pref)
 {
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool()
-               ? QStringLiteral("true")
-               : QStringLiteral("false");
+    return pref.Get() ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -82,9 +80,9 @@ bool QMTask::ExportDocumentAssignmentSteps()
     prefs->SetValue(QStringLiteral("OriginalFile"), Variant(QStringLiteral("Original.idml")));
     prefs->SetValue(QStringLiteral("FrettledFile"), Variant(QStringLiteral("Frettled.idml")));
     prefs->SetValue(QStringLiteral("ShowPasteboardStories"),
-                    Variant(PrefText("QM1.2.2_IncludePasteBoardStories")));
+                    Variant(PrefText(QMPrefs::kIncludePasteBoardStories)));
     prefs->SetValue(QStringLiteral("ShowMasterStories"),
-                    Variant(PrefText("QM1.2.2_IncludeMasterSpreadStories")));
+                    Variant(PrefText(QMPrefs::kIncludeMasterSpreadStories)));
     p_Data->SetValue(QStringLiteral("DialogTitle"), VizuConstUtil_Language::GetTextMessage(
                                                         QStringLiteral("Script_SavingAssignment"), false));
     p_Data->SetValue(QStringLiteral("InDesignScript"),

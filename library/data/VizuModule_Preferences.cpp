@@ -9,6 +9,7 @@
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 using VizuModule_FolderItem::e_FolderItem_State;
 
-const QString kCheckSum = QStringLiteral("CheckSum");
+const QString kCheckSum = VizuPrefs::kCheckSum.Key();
 // The first line of a file whose keys and values are written with escapes.
 // Only the program's own writer puts it there, and only when an entry needed
 // an escape; every other file (a command file from the layout application's
@@ -589,16 +590,11 @@ void FillDefaults(bool machine)
     table.Clear();
     if (!machine) {
 #ifndef QM_RECIPIENT_EDITION
-        table.SetValue(QStringLiteral("VizuGUI1.5.0_AutoUpdated"), false);
-        table.SetValue(QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates"), false);
-        table.SetValue(QStringLiteral("VizuGUI1.5.0_HasUpdated"), false);
-        table.SetValue(QStringLiteral("VizuGUI1.5.0_LastUpdated"), QString());
+        for (const VizuPrefEntry* entry : VizuPrefs::kUpdaterEntries)
+            table.SetValue(entry->Key(), entry->DefaultValue());
 #endif
-        for (const char* key :
-             {"CheckSum", "VizuGUI1.2.12_InDesignVersion", "VizuGUI1.12.0_WindowPosition_About",
-              "VIZU_WindowPosition_Info", "VIZU_WindowPosition_Debugging",
-              "VizuGUI1.2.10_WindowPosition_Dialog_Progress", "VizuGUI1.12.0_WindowPosition_Preferences"})
-            table.SetValue(QString::fromLatin1(key), QString());
+        for (const VizuPrefEntry* entry : VizuPrefs::kEntries)
+            table.SetValue(entry->Key(), entry->DefaultValue());
     }
     const DictionaryPtr& defaults = machine ? g_Store.p_MachineDefaultPrefs : g_Store.p_UserDefaultPrefs;
     if (defaults) {

@@ -7,7 +7,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Date.h"
 #include "library/core/VizuModule_Strings.h"
-#include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuGlintUpdater.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
@@ -282,13 +282,13 @@ bool CheckForUpdatesIncludesBeta()
 
 void SetCheckForUpdatesAutomatically(bool on)
 {
-    VizuModule_Preferences::SetUserPref(QStringLiteral("VizuGUI1.5.0_AutoUpdated"), false, false, on);
+    VizuPrefs::kAutoUpdated.Set(on, false);
     if (p_SetupGlintMode && p_GlintUpdater) p_GlintUpdater->SetAutomaticallyChecksForUpdates(on);
 }
 
 void SetCheckForBetaUpdates(bool on)
 {
-    VizuModule_Preferences::SetUserPref(QStringLiteral("VizuGUI1.6.0_CheckForBetaUpdates"), false, false, on);
+    VizuPrefs::kCheckForBetaUpdates.Set(on, false);
     if (p_SetupGlintMode) p_GlintIncludeBetaUpdates = on;
 }
 

@@ -31,9 +31,8 @@ bool CheckGlintModeIsSetup();
 bool CheckForUpdateWithGlint(bool automatic);
 bool HasUpdate();
 bool CheckForUpdatesIncludesBeta();
-// Stored as user preferences ("VizuGUI1.5.0_AutoUpdated",
-// "VizuGUI1.6.0_CheckForBetaUpdates") for the next save, and passed on to the
-// updater when there is one.
+// Stored as user preferences (VizuPrefs::kAutoUpdated, kCheckForBetaUpdates)
+// for the next save, and passed on to the updater when there is one.
 void SetCheckForUpdatesAutomatically(bool on);
 void SetCheckForBetaUpdates(bool on);
 bool DebugCheckSelf();

@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
 #include "library/tasks/VizuTaskTimer.h"
@@ -13,7 +14,7 @@ using VizuConstUtil_Dialog::e_DialogResult;
 
 namespace {
 
-const QString kNeverShowPrefix = QStringLiteral("VizuTaskThread_NeverShowWarning_");
+const QString kNeverShowPrefix = VizuPrefs::kTaskDialogPrefix.toString();
 constexpr int32_t kRequestSleep = 1000;
 constexpr int32_t kRequestLimit = 120000;
 // What an optional request answers when it ends before it has an answer.

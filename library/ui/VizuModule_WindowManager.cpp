@@ -7,6 +7,7 @@
 #include "library/core/VizuInterfaces.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuLocation.h"
@@ -39,15 +40,15 @@ struct FixedWindow
 {
     int32_t id;
     const char* name;
-    const char* key;
+    const VizuPrefEntry* frame;
 };
 
 constexpr FixedWindow kFixedWindows[] = {
-    {VizuWindowID::kAbout, "About", "VizuGUI1.12.0_WindowPosition_About"},
-    {VizuWindowID::kPreferences, "Preferences", "VizuGUI1.12.0_WindowPosition_Preferences"},
-    {VizuWindowID::kInformation, "Information", "VIZU_WindowPosition_Info"},
-    {VizuWindowID::kProgress, "ProgressDialog", "VizuGUI1.2.10_WindowPosition_Dialog_Progress"},
-    {VizuWindowID::kDebugging, "Debugging", "VIZU_WindowPosition_Debugging"},
+    {VizuWindowID::kAbout, "About", &VizuPrefs::kWindowPositionAbout},
+    {VizuWindowID::kPreferences, "Preferences", &VizuPrefs::kWindowPositionPreferences},
+    {VizuWindowID::kInformation, "Information", &VizuPrefs::kWindowPositionInfo},
+    {VizuWindowID::kProgress, "ProgressDialog", &VizuPrefs::kWindowPositionDialogProgress},
+    {VizuWindowID::kDebugging, "Debugging", &VizuPrefs::kWindowPositionDebugging},
 };
 
 // The two tables. Names compare without regard to letter case; windows keep
@@ -273,14 +274,14 @@ QString GetWindowName(const Variant& id, VizuGUISubjectObj* subject)
 
 QString GetWindowUserPrefKey(const Variant& id, VizuGUISubjectObj* subject)
 {
-    if (const FixedWindow* fixed = FindFixed(id)) return QString::fromUtf8(fixed->key);
+    if (const FixedWindow* fixed = FindFixed(id)) return fixed->frame->Key();
     QString key = RequireSubject(subject)->GetWindowUserPrefKey(id);
     if (!key.isEmpty()) return key;
     const QString number = QString::number(id.ToInt32());
     VizuModule_Log::LogWarning(
         kModule + QStringLiteral("GetWindowUserPrefKey : Using generated window key for window ID: ") +
         number);
-    return QStringLiteral("Window_") + number + QStringLiteral("_Dimensions");
+    return VizuPrefs::kWindowFramePrefix.toString() + number + VizuPrefs::kWindowFrameSuffix.toString();
 }
 
 // ---- Registry --------------------------------------------------------------

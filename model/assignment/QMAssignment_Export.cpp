@@ -11,6 +11,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
 
@@ -172,7 +173,7 @@ void QMAssignment::SendBack(bool noWait)
     if (IsDirty()) {
         const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalSaveDialog(
             550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true, shared_from_this(),
-            QStringLiteral("QM1.2.2_NeverShowWarning_SaveAssignment"), true);
+            QMPrefs::kNeverShowSaveAssignment.Key(), true);
         if (answer == e_DialogResult::Cancel) return refused();
         if (answer == e_DialogResult::OK) {
             Save(false);
@@ -183,11 +184,11 @@ void QMAssignment::SendBack(bool noWait)
         VizuGUIConstUtil_UI::ShowOptionalDialog(
             550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SendBackAssignmentForFirstTime"), true,
             QStringLiteral("OK"), QString(), QString(),
-            QStringLiteral("QM1.9.7_NeverShowWarning_SendBackAssignmentForFirstTime"), false);
+            QMPrefs::kNeverShowSendBackAssignmentForFirstTime.Key(), false);
         p_UserHasSentBackAssignment = true;
     }
     const auto session = p_Session.lock();
-    const QString folderKey = QStringLiteral("QM1.9.6_InitDir_SendBackAssignment");
+    const QString folderKey = QMPrefs::kInitDirSendBackAssignment.Key();
     SaveDialog::Request request;
     request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SendBackAssignment"), false);
     request.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("SendBackAssignment"), false);

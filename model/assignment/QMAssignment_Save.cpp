@@ -20,6 +20,7 @@
 #include "library/ui/VizuModule_Alert.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentPackage.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/notes/QMNotes.h"
 #include "model/stories/QMStories.h"
@@ -209,10 +210,10 @@ void QMAssignment::TellSaveOutcome()
         return;
     }
     if (p_UserHasSavedAssignment) return;
-    VizuGUIConstUtil_UI::ShowOptionalDialog(
-        550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignmentForFirstTime"), true,
-        QStringLiteral("OK"), QString(), QString(),
-        QStringLiteral("QM1.9.0_NeverShowWarning_SaveAssignmentForFirstTime"), false);
+    VizuGUIConstUtil_UI::ShowOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Info,
+                                            QStringLiteral("SaveAssignmentForFirstTime"), true,
+                                            QStringLiteral("OK"), QString(), QString(),
+                                            QMPrefs::kNeverShowSaveAssignmentForFirstTime.Key(), false);
     p_UserHasSavedAssignment = true;
 }
 
@@ -521,7 +522,7 @@ bool QMAssignment::SaveChanges(bool forced)
     if (!IsDirty()) return true;
     const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalSaveDialog(
         550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true, shared_from_this(),
-        QStringLiteral("QM1.2.2_NeverShowWarning_SaveAssignment"), forced);
+        QMPrefs::kNeverShowSaveAssignment.Key(), forced);
     switch (answer) {
     case e_DialogResult::OK:
         // Waits for the save it starts and answers from that save alone.

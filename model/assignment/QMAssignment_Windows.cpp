@@ -1,13 +1,13 @@
 // The assignment's six windows, the listeners that are its windows, the
 // change codes through which they learn what changed, and the View menu.
 #include "library/core/VizuNotifyLog.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/notes/QMActions.h"
 #include "model/spreads/QMSpreads.h"
@@ -22,21 +22,21 @@ struct AssignmentWindow
     const char* namePart;
     int32_t left;
     int32_t top;
-    const char* frameKey;
-    const char* showKey; // empty for the windows whose showing is not remembered
+    const VizuPref<QString>* frame;
+    const VizuPref<bool>* shown; // nil for the windows whose showing is not remembered
 };
 
 // In the order the windows are made.
 constexpr AssignmentWindow kWindows[] = {
-    {VizuWindowID::kPreview, "Preview", 535, 50, "QM1.2.2_WindowPosition_Preview", ""},
-    {VizuWindowID::kProperties, "Properties", 555, 70, "QM1.2.2_WindowPosition_Properties", ""},
-    {VizuWindowID::kFrettling, "Frettling", 15, 300, "QM1.2.2_WindowPosition_Frettling", ""},
-    {VizuWindowID::kStoryList, "StoryList", 700, 70, "QM1.2.2_WindowPosition_StoryList",
-     "QM1.2.7_WindowShow_StoryList"},
-    {VizuWindowID::kStyleList, "StyleList", 680, 90, "QM1.2.2_WindowPosition_StyleList",
-     "QM1.2.7_WindowShow_StyleList"},
-    {VizuWindowID::kSpreadList, "SpreadList", 680, 90, "QM1.2.2_WindowPosition_SpreadList",
-     "QM1.2.7_WindowShow_SpreadList"},
+    {VizuWindowID::kPreview, "Preview", 535, 50, &QMPrefs::kWindowPositionPreview, nullptr},
+    {VizuWindowID::kProperties, "Properties", 555, 70, &QMPrefs::kWindowPositionProperties, nullptr},
+    {VizuWindowID::kFrettling, "Frettling", 15, 300, &QMPrefs::kWindowPositionFrettling, nullptr},
+    {VizuWindowID::kStoryList, "StoryList", 700, 70, &QMPrefs::kWindowPositionStoryList,
+     &QMPrefs::kWindowShowStoryList},
+    {VizuWindowID::kStyleList, "StyleList", 680, 90, &QMPrefs::kWindowPositionStyleList,
+     &QMPrefs::kWindowShowStyleList},
+    {VizuWindowID::kSpreadList, "SpreadList", 680, 90, &QMPrefs::kWindowPositionSpreadList,
+     &QMPrefs::kWindowShowSpreadList},
 };
 
 const AssignmentWindow* FindWindow(const Variant& id)
@@ -47,10 +47,11 @@ const AssignmentWindow* FindWindow(const Variant& id)
     return nullptr;
 }
 
-QString ShowKey(int32_t id)
+// Nil for a window whose showing is not remembered.
+const VizuPref<bool>* ShownPref(int32_t id)
 {
     const AssignmentWindow* window = FindWindow(id);
-    return window ? QString::fromLatin1(window->showKey) : QString();
+    return window ? window->shown : nullptr;
 }
 
 } // namespace
@@ -96,7 +97,7 @@ QString QMAssignment::GetWindowName(const Variant& windowID)
 
 QString QMAssignment::GetWindowUserPrefKey(const Variant& windowID)
 {
-    if (const AssignmentWindow* window = FindWindow(windowID)) return QString::fromLatin1(window->frameKey);
+    if (const AssignmentWindow* window = FindWindow(windowID)) return window->frame->Key();
     const auto session = p_Session.lock();
     return session ? session->GetWindowUserPrefKey(windowID) : QString();
 }
@@ -104,15 +105,13 @@ QString QMAssignment::GetWindowUserPrefKey(const Variant& windowID)
 void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
 {
     const int32_t id = windowID.ToInt32();
-    const QString showKey = ShowKey(id);
-    if (!showKey.isEmpty()) VizuModule_Preferences::SetUserPref(showKey, false, true, Variant(showing));
+    if (const VizuPref<bool>* shown = ShownPref(id)) shown->Set(showing, true);
     if (showing) {
         switch (id) {
         case VizuWindowID::kPreview:
             for (const int32_t list :
                  {VizuWindowID::kStoryList, VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
-                VizuModule_WindowManager::ShowWindow(
-                    this, list, VizuModule_Preferences::GetUserPref(ShowKey(list), false).ToBool());
+                VizuModule_WindowManager::ShowWindow(this, list, ShownPref(list)->Get());
             if (p_Spreads && !p_Spreads->HasCurrent()) {
                 VizuModule_Log::LogWarning(QStringLiteral(
                     "QMAssignment.SetWindowShowing : No spread selected, selecting the 1st one."));

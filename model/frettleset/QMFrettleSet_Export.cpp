@@ -4,7 +4,6 @@
 #include "framework/VariantArray.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
@@ -12,6 +11,7 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
@@ -81,20 +81,16 @@ void QMFrettleSet::ExportAssignmentPackage()
         request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFolder"), false);
         request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
         request.initialFolder =
-            session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ExportAssignment"))
-                    : nullptr;
+            session ? session->GetDialogInitialDirectory(QMPrefs::kInitDirExportAssignment.Key()) : nullptr;
         const FolderItemPtr folder = OpenDialog::ShowModal(request);
         if (!folder || !VizuModule_FolderItem::CheckFolder(kExportStart, folder, QString(), State::Readable))
             return false;
-        if (session)
-            session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ExportAssignment"), folder);
+        if (session) session->SetDialogInitialDirectory(QMPrefs::kInitDirExportAssignment.Key(), folder);
         // Without a program to ask, nobody chose the options: no package.
-        if (!session || session->ShowOptionalExportDialog(
-                            QStringLiteral("QM1.3.0_NeverShowWarning_ExportAssignmentForOS"), false) == 2)
+        if (!session ||
+            session->ShowOptionalExportDialog(QMPrefs::kNeverShowExportAssignmentForOS.Key(), false) == 2)
             return false;
-        const int32_t system =
-            VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false)
-                .ToInt32();
+        const int32_t system = QMPrefs::kAssignmentExportOS.Get();
         const bool forMac = system == 0 || system == 2;
         const bool forWin = system == 1 || system == 2;
         if (!AcceptMissingPrograms(session->MissingRecipientPrograms(forMac, forWin))) return false;
@@ -135,12 +131,8 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         // The names come back from recipients: one plain file name, never a path.
         const QString name = SafeFileName(GetName() + QStringLiteral(" - ") + member->GetName() +
                                           PackageExtension(forMac, forWin));
-        member->SetPref(
-            QStringLiteral("ShowPasteboardStories"),
-            VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludePasteBoardStories"), false));
-        member->SetPref(
-            QStringLiteral("ShowMasterStories"),
-            VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false));
+        member->SetPref(QStringLiteral("ShowPasteboardStories"), QMPrefs::kIncludePasteBoardStories.Read());
+        member->SetPref(QStringLiteral("ShowMasterStories"), QMPrefs::kIncludeMasterSpreadStories.Read());
         member->SavePrefs();
         const FolderItemPtr package = exportFolder->Child(name);
         // An older package stays until the new one is complete, which then takes its place.
@@ -148,7 +140,7 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalDialog(
                 550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("OverwriteAssignmentPackage"), true,
                 QStringLiteral("Yes"), QString(), QStringLiteral("Cancel"),
-                QStringLiteral("QM1.9.0_NeverShowWarning_OverwriteAssignmentPackage"), false);
+                QMPrefs::kNeverShowOverwriteAssignmentPackage.Key(), false);
             if (answer == e_DialogResult::Cancel) continue;
         }
         FolderItemPtr staging = exportFolder->Child(name + QStringLiteral(".contents"));

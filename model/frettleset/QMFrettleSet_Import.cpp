@@ -13,6 +13,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentPackage.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
@@ -68,8 +69,7 @@ bool AskRemoveAfterImport()
     return VizuGUIConstUtil_UI::ShowOptionalDialog(
                500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
                QStringLiteral("Yes"), QStringLiteral("No"), QString(),
-               QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"),
-               false) == e_DialogResult::OK;
+               QMPrefs::kNeverShowRemoveAssignmentAfterImport.Key(), false) == e_DialogResult::OK;
 }
 
 } // namespace
@@ -102,8 +102,7 @@ void QMFrettleSet::ImportAssignmentPackage()
         OpenDialog::Request request;
         request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
         request.initialFolder =
-            session ? session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"))
-                    : nullptr;
+            session ? session->GetDialogInitialDirectory(QMPrefs::kInitDirImportAssignment.Key()) : nullptr;
         request.filter = QStringLiteral("Quillmate Assignment (*.qmas)");
         request.prompt =
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("ImportAssignment_SelectFile"), false);
@@ -115,8 +114,7 @@ void QMFrettleSet::ImportAssignmentPackage()
             !VizuModule_FolderItem::CheckFolder(kImportStart, file->Parent(), QString(), State::Readable))
             return false;
         if (session)
-            session->SetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_ImportAssignment"),
-                                               file->Parent());
+            session->SetDialogInitialDirectory(QMPrefs::kInitDirImportAssignment.Key(), file->Parent());
         // Whether to remove the file is asked once the task knows it is a return it can take.
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("AssignmentPackage"), Variant(file));

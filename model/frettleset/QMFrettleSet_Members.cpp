@@ -11,6 +11,7 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
@@ -135,7 +136,7 @@ bool QMFrettleSet::Event_CancelRemoveMulti()
 {
     const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalRemoveDialog(
         550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("RemoveAssignment"), true,
-        GetCurrentAssignment(), QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignment"), false);
+        GetCurrentAssignment(), QMPrefs::kNeverShowRemoveAssignment.Key(), false);
     if (answer == e_DialogResult::Cancel) return true;
     ClearCurrentAssignment();
     return false;

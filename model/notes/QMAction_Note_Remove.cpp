@@ -2,6 +2,7 @@
 
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotes.h"
@@ -23,7 +24,7 @@ bool QMAction_Note_Remove::DoAction(const std::shared_ptr<QMAssignment>& assignm
         if (firstTime) {
             const auto answer = VizuGUIConstUtil_UI::ShowOptionalRemoveDialog(
                 500, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("RemoveNote"), false, note,
-                QMNotes::kNeverShowRemoveNoteKey, false);
+                QMPrefs::kNeverShowRemoveNote.Key(), false);
             if (answer != VizuConstUtil_Dialog::e_DialogResult::OK) return false;
         }
         p_OldNote = note;

@@ -4,10 +4,10 @@
 #include "framework/ObjectCast.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotePreview.h"
@@ -15,12 +15,6 @@
 #include "model/stories/QMStories.h"
 
 #include <set>
-
-const QString QMNotes::kShowNotesKey = QStringLiteral("QM1.2.2_ShowNotes");
-const QString QMNotes::kNoteOpacityKey = QStringLiteral("QM1.9.0_NoteOpacity");
-const QString QMNotes::kNoteOpacityPercentKey = QStringLiteral("QM1.9.0_NoteOpacityPercent");
-const QString QMNotes::kNoteShadowsKey = QStringLiteral("QM1.9.0_NoteShadows");
-const QString QMNotes::kNeverShowRemoveNoteKey = QStringLiteral("QM1.2.2_NeverShowWarning_RemoveNote");
 
 namespace {
 
@@ -52,10 +46,10 @@ private:
 
 void QMNotes::AddUserPrefDefaults(Dictionary& defaults)
 {
-    defaults.SetValue(kShowNotesKey, Variant(true));
-    defaults.SetValue(kNoteOpacityKey, Variant(false));
-    defaults.SetValue(kNoteOpacityPercentKey, Variant(100.0));
-    defaults.SetValue(kNoteShadowsKey, Variant(true));
+    const VizuPrefEntry* const display[] = {&QMPrefs::kShowNotes, &QMPrefs::kNoteOpacity,
+                                            &QMPrefs::kNoteOpacityPercent, &QMPrefs::kNoteShadows};
+    for (const VizuPrefEntry* entry : display)
+        defaults.SetValue(entry->Key(), entry->DefaultValue());
 }
 
 void QMNotes::Clear()
@@ -89,7 +83,7 @@ void QMNotes::SetAssignmentDirty()
 
 void QMNotes::TurnShowNotesOn()
 {
-    VizuModule_Preferences::SetUserPref(kShowNotesKey, false, true, Variant(true));
+    QMPrefs::kShowNotes.Set(true, true);
 }
 
 void QMNotes::NotifyAssignment(const QString& message)
@@ -106,40 +100,40 @@ void QMNotes::NotifySession(const QString& message)
 
 bool QMNotes::ShowNotes()
 {
-    return VizuModule_Preferences::GetUserPref(kShowNotesKey, false).ToBool();
+    return QMPrefs::kShowNotes.Get();
 }
 
 void QMNotes::SetShowNotes(bool show)
 {
     if (!show) ClearCurrent();
     SetPreviewChanged();
-    VizuModule_Preferences::SetUserPref(kShowNotesKey, false, true, Variant(show));
+    QMPrefs::kShowNotes.Set(show, true);
     NotifySession(QStringLiteral("Toggle showing notes"));
 }
 
 int32_t QMNotes::GetNoteOpacity()
 {
-    if (!VizuModule_Preferences::GetUserPref(kNoteOpacityKey, false).ToBool()) return 100;
-    return VizuModule_Preferences::GetUserPref(kNoteOpacityPercentKey, false).ToInt32();
+    if (!QMPrefs::kNoteOpacity.Get()) return 100;
+    return QMPrefs::kNoteOpacityPercent.Get();
 }
 
 void QMNotes::SetNoteOpacity(int32_t percent)
 {
     SetPreviewChanged();
-    VizuModule_Preferences::SetUserPref(kNoteOpacityKey, false, false, Variant(true));
-    VizuModule_Preferences::SetUserPref(kNoteOpacityPercentKey, false, true, Variant(percent));
+    QMPrefs::kNoteOpacity.Set(true, false);
+    QMPrefs::kNoteOpacityPercent.Set(percent, true);
     NotifySession(QStringLiteral("Set note opacity."));
 }
 
 bool QMNotes::GetNoteShadows()
 {
-    return VizuModule_Preferences::GetUserPref(kNoteShadowsKey, false).ToBool();
+    return QMPrefs::kNoteShadows.Get();
 }
 
 void QMNotes::SetNoteShadows(bool shadows)
 {
     SetPreviewChanged();
-    VizuModule_Preferences::SetUserPref(kNoteShadowsKey, false, true, Variant(shadows));
+    QMPrefs::kNoteShadows.Set(shadows, true);
     NotifySession(QStringLiteral("Toggle showing note shadows"));
 }
 

@@ -41,15 +41,8 @@ public:
         SelectedDelete = 203
     };
 
-    // The user preferences of the notes display, and the never-show key of
-    // the remove question.
-    static const QString kShowNotesKey;
-    static const QString kNoteOpacityKey;
-    static const QString kNoteOpacityPercentKey;
-    static const QString kNoteShadowsKey;
-    static const QString kNeverShowRemoveNoteKey;
-    // The defaults the session declares for the four display preferences:
-    // notes shown, opacity option off at 100 percent, shadows on.
+    // The table's defaults (QMPrefs) of the four display preferences: notes
+    // shown, opacity option off at 100 percent, shadows on.
     static void AddUserPrefDefaults(Dictionary& defaults);
 
     QMNotes() = default;
@@ -128,7 +121,7 @@ private:
     // Change code 3 on the assignment.
     void SetPreviewChanged();
     void SetAssignmentDirty();
-    // "QM1.2.2_ShowNotes" on, saved at once.
+    // QMPrefs::kShowNotes on, saved at once.
     void TurnShowNotesOn();
     void NotifyAssignment(const QString& message);
     void NotifySession(const QString& message);

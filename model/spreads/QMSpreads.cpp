@@ -4,11 +4,11 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "textkit/pictures/FTCPluginMethods.h"
 
 #include <algorithm>
@@ -161,8 +161,7 @@ void QMSpreads::LoadPages()
 bool QMSpreads::CanSelectSpread(const QMSpreadPtr& spread)
 {
     if (!spread->IsMaster()) return true;
-    return VizuModule_Preferences::GetUserPref(QStringLiteral("QM1.2.2_IncludeMasterSpreadStories"), false)
-        .ToBool();
+    return QMPrefs::kIncludeMasterSpreadStories.Get();
 }
 
 void QMSpreads::CalculateIndexes()

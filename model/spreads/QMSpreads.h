@@ -30,7 +30,7 @@ public:
     QMSpreads() = default;
 
     // Links each selectable spread to the next and the previous one; master
-    // spreads take part only while "QM1.2.2_IncludeMasterSpreadStories" is true.
+    // spreads take part only while QMPrefs::kIncludeMasterSpreadStories is on.
     virtual void CalculateIndexes();
     virtual bool CanSelectNextSpread();
     virtual bool CanSelectPreviousSpread();

@@ -1,27 +1,17 @@
 // The edit cycle of the current story (dirty, stored, edited), its lock, and
 // the offer to adapt the display of light colours and small fonts.
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "model/styles/QMCombStyles.h"
 #include "model/styles/QMStyles.h"
 
 namespace {
-
-bool UserPref(const char* key)
-{
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool();
-}
-
-void SetUserPref(const char* key, const Variant& value, bool saveNow)
-{
-    VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, saveNow, value);
-}
 
 } // namespace
 
@@ -112,7 +102,7 @@ void QMStories::SetCurrentLocked(bool locked)
     const QMStoryPtr story = GetCurrentStory();
     if (!story || story->IsLocked() == locked) return;
     story->SetLocked(locked);
-    if (!UserPref("QM1.9.0_ShowLockedStories")) CalculateIndexes();
+    if (!QMPrefs::kShowLockedStories.Get()) CalculateIndexes();
     if (const auto assignment = p_Assignment.lock()) assignment->SetDirty();
 }
 
@@ -142,21 +132,21 @@ void QMStories::UpdateDisplayPreferences(bool notify)
     const auto assignment = p_Assignment.lock();
     if (!story || !assignment) return;
     const std::shared_ptr<QMCombStyles> combStyles = assignment->cp_CombStyles();
-    if (!UserPref("QM1.2.2_ShowStyleDetails") ||
+    if (!QMPrefs::kShowStyleDetails.Get() ||
         !VizuModule_WindowManager::IsWindowShowing(assignment.get(), kFrettlingWindowID))
         return;
     bool changed = false;
-    if (!UserPref("QM1.9.0_DisplayLightColoredFontsDarker") && story->HasLightColoredFonts(combStyles) &&
+    if (!QMPrefs::kDisplayLightColoredFontsDarker.Get() && story->HasLightColoredFonts(combStyles) &&
         ShowDisplayDialog(QStringLiteral("DisplayLightColoredFontsDarker"),
-                          QStringLiteral("QM1.9.0_NeverShowWarning_DisplayLightColoredFontsDarker"))) {
-        SetUserPref("QM1.9.0_DisplayLightColoredFontsDarker", true, true);
+                          QMPrefs::kNeverShowDisplayLightColoredFontsDarker.Key())) {
+        QMPrefs::kDisplayLightColoredFontsDarker.Set(true, true);
         changed = true;
     }
-    if (!UserPref("QM1.2.2_UseMinFontSize") && story->HasSmallFontSize(combStyles) &&
+    if (!QMPrefs::kUseMinFontSize.Get() && story->HasSmallFontSize(combStyles) &&
         ShowDisplayDialog(QStringLiteral("DisplaySmallFontSizesLarger"),
-                          QStringLiteral("QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger"))) {
-        SetUserPref("QM1.2.2_UseMinFontSize", true, false);
-        SetUserPref("QM1.2.2_MinFontSize", 12, true);
+                          QMPrefs::kNeverShowDisplaySmallFontSizesLarger.Key())) {
+        QMPrefs::kUseMinFontSize.Set(true, false);
+        QMPrefs::kMinFontSize.Set(12, true);
         changed = true;
     }
     if (!changed || !notify) return;

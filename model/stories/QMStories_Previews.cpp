@@ -2,20 +2,15 @@
 // outlines, drawing and hit-testing them, the hover story and the choice to
 // show every story's outline.
 #include "library/data/VizuDataSetMap.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/tasks/VizuTask.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/spreads/QMStoryPreview.h"
 #include "model/stories/QMStories.h"
 
 namespace {
-
-bool UserPref(const char* key)
-{
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool();
-}
 
 bool SameID(const Variant& a, const Variant& b)
 {
@@ -49,8 +44,8 @@ void QMStories::DrawPreviews(Graphics* g, int32_t spreadIdx, double width, doubl
         if (!story) continue;
         const QMStoryPreviewPtr preview = PreviewOn(story, spreadIdx);
         if (!preview) continue;
-        if (story->IsMasterStory() && !UserPref("QM1.2.2_IncludeMasterSpreadStories")) continue;
-        if (story->IsPasteboardStory() && !UserPref("QM1.2.2_IncludePasteBoardStories")) continue;
+        if (story->IsMasterStory() && !QMPrefs::kIncludeMasterSpreadStories.Get()) continue;
+        if (story->IsPasteboardStory() && !QMPrefs::kIncludePasteBoardStories.Get()) continue;
         const Variant id = story->GetID();
         preview->cp_Selected(SameID(id, current));
         preview->cp_Hover(SameID(id, p_HoverID));
@@ -86,8 +81,8 @@ bool QMStories::SelectHoverByID(const Variant& id, bool notifyListeners)
 {
     const QMStoryPtr story = GetStoryByID(id);
     if (story) {
-        if (!UserPref("QM1.2.2_IncludePasteBoardStories") && story->IsPasteboardStory()) return false;
-        if (!UserPref("QM1.2.2_IncludeMasterSpreadStories") && story->IsMasterStory()) return false;
+        if (!QMPrefs::kIncludePasteBoardStories.Get() && story->IsPasteboardStory()) return false;
+        if (!QMPrefs::kIncludeMasterSpreadStories.Get() && story->IsMasterStory()) return false;
     }
     // Any ID the collection does not hold means none.
     const Variant target = story ? id : Variant(-1);
@@ -136,13 +131,13 @@ int32_t QMStories::GetHoverIdx()
 
 bool QMStories::ShowStoryOverlays()
 {
-    return UserPref("QM1.9.0_ShowStoryOverlays");
+    return QMPrefs::kShowStoryOverlays.Get();
 }
 
 void QMStories::SetShowStoryOverlays(bool show)
 {
     MarkChanged({QMAssignment::kChangedPreview});
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_ShowStoryOverlays"), false, true, show);
+    QMPrefs::kShowStoryOverlays.Set(show, true);
     if (const auto assignment = p_Assignment.lock())
         if (const auto session = assignment->cp_Session())
             session->NotifyAllListeners(QStringLiteral("Toggle showing story overlays"));

@@ -2,19 +2,14 @@
 // back and forward history of the changes.
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuDataSetMap.h"
-#include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
 
 namespace {
-
-bool UserPref(const char* key)
-{
-    return VizuModule_Preferences::GetUserPref(QString::fromLatin1(key), false).ToBool();
-}
 
 bool SameID(const Variant& a, const Variant& b)
 {
@@ -25,10 +20,10 @@ bool SameID(const Variant& a, const Variant& b)
 
 bool QMStories::CanSelectStory(const QMStoryPtr& story)
 {
-    if (story->IsLocked() && !UserPref("QM1.9.0_ShowLockedStories")) return false;
-    if (story->IsMasterStory() && !UserPref("QM1.2.2_IncludeMasterSpreadStories")) return false;
-    if (story->IsPasteboardStory() && !UserPref("QM1.2.2_IncludePasteBoardStories")) return false;
-    if (story->IsFrettledEmpty() && !UserPref("QM1.9.0_ShowEmptyStories")) return false;
+    if (story->IsLocked() && !QMPrefs::kShowLockedStories.Get()) return false;
+    if (story->IsMasterStory() && !QMPrefs::kIncludeMasterSpreadStories.Get()) return false;
+    if (story->IsPasteboardStory() && !QMPrefs::kIncludePasteBoardStories.Get()) return false;
+    if (story->IsFrettledEmpty() && !QMPrefs::kShowEmptyStories.Get()) return false;
     return true;
 }
 
@@ -99,8 +94,8 @@ void QMStories::SelectPreviousStory()
 void QMStories::SelectStoryByID(const Variant& id)
 {
     if (const QMStoryPtr story = GetStoryByID(id)) {
-        if (!UserPref("QM1.2.2_IncludePasteBoardStories") && story->IsPasteboardStory()) return;
-        if (!UserPref("QM1.2.2_IncludeMasterSpreadStories") && story->IsMasterStory()) return;
+        if (!QMPrefs::kIncludePasteBoardStories.Get() && story->IsPasteboardStory()) return;
+        if (!QMPrefs::kIncludeMasterSpreadStories.Get() && story->IsMasterStory()) return;
     }
     SelectKeepingHistory([this, &id] {
         if (!SameID(GetCurrentID(), id)) UpdateSelectionHistory();

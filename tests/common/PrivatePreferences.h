@@ -9,13 +9,24 @@
 #include "framework/FolderItem.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/data/VizuPref.h"
 #include "library/files/VizuModule_FolderItem.h"
 
+#include <initializer_list>
 #include <memory>
 #include <QString>
 #include <QStringList>
 
 namespace qmtest {
+
+// The tables' defaults of the entries given, as the session declares them.
+inline DictionaryPtr TableDefaults(std::initializer_list<const VizuPrefEntry*> entries)
+{
+    auto defaults = std::make_shared<Dictionary>();
+    for (const VizuPrefEntry* entry : entries)
+        defaults->SetValue(entry->Key(), entry->DefaultValue());
+    return defaults;
+}
 
 class PrivatePreferences
 {

@@ -7,6 +7,7 @@
 #include "framework/XmlDocument.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/data/VizuXMLExportOptions.h"
+#include "model/base/QMPrefs.h"
 #include "model/notes/QMNotes.h"
 #include "tests/common/PrivatePreferences.h"
 
@@ -20,7 +21,7 @@ namespace notestest {
 class NotePreferences : public qmtest::PrivatePreferences
 {
 public:
-    NotePreferences() : PrivatePreferences({QMNotes::kNeverShowRemoveNoteKey}, Defaults()) {}
+    NotePreferences() : PrivatePreferences({QMPrefs::kNeverShowRemoveNote.Key()}, Defaults()) {}
 
     static void Set(const QString& key, const Variant& value)
     {
@@ -31,8 +32,7 @@ public:
 private:
     static DictionaryPtr Defaults()
     {
-        auto defaults =
-            std::make_shared<Dictionary>(Dictionary{{"QM1.2.2_IncludeMasterSpreadStories", false}});
+        const DictionaryPtr defaults = qmtest::TableDefaults({&QMPrefs::kIncludeMasterSpreadStories});
         QMNotes::AddUserPrefDefaults(*defaults);
         return defaults;
     }

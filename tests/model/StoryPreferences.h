@@ -5,6 +5,7 @@
 
 #include "framework/Dictionary.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "model/base/QMPrefs.h"
 #include "tests/common/PrivatePreferences.h"
 
 #include <memory>
@@ -17,8 +18,8 @@ inline const QString kNeverShowLight =
 inline const QString kNeverShowSmall = QStringLiteral("QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger");
 
 // The user preferences in a private folder for the life of a test, with the
-// defaults of the keys the story collection reads, as the session will
-// declare them, and the display dialogs' never-show keys.
+// table's defaults of the keys the story collection reads, as the session
+// declares them, and the display dialogs' never-show keys.
 class StoryPreferences : public qmtest::PrivatePreferences
 {
 public:
@@ -36,18 +37,11 @@ public:
 private:
     static DictionaryPtr Defaults()
     {
-        return std::make_shared<Dictionary>(Dictionary{
-            {"QM1.9.0_ShowLockedStories", true},
-            {"QM1.2.2_IncludeMasterSpreadStories", false},
-            {"QM1.2.2_IncludePasteBoardStories", false},
-            {"QM1.9.0_ShowEmptyStories", true},
-            {"QM1.9.0_ShowStoryOverlays", false},
-            {"QM1.9.0_SortStories", "LEFT_TOP"},
-            {"QM1.2.2_ShowStyleDetails", true},
-            {"QM1.9.0_DisplayLightColoredFontsDarker", false},
-            {"QM1.2.2_UseMinFontSize", false},
-            {"QM1.2.2_MinFontSize", 10},
-        });
+        return qmtest::TableDefaults({&QMPrefs::kShowLockedStories, &QMPrefs::kIncludeMasterSpreadStories,
+                                      &QMPrefs::kIncludePasteBoardStories, &QMPrefs::kShowEmptyStories,
+                                      &QMPrefs::kShowStoryOverlays, &QMPrefs::kSortStories,
+                                      &QMPrefs::kShowStyleDetails, &QMPrefs::kDisplayLightColoredFontsDarker,
+                                      &QMPrefs::kUseMinFontSize, &QMPrefs::kMinFontSize});
     }
 };
 

@@ -9,6 +9,7 @@
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/spreads/QMSpreads.h"
 #include "RecipientProgram.h"
@@ -336,9 +337,9 @@ TEST_F(RecipientWindows, ThePreferencesWindowHasTwoTabsAndOKStoresNothing)
     const QStringList untouched = {QStringLiteral("QM1.9.0_CheckForBetaUpdates"),
                                    QStringLiteral("QM1.9.0_AutoUpdated"),
                                    QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport"),
-                                   QString::fromLatin1(QMExportOptionsContainer::kExportOSKey),
-                                   QString::fromLatin1(QMExportOptionsContainer::kIncludeIDDocKey),
-                                   QString::fromLatin1(QMExportOptionsContainer::kIncludePDFDocKey)};
+                                   QMPrefs::kAssignmentExportOS.Key(),
+                                   QMPrefs::kAssignmentIncludeIDDoc.Key(),
+                                   QMPrefs::kAssignmentIncludePDFDoc.Key()};
     QStringList before;
     for (const QString& key : untouched)
         before << (VizuModule_Preferences::HasUserPref(key, false)

@@ -23,6 +23,7 @@
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMPrefs.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
@@ -55,18 +56,13 @@ class FieldPreferences : public qmtest::PrivatePreferences
 {
 public:
     FieldPreferences()
-        : PrivatePreferences({QMEditField::kReadOnlyNeverShowKey, QMEditField::kNotStyledNeverShowKey},
-                             std::make_shared<Dictionary>(Dictionary{
-                                 {"QM1.2.2_ShowOriginalText", true},
-                                 {"QM1.2.2_ShowStyleRunTags", false},
-                                 {"QM1.2.2_ShowStyleDetails", true},
-                                 {"QM1.2.2_ShowInvisibles", false},
-                                 {"QM1.9.0_WrapText", true},
-                                 {"QM1.9.0_ShowLockedStories", true},
-                                 {"QM1.9.0_ShowEmptyStories", true},
-                                 {"QM1.2.2_IncludeMasterSpreadStories", false},
-                                 {"QM1.2.2_IncludePasteBoardStories", false},
-                             }))
+        : PrivatePreferences(
+              {QMPrefs::kNeverShowReadOnlyEditField.Key(), QMPrefs::kNeverShowEditFieldNotStyled.Key()},
+              qmtest::TableDefaults({&QMPrefs::kShowOriginalText, &QMPrefs::kShowStyleRunTags,
+                                     &QMPrefs::kShowStyleDetails, &QMPrefs::kShowInvisibles,
+                                     &QMPrefs::kWrapText, &QMPrefs::kShowLockedStories,
+                                     &QMPrefs::kShowEmptyStories, &QMPrefs::kIncludeMasterSpreadStories,
+                                     &QMPrefs::kIncludePasteBoardStories}))
     {
     }
     static bool Get(const QString& key) { return VizuModule_Preferences::GetUserPref(key, false).ToBool(); }

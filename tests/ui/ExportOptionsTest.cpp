@@ -4,6 +4,7 @@
 
 #include "app/application/QMConstUtil_UI.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "model/base/QMPrefs.h"
 #include "ui/QMExportDialog.h"
 #include "ui/QMExportOptionsContainer.h"
 #include "ui/QMMacStartupScreen.h"
@@ -22,9 +23,9 @@ using sessiontest::Level;
 namespace {
 
 const QString kNeverShowKey = QStringLiteral("QM1.3.0_NeverShowWarning_ExportAssignmentForOS");
-const QString kExportOS = QString::fromLatin1(QMExportOptionsContainer::kExportOSKey);
-const QString kIDDoc = QString::fromLatin1(QMExportOptionsContainer::kIncludeIDDocKey);
-const QString kPDFDoc = QString::fromLatin1(QMExportOptionsContainer::kIncludePDFDocKey);
+const QString kExportOS = QMPrefs::kAssignmentExportOS.Key();
+const QString kIDDoc = QMPrefs::kAssignmentIncludeIDDoc.Key();
+const QString kPDFDoc = QMPrefs::kAssignmentIncludePDFDoc.Key();
 
 Variant Pref(const QString& key)
 {

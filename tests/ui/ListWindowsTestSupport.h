@@ -23,6 +23,7 @@
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMPrefs.h"
 #include "model/SpreadFixtures.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
@@ -56,21 +57,14 @@ class ListPreferences : public qmtest::PrivatePreferences
 {
 public:
     ListPreferences()
-        : PrivatePreferences({}, std::make_shared<Dictionary>(Dictionary{
-                                     {"QM1.2.2_ShowOriginalText", true},
-                                     {"QM1.2.2_ShowStyleRunTags", false},
-                                     {"QM1.2.2_ShowStyleDetails", true},
-                                     {"QM1.2.2_ShowInvisibles", false},
-                                     {"QM1.9.0_WrapText", true},
-                                     {"QM1.9.0_ShowLockedStories", true},
-                                     {"QM1.9.0_ShowEmptyStories", true},
-                                     {"QM1.2.2_IncludeMasterSpreadStories", false},
-                                     {"QM1.2.2_IncludePasteBoardStories", false},
-                                     {"QM1.9.0_SortStories", "LEFT_TOP"},
-                                     {"QM1.2.7_WindowShow_StoryList", false},
-                                     {"QM1.2.7_WindowShow_StyleList", false},
-                                     {"QM1.2.7_WindowShow_SpreadList", false},
-                                 }))
+        : PrivatePreferences({},
+                             qmtest::TableDefaults(
+                                 {&QMPrefs::kShowOriginalText, &QMPrefs::kShowStyleRunTags,
+                                  &QMPrefs::kShowStyleDetails, &QMPrefs::kShowInvisibles, &QMPrefs::kWrapText,
+                                  &QMPrefs::kShowLockedStories, &QMPrefs::kShowEmptyStories,
+                                  &QMPrefs::kIncludeMasterSpreadStories, &QMPrefs::kIncludePasteBoardStories,
+                                  &QMPrefs::kSortStories, &QMPrefs::kWindowShowStoryList,
+                                  &QMPrefs::kWindowShowStyleList, &QMPrefs::kWindowShowSpreadList}))
     {
     }
     static bool Get(const QString& key) { return VizuModule_Preferences::GetUserPref(key, false).ToBool(); }

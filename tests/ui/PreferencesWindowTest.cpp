@@ -4,6 +4,7 @@
 // box, and a change on a full disk.
 
 #include "common/FileSizeLimit.h"
+#include "model/base/QMPrefs.h"
 #include "PreferencesTestSupport.h"
 #include "ui/QMExportOptionsContainer.h"
 
@@ -500,8 +501,8 @@ TEST_F(PreferencesWindow, OKWritesWhatThePaneShowsAfterTheExportDialogChangedIt)
     EXPECT_FALSE(window->isVisible());
 
     // The export dialog's choice, stored while the window was hidden.
-    SetPref(QString::fromLatin1(QMExportOptionsContainer::kExportOSKey), 1);
-    SetPref(QString::fromLatin1(QMExportOptionsContainer::kIncludePDFDocKey), true);
+    SetPref(QMPrefs::kAssignmentExportOS.Key(), 1);
+    SetPref(QMPrefs::kAssignmentIncludePDFDoc.Key(), true);
     ShowWindow();
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(pane->rdbIncludeParcelmateFor(1)->isChecked());
@@ -510,9 +511,8 @@ TEST_F(PreferencesWindow, OKWritesWhatThePaneShowsAfterTheExportDialogChangedIt)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(
         VizuModule_WindowManager::IsWindowShowing(session.get(), Variant(QMPreferencesWindow::kWindowID)));
-    EXPECT_EQ(StoredInFile(QString::fromLatin1(QMExportOptionsContainer::kExportOSKey)), QStringLiteral("1"));
-    EXPECT_EQ(StoredInFile(QString::fromLatin1(QMExportOptionsContainer::kIncludePDFDocKey)),
-              QStringLiteral("True"));
+    EXPECT_EQ(StoredInFile(QStringLiteral("QM1.3.0_Assignment_ExportOS")), QStringLiteral("1"));
+    EXPECT_EQ(StoredInFile(QStringLiteral("QM1.2.2_Assignment_Include_PDFDoc")), QStringLiteral("True"));
 }
 
 TEST_F(PreferencesWindow, TheCloseBoxWritesNothingAndAHiddenWindowKeepsItsPage)
@@ -525,8 +525,8 @@ TEST_F(PreferencesWindow, TheCloseBoxWritesNothingAndAHiddenWindowKeepsItsPage)
     window->close();
     windowtest::FlushEvents();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Pref(QString::fromLatin1(QMExportOptionsContainer::kExportOSKey)).ToInt32(), 2);
-    EXPECT_EQ(StoredInFile(QString::fromLatin1(QMExportOptionsContainer::kExportOSKey)), QStringLiteral("2"));
+    EXPECT_EQ(Pref(QMPrefs::kAssignmentExportOS.Key()).ToInt32(), 2);
+    EXPECT_EQ(StoredInFile(QStringLiteral("QM1.3.0_Assignment_ExportOS")), QStringLiteral("2"));
     (void)before;
     ShowWindow();
     EXPECT_EQ(window->tbpPreferences()->currentIndex(), 2);

@@ -25,6 +25,7 @@
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMPrefs.h"
 #include "model/notes/QMNotes.h"
 #include "model/SpreadFixtures.h"
 #include "model/spreads/QMSpreads.h"
@@ -53,25 +54,13 @@ public:
     PreviewPreferences() : PrivatePreferences({}, Defaults()) {}
     static DictionaryPtr Defaults()
     {
-        return WithNoteDefaults(Dictionary{
-            {"QM1.2.2_ShowNotes", true},
-            {"QM1.9.0_ShowStoryOverlays", false},
-            {"QM1.2.2_IncludeMasterSpreadStories", false},
-            {"QM1.2.2_IncludePasteBoardStories", false},
-            {"QM1.9.0_ShowEmptyStories", true},
-            {"QM1.9.0_ShowLockedStories", true},
-            {"QM1.9.0_SortStories", "LEFT_TOP"},
-            {"QM1.2.2_ShowStyleDetails", true},
-            {"QM1.2.2_ShowOriginalText", true},
-            {"QM1.2.2_ShowStyleRunTags", false},
-            {"QM1.2.2_ShowInvisibles", false},
-            {"QM1.9.0_WrapText", true},
-        });
-    }
-    static DictionaryPtr WithNoteDefaults(Dictionary defaults)
-    {
-        QMNotes::AddUserPrefDefaults(defaults);
-        return std::make_shared<Dictionary>(std::move(defaults));
+        const DictionaryPtr defaults = qmtest::TableDefaults(
+            {&QMPrefs::kShowNotes, &QMPrefs::kShowStoryOverlays, &QMPrefs::kIncludeMasterSpreadStories,
+             &QMPrefs::kIncludePasteBoardStories, &QMPrefs::kShowEmptyStories, &QMPrefs::kShowLockedStories,
+             &QMPrefs::kSortStories, &QMPrefs::kShowStyleDetails, &QMPrefs::kShowOriginalText,
+             &QMPrefs::kShowStyleRunTags, &QMPrefs::kShowInvisibles, &QMPrefs::kWrapText});
+        QMNotes::AddUserPrefDefaults(*defaults);
+        return defaults;
     }
     static bool Get(const char* key)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Dictionary.h"
+#include "library/data/VizuPref.h"
 #include "textkit/base/FTForward.h"
 
 #include <cstdint>
@@ -105,10 +106,10 @@ void DrawStyleInfo(FTStyleRun& run, FTGraphics& g, int32_t x, double top, double
 
 // ---- Delete guard for protected characters ----------------------------------------
 
-// The preference key under which the user's "don't show again" answer to the
-// guard's warning is kept; the session lists it among its never-show keys.
-inline const QString kNeverShowCannotDeleteKey =
-    QStringLiteral("QM1.9.0_NeverShowWarning_CannotDeleteCharacter");
+// The user's "don't show again" answer to the guard's warning; the program's
+// preference table (QMPrefs::Entries) lists it among its dialogs.
+inline constexpr VizuDialogPref kNeverShowCannotDeleteCharacter{
+    u"QM1.9.0_NeverShowWarning_CannotDeleteCharacter"};
 
 // Whether the characters an edit removes may go: none of them is a marker
 // that cannot be deleted. start and end are the range the edit removes, its

@@ -26,7 +26,7 @@ void ShowWarning(const QString& textKey)
 {
     VizuGUIConstUtil_UI::ShowOptionalDialog(kWarningWidth, VizuGUIConstUtil_UI::g_Icon_Warning, textKey,
                                             false, QStringLiteral("OK"), QString(), QString(),
-                                            kNeverShowCannotDeleteKey, false);
+                                            kNeverShowCannotDeleteCharacter.Key(), false);
 }
 
 // The warning waits until the control's handler has dropped the edit and

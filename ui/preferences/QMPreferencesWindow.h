@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/data/VizuPref.h"
 #include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
 
@@ -208,10 +209,10 @@ private:
     // The open current assignment, or nil.
     std::shared_ptr<QMAssignment> OpenAssignment() const;
     // One display key stored at once, one change code, one message.
-    void ApplyDisplaySwitch(const QString& key, bool value, int32_t code, const QString& message);
+    void ApplyDisplaySwitch(const VizuPref<bool>& pref, bool value, int32_t code, const QString& message);
     // The four story filters share their frame.
-    void ApplyStoryFilter(const QString& key, bool value, bool hides, bool spreads, const QString& message,
-                          bool ignoreGroup);
+    void ApplyStoryFilter(const VizuPref<bool>& pref, bool value, bool hides, bool spreads,
+                          const QString& message, bool ignoreGroup);
 
     // ---- Installations (_InDesign.cpp) ----
     void UpdateInDesignExecutables();

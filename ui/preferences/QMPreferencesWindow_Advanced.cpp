@@ -9,6 +9,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_Alert.h"
+#include "model/base/QMPrefs.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 
 #include <QCheckBox>
@@ -17,8 +18,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-const QString kRemoveAfterImportKey = QStringLiteral("QM1.2.2_NeverShowWarning_RemoveAssignmentAfterImport");
 
 void SetChecked(QCheckBox* box, bool checked)
 {
@@ -34,7 +33,7 @@ void QMPreferencesWindow::UpdateDialogPrefs()
 #ifdef QM_RECIPIENT_EDITION
     return;
 #endif
-    const int32_t answer = VizuModule_Preferences::GetUserPref(kRemoveAfterImportKey, false).ToInt32();
+    const int32_t answer = QMPrefs::kNeverShowRemoveAssignmentAfterImport.Get();
     SetChecked(cbxAssignment_ImportRemoveExported(), answer == 1);
 }
 
@@ -45,7 +44,7 @@ void QMPreferencesWindow::HandleEvent_NeverShowWarning_RemoveExported()
 #endif
     if (p_IgnoreEvents) return;
     const int32_t answer = cbxAssignment_ImportRemoveExported()->isChecked() ? 1 : 2;
-    VizuModule_Preferences::SetUserPref(kRemoveAfterImportKey, false, true, Variant(answer));
+    QMPrefs::kNeverShowRemoveAssignmentAfterImport.Set(answer, true);
 }
 
 // ---- Advanced ----
@@ -122,7 +121,6 @@ void QMPreferencesWindow::HandleEvent_IncludeBetaUpdates()
 #ifndef QM_RECIPIENT_EDITION
     const bool beta = cbxAdvanced_IncludeBetaUpdates()->isChecked();
     VizuModule_Update::SetCheckForBetaUpdates(beta);
-    VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.9.0_CheckForBetaUpdates"), false, false,
-                                        Variant(beta));
+    QMPrefs::kCheckForBetaUpdates.Set(beta, false);
 #endif
 }

@@ -5,6 +5,7 @@
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
 #include "ui/preferences/QMPreferencesWindow.h"
@@ -18,28 +19,6 @@
 #include <vector>
 
 namespace {
-
-namespace Prefs = VizuModule_Preferences;
-
-QString Key(const char* key)
-{
-    return QString::fromLatin1(key);
-}
-
-bool BoolPref(const char* key)
-{
-    return Prefs::GetUserPref(Key(key), false).ToBool();
-}
-
-void StoreNow(const char* key, bool value)
-{
-    Prefs::SetUserPref(Key(key), false, true, Variant(value));
-}
-
-void StoreDirty(const char* key, const Variant& value)
-{
-    Prefs::SetUserPref(Key(key), false, false, value);
-}
 
 void SetChecked(QCheckBox* box, bool checked)
 {
@@ -94,10 +73,10 @@ void QMPreferencesWindow::SetAssignmentControlsEnabled(bool enabled)
 
 // ---- Display switches ----
 
-void QMPreferencesWindow::ApplyDisplaySwitch(const QString& key, bool value, int32_t code,
+void QMPreferencesWindow::ApplyDisplaySwitch(const VizuPref<bool>& pref, bool value, int32_t code,
                                              const QString& message)
 {
-    Prefs::SetUserPref(key, false, true, Variant(value));
+    pref.Set(value, true);
     if (const auto assignment = OpenAssignment()) {
         assignment->SetChanged(Variant(code), true);
         assignment->NotifyAllListeners(message);
@@ -107,7 +86,7 @@ void QMPreferencesWindow::ApplyDisplaySwitch(const QString& key, bool value, int
 void QMPreferencesWindow::HandleEvent_ShowInvisibles()
 {
     if (p_IgnoreEvents) return;
-    ApplyDisplaySwitch(Key("QM1.2.2_ShowInvisibles"), cbxAppearance_ShowInvisibles()->isChecked(),
+    ApplyDisplaySwitch(QMPrefs::kShowInvisibles, cbxAppearance_ShowInvisibles()->isChecked(),
                        QMAssignment::kChangedAppearance, QStringLiteral("Set Show Invisibles Preferences"));
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
 }
@@ -115,7 +94,7 @@ void QMPreferencesWindow::HandleEvent_ShowInvisibles()
 void QMPreferencesWindow::HandleEvent_ShowStyleTags()
 {
     if (p_IgnoreEvents) return;
-    ApplyDisplaySwitch(Key("QM1.2.2_ShowStyleRunTags"), cbxAppearance_ShowTags()->isChecked(),
+    ApplyDisplaySwitch(QMPrefs::kShowStyleRunTags, cbxAppearance_ShowTags()->isChecked(),
                        QMAssignment::kChangedAppearance, QStringLiteral("Set Show Style Tag Preferences"));
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
 }
@@ -123,7 +102,7 @@ void QMPreferencesWindow::HandleEvent_ShowStyleTags()
 void QMPreferencesWindow::HandleEvent_WrapText()
 {
     if (p_IgnoreEvents) return;
-    ApplyDisplaySwitch(Key("QM1.9.0_WrapText"), cbxAppearance_WrapText()->isChecked(),
+    ApplyDisplaySwitch(QMPrefs::kWrapText, cbxAppearance_WrapText()->isChecked(),
                        QMAssignment::kChangedAppearance, QStringLiteral("Set Text Wrap Preferences"));
     RunOwnRefresh(&QMPreferencesWindow::UpdateFrettlingPrefs);
 }
@@ -131,8 +110,8 @@ void QMPreferencesWindow::HandleEvent_WrapText()
 void QMPreferencesWindow::HandleEvent_ShowStoryOverlays()
 {
     if (p_IgnoreEvents) return;
-    StoreDirty("QM1.9.0_ShowStoryOverlays", Variant(cbxAppearance_ShowStoryOverlays()->isChecked()));
-    Prefs::SetPrefsDirty();
+    QMPrefs::kShowStoryOverlays.Set(cbxAppearance_ShowStoryOverlays()->isChecked(), false);
+    VizuModule_Preferences::SetPrefsDirty();
     if (const auto assignment = OpenAssignment()) {
         assignment->MarkChanged({QMAssignment::kChangedPreview});
         assignment->NotifyAllListeners(QStringLiteral("Set Show Story Overlays"));
@@ -142,10 +121,10 @@ void QMPreferencesWindow::HandleEvent_ShowStoryOverlays()
 
 // ---- Story filters ----
 
-void QMPreferencesWindow::ApplyStoryFilter(const QString& key, bool value, bool hides, bool spreads,
+void QMPreferencesWindow::ApplyStoryFilter(const VizuPref<bool>& pref, bool value, bool hides, bool spreads,
                                            const QString& message, bool ignoreGroup)
 {
-    Prefs::SetUserPref(key, false, true, Variant(value));
+    pref.Set(value, true);
     if (const auto assignment = OpenAssignment()) {
         if (const auto stories = assignment->cp_Stories()) {
             // The history would lead back to stories no longer offered.
@@ -171,7 +150,7 @@ void QMPreferencesWindow::HandleEvent_ShowEmptyStories()
 {
     if (p_IgnoreEvents) return;
     const bool ignore = cbxAppearance_IgnoreEmptyStories()->isChecked();
-    ApplyStoryFilter(Key("QM1.9.0_ShowEmptyStories"), !ignore, ignore, false,
+    ApplyStoryFilter(QMPrefs::kShowEmptyStories, !ignore, ignore, false,
                      QStringLiteral("Set Show Empty Stories"), true);
 }
 
@@ -179,7 +158,7 @@ void QMPreferencesWindow::HandleEvent_ShowLockedStories()
 {
     if (p_IgnoreEvents) return;
     const bool ignore = cbxAppearance_IgnoreLockedStories()->isChecked();
-    ApplyStoryFilter(Key("QM1.9.0_ShowLockedStories"), !ignore, ignore, false,
+    ApplyStoryFilter(QMPrefs::kShowLockedStories, !ignore, ignore, false,
                      QStringLiteral("Set Show Locked Stories"), true);
 }
 
@@ -187,7 +166,7 @@ void QMPreferencesWindow::HandleEvent_ShowMasterStories()
 {
     if (p_IgnoreEvents) return;
     const bool include = cbxAppearance_ShowMasterStories()->isChecked();
-    ApplyStoryFilter(Key("QM1.2.2_IncludeMasterSpreadStories"), include, !include, true,
+    ApplyStoryFilter(QMPrefs::kIncludeMasterSpreadStories, include, !include, true,
                      QStringLiteral("Set Show Master Stories"), false);
 }
 
@@ -195,7 +174,7 @@ void QMPreferencesWindow::HandleEvent_ShowPasteboardStories()
 {
     if (p_IgnoreEvents) return;
     const bool include = cbxAppearance_ShowPasteboardStories()->isChecked();
-    ApplyStoryFilter(Key("QM1.2.2_IncludePasteBoardStories"), include, !include, false,
+    ApplyStoryFilter(QMPrefs::kIncludePasteBoardStories, include, !include, false,
                      QStringLiteral("Set Show Pasteboard Stories"), false);
 }
 
@@ -212,7 +191,7 @@ void QMPreferencesWindow::HandleEvent_ChangeSortStories()
     if (!stories) return;
     QMStories::SetSortingType(chosen);
     stories->Sort();
-    StoreDirty("QM1.9.0_SortStories", Variant(QMStories::GetSortingPrefName()));
+    QMPrefs::kSortStories.Set(QMStories::GetSortingPrefName(), false);
 }
 
 // ---- Frettling display ----
@@ -221,7 +200,7 @@ void QMPreferencesWindow::HandleEvent_ShowOriginalText()
 {
     if (p_IgnoreEvents) return;
     const bool show = cbxAppearance_ShowOriginalText()->isChecked();
-    StoreNow("QM1.2.2_ShowOriginalText", show);
+    QMPrefs::kShowOriginalText.Set(show, true);
     if (p_Session)
         p_Session->NotifyAllListeners(QStringLiteral("Set Show Original Text to: ") +
                                       VizuConstUtil_Variant::ToTitle(Variant(show)));
@@ -241,12 +220,13 @@ void QMPreferencesWindow::HandleEvent_ShowStyle()
             updated = assignment;
         }
     }
-    StoreDirty("QM1.9.0_DisplayLightColoredFontsDarker",
-               Variant(cbxAppearance_DisplayLightColoredFontsDarker()->isChecked()));
-    StoreDirty("QM1.2.2_ShowStyleDetails", Variant(cbxAppearance_ShowStyle()->isChecked()));
-    StoreDirty("QM1.2.2_UseMinFontSize", Variant(cbxAppearance_MinFontSize()->isChecked()));
-    StoreDirty("QM1.2.2_MinFontSize", Variant(pomAppearance_MinFontSize()->currentText()));
-    Prefs::SetPrefsDirty();
+    QMPrefs::kDisplayLightColoredFontsDarker.Set(cbxAppearance_DisplayLightColoredFontsDarker()->isChecked(),
+                                                 false);
+    QMPrefs::kShowStyleDetails.Set(cbxAppearance_ShowStyle()->isChecked(), false);
+    QMPrefs::kUseMinFontSize.Set(cbxAppearance_MinFontSize()->isChecked(), false);
+    // The items are the sizes' numbers.
+    QMPrefs::kMinFontSize.Set(pomAppearance_MinFontSize()->currentText().toInt(), false);
+    VizuModule_Preferences::SetPrefsDirty();
     if (updated) {
         if (const auto stories = updated->cp_Stories()) stories->UpdateDisplayPreferences(true);
         updated->MarkChanged({QMAssignment::kChangedEditedText, QMAssignment::kChangedOriginalText,
@@ -261,11 +241,11 @@ void QMPreferencesWindow::HandleEvent_ShowStyle()
 void QMPreferencesWindow::HandleEvent_ShowNotes()
 {
     if (p_IgnoreEvents) return;
-    StoreDirty("QM1.2.2_ShowNotes", Variant(cbxAppearance_ShowNotes()->isChecked()));
-    StoreDirty("QM1.9.0_NoteShadows", Variant(cbxAppearance_NoteShadows()->isChecked()));
-    StoreDirty("QM1.9.0_NoteOpacity", Variant(cbxAppearance_NoteOpacity()->isChecked()));
-    StoreDirty("QM1.9.0_NoteOpacityPercent", Variant(sldAppearance_NoteOpacityPercent()->value()));
-    Prefs::SetPrefsDirty();
+    QMPrefs::kShowNotes.Set(cbxAppearance_ShowNotes()->isChecked(), false);
+    QMPrefs::kNoteShadows.Set(cbxAppearance_NoteShadows()->isChecked(), false);
+    QMPrefs::kNoteOpacity.Set(cbxAppearance_NoteOpacity()->isChecked(), false);
+    QMPrefs::kNoteOpacityPercent.Set(sldAppearance_NoteOpacityPercent()->value(), false);
+    VizuModule_Preferences::SetPrefsDirty();
     if (const auto assignment = OpenAssignment()) {
         assignment->MarkChanged({QMAssignment::kChangedPreview});
         assignment->NotifyAllListeners(QStringLiteral("Set Show Notes Preferences"));
@@ -277,48 +257,47 @@ void QMPreferencesWindow::HandleEvent_ShowNotes()
 
 void QMPreferencesWindow::UpdateIgnorePrefs()
 {
-    SetChecked(cbxAppearance_IgnoreEmptyStories(), !BoolPref("QM1.9.0_ShowEmptyStories"));
-    SetChecked(cbxAppearance_IgnoreLockedStories(), !BoolPref("QM1.9.0_ShowLockedStories"));
+    SetChecked(cbxAppearance_IgnoreEmptyStories(), !QMPrefs::kShowEmptyStories.Get());
+    SetChecked(cbxAppearance_IgnoreLockedStories(), !QMPrefs::kShowLockedStories.Get());
 }
 
 void QMPreferencesWindow::UpdateStoryPrefs()
 {
     // The sort type in force, not the stored key.
     VizuGUIConstUtil_List::SetSelected(pomAppearance_SortStories(), QMStories::GetSortingName());
-    SetChecked(cbxAppearance_ShowMasterStories(), BoolPref("QM1.2.2_IncludeMasterSpreadStories"));
-    SetChecked(cbxAppearance_ShowPasteboardStories(), BoolPref("QM1.2.2_IncludePasteBoardStories"));
-    SetChecked(cbxAppearance_ShowStoryOverlays(), BoolPref("QM1.9.0_ShowStoryOverlays"));
+    SetChecked(cbxAppearance_ShowMasterStories(), QMPrefs::kIncludeMasterSpreadStories.Get());
+    SetChecked(cbxAppearance_ShowPasteboardStories(), QMPrefs::kIncludePasteBoardStories.Get());
+    SetChecked(cbxAppearance_ShowStoryOverlays(), QMPrefs::kShowStoryOverlays.Get());
 }
 
 void QMPreferencesWindow::UpdateFrettlingPrefs()
 {
     using VizuGUIConstUtil_UI::SetControlEnabled;
-    const bool styled = BoolPref("QM1.2.2_ShowStyleDetails");
-    const bool useMinimum = BoolPref("QM1.2.2_UseMinFontSize");
-    SetChecked(cbxAppearance_ShowOriginalText(), BoolPref("QM1.2.2_ShowOriginalText"));
-    SetChecked(cbxAppearance_ShowTags(), BoolPref("QM1.2.2_ShowStyleRunTags"));
-    SetChecked(cbxAppearance_ShowInvisibles(), BoolPref("QM1.2.2_ShowInvisibles"));
+    const bool styled = QMPrefs::kShowStyleDetails.Get();
+    const bool useMinimum = QMPrefs::kUseMinFontSize.Get();
+    SetChecked(cbxAppearance_ShowOriginalText(), QMPrefs::kShowOriginalText.Get());
+    SetChecked(cbxAppearance_ShowTags(), QMPrefs::kShowStyleRunTags.Get());
+    SetChecked(cbxAppearance_ShowInvisibles(), QMPrefs::kShowInvisibles.Get());
     SetChecked(cbxAppearance_ShowStyle(), styled);
     SetChecked(cbxAppearance_MinFontSize(), useMinimum);
-    SetChecked(cbxAppearance_WrapText(), BoolPref("QM1.9.0_WrapText"));
+    SetChecked(cbxAppearance_WrapText(), QMPrefs::kWrapText.Get());
     SetControlEnabled(cbxAppearance_MinFontSize(), styled);
     SetControlEnabled(pomAppearance_MinFontSize(), styled && useMinimum);
     // An integer or a text: both read as the item's text; a size no item has shows the first, "10".
-    VizuGUIConstUtil_List::SetSelected(pomAppearance_MinFontSize(),
-                                       Prefs::GetUserPref(Key("QM1.2.2_MinFontSize"), false).ToText());
+    VizuGUIConstUtil_List::SetSelected(pomAppearance_MinFontSize(), QMPrefs::kMinFontSize.Read().ToText());
     SetControlEnabled(cbxAppearance_DisplayLightColoredFontsDarker(), styled);
     SetChecked(cbxAppearance_DisplayLightColoredFontsDarker(),
-               BoolPref("QM1.9.0_DisplayLightColoredFontsDarker"));
+               QMPrefs::kDisplayLightColoredFontsDarker.Get());
 }
 
 void QMPreferencesWindow::UpdateNotePrefs()
 {
     using VizuGUIConstUtil_UI::SetControlEnabled;
-    const bool shown = BoolPref("QM1.2.2_ShowNotes");
-    const bool opacity = BoolPref("QM1.9.0_NoteOpacity");
-    const int32_t percent = Prefs::GetUserPref(Key("QM1.9.0_NoteOpacityPercent"), false).ToInt32();
+    const bool shown = QMPrefs::kShowNotes.Get();
+    const bool opacity = QMPrefs::kNoteOpacity.Get();
+    const int32_t percent = QMPrefs::kNoteOpacityPercent.Get();
     SetChecked(cbxAppearance_ShowNotes(), shown);
-    SetChecked(cbxAppearance_NoteShadows(), BoolPref("QM1.9.0_NoteShadows"));
+    SetChecked(cbxAppearance_NoteShadows(), QMPrefs::kNoteShadows.Get());
     SetChecked(cbxAppearance_NoteOpacity(), opacity);
     QSlider* slider = sldAppearance_NoteOpacityPercent();
     if (slider->value() != percent) slider->setValue(percent);

@@ -2,10 +2,12 @@
 // keys, a full reset, and nothing for the machine's file.
 
 #include "app/SessionTestSupport.h"
-#include "model/notes/QMNotes.h"
+#include "library/data/VizuPrefs.h"
+#include "model/base/QMPrefs.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
 #include <QStandardPaths>
+#include <vector>
 
 using namespace sessiontest;
 
@@ -56,10 +58,10 @@ TEST_F(SessionPreferences, WithoutAPreferenceFileTheProgramReadsItsDefaults)
     EXPECT_FALSE(Read(QStringLiteral("QM1.2.2_UseMinFontSize")).ToBool());
     EXPECT_EQ(Read(QStringLiteral("QM1.2.2_MinFontSize")).ToInt32(), 10);
     // Notes shown with shadows and not see-through, fully opaque when they become so.
-    EXPECT_TRUE(Read(QMNotes::kShowNotesKey).ToBool());
-    EXPECT_TRUE(Read(QMNotes::kNoteShadowsKey).ToBool());
-    EXPECT_FALSE(Read(QMNotes::kNoteOpacityKey).ToBool());
-    EXPECT_EQ(Read(QMNotes::kNoteOpacityPercentKey).ToInt32(), 100);
+    EXPECT_TRUE(Read(QMPrefs::kShowNotes.Key()).ToBool());
+    EXPECT_TRUE(Read(QMPrefs::kNoteShadows.Key()).ToBool());
+    EXPECT_FALSE(Read(QMPrefs::kNoteOpacity.Key()).ToBool());
+    EXPECT_EQ(Read(QMPrefs::kNoteOpacityPercent.Key()).ToInt32(), 100);
     // Assignments exported for both systems, with nothing added.
     EXPECT_EQ(Read(QStringLiteral("QM1.3.0_Assignment_ExportOS")).ToInt32(), 2);
     EXPECT_FALSE(Read(QStringLiteral("QM1.2.2_Assignment_Include_PDFDoc")).ToBool());
@@ -76,18 +78,59 @@ TEST_F(SessionPreferences, WithoutAPreferenceFileTheProgramReadsItsDefaults)
     // Every dialog that can be told not to show again shows, the program's
     // own, the tasks', the notes' and the edit field's among them.
     const QStringList keys = NeverShowKeys(userFile);
-    for (const QString& key : {QStringLiteral("QM1.9.0_NeverShowWarning_SaveFrettleSet"),
-                               QStringLiteral("QM1.9.6_NeverShowWarning_UsingInDesignVersionInstead"),
-                               QStringLiteral("QM1.9.0_NeverShowWarning_DisplayLightColoredFontsDarker"),
-                               QStringLiteral("QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger"),
-                               QStringLiteral("VizuTaskThread_NeverShowWarning_AssignmentExportComplete"),
-                               QStringLiteral("VizuTaskThread_NeverShowWarning_ScriptReport_ScriptWarnings"),
-                               QMNotes::kNeverShowRemoveNoteKey, QMModule_FTC::kNeverShowCannotDeleteKey})
+    for (const QString& key :
+         {QStringLiteral("QM1.9.0_NeverShowWarning_SaveFrettleSet"),
+          QStringLiteral("QM1.9.6_NeverShowWarning_UsingInDesignVersionInstead"),
+          QStringLiteral("QM1.9.0_NeverShowWarning_DisplayLightColoredFontsDarker"),
+          QStringLiteral("QM1.9.0_NeverShowWarning_DisplaySmallFontSizesLarger"),
+          QStringLiteral("VizuTaskThread_NeverShowWarning_AssignmentExportComplete"),
+          QStringLiteral("VizuTaskThread_NeverShowWarning_ScriptReport_ScriptWarnings"),
+          QMPrefs::kNeverShowRemoveNote.Key(), QMModule_FTC::kNeverShowCannotDeleteCharacter.Key()})
         EXPECT_TRUE(keys.contains(key)) << key.toStdString();
     for (const QString& key : keys)
         EXPECT_EQ(Read(key).ToInt32(), 0) << key.toStdString();
     EXPECT_TRUE(
         Lines(Level::Info).contains(QStringLiteral("QMSession.SetupPreferences : Set up preferences.")));
+}
+
+// The tables (QMPrefs, VizuPrefs) are where a default is declared; the
+// session must declare each one so, and nothing else may declare it
+// otherwise.
+TEST_F(SessionPreferences, TheSessionDeclaresEveryDefaultAsTheTablesDo)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    NewSession();
+    const QStringList dialogs = NeverShowKeys(Path(QStringLiteral("prefs/Quillmate.Prefs")));
+    std::vector<const VizuPrefEntry*> entries(std::begin(VizuPrefs::kUpdaterEntries),
+                                              std::end(VizuPrefs::kUpdaterEntries));
+    entries.insert(entries.end(), std::begin(VizuPrefs::kEntries), std::end(VizuPrefs::kEntries));
+    const auto program = QMPrefs::Entries();
+    entries.insert(entries.end(), program.begin(), program.end());
+    for (const VizuPrefEntry* entry : entries) {
+        // Each save writes its own.
+        if (entry == &VizuPrefs::kCheckSum) continue;
+        const QString key = entry->Key();
+        const Variant value = Read(key);
+        switch (entry->DefaultKind()) {
+        case e_PrefDefault::Constant:
+            EXPECT_TRUE(VizuModule_Preferences::HasUserPref(key, false)) << key.toStdString();
+            EXPECT_EQ(value.GetType(), entry->DefaultValue().GetType()) << key.toStdString();
+            EXPECT_EQ(value.ToText(), entry->DefaultValue().ToText()) << key.toStdString();
+            break;
+        case e_PrefDefault::Desktop:
+            EXPECT_EQ(value.ToText(), desktop) << key.toStdString();
+            break;
+        case e_PrefDefault::Dialog:
+            EXPECT_TRUE(dialogs.contains(key)) << key.toStdString();
+            EXPECT_EQ(value.GetType(), Variant::Type::Int32) << key.toStdString();
+            EXPECT_EQ(value.ToInt32(), 0) << key.toStdString();
+            break;
+        case e_PrefDefault::None:
+            EXPECT_FALSE(VizuModule_Preferences::HasUserPref(key, false)) << key.toStdString();
+            EXPECT_FALSE(dialogs.contains(key)) << key.toStdString();
+            break;
+        }
+    }
 }
 
 TEST_F(SessionPreferences, EveryNeverShowKeyIsResetWithTheDialogs)

@@ -6,6 +6,7 @@
 #include "framework/Exceptions.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "model/base/QMPrefs.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMAction_Note_Remove.h"
 #include "model/notes/QMAction_Note_SetPreview.h"
@@ -232,7 +233,7 @@ TEST_F(QMActionsTest, SequencesOfNoteActions)
         Actions()->Clear();
         asked.clear();
         answer = DialogAnswer{e_DialogResult::OK, false, true};
-        NotePreferences::Set(QMNotes::kNeverShowRemoveNoteKey, Variant(0));
+        NotePreferences::Set(QMPrefs::kNeverShowRemoveNote.Key(), Variant(0));
         c.steps(*this);
         EXPECT_EQ(IDs(), c.ids);
         EXPECT_EQ(Notes()->GetCurrentID().ToInt32(), c.current);
@@ -266,7 +267,7 @@ TEST_F(QMActionsTest, TheRemoveQuestionNamesTheNote)
 
     // An answer remembered under the key is taken without asking.
     Add();
-    NotePreferences::Set(QMNotes::kNeverShowRemoveNoteKey, Variant(1));
+    NotePreferences::Set(QMPrefs::kNeverShowRemoveNote.Key(), Variant(1));
     Remove(1);
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(IDs().empty());

@@ -4,6 +4,7 @@
 // drawing pass.
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
 #include "model/NotesTestSupport.h"
 
 #include <functional>
@@ -216,7 +217,7 @@ TEST_F(QMNotesTest, SelectionChangesTellTheSessionAndTheAssignment)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
         Forget();
-        NotePreferences::Set(QMNotes::kShowNotesKey, Variant(false));
+        NotePreferences::Set(QMPrefs::kShowNotes.Key(), Variant(false));
         step.call(*Notes());
         EXPECT_EQ(Notes()->GetCurrentID().ToInt32(), step.current);
         EXPECT_EQ(static_cast<int>(Notes()->cp_SelectedType()), step.type);
@@ -230,7 +231,7 @@ TEST_F(QMNotesTest, SelectionChangesTellTheSessionAndTheAssignment)
 
 TEST_F(QMNotesTest, AddingRemovingAndReboxingMarkTheAssignmentAndTell)
 {
-    NotePreferences::Set(QMNotes::kShowNotesKey, Variant(false));
+    NotePreferences::Set(QMPrefs::kShowNotes.Key(), Variant(false));
     VizuModule_Log::TestCapture log;
     const QMNotePtr added = AddNew(1);
     EXPECT_EQ(added->cp_ID(), 3);
@@ -313,7 +314,7 @@ TEST_F(QMNotesTest, DisplayPreferencesAreTheUsersAndAreSavedAtOnce)
     EXPECT_TRUE(Notes()->GetNoteShadows());
     EXPECT_EQ(Notes()->GetNoteOpacity(), 100);
     // The percent counts only while the option is on.
-    NotePreferences::Set(QMNotes::kNoteOpacityPercentKey, Variant(30));
+    NotePreferences::Set(QMPrefs::kNoteOpacityPercent.Key(), Variant(30));
     EXPECT_EQ(Notes()->GetNoteOpacity(), 100);
 
     Notes()->SelectNoteByID(0, QMNotes::SelectedNote);
@@ -347,7 +348,7 @@ TEST_F(QMNotesTest, TheDrawingPassDrawsTheSpreadsBoxesInTheirStates)
         Notes()->DrawPreviews(&g, spread, 612 * zoom, 792 * zoom, 20, 10);
         return surface;
     };
-    NotePreferences::Set(QMNotes::kNoteShadowsKey, Variant(false));
+    NotePreferences::Set(QMPrefs::kNoteShadows.Key(), Variant(false));
     Notes()->SelectNoteByID(0, QMNotes::SelectedNote);
     Notes()->SelectHoverByID(1, QMNotes::HoverDelete, false);
     QImage drawn = draw(1, 0.5);

@@ -195,7 +195,7 @@ protected:
             FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("user")));
         VizuModule_FolderItem::g_GlobalPrefsFolder =
             FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("machine")));
-        VizuModule_Preferences::Setup({QMModule_FTC::kNeverShowCannotDeleteKey},
+        VizuModule_Preferences::Setup({QMModule_FTC::kNeverShowCannotDeleteCharacter.Key()},
                                       std::make_shared<Dictionary>(), std::make_shared<Dictionary>());
         VizuModule_Preferences::LoadAllPrefs();
         VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});

@@ -87,7 +87,7 @@ protected:
         VizuModule_FolderItem::g_PrefsFolder.reset();
         VizuModule_FolderItem::g_GlobalPrefsFolder.reset();
     }
-    static QString QmKey() { return QMModule_FTC::kNeverShowCannotDeleteKey; }
+    static QString QmKey() { return QMModule_FTC::kNeverShowCannotDeleteCharacter.Key(); }
     // The program's two languages, the one in effect chosen at start.
     static void UseLanguage(const QString& code)
     {
