@@ -147,39 +147,9 @@ bool QMAssignmentsWindow::_EditSelectAll_Action()
     return true;
 }
 
-bool QMAssignmentsWindow::_FileClearRecentFrettleSets_Action()
-{
-    HandleEvent_ClearRecentFrettleSets();
-    return true;
-}
-
 bool QMAssignmentsWindow::_FileCloseFrettleSet_Action()
 {
     HandleEvent_CloseFrettleSet();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileCreateFrettleSet_Action()
-{
-    HandleEvent_CreateFrettleSet();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileGenerateDocument_Action()
-{
-    HandleEvent_GenerateDocument();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileImportFrettleSet_Action()
-{
-    HandleEvent_ImportFrettleSet();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileOpenFrettleSet_Action()
-{
-    HandleEvent_OpenFrettleSet();
     return true;
 }
 
@@ -261,30 +231,6 @@ void QMAssignmentsWindow::HandleEvent_RemoveData()
     if (set->IsOpen()) set->RemoveSelected();
 }
 
-void QMAssignmentsWindow::HandleEvent_GenerateDocument()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->GenerateDocument();
-}
-
-void QMAssignmentsWindow::HandleEvent_CreateFrettleSet()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->CreateFrettleSet();
-}
-
-void QMAssignmentsWindow::HandleEvent_OpenFrettleSet()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->OpenFrettleSet(nullptr);
-}
-
-void QMAssignmentsWindow::HandleEvent_ImportFrettleSet()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->ImportFrettleSet();
-}
-
 void QMAssignmentsWindow::HandleEvent_CloseFrettleSet()
 {
     if (p_IgnoreEvents || !p_Session) return;
@@ -293,10 +239,9 @@ void QMAssignmentsWindow::HandleEvent_CloseFrettleSet()
             kClass + QStringLiteral("HandleEvent_CloseFrettleSet : Failed to close Frettle Set."));
 }
 
-void QMAssignmentsWindow::HandleEvent_ClearRecentFrettleSets()
+std::shared_ptr<QMSession> QMAssignmentsWindow::FileCommandSession() const
 {
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->ClearRecentFrettleSets();
+    return p_IgnoreEvents ? nullptr : p_Session;
 }
 
 // ---- Keys ---------------------------------------------------------------------------------------
@@ -315,7 +260,7 @@ void QMAssignmentsWindow::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    VizuWindow::keyPressEvent(event);
+    QMSessionWindowBase::keyPressEvent(event);
 }
 
 // ---- Drops --------------------------------------------------------------------------------------
