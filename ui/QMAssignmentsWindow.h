@@ -237,6 +237,14 @@ private:
     bool labStatus_MouseDown();
 
     // ---- Menus and commands (QMAssignmentsWindow_Menus.cpp) ----
+    // Whether the set allows an assignment command, a running task aside: the
+    // buttons show the answer (a task empties them), the menu items show it
+    // while no task runs.
+    static bool CanAddAssignment(QMFrettleSet& set);
+    static bool CanRemoveAssignments(QMFrettleSet& set);
+    static bool CanEditAssignment(QMFrettleSet& set);
+    static bool CanExportAssignments(QMFrettleSet& set);
+    static bool CanImportAssignment(QMFrettleSet& set);
     void AddMenuHandlers();
     void HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar);
     MenuItemPtr MenuItemNamed(const QString& name) const;

@@ -203,17 +203,18 @@ void QMAssignmentsWindow::UpdateButtons()
         ClearAssignmentButtons();
         return;
     }
-    const bool selected = set->HasSelected();
-    const auto current = set->HasCurrent() ? set->GetCurrentAssignment() : nullptr;
-    const bool edit = current && current->IsOpen() && !current->IsExported();
-    const bool exportable = selected && set->HasNonExportedSelection();
-    const bool generate = selected && layoutApp && set->HasSingleNonExportedSelection();
+    const bool add = CanAddAssignment(*set);
+    const bool remove = CanRemoveAssignments(*set);
+    const bool edit = CanEditAssignment(*set);
+    const bool exportable = CanExportAssignments(*set);
+    const bool import = CanImportAssignment(*set);
+    const bool generate = set->HasSelected() && layoutApp && set->HasSingleNonExportedSelection();
     const std::pair<QWidget*, bool> states[] = {
-        {m_bbnAddAssignment, true},          {m_labAddAssignment, true},
-        {m_bbnRemoveAssignment, selected},   {m_labRemoveAssignment, selected},
+        {m_bbnAddAssignment, add},           {m_labAddAssignment, add},
+        {m_bbnRemoveAssignment, remove},     {m_labRemoveAssignment, remove},
         {m_bbnEditAssignment, edit},         {m_labEditAssignment, edit},
         {m_bbnExportAssignment, exportable}, {m_labExportAssignment, exportable},
-        {m_bbnImportAssignment, true},       {m_labImportAssignment, true},
+        {m_bbnImportAssignment, import},     {m_labImportAssignment, import},
         {m_bbnGenerateDocument, generate},   {m_labGenerateDocument, generate},
     };
     for (const auto& [control, enabled] : states)

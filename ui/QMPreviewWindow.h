@@ -88,6 +88,11 @@ public:
     const QImage& previewPicture() const { return p_PreviewPicture; }
     double zoom() const { return p_Zoom; }
     int32_t zoomNumber() const { return p_ZoomNumber; }
+    // The zoom commands' rules: the toolbar, the View menu and the commands
+    // themselves follow them.
+    bool CanZoomIn() const { return p_ZoomNumber < kMaxZoomNumber; }
+    bool CanZoomOut() const { return p_ZoomNumber > 0; }
+    bool CanZoomToFit() const { return p_ZoomNumber > 0; }
     int32_t spreadIdx() const { return p_SpreadIdx; }
     QString spreadTitle() const { return p_SpreadTitle; }
     bool isMasterSpread() const { return p_IsMasterSpread; }

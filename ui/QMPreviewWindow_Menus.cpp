@@ -30,9 +30,9 @@ void QMPreviewWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     SetState(edit, QStringLiteral("EditSep_Prefs"), false, false, true);
 
     const MenuItemPtr view = menuBar->Child(QStringLiteral("ViewMenu"));
-    SetState(view, QStringLiteral("ViewZoomIn"), true, p_ZoomNumber < kMaxZoomNumber, true);
-    SetState(view, QStringLiteral("ViewZoomOut"), true, p_ZoomNumber > 0, true);
-    SetState(view, QStringLiteral("ViewZoomToFit"), true, p_ZoomNumber > 0, true);
+    SetState(view, QStringLiteral("ViewZoomIn"), true, CanZoomIn(), true);
+    SetState(view, QStringLiteral("ViewZoomOut"), true, CanZoomOut(), true);
+    SetState(view, QStringLiteral("ViewZoomToFit"), true, CanZoomToFit(), true);
     SetState(view, QStringLiteral("ViewSep_Windows"), true, true, true);
 }
 
