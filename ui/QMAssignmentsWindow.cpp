@@ -239,7 +239,7 @@ void QMAssignmentsWindow::Takedown()
 
 void QMAssignmentsWindow::changeEvent(QEvent* event)
 {
-    VizuWindow::changeEvent(event);
+    QMSessionWindowBase::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) HandleEvent_Activate();
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/MenuItem.h"
 #include "framework/Picture.h"
-#include "library/ui/VizuWindow.h"
+#include "ui/QMSessionWindowBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ class VizuEdgeAnchors;
 // update cycle, window events), _List.cpp (rows, selection, write-back),
 // _Editing.cpp (cell focus, Tab, the delayed save), _Buttons.cpp (command
 // buttons, busy row, empty state), _Menus.cpp (menus, commands, keys, drops).
-class QMAssignmentsWindow : public VizuWindow
+class QMAssignmentsWindow : public QMSessionWindowBase
 {
     Q_OBJECT
 
@@ -131,7 +131,7 @@ public:
     QM_MENU_ITEM(FileOpenFrettleSet)
 #undef QM_MENU_ITEM
 
-    // ---- Menu handlers: each answers True (handled) ----
+    // ---- Menu handlers beyond the base's: each answers True (handled) ----
     Q_INVOKABLE bool _AssignmentsAdd_Action();
     Q_INVOKABLE bool _AssignmentsEdit_Action();
     Q_INVOKABLE bool _AssignmentsExport_Action();
@@ -139,12 +139,7 @@ public:
     Q_INVOKABLE bool _AssignmentsRemove_Action();
     Q_INVOKABLE bool _EditPreferences_Action();
     Q_INVOKABLE bool _EditSelectAll_Action();
-    Q_INVOKABLE bool _FileClearRecentFrettleSets_Action();
     Q_INVOKABLE bool _FileCloseFrettleSet_Action();
-    Q_INVOKABLE bool _FileCreateFrettleSet_Action();
-    Q_INVOKABLE bool _FileGenerateDocument_Action();
-    Q_INVOKABLE bool _FileImportFrettleSet_Action();
-    Q_INVOKABLE bool _FileOpenFrettleSet_Action();
     Q_INVOKABLE bool _FileProperties_Action();
     Q_INVOKABLE bool _ViewPreviewWindow_Action();
     Q_INVOKABLE bool _ViewSpreadListWindow_Action();
@@ -165,6 +160,8 @@ protected:
     void Resize() override;
     void Takedown() override;
     void UpdateMenuBar(const MenuItemPtr& menuBar) override;
+    // The session, unless the window is changing itself.
+    std::shared_ptr<QMSession> FileCommandSession() const override;
 
     // ---- The window system's events ----
     void changeEvent(QEvent* event) override;
@@ -240,6 +237,14 @@ private:
     bool labStatus_MouseDown();
 
     // ---- Menus and commands (QMAssignmentsWindow_Menus.cpp) ----
+    // Whether the set allows an assignment command, a running task aside: the
+    // buttons show the answer (a task empties them), the menu items show it
+    // while no task runs.
+    static bool CanAddAssignment(QMFrettleSet& set);
+    static bool CanRemoveAssignments(QMFrettleSet& set);
+    static bool CanEditAssignment(QMFrettleSet& set);
+    static bool CanExportAssignments(QMFrettleSet& set);
+    static bool CanImportAssignment(QMFrettleSet& set);
     void AddMenuHandlers();
     void HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar);
     MenuItemPtr MenuItemNamed(const QString& name) const;
@@ -249,12 +254,7 @@ private:
     void HandleEvent_ExportAssignment();
     void HandleEvent_ImportAssignment();
     void HandleEvent_RemoveData();
-    void HandleEvent_GenerateDocument();
-    void HandleEvent_CreateFrettleSet();
-    void HandleEvent_OpenFrettleSet();
-    void HandleEvent_ImportFrettleSet();
     void HandleEvent_CloseFrettleSet();
-    void HandleEvent_ClearRecentFrettleSets();
     void ToggleAssignmentWindow(int32_t windowID);
     bool HandleEvent_KeyDown(int key);
     void HandleEvent_DropObject(const FolderItemPtr& item);

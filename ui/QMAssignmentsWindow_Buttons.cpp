@@ -121,14 +121,14 @@ void QMAssignmentsWindow::SetupButtons()
 
 void QMAssignmentsWindow::ConnectCommandControls()
 {
-    connect(m_bbnCreateFrettleSet, &VizuButton::Action, this, [this] { HandleEvent_CreateFrettleSet(); });
-    connect(m_bbnOpenFrettleSet, &VizuButton::Action, this, [this] { HandleEvent_OpenFrettleSet(); });
+    connect(m_bbnCreateFrettleSet, &VizuButton::Action, this, [this] { _FileCreateFrettleSet_Action(); });
+    connect(m_bbnOpenFrettleSet, &VizuButton::Action, this, [this] { _FileOpenFrettleSet_Action(); });
     connect(m_bbnAddAssignment, &VizuButton::Action, this, [this] { HandleEvent_NewAssignment(); });
     connect(m_bbnRemoveAssignment, &VizuButton::Action, this, [this] { HandleEvent_RemoveData(); });
     connect(m_bbnEditAssignment, &VizuButton::Action, this, [this] { HandleEvent_EditAssignment(); });
     connect(m_bbnExportAssignment, &VizuButton::Action, this, [this] { HandleEvent_ExportAssignment(); });
     connect(m_bbnImportAssignment, &VizuButton::Action, this, [this] { HandleEvent_ImportAssignment(); });
-    connect(m_bbnGenerateDocument, &VizuButton::Action, this, [this] { HandleEvent_GenerateDocument(); });
+    connect(m_bbnGenerateDocument, &VizuButton::Action, this, [this] { _FileGenerateDocument_Action(); });
     connect(m_bbnCancel, &VizuButton::Action, this, [this] { HandleEvent_CancelTask(); });
 }
 
@@ -136,9 +136,9 @@ bool QMAssignmentsWindow::CaptionLabel_MouseDown(QLabel* label)
 {
     if (!label->isEnabled()) return false;
     if (label == m_labCreateFrettleSet)
-        HandleEvent_CreateFrettleSet();
+        _FileCreateFrettleSet_Action();
     else if (label == m_labOpenFrettleSet)
-        HandleEvent_OpenFrettleSet();
+        _FileOpenFrettleSet_Action();
     else if (label == m_labAddAssignment)
         HandleEvent_NewAssignment();
     else if (label == m_labRemoveAssignment)
@@ -150,7 +150,7 @@ bool QMAssignmentsWindow::CaptionLabel_MouseDown(QLabel* label)
     else if (label == m_labImportAssignment)
         HandleEvent_ImportAssignment();
     else if (label == m_labGenerateDocument)
-        HandleEvent_GenerateDocument();
+        _FileGenerateDocument_Action();
     return false;
 }
 
@@ -184,7 +184,7 @@ bool QMAssignmentsWindow::eventFilter(QObject* watched, QEvent* event)
             HandleEvent_KeyDown(key->key()))
             return true;
     }
-    return VizuWindow::eventFilter(watched, event);
+    return QMSessionWindowBase::eventFilter(watched, event);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------
@@ -203,17 +203,18 @@ void QMAssignmentsWindow::UpdateButtons()
         ClearAssignmentButtons();
         return;
     }
-    const bool selected = set->HasSelected();
-    const auto current = set->HasCurrent() ? set->GetCurrentAssignment() : nullptr;
-    const bool edit = current && current->IsOpen() && !current->IsExported();
-    const bool exportable = selected && set->HasNonExportedSelection();
-    const bool generate = selected && layoutApp && set->HasSingleNonExportedSelection();
+    const bool add = CanAddAssignment(*set);
+    const bool remove = CanRemoveAssignments(*set);
+    const bool edit = CanEditAssignment(*set);
+    const bool exportable = CanExportAssignments(*set);
+    const bool import = CanImportAssignment(*set);
+    const bool generate = set->HasSelected() && layoutApp && set->HasSingleNonExportedSelection();
     const std::pair<QWidget*, bool> states[] = {
-        {m_bbnAddAssignment, true},          {m_labAddAssignment, true},
-        {m_bbnRemoveAssignment, selected},   {m_labRemoveAssignment, selected},
+        {m_bbnAddAssignment, add},           {m_labAddAssignment, add},
+        {m_bbnRemoveAssignment, remove},     {m_labRemoveAssignment, remove},
         {m_bbnEditAssignment, edit},         {m_labEditAssignment, edit},
         {m_bbnExportAssignment, exportable}, {m_labExportAssignment, exportable},
-        {m_bbnImportAssignment, true},       {m_labImportAssignment, true},
+        {m_bbnImportAssignment, import},     {m_labImportAssignment, import},
         {m_bbnGenerateDocument, generate},   {m_labGenerateDocument, generate},
     };
     for (const auto& [control, enabled] : states)

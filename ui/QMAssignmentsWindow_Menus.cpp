@@ -61,6 +61,35 @@ MenuItemPtr QMAssignmentsWindow::MenuItemNamed(const QString& name) const
     return bar ? find(bar) : nullptr;
 }
 
+// ---- Command rules ------------------------------------------------------------------------------
+
+bool QMAssignmentsWindow::CanAddAssignment(QMFrettleSet& set)
+{
+    return set.IsOpen();
+}
+
+bool QMAssignmentsWindow::CanRemoveAssignments(QMFrettleSet& set)
+{
+    return set.HasSelected();
+}
+
+bool QMAssignmentsWindow::CanEditAssignment(QMFrettleSet& set)
+{
+    if (!set.IsOpen() || !set.HasCurrent()) return false;
+    const auto current = set.GetCurrentAssignment();
+    return current && current->IsOpen() && !current->IsExported();
+}
+
+bool QMAssignmentsWindow::CanExportAssignments(QMFrettleSet& set)
+{
+    return set.HasNonExportedSelection();
+}
+
+bool QMAssignmentsWindow::CanImportAssignment(QMFrettleSet& set)
+{
+    return set.IsOpen();
+}
+
 void QMAssignmentsWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
 {
     HandleEvent_UpdateMenuBar(menuBar);
@@ -76,27 +105,26 @@ void QMAssignmentsWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     const bool task = VizuModule_Tasks::IsTaskRunning();
     const auto set = FrettleSet();
     const bool open = set->IsOpen();
-    const bool selected = set->HasSelected();
     const bool data = open && set->HasData();
     const bool current = open && set->HasCurrent();
-    bool edit = false;
-    bool exportable = false;
-    if (current) {
-        const auto assignment = set->GetCurrentAssignment();
-        edit = assignment && assignment->IsOpen() && !assignment->IsExported();
-        exportable = set->HasNonExportedSelection();
-    }
+    const bool add = CanAddAssignment(*set);
+    const bool remove = CanRemoveAssignments(*set);
+    const bool edit = CanEditAssignment(*set);
+    // The item wants a current assignment too, which a selection of several
+    // has not: such a selection is exported by the button only.
+    const bool exportable = current && CanExportAssignments(*set);
+    const bool import = CanImportAssignment(*set);
     const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
     Menu::SetState(file, QStringLiteral("FileCloseFrettleSet"), true, !task && open, true);
     Menu::SetState(file, QStringLiteral("FileCloseWindow"), false, false, true);
     const MenuItemPtr assignments = menuBar->Child(QStringLiteral("AssignmentsMenu"));
-    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsAdd"), !task && open, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsAdd"), !task && add, true);
     Menu::SetEnabled(assignments, QStringLiteral("AssignmentsSepRemove"), true, true);
-    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsRemove"), !task && selected, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsRemove"), !task && remove, true);
     Menu::SetEnabled(assignments, QStringLiteral("AssignmentsEdit"), !task && edit, true);
     Menu::SetEnabled(assignments, QStringLiteral("AssignmentsSepExport"), true, true);
     Menu::SetEnabled(assignments, QStringLiteral("AssignmentsExport"), !task && exportable, true);
-    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsImport"), !task && open, true);
+    Menu::SetEnabled(assignments, QStringLiteral("AssignmentsImport"), !task && import, true);
     const MenuItemPtr editMenu = menuBar->Child(QStringLiteral("EditMenu"));
     Menu::SetState(editMenu, QStringLiteral("EditSelectAll"), true, !task && data, true);
     Menu::SetState(editMenu, QStringLiteral("EditSep_Prefs"), false, false, true);
@@ -147,39 +175,9 @@ bool QMAssignmentsWindow::_EditSelectAll_Action()
     return true;
 }
 
-bool QMAssignmentsWindow::_FileClearRecentFrettleSets_Action()
-{
-    HandleEvent_ClearRecentFrettleSets();
-    return true;
-}
-
 bool QMAssignmentsWindow::_FileCloseFrettleSet_Action()
 {
     HandleEvent_CloseFrettleSet();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileCreateFrettleSet_Action()
-{
-    HandleEvent_CreateFrettleSet();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileGenerateDocument_Action()
-{
-    HandleEvent_GenerateDocument();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileImportFrettleSet_Action()
-{
-    HandleEvent_ImportFrettleSet();
-    return true;
-}
-
-bool QMAssignmentsWindow::_FileOpenFrettleSet_Action()
-{
-    HandleEvent_OpenFrettleSet();
     return true;
 }
 
@@ -261,30 +259,6 @@ void QMAssignmentsWindow::HandleEvent_RemoveData()
     if (set->IsOpen()) set->RemoveSelected();
 }
 
-void QMAssignmentsWindow::HandleEvent_GenerateDocument()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->GenerateDocument();
-}
-
-void QMAssignmentsWindow::HandleEvent_CreateFrettleSet()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->CreateFrettleSet();
-}
-
-void QMAssignmentsWindow::HandleEvent_OpenFrettleSet()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->OpenFrettleSet(nullptr);
-}
-
-void QMAssignmentsWindow::HandleEvent_ImportFrettleSet()
-{
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->ImportFrettleSet();
-}
-
 void QMAssignmentsWindow::HandleEvent_CloseFrettleSet()
 {
     if (p_IgnoreEvents || !p_Session) return;
@@ -293,10 +267,9 @@ void QMAssignmentsWindow::HandleEvent_CloseFrettleSet()
             kClass + QStringLiteral("HandleEvent_CloseFrettleSet : Failed to close Frettle Set."));
 }
 
-void QMAssignmentsWindow::HandleEvent_ClearRecentFrettleSets()
+std::shared_ptr<QMSession> QMAssignmentsWindow::FileCommandSession() const
 {
-    if (p_IgnoreEvents || !p_Session) return;
-    p_Session->ClearRecentFrettleSets();
+    return p_IgnoreEvents ? nullptr : p_Session;
 }
 
 // ---- Keys ---------------------------------------------------------------------------------------
@@ -315,7 +288,7 @@ void QMAssignmentsWindow::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    VizuWindow::keyPressEvent(event);
+    QMSessionWindowBase::keyPressEvent(event);
 }
 
 // ---- Drops --------------------------------------------------------------------------------------

@@ -38,12 +38,6 @@ QMFrettlingWindow* QMFrettlingWindow::New(int32_t left, int32_t top,
 
 QMFrettlingWindow::~QMFrettlingWindow() = default;
 
-std::shared_ptr<QMSession> QMFrettlingWindow::cp_Session() const
-{
-    if (!p_Assignment) return nullptr;
-    return std::dynamic_pointer_cast<QMSession>(p_Assignment->cp_Session());
-}
-
 QMEditField* QMFrettlingWindow::GetFocusedEditField() const
 {
     const QWidget* focused = focusWidget();
@@ -57,11 +51,6 @@ QMEditField* QMFrettlingWindow::GetFocusedEditField() const
 bool QMFrettlingWindow::CancelClose()
 {
     return HandleEvent_CancelClose();
-}
-
-bool QMFrettlingWindow::CancelNotify()
-{
-    return HandleEvent_CancelNotify();
 }
 
 bool QMFrettlingWindow::CancelQuit()
@@ -110,12 +99,6 @@ bool QMFrettlingWindow::HandleEvent_CancelClose()
     if (m_steFrettledContents) m_steFrettledContents->FlushDelayedTextChanged();
     if (p_Assignment && p_Assignment->cp_Stories()) p_Assignment->cp_Stories()->SaveChanges();
     return false;
-}
-
-bool QMFrettlingWindow::HandleEvent_CancelNotify()
-{
-    if (!p_Assignment || !p_Assignment->IsLoaded()) return true;
-    return p_Assignment->IsExported();
 }
 
 bool QMFrettlingWindow::HandleEvent_CancelQuit()
@@ -203,7 +186,7 @@ bool QMFrettlingWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return VizuWindow::eventFilter(watched, event);
+    return QMAssignmentDocumentWindowBase::eventFilter(watched, event);
 }
 
 void QMFrettlingWindow::PaintTitle(VizuCanvas* canvas, const QImage& picture)
@@ -218,7 +201,7 @@ void QMFrettlingWindow::PaintTitle(VizuCanvas* canvas, const QImage& picture)
 bool QMFrettlingWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) HandleEvent_Activate();
-    return VizuWindow::event(event);
+    return QMAssignmentDocumentWindowBase::event(event);
 }
 
 bool QMFrettlingWindow::HasUnsavedWork()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/data/VizuPref.h"
-#include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include <cstdint>
 #include <map>
@@ -14,7 +14,6 @@ class FTScrollbar;
 class QLabel;
 class QMAssignment;
 class QMEditField;
-class QMSession;
 class QMStory;
 class QProgressBar;
 class VizuButton;
@@ -29,7 +28,7 @@ class VizuCanvas;
 // close by the user only hides it. The frettled field's document is the
 // current story's document: typing edits the story in place, and the story
 // counts as edited once the field's delayed text change arrives.
-class QMFrettlingWindow : public VizuWindow
+class QMFrettlingWindow : public QMAssignmentDocumentWindowBase
 {
     Q_OBJECT
 
@@ -41,9 +40,6 @@ public:
 
     QMFrettlingWindow();
     ~QMFrettlingWindow() override;
-
-    std::shared_ptr<QMSession> cp_Session() const;
-    std::shared_ptr<QMAssignment> assignment() const { return p_Assignment; }
 
     // ---- Controls -----------------------------------------------------------------------
     QMEditField* steOriginalContents() const { return m_steOriginalContents; }
@@ -154,28 +150,8 @@ public:
     MenuItemPtr HelpInfo() const { return MenuBarItem("HelpInfo"); }
     MenuItemPtr HelpCheckForUpdates() const { return MenuBarItem("HelpCheckForUpdates"); }
 
-    // ---- Menu commands the window answers (the focused field is offered them first); each
-    // answers True, whatever its outcome.
-    Q_INVOKABLE bool _EditPreferences_Action();
-    Q_INVOKABLE bool _EditRedo_Action();
-    Q_INVOKABLE bool _EditUndo_Action();
-    Q_INVOKABLE bool _FileClearRecentFrettleSets_Action();
-    Q_INVOKABLE bool _FileCloseFrettleSet_Action();
-    Q_INVOKABLE bool _FileCreateFrettleSet_Action();
-    Q_INVOKABLE bool _FileGenerateDocument_Action();
-    Q_INVOKABLE bool _FileImportFrettleSet_Action();
-    Q_INVOKABLE bool _FileOpenFrettleSet_Action();
-    Q_INVOKABLE bool _FileProperties_Action();
-    Q_INVOKABLE bool _FileRevertAssignment_Action();
-    Q_INVOKABLE bool _FileSaveAssignment_Action();
-    Q_INVOKABLE bool _ViewPreviewWindow_Action();
-    Q_INVOKABLE bool _ViewSpreadListWindow_Action();
-    Q_INVOKABLE bool _ViewStoryListWindow_Action();
-    Q_INVOKABLE bool _ViewStyleListWindow_Action();
-
 protected:
     bool CancelClose() override;
-    bool CancelNotify() override;
     bool CancelQuit() override;
     void ClearWindow() override;
     void Close() override;
@@ -187,6 +163,7 @@ protected:
     void UpdateUIAsBusy(const QString& message) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void FlushPendingEdits() override { FlushTyping(); }
 
 private:
     // ---- Layout (QMFrettlingWindow_Layout.cpp) ----
@@ -204,7 +181,6 @@ private:
     void HandleEvent_Activate();
     bool HasUnsavedWork();
     bool HandleEvent_CancelClose();
-    bool HandleEvent_CancelNotify();
     bool HandleEvent_CancelQuit();
     void HandleEvent_Clear();
     void HandleEvent_Close();
@@ -269,7 +245,6 @@ private:
     void UpdateStyle();
     void PaintTitle(VizuCanvas* canvas, const QImage& picture);
 
-    std::shared_ptr<QMAssignment> p_Assignment;
     QImage p_OriginalTextTitleCanvasBuffer;
     QImage p_FrettledTextTitleCanvasBuffer;
     QString p_RatioText;

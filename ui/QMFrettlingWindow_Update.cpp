@@ -41,11 +41,7 @@ void SetHelpTag(QWidget* button, QWidget* label, const QString& tag)
 
 void QMFrettlingWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
-    auto* assignment = dynamic_cast<QMAssignment*>(subject);
-    if (!assignment)
-        throw TypeMismatchException(
-            QStringLiteral("QMFrettlingWindow.HandleEvent_Setup : Subject is no assignment."));
-    p_Assignment = assignment->shared_from_this();
+    SetupAssignment(subject, QStringLiteral("QMFrettlingWindow.HandleEvent_Setup"));
     SetupToolbar();
     m_steOriginalContents->Setup(p_Assignment);
     m_steFrettledContents->Setup(p_Assignment);

@@ -1,7 +1,6 @@
 #include "ui/QMPreviewWindow.h"
 
 #include "app/session/QMSession.h"
-#include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuModule_App.h"
@@ -15,7 +14,6 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/frettleset/QMFrettleSet.h"
-#include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotes.h"
 #include "model/spreads/QMSpreads.h"
@@ -47,44 +45,11 @@ QMPreviewWindow* QMPreviewWindow::New(int32_t left, int32_t top,
 
 QMPreviewWindow::~QMPreviewWindow() = default;
 
-// ---- Read through the assignment ---------------------------------------------------------------
-
-std::shared_ptr<QMActions> QMPreviewWindow::cp_Actions() const
-{
-    return p_Assignment ? p_Assignment->cp_Actions() : nullptr;
-}
-
-std::shared_ptr<QMNotes> QMPreviewWindow::cp_Notes() const
-{
-    return p_Assignment ? p_Assignment->cp_Notes() : nullptr;
-}
-
-std::shared_ptr<QMSession> QMPreviewWindow::cp_Session() const
-{
-    if (!p_Assignment) return nullptr;
-    return std::dynamic_pointer_cast<QMSession>(p_Assignment->cp_Session());
-}
-
-std::shared_ptr<QMSpreads> QMPreviewWindow::cp_Spreads() const
-{
-    return p_Assignment ? p_Assignment->cp_Spreads() : nullptr;
-}
-
-std::shared_ptr<QMStories> QMPreviewWindow::cp_Stories() const
-{
-    return p_Assignment ? p_Assignment->cp_Stories() : nullptr;
-}
-
 // ---- Window events ----------------------------------------------------------------------------
 
 bool QMPreviewWindow::CancelClose()
 {
     return HandleEvent_CancelClose();
-}
-
-bool QMPreviewWindow::CancelNotify()
-{
-    return HandleEvent_CancelNotify();
 }
 
 bool QMPreviewWindow::CancelQuit()
@@ -143,17 +108,14 @@ bool QMPreviewWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) HandleEvent_Activate();
     if (event->type() == QEvent::KeyPress && HandleKeyPressEvent(static_cast<QKeyEvent*>(event))) return true;
-    return VizuWindow::event(event);
+    return QMAssignmentDocumentWindowBase::event(event);
 }
 
 // ---- Set-up -----------------------------------------------------------------------------------
 
 void QMPreviewWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
-    auto* assignment = dynamic_cast<QMAssignment*>(subject);
-    if (!assignment)
-        throw TypeMismatchException(kClass + QStringLiteral("HandleEvent_Setup : Subject is no assignment."));
-    p_Assignment = assignment->shared_from_this();
+    SetupAssignment(subject, kClass + QStringLiteral("HandleEvent_Setup"));
     p_Zoom = 1.0;
     p_ZoomNumber = 0;
     // Qt resizes live by itself: every size step reaches Resize.
@@ -272,12 +234,6 @@ bool QMPreviewWindow::HandleEvent_CancelClose()
     const auto session = cp_Session();
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     return set && set->CancelClose();
-}
-
-bool QMPreviewWindow::HandleEvent_CancelNotify()
-{
-    if (!p_Assignment || !p_Assignment->IsLoaded()) return true;
-    return p_Assignment->IsExported();
 }
 
 bool QMPreviewWindow::HandleEvent_CancelQuit()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/MenuItem.h"
-#include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include <cstdint>
 #include <map>
@@ -13,16 +13,11 @@
 
 class Graphics;
 class QLabel;
-class QMActions;
 class QMAssignment;
 class QContextMenuEvent;
 class QKeyEvent;
 class QMNotePreview;
-class QMNotes;
 class QMPreviewObject;
-class QMSession;
-class QMSpreads;
-class QMStories;
 class QProgressBar;
 class QWheelEvent;
 class VizuBounds;
@@ -38,7 +33,7 @@ class VizuCanvas;
 // copies. Only the visible part of the spread picture is scaled, and that
 // part is kept until the picture, the zoom, the canvas size or the pan
 // changes, so a redraw for a hover or a notification scales nothing again.
-class QMPreviewWindow : public VizuWindow
+class QMPreviewWindow : public QMAssignmentDocumentWindowBase
 {
     Q_OBJECT
 
@@ -52,14 +47,6 @@ public:
 
     QMPreviewWindow();
     ~QMPreviewWindow() override;
-
-    // Read through the assignment at each use.
-    std::shared_ptr<QMActions> cp_Actions() const;
-    std::shared_ptr<QMNotes> cp_Notes() const;
-    std::shared_ptr<QMSession> cp_Session() const;
-    std::shared_ptr<QMSpreads> cp_Spreads() const;
-    std::shared_ptr<QMStories> cp_Stories() const;
-    std::shared_ptr<QMAssignment> assignment() const { return p_Assignment; }
 
     // ---- Controls -----------------------------------------------------------------------
     VizuCanvas* cnvPreview() const { return m_cnvPreview; }
@@ -101,6 +88,11 @@ public:
     const QImage& previewPicture() const { return p_PreviewPicture; }
     double zoom() const { return p_Zoom; }
     int32_t zoomNumber() const { return p_ZoomNumber; }
+    // The zoom commands' rules: the toolbar, the View menu and the commands
+    // themselves follow them.
+    bool CanZoomIn() const { return p_ZoomNumber < kMaxZoomNumber; }
+    bool CanZoomOut() const { return p_ZoomNumber > 0; }
+    bool CanZoomToFit() const { return p_ZoomNumber > 0; }
     int32_t spreadIdx() const { return p_SpreadIdx; }
     QString spreadTitle() const { return p_SpreadTitle; }
     bool isMasterSpread() const { return p_IsMasterSpread; }
@@ -148,30 +140,13 @@ public:
     bool isPanning() const { return p_Drag; }
     bool commentHidden() const { return p_CommentHidden; }
 
-    // ---- Menu handlers ----
-    Q_INVOKABLE bool _EditPreferences_Action();
-    Q_INVOKABLE bool _EditRedo_Action();
-    Q_INVOKABLE bool _EditUndo_Action();
-    Q_INVOKABLE bool _FileClearRecentFrettleSets_Action();
-    Q_INVOKABLE bool _FileCloseFrettleSet_Action();
-    Q_INVOKABLE bool _FileCreateFrettleSet_Action();
-    Q_INVOKABLE bool _FileGenerateDocument_Action();
-    Q_INVOKABLE bool _FileImportFrettleSet_Action();
-    Q_INVOKABLE bool _FileOpenFrettleSet_Action();
-    Q_INVOKABLE bool _FileProperties_Action();
-    Q_INVOKABLE bool _FileRevertAssignment_Action();
-    Q_INVOKABLE bool _FileSaveAssignment_Action();
-    Q_INVOKABLE bool _ViewPreviewWindow_Action();
-    Q_INVOKABLE bool _ViewSpreadListWindow_Action();
-    Q_INVOKABLE bool _ViewStoryListWindow_Action();
-    Q_INVOKABLE bool _ViewStyleListWindow_Action();
+    // ---- Menu handlers beyond the base's ----
     Q_INVOKABLE bool _ViewZoomIn_Action();
     Q_INVOKABLE bool _ViewZoomOut_Action();
     Q_INVOKABLE bool _ViewZoomToFit_Action();
 
 protected:
     bool CancelClose() override;
-    bool CancelNotify() override;
     bool CancelQuit() override;
     void ClearWindow() override;
 #ifdef QM_RECIPIENT_EDITION
@@ -207,7 +182,6 @@ private:
     void HandleEvent_CancelTask();
     void HandleEvent_Activate();
     bool HandleEvent_CancelClose();
-    bool HandleEvent_CancelNotify();
     bool HandleEvent_CancelQuit();
     void HandleEvent_Quit();
     void HandleEvent_Resize();
@@ -240,7 +214,6 @@ private:
     void HandleEvent_ToggleNotes();
     void HandleEvent_ToggleStoryOverlays();
     void HandleEvent_SaveAssignment();
-    void SaveAssignment();
     void HandleEvent_SendBackAssignment();
 
     // ---- Pointer and keys (QMPreviewWindow_Pointer.cpp) ----
@@ -292,7 +265,6 @@ private:
         QImage image;
     };
 
-    std::shared_ptr<QMAssignment> p_Assignment;
     double p_Zoom = 0;
     int32_t p_ZoomNumber = 0;
     int32_t p_SpreadIdx = 0;

@@ -1,4 +1,3 @@
-#include "app/session/QMSession.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
@@ -58,12 +57,7 @@ void QMPreviewWindow::HandleEvent_ToggleStoryOverlays()
 void QMPreviewWindow::HandleEvent_SaveAssignment()
 {
     if (p_IgnoreEvents) return;
-    SaveAssignment();
-}
-
-void QMPreviewWindow::SaveAssignment()
-{
-    if (const auto session = cp_Session()) session->SaveAssignment();
+    _FileSaveAssignment_Action();
 }
 
 void QMPreviewWindow::HandleEvent_SendBackAssignment()

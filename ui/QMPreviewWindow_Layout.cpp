@@ -168,5 +168,5 @@ void QMPreviewWindow::resizeEvent(QResizeEvent* event)
     // The controls first, so that the rendering the base's Resize asks for
     // has the canvas's new size.
     LayoutControls();
-    VizuWindow::resizeEvent(event);
+    QMAssignmentDocumentWindowBase::resizeEvent(event);
 }

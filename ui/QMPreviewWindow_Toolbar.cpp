@@ -119,7 +119,7 @@ bool QMPreviewWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched))
         return HandleLabelMouseDown(watched);
-    return VizuWindow::eventFilter(watched, event);
+    return QMAssignmentDocumentWindowBase::eventFilter(watched, event);
 }
 
 bool QMPreviewWindow::HandleLabelMouseDown(QObject* watched)

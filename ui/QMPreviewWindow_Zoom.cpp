@@ -20,7 +20,7 @@ constexpr double kPixelsPerNotch = 10;
 
 void QMPreviewWindow::HandleEvent_ZoomIn()
 {
-    if (p_IgnoreEvents || p_ZoomNumber >= kMaxZoomNumber) return;
+    if (p_IgnoreEvents || !CanZoomIn()) return;
     p_Zoom *= kZoomStep;
     ++p_ZoomNumber;
     UpdateZoomButtons();
@@ -29,7 +29,7 @@ void QMPreviewWindow::HandleEvent_ZoomIn()
 
 void QMPreviewWindow::HandleEvent_ZoomOut()
 {
-    if (p_IgnoreEvents || p_ZoomNumber < 1) return;
+    if (p_IgnoreEvents || !CanZoomOut()) return;
     p_Zoom /= kZoomStep;
     --p_ZoomNumber;
     UpdateZoomButtons();
@@ -38,7 +38,7 @@ void QMPreviewWindow::HandleEvent_ZoomOut()
 
 void QMPreviewWindow::HandleEvent_ZoomToFit()
 {
-    if (p_IgnoreEvents || p_ZoomNumber < 1) return;
+    if (p_IgnoreEvents || !CanZoomToFit()) return;
     p_Zoom = 1.0;
     p_ZoomNumber = 0;
     UpdateZoomButtons();
@@ -48,14 +48,12 @@ void QMPreviewWindow::HandleEvent_ZoomToFit()
 void QMPreviewWindow::UpdateZoomButtons()
 {
     using VizuGUIConstUtil_UI::SetControlEnabled;
-    const bool in = p_ZoomNumber < kMaxZoomNumber;
-    const bool out = p_ZoomNumber > 0;
-    SetControlEnabled(m_bbnZoomIn, in);
-    SetControlEnabled(m_labZoomIn, in);
-    SetControlEnabled(m_bbnZoomOut, out);
-    SetControlEnabled(m_labZoomOut, out);
-    SetControlEnabled(m_bbnZoomToFit, out);
-    SetControlEnabled(m_labZoomToFit, out);
+    SetControlEnabled(m_bbnZoomIn, CanZoomIn());
+    SetControlEnabled(m_labZoomIn, CanZoomIn());
+    SetControlEnabled(m_bbnZoomOut, CanZoomOut());
+    SetControlEnabled(m_labZoomOut, CanZoomOut());
+    SetControlEnabled(m_bbnZoomToFit, CanZoomToFit());
+    SetControlEnabled(m_labZoomToFit, CanZoomToFit());
 }
 
 bool QMPreviewWindow::Event_MouseWheel(double deltaX, double deltaY, Qt::KeyboardModifiers modifiers)

@@ -1,7 +1,6 @@
 #include "ui/QMPropertiesWindow.h"
 
 #include "framework/EndOfLine.h"
-#include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
@@ -56,18 +55,9 @@ void QMPropertiesWindow::CreateControls()
     m_labTitle->setObjectName(QStringLiteral("labTitle"));
 }
 
-std::shared_ptr<QMSessionObj> QMPropertiesWindow::cp_Session() const
-{
-    return p_Assignment ? p_Assignment->cp_Session() : nullptr;
-}
-
 void QMPropertiesWindow::Setup(VizuSubjectObj* subject)
 {
-    auto* assignment = dynamic_cast<QMAssignment*>(subject);
-    if (!assignment)
-        throw TypeMismatchException(
-            QStringLiteral("QMPropertiesWindow.Event_Setup : Subject is no assignment."));
-    p_Assignment = assignment->shared_from_this();
+    SetupAssignment(subject, QStringLiteral("QMPropertiesWindow.Event_Setup"));
 }
 
 void QMPropertiesWindow::UpdateUI(const QString&)

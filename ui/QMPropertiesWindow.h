@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,13 +9,12 @@
 
 class QLabel;
 class QMAssignment;
-class QMSessionObj;
 
 // Window 102 of an assignment: a short summary of the assignment (name,
 // language, comments, document, and the versions it was made with). It
 // reads no change code and rebuilds its text at every update, and it never
 // refuses a notification.
-class QMPropertiesWindow : public VizuWindow
+class QMPropertiesWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT
 
@@ -27,8 +26,6 @@ public:
                                    const std::shared_ptr<QMAssignment>& assignment);
 
     QMPropertiesWindow();
-
-    std::shared_ptr<QMSessionObj> cp_Session() const;
 
     QLabel* labMessage() const { return m_labMessage; }
     QLabel* labTitle() const { return m_labTitle; }
@@ -45,7 +42,6 @@ private:
     void CreateControls();
     QString Summary();
 
-    std::shared_ptr<QMAssignment> p_Assignment;
     QLabel* m_labMessage = nullptr;
     QLabel* m_labTitle = nullptr;
 };

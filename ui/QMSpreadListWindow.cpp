@@ -1,6 +1,5 @@
 #include "ui/QMSpreadListWindow.h"
 
-#include "framework/Exceptions.h"
 #include "framework/Variant.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
@@ -150,35 +149,16 @@ int32_t QMSpreadListWindow::DrawableWidth(int32_t pane) const
     return Canvas(pane)->width() - (bar->isHidden() ? 0 : bar->width());
 }
 
-std::shared_ptr<QMSessionObj> QMSpreadListWindow::cp_Session() const
-{
-    return p_Assignment ? p_Assignment->cp_Session() : nullptr;
-}
-
-std::shared_ptr<QMSpreads> QMSpreadListWindow::cp_Spreads() const
-{
-    return p_Assignment ? p_Assignment->cp_Spreads() : nullptr;
-}
-
 // ---- Base window events -----------------------------------------------------------------------
 
 void QMSpreadListWindow::Setup(VizuSubjectObj* subject)
 {
-    auto* assignment = dynamic_cast<QMAssignment*>(subject);
-    if (!assignment)
-        throw TypeMismatchException(kClass + QStringLiteral("HandleEvent_Setup : Subject is no assignment."));
-    p_Assignment = assignment->shared_from_this();
+    SetupAssignment(subject, kClass + QStringLiteral("HandleEvent_Setup"));
     for (auto& entries : p_Previews)
         entries.clear();
     using VizuConstUtil_Language::GetTextCaption;
     m_grbLayout->setTitle(GetTextCaption(QStringLiteral("SpreadList_Layout"), false));
     m_grbLayoutMaster->setTitle(GetTextCaption(QStringLiteral("SpreadList_LayoutMaster"), false));
-}
-
-bool QMSpreadListWindow::CancelNotify()
-{
-    if (!p_Assignment || !p_Assignment->IsLoaded()) return true;
-    return p_Assignment->IsExported();
 }
 
 void QMSpreadListWindow::UpdateUI(const QString&)
@@ -512,5 +492,5 @@ bool QMSpreadListWindow::eventFilter(QObject* watched, QEvent* event)
         HandleEvent_WheelLayout(at.x(), at.y(), deltaX, deltaY, pane);
         return true;
     }
-    return VizuWindow::eventFilter(watched, event);
+    return QMAssignmentWindowBase::eventFilter(watched, event);
 }

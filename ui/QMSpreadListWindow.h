@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "ui/QMAssignmentWindowBase.h"
 
 #include <array>
 #include <cstdint>
@@ -12,8 +12,6 @@
 
 class QGroupBox;
 class QMAssignment;
-class QMSessionObj;
-class QMSpreads;
 class QPainter;
 class QScrollBar;
 class VizuBounds;
@@ -28,7 +26,7 @@ class VizuLocation;
 // Each thumbnail with its label is drawn once per rebuild (change code 8)
 // into a cell picture; a pane is composed from those cells into one picture
 // whenever it changes (selection, scrolling, size), and a paint only copies it.
-class QMSpreadListWindow : public VizuWindow
+class QMSpreadListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT
 
@@ -57,9 +55,6 @@ public:
     QMSpreadListWindow();
     ~QMSpreadListWindow() override;
 
-    std::shared_ptr<QMSessionObj> cp_Session() const;
-    std::shared_ptr<QMSpreads> cp_Spreads() const;
-
     QGroupBox* grbLayoutMaster() const { return m_grbLayoutMaster; }
     VizuCanvas* cnvLayoutMaster() const { return m_cnvLayoutMaster; }
     QScrollBar* scbLayoutMaster() const { return m_scbLayoutMaster; }
@@ -83,7 +78,6 @@ public:
     void ShowMasterSpreads(bool show);
 
 protected:
-    bool CancelNotify() override;
     void ClearWindow() override;
     void Resize() override;
     void Setup(VizuSubjectObj* subject) override;
@@ -110,7 +104,6 @@ private:
     QImage DrawCell(const QImage& picture, const QString& name, int32_t thumbWidth, int32_t thumbHeight,
                     bool& drawn) const;
 
-    std::shared_ptr<QMAssignment> p_Assignment;
     // Indexed by Index(pane).
     std::array<std::vector<Entry>, 2> p_Previews;
     std::array<QImage, 2> p_CanvasBuffers;

@@ -1,7 +1,6 @@
 #include "ui/QMStoryListWindow.h"
 
 #include "framework/ContextualClick.h"
-#include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -86,41 +85,16 @@ void QMStoryListWindow::CreateControls()
     m_lsbStories->viewport()->installEventFilter(this);
 }
 
-std::shared_ptr<QMActions> QMStoryListWindow::cp_Actions() const
-{
-    return p_Assignment ? p_Assignment->cp_Actions() : nullptr;
-}
-
-std::shared_ptr<QMSessionObj> QMStoryListWindow::cp_Session() const
-{
-    return p_Assignment ? p_Assignment->cp_Session() : nullptr;
-}
-
-std::shared_ptr<QMStories> QMStoryListWindow::cp_Stories() const
-{
-    return p_Assignment ? p_Assignment->cp_Stories() : nullptr;
-}
-
 // ---- Base window events -----------------------------------------------------------------------
 
 void QMStoryListWindow::Setup(VizuSubjectObj* subject)
 {
-    auto* assignment = dynamic_cast<QMAssignment*>(subject);
-    if (!assignment)
-        throw TypeMismatchException(
-            QStringLiteral("QMStoryListWindow.HandleEvent_Setup : Subject is no assignment."));
-    p_Assignment = assignment->shared_from_this();
+    SetupAssignment(subject, QStringLiteral("QMStoryListWindow.HandleEvent_Setup"));
     p_Session = p_Assignment->cp_Session();
     VizuModule_Localization::LocalizeOption(QStringLiteral("IgnoreEmptyStories"), m_cbxIgnoreEmptyStories,
                                             QString());
     VizuModule_Localization::LocalizeOption(QStringLiteral("IgnoreLockedStories"), m_cbxIgnoreLockedStories,
                                             QString());
-}
-
-bool QMStoryListWindow::CancelNotify()
-{
-    if (!p_Assignment || !p_Assignment->IsLoaded()) return true;
-    return p_Assignment->IsExported();
 }
 
 void QMStoryListWindow::UpdateUI(const QString&)
@@ -249,7 +223,7 @@ void QMStoryListWindow::Toggle(QCheckBox* box, const VizuPref<bool>& shown, cons
     }
     p_Assignment->MarkChanged({QMAssignment::kChangedAppearance, QMAssignment::kChangedStoryList,
                                QMAssignment::kChangedStoryListToo});
-    if (const auto session = cp_Session()) session->NotifyAllListeners(message);
+    if (const auto session = p_Assignment->cp_Session()) session->NotifyAllListeners(message);
 }
 
 bool QMStoryListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -261,5 +235,5 @@ bool QMStoryListWindow::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::MouseButtonRelease)
             m_ContextualClick = false;
     }
-    return VizuWindow::eventFilter(watched, event);
+    return QMAssignmentWindowBase::eventFilter(watched, event);
 }

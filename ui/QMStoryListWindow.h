@@ -1,18 +1,16 @@
 #pragma once
 
 #include "library/data/VizuPref.h"
-#include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
 #include <memory>
 #include <QString>
 
 class QCheckBox;
-class QMActions;
 class QMAssignment;
 class QMSessionObj;
-class QMStories;
 class QTreeWidget;
 
 // Window 103 of an assignment: one row per story with the first 100
@@ -20,7 +18,7 @@ class QTreeWidget;
 // filters for locked and empty stories, and the current story selected. A
 // click makes a story current, a double click opens the Frettling window on
 // it. The rows are rebuilt on change code 6.
-class QMStoryListWindow : public VizuWindow
+class QMStoryListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT
 
@@ -34,16 +32,11 @@ public:
 
     QMStoryListWindow();
 
-    std::shared_ptr<QMActions> cp_Actions() const;
-    std::shared_ptr<QMSessionObj> cp_Session() const;
-    std::shared_ptr<QMStories> cp_Stories() const;
-
     QTreeWidget* lsbStories() const { return m_lsbStories; }
     QCheckBox* cbxIgnoreLockedStories() const { return m_cbxIgnoreLockedStories; }
     QCheckBox* cbxIgnoreEmptyStories() const { return m_cbxIgnoreEmptyStories; }
 
 protected:
-    bool CancelNotify() override;
     void ClearWindow() override;
     void Setup(VizuSubjectObj* subject) override;
     void UpdateUI(const QString& message) override;
@@ -60,7 +53,6 @@ private:
     void UpdateStories();
     void UpdateStory();
 
-    std::shared_ptr<QMAssignment> p_Assignment;
     std::shared_ptr<QMSessionObj> p_Session;
     // The press that is moving the selection asks for a context menu.
     bool m_ContextualClick = false;

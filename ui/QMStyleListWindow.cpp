@@ -1,7 +1,6 @@
 #include "ui/QMStyleListWindow.h"
 
 #include "framework/ContextualClick.h"
-#include "framework/Exceptions.h"
 #include "framework/NestedLoop.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/localization/VizuLanguages.h"
@@ -136,25 +135,11 @@ void QMStyleListWindow::CreateControls()
     m_lsbStyles->viewport()->installEventFilter(this);
 }
 
-std::shared_ptr<QMCombStyles> QMStyleListWindow::cp_CombStyles() const
-{
-    return p_Assignment ? p_Assignment->cp_CombStyles() : nullptr;
-}
-
-std::shared_ptr<QMSessionObj> QMStyleListWindow::cp_Session() const
-{
-    return p_Assignment ? p_Assignment->cp_Session() : nullptr;
-}
-
 // ---- Base window events -----------------------------------------------------------------------
 
 void QMStyleListWindow::Setup(VizuSubjectObj* subject)
 {
-    auto* assignment = dynamic_cast<QMAssignment*>(subject);
-    if (!assignment)
-        throw TypeMismatchException(
-            QStringLiteral("QMStyleListWindow.Event_Setup : Subject is no assignment."));
-    p_Assignment = assignment->shared_from_this();
+    SetupAssignment(subject, QStringLiteral("QMStyleListWindow.Event_Setup"));
     using VizuConstUtil_Language::GetTextCaption;
     using VizuConstUtil_Language::GetTextHelpTag;
     m_lsbStyles->setToolTip(GetTextHelpTag(QStringLiteral("StyleList"), false));
@@ -162,12 +147,6 @@ void QMStyleListWindow::Setup(VizuSubjectObj* subject)
     m_grbSelectedStyle->setTitle(GetTextCaption(QStringLiteral("StyleList_SelectedStyle"), false));
     m_bbnCopyStyle->setToolTip(GetTextHelpTag(QStringLiteral("CopyStyle"), false));
     m_bbnCopyStyle->cp_Icon(QMActionPictures::Get(QStringLiteral("img_action_copystyle")));
-}
-
-bool QMStyleListWindow::CancelNotify()
-{
-    if (!p_Assignment || !p_Assignment->IsLoaded()) return true;
-    return p_Assignment->IsExported();
 }
 
 void QMStyleListWindow::UpdateUI(const QString&)
@@ -271,7 +250,7 @@ bool QMStyleListWindow::eventFilter(QObject* watched, QEvent* event)
             m_ContextualClick = false;
         }
     }
-    return VizuWindow::eventFilter(watched, event);
+    return QMAssignmentWindowBase::eventFilter(watched, event);
 }
 
 // ---- Context menu and Copy Style --------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,8 +10,6 @@
 class QGroupBox;
 class QLabel;
 class QMAssignment;
-class QMCombStyles;
-class QMSessionObj;
 class QMenu;
 class QTreeWidget;
 class VizuButton;
@@ -20,7 +18,7 @@ class VizuButton;
 // padded number, the name and the font; the current style and the copied
 // style in detail below, and a Copy Style button. The list is rebuilt on
 // change code 4; every update selects the current style's row again.
-class QMStyleListWindow : public VizuWindow
+class QMStyleListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT
 
@@ -36,9 +34,6 @@ public:
 
     QMStyleListWindow();
 
-    std::shared_ptr<QMCombStyles> cp_CombStyles() const;
-    std::shared_ptr<QMSessionObj> cp_Session() const;
-
     QTreeWidget* lsbStyles() const { return m_lsbStyles; }
     QGroupBox* grbSelectedStyle() const { return m_grbSelectedStyle; }
     QLabel* labSelectedStyle() const { return m_labSelectedStyle; }
@@ -52,7 +47,6 @@ public:
     void HandleEvent_ContextualMenu(const QString& tag);
 
 protected:
-    bool CancelNotify() override;
     void ClearWindow() override;
     void Setup(VizuSubjectObj* subject) override;
     void UpdateUI(const QString& message) override;
@@ -67,7 +61,6 @@ private:
     void SelectCurrentRow();
     static void SetDetails(QLabel* label, const QString& text);
 
-    std::shared_ptr<QMAssignment> p_Assignment;
     // The press that is moving the selection asks for a context menu.
     bool m_ContextualClick = false;
 

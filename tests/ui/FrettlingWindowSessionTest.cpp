@@ -28,6 +28,10 @@
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMModule_UI.h"
+#include "ui/QMPropertiesWindow.h"
+#include "ui/QMSpreadListWindow.h"
+#include "ui/QMStoryListWindow.h"
+#include "ui/QMStyleListWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -360,9 +364,10 @@ TEST_F(FrettlingWindowMenus, EveryWindowCommandCountsAsHandledAlsoWhenRefused)
     // The file dialogs the session's commands ask with are cancelled.
     OpenDialog::SetTestScript([](const OpenDialog::Request&) { return FolderItemPtr(); });
     SaveDialog::SetTestScript([](const SaveDialog::Request&) { return FolderItemPtr(); });
+    // The window's own commands and its program bases', not the framework window's.
     const QMetaObject* meta = window->metaObject();
     int handlers = 0;
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+    for (int i = VizuWindow::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
         const QByteArray name = method.name();
         if (!name.startsWith('_') || !name.endsWith("_Action")) continue;
@@ -377,6 +382,60 @@ TEST_F(FrettlingWindowMenus, EveryWindowCommandCountsAsHandledAlsoWhenRefused)
         VizuModule_Tasks::SetCurrentTask(nullptr);
     }
     EXPECT_EQ(handlers, 16);
+    OpenDialog::SetTestScript({});
+    SaveDialog::SetTestScript({});
+}
+
+// A palette's hidden menu bar lends it the shortcuts only: the assignment's and
+// the Frettle Set's commands stay with the windows whose bar shows them.
+TEST_F(FrettlingWindowMenus, APalettesShortcutsLeaveTheAssignmentTheSetAndTheSessionAlone)
+{
+    int undone = 0;
+    assignment->cp_Actions()->Add(std::make_shared<CountedAction>(&undone));
+    int dialogs = 0;
+    OpenDialog::SetTestScript([&](const OpenDialog::Request&) { return ++dialogs, FolderItemPtr(); });
+    SaveDialog::SetTestScript([&](const SaveDialog::Request&) { return ++dialogs, FolderItemPtr(); });
+    VizuGUIConstUtil_UI::Testing::SetDialogScript([&](const VizuGUIConstUtil_UI::DialogRequest&) {
+        ++dialogs;
+        return VizuGUIConstUtil_UI::DialogAnswer{e_DialogResult::Cancel, false, true};
+    });
+    using Maker = VizuWindow* (*)(const std::shared_ptr<QMAssignment>&);
+    const std::pair<const char*, Maker> palettes[] = {
+        {"properties", [](const auto& a) -> VizuWindow* { return QMPropertiesWindow::New(0, 0, a); }},
+        {"story list", [](const auto& a) -> VizuWindow* { return QMStoryListWindow::New(0, 0, a); }},
+        {"style list", [](const auto& a) -> VizuWindow* { return QMStyleListWindow::New(0, 0, a); }},
+        {"spread list", [](const auto& a) -> VizuWindow* { return QMSpreadListWindow::New(0, 0, a); }},
+    };
+    const char* const commands[] = {"FileSaveAssignment",
+                                    "FileOpenFrettleSet",
+                                    "FileCreateFrettleSet",
+                                    "FileGenerateDocument",
+                                    "FileCloseFrettleSet",
+                                    "EditUndo",
+                                    "EditRedo",
+                                    "EditPreferences"};
+    RecordingListener heard(QStringLiteral("test"));
+    session->AttachListener(&heard);
+    for (const auto& [name, make] : palettes) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<VizuWindow> palette(make(assignment));
+        ASSERT_TRUE(palette && palette->MenuBarView());
+        for (const char* command : commands) {
+            const MenuItemPtr item = FindBelow(palette->MenuBar(), QString::fromLatin1(command));
+            ASSERT_TRUE(item) << command;
+            item->SetEnabled(true);
+            const QAction* action = palette->MenuBarView()->ActionFor(item.get());
+            ASSERT_TRUE(action && !action->shortcut().isEmpty()) << command;
+            EXPECT_TRUE(palette->MenuBarView()->TriggerShortcut(action->shortcut())) << command;
+            QApplication::processEvents();
+        }
+    }
+    session->DetachListener(&heard);
+    EXPECT_EQ(undone, 0);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(heard.messages.isEmpty()) << heard.messages.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(Set()->IsOpen());
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(session.get(), VizuWindowID::kPreferences));
     OpenDialog::SetTestScript({});
     SaveDialog::SetTestScript({});
 }

@@ -232,6 +232,7 @@ protected:
     bool Enabled(const char* menu, const char* name) const { return Item(menu, name)->Enabled(); }
 };
 
+// The toolbar's buttons and their labels agree with the menu's items at each step.
 TEST_F(PreviewMenus, TheZoomItemsFollowTheStep)
 {
     const struct
@@ -250,6 +251,12 @@ TEST_F(PreviewMenus, TheZoomItemsFollowTheStep)
         EXPECT_EQ(Enabled("ViewMenu", "ViewZoomOut"), c.out) << c.step;
         EXPECT_EQ(Enabled("ViewMenu", "ViewZoomToFit"), c.out) << c.step;
         EXPECT_TRUE(Enabled("ViewMenu", "ViewSep_Windows"));
+        const std::pair<QWidget*, bool> controls[] = {
+            {window->bbnZoomIn(), c.in},   {window->labZoomIn(), c.in},     {window->bbnZoomOut(), c.out},
+            {window->labZoomOut(), c.out}, {window->bbnZoomToFit(), c.out}, {window->labZoomToFit(), c.out},
+        };
+        for (const auto& [control, enabled] : controls)
+            EXPECT_EQ(control->isEnabled(), enabled) << c.step << ' ' << control->objectName().toStdString();
     }
 }
 

@@ -1,0 +1,131 @@
+#include "ui/QMAssignmentDocumentWindowBase.h"
+
+#include "app/session/QMSession.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/frettleset/QMFrettleSet.h"
+#include "model/notes/QMActions.h"
+
+namespace {
+
+namespace WM = VizuModule_WindowManager;
+
+} // namespace
+
+QString QMAssignmentDocumentWindowBase::LogPrefix() const
+{
+    return QString::fromLatin1(metaObject()->className()) + QLatin1Char('.');
+}
+
+// ---- Menu handlers ------------------------------------------------------------------------------
+
+bool QMAssignmentDocumentWindowBase::_EditPreferences_Action()
+{
+    if (const auto session = cp_Session())
+        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kPreferences, true, true);
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_EditRedo_Action()
+{
+    if (const auto actions = cp_Actions()) actions->Redo();
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_EditUndo_Action()
+{
+    if (const auto actions = cp_Actions()) actions->Undo();
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_FileCloseFrettleSet_Action()
+{
+#ifdef QM_RECIPIENT_EDITION
+    VizuModule_Log::LogWarning(
+        LogPrefix() +
+        QStringLiteral("FileCloseFrettleSet : CloseFrettleSet is not a valid operation in Parcelmate."));
+    return true;
+#endif
+    const auto session = cp_Session();
+    const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
+    // Closing the set takes this window down: the close of the window comes first.
+    close();
+    if (set && set->IsOpen() && !set->Close(false))
+        VizuModule_Log::LogError(LogPrefix() +
+                                 QStringLiteral("FileCloseFrettleSet : Failed to close Frettle Set."));
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_FileProperties_Action()
+{
+    if (p_Assignment) WM::ShowWindowAndNotify(p_Assignment.get(), VizuWindowID::kProperties, true, true);
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_FileRevertAssignment_Action()
+{
+    // Edits of the last moments belong to what is reverted.
+    FlushPendingEdits();
+    if (p_Assignment && !p_Assignment->Revert())
+        VizuModule_Log::LogError(LogPrefix() +
+                                 QStringLiteral("FileRevertAssignment : Failed to revert Assignment."));
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_FileSaveAssignment_Action()
+{
+    // The edits of the last moments are saved too.
+    FlushPendingEdits();
+    if (const auto session = cp_Session()) session->SaveAssignment();
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_ViewPreviewWindow_Action()
+{
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kPreview);
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_ViewSpreadListWindow_Action()
+{
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kSpreadList);
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_ViewStoryListWindow_Action()
+{
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kStoryList);
+    return true;
+}
+
+bool QMAssignmentDocumentWindowBase::_ViewStyleListWindow_Action()
+{
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kStyleList);
+    return true;
+}
+
+// ---- Item states --------------------------------------------------------------------------------
+
+void QMAssignmentDocumentWindowBase::UpdateAssignmentFileItems(const MenuItemPtr& menuBar)
+{
+    using VizuGUIConstUtil_Menu::SetState;
+    if (!menuBar || !p_Assignment) return;
+    const bool task = VizuModule_Tasks::IsTaskRunning();
+    const bool loaded = p_Assignment->IsLoaded();
+    const bool open = p_Assignment->IsOpen();
+    const bool properties = WM::IsWindowShowing(p_Assignment.get(), VizuWindowID::kProperties);
+    const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+#ifdef QM_RECIPIENT_EDITION
+    SetState(file, QStringLiteral("FileSepSaveAssignment"), false, false, true);
+#else
+    SetState(file, QStringLiteral("FileSepSaveAssignment"), loaded, true, true);
+#endif
+    SetState(file, QStringLiteral("FileSaveAssignment"), loaded, !task, true);
+    SetState(file, QStringLiteral("FileRevertAssignment"), loaded, !task, true);
+    SetState(file, QStringLiteral("FileSepProperties"), loaded, true, true);
+    SetState(file, QStringLiteral("FileProperties"), loaded, open && !properties, true);
+}
