@@ -273,24 +273,40 @@ QImage QMSpread::ComposePicture(const QSize& size, const std::vector<PictureArea
         pictures.push_back(page ? page->Get() : QImage());
         copies = copies && IsCopy(pictures.back(), area, picture.rect());
     }
-    // Copied before the painter starts; the frames are drawn after either way.
+    // Without a painter: a painted frame of this size is spread over the
+    // toolkit's thread pool, which a busy machine can keep waiting.
     if (copies) {
-        for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t i = 0; i < areas.size(); ++i) {
             CopyInto(picture, pictures[i], areas[i].area);
+            FrameInto(picture, areas[i].area);
+        }
+        return picture;
     }
     QPainter g(&picture);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
     g.setPen(QPen(Qt::black, 0));
     for (size_t i = 0; i < areas.size(); ++i) {
         const QRect& area = areas[i].area;
-        if (!copies && pictures[i].isNull())
+        if (pictures[i].isNull())
             g.fillRect(area, Qt::white);
-        else if (!copies)
+        else
             g.drawImage(area, pictures[i]);
         if (area.width() > 0 && area.height() > 0) g.drawRect(area.adjusted(0, 0, -1, -1));
     }
     g.end();
     return picture;
+}
+
+void QMSpread::FrameInto(QImage& picture, const QRect& area)
+{
+    const QRgb black = qRgba(0, 0, 0, 255);
+    const auto row = [&picture](int y) { return reinterpret_cast<QRgb*>(picture.scanLine(y)); };
+    std::fill_n(row(area.top()) + area.left(), area.width(), black);
+    std::fill_n(row(area.bottom()) + area.left(), area.width(), black);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        row(y)[area.left()] = black;
+        row(y)[area.right()] = black;
+    }
 }
 
 bool QMSpread::IsCopy(const QImage& page, const QRect& area, const QRect& bounds)

@@ -145,9 +145,12 @@ private:
     static QImage ComposePicture(const QSize& size, const std::vector<PictureArea>& areas);
     // Whether drawing the page's picture (white without one) into its area
     // of the transparent picture gives its pixels unchanged: drawn at its own
-    // size within the bounds, every pixel opaque. Then they are copied.
+    // size within the bounds, every pixel opaque. Then they are copied and
+    // framed without a painter.
     static bool IsCopy(const QImage& page, const QRect& area, const QRect& bounds);
     static void CopyInto(QImage& picture, const QImage& page, const QRect& area);
+    // The pixels a one-pixel black pen drawing the area's outline covers.
+    static void FrameInto(QImage& picture, const QRect& area);
 
     DictionaryPtr p_Attributes;
     QStringList p_AttributesKeys;
