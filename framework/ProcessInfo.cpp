@@ -59,6 +59,11 @@ std::vector<Process> List()
     return processes;
 }
 
+bool IsListed(int64_t id)
+{
+    return id >= 0 && QFileInfo(QStringLiteral("/proc/") + QString::number(id)).isDir();
+}
+
 int64_t CurrentID()
 {
     return static_cast<int64_t>(::getpid());

@@ -20,6 +20,8 @@ struct Process
 
 // Every process, in ascending identifier order.
 std::vector<Process> List();
+// Whether List() holds the process, without reading every one.
+bool IsListed(int64_t id);
 int64_t CurrentID();
 // There is no system-wide front application here: the front process is the
 // one last brought to the front while it runs, else this program while its

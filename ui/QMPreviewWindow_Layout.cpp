@@ -89,10 +89,10 @@ void QMPreviewWindow::FitToolbarLabel(QLabel* label)
 {
     // Some languages' words are wider than the design's labels: such a label
     // grows about its centre, under its button, until its widest word fits.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     const QFontMetricsF metrics(label->font());
     qreal widest = 0;
-    for (const QString& word :
-         label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : label->text().split(spaces, Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
     const int needed = static_cast<int>(std::ceil(widest)) + 1;
     if (needed <= label->width()) return;

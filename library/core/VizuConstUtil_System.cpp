@@ -236,12 +236,7 @@ void BringCurrentProcessToFront(bool flashIcon)
     const int64_t self = ProcessInfo::CurrentID();
     ProcessInfo::SetFront(self);
     if (flashIcon) ProcessInfo::RequestAttention();
-    for (const ProcessInfo::Process& process : ProcessInfo::List()) {
-        if (process.id == self) {
-            ProcessInfo::SetFront(process.id);
-            return;
-        }
-    }
+    if (ProcessInfo::IsListed(self)) ProcessInfo::SetFront(self);
 }
 
 double GetRunningOSVersionNumber()

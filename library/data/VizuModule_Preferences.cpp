@@ -119,6 +119,13 @@ bool WriteReplacing(const FolderItemPtr& target, const QByteArray& bytes, int mo
     return write.Write(bytes, mode, error) && write.Commit(error);
 }
 
+// The file holds these bytes with this mode already: writing them again
+// would cost the syncs and change nothing but its date.
+bool HoldsAlready(const FolderItemPtr& file, const QByteArray& bytes, int mode)
+{
+    return file && file->Permissions() == mode && VizuModule_FolderItem::HoldsContents(file, bytes);
+}
+
 // An exact copy, modification date included, so the backup of a file never
 // looks newer than the file written after it.
 bool CopyReplacing(const FolderItemPtr& origin, const FolderItemPtr& target, int mode, QString* error)
@@ -444,6 +451,12 @@ bool SavePrefs(Dictionary& prefs, const QString& method, const QString& kind, co
         return false;
 
     const int mode = ModeFor(file, kind);
+    if (!IsFile(backup) && HoldsAlready(file, bytes, mode)) {
+        if (!visible) VizuModule_FolderItem::SetInvisible(file, true, false);
+        VizuModule_Log::LogInfo(
+            Info(saveMethod, QStringLiteral("Saved ") + kind + QStringLiteral(" preferences file.")));
+        return true;
+    }
     QString error;
     const auto failed = [&](const QString& what, const FolderItemPtr& item) {
         VizuModule_Log::LogError(Info(saveMethod, kind + what + item->NativePath() + QStringLiteral(" (") +
@@ -822,9 +835,9 @@ void SavePrefsVersion()
     if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Preferences Version File"),
                                           e_FolderItem_State::Writable))
         return;
+    const QByteArray bytes = QByteArray::number(VizuConstUtil_System::GetAppVersion());
     QString error;
-    if (!WriteReplacing(file, QByteArray::number(VizuConstUtil_System::GetAppVersion()), kSharedMode,
-                        &error)) {
+    if (!HoldsAlready(file, bytes, kSharedMode) && !WriteReplacing(file, bytes, kSharedMode, &error)) {
         VizuModule_Log::LogError(
             Info(method, QStringLiteral("Preferences version file couldn't be written: ") +
                              file->NativePath() + QStringLiteral(" (") + error + QStringLiteral(")")));

@@ -139,6 +139,9 @@ QString GetFileContents(const FolderItemPtr& file);
 // leaves the old file as it was.
 bool SetContents(const FolderItemPtr& file, const QString& text, bool append);
 bool SetFileContents(const FolderItemPtr& file, const QString& text);
+// Whether the item is a plain file (no link) holding exactly these bytes, so
+// that writing them again would change nothing but its date. Logs nothing.
+bool HoldsContents(const FolderItemPtr& file, const QByteArray& bytes);
 bool AppendContents(const FolderItemPtr& file, const QString& text);
 bool AppendFileContents(const FolderItemPtr& file, const QString& text);
 // The MD5 digest as 64 ASCII characters, "00" and two upper-case hex digits per

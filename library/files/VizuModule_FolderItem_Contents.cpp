@@ -100,6 +100,15 @@ bool SetFileContents(const FolderItemPtr& file, const QString& text)
            SetContents(file, text, false);
 }
 
+bool HoldsContents(const FolderItemPtr& file, const QByteArray& bytes)
+{
+    if (!file || file->IsSymbolicLink() || !file->Exists() || file->IsFolder()) return false;
+    QFile in(file->NativePath());
+    if (!in.open(QIODevice::ReadOnly) || in.size() != bytes.size()) return false;
+    const QByteArray held = in.readAll();
+    return in.error() == QFileDevice::NoError && held == bytes;
+}
+
 bool AppendContents(const FolderItemPtr& file, const QString& text)
 {
     return SetContents(file, text, true);

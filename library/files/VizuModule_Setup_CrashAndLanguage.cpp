@@ -140,8 +140,11 @@ void SaveLanguage(const FolderItemPtr& languageFile)
     if (!VizuModule_FolderItem::CheckFile(method, languageFile, QStringLiteral("Language File"),
                                           e_FolderItem_State::Writable))
         return;
-    // The file is replaced as a whole, so a failed write keeps the previous choice.
-    if (VizuModule_FolderItem::SetFileContents(languageFile, VizuLanguages::GetLanguageCode()))
+    // The file is replaced as a whole, so a failed write keeps the previous
+    // choice; the same choice again is not written (only its sync would be).
+    const QString code = VizuLanguages::GetLanguageCode();
+    if (VizuModule_FolderItem::HoldsContents(languageFile, code.toUtf8()) ||
+        VizuModule_FolderItem::SetFileContents(languageFile, code))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Saved lanuage preferences."));
 }
 

@@ -22,6 +22,10 @@
 #include "model/styles/QMCombStyles.h"
 #include "model/styles/QMStyles.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
 using State = VizuModule_FolderItem::e_FolderItem_State;
 
 const QString QMAssignment::kTaskAssignmentKey = QStringLiteral("Assignment");
@@ -226,6 +230,31 @@ bool QMAssignment::SavePrefs()
             QStringLiteral("QMAssignment.SavePrefs : Failed to save Assignment preferences."));
     }
     return saved;
+}
+
+bool QMAssignment::SavePrefsIfChanged()
+{
+    if (!p_Prefs || !p_PrefsFile || !p_RootFolder) return SavePrefs();
+    // Anything but a plain rewrite (a save left unfinished, a folder that
+    // cannot be written, a file that is no plain file) is the save's to
+    // handle and report.
+    const QString root = p_RootFolder->NativePath();
+    if (QFileInfo::exists(root + QLatin1Char('/') + FolderJournal::WorkFolderName()) ||
+        ::access(QFile::encodeName(root).constData(), W_OK) != 0)
+        return SavePrefs();
+    const QFileInfo info(p_PrefsFile->NativePath());
+    QFile file(info.filePath());
+    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly)) return SavePrefs();
+    const QByteArray current = file.readAll();
+    if (!VizuConstUtil_Busy::SetBusy(kPrefsBusyKey)) return SavePrefs();
+    {
+        const VizuConstUtil_Busy::Hold hold(kPrefsBusyKey);
+        // The same bytes again would cost the journal's syncs and change nothing.
+        if (current ==
+            VizuModule_Preferences::PrefsFileBytes(*p_Prefs, QStringLiteral("assignment"), QString()))
+            return true;
+    }
+    return SavePrefs();
 }
 
 QString QMAssignment::GetName()

@@ -112,6 +112,8 @@ public:
     // own is set back to its default, with a warning.
     virtual bool LoadPrefs();
     virtual bool SavePrefs();
+    // SavePrefs, left out when the file already holds what it would write.
+    bool SavePrefsIfChanged();
     // "Name" while open, else empty text.
     virtual QString GetName();
     QString ToString() override { return GetName(); }

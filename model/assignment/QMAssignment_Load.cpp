@@ -340,7 +340,7 @@ bool QMAssignment::LoadNotes()
 
 bool QMAssignment::LoadIDML(const FolderItemPtr& original, const FolderItemPtr& edited)
 {
-    SavePrefs();
+    SavePrefsIfChanged();
     p_StoryEntries.clear();
     FolderItemPtr refused;
     QMAssignmentPackage::Failure failure;

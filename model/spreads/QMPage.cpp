@@ -117,7 +117,7 @@ void QMPage::Destructor()
     p_Attributes.reset();
     p_AttributesKeys.clear();
     p_Bounds.reset();
-    p_Picture = QImage();
+    p_Picture.reset();
     p_TransformMatrix.reset();
 }
 
@@ -138,12 +138,12 @@ void QMPage::SetID(const Variant& id)
 
 QImage QMPage::GetPicture()
 {
-    return p_Picture;
+    return p_Picture ? p_Picture->Get() : QImage();
 }
 
 void QMPage::SetPicture(const QImage& picture)
 {
-    p_Picture = picture;
+    p_Picture = QMDeferredPicture::Made(picture);
 }
 
 QStringList QMPage::GetXMLChildTags()

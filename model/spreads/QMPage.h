@@ -5,6 +5,7 @@
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuMatrix.h"
 #include "model/base/QMData.h"
+#include "model/spreads/QMDeferredPicture.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,8 +49,11 @@ public:
     // Always false, the page itself included.
     bool Equals(const std::shared_ptr<VizuEqualsObj>& other) override;
     Variant GetID() override;
-    // Null until the spread collection gives the page its preview.
+    // Null until the spread collection gives the page its preview; a
+    // deferred preview is decoded by the first call that needs it.
     virtual QImage GetPicture();
+    // What GetPicture answers, not made yet if deferred; nil without a picture.
+    QMDeferredPicturePtr GetDeferredPicture() const { return p_Picture; }
     QStringList GetXMLChildTags() override;
     // Always nil: a page writes no XML.
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
@@ -59,6 +63,7 @@ public:
     bool IsValid() override;
     void SetID(const Variant& id) override;
     virtual void SetPicture(const QImage& picture);
+    void SetDeferredPicture(QMDeferredPicturePtr picture) { p_Picture = std::move(picture); }
     // "Page [ID: <id>, Name: <name>]"
     QString ToString() override;
 
@@ -79,6 +84,6 @@ private:
     QStringList p_AttributesKeys;
     std::shared_ptr<VizuBounds> p_Bounds;
     QString p_ID;
-    QImage p_Picture;
+    QMDeferredPicturePtr p_Picture;
     std::shared_ptr<VizuMatrix> p_TransformMatrix;
 };

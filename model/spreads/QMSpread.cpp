@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <QPainter>
 
 namespace {
@@ -234,7 +237,7 @@ double QMSpread::GetPictureScale()
 void QMSpread::LoadSpreadPicture()
 {
     const QSize size = PagesSize();
-    p_Picture = QImage();
+    p_Picture.reset();
     if (size.width() <= 0 || size.height() <= 0) {
         VizuModule_Log::LogWarning(QStringLiteral("QMSpread.LoadSpreadPicture : Spread #") + p_ID +
                                    QStringLiteral(" has no positive size; it gets no picture."));
@@ -242,12 +245,7 @@ void QMSpread::LoadSpreadPicture()
     }
     const double scale = GetPictureScale();
     const auto pixels = [scale](double points) { return static_cast<int>(std::lround(points * scale)); };
-    QImage picture(std::max(1, pixels(size.width())), std::max(1, pixels(size.height())),
-                   QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    QPainter g(&picture);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.setPen(QPen(Qt::black, 0));
+    std::vector<PictureArea> areas;
     double x = 0;
     for (const QMPagePtr& page : p_Pages) {
         const std::shared_ptr<VizuBounds> bounds = page->cp_Bounds();
@@ -255,20 +253,94 @@ void QMSpread::LoadSpreadPicture()
         const int32_t w = Variant::DoubleToInt32(bounds->GetWidth());
         const int32_t h = Variant::DoubleToInt32(bounds->GetHeight());
         const int left = pixels(x);
-        const QRect area(left, 0, pixels(x + w) - left, pixels(h));
-        const QImage pagePicture = page->GetPicture();
-        if (pagePicture.isNull())
-            g.fillRect(area, Qt::white);
-        else
-            g.drawImage(area, pagePicture);
-        if (area.width() > 0 && area.height() > 0) g.drawRect(area.adjusted(0, 0, -1, -1));
+        areas.push_back({QRect(left, 0, pixels(x + w) - left, pixels(h)), page->GetDeferredPicture()});
         x += w;
     }
+    // The pages' pictures as they are now, composed when first asked for.
+    const QSize pictureSize(std::max(1, pixels(size.width())), std::max(1, pixels(size.height())));
+    p_Picture = std::make_shared<QMDeferredPicture>(
+        [pictureSize, areas = std::move(areas)] { return ComposePicture(pictureSize, areas); });
+}
+
+QImage QMSpread::ComposePicture(const QSize& size, const std::vector<PictureArea>& areas)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    std::vector<QImage> pictures;
+    pictures.reserve(areas.size());
+    bool copies = true;
+    for (const auto& [area, page] : areas) {
+        pictures.push_back(page ? page->Get() : QImage());
+        copies = copies && IsCopy(pictures.back(), area, picture.rect());
+    }
+    // Without a painter: a painted frame of this size is spread over the
+    // toolkit's thread pool, which a busy machine can keep waiting.
+    if (copies) {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            CopyInto(picture, pictures[i], areas[i].area);
+            FrameInto(picture, areas[i].area);
+        }
+        return picture;
+    }
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.setPen(QPen(Qt::black, 0));
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const QRect& area = areas[i].area;
+        if (pictures[i].isNull())
+            g.fillRect(area, Qt::white);
+        else
+            g.drawImage(area, pictures[i]);
+        if (area.width() > 0 && area.height() > 0) g.drawRect(area.adjusted(0, 0, -1, -1));
+    }
     g.end();
-    p_Picture = std::move(picture);
+    return picture;
+}
+
+void QMSpread::FrameInto(QImage& picture, const QRect& area)
+{
+    const QRgb black = qRgba(0, 0, 0, 255);
+    const auto row = [&picture](int y) { return reinterpret_cast<QRgb*>(picture.scanLine(y)); };
+    std::fill_n(row(area.top()) + area.left(), area.width(), black);
+    std::fill_n(row(area.bottom()) + area.left(), area.width(), black);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        row(y)[area.left()] = black;
+        row(y)[area.right()] = black;
+    }
+}
+
+bool QMSpread::IsCopy(const QImage& page, const QRect& area, const QRect& bounds)
+{
+    if (area.isEmpty() || !bounds.contains(area)) return false;
+    if (page.isNull()) return true;
+    if (page.format() != QImage::Format_ARGB32 || page.size() != area.size()) return false;
+    // Every alpha is 255 when they all are together.
+    QRgb all = ~QRgb{0};
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        all = std::accumulate(row, row + page.width(), all, std::bit_and<>());
+    }
+    return qAlpha(all) == 255;
+}
+
+void QMSpread::CopyInto(QImage& picture, const QImage& page, const QRect& area)
+{
+    const auto bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(area.top() + y)) + area.left();
+        if (page.isNull())
+            std::fill_n(row, area.width(), qRgba(255, 255, 255, 255));
+        else
+            std::memcpy(row, page.constScanLine(y), bytes);
+    }
 }
 
 QImage QMSpread::GetSpreadPicture()
+{
+    return p_Picture ? p_Picture->Get() : QImage();
+}
+
+QMDeferredPicturePtr QMSpread::GetDeferredSpreadPicture() const
 {
     return p_Picture;
 }
@@ -431,5 +503,5 @@ void QMSpread::Destructor()
     p_Bounds.reset();
     p_PageTransformMatrix.reset();
     p_TransformMatrix.reset();
-    p_Picture = QImage();
+    p_Picture.reset();
 }

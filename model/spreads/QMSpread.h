@@ -6,12 +6,14 @@
 #include "library/core/VizuInterfaces.h"
 #include "library/geometry/VizuMatrix.h"
 #include "model/base/QMData.h"
+#include "model/spreads/QMDeferredPicture.h"
 #include "model/spreads/QMPage.h"
 #include "model/spreads/QMPageItem.h"
 
 #include <cstdint>
 #include <memory>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -83,7 +85,11 @@ public:
     // The spread's own list, in document order.
     virtual const std::vector<QMPagePtr>& GetPages();
     // Null before LoadSpreadPicture, and for a spread without a positive size.
+    // Composed, and the pages' deferred previews decoded, by the first call
+    // that needs it.
     virtual QImage GetSpreadPicture();
+    // What GetSpreadPicture answers, not made yet if deferred; nil without a picture.
+    QMDeferredPicturePtr GetDeferredSpreadPicture() const;
     // The "width" attribute; 0 (logged) when there is none.
     virtual int32_t GetWidth();
     QStringList GetXMLChildTags() override;
@@ -97,9 +103,10 @@ public:
     virtual bool IsMaster();
     // A non-empty ID and an attribute store (each failure logged).
     bool IsValid() override;
-    // Composes the picture from the pages' pictures, side by side and framed
-    // in black, top-aligned; a page without a picture is white. No picture
-    // for a spread whose pages add up to no positive width or height.
+    // Composes the picture from the pages' pictures as they are now, side by
+    // side and framed in black, top-aligned; a page without a picture is
+    // white. No picture for a spread whose pages add up to no positive width
+    // or height. The pixels are drawn when the picture is first asked for.
     virtual void LoadSpreadPicture();
     void SetID(const Variant& id) override;
     // "Spread: <name> [ID: <id>, Width: <w>, Height <h>]"
@@ -115,6 +122,13 @@ public:
     std::shared_ptr<VizuMatrix> cp_TransformMatrix() const { return p_TransformMatrix; }
 
 private:
+    // A page's place in the picture and its picture.
+    struct PictureArea
+    {
+        QRect area;
+        QMDeferredPicturePtr page;
+    };
+
     // "MasterSpread", "name", "height", "width".
     QStringList AttribKeys() override;
     void Load(const XmlNode& element) override;
@@ -127,6 +141,16 @@ private:
     void RegisterPageItem(const QMPageItemPtr& item);
     // The summed whole page widths and the greatest whole page height.
     QSize PagesSize();
+    // Runs on whichever thread first asks for the picture: it reads nothing of the spread.
+    static QImage ComposePicture(const QSize& size, const std::vector<PictureArea>& areas);
+    // Whether drawing the page's picture (white without one) into its area
+    // of the transparent picture gives its pixels unchanged: drawn at its own
+    // size within the bounds, every pixel opaque. Then they are copied and
+    // framed without a painter.
+    static bool IsCopy(const QImage& page, const QRect& area, const QRect& bounds);
+    static void CopyInto(QImage& picture, const QImage& page, const QRect& area);
+    // The pixels a one-pixel black pen drawing the area's outline covers.
+    static void FrameInto(QImage& picture, const QRect& area);
 
     DictionaryPtr p_Attributes;
     QStringList p_AttributesKeys;
@@ -136,6 +160,6 @@ private:
     PageItemListPtr p_PageItems = std::make_shared<PageItemList>();
     std::vector<QMPagePtr> p_Pages;
     std::shared_ptr<VizuMatrix> p_PageTransformMatrix;
-    QImage p_Picture;
+    QMDeferredPicturePtr p_Picture;
     std::shared_ptr<VizuMatrix> p_TransformMatrix;
 };

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <utility>
 
 namespace {
 
@@ -24,26 +27,68 @@ const QString kLoadPages = QStringLiteral("QMSpreads.LoadPages");
 constexpr int kAllocationLimitMB =
     static_cast<int>((FTCPluginMethods::maxPicturePixels * 4 + (1 << 20) - 1) >> 20);
 
-// The page preview decoded straight to the size it is drawn at. Null for a
-// file that is no picture, and, without decoding, for one whose header
-// declares more pixels than the kit allows.
-QImage OpenPagePicture(const FolderItemPtr& file, const QSize& size)
+// The bytes of a preview read at the load, so that what is shown later is
+// the file as it was then, unless it is bigger than anything that may be decoded.
+constexpr qint64 kMaxPreviewBytes = int64_t{kAllocationLimitMB} << 20;
+
+// The preview decoded straight to the size it is drawn at; null for what is no picture.
+QImage DecodePagePicture(QImageReader& reader, const QSize& size)
 {
-    QImageReader reader(file->NativePath());
+    reader.setAllocationLimit(kAllocationLimitMB);
+    if (!size.isEmpty()) reader.setScaledSize(size);
+    QImage image = reader.read();
+    // Converted in place where the format allows (the decoded picture is nobody else's).
+    return image.isNull() ? QImage() : std::move(image).convertToFormat(QImage::Format_ARGB32);
+}
+
+// A preview is read as a ".jpg" file is.
+QImage DecodePagePicture(QByteArray bytes, const QSize& size)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpg");
+    return DecodePagePicture(reader, size);
+}
+
+QImage DecodePagePicture(const QString& path, const QSize& size)
+{
+    QImageReader reader(path);
+    return DecodePagePicture(reader, size);
+}
+
+bool DeclaresTooManyPixels(QImageReader& reader, const FolderItemPtr& file)
+{
     reader.setAllocationLimit(kAllocationLimitMB);
     const QSize declared = reader.size();
-    if (declared.isValid() &&
-        static_cast<int64_t>(declared.width()) * declared.height() > FTCPluginMethods::maxPicturePixels) {
-        VizuModule_Log::LogWarning(kLoadPages + QStringLiteral(" : Preview file \"") +
-                                   VizuModule_FolderItem::GetPath(file) +
-                                   QStringLiteral("\" declares %1 x %2 pixels; it is not loaded.")
-                                       .arg(declared.width())
-                                       .arg(declared.height()));
-        return {};
+    if (!declared.isValid() ||
+        static_cast<int64_t>(declared.width()) * declared.height() <= FTCPluginMethods::maxPicturePixels)
+        return false;
+    VizuModule_Log::LogWarning(kLoadPages + QStringLiteral(" : Preview file \"") +
+                               VizuModule_FolderItem::GetPath(file) +
+                               QStringLiteral("\" declares %1 x %2 pixels; it is not loaded.")
+                                   .arg(declared.width())
+                                   .arg(declared.height()));
+    return true;
+}
+
+// The page preview, decoded when first asked for. Null at once, without
+// decoding, for a file whose header declares more pixels than the kit allows.
+QMDeferredPicturePtr OpenPagePicture(const FolderItemPtr& file, const QSize& size)
+{
+    const QString path = file->NativePath();
+    QFile input(path);
+    if (input.size() <= kMaxPreviewBytes && input.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = input.readAll();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpg");
+        if (DeclaresTooManyPixels(reader, file)) return QMDeferredPicture::Made(QImage());
+        return std::make_shared<QMDeferredPicture>(
+            [bytes = std::move(bytes), size] { return DecodePagePicture(bytes, size); });
     }
-    if (!size.isEmpty()) reader.setScaledSize(size);
-    const QImage image = reader.read();
-    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
+    QImageReader reader(path);
+    if (DeclaresTooManyPixels(reader, file)) return QMDeferredPicture::Made(QImage());
+    return std::make_shared<QMDeferredPicture>([path, size] { return DecodePagePicture(path, size); });
 }
 
 // The page's size in pixels of its spread's picture; empty for a page
@@ -70,6 +115,8 @@ void QMSpreads::Setup()
 
 void QMSpreads::Clear()
 {
+    p_Decoder.Stop();
+    p_DecodeAfterShown = false;
     VizuDataSet::Clear();
     p_PageItemsBySpread.reset();
     p_PageItemsByStory.clear();
@@ -105,6 +152,8 @@ void QMSpreads::AddXMLObject(const XmlNode& node)
 
 void QMSpreads::Event_Loaded()
 {
+    p_Decoder.Stop();
+    p_DecodeAfterShown = false;
     p_PageItemsBySpread.reset();
     p_PageItemsByStory.clear();
     p_IndexedListSizes.clear();
@@ -112,6 +161,25 @@ void QMSpreads::Event_Loaded()
     LoadPages();
     OrderSpreads();
     CalculateIndexes();
+    // Started once the first spread shown has its picture: until then the
+    // decoder would only compete with the load and that picture.
+    p_DecodeAfterShown = true;
+}
+
+void QMSpreads::DecodeInBackground()
+{
+    // The first spread shown is the first regular one: the spreads go first,
+    // then the master spreads.
+    std::vector<QMDeferredPicturePtr> regular;
+    std::vector<QMDeferredPicturePtr> masters;
+    for (int32_t i = 0; i <= GetDataBound(); ++i) {
+        const QMSpreadPtr spread = GetSpreadByIdx(i);
+        if (!spread) continue;
+        const QMDeferredPicturePtr picture = spread->GetDeferredSpreadPicture();
+        if (picture && !picture->IsMade()) (spread->IsMaster() ? masters : regular).push_back(picture);
+    }
+    regular.insert(regular.end(), masters.begin(), masters.end());
+    p_Decoder.Start(std::move(regular));
 }
 
 void QMSpreads::OrderSpreads()
@@ -149,7 +217,7 @@ void QMSpreads::LoadPages()
                 continue;
             VizuModule_Log::LogInfo(kLoadPages + QStringLiteral(" : Loaded preview: ") +
                                     VizuModule_FolderItem::GetPath(file));
-            page->SetPicture(OpenPagePicture(file, PictureSize(page, scale)));
+            page->SetDeferredPicture(OpenPagePicture(file, PictureSize(page, scale)));
         }
         spread->LoadSpreadPicture();
         VizuTask::CheckThreadStop();
@@ -335,7 +403,12 @@ std::vector<QMPagePtr> QMSpreads::GetCurrentPages()
 QImage QMSpreads::GetCurrentSpreadPicture()
 {
     if (!CheckSelf(QStringLiteral("QMSpreads.GetCurrentSpreadPicture")) || !HasCurrent()) return {};
-    return GetCurrentSpread()->GetSpreadPicture();
+    const QImage picture = GetCurrentSpread()->GetSpreadPicture();
+    if (p_DecodeAfterShown) {
+        p_DecodeAfterShown = false;
+        DecodeInBackground();
+    }
+    return picture;
 }
 
 bool QMSpreads::IsCurrentMaster()

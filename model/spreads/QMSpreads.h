@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base/QMDataSet.h"
+#include "model/spreads/QMDeferredPicture.h"
 #include "model/spreads/QMSpread.h"
 #include "model/spreads/QMStoryPreview.h"
 
@@ -47,6 +48,8 @@ public:
     virtual QMSpread::PageItemListPtr GetCurrentPageItems();
     virtual std::vector<QMPagePtr> GetCurrentPages();
     virtual QMSpreadPtr GetCurrentSpread();
+    // The first call after a load starts decoding the other spreads' pictures
+    // in the background.
     virtual QImage GetCurrentSpreadPicture();
     // The localized caption "Spread" or "MasterSpread", " - " and the name in
     // double quotes; empty without a current spread.
@@ -65,7 +68,9 @@ protected:
     // One spread of a spread file's root or of the element itself.
     virtual void AddXMLObject(const XmlNode& node);
     // Gives every valid page its preview from the assignment's previews
-    // folder, then has each spread compose its picture.
+    // folder, then has each spread compose its picture. The files are read
+    // and their headers checked now; the pixels are decoded when first asked
+    // for, or before that in the background (DecodeInBackground).
     virtual void LoadPages();
     // The data set's own set-up and two empty link maps.
     void Setup() override;
@@ -96,6 +101,9 @@ private:
     bool CheckSelf(const QString& method);
     // Master spreads first, each kind in the order it was loaded.
     void OrderSpreads();
+    // Starts on the spreads' pictures not made yet, on a thread of its own;
+    // stopped by the next load and by Clear.
+    void DecodeInBackground();
 
     // The cached lists' items by case-folded story ID, each with its spread
     // index, in spread order and list order; and the list sizes it was built from.
@@ -107,4 +115,7 @@ private:
     QHash<QString, std::vector<std::pair<int32_t, QMPageItemPtr>>> p_PageItemsByStory;
     std::map<int32_t, size_t> p_IndexedListSizes;
     std::map<int32_t, int32_t> p_PreviousIndexMap;
+    bool p_DecodeAfterShown = false;
+    // Destroyed first: its thread ends before the rest goes.
+    QMPictureDecoder p_Decoder;
 };

@@ -106,15 +106,22 @@ std::shared_ptr<VizuCloneObj> QMStoryPreview::Clone()
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-bool QMStoryPreview::BuildLockedOverlay()
+bool QMStoryPreview::CheckLockImage()
 {
     static const QString method = QStringLiteral("QMStoryPreview.Draw");
     const QImage& lockImage = VizuResourcePictures::img_locked();
+    return VizuConstUtil_Number::CheckPositiveNumber(method, lockImage.width() / 2,
+                                                     QStringLiteral("Lock Image Width"), 0, -1) &&
+           VizuConstUtil_Number::CheckPositiveNumber(method, lockImage.height() / 2,
+                                                     QStringLiteral("Lock Image Height"), 0, -1);
+}
+
+bool QMStoryPreview::BuildLockedOverlay()
+{
+    if (!CheckLockImage()) return false;
+    const QImage& lockImage = VizuResourcePictures::img_locked();
     const int w = lockImage.width() / 2;
     const int h = lockImage.height() / 2;
-    if (!VizuConstUtil_Number::CheckPositiveNumber(method, w, QStringLiteral("Lock Image Width"), 0, -1) ||
-        !VizuConstUtil_Number::CheckPositiveNumber(method, h, QStringLiteral("Lock Image Height"), 0, -1))
-        return false;
     // A new mask is white: transparent but where the lock is drawn dark.
     const PicturePtr picture = Picture::New(w + 2 * kLockMarginX, h + 2 * kLockMarginY);
     picture->SetMask(Picture::New(picture->Width(), picture->Height()));
@@ -131,7 +138,9 @@ bool QMStoryPreview::BuildLockedOverlay()
 
 void QMStoryPreview::Draw(Graphics* g, double x, double y, bool showOverlays)
 {
-    if (!p_LockedOverlay && !BuildLockedOverlay()) return;
+    // Without a usable lock image nothing is drawn; the overlay itself is
+    // built only for an outline that shows it.
+    if (!p_LockedOverlay && !CheckLockImage()) return;
     for (const QMPreviewObjectPtr& object : p_Objects) {
         if (object->IsAllZero()) continue;
         const int32_t type = object->GetPreviewType().ToInt32();
@@ -188,7 +197,7 @@ void QMStoryPreview::DrawNormalPreview(Graphics* g, const QMPreviewObjectPtr& ob
     VizuModule_Graphics::ApplyOverlay(g, *colour, 20, outline.left(), outline.top(), outline.width(),
                                       outline.height());
     DrawFrame(g, *colour, outline);
-    if (p_Locked)
+    if (p_Locked && (p_LockedOverlay || BuildLockedOverlay()))
         VizuModule_Graphics::DrawCenteredPicture(g, p_LockedOverlay, 1, outline.left(), outline.top(),
                                                  outline.width(), outline.height());
 }

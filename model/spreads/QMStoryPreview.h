@@ -60,13 +60,15 @@ public:
 
 protected:
     bool p_Locked = false;
-    // Built at the first draw and kept.
+    // Built at the first draw of a locked outline and kept.
     PicturePtr p_LockedOverlay;
     std::vector<QMPreviewObjectPtr> p_Objects;
     QString p_StoryID;
 
 private:
     // False, logged, when the lock image's half size fails its check.
+    static bool CheckLockImage();
+    // False, logged, as CheckLockImage.
     bool BuildLockedOverlay();
     // The outline rectangle of the rectangle drawn at (x, y); false, logged,
     // when its width or height is negative.

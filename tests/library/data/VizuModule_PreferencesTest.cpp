@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace Prefs = VizuModule_Preferences;
 using Level = VizuModule_Log::e_Level;
@@ -446,6 +449,55 @@ TEST_F(PrefsFileTest, SavedPermissionsNeverCarryExecuteBits)
     Prefs::SavePrefs(prefs, QStringLiteral("Test"), QStringLiteral("assignment"),
                      FolderItem::FromPath(shared), true, QString());
     EXPECT_EQ(Mode(shared), 0644);
+}
+
+// A save of what the file holds already leaves the file itself in place
+// (no rewrite, no syncs) but says it saved; anything else is written as ever.
+TEST_F(PrefsFileTest, ASaveOfWhatTheFileHoldsLeavesItInPlace)
+{
+    const auto inode = [](const QString& of) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(of).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        bool kept;
+    };
+    const QString other = folder + QStringLiteral("/elsewhere");
+    const std::vector<Case> cases{
+        {"the same bytes", [] {}, true},
+        {"a backup left beside it", [&] { WriteBytes(backupPath, "A=0\n"); }, false},
+        {"other bytes", [&] { WriteBytes(path, "Name=Right Hand\n"); }, false},
+        {"a mode the save changes", [&] { FolderItem::FromPath(path)->SetPermissions(0700); }, false},
+        {"a link to the same bytes",
+         [&] {
+             ASSERT_TRUE(QFile::rename(path, other));
+             ASSERT_TRUE(QFile::link(other, path));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QFile::remove(backupPath);
+        const QByteArray saved = SavedSample();
+        c.before();
+        const ino_t was = inode(path);
+        log.Clear();
+        Dictionary prefs = Sample();
+        ASSERT_TRUE(Prefs::SavePrefs(prefs, QStringLiteral("Test.Save"), QStringLiteral("user"), file, true,
+                                     QStringLiteral("CheckSum")));
+        EXPECT_EQ(inode(path) == was, c.kept);
+        EXPECT_EQ(qmtest::ReadBytes(path), saved);
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(Mode(path), 0600);
+        EXPECT_FALSE(QFileInfo::exists(backupPath));
+        EXPECT_TRUE(log.Contains(
+            Level::Info, QStringLiteral("VizuModule_Preferences.SavePrefs : Saved user preferences file.")));
+        QFile::remove(other);
+    }
 }
 
 TEST_F(PrefsFileTest, SaveWithoutItsFolderFails)

@@ -3,6 +3,8 @@
 #include "model/AssignmentTestSupport.h"
 #include "tests/common/FileSizeLimit.h"
 
+#include <sys/stat.h>
+
 using namespace assignmenttest;
 using e_Level = VizuModule_Log::e_Level;
 
@@ -70,6 +72,38 @@ TEST_F(AssignmentPrefs, TheFileIsReadOverTheDefaultsAndWrittenBack)
         ASSERT_TRUE(assignment->Close(true));
         EXPECT_FALSE(assignment->IsExported());
     }
+}
+
+// The load's save leaves a file that holds what it would write in place;
+// changed preferences are written, and a refused save is reported as ever.
+TEST_F(AssignmentPrefs, TheLoadsSaveWritesOnlyWhatChanged)
+{
+    const auto inode = [this] {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(Path("Preferences.qmp")).constData(), &st) == 0 ? st.st_ino
+                                                                                         : ino_t{0};
+    };
+    WritePrefs("Name=Kept\n");
+    VizuModule_Log::TestCapture quiet;
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(assignment->SavePrefs());
+    const QByteArray saved = Bytes("Preferences.qmp");
+    const ino_t first = inode();
+    EXPECT_TRUE(assignment->SavePrefsIfChanged());
+    EXPECT_EQ(inode(), first);
+
+    assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Changed")));
+    EXPECT_TRUE(assignment->SavePrefsIfChanged());
+    EXPECT_NE(inode(), first);
+    EXPECT_TRUE(Bytes("Preferences.qmp").contains("Name=Changed\n"));
+    EXPECT_NE(Bytes("Preferences.qmp"), saved);
+
+    ASSERT_TRUE(VizuConstUtil_Busy::SetBusy(QStringLiteral("AssignmentPreferences")));
+    VizuModule_Log::TestCapture log;
+    EXPECT_FALSE(assignment->SavePrefsIfChanged());
+    EXPECT_TRUE(
+        log.Contains(e_Level::Error, "QMAssignment.SavePrefs : Failed to save Assignment preferences."));
+    VizuConstUtil_Busy::SetFree(QStringLiteral("AssignmentPreferences"));
 }
 
 TEST_F(AssignmentPrefs, FileNamesThatLeaveTheFolderOrCollideFallBackToTheirDefaults)

@@ -10,6 +10,8 @@
 #include "model/SpreadFixtures.h"
 
 #include <QColor>
+#include <QPainter>
+#include <utility>
 #include <vector>
 
 using VizuModule_Log::e_Level;
@@ -73,6 +75,58 @@ TEST(QMSpread, TwoLetterPagesSideBySide)
     EXPECT_EQ(picture.pixelColor(613, 400), QColor(Qt::blue));
     EXPECT_EQ(picture.pixelColor(900, 0), QColor(Qt::black));
     EXPECT_EQ(picture.pixelColor(1223, 791), QColor(Qt::black));
+}
+
+// Pages drawn at their own size with opaque pixels are copied instead of
+// painted; the picture must be the one painting gives, pixel for pixel.
+TEST(QMSpread, CopiedPagesComposeAsPaintedOnes)
+{
+    const LetterDocument document;
+    const auto noise = [](QSize size, uint32_t seed, int alpha) {
+        QImage image(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525U + 1013904223U;
+                image.setPixel(x, y, qRgba(seed >> 24, (seed >> 16) & 0xff, (seed >> 8) & 0xff, alpha));
+            }
+        return image;
+    };
+    const QSize page(612, 792);
+    struct Case
+    {
+        const char* what;
+        QImage left;
+        QImage right;
+    };
+    const std::vector<Case> cases{
+        {"both opaque at their size", noise(page, 1, 255), noise(page, 2, 255)},
+        {"one without a picture", QImage(), noise(page, 3, 255)},
+        {"one translucent", noise(page, 4, 255), noise(page, 5, 90)},
+        {"one at another size", noise(QSize(300, 400), 6, 255), noise(page, 7, 255)},
+        {"one of another format", noise(page, 8, 255).convertToFormat(QImage::Format_RGB32), QImage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMSpreadPtr spread = LoadSpread(LetterSpreadXml("ub3", {"2", "3"}));
+        spread->GetPages()[0]->SetPicture(c.left);
+        spread->GetPages()[1]->SetPicture(c.right);
+        spread->LoadSpreadPicture();
+        QImage painted(1224, 792, QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        QPainter g(&painted);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.setPen(QPen(Qt::black, 0));
+        for (const auto& [area, picture] :
+             {std::pair{QRect(0, 0, 612, 792), c.left}, std::pair{QRect(612, 0, 612, 792), c.right}}) {
+            if (picture.isNull())
+                g.fillRect(area, Qt::white);
+            else
+                g.drawImage(area, picture);
+            g.drawRect(area.adjusted(0, 0, -1, -1));
+        }
+        g.end();
+        EXPECT_TRUE(spread->GetSpreadPicture() == painted);
+    }
 }
 
 TEST(QMSpread, PageWidthsAreWholeBeforeTheyAreSummed)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <QDir>
+#include <QFile>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,56 @@ TEST_F(QMSpreadsTest, PagesGetTheirPreviewsNamedByTheirIds)
     EXPECT_EQ(first->GetSpreadPicture().pixelColor(900, 300), QColor(Qt::white));
     EXPECT_EQ(second->GetSpreadPicture().size(), QSize(1224, 792));
     EXPECT_TRUE(qBlue(second->GetSpreadPicture().pixel(300, 300)) > 200);
+}
+
+// Previews are decoded when first asked for (the other spreads' in the
+// background once the first is shown), from the files as the load read
+// them: a file changed or removed after the load changes nothing.
+TEST_F(QMSpreadsTest, PreviewsShownLaterAreTheFilesAsLoaded)
+{
+    ASSERT_TRUE(WriteJpeg(Preview("184.jpg"), 612, 792, Qt::red));
+    ASSERT_TRUE(WriteJpeg(Preview("200.jpg"), 612, 792, Qt::blue));
+    ASSERT_TRUE(Spreads()->LoadArray(
+        {SpreadFileXml("ub0", 1, PageXml("ub8", "1")), SpreadFileXml("uc0", 1, PageXml("uc8", "2"))}));
+    ASSERT_TRUE(WriteJpeg(Preview("184.jpg"), 612, 792, Qt::green));
+    ASSERT_TRUE(QFile::remove(Preview("200.jpg")));
+    Spreads()->SelectFirstSpread();
+    const QImage first = Spreads()->GetCurrentSpreadPicture();
+    ASSERT_EQ(first.size(), QSize(612, 792));
+    EXPECT_GT(qRed(first.pixel(300, 300)), 200);
+    EXPECT_LT(qGreen(first.pixel(300, 300)), 50);
+    EXPECT_EQ(Spreads()->GetCurrentSpreadPicture().cacheKey(), first.cacheKey());
+    Spreads()->SelectNextSpread();
+    EXPECT_GT(qBlue(Spreads()->GetCurrentSpreadPicture().pixel(300, 300)), 200);
+}
+
+// The assignment closed (Clear), loaded again, or gone while the background
+// still decodes: that work ends first, and a picture still held elsewhere
+// is whole.
+TEST_F(QMSpreadsTest, ClosingOrLoadingAgainEndsTheBackgroundDecoding)
+{
+    QStringList files;
+    for (int i = 0; i < 12; ++i) {
+        const int page = 0x400 + i;
+        files << SpreadFileXml(QStringLiteral("u%1").arg(0x300 + i, 0, 16), 1,
+                               PageXml(QStringLiteral("u%1").arg(page, 0, 16), QString::number(i + 1)));
+        ASSERT_TRUE(WriteJpeg(Preview(QString::number(page) + ".jpg"), 2400, 3200, QColor(20 * i, 0, 0)));
+    }
+    enum class Then { Close, LoadAgain, Leave };
+    for (const Then then : {Then::Close, Then::LoadAgain, Then::Leave}) {
+        ASSERT_TRUE(Spreads()->LoadArray(files));
+        Spreads()->SelectFirstSpread();
+        EXPECT_EQ(Spreads()->GetCurrentSpreadPicture().size(), QSize(612, 792));
+        const QMDeferredPicturePtr last = Spreads()->GetSpreadByIdx(11)->GetDeferredSpreadPicture();
+        ASSERT_TRUE(last);
+        if (then == Then::Close) {
+            Spreads()->Clear();
+        } else if (then == Then::LoadAgain) {
+            ASSERT_TRUE(Spreads()->LoadArray(files));
+        }
+        EXPECT_EQ(last->Get().size(), QSize(612, 792));
+        EXPECT_EQ(qRed(last->Get().pixel(300, 300)) / 10, 22);
+    }
 }
 
 TEST_F(QMSpreadsTest, UnusablePreviewsLeaveTheirPagesWithoutPictures)
