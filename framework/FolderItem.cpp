@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -207,24 +208,29 @@ bool FolderItem::Delete() const
     return fs::remove(m_path, ec) && !ec;
 }
 
+// Another process's lock on the file, asked of the file itself: a record lock
+// that would keep us from writing, or a whole-file lock (flock) that keeps us
+// from taking one. Listing /proc/locks instead stalls every lock operation of
+// the system while the kernel lists them, for tens of milliseconds.
 bool FolderItem::IsOpenInOtherProcess() const
 {
     struct stat st = {};
-    if (::stat(m_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-    const QString own = QString::number(::getpid());
-    const QString key = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                                          static_cast<unsigned long long>(st.st_ino));
-    // Lines look like "1: POSIX  ADVISORY  WRITE 1234 08:02:131074 0 EOF"; the
-    // device and inode field follows the holder's process id.
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (int i = 1; i < fields.size(); ++i) {
-            if (fields[i].compare(key, Qt::CaseInsensitive) == 0 && fields[i - 1] != own) return true;
-        }
+    if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Without blocking: a file another process holds a lease on is busy.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == EWOULDBLOCK;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK && probe.l_pid != ::getpid();
+    if (!held) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::flock(fd, LOCK_UN);
+        else
+            held = errno == EWOULDBLOCK;
     }
-    return false;
+    ::close(fd);
+    return held;
 }
 
 bool FolderItem::IsOwnedByUser() const

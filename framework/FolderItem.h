@@ -42,7 +42,7 @@ public:
     bool IsVisible() const;
     // The visibility flag does not exist on this platform: succeeds and changes nothing.
     bool SetVisible(bool) const { return true; }
-    // Whether another process holds a lock on the file (read from /proc/locks).
+    // Whether another process holds a lock on the file (a record lock or flock).
     bool IsOpenInOtherProcess() const;
     // Whether the item (not a link's target) belongs to the effective user.
     bool IsOwnedByUser() const;
