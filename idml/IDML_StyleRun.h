@@ -10,6 +10,7 @@
 #include "idml/IDML_Style.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <cstdint>
 #include <memory>
@@ -193,7 +194,8 @@ private:
 template <typename StyleRun, typename Paragraph> void IDML_StyleRun::SetupParagraph(Paragraph* paragraph)
 {
     static const QString method = QStringLiteral("IDML_StyleRun.SetupParagraph");
-    try {
+    using VizuModule_Log::e_Guard;
+    VizuModule_Log::Guard(method, e_Guard::LogThreadEnd | e_Guard::XmlForms, [&] {
         if (!paragraph) {
             VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("FTParagraph"), true);
             return;
@@ -211,13 +213,5 @@ template <typename StyleRun, typename Paragraph> void IDML_StyleRun::SetupParagr
             return;
         }
         if (auto* run = dynamic_cast<StyleRun*>(&*item)) run->changeCharacterStyle(1);
-    } catch (const EndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }

@@ -1,7 +1,7 @@
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuButton.h"
 #include "model/assignment/QMAssignment.h"
@@ -14,6 +14,8 @@
 
 #include <QEvent>
 #include <QLabel>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -188,17 +190,12 @@ void QMFrettlingWindow::HandleEvent_ToggleLockStory()
             "QMFrettlingWindow.HandleEvent_ToggleLockStory : Task is running, ignore setting complete."));
         return;
     }
-    try {
+    const QString method = QStringLiteral("QMFrettlingWindow.HandleEvent_ToggleLockStory");
+    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
         FlushTyping();
         const auto stories = p_Assignment->cp_Stories();
         stories->Notify_SetCurrentLocked(!stories->IsCurrentStoryLocked());
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMFrettlingWindow.HandleEvent_ToggleLockStory"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMFrettlingWindow.HandleEvent_ToggleLockStory"));
-    }
+    });
 }
 
 QMEditField* QMFrettlingWindow::CheckedFocusedField(const QString& method) const

@@ -1,9 +1,9 @@
 #include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
@@ -20,6 +20,8 @@
 #include "ui/QMFrettlingWindow.h"
 
 #include <QLabel>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -114,15 +116,8 @@ void QMFrettlingWindow::SetupToolbar()
 
 void QMFrettlingWindow::HandleEvent_UpdateUI()
 {
-    try {
-        Update();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMFrettlingWindow.HandleEvent_UpdateUI"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMFrettlingWindow.HandleEvent_UpdateUI"));
-    }
+    VizuModule_Log::Guard(QStringLiteral("QMFrettlingWindow.HandleEvent_UpdateUI"),
+                          e_Guard::Handler | e_Guard::AnyError, [&] { Update(); });
 }
 
 void QMFrettlingWindow::Update()

@@ -4,14 +4,16 @@
 #include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuModule_WindowManager.h"
 
 #include <QDesktopServices>
 #include <QShowEvent>
 #include <QTextBrowser>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -102,7 +104,8 @@ void QMInfoWindow::Setup(VizuSubjectObj* subject)
 
 void QMInfoWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
-    try {
+    const QString method = QStringLiteral("QMInfoWindow.HandleEvent_Setup");
+    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
         auto* session = dynamic_cast<QMSession*>(subject);
         p_Session = session ? session->shared_from_this() : nullptr;
         VizuModule_WindowManager::SetTitle(
@@ -114,13 +117,7 @@ void QMInfoWindow::HandleEvent_Setup(VizuSubjectObj* subject)
                                 url.path());
         // Loaded while set-up runs, so the load goes ahead.
         if (!HandleEvent_CancelLoadURL(url)) m_browser->setSource(url);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMInfoWindow.HandleEvent_Setup"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMInfoWindow.HandleEvent_Setup"));
-    }
+    });
 }
 
 void QMInfoWindow::UpdateUI(const QString&) {}

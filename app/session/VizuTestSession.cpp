@@ -1,32 +1,22 @@
 #include "app/session/VizuTestSession.h"
 
-#include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/files/VizuModule_Update.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-void Guarded(const QString& method, const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, method);
-    }
-}
+using VizuModule_Log::e_Guard;
+
+// The session's steps end the program on its end and log any other error.
+constexpr e_Guard kStepRules = e_Guard::Handler | e_Guard::AnyError;
 
 } // namespace
 
@@ -131,7 +121,7 @@ void VizuTestSession::DetachListener(VizuListenerObj* listener)
 
 void VizuTestSession::NotifyAllListeners(const QString& message)
 {
-    Guarded(QStringLiteral("VizuTestSession.NotifyAllListeners"), [&] {
+    VizuModule_Log::Guard(QStringLiteral("VizuTestSession.NotifyAllListeners"), kStepRules, [&] {
         // A listener may detach itself while it is told.
         const std::vector<VizuListenerObj*> listeners = p_Listeners;
         for (VizuListenerObj* listener : listeners)
@@ -142,7 +132,7 @@ void VizuTestSession::NotifyAllListeners(const QString& message)
 
 void VizuTestSession::Destructor()
 {
-    Guarded(QStringLiteral("VizuTestSession.Destructor"), [&] {
+    VizuModule_Log::Guard(QStringLiteral("VizuTestSession.Destructor"), kStepRules, [&] {
         p_Listeners.clear();
         VizuModule_Preferences::Takedown();
         VizuModule_WindowManager::Takedown();

@@ -4,10 +4,10 @@
 #include "app/tasks/QMTask.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "model/frettleset/QMFrettleSet.h"
@@ -87,16 +87,8 @@ bool QMTask::RunScriptJob(const QString& method, bool (QMTask::*steps)())
         QMTask& task;
         ~ProgressCleared() { task.p_ProgressDialogProperties.store(nullptr); }
     } cleared{*this};
-    try {
-        return (this->*steps)();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return false;
+    return VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::QuitOnEnd, [&] { return (this->*steps)(); })
+        .value_or(false);
 }
 
 bool QMTask::RunTaskCreateFrettleSet()

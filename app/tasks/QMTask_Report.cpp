@@ -2,8 +2,8 @@
 #include "framework/Exceptions.h"
 #include "framework/VariantArray.h"
 #include "library/core/VizuConstUtil_Language.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 
 namespace {
@@ -66,7 +66,7 @@ QMTask::ScriptReport QMTask::SummarizeReport(const std::vector<int32_t>& signalC
 void QMTask::RunTaskReport()
 {
     const QString method = QStringLiteral("QMTask.RunTaskReport");
-    try {
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::QuitOnEnd, [&] {
         p_Data->SetValue(kHadErrors, false);
         p_Data->SetValue(kHadWarnings, false);
         if (!p_Data->HasKey(kScriptType))
@@ -119,11 +119,5 @@ void QMTask::RunTaskReport()
         } else {
             VizuModule_Log::LogInfo(method + QStringLiteral(" : Report data had no errors or warnings."));
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }

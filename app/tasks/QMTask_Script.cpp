@@ -12,6 +12,7 @@
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "scripting/QMModule_Extendscript.h"
@@ -96,18 +97,10 @@ void QMTask::ReadReport(const FolderItemPtr& reportFile, bool last, ReportReadin
 
 bool QMTask::RunTaskInDesignScript()
 {
-    bool succeeded = false;
-    try {
-        succeeded = RunScriptSteps();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kMethod);
-        return false;
-    }
-    if (Stopping() || succeeded) return succeeded;
+    const std::optional<bool> succeeded =
+        VizuModule_Log::Guard(kMethod, VizuModule_Log::e_Guard::QuitOnEnd, [&] { return RunScriptSteps(); });
+    if (!succeeded) return false;
+    if (Stopping() || *succeeded) return *succeeded;
     VizuModule_Log::LogError(kMethod +
                              QStringLiteral(" : InDesign communication failed, couldn't run main scripts."));
     if (const auto record = p_ProgressDialogProperties.load())

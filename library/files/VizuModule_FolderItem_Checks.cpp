@@ -1,11 +1,13 @@
 #include "framework/Exceptions.h"
 #include "framework/VirtualVolume.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Support.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
+
+using VizuModule_Log::e_Guard;
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -136,7 +138,8 @@ bool DebugCheckFolderItem(const QString&, const FolderItemPtr&, const QString&, 
 
 bool CheckPath(const QString& method, const QString& path)
 {
-    try {
+    const QString here = QStringLiteral("VizuModule_FolderItem.CheckPath");
+    const auto found = VizuModule_Log::Guard(here, e_Guard::Handler, [&] {
         QStringList parts = path.isEmpty() ? QStringList() : path.split(GetPathSeparator());
         if (parts.isEmpty()) {
             VizuModule_Log::LogError(method + QStringLiteral(" : Invalid path."));
@@ -153,12 +156,8 @@ bool CheckPath(const QString& method, const QString& path)
         }
         return CheckFolderItem(method, current->Child(last), last, e_FolderItem_State::Exists,
                                e_FolderItem_Type::Any);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuModule_FolderItem.CheckPath"));
-    }
-    return false;
+    });
+    return found.value_or(false);
 }
 
 // ---- Permissions and visibility ----------------------------------------------

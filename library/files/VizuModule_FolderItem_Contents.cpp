@@ -1,13 +1,15 @@
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+
+using VizuModule_Log::e_Guard;
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -47,21 +49,13 @@ QString GetContents(const FolderItemPtr& file)
     DebugCheckFile(kGetContents, file, QString(), e_FolderItem_State::Readable);
     const QString path = GetPath(file);
     QFile in(file->NativePath());
-    bool opened = false;
     QByteArray bytes;
-    try {
-        opened = !file->IsFolder() && in.open(QIODevice::ReadOnly);
-        if (opened) {
-            bytes = in.readAll();
-            opened = in.error() == QFileDevice::NoError;
-        }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kGetContents);
-        opened = false;
-    }
-    if (!opened) {
+    const auto opened = VizuModule_Log::Guard(kGetContents, e_Guard::Handler, [&] {
+        if (file->IsFolder() || !in.open(QIODevice::ReadOnly)) return false;
+        bytes = in.readAll();
+        return in.error() == QFileDevice::NoError;
+    });
+    if (!opened.value_or(false)) {
         VizuModule_Log::LogError(kGetContents + QStringLiteral(" : ") + path +
                                  QStringLiteral(" could not be openend, permissions:") +
                                  GetPermissionsString(file));
@@ -82,15 +76,9 @@ bool SetContents(const FolderItemPtr& file, const QString& text, bool append)
 {
     DebugCheckFile(kSetContents, file, QString(), e_FolderItem_State::Writable);
     const QString path = GetPath(file);
-    try {
-        const QByteArray bytes = text.toUtf8();
-        return Write(file, path, bytes, append);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kSetContents);
-    }
-    return NotCreated(file, path);
+    const auto written = VizuModule_Log::Guard(kSetContents, e_Guard::Handler,
+                                               [&] { return Write(file, path, text.toUtf8(), append); });
+    return written ? *written : NotCreated(file, path);
 }
 
 bool SetFileContents(const FolderItemPtr& file, const QString& text)

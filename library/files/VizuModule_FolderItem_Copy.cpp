@@ -4,8 +4,11 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <QUuid>
+
+using VizuModule_Log::e_Guard;
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -57,7 +60,7 @@ bool ReplaceFile(const FolderItemPtr& origin, const FolderItemPtr& destination, 
 // A link inside a copied folder is copied as a link, never followed.
 bool CopyLink(const FolderItemPtr& link, const FolderItemPtr& destination, bool overwrite)
 {
-    try {
+    const auto copied = VizuModule_Log::Guard(kCopy, e_Guard::Handler, [&] {
         if (destination->Exists()) {
             if (!overwrite) {
                 Warn(QStringLiteral("Cannot copy file since it already exists: "), destination);
@@ -71,12 +74,8 @@ bool CopyLink(const FolderItemPtr& link, const FolderItemPtr& destination, bool 
         }
         link->CopyLinkTo(destination);
         return true;
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kCopy);
-    }
-    return false;
+    });
+    return copied.value_or(false);
 }
 
 // Every entry is tried; false when any was not copied.
@@ -200,14 +199,10 @@ void MakeUsable(const FolderItemPtr& item)
 bool CopyVizu(const FolderItemPtr& origin, const FolderItemPtr& destination, bool CopyFolderContents,
               bool Overwrite, bool ForceDelete)
 {
-    try {
+    const auto copied = VizuModule_Log::Guard(kCopy, e_Guard::Handler, [&] {
         return Copy(origin, destination, CopyFolderContents, Overwrite, ForceDelete);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kCopy);
-    }
-    return false;
+    });
+    return copied.value_or(false);
 }
 
 void CopyFolderItemVizu(const FolderItemPtr& origin, const FolderItemPtr& destination,

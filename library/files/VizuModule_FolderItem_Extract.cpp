@@ -5,14 +5,16 @@
 // the copy runs sends nothing elsewhere.
 #include "framework/DirectoryHandle.h"
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Support.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <cstring>
 #include <functional>
+
+using VizuModule_Log::e_Guard;
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -129,14 +131,8 @@ bool Copy(const FolderItemPtr& origin, const DirectoryHandle& folder, const fs::
 // One nested copy, as CopyVizu(origin, folder's child, False, True, True).
 bool CopyInto(const FolderItemPtr& origin, const DirectoryHandle& folder, const fs::path& name)
 {
-    try {
-        return Copy(origin, folder, name);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kCopy);
-    }
-    return false;
+    return VizuModule_Log::Guard(kCopy, e_Guard::Handler, [&] { return Copy(origin, folder, name); })
+        .value_or(false);
 }
 
 } // namespace
@@ -145,18 +141,14 @@ namespace detail {
 
 bool CopyContentsIntoHeldFolder(const FolderItemPtr& origin, const FolderItemPtr& destination)
 {
-    try {
+    const auto copied = VizuModule_Log::Guard(kCopy, e_Guard::Handler, [&] {
         if (!destination->Exists()) CreateAsFolderVizu(destination);
         int error = 0;
         const std::optional<DirectoryHandle> top = DirectoryHandle::Open(destination->Path(), error);
         if (!top) Fail(GetPath(destination), error);
         return CopyEntries(origin, *top, true);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kCopy);
-    }
-    return false;
+    });
+    return copied.value_or(false);
 }
 
 } // namespace detail

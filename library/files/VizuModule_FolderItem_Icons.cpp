@@ -3,12 +3,14 @@
 #include "framework/CustomIcon.h"
 #include "framework/Exceptions.h"
 #include "framework/VirtualVolume.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/ui/VizuModule_Graphics.h"
 
 #include <QFile>
+
+using VizuModule_Log::e_Guard;
 
 namespace VizuModule_FolderItem {
 namespace {
@@ -43,7 +45,7 @@ void AddFolderIcon(const FolderItemPtr& folder, const IconFamily& family)
 void SetIcon(const FolderItemPtr& item, const Variant& icon, bool keepModDate)
 {
     const QString method = QStringLiteral("VizuModule_FolderItem.SetIcon");
-    try {
+    VizuModule_Log::Guard(method, e_Guard::Handler, [&] {
         if (!CheckFolderItem(method, item, QString(), e_FolderItem_State::Writable, e_FolderItem_Type::Any))
             return;
         IconFamilyPtr family = icon.ToObjectAs<IconFamily>();
@@ -73,11 +75,7 @@ void SetIcon(const FolderItemPtr& item, const Variant& icon, bool keepModDate)
             item->SetModificationDate(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds)));
             VizuModule_Log::LogInfo(kSetIcon + QStringLiteral("Restoring folderitem mod date."));
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 PicturePtr OpenAsPictureVizu(const FolderItemPtr& item)

@@ -2,13 +2,15 @@
 
 #include "framework/BinaryPlist.h"
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <QFile>
 #include <QTextStream>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -93,7 +95,7 @@ void VizuPList::ConvertBinary()
 
 void VizuPList::Load()
 {
-    try {
+    VizuModule_Log::Guard(QStringLiteral("VizuPList.Load"), e_Guard::Handler, [&] {
         if (VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("VizuPList.Load"),
                                                  Variant(shared_from_this()), QStringLiteral("PList"),
                                                  true)) {
@@ -118,11 +120,7 @@ void VizuPList::Load()
                     QStringLiteral("VizuPList.Load : The list ends inside its top dictionary: ") +
                     VizuModule_FolderItem::GetPath(p_PListFileOriginal ? p_PListFileOriginal : p_PListFile));
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuPList.Load"));
-    }
+    });
     if (error || !errorMessage.isEmpty())
         VizuModule_Log::LogError(QStringLiteral("VizuPList.Load : PList Error Message: ") + errorMessage);
 }

@@ -9,10 +9,13 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/plist/VizuPList.h"
 #include "library/plist/VizuPListDict.h"
 
 #include <vector>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -379,7 +382,7 @@ DictionaryPtr VizuExecutable::GetExecInfo(const std::shared_ptr<VizuExecutable>&
 DictionaryPtr VizuExecutable::GetExecInfo(VizuExecutable& executable)
 {
     auto info = std::make_shared<Dictionary>();
-    try {
+    VizuModule_Log::Guard(kExecInfo, e_Guard::LogThreadEnd | e_Guard::AnyError, [&] {
         const QString path = executable.GetPath();
         const QString pathArgs = executable.GetPathArgs();
         FolderItemPtr item = VizuModule_FolderItem::NewFolderItemVizu(path, false);
@@ -401,7 +404,7 @@ DictionaryPtr VizuExecutable::GetExecInfo(VizuExecutable& executable)
             InfoWarning(QStringLiteral("Could not get plist information. Using file name."));
             info->SetValue(ExecInfo_Name, fileName);
             info->SetValue(ExecInfo_Version, QString());
-            return info;
+            return;
         }
 
         const VizuPListPtr plist = VizuPList::Create(plistFile);
@@ -426,10 +429,6 @@ DictionaryPtr VizuExecutable::GetExecInfo(VizuExecutable& executable)
         const QString version = FindVersion(QStringList{shortVersion, bundleVersion, infoString}, name);
         info->SetValue(ExecInfo_Name, name);
         info->SetValue(ExecInfo_Version, version);
-    } catch (const EndException&) {
-        throw;
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, kExecInfo);
-    }
+    });
     return info;
 }

@@ -7,12 +7,15 @@
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuInDesignExecutable.h"
 #include "library/tasks/VizuTask.h"
 
 #include <algorithm>
 #include <mutex>
 #include <optional>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -80,16 +83,12 @@ bool IsHostRunning(const QString& bundlePath)
 bool RefusedHere(const QString& way, const QString& applicationName)
 {
     const QString method = QStringLiteral("VizuInDesignExecutable.RunExtendscriptWith") + way;
-    try {
+    VizuModule_Log::Guard(method, e_Guard::LogThreadEnd, [&] {
         VizuModule_Log::LogError(method + QStringLiteral(" : RunExtendscriptWith") + way +
                                  QStringLiteral(" should not be called on Mac OS X."));
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Couldn't execute extendscript via ") + way +
                                    QStringLiteral(" Object: ") + applicationName);
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
     return false;
 }
 
@@ -146,7 +145,7 @@ bool VizuInDesignExecutable::RunExtendscript(const QString& script)
 {
     const QString method = QStringLiteral("VizuInDesignExecutable.RunExtendscript");
     std::optional<bool> sent;
-    try {
+    const auto ran = VizuModule_Log::Guard(method, e_Guard::LogThreadEnd, [&] {
         if (!Launch()) {
             VizuModule_Log::LogError(method + QStringLiteral(" : InDesign couldn't launch properly."));
             return false;
@@ -158,19 +157,15 @@ bool VizuInDesignExecutable::RunExtendscript(const QString& script)
         if (*sent) return true;
         VizuModule_Log::LogError(method + QStringLiteral(" : InDesign couldn't run script properly."));
         return false;
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-        return sent.value_or(false);
-    }
+    });
+    return ran ? *ran : sent.value_or(false);
 }
 
 bool VizuInDesignExecutable::RunExtendscriptWithApplescript(const QString& applicationName,
                                                             const QString& script)
 {
     const QString method = QStringLiteral("VizuInDesignExecutable.RunExtendscriptWithApplescript");
-    try {
+    const auto ran = VizuModule_Log::Guard(method, e_Guard::LogThreadEnd, [&] {
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Using Applescript Application Object: ") +
                                 applicationName);
         // No command line: the script goes as data to this installation's host,
@@ -184,12 +179,8 @@ bool VizuInDesignExecutable::RunExtendscriptWithApplescript(const QString& appli
             method + QStringLiteral(" : Couldn't execute extendscript via Applescript Object: ") +
             applicationName);
         return false;
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-        return false;
-    }
+    });
+    return ran.value_or(false);
 }
 
 bool VizuInDesignExecutable::RunExtendscriptWithOLE(const QString& applicationName, const QString&)
@@ -205,7 +196,7 @@ bool VizuInDesignExecutable::RunExtendscriptWithVBS(const QString& applicationNa
 bool VizuInDesignExecutable::Launch()
 {
     const QString method = QStringLiteral("VizuInDesignExecutable.Launch");
-    try {
+    const auto ran = VizuModule_Log::Guard(method, e_Guard::LogThreadEnd, [&] {
         const QString path = GetPath();
         if (IsHostRunning(path)) return true;
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Launching: ") + path);
@@ -223,12 +214,8 @@ bool VizuInDesignExecutable::Launch()
         }
         VizuModule_Log::LogError(method + QStringLiteral(" : Application failed to launch."));
         return false;
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-        return false;
-    }
+    });
+    return ran.value_or(false);
 }
 
 QString VizuInDesignExecutable::ApplicationName()

@@ -11,10 +11,13 @@
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <vector>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -315,21 +318,13 @@ void VizuInDesignExecutables::Load()
 {
     static const QString method = QStringLiteral("VizuInDesignExecutables.Load");
     bool rescan = true;
-    try {
+    VizuModule_Log::Guard(method, e_Guard::LogThreadEnd | e_Guard::XmlForms, [&] {
         Clear();
         if (VizuModule_Preferences::GetPrefsVersion() >= kFirstReadablePrefsVersion) {
             ReconcileWithBackup();
             rescan = !ReadFile();
         }
-    } catch (const EndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
     if (!rescan) return;
     VizuModule_Log::LogWarning(Line("Load", QStringLiteral("Rescan required for InDesign Executables.")));
     Rescan();

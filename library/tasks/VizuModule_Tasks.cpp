@@ -2,10 +2,10 @@
 
 #include "framework/Exceptions.h"
 #include "framework/NestedLoop.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuTask.h"
 #include "library/tasks/VizuTaskTimer.h"
 
@@ -18,6 +18,8 @@
 #include <QThread>
 #include <thread>
 #include <vector>
+
+using VizuModule_Log::e_Guard;
 
 namespace VizuModule_Tasks {
 
@@ -141,7 +143,8 @@ void Takedown()
 void StartTask(const Variant& key, const QString& name, const DictionaryPtr& data, const QString& message,
                bool noWait)
 {
-    try {
+    const QString method = QStringLiteral("VizuModule_Tasks.StartTask");
+    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
         QCoreApplication* app = QCoreApplication::instance();
         if (app != nullptr && !IsMainThread()) {
             // The timer and the progress window belong to the main thread.
@@ -151,31 +154,20 @@ void StartTask(const Variant& key, const QString& name, const DictionaryPtr& dat
             return;
         }
         StartOnThisThread(key, name, data, message, noWait);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StartTask"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StartTask"));
-    }
+    });
 }
 
 void StopCurrentTask()
 {
-    try {
+    const QString method = QStringLiteral("VizuModule_Tasks.StopCurrentTask");
+    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
         const auto task = GetCurrentTask();
         if (!task) return;
         task->Stop();
         const auto session = Session();
         if (!session) throw NilObjectException(QStringLiteral("There is no session to notify."));
         NotifyListeners(session, QStringLiteral("Stopped Task"));
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StopCurrentTask"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Tasks.StopCurrentTask"));
-    }
+    });
 }
 
 void SetCurrentTask(const std::shared_ptr<VizuTaskObj>& task)

@@ -4,6 +4,7 @@
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/files/VizuModule_Log_Upload.h"
 #include "library/tasks/VizuInDesignExecutable.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <QCoreApplication>
 #include <QMetaObject>
+
+using VizuModule_Log::e_Guard;
 
 using VizuModule_Tasks::e_TaskResult;
 
@@ -242,7 +245,7 @@ void VizuTask::Start()
 
 void VizuTask::Stop()
 {
-    try {
+    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::Handler | e_Guard::AnyError, [&] {
         m_Stop->Request();
         const auto taskLock = GetTaskLock();
         const auto subTaskLock = GetSubTaskLock();
@@ -285,13 +288,7 @@ void VizuTask::Stop()
             p_Message.clear();
         }
         if (!threadActive) EndTaskNow(key);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuTask.Stop"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuTask.Stop"));
-    }
+    });
 }
 
 bool VizuTask::IsRunning()
@@ -543,15 +540,8 @@ void VizuTask::RunAfterThread()
 
 void VizuTask::EndTaskNow(const Variant& key)
 {
-    try {
-        HandleEvent_EndTask(key);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuTask.Stop"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuTask.Stop"));
-    }
+    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::Handler | e_Guard::AnyError,
+                          [&] { HandleEvent_EndTask(key); });
 }
 
 bool VizuTask::RunTask(const Variant& key)

@@ -2,10 +2,10 @@
 
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Number.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuMessageDialogProperties.h"
@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -99,14 +101,10 @@ void VizuTaskTimer::Destructor()
             Qt::QueuedConnection);
         return;
     }
-    try {
+    VizuModule_Log::Guard(QStringLiteral("VizuTaskTimer.Destructor"), e_Guard::Handler, [&] {
         if (p_ProgressDialog) p_ProgressDialog.reset();
         if (p_Session) p_Session.reset();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuTaskTimer.Destructor"));
-    }
+    });
 }
 
 std::shared_ptr<VizuProgressDialog> VizuTaskTimer::GetProgressDialog() const
@@ -128,21 +126,18 @@ void VizuTaskTimer::Event_Action()
 {
     // A tick may end the task, and with it the last other reference to this timer.
     const auto keep = shared_from_this();
-    try {
+    // False: the tick had nothing to do. An error goes on as a tick that ran does.
+    const auto ticked = VizuModule_Log::Guard(kMethod, e_Guard::Handler | e_Guard::AnyError, [&] {
         if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_Session), QStringLiteral("Session"),
                                                   true))
-            return;
+            return false;
         if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_Task), QStringLiteral("Task"), true))
-            return;
-        if (!p_Task->HasStarted()) return;
+            return false;
+        if (!p_Task->HasStarted()) return false;
         if (!p_Task->IsRunning() || !RunningTick()) EndSteps();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kMethod);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, kMethod);
-    }
+        return true;
+    });
+    if (!ticked.value_or(true)) return;
     // A timer switched off for good lets go of its task, so the two do not
     // keep each other alive.
     if (m_Mode == e_Mode::Off) p_Task.reset();
@@ -196,15 +191,8 @@ void VizuTaskTimer::ShowRequestedDialog()
     SetEnabled(false);
     // A dialog that cannot be shown answers Cancel, so the task never waits for it in vain.
     auto answer = VizuConstUtil_Dialog::e_DialogResult::Cancel;
-    try {
-        answer = VizuGUIConstUtil_UI::ShowDialog(*request);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kMethod);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, kMethod);
-    }
+    VizuModule_Log::Guard(kMethod, e_Guard::Handler | e_Guard::AnyError,
+                          [&] { answer = VizuGUIConstUtil_UI::ShowDialog(*request); });
     request->SetAnswer(answer);
     SetEnabled(true);
     PumpEvents(10);

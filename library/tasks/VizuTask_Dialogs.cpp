@@ -1,14 +1,16 @@
 // The task side of dialog requests: a task files a request in its record and
 // its timer shows it on the main thread.
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuTask.h"
 #include "library/tasks/VizuTaskTimer.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuMessageDialogProperties.h"
+
+using VizuModule_Log::e_Guard;
 
 using VizuConstUtil_Dialog::e_DialogResult;
 
@@ -62,7 +64,7 @@ bool VizuTask::WaitUntilTaken(const std::shared_ptr<VizuMessageDialogProperties>
 void VizuTask::FileMessage(int32_t width, const PicturePtr& icon, const QString& textKey,
                            bool showExplanation, const QString& okKey, const QString& method)
 {
-    try {
+    VizuModule_Log::Guard(method, e_Guard::Handler, [&] {
         const auto request = NewRequest();
         request->SetWidth(width);
         request->SetIcon(icon);
@@ -77,11 +79,7 @@ void VizuTask::FileMessage(int32_t width, const PicturePtr& icon, const QString&
         if (!WaitUntilTaken(request, method))
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Dialog failed to become visible."));
         p_MessageDialogProperties.store(nullptr);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 void VizuTask::ShowTaskDialog(int32_t width, const PicturePtr& icon, const QString& textKey,
@@ -98,7 +96,7 @@ e_DialogResult VizuTask::ShowTaskOptionalDialog(int32_t width, const PicturePtr&
 {
     const QString method = QStringLiteral("VizuTask.ShowTaskOptionalDialog");
     e_DialogResult result = kNoAnswer;
-    try {
+    VizuModule_Log::Guard(method, e_Guard::Handler, [&] {
         const auto request = NewRequest();
         request->SetWidth(width);
         request->SetIcon(icon);
@@ -133,11 +131,7 @@ e_DialogResult VizuTask::ShowTaskOptionalDialog(int32_t width, const PicturePtr&
             result = e_DialogResult::Cancel;
         }
         p_MessageDialogProperties.store(nullptr);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
     return result;
 }
 

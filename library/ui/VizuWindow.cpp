@@ -5,6 +5,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuMenuBarView.h"
@@ -25,13 +26,7 @@ const QString kClass = QStringLiteral("VizuWindow.");
 // since nothing above the event loop could take it.
 template <typename Body> void Guarded(const QString& method, Body body)
 {
-    try {
-        body();
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kClass + method);
-    }
+    VizuModule_Log::Guard(kClass + method, VizuModule_Log::e_Guard::LogThreadEnd, body);
 }
 
 // Calls the object's menu handler "_<name>_Action" (letter case ignored),

@@ -1,13 +1,15 @@
 #include "model/notes/QMAction_Selection.h"
 
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMNotes.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
+
+using VizuModule_Log::e_Guard;
 
 QMAction_Selection::QMAction_Selection(DictionaryPtr selections) : p_Selections(std::move(selections)) {}
 
@@ -80,12 +82,5 @@ std::shared_ptr<QMNotes> QMAction_Selection::ValidNotes(const QString& method,
 
 bool QMAction_Selection::Guarded(const QString& method, const std::function<bool()>& work)
 {
-    try {
-        return work();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return false;
+    return VizuModule_Log::Guard(method, e_Guard::Handler, work).value_or(false);
 }

@@ -1,11 +1,13 @@
 #include "model/notes/QMActions.h"
 
 #include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "model/assignment/QMAssignment.h"
+
+using VizuModule_Log::e_Guard;
 
 QMActionsPtr QMActions::New(const std::shared_ptr<QMAssignment>& assignment)
 {
@@ -24,16 +26,12 @@ void QMActions::Constructor(const std::shared_ptr<QMAssignment>& assignment)
 void QMActions::Add(const QMActionObjectPtr& action)
 {
     const QString method = QStringLiteral("QMActions.Add");
-    try {
+    VizuModule_Log::Guard(method, e_Guard::Handler, [&] {
         if (!action) throw NilObjectException(method + QStringLiteral(" : Action Is nil."));
         const auto assignment = p_Assignment.lock();
         action->Setup(assignment);
         if (action->DoAction(assignment, true)) AddUndo(action->GetUndoAction());
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 void QMActions::AddUndo(const QMActionObjectPtr& action)
@@ -78,7 +76,7 @@ void QMActions::Step(std::vector<QMActionObjectPtr>& from, std::vector<QMActionO
     if (from.empty()) return;
     const QMActionObjectPtr action = from.back();
     from.pop_back();
-    try {
+    const bool stepped = VizuModule_Log::Guard(method, e_Guard::Handler, [&] {
         if (!action->DoAction(p_Assignment.lock(), false)) {
             from.push_back(action);
             VizuModule_Log::LogWarning(blocked);
@@ -88,13 +86,9 @@ void QMActions::Step(std::vector<QMActionObjectPtr>& from, std::vector<QMActionO
         if (!reverse) throw NilObjectException(method + QStringLiteral(" : Reverse action Is nil."));
         // Recorded as it is: it carries what the action recorded.
         to.push_back(reverse);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-        // Kept in the history, as a blocked one is.
-        from.push_back(action);
-    }
+    });
+    // Kept in the history, as a blocked one is.
+    if (!stepped) from.push_back(action);
 }
 
 void QMActions::UpdateMenuBar(const MenuItemPtr& menuBar)

@@ -11,6 +11,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuTask.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/spreads/QMSpreads.h"
@@ -150,13 +151,14 @@ QStringList QMStories::GetPendingStoryIDs() const
 void QMStories::AddXMLObject(const XmlNode& node)
 {
     static const QString method = QStringLiteral("QMStories.AddXMLObject");
-    try {
+    // An object set aside or refused ends the call; one read, or an error, goes on to the stop check.
+    const auto read = VizuModule_Log::GuardXml(method, [&] {
         if (!VizuConstUtil_ValidObj::CheckIsValid(method, node.ToVariant(),
                                                   QStringLiteral("XML Story Object"), false))
-            return;
+            return false;
         if (node.NameIs(QLatin1StringView("idPkg:Story"))) {
             AddXMLObject(VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Story")));
-            return;
+            return false;
         }
         const QString id = VizuConstUtil_XML::GetAttributeValue(node, QStringLiteral("Self")).ToText();
         const Pending* pending = FindPending(id);
@@ -164,28 +166,20 @@ void QMStories::AddXMLObject(const XmlNode& node)
             // Kept as text: every file is read into a document of its own
             // that is not kept, and the original is read again with its copy.
             PutPending(id, node.ToUtf8());
-            return;
+            return false;
         }
         const auto* text = std::get_if<QByteArray>(&pending->value);
         if (!text) {
             VizuModule_Log::LogError(method + QStringLiteral(" : Value isn't an XML story."));
-            return;
+            return false;
         }
         const XmlDocumentPtr original = NewWhitespaceDocument();
         original->LoadXml(*text);
         TakePending(id);
         AddStory(QMStory::New(original->DocumentElement(), node));
-    } catch (const EndException&) {
-        throw;
-    } catch (const ThreadEndException&) {
-        throw;
-    } catch (const XmlException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const XmlDomException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+        return true;
+    });
+    if (!read.value_or(true)) return;
     VizuTask::CheckThreadStop();
 }
 

@@ -5,8 +5,8 @@
 
 #include "FormattedTextWidget.h"
 #include "FormattedTextWidget_Require.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/document/FTDocument.h"
@@ -72,13 +72,8 @@ int32_t WheelSteps(int32_t units, int32_t unitsPerStep, int32_t& remainder)
 // An error must not leave a Qt event handler: it is logged under the name.
 template <typename Step> void Guarded(const char* name, Step step)
 {
-    try {
-        step();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QLatin1String(name));
-    }
+    using VizuModule_Log::e_Guard;
+    VizuModule_Log::Guard(QLatin1String(name), e_Guard::Handler | e_Guard::AnyError, step);
 }
 
 } // namespace

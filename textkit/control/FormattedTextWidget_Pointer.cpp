@@ -3,12 +3,14 @@
 // and move events passed on to the host.
 
 #include "FormattedTextWidget.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTPicture.h"
 #include "textkit/pictures/FTSpecialChar.h"
+
+using VizuModule_Log::e_Guard;
 
 void FormattedTextWidget::callMouseEnter()
 {
@@ -25,7 +27,7 @@ void FormattedTextWidget::callMouseExit()
 
 void FormattedTextWidget::callMouseMove(int32_t x, int32_t y)
 {
-    try {
+    VizuModule_Log::Guard(QStringLiteral("FormattedText.callMouseMove"), e_Guard::Handler, [&] {
         setVisibleCursorState(true);
         eventRaised(QStringLiteral("MouseMove"), {QString::number(x), QString::number(y)});
         if (hostEvents().MouseMove) hostEvents().MouseMove(x, y);
@@ -41,11 +43,7 @@ void FormattedTextWidget::callMouseMove(int32_t x, int32_t y)
             setHoverSpecialChar(marker);
             marker->callMouseMovement(x, y);
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("FormattedText.callMouseMove"));
-    }
+    });
 }
 
 void FormattedTextWidget::setMousePointer(int32_t x, int32_t y)

@@ -1,7 +1,7 @@
 #include "FTInsertionOffset.h"
 
-#include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTLine.h"
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+using VizuModule_Log::e_Guard;
 
 namespace {
 
@@ -232,7 +234,7 @@ void FTInsertionOffset::moveToPreviousParagraph()
 void FTInsertionOffset::setRelativeEndBias(FTInsertionOffset* start, FTInsertionOffset* end)
 {
     static const QString method = QStringLiteral("FTInsertionOffset.setRelativeEndBias");
-    try {
+    VizuModule_Log::Guard(method, e_Guard::Handler, [&] {
         FTInsertionOffset& first = FTRequire(start, QStringLiteral("The range's start"));
         if (first.offset == 0)
             first.bias = true;
@@ -244,11 +246,7 @@ void FTInsertionOffset::setRelativeEndBias(FTInsertionOffset* start, FTInsertion
             last.bias = false;
         else if (last.offset == 0)
             last.bias = true;
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 }
 
 QString FTInsertionOffset::dump() const
