@@ -1,5 +1,7 @@
 #include "AppBundle.h"
 
+#include "Edition.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -39,11 +41,7 @@ QString ShareOrSource(const QString& sub)
 
 QString ProgramName()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return QStringLiteral("Parcelmate");
-#else
-    return QStringLiteral("Quillmate");
-#endif
+    return Edition::IsRecipient() ? QStringLiteral("Parcelmate") : QStringLiteral("Quillmate");
 }
 
 FolderItemPtr ExecutableFile()

@@ -1,5 +1,6 @@
 #include "scripting/VizuModule_Extendscript.h"
 
+#include "framework/AppBundle.h"
 #include "framework/Dictionary.h"
 #include "framework/EndOfLine.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
@@ -18,14 +19,6 @@
 namespace VizuModule_Extendscript {
 
 namespace {
-
-#ifdef QM_RECIPIENT_EDITION
-const QString kTitlePrefix = QStringLiteral("Kelderan_Parcelmate_");
-const QString kEngineName = QStringLiteral("com.kelderan.parcelmate");
-#else
-const QString kTitlePrefix = QStringLiteral("Kelderan_Quillmate_");
-const QString kEngineName = QStringLiteral("com.kelderan.quillmate");
-#endif
 
 // p_Functions: name -> source text; nil before Setup and after Takedown.
 std::shared_mutex g_lock;
@@ -250,12 +243,12 @@ QString GetExtendscript(const QString& body)
 
 QString GetExtendscriptTitle(const QString& name)
 {
-    return kTitlePrefix + name;
+    return QStringLiteral("Kelderan_") + AppBundle::ProgramName() + QLatin1Char('_') + name;
 }
 
 QString GetExtendscriptEngine()
 {
-    return kEngineName;
+    return QStringLiteral("com.kelderan.") + AppBundle::ProgramName().toLower();
 }
 
 bool DebugCheckSelf()

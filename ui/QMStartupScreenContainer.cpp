@@ -2,6 +2,7 @@
 
 #include "app/session/QMSession.h"
 #include "framework/AppVersion.h"
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_Log.h"
@@ -148,11 +149,9 @@ void QMStartupScreenContainer::SetProgress(const std::shared_ptr<VizuProgressObj
 
 void QMStartupScreenContainer::Refresh()
 {
-#ifdef QM_RECIPIENT_EDITION
-    VizuGUIConstUtil_UI::SetControlVisible(m_cnvExtraDecoration, false);
-#else
-    VizuGUIConstUtil_UI::SetControlVisible(m_cnvExtraDecoration, p_ShowExtraDecorations);
-#endif
+    // The recipient's screen has no extra decoration.
+    VizuGUIConstUtil_UI::SetControlVisible(m_cnvExtraDecoration,
+                                           p_ShowExtraDecorations && !Edition::IsRecipient());
     update();
 }
 
@@ -204,11 +203,8 @@ void QMStartupScreenContainer::Setup(VizuSubjectObj* subject)
 
 void QMStartupScreenContainer::UpdateBackground()
 {
-#ifdef QM_RECIPIENT_EDITION
-    const QImage& picture = QMResourcePictures::img_screen_pm_normal();
-#else
-    const QImage& picture = QMResourcePictures::img_screen_qm_normal();
-#endif
+    const QImage& picture = Edition::IsRecipient() ? QMResourcePictures::img_screen_pm_normal()
+                                                   : QMResourcePictures::img_screen_qm_normal();
     // Pictures are shared: the same picture compares equal without a deep look.
     if (p_Background.cacheKey() != picture.cacheKey()) p_Background = picture;
 }

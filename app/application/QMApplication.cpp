@@ -9,6 +9,7 @@
 #include "app/session/VizuTestSession.h"
 #include "framework/AppBundle.h"
 #include "framework/Dictionary.h"
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "idml/IDML_Global.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -37,11 +38,7 @@ namespace {
 // The program's alert pictures, or the desktop's message icons where it ships none.
 Variant AlertIcon(VizuResourcePictures::e_AlertIcon kind)
 {
-#ifdef QM_RECIPIENT_EDITION
-    const QString prefix = QStringLiteral("pm");
-#else
-    const QString prefix = QStringLiteral("qm");
-#endif
+    const QString prefix = Edition::IsRecipient() ? QStringLiteral("pm") : QStringLiteral("qm");
     const PicturePtr picture = VizuResourcePictures::AlertIcon(kind, prefix);
     return picture ? Variant(std::static_pointer_cast<Object>(picture)) : Variant();
 }

@@ -5,6 +5,7 @@
 #include "app/application/QMConstUtil_UI.h"
 #include "app/application/QMMenuBar.h"
 #include "app/installations/QMInDesignExecutables.h"
+#include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -68,11 +69,7 @@ void QMSession::Constructor(bool foreground)
         p_SessionState = 0;
         m_Constructed = true;
         p_Foreground = foreground;
-#ifdef QM_RECIPIENT_EDITION
-        p_SessionTitle = QStringLiteral("Parcelmate");
-#else
-        p_SessionTitle = QStringLiteral("Quillmate");
-#endif
+        p_SessionTitle = AppBundle::ProgramName();
 
         p_NotifyCount = std::make_shared<std::binary_semaphore>(1);
         p_Lock = std::make_shared<std::binary_semaphore>(1);

@@ -5,6 +5,7 @@
 #include "app/application/QMMenuBar.h"
 #include "app/application/QMModule_WindowFactory.h"
 #include "app/session/QMSession.h"
+#include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -217,11 +218,7 @@ void QMSession::SetupUI()
     if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 
-#ifdef QM_RECIPIENT_EDITION
-    m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Parcelmate"));
-#else
-    m_NotifyLog = std::make_shared<VizuNotifyLog>(QStringLiteral("Quillmate"));
-#endif
+    m_NotifyLog = std::make_shared<VizuNotifyLog>(AppBundle::ProgramName());
     AttachListener(m_NotifyLog.get());
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up menubar and windows."));
     p_SessionState = 4;

@@ -1,6 +1,7 @@
 #include "library/data/VizuModule_Preferences.h"
 
 #include "framework/AppBundle.h"
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "framework/FileWrite.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -602,10 +603,10 @@ void FillDefaults(bool machine)
     Dictionary& table = Table(machine);
     table.Clear();
     if (!machine) {
-#ifndef QM_RECIPIENT_EDITION
-        for (const VizuPrefEntry* entry : VizuPrefs::kUpdaterEntries)
-            table.SetValue(entry->Key(), entry->DefaultValue());
-#endif
+        // The recipient's program has no updater, so none of its settings.
+        if (!Edition::IsRecipient())
+            for (const VizuPrefEntry* entry : VizuPrefs::kUpdaterEntries)
+                table.SetValue(entry->Key(), entry->DefaultValue());
         for (const VizuPrefEntry* entry : VizuPrefs::kEntries)
             table.SetValue(entry->Key(), entry->DefaultValue());
     }

@@ -1,6 +1,7 @@
 #include "library/files/VizuModule_Setup.h"
 
 #include "framework/AppBundle.h"
+#include "framework/Edition.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -155,9 +156,8 @@ bool SetupUtils()
     VizuConstUtil_Encodings::Setup();
     VizuConstUtil_System::Setup();
     VizuModule_Localization::Setup();
-#ifndef QM_RECIPIENT_EDITION
-    VizuModule_Update::Setup();
-#endif
+    // The recipient's program has no updater.
+    if (!Edition::IsRecipient()) VizuModule_Update::Setup();
     VizuProcessMutex::Setup();
     VizuModule_Log::LogInfo(QStringLiteral("VizuModule_Setup.SetupUtils : Set up Vizu utilities."));
     return true;

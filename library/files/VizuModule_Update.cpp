@@ -1,6 +1,5 @@
 #include "library/files/VizuModule_Update.h"
 
-#ifndef QM_RECIPIENT_EDITION
 #include "framework/AppBundle.h"
 #include "framework/Exceptions.h"
 #include "framework/ProcessInfo.h"
@@ -12,52 +11,8 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
-#endif
 
 namespace VizuModule_Update {
-
-#ifdef QM_RECIPIENT_EDITION
-
-namespace {
-bool g_SetUp = false;
-}
-
-void Setup()
-{
-    g_SetUp = true;
-}
-
-bool IsSetup()
-{
-    return g_SetUp;
-}
-
-bool CheckUpdateAvailable()
-{
-    return false;
-}
-
-bool IsUpdating()
-{
-    return false;
-}
-
-bool CheckForUpdatesIsAutomatic()
-{
-    return false;
-}
-
-QDateTime GetLastUpdatedDate()
-{
-    return {};
-}
-
-void Takedown()
-{
-    g_SetUp = false;
-}
-
-#else
 
 namespace {
 
@@ -72,8 +27,8 @@ QDateTime p_GlintLastCheckDate;
 bool p_GlintFirstUpdate = false;
 bool p_GlintAlerted = false;
 
-QString g_WebPageAddress =
-    QStringLiteral("https://www.kelderan.com/") + AppBundle::ProgramName().toLower() + QLatin1Char('/');
+// Empty: the program's own page, which depends on the edition set at start.
+QString g_WebPageAddress;
 std::function<std::shared_ptr<VizuGlintUpdater>()> g_UpdaterFactory;
 std::function<bool()> g_FrontmostTest;
 
@@ -305,7 +260,9 @@ bool DebugCheckSelf()
 
 QString GetWebPageAddress()
 {
-    return g_WebPageAddress;
+    if (!g_WebPageAddress.isEmpty()) return g_WebPageAddress;
+    return QStringLiteral("https://www.kelderan.com/") + AppBundle::ProgramName().toLower() +
+           QLatin1Char('/');
 }
 
 void SetWebPageAddress(const QString& address)
@@ -344,7 +301,5 @@ std::shared_ptr<VizuGlintUpdater> GetUpdater()
 }
 
 } // namespace Testing
-
-#endif
 
 } // namespace VizuModule_Update

@@ -11,13 +11,12 @@ class VizuGlintUpdater;
 // feed is read, when a check starts and in which form, the one question
 // whether checks run automatically, and whether an update has been found.
 // Updates are only reported with where to get them; nothing is installed.
-// Main thread only. Parcelmate has no updater: it keeps only the queries,
-// which answer false or nil, and Takedown.
+// Main thread only. Parcelmate sets up no updater: its queries answer false
+// or nil.
 namespace VizuModule_Update {
 
 // Marks the module as set up.
 void Setup();
-#ifndef QM_RECIPIENT_EDITION
 // Creates the updater (at most two per run) with the session's preferences
 // and the two feed addresses; lastCheckDate may be null.
 void SetupGlint(bool autoUpdate, bool includeBeta, const QDateTime& lastCheckDate, const QString& appcastURL,
@@ -40,7 +39,6 @@ bool DebugCheckSelf();
 // The program's web page, shown with the update alert.
 QString GetWebPageAddress();
 void SetWebPageAddress(const QString& address);
-#endif
 
 // True once an update has been found; the first call after a check started
 // tells the user, unless the program is the frontmost application.
@@ -54,7 +52,6 @@ void Takedown();
 // Whether Setup ran since the last Takedown.
 bool IsSetup();
 
-#ifndef QM_RECIPIENT_EDITION
 namespace Testing {
 // Forgets everything, the count of created updaters included.
 void Reset();
@@ -64,6 +61,5 @@ void SetUpdaterFactory(std::function<std::shared_ptr<VizuGlintUpdater>()> factor
 void SetFrontmostTest(std::function<bool()> test);
 std::shared_ptr<VizuGlintUpdater> GetUpdater();
 } // namespace Testing
-#endif
 
 } // namespace VizuModule_Update

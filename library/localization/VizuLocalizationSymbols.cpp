@@ -1,5 +1,8 @@
 #include "library/localization/VizuLocalizationSymbols.h"
 
+#include "framework/AppBundle.h"
+#include "framework/Edition.h"
+
 #include <array>
 
 namespace VizuLocalizationSymbols {
@@ -33,11 +36,7 @@ constexpr std::array<TermRow, 12> kTerms{{
 
 QString ProgramTitle()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return QStringLiteral("Parcelmate");
-#else
-    return QStringLiteral("Quillmate");
-#endif
+    return AppBundle::ProgramName();
 }
 
 QString Company()
@@ -59,13 +58,10 @@ QString ReplaceTermPlaceholders(const QString& text, const QString& languageCode
 {
     if (!text.contains(QLatin1Char('%'))) return text;
     const bool german = languageCode.compare(QStringLiteral("de_DE"), Qt::CaseInsensitive) == 0;
+    const bool recipient = Edition::IsRecipient();
     QString result = text;
     for (const auto& row : kTerms) {
-#ifdef QM_RECIPIENT_EDITION
-        const char* english = row.parcelmate;
-#else
-        const char* english = row.quillmate;
-#endif
+        const char* english = recipient ? row.parcelmate : row.quillmate;
         result.replace(QLatin1String(row.placeholder), QString::fromUtf8(german ? row.german : english),
                        Qt::CaseInsensitive);
     }

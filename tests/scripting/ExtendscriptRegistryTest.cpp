@@ -1,4 +1,5 @@
 // Registry, reference scan and assembly of layout-application scripts.
+#include "framework/Edition.h"
 #include "framework/EndOfLine.h"
 #include "library/files/VizuModule_Log.h"
 #include "scripting/VizuModule_Extendscript.h"
@@ -101,6 +102,14 @@ TEST_F(ExtendscriptRegistryTest, TitleAndEngine)
     EXPECT_EQ(VE::GetExtendscriptTitle(QString()), kPrefix);
     EXPECT_EQ(VE::GetExtendscriptEngine(), QStringLiteral("com.kelderan.quillmate"));
     EXPECT_TRUE(VE::DebugCheckSelf());
+}
+
+TEST_F(ExtendscriptRegistryTest, TheRecipientsNamesAreItsOwn)
+{
+    const Edition::Scoped edition(Edition::e_Program::Parcelmate);
+    EXPECT_EQ(VE::GetExtendscriptTitle(QStringLiteral("Report")),
+              QStringLiteral("Kelderan_Parcelmate_Report"));
+    EXPECT_EQ(VE::GetExtendscriptEngine(), QStringLiteral("com.kelderan.parcelmate"));
 }
 
 struct ScanCase

@@ -1,3 +1,4 @@
+#include "framework/Edition.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_Log.h"
 
@@ -147,19 +148,19 @@ TEST(VizuModuleStrings, CheckStringLogsOnlyTheEmptyText)
 
 TEST(VizuModuleStrings, ReplaceAllSymbols)
 {
-    const QString program = QStringLiteral(
-#ifdef QM_RECIPIENT_EDITION
-        "Parcelmate"
-#else
-        "Quillmate"
-#endif
-    );
-    EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("One.%EOL%%EOL%Two.")), QStringLiteral("One.\n\nTwo."));
-    EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("%program_title%")), program);
-    EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("%PROGRAM_TITLE% by %Company%")),
-              program + QStringLiteral(" by Kelderan"));
-    EXPECT_TRUE(S::ReplaceAllSymbols(QStringLiteral("%SUPPORT_EMAIL%")).contains(QLatin1Char('@')));
-    EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("100% plain")), QStringLiteral("100% plain"));
+    const std::pair<Edition::e_Program, QString> cases[] = {
+        {Edition::e_Program::Quillmate, QStringLiteral("Quillmate")},
+        {Edition::e_Program::Parcelmate, QStringLiteral("Parcelmate")},
+    };
+    for (const auto& [edition, program] : cases) {
+        const Edition::Scoped scoped(edition);
+        EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("One.%EOL%%EOL%Two.")), QStringLiteral("One.\n\nTwo."));
+        EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("%program_title%")), program);
+        EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("%PROGRAM_TITLE% by %Company%")),
+                  program + QStringLiteral(" by Kelderan"));
+        EXPECT_TRUE(S::ReplaceAllSymbols(QStringLiteral("%SUPPORT_EMAIL%")).contains(QLatin1Char('@')));
+        EXPECT_EQ(S::ReplaceAllSymbols(QStringLiteral("100% plain")), QStringLiteral("100% plain"));
+    }
 }
 
 TEST(VizuModuleStrings, GetRandomString)

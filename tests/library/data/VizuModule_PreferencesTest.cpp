@@ -2,7 +2,9 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/TestHome.h"
+#include "framework/Edition.h"
 #include "library/core/VizuConstUtil_Busy.h"
+#include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "tests/common/FileContents.h"
@@ -582,6 +584,25 @@ protected:
     DictionaryPtr machineDefaults = std::make_shared<Dictionary>();
     VizuModule_Log::TestCapture log;
 };
+
+// The recipient's program has no updater: its table holds none of the
+// updater's settings.
+TEST_F(PrefsStoreTest, OnlyQuillmateHoldsTheUpdaterDefaults)
+{
+    const std::pair<Edition::e_Program, bool> cases[] = {
+        {Edition::e_Program::Quillmate, true},
+        {Edition::e_Program::Parcelmate, false},
+    };
+    for (const auto& [program, held] : cases) {
+        const Edition::Scoped edition(program);
+        Start();
+        for (const VizuPrefEntry* entry : VizuPrefs::kUpdaterEntries)
+            EXPECT_EQ(Prefs::HasUserPref(entry->Key(), false), held) << entry->Key().toStdString();
+        EXPECT_TRUE(Prefs::HasUserPref(VizuPrefs::kWindowPositionPreferences.Key(), false));
+        Prefs::Takedown();
+        userDefaults = MakeUserDefaults();
+    }
+}
 
 TEST_F(PrefsStoreTest, WithoutFilesTheUserTableHoldsEveryDefault)
 {

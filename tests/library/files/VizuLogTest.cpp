@@ -1,4 +1,5 @@
 #include "common/TestHome.h"
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "framework/SysLog.h"
 #include "library/core/VizuNotifyLog.h"
@@ -151,18 +152,20 @@ TEST_F(VizuLogFile, LineBreaksInMessagesBecomeBlanks)
 
 TEST_F(VizuLogFile, StartWithAnExistingFileAppendsTheHeading)
 {
-    WriteFile(m_path, "earlier run\n");
-    Log::Setup(File(), 10);
-    const QString text = qmtest::ReadText(m_path);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("earlier run\n\n-- ") +
-#ifdef QM_RECIPIENT_EDITION
-                                QStringLiteral("PARCELMATE")
-#else
-                                QStringLiteral("QUILLMATE")
-#endif
-                                + QStringLiteral(" --\n")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\nApp Folder:         ")));
+    const std::pair<Edition::e_Program, QString> cases[] = {
+        {Edition::e_Program::Quillmate, QStringLiteral("QUILLMATE")},
+        {Edition::e_Program::Parcelmate, QStringLiteral("PARCELMATE")},
+    };
+    for (const auto& [program, heading] : cases) {
+        const Edition::Scoped edition(program);
+        WriteFile(m_path, "earlier run\n");
+        Log::Setup(File(), 10);
+        const QString text = qmtest::ReadText(m_path);
+        Log::Takedown();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("earlier run\n\n-- ") + heading + QStringLiteral(" --\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nApp Folder:         ")));
+    }
 }
 
 TEST_F(VizuLogFile, BeforeSetupAndAfterTakedownLinesGoToTheSystemLog)

@@ -1,15 +1,18 @@
 #include "library/files/VizuModule_Setup.h"
 
 #include "framework/AppBundle.h"
+#include "framework/Edition.h"
 #include "framework/Picture.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Update.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "SetupTestSupport.h"
 
 #include <functional>
 #include <QFileInfo>
+#include <tuple>
 
 namespace Setup = VizuModule_Setup;
 namespace FI = VizuModule_FolderItem;
@@ -109,6 +112,26 @@ TEST_F(LibrarySetup, FreshHomeGetsItsFoldersLogAndFolderReferences)
     EXPECT_TRUE(
         text.contains(QStringLiteral("Logging automatically enabled because this software is in BETA")));
     EXPECT_TRUE(dialogs.Dialogs().empty());
+}
+
+// The recipient's program has no updater, and its files are its own.
+TEST_F(LibrarySetup, EachEditionSetsUpItsOwn)
+{
+    const std::tuple<Edition::e_Program, QString, bool> cases[] = {
+        {Edition::e_Program::Quillmate, QStringLiteral("Quillmate"), true},
+        {Edition::e_Program::Parcelmate, QStringLiteral("Parcelmate"), false},
+    };
+    for (const auto& [program, name, updater] : cases) {
+        const Edition::Scoped edition(program);
+        VizuModule_Update::Testing::Reset();
+        ASSERT_TRUE(SetupVizu()) << log.Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(VizuModule_Update::IsSetup(), updater) << name.toStdString();
+        EXPECT_EQ(PathOf(FI::g_PrefsFolder), Home(QStringLiteral("data/Kelderan/") + name));
+        EXPECT_TRUE(QFileInfo(LogPath()).isFile()) << LogPath().toStdString();
+        EXPECT_TRUE(LogPath().endsWith(QLatin1Char('/') + name + QStringLiteral(" Log.xml")));
+        sttest::ResetLibrary();
+    }
+    VizuModule_Update::Testing::Reset();
 }
 
 TEST_F(LibrarySetup, LoggingSwitchedOffInAnEarlierRunIsOnAgain)

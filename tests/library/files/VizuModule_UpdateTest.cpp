@@ -1,5 +1,3 @@
-#ifndef QM_RECIPIENT_EDITION
-
 #include "library/files/VizuModule_Update.h"
 
 #include "framework/AppBundle.h"
@@ -312,5 +310,3 @@ TEST_F(UpdateChecks, PreferencesAreStoredAndPassedOnOnlyWithAnUpdater)
 }
 
 } // namespace
-
-#endif
