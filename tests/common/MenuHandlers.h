@@ -8,7 +8,6 @@
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuWindow.h"
 
-#include <QApplication>
 #include <QObject>
 #include <QStringList>
 #include <typeinfo>
@@ -48,15 +47,14 @@ inline void EnableAll(const MenuItemPtr& menu)
     }
 }
 
-// Each open window of the program that shows a menu bar, by its class, sorted:
+// Each of the windows that shows a menu bar, by its class, sorted:
 // "QMPreviewWindow", or "QMPreviewWindow: ViewZoomIn" when it offers commands
 // that reach no handler on it or on its focused child. The shared bar's items
 // start enabled, so each window is judged by the states it gives them itself.
-inline QStringList WindowsAndUnhandledCommands()
+inline QStringList WindowsAndUnhandledCommands(const std::vector<VizuWindow*>& windows)
 {
     QStringList lines;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<VizuWindow*>(widget);
+    for (VizuWindow* window : windows) {
         // A palette's hidden bar lends it shortcuts only, and those of the other
         // windows' commands do nothing there by design.
         if (!window || !window->MenuBarView() || !window->menuWidget() || window->menuWidget()->isHidden())

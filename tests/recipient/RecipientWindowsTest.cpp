@@ -157,18 +157,17 @@ TEST_F(RecipientWindows, EveryCommandAWindowOffersReachesAHandler)
 {
     Start();
     ASSERT_TRUE(ShowFrettling());
+    std::vector<VizuWindow*> shown = {Preview(), AssignmentWindow<VizuWindow>(QMFrettlingWindow::kWindowID)};
     for (const int32_t id : {VizuWindowID::kProperties, VizuWindowID::kStoryList, VizuWindowID::kStyleList,
-                             VizuWindowID::kSpreadList})
+                             VizuWindowID::kSpreadList}) {
         WM::ShowWindowAndNotify(assignment.get(), id, true, true);
-    QStringList windows = qmtest::WindowsAndUnhandledCommands();
+        shown.push_back(AssignmentWindow<VizuWindow>(id));
+    }
     // Known, and left as they are: window 1 (never shown here), the
     // information and the preferences window give the shared bar no states of
-    // their own, so what they offer is what the window before them left.
-    windows.removeIf([](const QString& line) {
-        for (const char* keepsNoStates : {"QMAssignmentsWindow", "QMInfoWindow", "QMPreferencesWindow"})
-            if (line.startsWith(QLatin1String(keepsNoStates))) return true;
-        return false;
-    });
+    // their own, so what they offer is what the window before them left; they
+    // are not judged here.
+    const QStringList windows = qmtest::WindowsAndUnhandledCommands(shown);
     const QStringList expected = {QStringLiteral("QMFrettlingWindow"), QStringLiteral("QMPreviewWindow")};
     EXPECT_EQ(windows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }

@@ -400,9 +400,12 @@ TEST_F(FrettlingWindowMenus, EveryCommandAWindowOffersReachesAHandler)
     made.emplace_back(QMStoryListWindow::New(0, 0, assignment));
     made.emplace_back(QMStyleListWindow::New(0, 0, assignment));
     made.emplace_back(QMSpreadListWindow::New(0, 0, assignment));
-    // The palettes' bars are hidden; the session's own windows are not made here.
+    // The palettes' bars are hidden.
     const QStringList expected = {QStringLiteral("QMFrettlingWindow"), QStringLiteral("QMPreviewWindow")};
-    EXPECT_EQ(qmtest::WindowsAndUnhandledCommands().join(QLatin1Char('\n')).toStdString(),
+    std::vector<VizuWindow*> windows = {window};
+    for (const auto& other : made)
+        windows.push_back(other.get());
+    EXPECT_EQ(qmtest::WindowsAndUnhandledCommands(windows).join(QLatin1Char('\n')).toStdString(),
               expected.join(QLatin1Char('\n')).toStdString());
 }
 
