@@ -29,25 +29,32 @@ template <typename Body> void Guarded(const QString& method, Body body)
     VizuModule_Log::Guard(kClass + method, VizuModule_Log::e_Guard::LogThreadEnd, body);
 }
 
-// Calls the object's menu handler "_<name>_Action" (letter case ignored),
-// found as the framework finds handlers: by name. False when it has none or
-// the handler answers False.
+// The object's menu handler "_<name>_Action" (letter case ignored), found as
+// the framework finds handlers: by name; invalid when it has none.
+QMetaMethod MenuHandler(const QObject& target, const QString& name)
+{
+    const QByteArray wanted = (QLatin1Char('_') + name + QStringLiteral("_Action")).toLatin1().toLower();
+    const QMetaObject* meta = target.metaObject();
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.parameterCount() == 0 && method.name().toLower() == wanted) return method;
+    }
+    return {};
+}
+
+// Calls the object's menu handler of the name. False when it has none or the
+// handler answers False.
 bool InvokeMenuHandler(QObject* target, const QString& name)
 {
     if (!target) return false;
-    const QByteArray wanted = (QLatin1Char('_') + name + QStringLiteral("_Action")).toLatin1().toLower();
-    const QMetaObject* meta = target->metaObject();
-    for (int i = meta->methodCount() - 1; i >= 0; --i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.parameterCount() != 0 || method.name().toLower() != wanted) continue;
-        if (method.returnType() == QMetaType::Bool) {
-            bool handled = false;
-            method.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(bool, handled));
-            return handled;
-        }
-        return method.invoke(target, Qt::DirectConnection);
+    const QMetaMethod method = MenuHandler(*target, name);
+    if (!method.isValid()) return false;
+    if (method.returnType() == QMetaType::Bool) {
+        bool handled = false;
+        method.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(bool, handled));
+        return handled;
     }
-    return false;
+    return method.invoke(target, Qt::DirectConnection);
 }
 
 } // namespace
@@ -198,6 +205,11 @@ void VizuWindow::SetMenuBar(const MenuItemPtr& menuBar, bool shown)
     if (shown) return;
     bar->hide();
     p_MenuBarView->SetShortcutHost(this);
+}
+
+bool VizuWindow::HasMenuHandler(const QObject* target, const QString& name)
+{
+    return target && MenuHandler(*target, name).isValid();
 }
 
 MenuItemPtr VizuWindow::MenuBar() const

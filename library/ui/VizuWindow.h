@@ -78,6 +78,9 @@ public:
     void SetMenuBar(const MenuItemPtr& menuBar, bool shown = true);
     MenuItemPtr MenuBar() const;
     VizuMenuBarView* MenuBarView() const { return p_MenuBarView; }
+    // Whether the object has the menu handler a chosen item of the name calls ("_<name>_Action",
+    // letter case ignored).
+    static bool HasMenuHandler(const QObject* target, const QString& name);
 
     // The items every window answers unless it answers them itself. Each
     // answers True (handled).

@@ -89,6 +89,12 @@ bool SameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The leaves of one style and hyperlink range share a key.
+int64_t ClassKey(int32_t comb, int32_t runLink)
+{
+    return (static_cast<int64_t>(comb) << 32) | static_cast<uint32_t>(runLink + 1);
+}
+
 // The pairs (i, j), in order, of one shortest edit script between two
 // sequences of the lengths given that equal(i, j) compares; false when it
 // needs more than maxEdits edits or more work than the budget holds.
@@ -209,6 +215,14 @@ int32_t QMStoryRebuild::LinkOf(const QString& self, const DictionaryPtr& info)
 int32_t QMStoryRebuild::RunLinkOf(int32_t link) const
 {
     return link >= 0 && p_RunLinks.at(static_cast<std::size_t>(link)) ? link : -1;
+}
+
+void QMStoryRebuild::DropLink(int32_t link)
+{
+    if (p_DroppedLinks.contains(link)) return;
+    VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : The text of hyperlink ") + p_Links.key(link) +
+                               QStringLiteral(" is written without it where it no longer joins the rest."));
+    p_DroppedLinks.insert(link);
 }
 
 // ---- Reading the story and the items --------------------------------------------------------
@@ -559,10 +573,15 @@ void QMStoryRebuild::AddUnit(int32_t final, int32_t n)
 
 void QMStoryRebuild::Assign()
 {
+    MarkKept();
+    PlaceUnits();
+    PutInDocumentOrder(DocumentOrder());
+    MarkUntouched();
+}
+
+void QMStoryRebuild::MarkKept()
+{
     const auto nn = static_cast<int32_t>(p_New.size());
-    const auto leaves = static_cast<int32_t>(p_Leaves.size());
-    p_FinalOf.assign(static_cast<std::size_t>(nn), -1);
-    p_IndexInFinal.assign(static_cast<std::size_t>(nn), -1);
     std::vector<char> kept(static_cast<std::size_t>(nn), 0);
     for (int32_t n = 0; n < nn; ++n)
         kept[static_cast<std::size_t>(n)] = Kept(n) ? 1 : 0;
@@ -577,21 +596,49 @@ void QMStoryRebuild::Assign()
                           (o == leaf.firstUnit || p_MatchOld[static_cast<std::size_t>(o - 1)] == n - 1);
         }
     }
-    // The leaf of the next kept unit from each unit on; the last leaf when none follows.
+}
+
+std::vector<int32_t> QMStoryRebuild::NextKeptLeaves() const
+{
+    const auto nn = static_cast<int32_t>(p_New.size());
+    const auto leaves = static_cast<int32_t>(p_Leaves.size());
     std::vector<int32_t> nextKeptLeaf(static_cast<std::size_t>(nn) + 1, leaves - 1);
     for (int32_t n = nn - 1; n >= 0; --n)
         nextKeptLeaf[static_cast<std::size_t>(n)] =
             Kept(n) ? p_Old[static_cast<std::size_t>(p_MatchNew[static_cast<std::size_t>(n)])].leaf
                     : nextKeptLeaf[static_cast<std::size_t>(n) + 1];
-    // The leaves of each style and hyperlink range, in order.
-    QHash<int64_t, std::vector<int32_t>> leavesByClass;
-    const auto classKey = [](int32_t comb, int32_t runLink) {
-        return (static_cast<int64_t>(comb) << 32) | static_cast<uint32_t>(runLink + 1);
-    };
-    for (int32_t l = 0; l < leaves; ++l) {
+    return nextKeptLeaf;
+}
+
+QMStoryRebuild::LeafClasses QMStoryRebuild::LeavesByClass() const
+{
+    LeafClasses leavesByClass;
+    for (int32_t l = 0; l < static_cast<int32_t>(p_Leaves.size()); ++l) {
         const Leaf& leaf = p_Leaves[static_cast<std::size_t>(l)];
-        leavesByClass[classKey(leaf.comb, leaf.runLink)].push_back(l);
+        leavesByClass[ClassKey(leaf.comb, leaf.runLink)].push_back(l);
     }
+    return leavesByClass;
+}
+
+int32_t QMStoryRebuild::IdleTaker(const LeafClasses& leavesByClass, const NewUnit& unit, int32_t lastLeaf,
+                                  int32_t high) const
+{
+    const auto found = leavesByClass.constFind(ClassKey(unit.comb, RunLinkOf(unit.link)));
+    if (found == leavesByClass.constEnd()) return -1;
+    const std::vector<int32_t>& candidates = *found;
+    for (auto at = std::lower_bound(candidates.begin(), candidates.end(), lastLeaf + 1);
+         at != candidates.end() && *at <= high; ++at)
+        if (p_Leaves[static_cast<std::size_t>(*at)].shares.empty()) return *at;
+    return -1;
+}
+
+void QMStoryRebuild::PlaceUnits()
+{
+    const auto nn = static_cast<int32_t>(p_New.size());
+    p_FinalOf.assign(static_cast<std::size_t>(nn), -1);
+    p_IndexInFinal.assign(static_cast<std::size_t>(nn), -1);
+    const std::vector<int32_t> nextKeptLeaf = NextKeptLeaves();
+    const LeafClasses leavesByClass = LeavesByClass();
 
     int32_t current = -1;
     int32_t lastLeaf = -1;
@@ -622,18 +669,8 @@ void QMStoryRebuild::Assign()
             continue;
         }
         // A later range of its own that lost its text, up to the range of the next unit that stayed.
-        int32_t taker = -1;
-        const auto found = leavesByClass.constFind(classKey(unit.comb, RunLinkOf(unit.link)));
-        if (found != leavesByClass.constEnd()) {
-            const std::vector<int32_t>& candidates = *found;
-            const int32_t high = nextKeptLeaf[static_cast<std::size_t>(n)];
-            for (auto at = std::lower_bound(candidates.begin(), candidates.end(), lastLeaf + 1);
-                 at != candidates.end() && *at <= high; ++at) {
-                if (!p_Leaves[static_cast<std::size_t>(*at)].shares.empty()) continue;
-                taker = *at;
-                break;
-            }
-        }
+        const int32_t taker =
+            IdleTaker(leavesByClass, unit, lastLeaf, nextKeptLeaf[static_cast<std::size_t>(n)]);
         if (taker >= 0) {
             const Leaf& read = p_Leaves[static_cast<std::size_t>(taker)];
             current = NewFinal(taker, read.comb, read.runLink);
@@ -643,8 +680,12 @@ void QMStoryRebuild::Assign()
         }
         AddUnit(current, n);
     }
+}
 
-    // The finals in document order: leaves that had no units and took none stay where they stood.
+std::vector<int32_t> QMStoryRebuild::DocumentOrder()
+{
+    // Leaves that had no units and took none stay where they stood.
+    const auto leaves = static_cast<int32_t>(p_Leaves.size());
     std::vector<int32_t> order;
     order.reserve(p_Finals.size() + p_Leaves.size());
     std::vector<int32_t> idle;
@@ -673,7 +714,12 @@ void QMStoryRebuild::Assign()
         const Leaf& first = p_Leaves.front();
         order.push_back(NewFinal(0, first.comb, first.runLink));
     }
-    // Reordered into document order; units and leaves refer to the new indices.
+    return order;
+}
+
+void QMStoryRebuild::PutInDocumentOrder(const std::vector<int32_t>& order)
+{
+    // Units and leaves refer to the new indices.
     std::vector<Final> sorted;
     sorted.reserve(order.size());
     std::vector<int32_t> renumber(p_Finals.size(), -1);
@@ -687,7 +733,10 @@ void QMStoryRebuild::Assign()
     for (Leaf& leaf : p_Leaves)
         for (int32_t& f : leaf.shares)
             f = renumber[static_cast<std::size_t>(f)];
+}
 
+void QMStoryRebuild::MarkUntouched()
+{
     // Untouched: the one share of an intact leaf holding just its own units.
     for (Final& final : p_Finals) {
         if (final.oldLeaf < 0) continue;
@@ -953,47 +1002,51 @@ void QMStoryRebuild::Build()
     }
 }
 
-void QMStoryRebuild::BuildFinal(Final& final)
+// Writes a rebuilt range's content list: its units and what it keeps unseen,
+// in order, the hyperlinks inside it each a group of its own.
+struct QMStoryRebuild::FinalWriter
 {
-    // The run: the leaf read for its first share, else a new one of the style.
-    if (final.oldLeaf >= 0) {
-        const Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
-        final.run = final.firstShare
-                        ? leaf.run
-                        : IDML_CharacterStyleRun::New(leaf.run->cp_ID(), leaf.run->GetManualStyle(), nullptr);
-    } else {
-        const auto style =
-            std::dynamic_pointer_cast<QMCombStyle>(p_CombStyles->GetDataByID(Variant(final.comb)));
-        const QString id = style ? style->cp_CharacterStyleID() : QString();
-        const QString manualID = style ? style->cp_CharacterManualStyleID() : QString();
-        const IDML_StylePtr manual =
-            manualID.isEmpty() || !p_Styles ? IDML_StylePtr() : p_Styles->GetStyleByID(Variant(manualID));
-        final.run = IDML_CharacterStyleRun::New(id, manual, nullptr);
-    }
-
-    std::vector<int32_t> hidden = final.hidden;
-    std::stable_sort(hidden.begin(), hidden.end(), [this](int32_t a, int32_t b) {
-        return p_Hidden[static_cast<std::size_t>(a)].slot < p_Hidden[static_cast<std::size_t>(b)].slot;
-    });
-    const auto contents = IDML_Contents::New(nullptr);
-    // The open hyperlinks inside the range, outermost first: a hyperlink
-    // met inside another that goes on after it nests in it.
+    // An open hyperlink inside the range.
     struct Group
     {
         int32_t link;
         IDML_ContentsPtr contents;
     };
-    std::vector<Group> groups;
-    QString text;
-    // Where each hyperlink of the range is met last.
-    QHash<int32_t, int32_t> lastOf;
-    for (int32_t k = 0; k < static_cast<int32_t>(final.units.size()); ++k)
-        lastOf.insert(p_New[static_cast<std::size_t>(final.units[static_cast<std::size_t>(k)])].link, k);
-    const auto target = [&]() -> const IDML_ContentsPtr& {
-        return groups.empty() ? contents : groups.back().contents;
-    };
-    const auto add = [&](const IDML_ContentPtr& item) {
-        const IDML_ContentsPtr& list = target();
+
+    FinalWriter(QMStoryRebuild& rebuild, Final& final) : rebuild(rebuild), final(final)
+    {
+        for (int32_t k = 0; k < static_cast<int32_t>(final.units.size()); ++k)
+            lastOf.insert(
+                rebuild.p_New[static_cast<std::size_t>(final.units[static_cast<std::size_t>(k)])].link, k);
+    }
+
+    void Write()
+    {
+        std::vector<int32_t> hidden = final.hidden;
+        std::stable_sort(hidden.begin(), hidden.end(),
+                         [this](int32_t a, int32_t b) { return HiddenAt(a).slot < HiddenAt(b).slot; });
+        std::size_t nextHidden = 0;
+        const auto units = static_cast<int32_t>(final.units.size());
+        final.unitOffset.assign(static_cast<std::size_t>(units), 0);
+        for (int32_t k = 0; k <= units; ++k) {
+            while (nextHidden < hidden.size() && HiddenAt(hidden[nextHidden]).slot <= k)
+                WriteHidden(HiddenAt(hidden[nextHidden++]));
+            if (k < units) WriteUnit(k);
+        }
+        while (!groups.empty())
+            CloseGroup();
+        FlushText();
+        final.length = offset;
+        final.contents = contents;
+    }
+
+    Hidden& HiddenAt(int32_t h) const { return rebuild.p_Hidden[static_cast<std::size_t>(h)]; }
+
+    const IDML_ContentsPtr& Target() const { return groups.empty() ? contents : groups.back().contents; }
+
+    void Add(const IDML_ContentPtr& item) const
+    {
+        const IDML_ContentsPtr& list = Target();
         // A range element states one special break and one page number kind:
         // the plan keeps them apart, so this only guards.
         if ((item->IsParagraphBreak() && list->HasParagraphBreak()) ||
@@ -1001,130 +1054,259 @@ void QMStoryRebuild::BuildFinal(Final& final)
             VizuModule_Log::LogError(kMethod + QStringLiteral(" : A range cannot hold a second ") +
                                      IDML_Global::ContentTypeToString(item->GetType()) + QStringLiteral("."));
         list->AddContent(item);
-    };
-    const auto flushText = [&] {
+    }
+
+    void FlushText()
+    {
         if (text.isEmpty()) return;
-        target()->AddContent(IDML_Content::New(CT::Text, Variant(text)));
+        Target()->AddContent(IDML_Content::New(CT::Text, Variant(text)));
         text.clear();
-    };
-    const auto closeGroup = [&] {
-        flushText();
+    }
+
+    void CloseGroup()
+    {
+        FlushText();
         const Group group = groups.back();
         groups.pop_back();
-        const DictionaryPtr info = p_LinkInfo[static_cast<std::size_t>(group.link)];
-        target()->AddContent(
+        const DictionaryPtr info = rebuild.p_LinkInfo[static_cast<std::size_t>(group.link)];
+        Target()->AddContent(
             IDML_Content::New(CT::Hyperlink, Variant(IDML_Hyperlink::New(info, group.contents))));
-    };
-    const auto enter = [&](int32_t link, int32_t k) {
+    }
+
+    // Outermost first: a hyperlink met inside another that goes on after it nests in it.
+    void Enter(int32_t link, int32_t k)
+    {
         const auto open = std::find_if(groups.begin(), groups.end(),
                                        [link](const Group& group) { return group.link == link; });
         if (link >= 0 && open != groups.end()) {
             while (groups.back().link != link)
-                closeGroup();
+                CloseGroup();
             return;
         }
         // Close what does not go on past here.
         while (!groups.empty() && lastOf.value(groups.back().link, -1) < k)
-            closeGroup();
+            CloseGroup();
         if (link < 0) {
             while (!groups.empty())
-                closeGroup();
+                CloseGroup();
             return;
         }
         // A hyperlink has one source: one written already keeps the text it has.
-        if (p_EmittedLinks.contains(link)) {
-            if (!p_DroppedLinks.contains(link)) {
-                VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : The text of hyperlink ") +
-                                           p_Links.key(link) +
-                                           QStringLiteral(" is written without it where it "
-                                                          "no longer joins the rest."));
-                p_DroppedLinks.insert(link);
-            }
+        if (rebuild.p_EmittedLinks.contains(link)) {
+            rebuild.DropLink(link);
             return;
         }
-        flushText();
-        p_EmittedLinks.insert(link);
+        FlushText();
+        rebuild.p_EmittedLinks.insert(link);
         groups.push_back({link, IDML_Contents::New(nullptr)});
-    };
+    }
 
-    int32_t offset = 0;
-    std::size_t nextHidden = 0;
-    const auto units = static_cast<int32_t>(final.units.size());
-    final.unitOffset.assign(static_cast<std::size_t>(units), 0);
-    for (int32_t k = 0; k <= units; ++k) {
-        while (nextHidden < hidden.size() &&
-               p_Hidden[static_cast<std::size_t>(hidden[nextHidden])].slot <= k) {
-            Hidden& unseen = p_Hidden[static_cast<std::size_t>(hidden[nextHidden++])];
-            unseen.offset = offset++;
-            switch (unseen.kind) {
-            case Hidden::Kind::Character:
-                text += unseen.character;
-                break;
-            case Hidden::Kind::FootnoteMark:
-                flushText();
-                target()->AddContent(IDML_Content::New(CT::FootnoteText, Variant(QString())));
-                break;
-            case Hidden::Kind::Item:
-                flushText();
-                target()->AddContent(unseen.item);
-                break;
-            }
+    void WriteHidden(Hidden& unseen)
+    {
+        unseen.offset = offset++;
+        switch (unseen.kind) {
+        case Hidden::Kind::Character:
+            text += unseen.character;
+            break;
+        case Hidden::Kind::FootnoteMark:
+            FlushText();
+            Target()->AddContent(IDML_Content::New(CT::FootnoteText, Variant(QString())));
+            break;
+        case Hidden::Kind::Item:
+            FlushText();
+            Target()->AddContent(unseen.item);
+            break;
         }
-        if (k == units) break;
+    }
+
+    void WriteUnit(int32_t k)
+    {
         const int32_t n = final.units[static_cast<std::size_t>(k)];
-        const NewUnit& unit = p_New[static_cast<std::size_t>(n)];
+        const NewUnit& unit = rebuild.p_New[static_cast<std::size_t>(n)];
         const int32_t contentLink = unit.link != final.runLink ? unit.link : -1;
-        if (groups.empty() ? contentLink >= 0 : groups.back().link != contentLink) enter(contentLink, k);
+        if (groups.empty() ? contentLink >= 0 : groups.back().link != contentLink) Enter(contentLink, k);
         final.unitOffset[static_cast<std::size_t>(k)] = offset++;
         if (unit.key.code < kItem) {
             text += QChar(static_cast<char16_t>(unit.key.code));
-            continue;
+            return;
         }
-        flushText();
-        const int32_t o = p_MatchNew[static_cast<std::size_t>(n)];
-        const OldUnit* old = o >= 0 ? &p_Old[static_cast<std::size_t>(o)] : nullptr;
+        FlushText();
+        // A marker read keeps its item and the generated page item before it.
+        const int32_t o = rebuild.p_MatchNew[static_cast<std::size_t>(n)];
+        const OldUnit* old = o >= 0 ? &rebuild.p_Old[static_cast<std::size_t>(o)] : nullptr;
         const OldItem* read =
-            old && old->item >= 0 ? &p_OldItems[static_cast<std::size_t>(old->item)] : nullptr;
-        const IDML_ContentPtr item = read             ? read->item
-                                     : unit.item >= 0 ? p_NewItems[static_cast<std::size_t>(unit.item)]
-                                                      : nullptr;
+            old && old->item >= 0 ? &rebuild.p_OldItems[static_cast<std::size_t>(old->item)] : nullptr;
+        const IDML_ContentPtr item = read ? read->item
+                                     : unit.item >= 0
+                                         ? rebuild.p_NewItems[static_cast<std::size_t>(unit.item)]
+                                         : nullptr;
         const IDML_ContentPtr generated = read ? read->generated : nullptr;
-        if (generated) target()->AddContent(generated);
-        if (item) add(item);
+        if (generated) Target()->AddContent(generated);
+        if (item) Add(item);
         if (old) final.lenders.push_back(old->leaf);
     }
-    while (!groups.empty())
-        closeGroup();
-    flushText();
-    final.length = offset;
-    final.contents = contents;
+
+    QMStoryRebuild& rebuild;
+    Final& final;
+    const IDML_ContentsPtr contents = IDML_Contents::New(nullptr);
+    std::vector<Group> groups;
+    QString text;
+    // Where each hyperlink of the range is met last.
+    QHash<int32_t, int32_t> lastOf;
+    int32_t offset = 0;
+};
+
+void QMStoryRebuild::BuildFinal(Final& final)
+{
+    final.run = RunFor(final);
+    FinalWriter(*this, final).Write();
+}
+
+std::shared_ptr<IDML_CharacterStyleRun> QMStoryRebuild::RunFor(const Final& final) const
+{
+    // The leaf read for its first share, else a new one of the style.
+    if (final.oldLeaf >= 0) {
+        const Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
+        return final.firstShare
+                   ? leaf.run
+                   : IDML_CharacterStyleRun::New(leaf.run->cp_ID(), leaf.run->GetManualStyle(), nullptr);
+    }
+    const auto style = std::dynamic_pointer_cast<QMCombStyle>(p_CombStyles->GetDataByID(Variant(final.comb)));
+    const QString id = style ? style->cp_CharacterStyleID() : QString();
+    const QString manualID = style ? style->cp_CharacterManualStyleID() : QString();
+    const IDML_StylePtr manual =
+        manualID.isEmpty() || !p_Styles ? IDML_StylePtr() : p_Styles->GetStyleByID(Variant(manualID));
+    return IDML_CharacterStyleRun::New(id, manual, nullptr);
 }
 
 // ---- Paragraph and hyperlink ranges ------------------------------------------------------------------
 
-void QMStoryRebuild::Group()
+// Puts the ranges, in order, into paragraph and hyperlink ranges: each into
+// the ones it was read in where it can, else into a neighbour's of its kind or
+// a new one.
+struct QMStoryRebuild::Grouper
 {
-    std::vector<ParagraphGroup*> used;
-    QHash<const IDML_ParagraphStyleRun*, int> openedParagraphs;
-    QHash<const IDML_HyperlinkStyleRun*, int> openedLinks;
-    std::vector<std::unique_ptr<LinkGroup>> links;
-    ParagraphGroup* currentParagraph = nullptr;
-    LinkGroup* currentLink = nullptr;
-    QSet<int32_t> linksOpened;
+    // A paragraph range's kind: its style and manual style.
+    using Kind = std::pair<QString, QString>;
 
-    const auto paragraphClassOf = [&](const Final& final) -> std::pair<QString, QString> {
-        if (final.oldLeaf >= 0) {
-            const Leaf& leaf = p_Leaves[static_cast<std::size_t>(final.oldLeaf)];
-            return {leaf.paragraph->cp_ID(), leaf.paragraph->GetManualStyleID()};
+    explicit Grouper(QMStoryRebuild& rebuild) : rebuild(rebuild) {}
+
+    void Place()
+    {
+        const auto finals = static_cast<int32_t>(rebuild.p_Finals.size());
+        std::vector<Kind> kinds;
+        kinds.reserve(rebuild.p_Finals.size());
+        for (const Final& final : rebuild.p_Finals)
+            kinds.push_back(KindOf(final));
+        const std::vector<int32_t> reach = Reach(kinds);
+        for (int32_t f = 0; f < finals; ++f) {
+            const Final& final = rebuild.p_Finals[static_cast<std::size_t>(f)];
+            const Leaf* leaf = LeafOf(final);
+            const int32_t ahead = reach[static_cast<std::size_t>(f)];
+            const Leaf* nextLeaf =
+                ahead >= 0 ? LeafOf(rebuild.p_Finals[static_cast<std::size_t>(ahead)]) : nullptr;
+            PlaceInParagraph(leaf, nextLeaf, kinds[static_cast<std::size_t>(f)]);
+            PlaceInLink(final, leaf, nextLeaf);
         }
+    }
+
+    const Leaf* LeafOf(const Final& final) const
+    {
+        return final.oldLeaf >= 0 ? &rebuild.p_Leaves[static_cast<std::size_t>(final.oldLeaf)] : nullptr;
+    }
+
+    Kind KindOf(const Final& final) const
+    {
+        if (const Leaf* leaf = LeafOf(final))
+            return {leaf->paragraph->cp_ID(), leaf->paragraph->GetManualStyleID()};
         const auto style =
-            std::dynamic_pointer_cast<QMCombStyle>(p_CombStyles->GetDataByID(Variant(final.comb)));
+            std::dynamic_pointer_cast<QMCombStyle>(rebuild.p_CombStyles->GetDataByID(Variant(final.comb)));
         if (!style) return {};
         return {style->cp_ParagraphStyleID(), style->cp_ParagraphManualStyleID()};
-    };
-    const auto openParagraph = [&](const std::shared_ptr<IDML_ParagraphStyleRun>& run,
-                                   const std::shared_ptr<IDML_ParagraphStyleRun>& home, bool isNew,
-                                   const std::pair<QString, QString>& kind) {
+    }
+
+    // For a new range: the next range read, reached over new ranges of the
+    // same paragraph style and hyperlink only; a new range before it joins
+    // its paragraph and hyperlink range at their start. -1 when none.
+    std::vector<int32_t> Reach(const std::vector<Kind>& kinds) const
+    {
+        const auto& finals = rebuild.p_Finals;
+        std::vector<int32_t> reach(finals.size(), -1);
+        for (int32_t f = static_cast<int32_t>(finals.size()) - 2; f >= 0; --f) {
+            const Final& next = finals[static_cast<std::size_t>(f) + 1];
+            if (next.oldLeaf >= 0) {
+                reach[static_cast<std::size_t>(f)] = f + 1;
+                continue;
+            }
+            const Kind& a = kinds[static_cast<std::size_t>(f)];
+            const Kind& b = kinds[static_cast<std::size_t>(f) + 1];
+            if (SameText(a.first, b.first) && SameText(a.second, b.second) &&
+                next.runLink == finals[static_cast<std::size_t>(f)].runLink)
+                reach[static_cast<std::size_t>(f)] = reach[static_cast<std::size_t>(f) + 1];
+        }
+        return reach;
+    }
+
+    // The one read (or what stands for it since a split), else a neighbour's of its style.
+    void PlaceInParagraph(const Leaf* leaf, const Leaf* nextLeaf, const Kind& kind)
+    {
+        if (leaf) {
+            const auto& home = leaf->paragraph;
+            if (currentParagraph && currentParagraph->home == home) return;
+            if (!openedParagraphs.contains(home.get()))
+                OpenParagraph(home, home, false, kind);
+            else
+                NewParagraph(kind, home);
+            return;
+        }
+        if (currentParagraph && SameText(currentParagraph->id, kind.first) &&
+            SameText(currentParagraph->manualID, kind.second))
+            return;
+        if (nextLeaf && !openedParagraphs.contains(nextLeaf->paragraph.get()) &&
+            SameText(nextLeaf->paragraph->cp_ID(), kind.first) &&
+            SameText(nextLeaf->paragraph->GetManualStyleID(), kind.second))
+            OpenParagraph(nextLeaf->paragraph, nextLeaf->paragraph, false, kind);
+        else
+            NewParagraph(kind, nullptr);
+    }
+
+    // Its hyperlink range, when its text is a hyperlink's of the paragraph level.
+    void PlaceInLink(const Final& final, const Leaf* leaf, const Leaf* nextLeaf)
+    {
+        if (final.runLink < 0) {
+            currentLink = nullptr;
+            currentParagraph->children.push_back(final.run);
+            return;
+        }
+        if (!currentLink || currentLink->link != final.runLink) {
+            // A hyperlink has one source: text that no longer joins it is written without it.
+            if (linksOpened.contains(final.runLink)) {
+                rebuild.DropLink(final.runLink);
+                currentLink = nullptr;
+                currentParagraph->children.push_back(final.run);
+                return;
+            }
+            linksOpened.insert(final.runLink);
+            const auto unopened = [&](const Leaf* of) {
+                return of && of->link && of->runLink == final.runLink &&
+                       !openedLinks.contains(of->link.get());
+            };
+            if (unopened(leaf)) {
+                OpenLink(leaf->link, leaf->link, false, final.runLink);
+            } else if (!leaf && unopened(nextLeaf)) {
+                OpenLink(nextLeaf->link, nextLeaf->link, false, final.runLink);
+            } else {
+                const DictionaryPtr info = rebuild.p_LinkInfo[static_cast<std::size_t>(final.runLink)];
+                OpenLink(IDML_HyperlinkStyleRun::New(info, nullptr), leaf ? leaf->link : nullptr, true,
+                         final.runLink);
+            }
+        }
+        currentLink->children.push_back(final.run);
+    }
+
+    void OpenParagraph(const std::shared_ptr<IDML_ParagraphStyleRun>& run,
+                       const std::shared_ptr<IDML_ParagraphStyleRun>& home, bool isNew, const Kind& kind)
+    {
         auto group = std::make_unique<ParagraphGroup>();
         group->run = run;
         group->home = home;
@@ -1134,20 +1316,23 @@ void QMStoryRebuild::Group()
         currentParagraph = group.get();
         currentLink = nullptr;
         if (!isNew) openedParagraphs.insert(run.get(), 1);
-        p_Groups.push_back(std::move(group));
-    };
-    const auto newParagraph = [&](const std::pair<QString, QString>& kind,
-                                  const std::shared_ptr<IDML_ParagraphStyleRun>& like) {
+        rebuild.p_Groups.push_back(std::move(group));
+    }
+
+    void NewParagraph(const Kind& kind, const std::shared_ptr<IDML_ParagraphStyleRun>& like)
+    {
         IDML_StylePtr manual;
         if (like) {
             manual = like->GetManualStyle();
-        } else if (!kind.second.isEmpty() && p_Styles) {
-            manual = p_Styles->GetStyleByID(Variant(kind.second));
+        } else if (!kind.second.isEmpty() && rebuild.p_Styles) {
+            manual = rebuild.p_Styles->GetStyleByID(Variant(kind.second));
         }
-        openParagraph(IDML_ParagraphStyleRun::New(kind.first, manual, nullptr), like, true, kind);
-    };
-    const auto openLink = [&](const std::shared_ptr<IDML_HyperlinkStyleRun>& run,
-                              const std::shared_ptr<IDML_HyperlinkStyleRun>& home, bool isNew, int32_t link) {
+        OpenParagraph(IDML_ParagraphStyleRun::New(kind.first, manual, nullptr), like, true, kind);
+    }
+
+    void OpenLink(const std::shared_ptr<IDML_HyperlinkStyleRun>& run,
+                  const std::shared_ptr<IDML_HyperlinkStyleRun>& home, bool isNew, int32_t link)
+    {
         auto group = std::make_unique<LinkGroup>();
         group->run = run;
         group->home = home;
@@ -1157,113 +1342,38 @@ void QMStoryRebuild::Group()
         if (!isNew) openedLinks.insert(run.get(), 1);
         currentParagraph->children.push_back(run);
         links.push_back(std::move(group));
-    };
-
-    const auto finals = static_cast<int32_t>(p_Finals.size());
-    // For a new range: the next range read, reached over new ranges of the
-    // same paragraph style and hyperlink only; a new range before it joins
-    // its paragraph and hyperlink range at their start. -1 when none.
-    std::vector<std::pair<QString, QString>> kinds;
-    kinds.reserve(p_Finals.size());
-    for (const Final& final : p_Finals)
-        kinds.push_back(paragraphClassOf(final));
-    std::vector<int32_t> reach(p_Finals.size(), -1);
-    for (int32_t f = finals - 2; f >= 0; --f) {
-        const Final& next = p_Finals[static_cast<std::size_t>(f) + 1];
-        if (next.oldLeaf >= 0) {
-            reach[static_cast<std::size_t>(f)] = f + 1;
-            continue;
-        }
-        const auto& a = kinds[static_cast<std::size_t>(f)];
-        const auto& b = kinds[static_cast<std::size_t>(f) + 1];
-        if (SameText(a.first, b.first) && SameText(a.second, b.second) &&
-            next.runLink == p_Finals[static_cast<std::size_t>(f)].runLink)
-            reach[static_cast<std::size_t>(f)] = reach[static_cast<std::size_t>(f) + 1];
-    }
-    for (int32_t f = 0; f < finals; ++f) {
-        const Final& final = p_Finals[static_cast<std::size_t>(f)];
-        const Leaf* leaf = final.oldLeaf >= 0 ? &p_Leaves[static_cast<std::size_t>(final.oldLeaf)] : nullptr;
-        const int32_t ahead = reach[static_cast<std::size_t>(f)];
-        const Leaf* nextLeaf =
-            ahead >= 0
-                ? &p_Leaves[static_cast<std::size_t>(p_Finals[static_cast<std::size_t>(ahead)].oldLeaf)]
-                : nullptr;
-
-        // Its paragraph range: the one read (or what stands for it since a split), else a neighbour's of its
-        // style.
-        const std::pair<QString, QString>& kind = kinds[static_cast<std::size_t>(f)];
-        if (leaf) {
-            const auto& home = leaf->paragraph;
-            const bool inCurrent = currentParagraph && currentParagraph->home == home;
-            if (!inCurrent) {
-                if (!openedParagraphs.contains(home.get()))
-                    openParagraph(home, home, false, kind);
-                else
-                    newParagraph(kind, home);
-            }
-        } else {
-            const bool fitsCurrent = currentParagraph && SameText(currentParagraph->id, kind.first) &&
-                                     SameText(currentParagraph->manualID, kind.second);
-            if (!fitsCurrent) {
-                if (nextLeaf && !openedParagraphs.contains(nextLeaf->paragraph.get()) &&
-                    SameText(nextLeaf->paragraph->cp_ID(), kind.first) &&
-                    SameText(nextLeaf->paragraph->GetManualStyleID(), kind.second))
-                    openParagraph(nextLeaf->paragraph, nextLeaf->paragraph, false, kind);
-                else
-                    newParagraph(kind, nullptr);
-            }
-        }
-
-        // Its hyperlink range, when its text is a hyperlink's of the paragraph level.
-        if (final.runLink < 0) {
-            currentLink = nullptr;
-            currentParagraph->children.push_back(final.run);
-            continue;
-        }
-        if (!currentLink || currentLink->link != final.runLink) {
-            // A hyperlink has one source: text that no longer joins it is written without it.
-            if (linksOpened.contains(final.runLink)) {
-                if (!p_DroppedLinks.contains(final.runLink)) {
-                    VizuModule_Log::LogWarning(
-                        kMethod + QStringLiteral(" : The text of hyperlink ") + p_Links.key(final.runLink) +
-                        QStringLiteral(" is written without it where it no longer joins "
-                                       "the rest."));
-                    p_DroppedLinks.insert(final.runLink);
-                }
-                currentLink = nullptr;
-                currentParagraph->children.push_back(final.run);
-                continue;
-            }
-            linksOpened.insert(final.runLink);
-            const auto unopened = [&](const Leaf* of) {
-                return of && of->link && of->runLink == final.runLink &&
-                       !openedLinks.contains(of->link.get());
-            };
-            if (unopened(leaf)) {
-                openLink(leaf->link, leaf->link, false, final.runLink);
-            } else if (!leaf && unopened(nextLeaf)) {
-                openLink(nextLeaf->link, nextLeaf->link, false, final.runLink);
-            } else {
-                const DictionaryPtr info = p_LinkInfo[static_cast<std::size_t>(final.runLink)];
-                openLink(IDML_HyperlinkStyleRun::New(info, nullptr), leaf ? leaf->link : nullptr, true,
-                         final.runLink);
-            }
-        }
-        currentLink->children.push_back(final.run);
     }
 
     // What changed: the story's list, and each range's list.
-    std::vector<std::shared_ptr<IDML_StyleRun>> storyChildren;
-    for (const auto& group : p_Groups)
-        storyChildren.push_back(group->run);
-    p_StoryChildrenChanged = storyChildren != p_StoryChildren;
-    p_StoryChildren = std::move(storyChildren);
-    for (const auto& group : p_Groups)
-        if (group->isNew || ChildrenOf(*group->run) != group->children)
-            p_ChildLists.emplace_back(group->run, group->children);
-    for (const auto& group : links)
-        if (group->isNew || ChildrenOf(*group->run) != group->children)
-            p_ChildLists.emplace_back(group->run, group->children);
+    void NoteChanges()
+    {
+        std::vector<std::shared_ptr<IDML_StyleRun>> storyChildren;
+        for (const auto& group : rebuild.p_Groups)
+            storyChildren.push_back(group->run);
+        rebuild.p_StoryChildrenChanged = storyChildren != rebuild.p_StoryChildren;
+        rebuild.p_StoryChildren = std::move(storyChildren);
+        for (const auto& group : rebuild.p_Groups)
+            if (group->isNew || ChildrenOf(*group->run) != group->children)
+                rebuild.p_ChildLists.emplace_back(group->run, group->children);
+        for (const auto& group : links)
+            if (group->isNew || ChildrenOf(*group->run) != group->children)
+                rebuild.p_ChildLists.emplace_back(group->run, group->children);
+    }
+
+    QMStoryRebuild& rebuild;
+    QHash<const IDML_ParagraphStyleRun*, int> openedParagraphs;
+    QHash<const IDML_HyperlinkStyleRun*, int> openedLinks;
+    std::vector<std::unique_ptr<LinkGroup>> links;
+    ParagraphGroup* currentParagraph = nullptr;
+    LinkGroup* currentLink = nullptr;
+    QSet<int32_t> linksOpened;
+};
+
+void QMStoryRebuild::Group()
+{
+    Grouper grouper(*this);
+    grouper.Place();
+    grouper.NoteChanges();
 }
 
 // ---- Plan and commit ---------------------------------------------------------------------------------

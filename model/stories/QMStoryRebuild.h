@@ -146,6 +146,10 @@ private:
         std::vector<int32_t> from;
     };
     struct ParagraphGroup;
+    struct FinalWriter;
+    struct Grouper;
+    // The leaves of each style and hyperlink range, in order.
+    using LeafClasses = QHash<int64_t, std::vector<int32_t>>;
 
     void ReadStory();
     void ReadLeaf(Leaf& leaf, int32_t leafIndex);
@@ -153,15 +157,32 @@ private:
                       IDML_ContentPtr& generated);
     void ReadItems(const QList<QMStoryItemPtr>& items);
     void Align();
+    // Gives each new unit a final range: the one it was read in where it
+    // stayed, else a neighbour's or an emptied one of its kind, else a new one.
     void Assign();
+    void MarkKept();
+    void PlaceUnits();
+    // The final ranges in document order, idle leaves among them.
+    std::vector<int32_t> DocumentOrder();
+    void PutInDocumentOrder(const std::vector<int32_t>& order);
+    void MarkUntouched();
+    // The leaf of the next kept unit from each unit on; the last leaf when none follows.
+    std::vector<int32_t> NextKeptLeaves() const;
+    LeafClasses LeavesByClass() const;
+    // A later leaf of the unit's kind that lost its text, up to the leaf high; -1 when none.
+    int32_t IdleTaker(const LeafClasses& leavesByClass, const NewUnit& unit, int32_t lastLeaf,
+                      int32_t high) const;
     void Promote();
     void PlaceHidden();
     void Build();
     void BuildFinal(Final& final);
+    std::shared_ptr<IDML_CharacterStyleRun> RunFor(const Final& final) const;
     void Group();
 
     int32_t LinkOf(const QString& self, const DictionaryPtr& info);
     int32_t RunLinkOf(int32_t link) const;
+    // Warns, once for each hyperlink, that text of it is written without it.
+    void DropLink(int32_t link);
     bool Kept(int32_t n) const;
     bool Fits(const Final& final, const NewUnit& unit) const;
     bool Accepts(const Final& final, const NewUnit& unit) const;

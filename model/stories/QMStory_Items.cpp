@@ -136,167 +136,240 @@ int32_t FirstRangeStyle(IDML_Story& story, QMCombStyles& combStyles)
     return -1;
 }
 
-} // namespace
+using CombStylesPtr = QMStory::CombStylesPtr;
+using Markers = std::vector<std::shared_ptr<FTSpecialChar>>;
 
-QList<QMStoryItemPtr> QMStory::GetStoryItems(const CombStylesPtr& combStyles)
+// Collects an edited document's story items in order. The recorded markers
+// that cannot be deleted wait to be matched to the document's, by identity or
+// else by equality, and bring back the content each stood for.
+class ItemCollector
 {
-    QList<QMStoryItemPtr> items;
-    const auto present = p_Document ? Variant(true) : Variant();
-    if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, present, QStringLiteral("Story Document"), true))
-        return items;
-    FTDocument& document = *p_Document;
-    const auto append = [&items](const QMStoryItemPtr& item) {
+public:
+    ItemCollector(FTDocument& document, const Markers& markers, const QList<IDML_ContentPtr>& markerContents,
+                  const std::shared_ptr<IDML_Story>& story, CombStylesPtr combStyles)
+        : p_Document(document), p_Markers(markers), p_MarkerContents(markerContents), p_Story(story),
+          p_CombStyles(std::move(combStyles)), p_Taken(markers.size(), 0)
+    {
+        for (qsizetype i = 0; i < static_cast<qsizetype>(p_Markers.size()); ++i) {
+            const auto& marker = p_Markers.at(static_cast<std::size_t>(i));
+            if (!marker || marker->CanDelete()) continue;
+            p_Recorded.insert(marker.get(), i);
+            ++p_Untaken;
+        }
+    }
+
+    QList<QMStoryItemPtr> Collect()
+    {
+        const int32_t paragraphs = p_Document.getParagraphCount();
+        for (int32_t p = 0; p < paragraphs; ++p) {
+            const FTParagraphPtr paragraph = p_Document.getParagraph(p);
+            if (!paragraph) continue;
+            CollectParagraph(*paragraph);
+            if (p < paragraphs - 1) CollectLineEnding(*paragraph);
+        }
+        CollectDeletedMarkers();
+        CollectUnmarkedObjects();
+        return p_Items;
+    }
+
+private:
+    bool Append(const QMStoryItemPtr& item)
+    {
         if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(item), QStringLiteral("StoryItem"), true))
             return false;
-        items << item;
+        p_Items << item;
         return true;
-    };
-
-    // The recorded markers by identity; the protected ones wait to be matched.
-    QHash<const FTSpecialChar*, qsizetype> recorded;
-    std::vector<char> taken(p_SpecialChars.size(), 0);
-    qsizetype untaken = 0;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(p_SpecialChars.size()); ++i) {
-        const auto& marker = p_SpecialChars.at(static_cast<std::size_t>(i));
-        if (!marker || marker->CanDelete()) continue;
-        recorded.insert(marker.get(), i);
-        ++untaken;
     }
-    QSet<const IDML_Content*> takenContents;
-    // The value a recorded marker stands for: what its content held, or for
-    // an IDML character other than a text variable empty text.
-    const auto valueOf = [&](qsizetype entry, FTSpecialChar& marker) {
-        const IDML_ContentPtr source =
-            entry < p_SpecialCharContents.size() ? p_SpecialCharContents.at(entry) : IDML_ContentPtr();
+
+    IDML_ContentPtr SourceOf(qsizetype entry) const
+    {
+        return entry < p_MarkerContents.size() ? p_MarkerContents.at(entry) : IDML_ContentPtr();
+    }
+
+    // What the recorded marker stands for: what its content held, or for an
+    // IDML character other than a text variable empty text.
+    Variant ValueOf(qsizetype entry, FTSpecialChar& marker) const
+    {
         if (marker.GetType() == Kind::IDMLCHAR && marker.GetContentType() != CT::TextVariable)
             return Variant(QString());
+        const IDML_ContentPtr source = SourceOf(entry);
         return source ? source->GetValue() : Variant();
-    };
-    const auto takeEntry = [&](qsizetype entry, FTSpecialChar& marker) {
-        taken[static_cast<std::size_t>(entry)] = 1;
-        --untaken;
-        const IDML_ContentPtr source =
-            entry < p_SpecialCharContents.size() ? p_SpecialCharContents.at(entry) : IDML_ContentPtr();
-        if (source) takenContents.insert(source.get());
-        return QMStoryItem::New(marker, valueOf(entry, marker), combStyles, source);
-    };
-    // A marker the list lacks: the first recorded one still waiting that equals it.
-    const auto findEqual = [&](const std::shared_ptr<FTSpecialChar>& marker) -> qsizetype {
-        for (qsizetype i = 0; i < static_cast<qsizetype>(p_SpecialChars.size()); ++i) {
-            const auto& entry = p_SpecialChars.at(static_cast<std::size_t>(i));
-            if (!entry || entry->CanDelete() || taken[static_cast<std::size_t>(i)]) continue;
-            if (entry->Equals(marker)) return i;
-        }
-        return -1;
-    };
+    }
 
-    std::optional<std::optional<int32_t>> firstStyled;
-    int32_t remembered = -1;
-    const int32_t paragraphs = document.getParagraphCount();
-    for (int32_t p = 0; p < paragraphs; ++p) {
-        const FTParagraphPtr paragraph = document.getParagraph(p);
-        if (!paragraph) continue;
+    QMStoryItemPtr TakeEntry(qsizetype entry, FTSpecialChar& marker)
+    {
+        p_Taken[static_cast<std::size_t>(entry)] = 1;
+        --p_Untaken;
+        const IDML_ContentPtr source = SourceOf(entry);
+        if (source) p_TakenContents.insert(source.get());
+        return QMStoryItem::New(marker, ValueOf(entry, marker), p_CombStyles, source);
+    }
+
+    bool Waiting(qsizetype entry) const
+    {
+        const auto& marker = p_Markers.at(static_cast<std::size_t>(entry));
+        return marker && !marker->CanDelete() && !p_Taken[static_cast<std::size_t>(entry)];
+    }
+
+    // The recorded entry of a marker of the document; -1 when none waits for it.
+    qsizetype EntryOf(const std::shared_ptr<FTSpecialChar>& marker) const
+    {
+        if (const auto found = p_Recorded.constFind(marker.get());
+            found != p_Recorded.constEnd() && !p_Taken[static_cast<std::size_t>(*found)])
+            return *found;
+        if (p_Untaken == 0) return -1;
+        // A marker the list lacks: the first recorded one still waiting that equals it.
+        for (qsizetype i = 0; i < static_cast<qsizetype>(p_Markers.size()); ++i)
+            if (Waiting(i) && p_Markers.at(static_cast<std::size_t>(i))->Equals(marker)) return i;
+        return -1;
+    }
+
+    std::optional<int32_t> FirstStyled()
+    {
+        if (!p_FirstStyled) p_FirstStyled = FirstStyledItem(p_Document);
+        return *p_FirstStyled;
+    }
+
+    int32_t StoryFirstRangeStyle() const
+    {
+        return p_Story && p_CombStyles ? FirstRangeStyle(*p_Story, *p_CombStyles) : -1;
+    }
+
+    void CollectParagraph(FTParagraph& paragraph)
+    {
         // The style of the last marker, tab or styled run of this paragraph so far.
         int32_t paragraphStyle = 0;
-        for (int32_t i = 0; i < paragraph->getItemCount(); ++i) {
-            const FTObjectPtr object = paragraph->getItem(i);
+        for (int32_t i = 0; i < paragraph.getItemCount(); ++i) {
+            const FTObjectPtr object = paragraph.getItem(i);
             if (const auto marker = std::dynamic_pointer_cast<FTSpecialChar>(object)) {
                 paragraphStyle = marker->GetStyleID();
-                if (marker->CanDelete()) {
-                    append(QMStoryItem::New(*marker, Variant(QString()), combStyles));
-                    continue;
-                }
-                qsizetype entry = -1;
-                if (const auto found = recorded.constFind(marker.get());
-                    found != recorded.constEnd() && !taken[static_cast<std::size_t>(*found)])
-                    entry = *found;
-                if (entry < 0 && untaken > 0) entry = findEqual(marker);
-                if (entry < 0) {
-                    VizuModule_Log::LogError(
-                        kMethod +
-                        (untaken > 0
-                             ? QStringLiteral(" : Detected unknown special char.")
-                             : QStringLiteral(" : New story has more special chars than the old story.")));
-                    continue;
-                }
-                if (append(takeEntry(entry, *marker))) remembered = marker->GetStyleID();
+                CollectMarker(marker);
             } else if (auto* tab = dynamic_cast<FTTab*>(object.get())) {
                 paragraphStyle = QMModule_FTC::GetStyleID(*tab);
-                if (append(QMStoryItem::New(*tab, combStyles))) remembered = QMModule_FTC::GetStyleID(*tab);
+                if (Append(QMStoryItem::New(*tab, p_CombStyles)))
+                    p_Remembered = QMModule_FTC::GetStyleID(*tab);
             } else if (auto* run = dynamic_cast<FTStyleRun*>(object.get())) {
                 if (run->isEmpty(true)) continue;
                 if (run->getCharacterStyle() > 0) {
                     paragraphStyle = run->getCharacterStyle();
-                    if (append(QMStoryItem::New(*run, combStyles))) remembered = run->getCharacterStyle();
+                    if (Append(QMStoryItem::New(*run, p_CombStyles))) p_Remembered = run->getCharacterStyle();
                     continue;
                 }
-                // Text typed where no style stood (an empty paragraph, behind a marker) takes the
-                // style beside it; combined style 1 would be any story's first.
-                int32_t style = paragraphStyle > 0 ? paragraphStyle : StyleAfter(*paragraph, i + 1);
-                if (style <= 0) style = remembered;
-                if (style <= 0) {
-                    if (!firstStyled) firstStyled = FirstStyledItem(document);
-                    if (*firstStyled) style = **firstStyled;
-                }
-                if (style <= 0 && p_FrettledIDMLStory && combStyles)
-                    style = FirstRangeStyle(*p_FrettledIDMLStory, *combStyles);
-                VizuModule_Log::LogWarning(kMethod +
-                                           QStringLiteral(" : Text without a combined style takes the "
-                                                          "style beside it."));
-                paragraphStyle = style;
-                if (append(QMStoryItem::New(CT::Text, Variant(run->getText(false)),
-                                            QMModule_FTC::GetHyperlinkInfo(*run), style, combStyles)))
-                    remembered = style;
+                paragraphStyle = CollectUnstyledRun(*run, paragraph, i, paragraphStyle);
             } else {
                 VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : Unknown Paragraph Item."));
-                remembered = 0;
+                p_Remembered = 0;
             }
         }
-        if (p == paragraphs - 1) break;
+    }
 
-        int32_t ending = QMModule_FTC::GetLineEnding(*paragraph);
-        int32_t style = QMModule_FTC::GetLineEndingStyle(*paragraph);
-        const DictionaryPtr link = QMModule_FTC::GetHyperlinkInfo(*paragraph);
+    void CollectMarker(const std::shared_ptr<FTSpecialChar>& marker)
+    {
+        if (marker->CanDelete()) {
+            Append(QMStoryItem::New(*marker, Variant(QString()), p_CombStyles));
+            return;
+        }
+        const qsizetype entry = EntryOf(marker);
+        if (entry < 0) {
+            VizuModule_Log::LogError(
+                kMethod + (p_Untaken > 0
+                               ? QStringLiteral(" : Detected unknown special char.")
+                               : QStringLiteral(" : New story has more special chars than the old story.")));
+            return;
+        }
+        if (Append(TakeEntry(entry, *marker))) p_Remembered = marker->GetStyleID();
+    }
+
+    // Text typed where no style stood (an empty paragraph, behind a marker)
+    // takes the style beside it; combined style 1 would be any story's first.
+    // Answers the paragraph's style from here on.
+    int32_t CollectUnstyledRun(FTStyleRun& run, FTParagraph& paragraph, int32_t at, int32_t paragraphStyle)
+    {
+        int32_t style = paragraphStyle > 0 ? paragraphStyle : StyleAfter(paragraph, at + 1);
+        if (style <= 0) style = p_Remembered;
+        if (style <= 0) {
+            if (const auto first = FirstStyled()) style = *first;
+        }
+        if (style <= 0 && p_Story && p_CombStyles) style = StoryFirstRangeStyle();
+        VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : Text without a combined style takes the "
+                                                            "style beside it."));
+        if (Append(QMStoryItem::New(CT::Text, Variant(run.getText(false)),
+                                    QMModule_FTC::GetHyperlinkInfo(run), style, p_CombStyles)))
+            p_Remembered = style;
+        return style;
+    }
+
+    void CollectLineEnding(FTParagraph& paragraph)
+    {
+        int32_t ending = QMModule_FTC::GetLineEnding(paragraph);
+        int32_t style = QMModule_FTC::GetLineEndingStyle(paragraph);
+        const DictionaryPtr link = QMModule_FTC::GetHyperlinkInfo(paragraph);
         // Without a stored break the paragraphs would join.
         if (ending == 0) ending = 101;
         if (style < 0) {
             VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : User inserted new paragraph!"));
-            style = remembered;
+            style = p_Remembered;
         }
         if (style < 0) {
             // Nothing styled before it: the style of what follows, else of the story's first range.
-            if (!firstStyled) firstStyled = FirstStyledItem(document);
-            if (*firstStyled) {
-                style = **firstStyled;
-            } else if (p_FrettledIDMLStory && combStyles) {
-                style = FirstRangeStyle(*p_FrettledIDMLStory, *combStyles);
+            if (const auto first = FirstStyled()) {
+                style = *first;
+            } else if (p_Story && p_CombStyles) {
+                style = StoryFirstRangeStyle();
             }
         }
         if (style < 0)
             VizuModule_Log::LogError(kMethod + QStringLiteral(" : Couldn't get the last style ID."));
-        append(QMStoryItem::NewLineEnding(ending, link, style, combStyles));
+        Append(QMStoryItem::NewLineEnding(ending, link, style, p_CombStyles));
     }
 
-    if (untaken > 0) {
+    // Markers deleted from the document are not lost: they follow at the end.
+    void CollectDeletedMarkers()
+    {
+        if (p_Untaken <= 0) return;
         VizuModule_Log::LogError(kMethod + QStringLiteral(" : Detected deleted special char(s)."));
-        for (qsizetype i = 0; i < static_cast<qsizetype>(p_SpecialChars.size()); ++i) {
-            const auto& marker = p_SpecialChars.at(static_cast<std::size_t>(i));
-            if (!marker || marker->CanDelete() || taken[static_cast<std::size_t>(i)]) continue;
-            append(takeEntry(i, *marker));
-        }
+        for (qsizetype i = 0; i < static_cast<qsizetype>(p_Markers.size()); ++i)
+            if (Waiting(i)) Append(TakeEntry(i, *p_Markers.at(static_cast<std::size_t>(i))));
     }
 
     // What no marker stood for (its marker could not be made) is not lost either.
-    if (p_FrettledIDMLStory && combStyles) {
-        for (const StoryContent& object : StoryObjects(*p_FrettledIDMLStory, *combStyles)) {
-            if (takenContents.contains(object.content.get())) continue;
+    void CollectUnmarkedObjects()
+    {
+        if (!p_Story || !p_CombStyles) return;
+        for (const StoryContent& object : StoryObjects(*p_Story, *p_CombStyles)) {
+            if (p_TakenContents.contains(object.content.get())) continue;
             const CT type = object.content->GetType();
             VizuModule_Log::LogError(kMethod + QStringLiteral(" : No marker stood for the ") +
                                      IDML_Global::ContentTypeToString(type) +
                                      QStringLiteral("; it is written back at the story's end."));
-            append(QMStoryItem::New(type, object.content->GetValue(), object.hyperlinkInfo, object.styleID,
-                                    combStyles, object.content));
+            Append(QMStoryItem::New(type, object.content->GetValue(), object.hyperlinkInfo, object.styleID,
+                                    p_CombStyles, object.content));
         }
     }
-    return items;
+
+    FTDocument& p_Document;
+    const Markers& p_Markers;
+    const QList<IDML_ContentPtr>& p_MarkerContents;
+    const std::shared_ptr<IDML_Story>& p_Story;
+    const CombStylesPtr p_CombStyles;
+    QList<QMStoryItemPtr> p_Items;
+    // The recorded markers by identity, and which of them are taken.
+    QHash<const FTSpecialChar*, qsizetype> p_Recorded;
+    std::vector<char> p_Taken;
+    qsizetype p_Untaken = 0;
+    QSet<const IDML_Content*> p_TakenContents;
+    // Looked for once, when first wanted.
+    std::optional<std::optional<int32_t>> p_FirstStyled;
+    int32_t p_Remembered = -1;
+};
+
+} // namespace
+
+QList<QMStoryItemPtr> QMStory::GetStoryItems(const CombStylesPtr& combStyles)
+{
+    const auto present = p_Document ? Variant(true) : Variant();
+    if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, present, QStringLiteral("Story Document"), true))
+        return {};
+    return ItemCollector(*p_Document, p_SpecialChars, p_SpecialCharContents, p_FrettledIDMLStory, combStyles)
+        .Collect();
 }

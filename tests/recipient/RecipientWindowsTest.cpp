@@ -2,6 +2,7 @@
 // menu bar, the refused Frettle Set commands, closing the main window, the
 // two-tab preferences window and a load that fails.
 #include "app/tasks/QMTask.h"
+#include "common/MenuHandlers.h"
 #include "common/Samples.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -147,6 +148,28 @@ TEST_F(RecipientWindows, TheMenusOfferOnlyTheAssignmentsItems)
         bar->Child(QStringLiteral("ViewMenu"))->Child(QStringLiteral("ViewStoryListWindow"))->Checked());
     EXPECT_FALSE(
         bar->Child(QStringLiteral("ViewMenu"))->Child(QStringLiteral("ViewStyleListWindow"))->Checked());
+}
+
+// Each command a window lets a person choose, from its menus or by their
+// shortcuts, reaches a handler of its name on the window or on the field that
+// has its focus: a name that matches none would do nothing.
+TEST_F(RecipientWindows, EveryCommandAWindowOffersReachesAHandler)
+{
+    Start();
+    ASSERT_TRUE(ShowFrettling());
+    std::vector<VizuWindow*> shown = {Preview(), AssignmentWindow<VizuWindow>(QMFrettlingWindow::kWindowID)};
+    for (const int32_t id : {VizuWindowID::kProperties, VizuWindowID::kStoryList, VizuWindowID::kStyleList,
+                             VizuWindowID::kSpreadList}) {
+        WM::ShowWindowAndNotify(assignment.get(), id, true, true);
+        shown.push_back(AssignmentWindow<VizuWindow>(id));
+    }
+    // Known, and left as they are: window 1 (never shown here), the
+    // information and the preferences window give the shared bar no states of
+    // their own, so what they offer is what the window before them left; they
+    // are not judged here.
+    const QStringList windows = qmtest::WindowsAndUnhandledCommands(shown);
+    const QStringList expected = {QStringLiteral("QMFrettlingWindow"), QStringLiteral("QMPreviewWindow")};
+    EXPECT_EQ(windows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
 TEST_F(RecipientWindows, TheSaveItemReadsInGermanToo)

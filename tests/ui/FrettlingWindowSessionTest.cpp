@@ -22,12 +22,14 @@
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
+#include "tests/common/MenuHandlers.h"
 #include "tests/common/RunningTask.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 #include "ui/QMModule_UI.h"
+#include "ui/QMPreviewWindow.h"
 #include "ui/QMPropertiesWindow.h"
 #include "ui/QMSpreadListWindow.h"
 #include "ui/QMStoryListWindow.h"
@@ -384,6 +386,27 @@ TEST_F(FrettlingWindowMenus, EveryWindowCommandCountsAsHandledAlsoWhenRefused)
     EXPECT_EQ(handlers, 16);
     OpenDialog::SetTestScript({});
     SaveDialog::SetTestScript({});
+}
+
+// Each command a window lets a person choose, from its menus or by their
+// shortcuts, reaches a handler of its name on the window or on the field that
+// has its focus: a name that matches none would do nothing.
+TEST_F(FrettlingWindowMenus, EveryCommandAWindowOffersReachesAHandler)
+{
+    Focus(Frettled());
+    std::vector<std::unique_ptr<VizuWindow>> made;
+    made.emplace_back(QMPreviewWindow::New(0, 0, assignment));
+    made.emplace_back(QMPropertiesWindow::New(0, 0, assignment));
+    made.emplace_back(QMStoryListWindow::New(0, 0, assignment));
+    made.emplace_back(QMStyleListWindow::New(0, 0, assignment));
+    made.emplace_back(QMSpreadListWindow::New(0, 0, assignment));
+    // The palettes' bars are hidden.
+    const QStringList expected = {QStringLiteral("QMFrettlingWindow"), QStringLiteral("QMPreviewWindow")};
+    std::vector<VizuWindow*> windows = {window};
+    for (const auto& other : made)
+        windows.push_back(other.get());
+    EXPECT_EQ(qmtest::WindowsAndUnhandledCommands(windows).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
 }
 
 // A palette's hidden menu bar lends it the shortcuts only: the assignment's and

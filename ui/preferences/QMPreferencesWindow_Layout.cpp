@@ -248,6 +248,42 @@ QWidget* Make(const ControlRow& row, QWidget* parent)
     return nullptr;
 }
 
+using Handler = void (QMPreferencesWindow::*)();
+
+// How one control's signal reaches its handler.
+struct Hookup
+{
+    int32_t number;
+    void (*connect)(QMPreferencesWindow& window, QWidget* control);
+};
+
+template <Handler method> void Clicked(QMPreferencesWindow& window, QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QObject::connect(button, &QAbstractButton::clicked, &window, method);
+}
+
+template <Handler method> void Acted(QMPreferencesWindow& window, QWidget* control)
+{
+    QObject::connect(static_cast<VizuButton*>(control), &VizuButton::Action, &window, method);
+}
+
+template <Handler method> void Changed(QMPreferencesWindow& window, QWidget* control)
+{
+    QObject::connect(static_cast<QComboBox*>(control), &QComboBox::currentIndexChanged, &window, method);
+}
+
+// A check box raises Action whenever its value changes, by the user or by code.
+template <Handler method> void Toggled(QMPreferencesWindow& window, QWidget* control)
+{
+    QObject::connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, &window, method);
+}
+
+template <Handler method> void SlidTo(QMPreferencesWindow& window, QWidget* control)
+{
+    QObject::connect(static_cast<QSlider*>(control), &QSlider::valueChanged, &window, method);
+}
+
 } // namespace
 
 // ---- The window ----
@@ -375,133 +411,62 @@ QMPreferencesWindow::e_Page QMPreferencesWindow::PageOf(int32_t number)
 
 void QMPreferencesWindow::ConnectControl(int32_t number)
 {
-    QWidget* control = Control(number);
-    const auto click = [this, control](void (QMPreferencesWindow::*method)()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            connect(button, &QAbstractButton::clicked, this, method);
-    };
-    const auto action = [this, control](void (QMPreferencesWindow::*method)()) {
-        connect(static_cast<VizuButton*>(control), &VizuButton::Action, this, method);
-    };
-    const auto change = [this, control](void (QMPreferencesWindow::*method)()) {
-        connect(static_cast<QComboBox*>(control), &QComboBox::currentIndexChanged, this, method);
-    };
-    // A check box raises Action whenever its value changes, by the user or by code.
-    const auto toggled = [this, control](void (QMPreferencesWindow::*method)()) {
-        connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, this, method);
-    };
     using W = QMPreferencesWindow;
-    switch (number) {
-    case 1:
-        click(&W::psbOk_Action);
-        break;
-    case 3:
-        toggled(&W::cbxAppearance_ShowOriginalText_Action);
-        break;
-    case 4:
-        toggled(&W::cbxAppearance_ShowInvisibles_Action);
-        break;
-    case 5:
-        toggled(&W::cbxAppearance_ShowTags_Action);
-        break;
-    case 7:
-        connect(static_cast<QSlider*>(control), &QSlider::valueChanged, this,
-                &W::sldAppearance_NoteOpacityPercent_ValueChanged);
-        break;
-    case 9:
-        toggled(&W::cbxAppearance_ShowNotes_Action);
-        break;
-    case 11:
-        click(&W::bbnAdvanced_CheckUpdates_Action);
-        break;
-    case 12:
-        toggled(&W::cbxAdvanced_UpdateAutomatically_Action);
-        break;
-    case 13:
-        change(&W::pomAppearance_MinFontSize_Change);
-        break;
-    case 14:
-        toggled(&W::cbxAppearance_MinFontSize_Action);
-        break;
-    case 15:
-        toggled(&W::cbxAppearance_ShowStyle_Action);
-        break;
-    case 16:
-        toggled(&W::cbxAppearance_WrapText_Action);
-        break;
-    case 20:
-        toggled(&W::cbxAssignment_ImportRemoveExported_Action);
-        break;
-    case 21:
-        toggled(&W::cbxAppearance_DisplayLightColoredFontsDarker_Action);
-        break;
-    case 22:
-        change(&W::pomAdvanced_Languages_Change);
-        break;
-    case 24:
-        click(&W::bbnAdvanced_ResetDialogWarnings_Action);
-        break;
-    case 27:
-        click(&W::bbnAdvanced_EnableLogging_Action);
-        break;
-    case 28:
-        click(&W::bbnAdvanced_SendLog_Action);
-        break;
-    case 29:
-        toggled(&W::cbxAppearance_NoteShadows_Action);
-        break;
-    case 30:
-        toggled(&W::cbxAppearance_NoteOpacity_Action);
-        break;
-    case 31:
-        toggled(&W::cbxAdvanced_IncludeBetaUpdates_Action);
-        break;
-    case 33:
-        toggled(&W::cbxAppearance_ShowStoryOverlays_Action);
-        break;
-    case 34:
-        toggled(&W::cbxAppearance_IgnoreLockedStories_Action);
-        break;
-    case 35:
-        toggled(&W::cbxAppearance_IgnoreEmptyStories_Action);
-        break;
-    case 36:
-        toggled(&W::cbxAppearance_ShowPasteboardStories_Action);
-        break;
-    case 38:
-        toggled(&W::cbxAppearance_ShowMasterStories_Action);
-        break;
-    case 39:
-        change(&W::pomAppearance_SortStories_Change);
-        break;
-    case 42: {
-        auto* list = static_cast<QTreeWidget*>(control);
-        connect(list, &QTreeWidget::itemSelectionChanged, this, &W::lsbInDesign_InDesignExecutables_Change);
-        // Only a check cell the user changes is a cell action.
-        connect(list, &QTreeWidget::itemChanged, this, [this, list](QTreeWidgetItem* item, int column) {
-            if (column != 1 && column != 2) return;
-            lsbInDesign_InDesignExecutables_CellAction(list->indexOfTopLevelItem(item), column);
-        });
-        break;
-    }
-    case 43:
-        action(&W::bbnInDesign_AddInDesignExecutable_Action);
-        break;
-    case 44:
-        action(&W::bbnInDesign_RemoveInDesignExecutable_Action);
-        break;
-    case 45:
-        click(&W::bbnInDesign_RescanInDesignExecutables_Action);
-        break;
-    case 47:
-        static_cast<StatusLabel*>(control)->onPress = [this] { return labStatus_MouseDown(); };
-        break;
-    case 48:
-        action(&W::bbnCancel_Action);
-        break;
-    default:
-        break;
-    }
+    // Each row: a control's number and how its signal reaches its handler; a number without a row
+    // raises nothing.
+    static constexpr Hookup kHookups[] = {
+        {1, Clicked<&W::psbOk_Action>},
+        {3, Toggled<&W::cbxAppearance_ShowOriginalText_Action>},
+        {4, Toggled<&W::cbxAppearance_ShowInvisibles_Action>},
+        {5, Toggled<&W::cbxAppearance_ShowTags_Action>},
+        {7, SlidTo<&W::sldAppearance_NoteOpacityPercent_ValueChanged>},
+        {9, Toggled<&W::cbxAppearance_ShowNotes_Action>},
+        {11, Clicked<&W::bbnAdvanced_CheckUpdates_Action>},
+        {12, Toggled<&W::cbxAdvanced_UpdateAutomatically_Action>},
+        {13, Changed<&W::pomAppearance_MinFontSize_Change>},
+        {14, Toggled<&W::cbxAppearance_MinFontSize_Action>},
+        {15, Toggled<&W::cbxAppearance_ShowStyle_Action>},
+        {16, Toggled<&W::cbxAppearance_WrapText_Action>},
+        {20, Toggled<&W::cbxAssignment_ImportRemoveExported_Action>},
+        {21, Toggled<&W::cbxAppearance_DisplayLightColoredFontsDarker_Action>},
+        {22, Changed<&W::pomAdvanced_Languages_Change>},
+        {24, Clicked<&W::bbnAdvanced_ResetDialogWarnings_Action>},
+        {27, Clicked<&W::bbnAdvanced_EnableLogging_Action>},
+        {28, Clicked<&W::bbnAdvanced_SendLog_Action>},
+        {29, Toggled<&W::cbxAppearance_NoteShadows_Action>},
+        {30, Toggled<&W::cbxAppearance_NoteOpacity_Action>},
+        {31, Toggled<&W::cbxAdvanced_IncludeBetaUpdates_Action>},
+        {33, Toggled<&W::cbxAppearance_ShowStoryOverlays_Action>},
+        {34, Toggled<&W::cbxAppearance_IgnoreLockedStories_Action>},
+        {35, Toggled<&W::cbxAppearance_IgnoreEmptyStories_Action>},
+        {36, Toggled<&W::cbxAppearance_ShowPasteboardStories_Action>},
+        {38, Toggled<&W::cbxAppearance_ShowMasterStories_Action>},
+        {39, Changed<&W::pomAppearance_SortStories_Change>},
+        {42,
+         [](W& window, QWidget* control) {
+             auto* list = static_cast<QTreeWidget*>(control);
+             QObject::connect(list, &QTreeWidget::itemSelectionChanged, &window,
+                              &W::lsbInDesign_InDesignExecutables_Change);
+             // Only a check cell the user changes is a cell action.
+             QObject::connect(list, &QTreeWidget::itemChanged, &window,
+                              [&window, list](QTreeWidgetItem* item, int column) {
+                                  if (column != 1 && column != 2) return;
+                                  window.lsbInDesign_InDesignExecutables_CellAction(
+                                      list->indexOfTopLevelItem(item), column);
+                              });
+         }},
+        {43, Acted<&W::bbnInDesign_AddInDesignExecutable_Action>},
+        {44, Acted<&W::bbnInDesign_RemoveInDesignExecutable_Action>},
+        {45, Clicked<&W::bbnInDesign_RescanInDesignExecutables_Action>},
+        {47,
+         [](W& window, QWidget* control) {
+             static_cast<StatusLabel*>(control)->onPress = [&window] { return window.labStatus_MouseDown(); };
+         }},
+        {48, Acted<&W::bbnCancel_Action>},
+    };
+    const auto* row = std::find_if(std::begin(kHookups), std::end(kHookups),
+                                   [number](const Hookup& hookup) { return hookup.number == number; });
+    if (row != std::end(kHookups)) row->connect(*this, Control(number));
 }
 
 // ---- Control events ----
