@@ -132,15 +132,27 @@ private:
     };
 
     // ---- Pipeline -----------------------------------------------------------
+    // A stretch of a text: its first byte and its length.
+    struct Span
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+
     void reset();
+    // The text, shared, when it holds no line break.
     static QByteArray removeReturns(const QByteArray& text);
-    static QByteArray stripCommentGroups(const QByteArray& text);
-    void parseHeaderAndDocument(const QByteArray& text);
+    static void stripOuterAndCommentGroups(QByteArray& text);
+    // Takes the spans, in order and apart, out of the text, in place.
+    static void removeSpans(QByteArray& text, const std::vector<Span>& spans);
+    void parseHeaderAndDocument(QByteArray&& text);
     void parseDocument();
+    // Visits the top-level groups of the text and the text between them in
+    // order, each as visit(span, isCommentGroup).
+    template <typename Visit> static void visitPieces(QByteArrayView text, Visit&& visit);
     std::vector<QByteArray> findGroups(const QByteArray& text) const;
-    static bool isEscaped(const QByteArray& text, qsizetype position);
+    static bool isEscaped(QByteArrayView text, qsizetype position);
     static QByteArray stripGroup(const QByteArray& text);
-    std::vector<QByteArray> processGroups(std::vector<QByteArray> groups);
     static void parseCommand(QByteArrayView token, QByteArray& word, QByteArray& parameter);
     int32_t processToken(const QByteArray& word, const QByteArray& parameter);
     bool processCommand(const QByteArray& word, const QByteArray& parameter);
