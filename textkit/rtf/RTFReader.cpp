@@ -110,17 +110,18 @@ bool RTFReader::parse(const QByteArray& text)
     replayingStyle = false;
     pictureText.clear();
 
-    // One working copy of the text: the passes share the text they are given
-    // when they change nothing, and the later ones edit the copy in place.
+    // The passes share the text they are given when they change nothing;
+    // one copy is made, and edited in place, only to take something out.
     QByteArray bytes = convertBinaryCommands(text);
     bytes = std::move(bytes).trimmed();
     bytes = makeSubsitutions(bytes);
     bytes = removeReturns(bytes);
     Event_StartOfParsing();
-    stripOuterAndCommentGroups(bytes);
-    parseHeaderAndDocument(std::move(bytes));
+    const QByteArrayView inner = stripOuterAndCommentGroups(bytes);
+    const qsizetype headerEnd = findheaderEnd(inner);
+    header = inner.first(headerEnd).toByteArray();
     parseHeader();
-    parseDocument();
+    parseDocument(bytes, inner.sliced(headerEnd));
     if (stopped) {
         abandonGroups();
         return false;
@@ -165,12 +166,9 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
     return out;
 }
 
-void RTFReader::stripOuterAndCommentGroups(QByteArray& text)
+QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
 {
-    if (text.size() < 2) {
-        text = QByteArray();
-        return;
-    }
+    if (text.size() < 2) return {};
     // The comment groups are found in the text inside the outer braces, as
     // if that were all there is.
     static const QByteArray opener("{\\*\\");
@@ -198,8 +196,10 @@ void RTFReader::stripOuterAndCommentGroups(QByteArray& text)
         spans.push_back({found + 1, end + 1 - found});
         found = inner.indexOf(opener, end + 1);
     }
+    if (spans.size() == 1) return inner;
     spans.push_back({text.size() - 1, 1});
     removeSpans(text, spans);
+    return text;
 }
 
 void RTFReader::removeSpans(QByteArray& text, const std::vector<Span>& spans)
@@ -220,20 +220,11 @@ void RTFReader::removeSpans(QByteArray& text, const std::vector<Span>& spans)
     text.truncate(written + run);
 }
 
-void RTFReader::parseHeaderAndDocument(QByteArray&& text)
-{
-    const qsizetype end = findheaderEnd(text);
-    header = text.left(end);
-    text.remove(0, end);
-    document = std::move(text);
-}
-
-void RTFReader::parseDocument()
+void RTFReader::parseDocument(QByteArray& storage, QByteArrayView text)
 {
     // The document's top-level groups and the text between them; comment,
     // information, header and footer pieces are taken out, the information
     // ones handed over first, from the last.
-    QByteArray text = std::exchange(document, QByteArray());
     std::vector<Span> dropped;
     std::vector<Span> information;
     visitPieces(text, [&](Span piece, bool comment) {
@@ -241,7 +232,7 @@ void RTFReader::parseDocument()
             dropped.push_back(piece);
             return;
         }
-        const QByteArrayView inner = unwrapped(QByteArrayView(text).sliced(piece.start, piece.length));
+        const QByteArrayView inner = unwrapped(text.sliced(piece.start, piece.length));
         if (startsWith(inner, "\\info")) {
             information.push_back(piece);
             dropped.push_back(piece);
@@ -250,11 +241,22 @@ void RTFReader::parseDocument()
         }
     });
     for (auto piece = information.crbegin(); piece != information.crend(); ++piece)
-        Event_InfoGroupSegment(text.mid(piece->start, piece->length));
+        Event_InfoGroupSegment(text.sliced(piece->start, piece->length).toByteArray());
     information = {};
-    removeSpans(text, dropped);
-    dropped = {};
-    processText(text);
+    if (dropped.empty()) {
+        processText(text);
+    } else {
+        // The storage holds the text; all around it goes too.
+        const qsizetype offset = text.data() - storage.constData();
+        std::vector<Span> spans{{0, offset}};
+        spans.reserve(dropped.size() + 2);
+        for (const Span& piece : dropped)
+            spans.push_back({offset + piece.start, piece.length});
+        spans.push_back({offset + text.size(), storage.size() - offset - text.size()});
+        dropped = {};
+        removeSpans(storage, spans);
+        processText(storage);
+    }
     closeOpenGroups();
 }
 

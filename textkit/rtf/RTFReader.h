@@ -142,11 +142,14 @@ private:
     void reset();
     // The text, shared, when it holds no line break.
     static QByteArray removeReturns(const QByteArray& text);
-    static void stripOuterAndCommentGroups(QByteArray& text);
+    // The text inside the outer braces without its comment groups: a view
+    // of the text, which is edited in place when groups are taken out.
+    static QByteArrayView stripOuterAndCommentGroups(QByteArray& text);
     // Takes the spans, in order and apart, out of the text, in place.
     static void removeSpans(QByteArray& text, const std::vector<Span>& spans);
-    void parseHeaderAndDocument(QByteArray&& text);
-    void parseDocument();
+    // The document's text is a view of the storage, which is edited in
+    // place when pieces are taken out.
+    void parseDocument(QByteArray& storage, QByteArrayView text);
     // Visits the top-level groups of the text and the text between them in
     // order, each as visit(span, isCommentGroup).
     template <typename Visit> static void visitPieces(QByteArrayView text, Visit&& visit);
@@ -166,9 +169,9 @@ private:
     void abandonGroups();
 
     // ---- Text, escapes and binary data --------------------------------------
-    static bool findToken(const QByteArray& text, qsizetype from, qsizetype& start, qsizetype& length);
-    void processText(const QByteArray& text);
-    qsizetype calculateSkip(const QByteArray& text, qsizetype position, int32_t count);
+    static bool findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& length);
+    void processText(QByteArrayView text);
+    qsizetype calculateSkip(QByteArrayView text, qsizetype position, int32_t count);
     int32_t processUnicode(const QByteArray& parameter);
     void processEscapedCharacter(int32_t code);
     void flushPendingSurrogate();
@@ -184,7 +187,7 @@ private:
     PicturePtr openPicture(const QByteArray& data);
 
     // ---- Header tables ------------------------------------------------------
-    static qsizetype findheaderEnd(const QByteArray& text);
+    static qsizetype findheaderEnd(QByteArrayView text);
     void parseHeader();
     void parsePreamble(const QByteArray& element);
     void parseFonts(const QByteArray& element);
@@ -274,7 +277,6 @@ private:
     // Keyed by the word in small letters.
     QHash<QByteArray, HandleCommand> commandDictionary;
     RTFStyleAttributes currentStyleAttributes;
-    QByteArray document;
     RTFDocumentAttributes documentAttributes;
     int32_t encoding = 0;
     std::map<int32_t, RTFFont> fonts;
