@@ -111,7 +111,8 @@ bool RTFReader::parse(const QByteArray& text)
     pictureText.clear();
 
     // The passes share the text they are given when they change nothing;
-    // one copy is made, and edited in place, only to take something out.
+    // the first one that changes it makes a copy, which the later ones edit
+    // in place. Untouched, the text is read where the caller holds it.
     QByteArray bytes = convertBinaryCommands(text);
     bytes = std::move(bytes).trimmed();
     bytes = makeSubsitutions(bytes);
