@@ -188,7 +188,11 @@ void FtcRtfReader::createNewParagraph(bool atEnd)
 
     if (!firstParagraph || lengthBefore == 0 || offset == 0) updateParagraphAttributes();
     firstParagraph = false;
-    if (!atEnd) currentParagraph = doc->insertNewParagraph(paragraph, caret);
+    if (atEnd) return;
+    currentParagraph = doc->insertNewParagraph(paragraph, caret);
+    // The split left the paragraph's whole text in its caches; over a long
+    // text that is a second copy of everything read.
+    paragraph.reset();
 }
 
 int32_t FtcRtfReader::getInsertionLength(int32_t lengthBefore) const

@@ -5,7 +5,10 @@
 #include "textkit/rtf/RTFCharacterStyle.h"
 #include "textkit/rtf/RTFParagraphStyle.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QStringList>
+#include <utility>
 
 using namespace RTFBytes;
 
@@ -107,20 +110,19 @@ bool RTFReader::parse(const QByteArray& text)
     replayingStyle = false;
     pictureText.clear();
 
+    // The passes share the text they are given when they change nothing;
+    // the first one that changes it makes a copy, which the later ones edit
+    // in place. Untouched, the text is read where the caller holds it.
     QByteArray bytes = convertBinaryCommands(text);
-    bytes = trimmed(bytes).toByteArray();
+    bytes = std::move(bytes).trimmed();
     bytes = makeSubsitutions(bytes);
     bytes = removeReturns(bytes);
     Event_StartOfParsing();
-    // The braces around the whole text.
-    bytes = bytes.size() >= 2 ? bytes.mid(1, bytes.size() - 2) : QByteArray();
-    bytes = stripCommentGroups(bytes);
-    parseHeaderAndDocument(bytes);
-    // Each pass holds one copy of the text at most: the document's text lives
-    // on in the pieces, then joined.
-    bytes = QByteArray();
+    const QByteArrayView inner = stripOuterAndCommentGroups(bytes);
+    const qsizetype headerEnd = findheaderEnd(inner);
+    header = inner.first(headerEnd).toByteArray();
     parseHeader();
-    parseDocument();
+    parseDocument(bytes, inner.sliced(headerEnd));
     if (stopped) {
         abandonGroups();
         return false;
@@ -142,12 +144,14 @@ void RTFReader::reset()
 
 QByteArray RTFReader::removeReturns(const QByteArray& text)
 {
+    const auto lineBreak = [](char c) { return c == '\r' || c == '\n'; };
+    if (std::none_of(text.cbegin(), text.cend(), lineBreak)) return text;
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     qsizetype kept = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
-        if (c != '\r' && c != '\n') continue;
+        if (!lineBreak(c)) continue;
         out.append(QByteArrayView(text).sliced(kept, i - kept));
         if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
         kept = i + 1;
@@ -163,20 +167,22 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
     return out;
 }
 
-QByteArray RTFReader::stripCommentGroups(const QByteArray& text)
+QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
 {
+    if (text.size() < 2) return {};
+    // The comment groups are found in the text inside the outer braces, as
+    // if that were all there is.
     static const QByteArray opener("{\\*\\");
-    QByteArray out;
-    out.reserve(text.size());
-    qsizetype kept = 0;
-    qsizetype found = text.indexOf(opener);
+    const QByteArrayView inner = QByteArrayView(text).sliced(1, text.size() - 2);
+    std::vector<Span> spans{{0, 1}};
+    qsizetype found = inner.indexOf(opener);
     while (found >= 0) {
         qsizetype depth = 0;
         qsizetype end = -1;
-        for (qsizetype i = found + opener.size(); i < text.size(); ++i) {
-            const char c = text.at(i);
+        for (qsizetype i = found + opener.size(); i < inner.size(); ++i) {
+            const char c = inner.at(i);
             // An escaped brace is text of the group, no end of it.
-            if ((c == '{' || c == '}') && isEscaped(text, i)) continue;
+            if ((c == '{' || c == '}') && isEscaped(inner, i)) continue;
             if (c == '{') {
                 ++depth;
             } else if (c == '}') {
@@ -188,46 +194,78 @@ QByteArray RTFReader::stripCommentGroups(const QByteArray& text)
             }
         }
         if (end < 0) break;
-        out.append(QByteArrayView(text).sliced(kept, found - kept));
-        kept = end + 1;
-        found = text.indexOf(opener, kept);
+        spans.push_back({found + 1, end + 1 - found});
+        found = inner.indexOf(opener, end + 1);
     }
-    out.append(QByteArrayView(text).sliced(kept));
-    return out;
+    if (spans.size() == 1) return inner;
+    spans.push_back({text.size() - 1, 1});
+    removeSpans(text, spans);
+    return text;
 }
 
-void RTFReader::parseHeaderAndDocument(const QByteArray& text)
+void RTFReader::removeSpans(QByteArray& text, const std::vector<Span>& spans)
 {
-    const qsizetype end = findheaderEnd(text);
-    header = text.left(end);
-    document = text.mid(end);
+    if (spans.empty()) return;
+    // Everything moves towards the start, so the text is edited in place.
+    char* data = text.data();
+    qsizetype kept = 0;
+    qsizetype written = 0;
+    for (const Span& span : spans) {
+        const qsizetype run = span.start - kept;
+        std::memmove(data + written, data + kept, static_cast<size_t>(run));
+        written += run;
+        kept = span.start + span.length;
+    }
+    const qsizetype run = text.size() - kept;
+    std::memmove(data + written, data + kept, static_cast<size_t>(run));
+    text.truncate(written + run);
 }
 
-void RTFReader::parseDocument()
+void RTFReader::parseDocument(QByteArray& storage, QByteArrayView text)
 {
-    std::vector<QByteArray> pieces = findGroups(document);
-    if (pieces.empty()) pieces.push_back(document);
-    document = QByteArray();
-    pieces = processGroups(std::move(pieces));
-    QByteArray joined;
-    qsizetype size = 0;
-    for (const QByteArray& piece : pieces)
-        size += piece.size();
-    joined.reserve(size);
-    for (QByteArray& piece : pieces) {
-        joined.append(piece);
-        piece = QByteArray();
+    // The document's top-level groups and the text between them; comment,
+    // information, header and footer pieces are taken out, the information
+    // ones handed over first, from the last.
+    std::vector<Span> dropped;
+    std::vector<Span> information;
+    visitPieces(text, [&](Span piece, bool comment) {
+        if (comment) {
+            dropped.push_back(piece);
+            return;
+        }
+        const QByteArrayView inner = unwrapped(text.sliced(piece.start, piece.length));
+        if (startsWith(inner, "\\info")) {
+            information.push_back(piece);
+            dropped.push_back(piece);
+        } else if (startsWith(inner, "\\footer") || startsWith(inner, "\\header")) {
+            dropped.push_back(piece);
+        }
+    });
+    for (auto piece = information.crbegin(); piece != information.crend(); ++piece)
+        Event_InfoGroupSegment(text.sliced(piece->start, piece->length).toByteArray());
+    information = {};
+    if (dropped.empty()) {
+        processText(text);
+    } else {
+        // The storage holds the text; all around it goes too.
+        const qsizetype offset = text.data() - storage.constData();
+        std::vector<Span> spans{{0, offset}};
+        spans.reserve(dropped.size() + 2);
+        for (const Span& piece : dropped)
+            spans.push_back({offset + piece.start, piece.length});
+        spans.push_back({offset + text.size(), storage.size() - offset - text.size()});
+        dropped = {};
+        removeSpans(storage, spans);
+        processText(storage);
     }
-    pieces.clear();
-    processText(joined);
     closeOpenGroups();
 }
 
-std::vector<QByteArray> RTFReader::findGroups(const QByteArray& text) const
+template <typename Visit> void RTFReader::visitPieces(QByteArrayView text, Visit&& visit)
 {
     // The text before each top-level group is everything since the previous
     // group closed, stray braces included, so no byte is lost or doubled.
-    std::vector<QByteArray> result;
+    // Comment groups ("{\*\...}") are visited as such.
     qsizetype depth = 0;
     qsizetype groupStart = 0;
     qsizetype rest = 0;
@@ -235,24 +273,33 @@ std::vector<QByteArray> RTFReader::findGroups(const QByteArray& text) const
         const char c = text.at(i);
         if (c == '{' && !isEscaped(text, i)) {
             if (depth == 0) {
-                if (i > rest) result.push_back(text.mid(rest, i - rest));
+                if (i > rest) visit(Span{rest, i - rest}, false);
                 groupStart = i;
             }
             ++depth;
         } else if (c == '}' && !isEscaped(text, i)) {
             if (--depth == 0) {
-                QByteArray group = text.mid(groupStart, i - groupStart + 1);
-                if (!group.startsWith("{\\*\\")) result.push_back(std::move(group));
+                const Span group{groupStart, i - groupStart + 1};
+                visit(group, text.sliced(group.start, group.length).startsWith("{\\*\\"));
                 rest = i + 1;
             }
         }
     }
     // An unterminated last group is the last piece, from its brace on.
-    result.push_back(text.mid(depth > 0 ? groupStart : rest));
+    const qsizetype last = depth > 0 ? groupStart : rest;
+    visit(Span{last, text.size() - last}, false);
+}
+
+std::vector<QByteArray> RTFReader::findGroups(const QByteArray& text) const
+{
+    std::vector<QByteArray> result;
+    visitPieces(text, [&](Span piece, bool comment) {
+        if (!comment) result.push_back(text.mid(piece.start, piece.length));
+    });
     return result;
 }
 
-bool RTFReader::isEscaped(const QByteArray& text, qsizetype position)
+bool RTFReader::isEscaped(QByteArrayView text, qsizetype position)
 {
     qsizetype count = 0;
     for (qsizetype i = position - 1; i >= 0 && text.at(i) == '\\'; --i)
@@ -263,26 +310,6 @@ bool RTFReader::isEscaped(const QByteArray& text, qsizetype position)
 QByteArray RTFReader::stripGroup(const QByteArray& text)
 {
     return unwrapped(text).toByteArray();
-}
-
-std::vector<QByteArray> RTFReader::processGroups(std::vector<QByteArray> groups)
-{
-    std::vector<bool> keep(groups.size(), true);
-    for (size_t i = groups.size(); i-- > 0;) {
-        const QByteArrayView inner = unwrapped(groups[i]);
-        if (startsWith(inner, "\\info")) {
-            Event_InfoGroupSegment(groups[i]);
-            keep[i] = false;
-        } else if (startsWith(inner, "\\footer") || startsWith(inner, "\\header")) {
-            keep[i] = false;
-        }
-    }
-    std::vector<QByteArray> kept;
-    kept.reserve(groups.size());
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (keep[i]) kept.push_back(std::move(groups[i]));
-    }
-    return kept;
 }
 
 // ---- Tokens -------------------------------------------------------------------

@@ -132,15 +132,30 @@ private:
     };
 
     // ---- Pipeline -----------------------------------------------------------
+    // A stretch of a text: its first byte and its length.
+    struct Span
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+
     void reset();
+    // The text, shared, when it holds no line break.
     static QByteArray removeReturns(const QByteArray& text);
-    static QByteArray stripCommentGroups(const QByteArray& text);
-    void parseHeaderAndDocument(const QByteArray& text);
-    void parseDocument();
+    // The text inside the outer braces without its comment groups: a view
+    // of the text, which is edited in place when groups are taken out.
+    static QByteArrayView stripOuterAndCommentGroups(QByteArray& text);
+    // Takes the spans, in order and apart, out of the text, in place.
+    static void removeSpans(QByteArray& text, const std::vector<Span>& spans);
+    // The document's text is a view of the storage, which is edited in
+    // place when pieces are taken out.
+    void parseDocument(QByteArray& storage, QByteArrayView text);
+    // Visits the top-level groups of the text and the text between them in
+    // order, each as visit(span, isCommentGroup).
+    template <typename Visit> static void visitPieces(QByteArrayView text, Visit&& visit);
     std::vector<QByteArray> findGroups(const QByteArray& text) const;
-    static bool isEscaped(const QByteArray& text, qsizetype position);
+    static bool isEscaped(QByteArrayView text, qsizetype position);
     static QByteArray stripGroup(const QByteArray& text);
-    std::vector<QByteArray> processGroups(std::vector<QByteArray> groups);
     static void parseCommand(QByteArrayView token, QByteArray& word, QByteArray& parameter);
     int32_t processToken(const QByteArray& word, const QByteArray& parameter);
     bool processCommand(const QByteArray& word, const QByteArray& parameter);
@@ -154,9 +169,9 @@ private:
     void abandonGroups();
 
     // ---- Text, escapes and binary data --------------------------------------
-    static bool findToken(const QByteArray& text, qsizetype from, qsizetype& start, qsizetype& length);
-    void processText(const QByteArray& text);
-    qsizetype calculateSkip(const QByteArray& text, qsizetype position, int32_t count);
+    static bool findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& length);
+    void processText(QByteArrayView text);
+    qsizetype calculateSkip(QByteArrayView text, qsizetype position, int32_t count);
     int32_t processUnicode(const QByteArray& parameter);
     void processEscapedCharacter(int32_t code);
     void flushPendingSurrogate();
@@ -172,7 +187,7 @@ private:
     PicturePtr openPicture(const QByteArray& data);
 
     // ---- Header tables ------------------------------------------------------
-    static qsizetype findheaderEnd(const QByteArray& text);
+    static qsizetype findheaderEnd(QByteArrayView text);
     void parseHeader();
     void parsePreamble(const QByteArray& element);
     void parseFonts(const QByteArray& element);
@@ -262,7 +277,6 @@ private:
     // Keyed by the word in small letters.
     QHash<QByteArray, HandleCommand> commandDictionary;
     RTFStyleAttributes currentStyleAttributes;
-    QByteArray document;
     RTFDocumentAttributes documentAttributes;
     int32_t encoding = 0;
     std::map<int32_t, RTFFont> fonts;

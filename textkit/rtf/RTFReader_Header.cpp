@@ -120,7 +120,7 @@ bool findStyleKey(QByteArrayView entry, QByteArray& key, QByteArray& definition)
 
 } // namespace
 
-qsizetype RTFReader::findheaderEnd(const QByteArray& text)
+qsizetype RTFReader::findheaderEnd(QByteArrayView text)
 {
     // The first of these words that occurs at all decides, wherever it stands.
     static const QByteArrayView words[] = {"\\*\\generator", "\\*\\rsidtbl", "\\*\\revtbl", "\\*\\listtable",

@@ -17,7 +17,7 @@ constexpr char16_t kReplacement = 0xFFFD;
 // The length of the token at a backslash, tried in the tokenizer's order: a
 // control word ("\*" prefix, letters, a number, one blank), "\\", "\{", "\}",
 // "\'" with two hexadecimal digits, "\~", "\_", "\-". 0 when none matches.
-qsizetype tokenAtBackslash(const QByteArray& text, qsizetype i)
+qsizetype tokenAtBackslash(QByteArrayView text, qsizetype i)
 {
     if (const qsizetype word = controlWordAt(text, i); word > 0) return word;
     const auto at = [&](qsizetype k) { return k < text.size() ? text.at(k) : '\0'; };
@@ -56,7 +56,7 @@ int32_t fallbackCharacterSet(int32_t codePage, int32_t encoding)
 
 } // namespace
 
-bool RTFReader::findToken(const QByteArray& text, qsizetype from, qsizetype& start, qsizetype& length)
+bool RTFReader::findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& length)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
         const char c = text.at(i);
@@ -76,7 +76,7 @@ bool RTFReader::findToken(const QByteArray& text, qsizetype from, qsizetype& sta
     return false;
 }
 
-void RTFReader::processText(const QByteArray& text)
+void RTFReader::processText(QByteArrayView text)
 {
     qsizetype position = 0;
     qsizetype start = 0;
@@ -87,12 +87,12 @@ void RTFReader::processText(const QByteArray& text)
         const qsizetype end = start + length;
         if (start > position) {
             flushPendingSurrogate();
-            lastText = text.mid(position, start - position);
+            lastText = text.sliced(position, start - position).toByteArray();
             addPictureText(lastText);
             addToSkipText(lastText);
             if (!skipping) Event_TextSegment(QString::fromUtf8(lastText));
         }
-        const QByteArrayView token = QByteArrayView(text).sliced(start, length);
+        const QByteArrayView token = text.sliced(start, length);
         addToSkipText(token);
         parseCommand(token, word, parameter);
         const int32_t count = processToken(word, parameter);
@@ -101,13 +101,13 @@ void RTFReader::processText(const QByteArray& text)
     if (stopped) return;
     flushPendingSurrogate();
     if (position <= text.size()) {
-        lastText = text.mid(position);
+        lastText = text.sliced(position).toByteArray();
         addPictureText(lastText);
         if (!lastText.isEmpty()) Event_TextSegment(QString::fromUtf8(lastText));
     }
 }
 
-qsizetype RTFReader::calculateSkip(const QByteArray& text, qsizetype position, int32_t count)
+qsizetype RTFReader::calculateSkip(QByteArrayView text, qsizetype position, int32_t count)
 {
     qsizetype skip = 0;
     for (int32_t i = 0; i < count; ++i) {

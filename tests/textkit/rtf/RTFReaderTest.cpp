@@ -112,11 +112,31 @@ const Snippet snippets[] = {
     {"StarredWordStartsASkippedGroup", R"({ \*\foo bar}z)", R"(  | skipped:\*\foo bar} | z)"},
     {"InformationGroup", R"({\info{\title T}}x)", R"(info:{\info{\title T}} | x)"},
     {"TopLevelHeaderAndFooter", R"({\footerl f}{\header h}x)", "x"},
+    // Pieces taken out join the text on either side, and information
+    // groups arrive first, the last one first.
+    {"CommentGroupsJoinTheTextAround", R"({\rtf1{\*\y}{\*\z} a{\*\w}})", R"(cmd:\rtf1  | a)"},
+    {"InformationGroupsArriveLastFirst",
+     R"({\rtf1 {\info{\title A}}{\header h}{\info{\author B}}{\footer f}{\info{\subject C}}x})",
+     R"(info:{\info{\subject C}} | info:{\info{\author B}} | info:{\info{\title A}} | cmd:\rtf1  | x)"},
+    {"DroppedPiecesAmongTheText",
+     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\info{\title A}}{\*\comment x\}y{nested}}text one{\info{\author B}})"
+     R"(\par {\header h}{\footer f} after {\*\gen unterminated {x} more)",
+     R"(info:{\info{\author B}} | info:{\info{\title A}} | text one | par |  after  |  mor | )"
+     R"(skipped:\*\gen unterminated {x})"},
+    {"StrayBracesBetweenTopLevelGroups", R"({\rtf1 }} stray { {\b x}} \info text {\*\c} end})",
+     R"(cmd:\rtf1  |  stray  |   | x[b] |   | cmd:\info  | text  end)"},
+    {"WrappedInformationAndHeader",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}} \\upr{{\\info x}} {\\upr{\\header y}} body}  \n\n",
+     "  | cmd:\\upr | cmd:\\info  | x |   body"},
     {"TopLevelRunNamedLikeAHeader", R"(\headery720 text)", ""},
     {"WordWithoutHandler", R"(\foo-5 x)", R"(cmd:\foo-5  | x)"},
 
     // Line breaks.
     {"LineBreaks", "a\nb\\\nc\r\nd", "a | cmd:\\null  | b | par | c | cmd:\\null  | d"},
+    {"EveryKindOfLineBreak",
+     "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0 Arial;}}\r\n\\b bold\\\r\nnext\\\\\nline\r\rx\n\\par\n}",
+     "cmd:\\null  | bold[b] | par | next[b] | esc:\\ | par line[b] | cmd:\\null  | cmd:\\null  | x[b] | "
+     "cmd:\\null  | par | cmd:\\null "},
 
     // Paragraph words.
     {"ParagraphWords", R"(\pard\qc\li720\ri-10\fi-360\sb240\sa120\sl360\tx720\tx360\tx720 x\par\pard y\par)",
