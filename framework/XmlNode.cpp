@@ -4,6 +4,8 @@
 #include "framework/XmlDocument.h"
 #include "framework/XmlStore.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <QAnyStringView>
 #include <QVarLengthArray>
@@ -70,17 +72,21 @@ class ShortUtf8
 public:
     explicit ShortUtf8(const QString& text)
     {
-        for (const QChar c : text) {
-            if (c.unicode() == 0 || c.unicode() >= 0x80) {
+        // Copied while it is looked at: one pass over the text.
+        const qsizetype size = text.size();
+        m_short.resize(size + 1);
+        const QChar* from = text.constData();
+        char* to = m_short.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = from[i].unicode();
+            if (c == 0 || c >= 0x80) {
                 m_long = XmlUtf8(text);
                 m_isLong = true;
                 return;
             }
+            to[i] = static_cast<char>(c);
         }
-        m_short.resize(text.size() + 1);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            m_short[i] = static_cast<char>(text.at(i).unicode());
-        m_short[text.size()] = 0;
+        to[size] = 0;
     }
     const char* c_str() const { return m_isLong ? m_long.c_str() : m_short.constData(); }
     std::string_view view() const
@@ -862,6 +868,9 @@ std::uint64_t NameBit(const char* name, std::size_t size)
     return std::uint64_t{1} << (hash & 63);
 }
 
+// The longest name looked for through a copy on the stack.
+constexpr qsizetype kShortName = 64;
+
 } // namespace
 
 pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
@@ -870,6 +879,8 @@ pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
     // The name as written first: the way nearly every file spells it.
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
         const char* own = a.name();
+        // Most names differ at their first letter.
+        if (!name.isEmpty() && own[0] != name.data()[0]) continue;
         if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
             own[name.size()] == 0)
             return a;
@@ -883,12 +894,38 @@ pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
         folded = IsFolded(own, std::strlen(own));
     }
     if (folded) return {};
-    return FindAttribute(QString(name));
+    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    if (std::any_of(name.begin(), name.end(), beyondAscii)) return FindAttribute(QString(name));
+    // An ASCII name (all of them in practice) compares letter by letter,
+    // without a text made of it: an attribute looked for and absent is the
+    // usual case here.
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
+        const char* own = a.name();
+        std::size_t i = 0;
+        for (; own[i] && i < size; ++i) {
+            const auto c = static_cast<unsigned char>(own[i]);
+            if (c >= 0x80) break;
+            if (AsciiLower(c) != AsciiLower(static_cast<unsigned char>(name.data()[i]))) break;
+        }
+        if (own[i] == 0 && i == size) return a;
+        if (own[i] != 0 && i < size && beyondAscii(own[i]) &&
+            QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0)
+            return a;
+    }
+    return {};
 }
 
 pugi::xml_attribute XmlNode::FindAttribute(const QString& name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
+    // An ASCII name is looked for as such: the same answer with fewer steps.
+    if (const qsizetype size = name.size(); size <= kShortName) {
+        std::array<char, kShortName> ascii{};
+        qsizetype i = 0;
+        for (; i < size && name.at(i).unicode() != 0 && name.at(i).unicode() < 0x80; ++i)
+            ascii[static_cast<std::size_t>(i)] = static_cast<char>(name.at(i).unicode());
+        if (i == size) return FindAttribute(QLatin1StringView(ascii.data(), size));
+    }
     // The name as written first: the way nearly every file spells it.
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
         const char* own = a.name();

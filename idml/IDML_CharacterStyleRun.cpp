@@ -73,7 +73,7 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
     if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_CharacterStyleRun.Load"), node, *this,
                                            QStringLiteral("XML Character Style Run Object")))
         return;
-    p_ID = node.GetAttribute(QStringLiteral("AppliedCharacterStyle"));
+    p_ID = node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"));
     LoadContents(node);
     // Read from the element when first asked for: a story is mostly loaded
     // and written back without its ranges' formatting being looked at.

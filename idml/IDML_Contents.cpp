@@ -14,11 +14,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
+#include <list>
 #include <optional>
 #include <QAnyStringView>
 #include <QHash>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 #include <vector>
 
 namespace {
@@ -632,7 +633,13 @@ void IDML_Contents::Append(e_Type type, Variant value)
     else
         p_Contents.append(IDML_Content::New(type, std::move(value)));
     // Entries for the items read only where they can be told from them.
-    if (longList) p_ReadContents.resize(static_cast<std::size_t>(p_Contents.size()), nullptr);
+    if (longList) {
+        // One entry more with each item, after the first few.
+        if (p_ReadContents.size() + 1 == static_cast<std::size_t>(p_Contents.size()))
+            p_ReadContents.push_back(nullptr);
+        else
+            p_ReadContents.resize(static_cast<std::size_t>(p_Contents.size()), nullptr);
+    }
 }
 
 void IDML_Contents::Keep(const XmlNode& node, bool inContent, Anchor::Edge edge)
@@ -720,7 +727,7 @@ void IDML_Contents::Load(const XmlNode& node)
 
     const auto readItem = [&](const XmlChildWalk& walk, ItemTag tag) {
         if (tag == ItemTag::Br) {
-            if (!breakType) breakType = node.GetAttribute(kParagraphBreakType);
+            if (!breakType) breakType = node.GetAttribute(QLatin1StringView("ParagraphBreakType"));
             LoadBreak(*breakType);
             return;
         }
@@ -766,8 +773,10 @@ void IDML_Contents::Load(const XmlNode& node)
     // XML elements that wrap items are read through, without recursion; the
     // ones entered, innermost last, and the walks over their children after
     // the walk over the range's own.
-    std::deque<XmlNode> wrappers; // stays where it is while the walks over it last
-    std::vector<XmlChildWalk> walks;
+    // A list, not a deque: it takes no room while the range has no wrapper,
+    // and its nodes stay where they are while the walks over them last.
+    std::list<XmlNode> wrappers;
+    QVarLengthArray<XmlChildWalk, 4> walks;
     walks.emplace_back(node);
     std::optional<QSet<const void*>> holding;
     for (;;) {
@@ -900,7 +909,7 @@ void IDML_Contents::LoadContentChildren(XmlChildWalk child, const XmlNode& paren
             if (data == QLatin1String("19")) {
                 Append(CT::SectionMarker, Variant(data));
             } else if (data == QLatin1String("18")) {
-                const QString read = parentNode.GetAttribute(kPageNumberType);
+                const QString read = parentNode.GetAttribute(QLatin1StringView("PageNumberType"));
                 const QString type = read.toUpper().trimmed();
                 if (type.isEmpty()) {
                     Append(CT::AutoPageNumber, Variant(data));

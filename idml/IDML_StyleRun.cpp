@@ -1,12 +1,16 @@
 #include "idml/IDML_StyleRun.h"
 
 #include "framework/EndOfLine.h"
+#include "idml/IDML_CharacterStyleRun.h"
+#include "idml/IDML_HyperlinkStyleRun.h"
+#include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Story.h"
 #include "library/core/VizuModule_Strings.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 void IDML_StyleRun::Constructor(const QString& id, const IDML_StyleRunPtr& parent)
@@ -98,15 +102,31 @@ IDML_StyleRunPtr IDML_StyleRun::GetCurrentParent()
     return p_Parents.back().lock();
 }
 
+namespace {
+
+// The run as a story; null for any other. Ranges, the most asked, are told by their type alone.
+IDML_Story* AsStory(IDML_StyleRun& run)
+{
+    const std::type_info& type = typeid(run);
+    if (type == typeid(IDML_CharacterStyleRun) || type == typeid(IDML_ParagraphStyleRun) ||
+        type == typeid(IDML_HyperlinkStyleRun))
+        return nullptr;
+    return dynamic_cast<IDML_Story*>(&run);
+}
+
+} // namespace
+
 std::shared_ptr<IDML_Story> IDML_StyleRun::GetStory()
 {
+    // Asked of every range read that anchors an object: one look per level.
     IDML_StyleRunPtr run = shared_from_this();
-    while (run->HasParent() && !std::dynamic_pointer_cast<IDML_Story>(run)) {
+    for (;;) {
+        if (IDML_Story* story = AsStory(*run)) return {std::move(run), story};
+        if (!run->HasParent()) return {};
         IDML_StyleRunPtr parent = run->GetCurrentParent();
-        if (!parent) break;
+        if (!parent) return {};
         run = std::move(parent);
     }
-    return std::dynamic_pointer_cast<IDML_Story>(run);
 }
 
 QString IDML_StyleRun::GetStoryID()
@@ -141,11 +161,24 @@ QStringList IDML_StyleRun::GetStyleRunIDs()
 
 // ---- Gathering over the subtree -------------------------------------------
 
+namespace {
+
+// Most runs have one child that gives anything: its list is taken, not copied.
+template <typename List> void AppendGathered(List& gathered, List&& more)
+{
+    if (gathered.isEmpty())
+        gathered = std::move(more);
+    else
+        gathered << more;
+}
+
+} // namespace
+
 QList<std::shared_ptr<IDML_ParagraphStyleRun>> IDML_StyleRun::GetParargaphStyleRuns()
 {
     QList<std::shared_ptr<IDML_ParagraphStyleRun>> runs;
     for (const auto& child : p_StyleRuns)
-        runs << child->GetParargaphStyleRuns();
+        AppendGathered(runs, child->GetParargaphStyleRuns());
     return runs;
 }
 
@@ -153,7 +186,7 @@ QList<std::shared_ptr<IDML_CharacterStyleRun>> IDML_StyleRun::GetCharacterStyleR
 {
     QList<std::shared_ptr<IDML_CharacterStyleRun>> runs;
     for (const auto& child : p_StyleRuns)
-        runs << child->GetCharacterStyleRuns();
+        AppendGathered(runs, child->GetCharacterStyleRuns());
     return runs;
 }
 
@@ -161,7 +194,7 @@ QList<IDML_StoryObjPtr> IDML_StyleRun::GetNestedStoryObjects()
 {
     QList<IDML_StoryObjPtr> objects;
     for (const auto& child : p_StyleRuns)
-        objects << child->GetNestedStoryObjects();
+        AppendGathered(objects, child->GetNestedStoryObjects());
     return objects;
 }
 
@@ -169,7 +202,7 @@ QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
 {
     QStringList texts;
     for (const auto& child : p_StyleRuns)
-        texts << child->GetNestedPageItemXMLStrings();
+        AppendGathered(texts, child->GetNestedPageItemXMLStrings());
     return texts;
 }
 
@@ -177,7 +210,7 @@ QList<IDML_ElementTextPtr> IDML_StyleRun::GetNestedElementTexts(bool pageItems)
 {
     QList<IDML_ElementTextPtr> texts;
     for (const auto& child : p_StyleRuns)
-        texts << child->GetNestedElementTexts(pageItems);
+        AppendGathered(texts, child->GetNestedElementTexts(pageItems));
     return texts;
 }
 
@@ -185,7 +218,7 @@ QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()
 {
     QStringList texts;
     for (const auto& child : p_StyleRuns)
-        texts << child->GetNestedTextVariableXMLStrings();
+        AppendGathered(texts, child->GetNestedTextVariableXMLStrings());
     return texts;
 }
 
@@ -322,8 +355,9 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
     // run writes at the depth of the wrappers it stands in, or will stand in.
     QList<XmlNode> all;
     all.reserve(runs);
-    std::vector<qsizetype> first;
-    first.reserve(static_cast<std::size_t>(runs) + 1);
+    // Most ranges hold a few runs: their places are kept without a block of their own.
+    QVarLengthArray<qsizetype, 8> first;
+    first.reserve(runs + 1);
     const auto write = [&](const IDML_StyleRunPtr& run, int depth) {
         first.push_back(all.size());
         for (int d = 0; d < depth; ++d)

@@ -324,7 +324,8 @@ TEST(XmlDocument, AttributeLookupPrefersTheNameAsWritten)
     {
         const char* name;
         const char* value;
-    } cases[] = {{"b", "lower"}, {"B", "upper"}, {"ONLY", "o"}, {"only", "o"}, {"missing", ""}};
+    } cases[] = {{"b", "lower"}, {"B", "upper"},  {"ONLY", "o"},   {"only", "o"},
+                 {"oNlY", "o"},  {"missing", ""}, {"Missing", ""}, {"GR", ""}};
     for (const auto& c : cases) {
         const QString expected = QString::fromUtf8(c.value);
         const QString name = QString::fromLatin1(c.name);
