@@ -18,6 +18,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/files/VizuModule_Setup.h"
 #include "library/localization/QMLanguage_English.h"
 #include "library/localization/QMLanguage_German.h"
@@ -58,16 +59,9 @@ QString Method(const char* name)
 // False, the end exception ends the program.
 bool Guarded(const QString& method, const std::function<bool()>& step)
 {
-    try {
-        return step();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return false;
+    return VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
+                                 step)
+        .value_or(false);
 }
 
 #ifndef QM_RECIPIENT_EDITION

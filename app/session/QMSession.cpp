@@ -13,6 +13,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/files/VizuModule_Update.h"
 #include "library/tasks/VizuInDesignExecutables.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -33,15 +34,7 @@ using VizuModule_FolderItem::e_FolderItem_State;
 // exception ends the program.
 void Guarded(const QString& method, const std::function<void()>& step)
 {
-    try {
-        step();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, step);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
@@ -46,14 +47,9 @@ bool QMSession::CreateFrettleSet()
 {
     const QString method = QStringLiteral("QMSession.CreateFrettleSet");
     if (!VizuConstUtil_Busy::SetBusy(kBusyKey)) return false;
-    bool started = false;
-    try {
-        started = AskAndCreateFrettleSet();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    const bool started = VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [this] {
+                             return AskAndCreateFrettleSet();
+                         }).value_or(false);
     if (!started) NotifyAllListeners(QStringLiteral("Didn't Create Frettle Set"));
     VizuConstUtil_Busy::SetFree(kBusyKey);
     return started;
@@ -128,14 +124,10 @@ bool QMSession::CreateFrettleSetFromDocument(const FolderItemPtr& frettleSetFold
                                              const QString& inDesignVersion, bool returnAtOnce)
 {
     const QString method = QStringLiteral("QMSession.CreateFrettleSetFromDocument");
-    bool started = false;
-    try {
-        started = StartCreateFrettleSet(frettleSetFolder, documentFile, inDesignVersion, returnAtOnce);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    const bool started =
+        VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [&] {
+            return StartCreateFrettleSet(frettleSetFolder, documentFile, inDesignVersion, returnAtOnce);
+        }).value_or(false);
     if (!started) VizuModule_Log::LogError(method + QStringLiteral(" : Didn't create Frettle Set."));
     return started;
 }

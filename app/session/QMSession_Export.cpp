@@ -12,6 +12,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/base/QMPrefs.h"
@@ -54,13 +55,9 @@ bool QMSession::ExportAssignmentPackage(const QString& inDesignVersion, const QS
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("InDesignTask"))) return false;
     bool exported = false;
 #ifndef QM_RECIPIENT_EDITION
-    try {
-        exported = StartExportAssignmentPackage(inDesignVersion, documentTitle, packagePath);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kExport);
-    }
+    exported = VizuModule_Log::Guard(kExport, VizuModule_Log::e_Guard::Handler, [&] {
+                   return StartExportAssignmentPackage(inDesignVersion, documentTitle, packagePath);
+               }).value_or(false);
 #else
     (void)inDesignVersion;
     (void)documentTitle;

@@ -13,6 +13,7 @@
 #include "library/core/VizuModule_Strings.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
@@ -35,14 +36,9 @@ bool QMSession::GenerateDocument()
 {
     const QString method = QStringLiteral("QMSession.GenerateDocument");
     if (!VizuConstUtil_Busy::SetBusy(kBusyKey)) return false;
-    bool started = false;
-    try {
-        started = AskAndGenerateDocument();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    const bool started = VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [this] {
+                             return AskAndGenerateDocument();
+                         }).value_or(false);
     if (!started) NotifyAllListeners(QStringLiteral("Didn't Generate Document"));
     VizuConstUtil_Busy::SetFree(kBusyKey);
     return started;

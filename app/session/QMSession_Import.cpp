@@ -11,6 +11,7 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuInDesignExecutable.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
@@ -82,13 +83,9 @@ bool QMSession::ImportAssignmentPackage(const FolderItemPtr& file, const QString
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("InDesignTask"))) return false;
     bool handled = false;
 #ifndef QM_RECIPIENT_EDITION
-    try {
-        handled = StartImportAssignmentPackage(file, inDesignVersion);
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kImport);
-    }
+    handled = VizuModule_Log::Guard(kImport, VizuModule_Log::e_Guard::Handler, [&] {
+                  return StartImportAssignmentPackage(file, inDesignVersion);
+              }).value_or(false);
 #else
     (void)file;
     (void)inDesignVersion;
@@ -185,7 +182,7 @@ bool QMSession::ImportAssignmentFolder(const FolderItemPtr& folder, const QStrin
     const QString method = QStringLiteral("QMSession.ImportAssignmentFolder");
     bool imported = false;
 #ifndef QM_RECIPIENT_EDITION
-    try {
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [&] {
         if (IsSetup() && folder) {
             VizuModule_Log::LogInfo(method + QStringLiteral(" : Importing Assignment Folder: ") +
                                     VizuModule_FolderItem::GetPath(folder));
@@ -195,11 +192,7 @@ bool QMSession::ImportAssignmentFolder(const FolderItemPtr& folder, const QStrin
                                                  e_FolderItem_State::Readable))
                 imported = ImportAssignmentPackage(file, inDesignVersion);
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    });
 #else
     (void)folder;
     (void)inDesignVersion;
@@ -216,17 +209,13 @@ bool QMSession::ImportFrettleSet()
         VizuModule_Log::LogError(method + QStringLiteral(" : Failed to import Frettle Set"));
         return false;
     };
-    try {
+    const auto done = VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [&] {
         if (!IsSetup()) return failed();
         const FrettleSetChoice chosen = AskForFrettleSet(method, false);
         if (chosen.refused) return failed();
         if (!chosen.item) return false;
         return OpenFrettleSet(chosen.item) || failed();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return failed();
+    });
+    return done ? *done : failed();
 }
 #endif

@@ -14,6 +14,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuModule_Alert.h"
@@ -69,18 +70,16 @@ bool IsPackageMarker(const QString& entry)
 #ifndef QM_RECIPIENT_EDITION
 bool QMSession::OpenFolderItem(const FolderItemPtr& item)
 {
-    try {
-        if (IsSetup() && VizuModule_FolderItem::CheckFolderItem(
-                             kOpen, item, QStringLiteral("FolderItem to open"), e_FolderItem_State::Readable,
-                             VizuModule_FolderItem::e_FolderItem_Type::Any)) {
-            DispatchItem(item);
-            return true;
-        }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kOpen);
-    }
+    const bool opened = VizuModule_Log::Guard(kOpen, VizuModule_Log::e_Guard::Handler, [&] {
+                            if (!IsSetup() || !VizuModule_FolderItem::CheckFolderItem(
+                                                  kOpen, item, QStringLiteral("FolderItem to open"),
+                                                  e_FolderItem_State::Readable,
+                                                  VizuModule_FolderItem::e_FolderItem_Type::Any))
+                                return false;
+                            DispatchItem(item);
+                            return true;
+                        }).value_or(false);
+    if (opened) return true;
     VizuModule_Log::LogError(kOpen + QStringLiteral(" : Didn't open folderitem."));
     return false;
 }
@@ -230,7 +229,7 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
         VizuModule_Log::LogError(method + QStringLiteral(" : Failed to open Frettle Set"));
         return false;
     };
-    try {
+    const auto done = VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [&] {
         if (!IsSetup()) return failed();
         const auto set = GetCurrentFrettleSet();
         if (!set || !set->SaveChanges(true)) return failed();
@@ -249,12 +248,8 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
             QMTaskKey::kOpenFrettleSet, QStringLiteral("OpenFrettleSet"), data,
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_OpenFrettleSet"), false), true);
         return true;
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    return failed();
+    });
+    return done ? *done : failed();
 }
 #endif
 
@@ -272,21 +267,19 @@ bool QMSession::OpenArchive(const FolderItemPtr& file)
 {
     const QString method = QStringLiteral("QMSession.OpenArchive");
     bool opened = false;
-    try {
+    bool readable = false;
+    const bool ran = VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [&] {
         if (!IsSetup() || !VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Archive File"),
                                                             e_FolderItem_State::Readable))
-            return false;
+            return;
+        readable = true;
         if (file->Extension().toLower() == QLatin1String("zip") && IsAssignmentArchive(file)) {
             VizuModule_Log::LogInfo(method + QStringLiteral(" : Opening Assignment Package: ") +
                                     file->Name());
             opened = ImportAssignmentPackage(file, QString());
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-        return false;
-    }
+    });
+    if (!ran || !readable) return false;
     if (!opened)
         VizuModule_Log::LogWarning(method + QStringLiteral(" : Unrecognized archive: ") + file->Name());
     return opened;

@@ -16,6 +16,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/files/VizuModule_Setup.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
@@ -69,7 +70,8 @@ void QMSession::OpenLocalAssignment()
     const QString method = QStringLiteral("QMSession.OpenLocalAssignment");
     if (!IsSetup()) return;
     bool opened = false;
-    try {
+    bool quitting = false;
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, [&] {
         SetStartupScreenText(Message("LoadingAssignment"), false);
         if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
         const auto assignment = p_AttachedAssignment;
@@ -79,6 +81,7 @@ void QMSession::OpenLocalAssignment()
         // Another session's assignment is neither read nor written here.
         if (found && !LockAssignmentFolder(folder)) {
             Quit();
+            quitting = true;
             return;
         }
         if (found && assignment->OpenAssignmentFolder(folder, nullptr, true)) {
@@ -87,14 +90,8 @@ void QMSession::OpenLocalAssignment()
             opened = true;
             NotifyAllListeners(QStringLiteral("Loaded Assignment"));
         }
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, method);
-    }
-    if (opened) return;
+    });
+    if (opened || quitting) return;
     LoadFailed();
 }
 
@@ -276,18 +273,16 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& /*item*/)
 bool QMSession::OpenFolderItem(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMSession.OpenFolderItem");
-    try {
-        if (IsSetup() &&
-            VizuModule_FolderItem::CheckFolderItem(method, item, QStringLiteral("FolderItem to open"),
-                                                   e_FolderItem_State::Readable, e_FolderItem_Type::Any))
-            return true;
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, method);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, method);
-    }
+    const bool accepted =
+        VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
+                              [&] {
+                                  return IsSetup() &&
+                                         VizuModule_FolderItem::CheckFolderItem(
+                                             method, item, QStringLiteral("FolderItem to open"),
+                                             e_FolderItem_State::Readable, e_FolderItem_Type::Any);
+                              })
+            .value_or(false);
+    if (accepted) return true;
     VizuModule_Log::LogError(method + QStringLiteral(" : Didn't open folderitem."));
     return false;
 }

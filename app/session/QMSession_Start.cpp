@@ -16,6 +16,7 @@
 #include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/files/VizuModule_Setup.h"
 #include "library/files/VizuModule_Update.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -68,91 +69,88 @@ QString FeedAddress()
 
 void QMSession::Start()
 {
-    bool started = false;
-    try {
-        started = [&] {
-            if (VizuConstUtil_System::g_UserIsSystem) {
-                VizuModule_Log::LogWarning(kStart + QStringLiteral(" : User is System! ") + p_SessionTitle +
-                                           QStringLiteral(" doesn't support a normal session with a System "
-                                                          "user -> Quitting."));
-                Quit();
-                return true;
-            }
-            if (p_SessionState < 1) {
-                VizuModule_Log::LogError(kStart + QStringLiteral(" : Session hasn't been setup!"));
-                return false;
-            }
-            if (Started()) {
-                VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Session has already started!"));
-                return false;
-            }
-            if (!p_Foreground) {
+    const bool started =
+        VizuModule_Log::Guard(
+            kStart, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
+            [&] {
+                if (VizuConstUtil_System::g_UserIsSystem) {
+                    VizuModule_Log::LogWarning(
+                        kStart + QStringLiteral(" : User is System! ") + p_SessionTitle +
+                        QStringLiteral(" doesn't support a normal session with a System "
+                                       "user -> Quitting."));
+                    Quit();
+                    return true;
+                }
+                if (p_SessionState < 1) {
+                    VizuModule_Log::LogError(kStart + QStringLiteral(" : Session hasn't been setup!"));
+                    return false;
+                }
+                if (Started()) {
+                    VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Session has already started!"));
+                    return false;
+                }
+                if (!p_Foreground) {
 #ifdef QM_RECIPIENT_EDITION
-                VizuModule_Log::LogError(
-                    kStart +
-                    QStringLiteral(" : Parcelmate session is running in the background - Invalid state."));
-                return false;
+                    VizuModule_Log::LogError(
+                        kStart + QStringLiteral(
+                                     " : Parcelmate session is running in the background - Invalid state."));
+                    return false;
 #else
+                    VizuModule_Preferences::LoadAllPrefs();
+                    MigrateBeta(VizuModule_Preferences::GetPrefsVersion());
+                    SetupUpdater();
+                    if (VizuModule_App::IsAppQuitting()) return false;
+                    LoadInDesignVersions();
+                    VizuModule_Preferences::SaveAllPrefs();
+                    SortStoriesByPreference();
+                    CheckForUpdate(true);
+                    p_SessionState = 10000;
+                    return true;
+#endif
+                }
+#ifdef QM_RECIPIENT_EDITION
+                return StartWithLocalAssignment();
+#else
+                ShowStartupScreen(true);
+                SetStartupScreenText(Text("LoadingPreferences"), false);
                 VizuModule_Preferences::LoadAllPrefs();
-                MigrateBeta(VizuModule_Preferences::GetPrefsVersion());
+                const double version = VizuModule_Preferences::GetPrefsVersion();
+                if (version != VizuConstUtil_System::GetAppVersion()) {
+                    VizuModule_Log::LogInfo(kStart + QStringLiteral(" : Quillmate has been updated."));
+                    MigrateBeta(version);
+                    if (version >= 190 && version <= 196)
+                        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                                        QStringLiteral("FrettleSetFormatChanged"), true,
+                                                        QStringLiteral("OK"), QString(), QString());
+                    VizuModule_Log::LogWarning(kStart +
+                                               QStringLiteral(" : Internal resources need to be updated."));
+                    UpdateResources();
+                }
+                LoadRecentFrettleSets();
+                // The program runs without an updater; Check for Updates stays off.
                 SetupUpdater();
+                RefreshStartupScreen();
                 if (VizuModule_App::IsAppQuitting()) return false;
                 LoadInDesignVersions();
                 VizuModule_Preferences::SaveAllPrefs();
                 SortStoriesByPreference();
+                if (p_SessionState < 4) SetupUI();
+                SetStartupScreenText(Text("CheckingForUpdate"), false);
                 CheckForUpdate(true);
+                ShowStartupScreen(false);
+                if (InstallInDesignMenusFirstTime()) {
+                    if (QMApplication* application = QMApplication::Instance())
+                        application->MenuInstallQuit();
+                    return true;
+                }
+                VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
+                VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
+                VizuModule_Setup::CheckForCrash();
                 p_SessionState = 10000;
                 return true;
 #endif
-            }
-#ifdef QM_RECIPIENT_EDITION
-            return StartWithLocalAssignment();
-#else
-            ShowStartupScreen(true);
-            SetStartupScreenText(Text("LoadingPreferences"), false);
-            VizuModule_Preferences::LoadAllPrefs();
-            const double version = VizuModule_Preferences::GetPrefsVersion();
-            if (version != VizuConstUtil_System::GetAppVersion()) {
-                VizuModule_Log::LogInfo(kStart + QStringLiteral(" : Quillmate has been updated."));
-                MigrateBeta(version);
-                if (version >= 190 && version <= 196)
-                    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
-                                                    QStringLiteral("FrettleSetFormatChanged"), true,
-                                                    QStringLiteral("OK"), QString(), QString());
-                VizuModule_Log::LogWarning(kStart +
-                                           QStringLiteral(" : Internal resources need to be updated."));
-                UpdateResources();
-            }
-            LoadRecentFrettleSets();
-            // The program runs without an updater; Check for Updates stays off.
-            SetupUpdater();
-            RefreshStartupScreen();
-            if (VizuModule_App::IsAppQuitting()) return false;
-            LoadInDesignVersions();
-            VizuModule_Preferences::SaveAllPrefs();
-            SortStoriesByPreference();
-            if (p_SessionState < 4) SetupUI();
-            SetStartupScreenText(Text("CheckingForUpdate"), false);
-            CheckForUpdate(true);
-            ShowStartupScreen(false);
-            if (InstallInDesignMenusFirstTime()) {
-                if (QMApplication* application = QMApplication::Instance()) application->MenuInstallQuit();
-                return true;
-            }
-            VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
-            VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
-            VizuModule_Setup::CheckForCrash();
-            p_SessionState = 10000;
-            return true;
-#endif
-        }();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, kStart);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, kStart);
-    }
+            })
+            .value_or(false);
     if (started) return;
     VizuModule_Log::LogError(kStart + QStringLiteral(" : Failed to start session."));
     Quit();

@@ -13,6 +13,7 @@
 #include "library/data/VizuPrefs.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -627,37 +628,34 @@ void Setup(const QStringList& dialogKeys, const DictionaryPtr& userDefaults,
            const DictionaryPtr& machineDefaults)
 {
     const std::lock_guard lock(g_Mutex);
-    try {
-        const FolderItemPtr prefsFolder = VizuModule_FolderItem::g_PrefsFolder;
-        g_Store.p_PrefsVersionFile = VizuModule_FolderItem::NewFolderItemChildVizu(
-            FileName(QStringLiteral(".PrefsVersion")), prefsFolder, true);
-        g_Store.p_UserPrefs = std::make_shared<Dictionary>();
-        g_Store.p_UserPrefsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
-            FileName(QStringLiteral(".Prefs")), prefsFolder, true);
-        g_Store.p_UserDefaultPrefs = userDefaults;
-        g_Store.p_UserPrefsLoaded = false;
-        g_Store.p_MachinePrefs = std::make_shared<Dictionary>();
-        // A machine without a shared preferences folder (one the user may not
-        // read) has no machine preferences file: its defaults hold, and no
-        // error is due.
-        const FolderItemPtr& shared = VizuModule_FolderItem::g_GlobalPrefsFolder;
-        g_Store.p_MachinePrefsFile = shared ? VizuModule_FolderItem::NewFolderItemChildVizu(
-                                                  FileName(QStringLiteral(".Prefs")), shared, true)
-                                            : nullptr;
-        g_Store.p_MachineDefaultPrefs = machineDefaults;
-        g_Store.p_MachinePrefsLoaded = false;
-        g_Store.p_DialogKeys = dialogKeys;
-        g_Store.p_PrefsVersion = 0;
-        LoadPrefsVersion();
-        if (!VizuConstUtil_Number::Matches(VizuConstUtil_System::GetAppVersion(), g_Store.p_PrefsVersion))
-            VizuModule_Log::LogInfo(QStringLiteral(
-                "VizuModule_Preferences.Setup : Application has been updated since last save."));
-        VizuModule_Log::LogInfo(QStringLiteral("VizuModule_Preferences.Setup : Set up preferences."));
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("VizuModule_Preferences.Setup"));
-    }
+    VizuModule_Log::Guard(
+        QStringLiteral("VizuModule_Preferences.Setup"), VizuModule_Log::e_Guard::LogThreadEnd, [&] {
+            const FolderItemPtr prefsFolder = VizuModule_FolderItem::g_PrefsFolder;
+            g_Store.p_PrefsVersionFile = VizuModule_FolderItem::NewFolderItemChildVizu(
+                FileName(QStringLiteral(".PrefsVersion")), prefsFolder, true);
+            g_Store.p_UserPrefs = std::make_shared<Dictionary>();
+            g_Store.p_UserPrefsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
+                FileName(QStringLiteral(".Prefs")), prefsFolder, true);
+            g_Store.p_UserDefaultPrefs = userDefaults;
+            g_Store.p_UserPrefsLoaded = false;
+            g_Store.p_MachinePrefs = std::make_shared<Dictionary>();
+            // A machine without a shared preferences folder (one the user may not
+            // read) has no machine preferences file: its defaults hold, and no
+            // error is due.
+            const FolderItemPtr& shared = VizuModule_FolderItem::g_GlobalPrefsFolder;
+            g_Store.p_MachinePrefsFile = shared ? VizuModule_FolderItem::NewFolderItemChildVizu(
+                                                      FileName(QStringLiteral(".Prefs")), shared, true)
+                                                : nullptr;
+            g_Store.p_MachineDefaultPrefs = machineDefaults;
+            g_Store.p_MachinePrefsLoaded = false;
+            g_Store.p_DialogKeys = dialogKeys;
+            g_Store.p_PrefsVersion = 0;
+            LoadPrefsVersion();
+            if (!VizuConstUtil_Number::Matches(VizuConstUtil_System::GetAppVersion(), g_Store.p_PrefsVersion))
+                VizuModule_Log::LogInfo(QStringLiteral(
+                    "VizuModule_Preferences.Setup : Application has been updated since last save."));
+            VizuModule_Log::LogInfo(QStringLiteral("VizuModule_Preferences.Setup : Set up preferences."));
+        });
 }
 
 void Takedown()

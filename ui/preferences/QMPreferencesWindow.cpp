@@ -8,6 +8,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/localization/VizuLanguages.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
@@ -119,20 +120,16 @@ void QMPreferencesWindow::Setup(VizuSubjectObj* subject)
 
 void QMPreferencesWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
-    try {
-        auto* session = dynamic_cast<QMSession*>(subject);
-        if (!session) throw NilObjectException(QStringLiteral("Subject isn't a session."));
-        p_Session = session->shared_from_this();
-        p_InDesignExecutables = QMInDesignExecutables::GetNewInstance(-1, false);
-        SetupTexts();
-        SetupBusyIndicator();
-    } catch (const EndException&) {
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMPreferencesWindow.HandleEvent_Setup"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMPreferencesWindow.HandleEvent_Setup"));
-    }
+    VizuModule_Log::Guard(QStringLiteral("QMPreferencesWindow.HandleEvent_Setup"),
+                          VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, [&] {
+                              auto* session = dynamic_cast<QMSession*>(subject);
+                              if (!session)
+                                  throw NilObjectException(QStringLiteral("Subject isn't a session."));
+                              p_Session = session->shared_from_this();
+                              p_InDesignExecutables = QMInDesignExecutables::GetNewInstance(-1, false);
+                              SetupTexts();
+                              SetupBusyIndicator();
+                          });
 }
 
 void QMPreferencesWindow::SetupTexts()
