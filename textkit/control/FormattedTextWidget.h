@@ -714,6 +714,10 @@ private:
     void requestRedraw();
     // The paragraphs to draw again; none when everything must be drawn.
     std::optional<std::vector<int32_t>> changedParagraphs(const FTDocument& document) const;
+    // Moves the display's rows from the row given on down by the distance
+    // (up when negative), with what is repainted; the first row left to draw
+    // again below them, or INT32_MAX.
+    int32_t shiftDisplayRows(int32_t from, int32_t by);
     // What the display shows, as the last draw left it.
     void keepDrawnState(FTDocument& document);
     // The Edit entries' automatic enabling in the order Undo, Redo, Cut,

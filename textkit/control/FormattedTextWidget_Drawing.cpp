@@ -12,6 +12,8 @@
 #include "textkit/paragraph/FTParagraph.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <exception>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -149,13 +151,41 @@ void FormattedTextWidget::drawChanged()
     }
     // Should the drawing fail half way, the next one draws everything.
     m_fullDrawWanted = true;
-    const std::vector<QRect> drawn =
-        document->drawParagraphs(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight(), *changed);
+    int32_t exposedTop = INT32_MAX;
+    if (const auto& moved = document->getRedrawDamage().moved) {
+        const std::optional<int32_t> top = document->drawnRowTop(m_yDisplayPosition, moved->paragraph);
+        if (!top) {
+            draw();
+            QWidget::update();
+            return;
+        }
+        releaseDisplayGraphics();
+        exposedTop = shiftDisplayRows(*top + moved->heightBefore, moved->heightAfter - moved->heightBefore);
+    }
+    const std::vector<QRect> drawn = document->drawParagraphs(m_xDisplayPosition, m_yDisplayPosition,
+                                                              getDisplayHeight(), *changed, exposedTop);
     releaseDisplayGraphics();
     keepDrawnState(*document);
     // The display lies inside the one-pixel border.
     for (const QRect& rect : drawn)
         QWidget::update(rect.translated(1, 1));
+}
+
+int32_t FormattedTextWidget::shiftDisplayRows(int32_t from, int32_t by)
+{
+    const int32_t height = m_display.height();
+    if (by == 0 || from < 0 || from >= height) return INT32_MAX;
+    const qsizetype line = m_display.bytesPerLine();
+    uchar* bits = m_display.bits();
+    const int32_t to = std::max(from + by, 0);
+    const int32_t count = by > 0 ? height - to : height - from;
+    if (count > 0)
+        std::memmove(bits + static_cast<qsizetype>(to) * line, bits + static_cast<qsizetype>(from) * line,
+                     static_cast<size_t>(count) * static_cast<size_t>(line));
+    // The display lies inside the one-pixel border.
+    QWidget::update(
+        QRect(0, std::min(from, to), m_display.width(), height - std::min(from, to)).translated(1, 1));
+    return by < 0 ? to + count : INT32_MAX;
 }
 
 std::optional<std::vector<int32_t>> FormattedTextWidget::changedParagraphs(const FTDocument& document) const
@@ -174,6 +204,7 @@ std::optional<std::vector<int32_t>> FormattedTextWidget::changedParagraphs(const
     if (damage.all || m_drawnParagraphCount != document.getParagraphCount()) return std::nullopt;
     if (m_drawnSelected || document.isSelected(false)) return std::nullopt;
     std::vector<int32_t> indexes = damage.paragraphs;
+    if (damage.moved) indexes.push_back(damage.moved->paragraph);
     indexes.push_back(m_drawnCaretParagraph);
     if (const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph())
         indexes.push_back(paragraph->getAbsoluteIndex());

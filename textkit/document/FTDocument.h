@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -295,6 +296,15 @@ public:
     {
         bool all = true;
         std::vector<int32_t> paragraphs;
+        // Outside page view, one paragraph whose lines changed height: what
+        // follows it moved by the difference of its drawn heights.
+        struct Moved
+        {
+            int32_t paragraph = -1;
+            int32_t heightBefore = 0;
+            int32_t heightAfter = 0;
+        };
+        std::optional<Moved> moved;
     };
     const RedrawDamage& getRedrawDamage() const { return redrawDamage; }
     // The control drew everything that changed.
@@ -302,6 +312,7 @@ public:
     {
         redrawDamage.all = false;
         redrawDamage.paragraphs.clear();
+        redrawDamage.moved.reset();
     }
     // -- Spelling marks (FTDocument_SpellCheckMarks.cpp) --
     // With live spell checking on: every paragraph of the dirty set that still
@@ -810,7 +821,11 @@ public:
     // would leave it; the rectangles of the display drawn. Nothing when there
     // are no pages; errors are passed on.
     std::vector<QRect> drawParagraphs(int32_t x, int32_t y, int32_t height,
-                                      const std::vector<int32_t>& indexes);
+                                      const std::vector<int32_t>& indexes, int32_t exposedTop = INT32_MAX);
+    // Outside page view, the display row where a whole drawing at the scroll
+    // position y puts the top of the paragraph; none when it starts above
+    // the display or in page view.
+    std::optional<int32_t> drawnRowTop(int32_t y, int32_t index) const;
     // The clipping page as the pages draw on it.
     QImage& getClippingPageForDrawing() { return clippingPage; }
 
@@ -947,6 +962,8 @@ private:
     // Whether the paragraph's lines stand as before, given their heights before.
     bool linesStayed(FTParagraph& paragraph, const std::vector<double>& heightsBefore) const;
     std::vector<double> lineHeights(FTParagraph& paragraph) const;
+    // A paragraph's lines changed height in composing.
+    void noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter);
     // composeNormalViewPages over an unchanged list: the new slices of the
     // paragraphs from first to last take their places on the page; the
     // positions are stacked again only when a height changed.

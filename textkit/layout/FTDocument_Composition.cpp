@@ -67,7 +67,40 @@ private:
     bool restored = false;
 };
 
+// The height a whole slice of the paragraph draws at the scale (lines of an
+// alignment the drawing does not know draw nothing).
+int32_t DrawnHeight(const FTParagraph& paragraph, bool withBeforeSpace, double scale)
+{
+    const int32_t alignment = paragraph.getAlignment();
+    if (alignment < 1 || alignment > 3) return 0;
+    int32_t total = 0;
+    for (int32_t index = 0; index < paragraph.getLineCount(); ++index)
+        if (const std::shared_ptr<FTLine> line = paragraph.getLine(index))
+            total += Whole(line->getLineHeight(withBeforeSpace, scale));
+    return total;
+}
+
 } // namespace
+
+void FTDocument::noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter)
+{
+    if (redrawDamage.all) return;
+    // Page view breaks the moved lines over other pages.
+    if (requireControl().isPageViewMode()) {
+        redrawDamage.all = true;
+        return;
+    }
+    auto& moved = redrawDamage.moved;
+    if (!moved) {
+        moved = RedrawDamage::Moved{index, heightBefore, heightAfter};
+        return;
+    }
+    if (moved->paragraph != index) {
+        redrawDamage.all = true;
+        return;
+    }
+    moved->heightAfter = heightAfter;
+}
 
 void FTDocument::compose(int32_t hint)
 {
@@ -109,12 +142,13 @@ void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed,
         const int32_t lineCount = paragraph.getLineCount();
         const double height = paragraph.getHeight(true);
         const std::vector<double> heights = lineHeights(paragraph);
+        const int32_t at = paragraph.getAbsoluteIndex();
+        const int32_t drawnBefore = DrawnHeight(paragraph, at != 0, composeDisplayScale);
         paragraph.composeLines(hint);
         if (paragraph.getLineCount() != lineCount || paragraph.getHeight(true) != height) changed = true;
-        const int32_t at = paragraph.getAbsoluteIndex();
         if (!linesStayed(paragraph, heights)) {
             composeMovedLines = true;
-            redrawDamage.all = true;
+            noteMovedLines(at, drawnBefore, DrawnHeight(paragraph, at != 0, composeDisplayScale));
         } else if (!redrawDamage.all) {
             redrawDamage.paragraphs.push_back(at);
         }

@@ -58,15 +58,15 @@ void FTDocument::drawNormalViewMode(int32_t x, int32_t y)
 }
 
 std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t height,
-                                              const std::vector<int32_t>& indexes)
+                                              const std::vector<int32_t>& indexes, int32_t exposedTop)
 {
     std::vector<QRect> drawn;
     FormattedText& control = requireControl();
-    if (pages.empty() || indexes.empty()) return drawn;
+    if (pages.empty() || (indexes.empty() && exposedTop == INT32_MAX)) return drawn;
     FTGraphics& g = FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawParagraphs: the display"));
     if (!control.isPageViewMode()) {
         FTPage& page = FTRequire(getPage(0), QStringLiteral("FTDocument.drawParagraphs: page 0"));
-        page.drawParagraphsNormalViewMode(g, *this, y, insertionPoint.get(), indexes, drawn);
+        page.drawParagraphsNormalViewMode(g, *this, y, insertionPoint.get(), indexes, drawn, exposedTop);
         return drawn;
     }
     // The pages in view, placed as drawPageViewMode places them.
@@ -80,4 +80,11 @@ std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t heig
         y += step;
     }
     return drawn;
+}
+
+std::optional<int32_t> FTDocument::drawnRowTop(int32_t y, int32_t index) const
+{
+    const FTPagePtr page = getPage(0);
+    if (pages.size() != 1 || !page || requireControl().isPageViewMode()) return std::nullopt;
+    return page->normalViewRowTop(*this, y, index);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FTInsertionPoint;
@@ -122,13 +123,27 @@ public:
     void drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
                                     FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
                                     std::vector<QRect>& drawn);
+    // The other views also draw every row from exposedTop down.
     void drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y, FTInsertionPoint* caret,
-                                      const std::vector<int32_t>& indexes, std::vector<QRect>& drawn);
+                                      const std::vector<int32_t>& indexes, std::vector<QRect>& drawn,
+                                      int32_t exposedTop = INT32_MAX);
+    // The display row where drawNormalViewMode at y puts the top of the
+    // slice at the index; none when it starts above the display.
+    std::optional<int32_t> normalViewRowTop(const FTDocument& document, int32_t y, int32_t index) const;
     // The picture onto the graphics, shrunk by a scale below 1. Other views
     // fill the graphics with the page colour first and draw from its corner.
     void drawPage(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, double scale) const;
 
 private:
+    // The slices drawNormalViewMode draws at y and the row of the first.
+    struct NormalViewRange
+    {
+        int32_t start = 0;
+        int32_t end = 0;
+        double top = 0.0;
+    };
+    NormalViewRange normalViewRange(const FTDocument& document, int32_t y, int32_t height) const;
+
     int32_t absolutePage = 0;
     int32_t endParagraphNormalMode = 0;
     std::vector<std::shared_ptr<FTParagraphProxy>> paragraphs;

@@ -64,6 +64,18 @@ std::vector<std::pair<int32_t, int32_t>> ChangedBands(const std::vector<SliceRow
     return bands;
 }
 
+// Every row from the top down to the limit joins the bands.
+void AddExposedBand(std::vector<std::pair<int32_t, int32_t>>& bands, int32_t top, int32_t limit)
+{
+    if (top >= limit) return;
+    std::erase_if(bands, [top](const auto& band) { return band.first >= top; });
+    if (!bands.empty() && bands.back().first + bands.back().second >= top) {
+        bands.back().second = limit - bands.back().first;
+        return;
+    }
+    bands.emplace_back(top, limit - top);
+}
+
 // Whether a slice's drawing may reach into the band.
 bool Reaches(const SliceRow& row, const std::pair<int32_t, int32_t>& band, int32_t reach)
 {
@@ -168,20 +180,15 @@ void FTPage::drawNormalViewMode(FTGraphics& g, FTDocument& document, int32_t x, 
 {
     const FormattedText& control = requireControl();
     const double s = control.getScale();
-    const double d = control.getDisplayScale();
     {
         FTGraphics target(document.getClippingPageForDrawing());
         target.SetForeColor(document.getPageBackgroundColor());
         target.FillRect(0, 0, target.Width(), target.Height());
 
-        const int32_t margin = Whole(document.getTopMargin() * kPixelsPerInch * d);
-        const int32_t origin = y + margin;
-        const int32_t start = findParagraphIndex(std::abs(origin) - margin);
-        const int32_t end = std::min(findParagraphIndex(std::abs(origin) - margin + target.Height()) + 2,
-                                     getParagraphCount() - 1);
+        const auto [start, end, first] = normalViewRange(document, y, target.Height());
         setNormalModeRange(start, end);
 
-        double top = origin + findParagraphPosition(start);
+        double top = first;
         for (int32_t index = start; index <= end; ++index) {
             const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
             SetLineEndingFor(slice.get(), index, end);
@@ -236,22 +243,44 @@ void FTPage::drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int
     }
 }
 
+FTPage::NormalViewRange FTPage::normalViewRange(const FTDocument& document, int32_t y, int32_t height) const
+{
+    const double d = requireControl().getDisplayScale();
+    const int32_t margin = Whole(document.getTopMargin() * kPixelsPerInch * d);
+    const int32_t origin = y + margin;
+    NormalViewRange range;
+    range.start = findParagraphIndex(std::abs(origin) - margin);
+    range.end = std::min(findParagraphIndex(std::abs(origin) - margin + height) + 2, getParagraphCount() - 1);
+    range.top = origin + findParagraphPosition(range.start);
+    return range;
+}
+
+std::optional<int32_t> FTPage::normalViewRowTop(const FTDocument& document, int32_t y, int32_t index) const
+{
+    const double d = requireControl().getDisplayScale();
+    const NormalViewRange range = normalViewRange(document, y, 0);
+    if (index < range.start || index >= getParagraphCount()) return std::nullopt;
+    double top = range.top;
+    for (int32_t at = range.start; at < index; ++at) {
+        const FTParagraphProxy* slice = paragraphs.at(static_cast<size_t>(at)).get();
+        top += slice ? slice->drawnHeight(at != 0, d) : 0;
+    }
+    if (top < 0.0) return std::nullopt;
+    return Whole(top);
+}
+
 void FTPage::drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y,
                                           FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
-                                          std::vector<QRect>& drawn)
+                                          std::vector<QRect>& drawn, int32_t exposedTop)
 {
     const FormattedText& control = requireControl();
     const double d = control.getDisplayScale();
     QImage& picture = document.getClippingPageForDrawing();
-    const int32_t margin = Whole(document.getTopMargin() * kPixelsPerInch * d);
-    const int32_t origin = y + margin;
-    const int32_t start = findParagraphIndex(std::abs(origin) - margin);
-    const int32_t end = std::min(findParagraphIndex(std::abs(origin) - margin + picture.height()) + 2,
-                                 getParagraphCount() - 1);
+    const auto [start, end, first] = normalViewRange(document, y, picture.height());
     setNormalModeRange(start, end);
 
     std::vector<SliceRow> rows;
-    double top = origin + findParagraphPosition(start);
+    double top = first;
     for (int32_t index = start; index <= end; ++index) {
         const FTParagraphProxy* slice = paragraphs.at(static_cast<size_t>(index)).get();
         const int32_t height = slice ? slice->drawnHeight(index != 0, d) : 0;
@@ -259,7 +288,8 @@ void FTPage::drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, i
         top += height;
     }
     const int32_t reach = static_cast<int32_t>(std::ceil(kReach * d));
-    const auto bands = ChangedBands(rows, reach, picture.height());
+    auto bands = ChangedBands(rows, reach, picture.height());
+    AddExposedBand(bands, std::max(exposedTop, 0), picture.height());
     if (bands.empty()) return;
     {
         FTGraphics target(picture);

@@ -467,7 +467,9 @@ void FTStyleRun::Event_PaintBackground(FTGraphics& g, int32_t x, int32_t, int32_
         drawObjectBackground(g, x, rightEdge, top, height, printing, printScale);
         drawSelectedBackground(g, x, rightEdge, top, height, printing);
     }
-    QMModule_FTC::DrawStyleInfo(*this, g, x, top, height, FTUtilities::getStringWidth(*this, text, 1.0));
+    // Measuring the run costs as much as drawing it: only for the tags.
+    if (QMModule_FTC::g_EnableStyleRunTags)
+        QMModule_FTC::DrawStyleInfo(*this, g, x, top, height, FTUtilities::getStringWidth(*this, text, 1.0));
 }
 
 // ---- Attributes --------------------------------------------------------------------

@@ -115,6 +115,28 @@ TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDr
     }
 }
 
+// Keys that give the caret's paragraph more or fewer lines move the rows below
+// it on the display instead of drawing them again; the display still equals
+// the twin's that draws everything.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveTheLinesBelowDrawWhatDrawingEverythingDraws)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("S-Return")},
+        {QStringLiteral("S-Return"), QStringLiteral("BS")},
+        {QStringLiteral("S-Return"), QStringLiteral("S-Return"), QStringLiteral("Up"), QStringLiteral("BS")},
+        {QStringLiteral("Up"), QStringLiteral("S-Return"), QStringLiteral("a"), QStringLiteral("Del")},
+        QStringList(60, QStringLiteral("a")) << QStringLiteral("BS") << QStringLiteral("BS"),
+    };
+    for (const View& view : kViews) {
+        for (const QStringList& steps : cases) {
+            auto control = Shown(view);
+            auto twin = Shown(view);
+            const QString mismatch = FirstMismatch(*control, *twin, steps);
+            EXPECT_TRUE(mismatch.isEmpty()) << view.name << ": " << mismatch.toStdString();
+        }
+    }
+}
+
 // A mark in a row far below the caret's paragraph stays through a key and a
 // blink there, unless the pages are copied shrunk.
 TEST_F(FormattedTextWidgetDrawChangedTest, AKeyRedrawsOnlyTheRowsOfItsParagraph)
