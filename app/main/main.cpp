@@ -17,6 +17,7 @@
 #include "ui/QMPreviewWindow.h"
 #ifdef QM_RECIPIENT_EDITION
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMRecipientSession.h"
 #include "recipient/QMSendBack.h"
 #endif
 
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
 #ifdef QM_RECIPIENT_EDITION
     QMConstUtil_Files::Setup();
     QMSendBack::Setup();
+    QMRecipientSession::Setup();
 #endif
 
     const QStringList items = LaunchItems(QApplication::arguments());

@@ -39,9 +39,23 @@ void Guarded(const QString& method, const std::function<void()>& step)
 
 } // namespace
 
+namespace {
+QMSession::Maker& InstalledMaker()
+{
+    static QMSession::Maker maker;
+    return maker;
+}
+} // namespace
+
+void QMSession::InstallMaker(Maker maker)
+{
+    InstalledMaker() = std::move(maker);
+}
+
 std::shared_ptr<QMSession> QMSession::New(bool foreground)
 {
-    auto session = std::make_shared<QMSession>();
+    const Maker& maker = InstalledMaker();
+    auto session = maker ? maker() : std::make_shared<QMSession>();
     session->Constructor(foreground);
     return session;
 }
@@ -164,9 +178,7 @@ void QMSession::Destructor()
         QMConstUtil_UI::Takedown();
 
         if (const auto assignment = std::exchange(p_AttachedAssignment, nullptr)) assignment->Destructor();
-#ifdef QM_RECIPIENT_EDITION
         p_AssignmentLock.reset();
-#endif
         std::shared_ptr<QMFrettleSet> set;
         {
             const std::lock_guard lock(m_FrettleSetLock);

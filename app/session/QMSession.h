@@ -74,6 +74,10 @@ public:
     // The change codes it keeps are QMSessionObj's (kChangedFrettleSet ...).
 
     static std::shared_ptr<QMSession> New(bool foreground);
+    // The edition's own kind of session, made by New from then on; a plain
+    // QMSession without one.
+    using Maker = std::function<std::shared_ptr<QMSession>()>;
+    static void InstallMaker(Maker maker);
 
     QMSession() = default;
     ~QMSession() override;
@@ -97,10 +101,6 @@ public:
     void Start() override;
     // Closes the open Frettle Set (unless refused) and asks the program to quit.
     void Quit() override;
-#ifdef QM_RECIPIENT_EDITION
-    // The hold on the assignment's folder follows its work to the new folder.
-    void AssignmentFolderMoved(const FolderItemPtr& folder) override;
-#endif
     // The menus and the fixed windows; once, foreground only.
     virtual void SetupUI();
     // Starts task 16, which rescans the installations.
@@ -271,23 +271,22 @@ public:
     // Redraws the start-up screen while it shows.
     virtual void RefreshStartupScreen();
 
-private:
-#ifdef QM_RECIPIENT_EDITION
-    // Start's steps for the one assignment beside the program.
-    bool StartWithLocalAssignment();
-    // The first load's end: a load that ended without the assignment loaded
-    // is told and quits, as the program has no window without it.
-    void WatchLoad(const QString& message);
-    void LoadFailed();
-    // Takes the assignment folder for this session; false, after telling the
-    // user who holds it, when another session has it.
-    bool LockAssignmentFolder(const FolderItemPtr& folder);
-    bool p_WatchingLoad = false;
-    // Held while this session edits the assignment beside the program.
-    std::unique_ptr<VizuFolderLock> p_AssignmentLock;
-#endif
+protected:
     // The assignment whose listeners hear the session's notifications, if any.
-    std::shared_ptr<QMAssignment> NotifiedAssignment();
+    virtual std::shared_ptr<QMAssignment> NotifiedAssignment();
+    bool IsForeground() const { return p_Foreground; }
+
+    // Start's steps once the session is set up and not yet started: with
+    // windows, and without.
+    virtual bool StartInForeground();
+    virtual bool StartInBackground();
+    // Told once a notification has reached every listener.
+    virtual void AfterNotification(const QString& message) { (void)message; }
+
+    // The hold on the folder of the assignment this session edits, if any.
+    std::unique_ptr<VizuFolderLock> p_AssignmentLock;
+
+private:
     bool SetupUpdater();
     void UpdateResources();
     // Foreground only; logs a missing pane under the method.
@@ -317,7 +316,11 @@ private:
     void UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning);
 
     FolderItemPtr p_ParcelmateFolder;
+
+protected:
     std::shared_ptr<QMAssignment> p_AttachedAssignment;
+
+private:
     std::shared_ptr<QMFrettleSet> p_AttachedFrettleSet;
     std::map<int32_t, bool> p_Changed;
     FolderItemPtr p_DocFolder;
@@ -328,7 +331,11 @@ private:
     std::shared_ptr<std::binary_semaphore> p_NotifyCount;
     DictionaryPtr p_RecentFrettleSets;
     FolderItemPtr p_RecentFrettleSetsFile;
+
+protected:
     std::atomic<int32_t> p_SessionState{0};
+
+private:
     QString p_SessionTitle;
     QPointer<QWidget> p_StartupScreen;
     std::shared_ptr<VizuListenerObj> m_NotifyLog;

@@ -3,6 +3,7 @@
 // the recent Frettle Sets, and the current assignment's own share last.
 #include "app/application/QMOpenRecentFrettleSetMenuItem.h"
 #include "app/session/QMSession.h"
+#include "app/session/QMSessionMenus.h"
 #include "framework/Exceptions.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Update.h"
@@ -22,12 +23,6 @@ namespace {
 
 using VizuGUIConstUtil_Menu::SetState;
 
-void SetStates(const MenuItemPtr& menu, std::initializer_list<const char*> names, bool visible, bool enabled)
-{
-    for (const char* name : names)
-        SetState(menu, QString::fromLatin1(name), visible, enabled, true);
-}
-
 // Undo and Redo under their own titles: a focused text field names its step
 // again after this, while in any other window they undo what that window does.
 void SetPlainTitle(const MenuItemPtr& menu, const QString& name)
@@ -36,6 +31,16 @@ void SetPlainTitle(const MenuItemPtr& menu, const QString& name)
     const QString title =
         VizuModule_Localization::GetLocalizedString(name + QStringLiteral(">>MenuItemTitle"), {});
     if (item && !title.isEmpty() && item->Text() != title) item->SetText(title);
+}
+
+} // namespace
+
+namespace QMSessionMenus {
+
+void SetStates(const MenuItemPtr& menu, std::initializer_list<const char*> names, bool visible, bool enabled)
+{
+    for (const char* name : names)
+        SetState(menu, QString::fromLatin1(name), visible, enabled, true);
 }
 
 // The Edit menu as no window has it: every item hidden but Preferences,
@@ -71,49 +76,20 @@ void SetEditStates(const MenuItemPtr& edit, bool preferencesEnabled)
     SetState(edit, QStringLiteral("EditPreferences"), true, preferencesEnabled, true);
 }
 
-#ifndef QM_RECIPIENT_EDITION
+} // namespace QMSessionMenus
+
+namespace {
+
+using QMSessionMenus::SetEditStates;
+using QMSessionMenus::SetStates;
+
 bool UpdaterIsSetUp()
 {
     return VizuModule_Update::IsGlintModeSetup();
 }
-#endif
 
 } // namespace
 
-#ifdef QM_RECIPIENT_EDITION
-// Only the one assignment's items: everything of Frettle Sets, documents and
-// updates stays hidden, the windows show what applies to them.
-void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
-{
-    if (!IsSetup() || !p_Foreground || !menuBar) return;
-    const bool task = VizuModule_Tasks::IsTaskRunning();
-
-    const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
-    SetStates(file,
-              {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileSepCreateFrettleSet",
-               "FileCreateFrettleSet", "FileGenerateDocument", "FileSepSaveAssignment", "FileSaveAssignment",
-               "FileRevertAssignment", "FileSepProperties", "FileProperties"},
-              false, false);
-    SetStates(file, {"FileSepQuit", "FileCloseWindow", "FileQuit"}, true, true);
-
-    SetEditStates(menuBar->Child(QStringLiteral("EditMenu")),
-                  !task && !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreferences));
-
-    SetStates(menuBar->Child(QStringLiteral("ViewMenu")),
-              {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows", "ViewPreviewWindow",
-               "ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"},
-              false, false);
-
-    const MenuItemPtr help = menuBar->Child(QStringLiteral("HelpMenu"));
-    SetState(help, QStringLiteral("HelpAbout"), true,
-             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kAbout), true);
-    SetState(help, QStringLiteral("HelpInfo"), true,
-             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kInformation), true);
-    SetStates(help, {"HelpSep_Updates", "HelpCheckForUpdates"}, false, false);
-
-    if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(menuBar);
-}
-#else
 void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
 {
     if (!IsSetup() || !p_Foreground) return;
@@ -162,7 +138,6 @@ void QMSession::UpdateMenuBar(const MenuItemPtr& menuBar)
     if (set->HasCurrent())
         if (const auto assignment = set->GetCurrentAssignment()) assignment->UpdateMenuBar(bar);
 }
-#endif
 
 void QMSession::UpdateRecentFrettleSetsMenu(const MenuItemPtr& submenu, bool taskRunning)
 {

@@ -39,9 +39,7 @@ void QMSession::NotifyAllListeners(const QString& message)
         VizuModule_Preferences::SaveDirtyPrefs();
         Deliver(p_Listeners, message);
         if (const auto assignment = NotifiedAssignment()) Deliver(assignment->GetListeners(), message);
-#ifdef QM_RECIPIENT_EDITION
-        WatchLoad(message);
-#endif
+        AfterNotification(message);
     } catch (const EndException&) {
         guard->release();
         VizuConstUtil_System::EndException();
@@ -83,12 +81,8 @@ void QMSession::SetChanged(const Variant& changeCode, bool changed)
 
 std::shared_ptr<QMAssignment> QMSession::NotifiedAssignment()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return GetCurrentAssignment();
-#else
     const auto set = GetCurrentFrettleSet();
     return set && set->HasCurrent() ? set->GetCurrentAssignment() : nullptr;
-#endif
 }
 
 void QMSession::SetWindowShowing(const Variant& windowID, bool showing)

@@ -67,7 +67,6 @@ bool IsPackageMarker(const QString& entry)
 
 } // namespace
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::OpenFolderItem(const FolderItemPtr& item)
 {
     const bool opened = VizuModule_Log::Guard(kOpen, VizuModule_Log::e_Guard::Handler, [&] {
@@ -83,7 +82,6 @@ bool QMSession::OpenFolderItem(const FolderItemPtr& item)
     VizuModule_Log::LogError(kOpen + QStringLiteral(" : Didn't open folderitem."));
     return false;
 }
-#endif
 
 void QMSession::DispatchItem(const FolderItemPtr& item)
 {
@@ -293,11 +291,9 @@ void QMSession::SaveAssignment()
 }
 #endif
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::OpenLocalAssignment()
 {
     if (!IsSetup()) return;
     VizuModule_Log::LogError(
         QStringLiteral("QMSession.OpenLocalAssignment : Quillmate should never call OpenLocalAssignment"));
 }
-#endif

@@ -29,7 +29,6 @@ bool HoldsLineBreak(const QString& text)
 
 // The list's key order is newest first: an addition goes to the front, so
 // the entry that gives way in a full list is the one added longest ago.
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder)
 {
     if (!IsSetup()) return;
@@ -49,9 +48,7 @@ void QMSession::AddRecentFrettleSet(const QString& title, const FolderItemPtr& f
     p_RecentFrettleSets = older;
     SaveRecentLocked();
 }
-#endif
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::ClearRecentFrettleSets()
 {
     if (!IsSetup()) return;
@@ -61,16 +58,13 @@ void QMSession::ClearRecentFrettleSets()
     m_RecentLoaded = true;
     SaveRecentLocked();
 }
-#endif
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::LoadRecentFrettleSets()
 {
     if (!IsSetup()) return;
     const std::lock_guard lock(m_RecentLock);
     LoadRecentLocked();
 }
-#endif
 
 void QMSession::LoadRecentLocked()
 {
@@ -92,14 +86,12 @@ void QMSession::LoadRecentLocked()
     }
 }
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::SaveRecentFrettleSets()
 {
     if (!IsSetup()) return;
     const std::lock_guard lock(m_RecentLock);
     SaveRecentLocked();
 }
-#endif
 
 void QMSession::SaveRecentLocked()
 {

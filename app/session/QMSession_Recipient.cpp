@@ -1,42 +1,23 @@
-// The session of the recipient edition: one attached assignment, opened from
-// the folder beside the program, in place of a Frettle Set. What concerns
+// The members of the session that the recipient edition's own session
+// (recipient/QMRecipientSession) does not yet hold: one attached assignment in
+// place of a Frettle Set. What concerns
 // Frettle Sets, recent sets and layout-application installations is kept
 // (the shared windows call it) and refused with a neutral answer.
 #ifdef QM_RECIPIENT_EDITION
 
 #include "app/application/QMApplication.h"
-#include "app/session/QMLocalAssignment.h"
 #include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Busy.h"
-#include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
-#include "library/data/VizuModule_Preferences.h"
-#include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
-#include "library/files/VizuModule_Setup.h"
-#include "library/tasks/VizuModule_Tasks.h"
-#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
-#include "model/base/QMPrefs.h"
 #include "model/frettleset/QMFrettleSet.h"
-#include "model/stories/QMStories.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
 
 namespace {
-
-using VizuModule_FolderItem::e_FolderItem_State;
-using VizuModule_FolderItem::e_FolderItem_Type;
-
-QString Message(const char* key)
-{
-    return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
-}
 
 // The refusal line, only while the session is set up.
 void NeverCalled(bool setUp, const char* name)
@@ -47,124 +28,6 @@ void NeverCalled(bool setUp, const char* name)
 }
 
 } // namespace
-
-// ---- Start ----------------------------------------------------------------------------------
-
-bool QMSession::StartWithLocalAssignment()
-{
-    ShowStartupScreen(true);
-    SetStartupScreenText(Message("LoadingPreferences"), false);
-    VizuModule_Preferences::LoadAllPrefs();
-    VizuModule_Preferences::SaveAllPrefs();
-    QMStories::SetSortingType(QMPrefs::kSortStories.Get());
-    if (p_SessionState < 4) SetupUI();
-    OpenLocalAssignment();
-    ShowStartupScreen(false);
-    VizuModule_Setup::CheckForCrash();
-    p_SessionState = 10000;
-    return true;
-}
-
-void QMSession::OpenLocalAssignment()
-{
-    const QString method = QStringLiteral("QMSession.OpenLocalAssignment");
-    if (!IsSetup()) return;
-    bool opened = false;
-    bool quitting = false;
-    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, [&] {
-        SetStartupScreenText(Message("LoadingAssignment"), false);
-        if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
-        const auto assignment = p_AttachedAssignment;
-        const FolderItemPtr folder = QMLocalAssignment::Folder();
-        const bool found = VizuConstUtil_ValidObj::CheckIsValid(
-            method, Variant(folder), QStringLiteral("Local Assignment Folder"), false);
-        // Another session's assignment is neither read nor written here.
-        if (found && !LockAssignmentFolder(folder)) {
-            Quit();
-            quitting = true;
-            return;
-        }
-        if (found && assignment->OpenAssignmentFolder(folder, nullptr, true)) {
-            p_WatchingLoad = true;
-            assignment->Load(true);
-            opened = true;
-            NotifyAllListeners(QStringLiteral("Loaded Assignment"));
-        }
-    });
-    if (opened || quitting) return;
-    LoadFailed();
-}
-
-bool QMSession::LockAssignmentFolder(const FolderItemPtr& folder)
-{
-    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
-    if (lock->Lock() != VizuFolderLock::e_Result::HeldByOther) {
-        // A folder that takes no lock file cannot be saved into either: its
-        // own check tells the user so.
-        p_AssignmentLock = std::move(lock);
-        return true;
-    }
-    ShowStartupScreen(false);
-    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
-                                    QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"), QString(),
-                                    QString(), lock->HolderValues(folder->Name()));
-    return false;
-}
-
-void QMSession::AssignmentFolderMoved(const FolderItemPtr& folder)
-{
-    if (!p_AssignmentLock || !folder) return;
-    // The old folder is no longer written by this session: another may take it.
-    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
-    if (lock->Lock() != VizuFolderLock::e_Result::Locked) {
-        VizuModule_Log::LogWarning(QStringLiteral("QMSession.AssignmentFolderMoved : ") +
-                                   folder->NativePath() + QStringLiteral(" could not be locked."));
-        lock.reset();
-    }
-    p_AssignmentLock = std::move(lock);
-}
-
-void QMSession::LoadFailed()
-{
-    // A folder that can be read but not written (a disk image, a shared
-    // folder) is no damaged assignment: the user is told to copy it elsewhere.
-    const FolderItemPtr folder = QMLocalAssignment::Folder();
-    if (folder && folder->Exists() && folder->IsFolder() && folder->IsReadable() && !folder->IsWriteable()) {
-        const auto values = std::make_shared<Dictionary>();
-        values->SetValue(QStringLiteral("%1%"), Variant(folder->NativePath()));
-        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
-                                        QStringLiteral("AssignmentFolderReadOnly"), true,
-                                        QStringLiteral("OK"), QString(), QString(), values);
-    } else {
-        VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,
-                                        QStringLiteral("AssignmentFileNotValid"), true, QStringLiteral("OK"),
-                                        QString(), QString());
-    }
-    Quit();
-}
-
-void QMSession::WatchLoad(const QString& message)
-{
-    if (!p_WatchingLoad) return;
-    if (message != QLatin1String("Finished Task") && message != QLatin1String("Stopped Task") &&
-        message != QLatin1String("Didn't Load Assignment"))
-        return;
-    const auto assignment = p_AttachedAssignment;
-    if (!assignment || assignment->IsLoaded() || VizuModule_Tasks::IsTaskRunning()) {
-        p_WatchingLoad = assignment && !assignment->IsLoaded();
-        return;
-    }
-    p_WatchingLoad = false;
-    VizuModule_Log::LogError(QStringLiteral("QMSession.OpenLocalAssignment : The assignment did not load."));
-    // Told after the notification that brought it: the quit notifies too.
-    const std::weak_ptr<QMSession> session = shared_from_this();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [session] {
-            if (const auto alive = session.lock()) alive->LoadFailed();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- The attached assignment ----------------------------------------------------------------
 
@@ -239,51 +102,12 @@ std::shared_ptr<QMFrettleSet> QMSession::GetCurrentFrettleSet()
     return nullptr;
 }
 
-void QMSession::AddRecentFrettleSet(const QString& /*title*/, const FolderItemPtr& /*folder*/)
-{
-    NeverCalled(IsSetup(), "AddRecentFrettleSet");
-}
-
-void QMSession::ClearRecentFrettleSets()
-{
-    NeverCalled(IsSetup(), "ClearRecentFrettleSets");
-}
-
-void QMSession::LoadRecentFrettleSets()
-{
-    NeverCalled(IsSetup(), "LoadRecentFrettleSets");
-}
-
-void QMSession::SaveRecentFrettleSets()
-{
-    NeverCalled(IsSetup(), "SaveRecentFrettleSets");
-}
-
 bool QMSession::OpenFrettleSet(const FolderItemPtr& /*item*/)
 {
     if (IsSetup())
         VizuModule_Log::LogError(
             QStringLiteral("QMSession.OpenFrettleSet : Parcelmate should never call OpenFrettleSet!"));
     VizuModule_Log::LogError(QStringLiteral("QMSession.OpenFrettleSet : Failed to open Frettle Set"));
-    return false;
-}
-
-// A file opened with the program is accepted and ignored: this edition edits
-// only the assignment beside it.
-bool QMSession::OpenFolderItem(const FolderItemPtr& item)
-{
-    const QString method = QStringLiteral("QMSession.OpenFolderItem");
-    const bool accepted =
-        VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
-                              [&] {
-                                  return IsSetup() &&
-                                         VizuModule_FolderItem::CheckFolderItem(
-                                             method, item, QStringLiteral("FolderItem to open"),
-                                             e_FolderItem_State::Readable, e_FolderItem_Type::Any);
-                              })
-            .value_or(false);
-    if (accepted) return true;
-    VizuModule_Log::LogError(method + QStringLiteral(" : Didn't open folderitem."));
     return false;
 }
 

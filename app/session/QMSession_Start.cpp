@@ -40,7 +40,6 @@ QString Text(const char* key)
     return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
 }
 
-#ifndef QM_RECIPIENT_EDITION
 // The stored preferences version counts as a beta between 101 and 200.
 void MigrateBeta(double storedVersion)
 {
@@ -54,7 +53,6 @@ void SortStoriesByPreference()
 {
     QMStories::SetSortingType(QMPrefs::kSortStories.Get());
 }
-#endif
 
 #ifndef QM_RECIPIENT_EDITION
 // The feed the updater reads; a setting of the installation.
@@ -89,71 +87,66 @@ void QMSession::Start()
                     VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Session has already started!"));
                     return false;
                 }
-                if (!p_Foreground) {
-#ifdef QM_RECIPIENT_EDITION
-                    VizuModule_Log::LogError(
-                        kStart + QStringLiteral(
-                                     " : Parcelmate session is running in the background - Invalid state."));
-                    return false;
-#else
-                    VizuModule_Preferences::LoadAllPrefs();
-                    MigrateBeta(VizuModule_Preferences::GetPrefsVersion());
-                    SetupUpdater();
-                    if (VizuModule_App::IsAppQuitting()) return false;
-                    LoadInDesignVersions();
-                    VizuModule_Preferences::SaveAllPrefs();
-                    SortStoriesByPreference();
-                    CheckForUpdate(true);
-                    p_SessionState = 10000;
-                    return true;
-#endif
-                }
-#ifdef QM_RECIPIENT_EDITION
-                return StartWithLocalAssignment();
-#else
-                ShowStartupScreen(true);
-                SetStartupScreenText(Text("LoadingPreferences"), false);
-                VizuModule_Preferences::LoadAllPrefs();
-                const double version = VizuModule_Preferences::GetPrefsVersion();
-                if (version != VizuConstUtil_System::GetAppVersion()) {
-                    VizuModule_Log::LogInfo(kStart + QStringLiteral(" : Quillmate has been updated."));
-                    MigrateBeta(version);
-                    if (version >= 190 && version <= 196)
-                        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
-                                                        QStringLiteral("FrettleSetFormatChanged"), true,
-                                                        QStringLiteral("OK"), QString(), QString());
-                    VizuModule_Log::LogWarning(kStart +
-                                               QStringLiteral(" : Internal resources need to be updated."));
-                    UpdateResources();
-                }
-                LoadRecentFrettleSets();
-                // The program runs without an updater; Check for Updates stays off.
-                SetupUpdater();
-                RefreshStartupScreen();
-                if (VizuModule_App::IsAppQuitting()) return false;
-                LoadInDesignVersions();
-                VizuModule_Preferences::SaveAllPrefs();
-                SortStoriesByPreference();
-                if (p_SessionState < 4) SetupUI();
-                SetStartupScreenText(Text("CheckingForUpdate"), false);
-                CheckForUpdate(true);
-                ShowStartupScreen(false);
-                if (InstallInDesignMenusFirstTime()) {
-                    if (QMApplication* application = QMApplication::Instance())
-                        application->MenuInstallQuit();
-                    return true;
-                }
-                VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
-                VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
-                VizuModule_Setup::CheckForCrash();
-                p_SessionState = 10000;
-                return true;
-#endif
+                if (!p_Foreground) return StartInBackground();
+                return StartInForeground();
             })
             .value_or(false);
     if (started) return;
     VizuModule_Log::LogError(kStart + QStringLiteral(" : Failed to start session."));
     Quit();
+}
+
+bool QMSession::StartInBackground()
+{
+    VizuModule_Preferences::LoadAllPrefs();
+    MigrateBeta(VizuModule_Preferences::GetPrefsVersion());
+    SetupUpdater();
+    if (VizuModule_App::IsAppQuitting()) return false;
+    LoadInDesignVersions();
+    VizuModule_Preferences::SaveAllPrefs();
+    SortStoriesByPreference();
+    CheckForUpdate(true);
+    p_SessionState = 10000;
+    return true;
+}
+
+bool QMSession::StartInForeground()
+{
+    ShowStartupScreen(true);
+    SetStartupScreenText(Text("LoadingPreferences"), false);
+    VizuModule_Preferences::LoadAllPrefs();
+    const double version = VizuModule_Preferences::GetPrefsVersion();
+    if (version != VizuConstUtil_System::GetAppVersion()) {
+        VizuModule_Log::LogInfo(kStart + QStringLiteral(" : Quillmate has been updated."));
+        MigrateBeta(version);
+        if (version >= 190 && version <= 196)
+            VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                            QStringLiteral("FrettleSetFormatChanged"), true,
+                                            QStringLiteral("OK"), QString(), QString());
+        VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Internal resources need to be updated."));
+        UpdateResources();
+    }
+    LoadRecentFrettleSets();
+    // The program runs without an updater; Check for Updates stays off.
+    SetupUpdater();
+    RefreshStartupScreen();
+    if (VizuModule_App::IsAppQuitting()) return false;
+    LoadInDesignVersions();
+    VizuModule_Preferences::SaveAllPrefs();
+    SortStoriesByPreference();
+    if (p_SessionState < 4) SetupUI();
+    SetStartupScreenText(Text("CheckingForUpdate"), false);
+    CheckForUpdate(true);
+    ShowStartupScreen(false);
+    if (InstallInDesignMenusFirstTime()) {
+        if (QMApplication* application = QMApplication::Instance()) application->MenuInstallQuit();
+        return true;
+    }
+    VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
+    VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
+    VizuModule_Setup::CheckForCrash();
+    p_SessionState = 10000;
+    return true;
 }
 
 void QMSession::SetupUI()

@@ -1,0 +1,265 @@
+// The recipient edition's session: one attached assignment, opened from the
+// folder beside the program, in place of a Frettle Set.
+#include "recipient/QMRecipientSession.h"
+
+#include "app/session/QMLocalAssignment.h"
+#include "app/session/QMSessionMenus.h"
+#include "library/core/VizuConstUtil_Language.h"
+#include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
+#include "library/files/VizuModule_Setup.h"
+#include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_Menu.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuModule_WindowManager.h"
+#include "library/ui/VizuWindowIDs.h"
+#include "model/assignment/QMAssignment.h"
+#include "model/base/QMPrefs.h"
+#include "model/stories/QMStories.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace {
+
+using QMSessionMenus::SetEditStates;
+using QMSessionMenus::SetStates;
+using VizuGUIConstUtil_Menu::SetState;
+using VizuModule_FolderItem::e_FolderItem_State;
+using VizuModule_FolderItem::e_FolderItem_Type;
+
+QString Message(const char* key)
+{
+    return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
+}
+
+// The refusal line, only while the session is set up.
+void NeverCalled(bool setUp, const char* name)
+{
+    if (!setUp) return;
+    VizuModule_Log::LogError(QStringLiteral("QMSession.") + QString::fromLatin1(name) +
+                             QStringLiteral(" : Parcelmate should never call ") + QString::fromLatin1(name));
+}
+
+} // namespace
+
+void QMRecipientSession::Setup()
+{
+    QMSession::InstallMaker([] { return std::make_shared<QMRecipientSession>(); });
+}
+
+// ---- Start ----------------------------------------------------------------------------------
+
+bool QMRecipientSession::StartInForeground()
+{
+    ShowStartupScreen(true);
+    SetStartupScreenText(Message("LoadingPreferences"), false);
+    VizuModule_Preferences::LoadAllPrefs();
+    VizuModule_Preferences::SaveAllPrefs();
+    QMStories::SetSortingType(QMPrefs::kSortStories.Get());
+    if (p_SessionState < 4) SetupUI();
+    OpenLocalAssignment();
+    ShowStartupScreen(false);
+    VizuModule_Setup::CheckForCrash();
+    p_SessionState = 10000;
+    return true;
+}
+
+bool QMRecipientSession::StartInBackground()
+{
+    VizuModule_Log::LogError(
+        QStringLiteral("QMSession.Start : Parcelmate session is running in the background - Invalid state."));
+    return false;
+}
+
+void QMRecipientSession::OpenLocalAssignment()
+{
+    const QString method = QStringLiteral("QMSession.OpenLocalAssignment");
+    if (!IsSetup()) return;
+    bool opened = false;
+    bool quitting = false;
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, [&] {
+        SetStartupScreenText(Message("LoadingAssignment"), false);
+        if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
+        const auto assignment = p_AttachedAssignment;
+        const FolderItemPtr folder = QMLocalAssignment::Folder();
+        const bool found = VizuConstUtil_ValidObj::CheckIsValid(
+            method, Variant(folder), QStringLiteral("Local Assignment Folder"), false);
+        // Another session's assignment is neither read nor written here.
+        if (found && !LockAssignmentFolder(folder)) {
+            Quit();
+            quitting = true;
+            return;
+        }
+        if (found && assignment->OpenAssignmentFolder(folder, nullptr, true)) {
+            p_WatchingLoad = true;
+            assignment->Load(true);
+            opened = true;
+            NotifyAllListeners(QStringLiteral("Loaded Assignment"));
+        }
+    });
+    if (opened || quitting) return;
+    LoadFailed();
+}
+
+bool QMRecipientSession::LockAssignmentFolder(const FolderItemPtr& folder)
+{
+    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
+    if (lock->Lock() != VizuFolderLock::e_Result::HeldByOther) {
+        // A folder that takes no lock file cannot be saved into either: its
+        // own check tells the user so.
+        p_AssignmentLock = std::move(lock);
+        return true;
+    }
+    ShowStartupScreen(false);
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"), QString(),
+                                    QString(), lock->HolderValues(folder->Name()));
+    return false;
+}
+
+void QMRecipientSession::AssignmentFolderMoved(const FolderItemPtr& folder)
+{
+    if (!p_AssignmentLock || !folder) return;
+    // The old folder is no longer written by this session: another may take it.
+    auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
+    if (lock->Lock() != VizuFolderLock::e_Result::Locked) {
+        VizuModule_Log::LogWarning(QStringLiteral("QMSession.AssignmentFolderMoved : ") +
+                                   folder->NativePath() + QStringLiteral(" could not be locked."));
+        lock.reset();
+    }
+    p_AssignmentLock = std::move(lock);
+}
+
+void QMRecipientSession::LoadFailed()
+{
+    // A folder that can be read but not written (a disk image, a shared
+    // folder) is no damaged assignment: the user is told to copy it elsewhere.
+    const FolderItemPtr folder = QMLocalAssignment::Folder();
+    if (folder && folder->Exists() && folder->IsFolder() && folder->IsReadable() && !folder->IsWriteable()) {
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(folder->NativePath()));
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("AssignmentFolderReadOnly"), true,
+                                        QStringLiteral("OK"), QString(), QString(), values);
+    } else {
+        VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("AssignmentFileNotValid"), true, QStringLiteral("OK"),
+                                        QString(), QString());
+    }
+    Quit();
+}
+
+void QMRecipientSession::AfterNotification(const QString& message)
+{
+    WatchLoad(message);
+}
+
+void QMRecipientSession::WatchLoad(const QString& message)
+{
+    if (!p_WatchingLoad) return;
+    if (message != QLatin1String("Finished Task") && message != QLatin1String("Stopped Task") &&
+        message != QLatin1String("Didn't Load Assignment"))
+        return;
+    const auto assignment = p_AttachedAssignment;
+    if (!assignment || assignment->IsLoaded() || VizuModule_Tasks::IsTaskRunning()) {
+        p_WatchingLoad = assignment && !assignment->IsLoaded();
+        return;
+    }
+    p_WatchingLoad = false;
+    VizuModule_Log::LogError(QStringLiteral("QMSession.OpenLocalAssignment : The assignment did not load."));
+    // Told after the notification that brought it: the quit notifies too.
+    const std::weak_ptr<QMRecipientSession> session =
+        std::static_pointer_cast<QMRecipientSession>(shared_from_this());
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [session] {
+            if (const auto alive = session.lock()) alive->LoadFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Opening items --------------------------------------------------------------------------
+
+bool QMRecipientSession::OpenFolderItem(const FolderItemPtr& item)
+{
+    const QString method = QStringLiteral("QMSession.OpenFolderItem");
+    const bool accepted =
+        VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
+                              [&] {
+                                  return IsSetup() &&
+                                         VizuModule_FolderItem::CheckFolderItem(
+                                             method, item, QStringLiteral("FolderItem to open"),
+                                             e_FolderItem_State::Readable, e_FolderItem_Type::Any);
+                              })
+            .value_or(false);
+    if (accepted) return true;
+    VizuModule_Log::LogError(method + QStringLiteral(" : Didn't open folderitem."));
+    return false;
+}
+
+// ---- Recent Frettle Sets: this edition has none ------------------------------------------
+
+void QMRecipientSession::AddRecentFrettleSet(const QString& /*title*/, const FolderItemPtr& /*folder*/)
+{
+    NeverCalled(IsSetup(), "AddRecentFrettleSet");
+}
+
+void QMRecipientSession::ClearRecentFrettleSets()
+{
+    NeverCalled(IsSetup(), "ClearRecentFrettleSets");
+}
+
+void QMRecipientSession::LoadRecentFrettleSets()
+{
+    NeverCalled(IsSetup(), "LoadRecentFrettleSets");
+}
+
+void QMRecipientSession::SaveRecentFrettleSets()
+{
+    NeverCalled(IsSetup(), "SaveRecentFrettleSets");
+}
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+// The windows show what applies to them.
+void QMRecipientSession::UpdateMenuBar(const MenuItemPtr& menuBar)
+{
+    if (!IsSetup() || !IsForeground() || !menuBar) return;
+    const bool task = VizuModule_Tasks::IsTaskRunning();
+
+    const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+    SetStates(file,
+              {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileSepCreateFrettleSet",
+               "FileCreateFrettleSet", "FileGenerateDocument", "FileSepSaveAssignment", "FileSaveAssignment",
+               "FileRevertAssignment", "FileSepProperties", "FileProperties"},
+              false, false);
+    SetStates(file, {"FileSepQuit", "FileCloseWindow", "FileQuit"}, true, true);
+
+    SetEditStates(menuBar->Child(QStringLiteral("EditMenu")),
+                  !task && !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreferences));
+
+    SetStates(menuBar->Child(QStringLiteral("ViewMenu")),
+              {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewSep_Windows", "ViewPreviewWindow",
+               "ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"},
+              false, false);
+
+    const MenuItemPtr help = menuBar->Child(QStringLiteral("HelpMenu"));
+    SetState(help, QStringLiteral("HelpAbout"), true,
+             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kAbout), true);
+    SetState(help, QStringLiteral("HelpInfo"), true,
+             !VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kInformation), true);
+    SetStates(help, {"HelpSep_Updates", "HelpCheckForUpdates"}, false, false);
+
+    if (const auto assignment = GetCurrentAssignment()) assignment->UpdateMenuBar(menuBar);
+}
+
+// ---- Notification -----------------------------------------------------------------------------
+
+std::shared_ptr<QMAssignment> QMRecipientSession::NotifiedAssignment()
+{
+    return GetCurrentAssignment();
+}
