@@ -2,10 +2,12 @@
 // folder beside the program, in place of a Frettle Set.
 #include "recipient/QMRecipientSession.h"
 
+#include "app/application/QMApplication.h"
 #include "app/session/QMLocalAssignment.h"
 #include "app/session/QMSessionMenus.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
+#include "library/core/VizuModule_App.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
@@ -180,6 +182,31 @@ void QMRecipientSession::WatchLoad(const QString& message)
             if (const auto alive = session.lock()) alive->LoadFailed();
         },
         Qt::QueuedConnection);
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+bool QMRecipientSession::CancelClose(bool quitting)
+{
+    if (!IsSetup()) return false;
+    if (quitting) return false;
+    const auto assignment = GetCurrentAssignment();
+    return assignment && assignment->CancelClose();
+}
+
+void QMRecipientSession::Quit()
+{
+    if (!VizuModule_App::CheckAppIsInitialised(true) || !IsSetup() || CancelClose(false)) return;
+    const auto assignment = GetCurrentAssignment();
+    if (assignment && assignment->IsOpen()) assignment->Close(true);
+    // Closed, the folder is free for the next session.
+    p_AssignmentLock.reset();
+    if (QMApplication* application = QMApplication::Instance()) {
+        application->SessionQuit();
+        return;
+    }
+    VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
+    VizuModule_App::SetAppQuitting(true);
 }
 
 // ---- Opening items --------------------------------------------------------------------------

@@ -11,6 +11,10 @@ public:
     // Makes QMSession::New make this kind of session from then on.
     static void Setup();
 
+    // The unsaved edits of the assignment are offered unless quitting.
+    bool CancelClose(bool quitting) override;
+    // Closes the assignment and frees its folder for the next session.
+    void Quit() override;
     // Opens the assignment folder beside the program, held for this session.
     void OpenLocalAssignment() override;
     // The hold on the assignment's folder follows its work to the new folder.

@@ -263,7 +263,6 @@ void QMSession::DetachListener(VizuListenerObj* listener)
 
 // ---- Closing --------------------------------------------------------------------------------
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::CancelClose(bool quitting)
 {
     if (!IsSetup()) return false;
@@ -279,4 +278,3 @@ bool QMSession::CancelClose(bool quitting)
     const auto set = GetCurrentFrettleSet();
     return set && set->CancelClose();
 }
-#endif

@@ -5,13 +5,11 @@
 // (the shared windows call it) and refused with a neutral answer.
 #ifdef QM_RECIPIENT_EDITION
 
-#include "app/application/QMApplication.h"
 #include "app/session/QMSession.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
-#include "library/core/VizuModule_App.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
 #include "model/assignment/QMAssignment.h"
@@ -64,29 +62,6 @@ QString QMSession::GetCurrentAssignmentTitle()
 }
 
 // ---- Closing --------------------------------------------------------------------------------
-
-bool QMSession::CancelClose(bool quitting)
-{
-    if (!IsSetup()) return false;
-    if (quitting) return false;
-    const auto assignment = GetCurrentAssignment();
-    return assignment && assignment->CancelClose();
-}
-
-void QMSession::Quit()
-{
-    if (!VizuModule_App::CheckAppIsInitialised(true) || !IsSetup() || CancelClose(false)) return;
-    const auto assignment = GetCurrentAssignment();
-    if (assignment && assignment->IsOpen()) assignment->Close(true);
-    // Closed, the folder is free for the next session.
-    p_AssignmentLock.reset();
-    if (QMApplication* application = QMApplication::Instance()) {
-        application->SessionQuit();
-        return;
-    }
-    VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
-    VizuModule_App::SetAppQuitting(true);
-}
 
 bool QMSession::TakedownUI()
 {

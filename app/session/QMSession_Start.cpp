@@ -215,7 +215,6 @@ void QMSession::SetupUI()
     p_SessionState = 4;
 }
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::Quit()
 {
     if (!VizuModule_App::CheckAppIsInitialised(false) || !IsSetup() || CancelClose(false)) return;
@@ -230,7 +229,6 @@ void QMSession::Quit()
     VizuModule_Log::LogInfo(QStringLiteral("QMSession.Quit : Session requesting quit."));
     VizuModule_App::SetAppQuitting(true);
 }
-#endif
 
 bool QMSession::SetupUpdater()
 {
