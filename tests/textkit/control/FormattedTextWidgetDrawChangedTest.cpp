@@ -137,6 +137,30 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveTheLinesBelowDrawWhatDraw
     }
 }
 
+// Keys whose new line at the bottom of the view scrolls it by a line, and
+// keys that scroll it back up: the display still equals the twin's that
+// draws everything.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollByLessThanTheViewDrawWhatDrawingEverythingDraws)
+{
+    const QStringList toBottom = {QStringLiteral("PgDn"), QStringLiteral("End")};
+    const QStringList cases[] = {
+        toBottom + QStringList(3, QStringLiteral("Return")),
+        toBottom + QStringList{QStringLiteral("S-Return"), QStringLiteral("a"), QStringLiteral("S-Return")},
+        toBottom + QStringList(60, QStringLiteral("a")),
+        toBottom + QStringList(4, QStringLiteral("Down")),
+        toBottom + QStringList(2, QStringLiteral("Return")) + QStringList(24, QStringLiteral("Up")),
+        QStringList(2, QStringLiteral("PgDn")) + QStringList(24, QStringLiteral("Up")) << QStringLiteral("a"),
+    };
+    for (const View& view : kViews) {
+        for (const QStringList& steps : cases) {
+            auto control = Shown(view);
+            auto twin = Shown(view);
+            const QString mismatch = FirstMismatch(*control, *twin, steps);
+            EXPECT_TRUE(mismatch.isEmpty()) << view.name << ": " << mismatch.toStdString();
+        }
+    }
+}
+
 // A mark in a row far below the caret's paragraph stays through a key and a
 // blink there, unless the pages are copied shrunk.
 TEST_F(FormattedTextWidgetDrawChangedTest, AKeyRedrawsOnlyTheRowsOfItsParagraph)
