@@ -964,6 +964,10 @@ private:
     std::vector<double> lineHeights(FTParagraph& paragraph) const;
     // A paragraph's lines changed height in composing.
     void noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter);
+    // The stacking of the one page kept, with the slices from first to last
+    // new and the first at firstTop; false when the page must be stacked
+    // whole.
+    bool restackNormalPage(int32_t first, int32_t last, double firstTop);
     // composeNormalViewPages over an unchanged list: the new slices of the
     // paragraphs from first to last take their places on the page; the
     // positions are stacked again only when a height changed.

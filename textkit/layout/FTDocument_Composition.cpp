@@ -387,8 +387,9 @@ bool FTDocument::composeNormalViewPages()
             slices.push_back(paragraphs.at(static_cast<size_t>(index))->getProxyItem(0));
         if (std::all_of(slices.begin(), slices.end(), [](const auto& slice) { return slice != nullptr; })) {
             page->insertParagraphs(first, slices);
-            // Lines as tall as before leave every slice where it was.
-            if (changed || composeMovedLines) return true;
+            // Lines as tall as before leave every slice where it was; other
+            // lines move only the slices after them.
+            if (changed || composeMovedLines) return !restackNormalPage(first, last, tops.front());
             for (size_t i = 0; i < slices.size(); ++i)
                 slices[i]->setYPosition(tops[i]);
             return false;
@@ -396,6 +397,16 @@ bool FTDocument::composeNormalViewPages()
     }
     composeNormalPages();
     paragraphListChanged = false;
+    return true;
+}
+
+bool FTDocument::restackNormalPage(int32_t first, int32_t last, double firstTop)
+{
+    const FTPagePtr page = getPage(0);
+    if (!page || page.get() != stackedPage || requireControl().getDisplayScale() != stackedScale ||
+        getTopMargin() != stackedTop)
+        return false;
+    stackedLength = page->restackPositions(first, last, firstTop) / resolution;
     return true;
 }
 

@@ -109,6 +109,40 @@ double FTPage::computePositions()
     return sum;
 }
 
+double FTPage::restackPositions(int32_t first, int32_t last, double firstTop)
+{
+    const int32_t count = getParagraphCount();
+    if (first < 0 || last < first || last >= count ||
+        positions.size() != static_cast<size_t>((count - 1) / kBlock + 1))
+        return computePositions();
+    const double scale = requireControl().getDisplayScale();
+    const double top = requireDoc().getTopMargin() * kPixelsPerInch * scale;
+    double next = firstTop;
+    for (int32_t index = first; index <= last; ++index) {
+        FTParagraphProxy& slice = *paragraphs.at(static_cast<size_t>(index));
+        slice.setYPosition(next);
+        next += slice.getHeight(index != 0, scale);
+    }
+    if (last + 1 < count) {
+        const double by = next - paragraphs.at(static_cast<size_t>(last + 1))->getYPosition();
+        if (by != 0.0)
+            for (int32_t index = last + 1; index < count; ++index) {
+                FTParagraphProxy& slice = *paragraphs.at(static_cast<size_t>(index));
+                slice.setYPosition(slice.getYPosition() + by);
+            }
+    }
+    // The index keeps each block's total at the start of the block after it.
+    for (int32_t block = first / kBlock; block <= last / kBlock; ++block) {
+        if (static_cast<size_t>(block) + 1 >= positions.size()) break;
+        double total = 0.0;
+        for (int32_t index = block * kBlock; index < std::min((block + 1) * kBlock, count); ++index)
+            total += paragraphs.at(static_cast<size_t>(index))->getHeight(index != 0, scale);
+        positions.at(static_cast<size_t>(block) + 1) = Whole(total);
+    }
+    FTParagraphProxy& lastSlice = *paragraphs.at(static_cast<size_t>(count - 1));
+    return lastSlice.getYPosition() + lastSlice.getHeight(count - 1 != 0, scale) - top;
+}
+
 int32_t FTPage::findPositionSlot(int32_t y, double& position) const
 {
     position = 0.0;

@@ -60,6 +60,10 @@ public:
     // the one before (the before space counting for all but the first),
     // rebuilds the block index and answers the slices' total height.
     double computePositions();
+    // The same after only the slices from first to last changed, the first
+    // of them to stand at firstTop: the later slices move by the difference
+    // and only the blocks of the changed ones are summed again.
+    double restackPositions(int32_t first, int32_t last, double firstTop);
     // The block in which the slice offset lies and, in position, the offset
     // at which that block starts.
     int32_t findPositionSlot(int32_t y, double& position) const;

@@ -95,6 +95,19 @@ protected:
         }
         return {};
     }
+
+    // Each sequence of keys in every view ends as the twin's display.
+    template <size_t N> void EveryViewMatchesItsTwin(const QStringList (&cases)[N])
+    {
+        for (const View& view : kViews) {
+            for (const QStringList& steps : cases) {
+                auto control = Shown(view);
+                auto twin = Shown(view);
+                const QString mismatch = FirstMismatch(*control, *twin, steps);
+                EXPECT_TRUE(mismatch.isEmpty()) << view.name << ": " << mismatch.toStdString();
+            }
+        }
+    }
 };
 
 TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDraws)
@@ -127,14 +140,24 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveTheLinesBelowDrawWhatDraw
         {QStringLiteral("Up"), QStringLiteral("S-Return"), QStringLiteral("a"), QStringLiteral("Del")},
         QStringList(60, QStringLiteral("a")) << QStringLiteral("BS") << QStringLiteral("BS"),
     };
-    for (const View& view : kViews) {
-        for (const QStringList& steps : cases) {
-            auto control = Shown(view);
-            auto twin = Shown(view);
-            const QString mismatch = FirstMismatch(*control, *twin, steps);
-            EXPECT_TRUE(mismatch.isEmpty()) << view.name << ": " << mismatch.toStdString();
-        }
-    }
+    EveryViewMatchesItsTwin(cases);
+}
+
+// Keys whose new line at the bottom of the view scrolls it by a line, and
+// keys that scroll it back up: the display still equals the twin's that
+// draws everything.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollByLessThanTheViewDrawWhatDrawingEverythingDraws)
+{
+    const QStringList toBottom = {QStringLiteral("PgDn"), QStringLiteral("End")};
+    const QStringList cases[] = {
+        toBottom + QStringList(3, QStringLiteral("Return")),
+        toBottom + QStringList{QStringLiteral("S-Return"), QStringLiteral("a"), QStringLiteral("S-Return")},
+        toBottom + QStringList(60, QStringLiteral("a")),
+        toBottom + QStringList(4, QStringLiteral("Down")),
+        toBottom + QStringList(2, QStringLiteral("Return")) + QStringList(24, QStringLiteral("Up")),
+        QStringList(2, QStringLiteral("PgDn")) + QStringList(24, QStringLiteral("Up")) << QStringLiteral("a"),
+    };
+    EveryViewMatchesItsTwin(cases);
 }
 
 // A mark in a row far below the caret's paragraph stays through a key and a
