@@ -22,6 +22,7 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <vector>
 
@@ -447,12 +448,21 @@ void QMPreferencesWindow::ConnectControl(int32_t number)
              auto* list = static_cast<QTreeWidget*>(control);
              QObject::connect(list, &QTreeWidget::itemSelectionChanged, &window,
                               &W::lsbInDesign_InDesignExecutables_Change);
-             // Only a check cell the user changes is a cell action.
+             // Only a check cell the user changes is a cell action. It runs once the item's
+             // own change has returned: the action rebuilds the rows, which deleted the item
+             // while Qt was still inside its setData.
              QObject::connect(list, &QTreeWidget::itemChanged, &window,
                               [&window, list](QTreeWidgetItem* item, int column) {
                                   if (column != 1 && column != 2) return;
-                                  window.lsbInDesign_InDesignExecutables_CellAction(
-                                      list->indexOfTopLevelItem(item), column);
+                                  const int row = list->indexOfTopLevelItem(item);
+                                  const Qt::CheckState state = item->checkState(column);
+                                  QTimer::singleShot(0, &window, [&window, list, row, column, state] {
+                                      // Rows rebuilt meanwhile show the model's state; the click was
+                                      // answered.
+                                      const QTreeWidgetItem* now = list->topLevelItem(row);
+                                      if (!now || now->checkState(column) != state) return;
+                                      window.lsbInDesign_InDesignExecutables_CellAction(row, column);
+                                  });
                               });
          }},
         {43, Acted<&W::bbnInDesign_AddInDesignExecutable_Action>},
