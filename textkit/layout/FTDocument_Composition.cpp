@@ -82,12 +82,15 @@ int32_t DrawnHeight(const FTParagraph& paragraph, bool withBeforeSpace, double s
 
 } // namespace
 
-void FTDocument::noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter)
+void FTDocument::noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter, int32_t pageBefore)
 {
     if (redrawDamage.all) return;
-    // Page view breaks the moved lines over other pages.
+    // Page view breaks the moved lines over the pages from the paragraph's on.
     if (requireControl().isPageViewMode()) {
-        redrawDamage.all = true;
+        if (pageBefore < 0)
+            redrawDamage.all = true;
+        else
+            redrawDamage.pagesFrom = std::min(redrawDamage.pagesFrom, pageBefore);
         return;
     }
     auto& moved = redrawDamage.moved;
@@ -119,7 +122,12 @@ void FTDocument::compose(int32_t hint)
         }
     }
     if (getNumberOfPages() - 1 != lastPage) {
-        redrawDamage.all = true;
+        // Pages that came or went at the end: the pages from the last that
+        // stayed on are drawn again, and the ground around them.
+        if (redrawDamage.pagesFrom == INT32_MAX || lastPage < 0)
+            redrawDamage.all = true;
+        else
+            redrawDamage.pagesFrom = std::min({redrawDamage.pagesFrom, lastPage, getNumberOfPages() - 1});
         control.invalidateBackground();
     }
     if (paragraphs.empty()) return;
@@ -144,11 +152,14 @@ void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed,
         const std::vector<double> heights = lineHeights(paragraph);
         const int32_t at = paragraph.getAbsoluteIndex();
         const int32_t drawnBefore = DrawnHeight(paragraph, at != 0, composeDisplayScale);
+        // The earliest page the paragraph may start on: where the one before ends.
+        const FTParagraphPtr previous = getParagraph(at - 1);
+        const int32_t pageBefore = previous ? previous->getLastProxyPage() : 0;
         paragraph.composeLines(hint);
         if (paragraph.getLineCount() != lineCount || paragraph.getHeight(true) != height) changed = true;
         if (!linesStayed(paragraph, heights)) {
             composeMovedLines = true;
-            noteMovedLines(at, drawnBefore, DrawnHeight(paragraph, at != 0, composeDisplayScale));
+            noteMovedLines(at, drawnBefore, DrawnHeight(paragraph, at != 0, composeDisplayScale), pageBefore);
         } else if (!redrawDamage.all) {
             redrawDamage.paragraphs.push_back(at);
         }
