@@ -210,6 +210,22 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveLinesOverPagesDrawWhatDra
     EveryViewMatchesItsTwin(cases);
 }
 
+// Page view: lines added at the top of the document while the caret stays in
+// view, until the last page overflows onto a new page far below the view.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatAddAPageBelowTheViewDrawWhatDrawingEverythingDraws)
+{
+    QStringList steps;
+    for (int i = 0; i < 50; ++i)
+        steps << QStringLiteral("S-Return") << QStringLiteral("Up");
+    auto control = Shown(kViews[0]);
+    auto twin = Shown(kViews[0]);
+    const int32_t pages = control->getDoc()->getNumberOfPages();
+    const QString mismatch = FirstMismatch(*control, *twin, steps);
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+    EXPECT_GT(control->getDoc()->getNumberOfPages(), pages);
+    EXPECT_EQ(control->getYDisplayPosition(), 0);
+}
+
 // A mark in a row far below the caret's paragraph stays through a key and a
 // blink there, unless the pages are copied shrunk.
 TEST_F(FormattedTextWidgetDrawChangedTest, AKeyRedrawsOnlyTheRowsOfItsParagraph)
