@@ -40,6 +40,11 @@ const View kViews[] = {
          control.setScale(0.5, true);
      }},
     {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
+    {"text unwrapped at twice the size",
+     [](TestControl& control) {
+         control.setNormalViewMode();
+         control.setScale(2.0, true);
+     }},
     {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.1); }},
 };
 
