@@ -136,7 +136,7 @@ public:
     // with the same result as draw; draws everything when more may have
     // changed. The control is repainted where it was drawn.
     void drawChanged();
-    void invalidateBackground() override { m_hasMoved = true; }
+    void invalidateBackground() override { m_groundChanged = true; }
     // Refits scroll bars and display to the control's size: edit view breaks
     // the text at the new width, the other views redraw.
     void resize();
@@ -714,6 +714,16 @@ private:
     void requestRedraw();
     // The paragraphs to draw again; none when everything must be drawn.
     std::optional<std::vector<int32_t>> changedParagraphs(const FTDocument& document) const;
+    // The display still shows what the last draw drew, apart from the
+    // place and what composing and the caret changed since.
+    bool drawingKept(const FTDocument& document) const;
+    // A vertical move by fewer rows than the display holds, outside page
+    // view, of a display that shows the document as it stands: the rows
+    // move and only those uncovered are drawn; false when everything is to
+    // be drawn instead.
+    bool scrollDrawnRows(int32_t by);
+    // Page view: the pages that came or went since the last draw lie below the display.
+    bool groundOutOfView(const FTDocument& document) const;
     // Moves the display's rows from the row given on down by the distance
     // (up when negative), with what is repainted; the first row left to draw
     // again below them, or INT32_MAX.
@@ -757,6 +767,9 @@ private:
     bool m_drawnSelected = true;
     int32_t m_drawnCaretParagraph = -1;
     int32_t m_drawnParagraphCount = -1;
+    int32_t m_drawnPageCount = -1;
+    // The ground around the pages is to be drawn again.
+    bool m_groundChanged = false;
     int32_t m_drawnMode = -1;
     QSize m_drawnDisplaySize;
     bool m_scrollToCaretFlag = false;

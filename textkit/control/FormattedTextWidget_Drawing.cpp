@@ -123,7 +123,8 @@ void FormattedTextWidget::draw()
 {
     const FTDocumentPtr document = getDoc();
     if (isUpdateInhibited() || !document || m_display.isNull()) return;
-    if (m_lastYDisplayPosition != m_yDisplayPosition || m_lastXDisplayPosition != m_xDisplayPosition)
+    if (m_lastYDisplayPosition != m_yDisplayPosition || m_lastXDisplayPosition != m_xDisplayPosition ||
+        m_groundChanged)
         m_hasMoved = true;
     drawBackground();
     document->draw(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight());
@@ -153,7 +154,8 @@ void FormattedTextWidget::drawChanged()
     m_fullDrawWanted = true;
     int32_t exposedTop = INT32_MAX;
     if (const auto& moved = document->getRedrawDamage().moved) {
-        const std::optional<int32_t> top = document->drawnRowTop(m_yDisplayPosition, moved->paragraph);
+        const std::optional<int32_t> top =
+            document->drawnRowTop(m_yDisplayPosition, moved->paragraph, m_display.height());
         if (!top) {
             draw();
             QWidget::update();
@@ -169,6 +171,47 @@ void FormattedTextWidget::drawChanged()
     // The display lies inside the one-pixel border.
     for (const QRect& rect : drawn)
         QWidget::update(rect.translated(1, 1));
+}
+
+bool FormattedTextWidget::scrollDrawnRows(int32_t by)
+{
+    const FTDocumentPtr document = getDoc();
+    if (by == 0 || isUpdateInhibited() || !isInitialized() || !document || m_display.isNull()) return false;
+    // Page view draws the ground and the pages' shade with every move.
+    if (isPageViewMode() || updateFlag || std::abs(by) >= m_display.height()) return false;
+    if (!drawingKept(*document) || m_lastXDisplayPosition != m_xDisplayPosition ||
+        m_lastYDisplayPosition != m_yDisplayPosition - by)
+        return false;
+    // Only a display that shows the document as it stands moves as it is.
+    const FTDocument::RedrawDamage& damage = document->getRedrawDamage();
+    const FTParagraphPtr paragraph = document->getInsertionPoint()->getCurrentParagraph();
+    if (!damage.paragraphs.empty() || damage.moved || damage.pagesFrom != INT32_MAX ||
+        document->hasDirtyParagraphs() || !paragraph ||
+        paragraph->getAbsoluteIndex() != m_drawnCaretParagraph)
+        return false;
+    // The rows move by whole slices' rounding as well; the margin guides,
+    // placed by the scroll position alone, only by the rows scrolled.
+    const int32_t height = m_display.height();
+    const std::optional<int32_t> shift = document->drawnRowShift(m_yDisplayPosition - by, m_yDisplayPosition);
+    if (!shift || *shift == 0 || std::abs(*shift) >= height || (*shift != by && document->showMarginGuides()))
+        return false;
+    try {
+        // Should the drawing fail half way, the next one draws everything.
+        m_fullDrawWanted = true;
+        releaseDisplayGraphics();
+        shiftDisplayRows(*shift < 0 ? -*shift : 0, *shift);
+        const int32_t exposedTop = *shift < 0 ? height + *shift : 0;
+        const int32_t exposedBottom = *shift < 0 ? height : *shift;
+        document->drawParagraphs(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight(), {}, exposedTop,
+                                 exposedBottom);
+        m_lastYDisplayPosition = m_yDisplayPosition;
+        releaseDisplayGraphics();
+        keepDrawnState(*document);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("FormattedText.scroll"));
+        update(false, true, 0);
+    }
+    return true;
 }
 
 int32_t FormattedTextWidget::shiftDisplayRows(int32_t from, int32_t by)
@@ -188,21 +231,27 @@ int32_t FormattedTextWidget::shiftDisplayRows(int32_t from, int32_t by)
     return by < 0 ? to + count : INT32_MAX;
 }
 
-std::optional<std::vector<int32_t>> FormattedTextWidget::changedParagraphs(const FTDocument& document) const
+bool FormattedTextWidget::drawingKept(const FTDocument& document) const
 {
-    // What else than composing and the caret changes the picture: the view,
-    // its place and size, the zoom below 1 (the pages are copied shrunk),
+    // What else than composing, the caret and the place changes the picture:
+    // the view and its size, the zoom below 1 (the pages are copied shrunk),
     // the lock's veil, the host's drawing and the selection.
     const HostEvents& events = hostEvents();
     if (m_fullDrawWanted || m_hasMoved || m_locked || events.PostDisplayDraw || events.PrePageDraw ||
         events.PostPageDraw)
-        return std::nullopt;
-    if (m_lastXDisplayPosition != m_xDisplayPosition || m_lastYDisplayPosition != m_yDisplayPosition ||
-        m_drawnDisplaySize != m_display.size() || m_drawnMode != Mode || getScale() < 1.0)
+        return false;
+    if (m_groundChanged && !groundOutOfView(document)) return false;
+    if (m_drawnDisplaySize != m_display.size() || m_drawnMode != Mode || getScale() < 1.0) return false;
+    if (document.getRedrawDamage().all || m_drawnParagraphCount != document.getParagraphCount()) return false;
+    return !m_drawnSelected && !document.isSelected(false);
+}
+
+std::optional<std::vector<int32_t>> FormattedTextWidget::changedParagraphs(const FTDocument& document) const
+{
+    if (!drawingKept(document) || m_lastXDisplayPosition != m_xDisplayPosition ||
+        m_lastYDisplayPosition != m_yDisplayPosition)
         return std::nullopt;
     const FTDocument::RedrawDamage& damage = document.getRedrawDamage();
-    if (damage.all || m_drawnParagraphCount != document.getParagraphCount()) return std::nullopt;
-    if (m_drawnSelected || document.isSelected(false)) return std::nullopt;
     std::vector<int32_t> indexes = damage.paragraphs;
     if (damage.moved) indexes.push_back(damage.moved->paragraph);
     indexes.push_back(m_drawnCaretParagraph);
@@ -214,9 +263,19 @@ std::optional<std::vector<int32_t>> FormattedTextWidget::changedParagraphs(const
     return indexes;
 }
 
+bool FormattedTextWidget::groundOutOfView(const FTDocument& document) const
+{
+    // Pages that came or went below the last page in view change no ground in view.
+    if (!isPageViewMode() || document.getRedrawDamage().pagesFrom == INT32_MAX) return false;
+    const int32_t lastKept = std::min(m_drawnPageCount, document.getNumberOfPages()) - 1;
+    return document.lastDrawnPage(m_yDisplayPosition, getDisplayHeight()) < lastKept;
+}
+
 void FormattedTextWidget::keepDrawnState(FTDocument& document)
 {
     m_fullDrawWanted = false;
+    m_groundChanged = false;
+    m_drawnPageCount = document.getNumberOfPages();
     m_drawnSelected = document.isSelected(false);
     const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph();
     m_drawnCaretParagraph = paragraph ? paragraph->getAbsoluteIndex() : -1;

@@ -75,12 +75,13 @@ void FormattedTextWidget::hScroll(int32_t value)
 void FormattedTextWidget::vScroll(int32_t value)
 {
     if (m_inhibitScroll) return;
+    const int32_t before = m_yDisplayPosition;
     // Zoomed out outside page view, the bar counts at the zoom and the display at scale 1.
     if (!isPageViewMode() && getScale() < 1.0)
         m_yDisplayPosition = -Variant::DoubleToInt32(value / getScale());
     else
         m_yDisplayPosition = -value;
-    update(false, true, 0);
+    if (!scrollDrawnRows(m_yDisplayPosition - before)) update(false, true, 0);
     scrolled();
 }
 

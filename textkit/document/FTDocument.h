@@ -305,6 +305,9 @@ public:
             int32_t heightAfter = 0;
         };
         std::optional<Moved> moved;
+        // Page view: lines moved over the pages, so every page from this one
+        // on is drawn again whole.
+        int32_t pagesFrom = INT32_MAX;
     };
     const RedrawDamage& getRedrawDamage() const { return redrawDamage; }
     // The control drew everything that changed.
@@ -313,6 +316,7 @@ public:
         redrawDamage.all = false;
         redrawDamage.paragraphs.clear();
         redrawDamage.moved.reset();
+        redrawDamage.pagesFrom = INT32_MAX;
     }
     // -- Spelling marks (FTDocument_SpellCheckMarks.cpp) --
     // With live spell checking on: every paragraph of the dirty set that still
@@ -818,14 +822,24 @@ public:
     void drawNormalViewMode(int32_t x, int32_t y);
     // Draws again only the slices in view of the paragraphs given (ascending
     // indexes) with what reaches into their rows, each row as a whole draw
-    // would leave it; the rectangles of the display drawn. Nothing when there
-    // are no pages; errors are passed on.
+    // would leave it, outside page view also the rows from exposedTop to
+    // exposedBottom, in page view the pages in view from the damage's
+    // pagesFrom on whole; the rectangles of the display drawn. Nothing when
+    // there are no pages; errors are passed on.
     std::vector<QRect> drawParagraphs(int32_t x, int32_t y, int32_t height,
-                                      const std::vector<int32_t>& indexes, int32_t exposedTop = INT32_MAX);
+                                      const std::vector<int32_t>& indexes, int32_t exposedTop = INT32_MAX,
+                                      int32_t exposedBottom = INT32_MAX);
     // Outside page view, the display row where a whole drawing at the scroll
     // position y puts the top of the paragraph; none when it starts above
-    // the display or in page view.
-    std::optional<int32_t> drawnRowTop(int32_t y, int32_t index) const;
+    // the display or in page view; a row at or below the limit may answer
+    // any row from the limit down.
+    std::optional<int32_t> drawnRowTop(int32_t y, int32_t index, int32_t limit) const;
+    // Outside page view, how far the rows of the text move on the display
+    // between a whole drawing at the scroll position from and one at to;
+    // none in page view.
+    std::optional<int32_t> drawnRowShift(int32_t from, int32_t to) const;
+    // The last page drawPageViewMode at y draws on a display of the height.
+    int32_t lastDrawnPage(int32_t y, int32_t height) const;
     // The clipping page as the pages draw on it.
     QImage& getClippingPageForDrawing() { return clippingPage; }
 
@@ -962,8 +976,9 @@ private:
     // Whether the paragraph's lines stand as before, given their heights before.
     bool linesStayed(FTParagraph& paragraph, const std::vector<double>& heightsBefore) const;
     std::vector<double> lineHeights(FTParagraph& paragraph) const;
-    // A paragraph's lines changed height in composing.
-    void noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter);
+    // A paragraph's lines changed height in composing; pageBefore is the
+    // earliest page its slices stood or stand on (-1: not known).
+    void noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter, int32_t pageBefore);
     // The stacking of the one page kept, with the slices from first to last
     // new and the first at firstTop; false when the page must be stacked
     // whole.

@@ -82,12 +82,15 @@ int32_t DrawnHeight(const FTParagraph& paragraph, bool withBeforeSpace, double s
 
 } // namespace
 
-void FTDocument::noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter)
+void FTDocument::noteMovedLines(int32_t index, int32_t heightBefore, int32_t heightAfter, int32_t pageBefore)
 {
     if (redrawDamage.all) return;
-    // Page view breaks the moved lines over other pages.
+    // Page view breaks the moved lines over the pages from the paragraph's on.
     if (requireControl().isPageViewMode()) {
-        redrawDamage.all = true;
+        if (pageBefore < 0)
+            redrawDamage.all = true;
+        else
+            redrawDamage.pagesFrom = std::min(redrawDamage.pagesFrom, pageBefore);
         return;
     }
     auto& moved = redrawDamage.moved;
@@ -119,7 +122,12 @@ void FTDocument::compose(int32_t hint)
         }
     }
     if (getNumberOfPages() - 1 != lastPage) {
-        redrawDamage.all = true;
+        // Pages that came or went at the end: the pages from the last that
+        // stayed on are drawn again, and the ground around them.
+        if (redrawDamage.pagesFrom == INT32_MAX || lastPage < 0)
+            redrawDamage.all = true;
+        else
+            redrawDamage.pagesFrom = std::min({redrawDamage.pagesFrom, lastPage, getNumberOfPages() - 1});
         control.invalidateBackground();
     }
     if (paragraphs.empty()) return;
@@ -144,11 +152,14 @@ void FTDocument::composeParagraphs(int32_t& first, int32_t& last, bool& changed,
         const std::vector<double> heights = lineHeights(paragraph);
         const int32_t at = paragraph.getAbsoluteIndex();
         const int32_t drawnBefore = DrawnHeight(paragraph, at != 0, composeDisplayScale);
+        // The earliest page the paragraph may start on: where the one before ends.
+        const FTParagraphPtr previous = getParagraph(at - 1);
+        const int32_t pageBefore = previous ? previous->getLastProxyPage() : 0;
         paragraph.composeLines(hint);
         if (paragraph.getLineCount() != lineCount || paragraph.getHeight(true) != height) changed = true;
         if (!linesStayed(paragraph, heights)) {
             composeMovedLines = true;
-            noteMovedLines(at, drawnBefore, DrawnHeight(paragraph, at != 0, composeDisplayScale));
+            noteMovedLines(at, drawnBefore, DrawnHeight(paragraph, at != 0, composeDisplayScale), pageBefore);
         } else if (!redrawDamage.all) {
             redrawDamage.paragraphs.push_back(at);
         }
@@ -207,11 +218,13 @@ namespace {
 // later paragraph lies where it lay.
 bool AlreadyPlaced(FTParagraph& paragraph, int32_t page, double y, double textHeight)
 {
-    if (paragraph.getPageBreak() || paragraph.getProxyItemCount() != 1) return false;
-    const auto slice = paragraph.getProxyItem(0);
-    const double height = paragraph.getHeight(PlacedWithBeforeSpace(paragraph));
-    return slice->getPage() == page && slice->getComposePosition() == y && slice->getLineStart() == 0 &&
-           slice->getLineEnd() == paragraph.getLineCount() - 1 && y + height <= textHeight;
+    const auto& slices = paragraph.getProxyItems();
+    if (paragraph.getPageBreak() || slices.size() != 1) return false;
+    const FTParagraphProxy& slice = *slices.front();
+    if (slice.getPage() != page || slice.getComposePosition() != y || slice.getLineStart() != 0 ||
+        slice.getLineEnd() != paragraph.getLineCount() - 1)
+        return false;
+    return y + paragraph.getHeight(PlacedWithBeforeSpace(paragraph)) <= textHeight;
 }
 
 } // namespace
@@ -246,13 +259,14 @@ int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParag
         if (y + height <= textHeight) {
             // A paragraph that moved whole keeps its slice: lines that moved
             // down a long document cost no new slices.
-            const auto slice = paragraph.getProxyItemCount() == 1 ? paragraph.getProxyItem(0) : nullptr;
+            FTParagraphProxy* slice =
+                paragraph.getProxyItemCount() == 1 ? paragraph.getProxyItems().front().get() : nullptr;
             if (slice && slice->getLineStart() == 0 && slice->getLineEnd() == paragraph.getLineCount() - 1) {
                 slice->moveTo(page, y);
             } else {
                 paragraph.addFullProxy(page, y);
             }
-            y = SliceBottom(paragraph, *paragraph.getProxyItem(0));
+            y = SliceBottom(paragraph, *paragraph.getProxyItems().front());
             continue;
         }
         paragraph.clearProxies(-1);
@@ -266,7 +280,7 @@ int32_t FTDocument::composePageProxies(int32_t firstParagraph, int32_t lastParag
                 ++page;
                 paragraph.addPartialProxy(page, start, end, 0.0);
             }
-            y = SliceBottom(paragraph, *paragraph.getProxyItem(paragraph.getProxyItemCount() - 1));
+            y = SliceBottom(paragraph, *paragraph.getProxyItems().back());
             continue;
         }
         // Nothing fits in what is left of the page: the paragraph starts
@@ -302,16 +316,16 @@ void FTDocument::composePagePages(int32_t firstPage, int32_t lastPage, bool all)
         // Past the window nothing is rebuilt, and the pages of later
         // paragraphs only grow.
         const int32_t firstOn = paragraph.getFirstProxyPage();
-        if (!all && firstOn > lastPage && firstOn > current && getPage(firstOn)) break;
-        for (int32_t s = 0; s < paragraph.getProxyItemCount(); ++s) {
-            const auto slice = paragraph.getProxyItem(s);
+        if (!all && firstOn > lastPage && firstOn > current && firstOn < getNumberOfPages()) break;
+        // Walked by reference: a long document's slices are many.
+        for (const std::shared_ptr<FTParagraphProxy>& slice : paragraph.getProxyItems()) {
             int32_t number = slice->getAbsolutePage();
             if (number == current) {
-                getPage(current)->addParagraph(slice);
+                pages.at(static_cast<size_t>(current))->addParagraph(slice);
                 continue;
             }
             if (number < current) continue;
-            if (!getPage(number)) {
+            if (number >= getNumberOfPages()) {
                 const FTPagePtr created = std::make_shared<FTPage>(parentControl());
                 pages.push_back(created);
                 number = getNumberOfPages() - 1;

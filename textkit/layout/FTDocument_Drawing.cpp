@@ -58,15 +58,18 @@ void FTDocument::drawNormalViewMode(int32_t x, int32_t y)
 }
 
 std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t height,
-                                              const std::vector<int32_t>& indexes, int32_t exposedTop)
+                                              const std::vector<int32_t>& indexes, int32_t exposedTop,
+                                              int32_t exposedBottom)
 {
     std::vector<QRect> drawn;
     FormattedText& control = requireControl();
-    if (pages.empty() || (indexes.empty() && exposedTop == INT32_MAX)) return drawn;
+    if (pages.empty() || (indexes.empty() && exposedTop == INT32_MAX && redrawDamage.pagesFrom == INT32_MAX))
+        return drawn;
     FTGraphics& g = FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawParagraphs: the display"));
     if (!control.isPageViewMode()) {
         FTPage& page = FTRequire(getPage(0), QStringLiteral("FTDocument.drawParagraphs: page 0"));
-        page.drawParagraphsNormalViewMode(g, *this, y, insertionPoint.get(), indexes, drawn, exposedTop);
+        page.drawParagraphsNormalViewMode(g, *this, y, insertionPoint.get(), indexes, drawn, exposedTop,
+                                          exposedBottom);
         return drawn;
     }
     // The pages in view, placed as drawPageViewMode places them.
@@ -75,16 +78,33 @@ std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t heig
     const int32_t step = Variant::DoubleToInt32(control.getScale() * getPageHeightLength() + getPageSpace());
     if (step != 0) y %= step;
     for (int32_t index = first; index <= last; ++index) {
-        pages.at(static_cast<size_t>(index))
-            ->drawParagraphsPageViewMode(g, *this, x, y, insertionPoint.get(), indexes, drawn);
+        FTPage& page = *pages.at(static_cast<size_t>(index));
+        if (index >= redrawDamage.pagesFrom) {
+            page.drawPageViewMode(g, *this, x, y, insertionPoint.get(), false, 1.0);
+            drawn.emplace_back(x, y, clippingPage.width(), clippingPage.height());
+        } else {
+            page.drawParagraphsPageViewMode(g, *this, x, y, insertionPoint.get(), indexes, drawn);
+        }
         y += step;
     }
     return drawn;
 }
 
-std::optional<int32_t> FTDocument::drawnRowTop(int32_t y, int32_t index) const
+std::optional<int32_t> FTDocument::drawnRowShift(int32_t from, int32_t to) const
 {
     const FTPagePtr page = getPage(0);
     if (pages.size() != 1 || !page || requireControl().isPageViewMode()) return std::nullopt;
-    return page->normalViewRowTop(*this, y, index);
+    return page->normalViewShift(*this, from, to);
+}
+
+int32_t FTDocument::lastDrawnPage(int32_t y, int32_t height) const
+{
+    return std::min(findVisiblePage(std::abs(y) + height), getNumberOfPages() - 1);
+}
+
+std::optional<int32_t> FTDocument::drawnRowTop(int32_t y, int32_t index, int32_t limit) const
+{
+    const FTPagePtr page = getPage(0);
+    if (pages.size() != 1 || !page || requireControl().isPageViewMode()) return std::nullopt;
+    return page->normalViewRowTop(*this, y, index, limit);
 }

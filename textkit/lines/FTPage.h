@@ -127,13 +127,18 @@ public:
     void drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
                                     FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
                                     std::vector<QRect>& drawn);
-    // The other views also draw every row from exposedTop down.
+    // The other views also draw every row from exposedTop to exposedBottom.
     void drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y, FTInsertionPoint* caret,
                                       const std::vector<int32_t>& indexes, std::vector<QRect>& drawn,
-                                      int32_t exposedTop = INT32_MAX);
+                                      int32_t exposedTop = INT32_MAX, int32_t exposedBottom = INT32_MAX);
     // The display row where drawNormalViewMode at y puts the top of the
-    // slice at the index; none when it starts above the display.
-    std::optional<int32_t> normalViewRowTop(const FTDocument& document, int32_t y, int32_t index) const;
+    // slice at the index; none when it starts above the display. A row at or
+    // below the limit may answer any row from the limit down.
+    std::optional<int32_t> normalViewRowTop(const FTDocument& document, int32_t y, int32_t index,
+                                            int32_t limit) const;
+    // How far the rows of the slices move on the display between
+    // drawNormalViewMode at from and at to; none without slices there.
+    std::optional<int32_t> normalViewShift(const FTDocument& document, int32_t from, int32_t to) const;
     // The picture onto the graphics, shrunk by a scale below 1. Other views
     // fill the graphics with the page colour first and draw from its corner.
     void drawPage(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, double scale) const;

@@ -64,16 +64,26 @@ std::vector<std::pair<int32_t, int32_t>> ChangedBands(const std::vector<SliceRow
     return bands;
 }
 
-// Every row from the top down to the limit joins the bands.
-void AddExposedBand(std::vector<std::pair<int32_t, int32_t>>& bands, int32_t top, int32_t limit)
+// The rows from top to bottom (cut to the limit) join the bands, which stay
+// ordered and apart.
+void AddExposedBand(std::vector<std::pair<int32_t, int32_t>>& bands, int32_t top, int32_t bottom,
+                    int32_t limit)
 {
-    if (top >= limit) return;
-    std::erase_if(bands, [top](const auto& band) { return band.first >= top; });
-    if (!bands.empty() && bands.back().first + bands.back().second >= top) {
-        bands.back().second = limit - bands.back().first;
-        return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, limit);
+    if (top >= bottom) return;
+    bands.emplace_back(top, bottom - top);
+    std::sort(bands.begin(), bands.end());
+    std::vector<std::pair<int32_t, int32_t>> joined;
+    for (const auto& band : bands) {
+        if (!joined.empty() && band.first <= joined.back().first + joined.back().second) {
+            joined.back().second =
+                std::max(joined.back().second, band.first + band.second - joined.back().first);
+            continue;
+        }
+        joined.push_back(band);
     }
-    bands.emplace_back(top, limit - top);
+    bands = std::move(joined);
 }
 
 // Whether a slice's drawing may reach into the band.
@@ -255,13 +265,15 @@ FTPage::NormalViewRange FTPage::normalViewRange(const FTDocument& document, int3
     return range;
 }
 
-std::optional<int32_t> FTPage::normalViewRowTop(const FTDocument& document, int32_t y, int32_t index) const
+std::optional<int32_t> FTPage::normalViewRowTop(const FTDocument& document, int32_t y, int32_t index,
+                                                int32_t limit) const
 {
     const double d = requireControl().getDisplayScale();
     const NormalViewRange range = normalViewRange(document, y, 0);
     if (index < range.start || index >= getParagraphCount()) return std::nullopt;
     double top = range.top;
-    for (int32_t at = range.start; at < index; ++at) {
+    // A slice far below the display is not measured down to.
+    for (int32_t at = range.start; at < index && top < limit; ++at) {
         const FTParagraphProxy* slice = paragraphs.at(static_cast<size_t>(at)).get();
         top += slice ? slice->drawnHeight(at != 0, d) : 0;
     }
@@ -269,9 +281,31 @@ std::optional<int32_t> FTPage::normalViewRowTop(const FTDocument& document, int3
     return Whole(top);
 }
 
+std::optional<int32_t> FTPage::normalViewShift(const FTDocument& document, int32_t from, int32_t to) const
+{
+    const double d = requireControl().getDisplayScale();
+    const NormalViewRange before = normalViewRange(document, from, 0);
+    const NormalViewRange after = normalViewRange(document, to, 0);
+    // Each drawing stacks the drawn heights from its own first slice, which
+    // stands where the rounded positions put it: a slice both draw tells the
+    // distance.
+    const int32_t common = std::max(before.start, after.start);
+    if (common >= getParagraphCount()) return std::nullopt;
+    const auto rowOf = [&](const NormalViewRange& range) {
+        double top = range.top;
+        for (int32_t at = range.start; at < common; ++at) {
+            const FTParagraphProxy* slice = paragraphs.at(static_cast<size_t>(at)).get();
+            top += slice ? slice->drawnHeight(at != 0, d) : 0;
+        }
+        return top;
+    };
+    return Whole(rowOf(after) - rowOf(before));
+}
+
 void FTPage::drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y,
                                           FTInsertionPoint* caret, const std::vector<int32_t>& indexes,
-                                          std::vector<QRect>& drawn, int32_t exposedTop)
+                                          std::vector<QRect>& drawn, int32_t exposedTop,
+                                          int32_t exposedBottom)
 {
     const FormattedText& control = requireControl();
     const double d = control.getDisplayScale();
@@ -289,7 +323,7 @@ void FTPage::drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, i
     }
     const int32_t reach = static_cast<int32_t>(std::ceil(kReach * d));
     auto bands = ChangedBands(rows, reach, picture.height());
-    AddExposedBand(bands, std::max(exposedTop, 0), picture.height());
+    AddExposedBand(bands, exposedTop, exposedBottom, picture.height());
     if (bands.empty()) return;
     {
         FTGraphics target(picture);

@@ -297,6 +297,8 @@ public:
 
     int32_t getProxyItemCount() const { return static_cast<int32_t>(proxies.size()); }
     std::shared_ptr<FTParagraphProxy> getProxyItem(int32_t index) const;
+    // The slices in order, for walks over many paragraphs that keep none.
+    const std::vector<std::shared_ptr<FTParagraphProxy>>& getProxyItems() const { return proxies; }
     // The first slice with the id; none.
     std::shared_ptr<FTParagraphProxy> getProxyById(int32_t proxyId) const;
     // Removes the first slice with the id.

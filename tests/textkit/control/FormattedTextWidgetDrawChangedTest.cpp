@@ -9,6 +9,7 @@
 #include "ControlTestSupport.h"
 #include "KeyTestSupport.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/pictures/QMModule_FTC.h"
 
 #include <functional>
 #include <QRandomGenerator>
@@ -39,6 +40,11 @@ const View kViews[] = {
          control.setScale(0.5, true);
      }},
     {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
+    {"text unwrapped at twice the size",
+     [](TestControl& control) {
+         control.setNormalViewMode();
+         control.setScale(2.0, true);
+     }},
     {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.1); }},
 };
 
@@ -72,6 +78,16 @@ protected:
         shown = true;
     }
 
+    // The tick, then everything drawn again where the tick left the display
+    // (the tick itself may move it and draw only what was uncovered).
+    static void DrawEverything(TestControl& twin)
+    {
+        twin.update();
+        twin.updateDraw();
+        twin.update();
+        twin.updateDraw();
+    }
+
     // The first step after which the display of the control that draws what
     // changed differs from that of a twin that draws everything at every
     // tick, with the steps up to it; empty when none does.
@@ -89,8 +105,7 @@ protected:
             control.blinkCaret(shown);
             twin.blinkCaret(twinShown);
             control.updateDraw();
-            twin.update();
-            twin.updateDraw();
+            DrawEverything(twin);
             if (control.getDisplayPicture() != twin.getDisplayPicture()) return ran.join(QLatin1Char(' '));
         }
         return {};
@@ -156,8 +171,64 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollByLessThanTheViewDrawWh
         toBottom + QStringList(4, QStringLiteral("Down")),
         toBottom + QStringList(2, QStringLiteral("Return")) + QStringList(24, QStringLiteral("Up")),
         QStringList(2, QStringLiteral("PgDn")) + QStringList(24, QStringLiteral("Up")) << QStringLiteral("a"),
+        toBottom + QStringList{QStringLiteral("Return"), QStringLiteral("BS"), QStringLiteral("Return"),
+                               QStringLiteral("blink"), QStringLiteral("a")},
+        QStringList(3, QStringLiteral("PgDn")) + QStringList(30, QStringLiteral("Up"))
+            << QStringLiteral("Return") << QStringLiteral("BS"),
     };
     EveryViewMatchesItsTwin(cases);
+}
+
+// The same with the style-run tags shown beside the text.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollWithTheTagsShownDrawWhatDrawingEverythingDraws)
+{
+    struct TagsShown
+    {
+        TagsShown() { QMModule_FTC::g_EnableStyleRunTags = true; }
+        ~TagsShown() { QMModule_FTC::g_EnableStyleRunTags = false; }
+        TagsShown(const TagsShown&) = delete;
+        TagsShown& operator=(const TagsShown&) = delete;
+    } shown;
+    const QStringList toBottom = {QStringLiteral("PgDn"), QStringLiteral("End")};
+    const QStringList cases[] = {
+        toBottom + QStringList(3, QStringLiteral("Return")),
+        toBottom + QStringList(2, QStringLiteral("Return")) + QStringList(24, QStringLiteral("Up")),
+    };
+    EveryViewMatchesItsTwin(cases);
+}
+
+// Lines that a key moves over the end of a page in page view, pages that
+// come or go at the end of the document in view and out of it.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveLinesOverPagesDrawWhatDrawingEverythingDraws)
+{
+    // The caret a few lines above the end of the first page in view.
+    const QStringList abovePageEnd =
+        QStringList(3, QStringLiteral("PgDn")) + QStringList(6, QStringLiteral("Up"));
+    const QStringList cases[] = {
+        abovePageEnd + QStringList(4, QStringLiteral("S-Return")) + QStringList(4, QStringLiteral("BS")),
+        abovePageEnd + QStringList(70, QStringLiteral("a")),
+        abovePageEnd + QStringList(4, QStringLiteral("Return")) + QStringList(4, QStringLiteral("BS")),
+        QStringList(6, QStringLiteral("PgDn")) + QStringList(24, QStringLiteral("Return")) +
+            QStringList(24, QStringLiteral("BS")),
+        QStringList(40, QStringLiteral("Return")) + QStringList(40, QStringLiteral("BS")),
+    };
+    EveryViewMatchesItsTwin(cases);
+}
+
+// Page view: lines added at the top of the document while the caret stays in
+// view, until the last page overflows onto a new page far below the view.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatAddAPageBelowTheViewDrawWhatDrawingEverythingDraws)
+{
+    QStringList steps;
+    for (int i = 0; i < 50; ++i)
+        steps << QStringLiteral("S-Return") << QStringLiteral("Up");
+    auto control = Shown(kViews[0]);
+    auto twin = Shown(kViews[0]);
+    const int32_t pages = control->getDoc()->getNumberOfPages();
+    const QString mismatch = FirstMismatch(*control, *twin, steps);
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+    EXPECT_GT(control->getDoc()->getNumberOfPages(), pages);
+    EXPECT_EQ(control->getYDisplayPosition(), 0);
 }
 
 // A mark in a row far below the caret's paragraph stays through a key and a
