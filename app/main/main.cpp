@@ -17,6 +17,7 @@
 #include "ui/QMPreviewWindow.h"
 #ifdef QM_RECIPIENT_EDITION
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMRecipientApplication.h"
 #include "recipient/QMRecipientSession.h"
 #include "recipient/QMSendBack.h"
 #endif
@@ -32,8 +33,10 @@ namespace {
 
 #ifdef QM_RECIPIENT_EDITION
 constexpr bool kRecipient = true;
+using Application = QMRecipientApplication;
 #else
 constexpr bool kRecipient = false;
+using Application = QMApplication;
 #endif
 
 // The launch items as absolute paths, in order.
@@ -131,7 +134,7 @@ int main(int argc, char** argv)
     QMSingleInstance instance(InstanceName());
     if (instance.Settle(items) == QMSingleInstance::e_Role::Forwarded) return 0;
 
-    QMApplication application;
+    Application application;
     application.Constructor();
     QObject::connect(&instance, &QMSingleInstance::launched, &application,
                      [&application](const QStringList& more) {
