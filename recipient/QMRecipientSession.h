@@ -37,6 +37,7 @@ public:
     // are refused: logged while set up, the listeners told where they wait
     // for an answer.
     std::shared_ptr<QMFrettleSet> GetCurrentFrettleSet() override;
+    void CloseFrettleSetIfInvalid(const QString& /*method*/) override {}
     bool OpenFrettleSet(const FolderItemPtr& item) override;
     bool ImportFrettleSet() override;
     bool CreateFrettleSet() override;

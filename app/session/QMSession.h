@@ -153,6 +153,9 @@ public:
     // is none or it is not valid.
     virtual std::shared_ptr<QMAssignment> GetCurrentAssignment();
     virtual bool HasCurrentAssignment();
+    // The open Frettle Set is closed once it turned invalid (its folder gone
+    // or unreadable), logged under the method.
+    virtual void CloseFrettleSetIfInvalid(const QString& method);
     virtual QString GetCurrentAssignmentTitle();
     // The title and, when there is a current spread, its title in brackets.
     virtual QString GetCurrentAssignmentSpreadTitle();

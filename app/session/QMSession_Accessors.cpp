@@ -84,6 +84,15 @@ QString QMSession::GetCurrentAssignmentTitle()
            (assignment ? assignment->GetTitle() : QString());
 }
 
+void QMSession::CloseFrettleSetIfInvalid(const QString& method)
+{
+    const auto set = GetCurrentFrettleSet();
+    if (!set || !set->IsOpen() || set->IsValid()) return;
+    VizuModule_Log::LogWarning(method +
+                               QStringLiteral(" : Frettle Set is suddenly invalid, closing it down!"));
+    set->Close(true);
+}
+
 QString QMSession::GetCurrentAssignmentSpreadTitle()
 {
     if (!IsSetup()) return {};
