@@ -58,6 +58,8 @@ public:
     void LoadRecentFrettleSets() override;
     void SaveRecentFrettleSets() override;
 
+    // The one assignment's preview is the main window.
+    bool PreviewIsMainWindow() override { return true; }
     // The assignment loads at start, under the start-up screen.
     bool ShowsLoadingProgress() override { return false; }
 

@@ -52,14 +52,10 @@ QMPreferencesWindow* NewPreferencesWindow(const std::shared_ptr<QMSession>& sess
 
 void MakeWindows(const std::shared_ptr<QMSession>& session)
 {
-#ifdef QM_RECIPIENT_EDITION
-    // Made and registered, never shown: the preview is the main window here.
-    constexpr bool kWindowOneIsMain = false;
-#else
-    constexpr bool kWindowOneIsMain = true;
-#endif
+    // Made and registered also where the preview is the main window, never shown there.
+    const bool windowOneIsMain = !session->PreviewIsMainWindow();
     auto* assignments =
-        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(VizuWindowID::kMain), session, kWindowOneIsMain);
+        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(VizuWindowID::kMain), session, windowOneIsMain);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kMain), assignments);
     auto* preferences = NewPreferencesWindow(session);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMPreferencesWindow::kWindowID),

@@ -35,12 +35,9 @@ const QString kClass = QStringLiteral("QMPreviewWindow.");
 QMPreviewWindow* QMPreviewWindow::New(int32_t left, int32_t top,
                                       const std::shared_ptr<QMAssignment>& assignment)
 {
-#ifdef QM_RECIPIENT_EDITION
-    constexpr bool kMain = true;
-#else
-    constexpr bool kMain = false;
-#endif
-    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, kMain);
+    const auto session = assignment ? assignment->cp_Session() : nullptr;
+    const bool main = session && session->PreviewIsMainWindow();
+    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, main);
 }
 
 QMPreviewWindow::~QMPreviewWindow() = default;
