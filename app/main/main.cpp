@@ -100,12 +100,12 @@ void BringForward(const QMApplication& application)
 {
     const auto session = SessionOf(application);
     if (!session || !application.IsReady()) return;
-#ifdef QM_RECIPIENT_EDITION
+    if (!session->PreviewIsMainWindow()) {
+        VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
+        return;
+    }
     if (const auto assignment = session->GetCurrentAssignment())
         VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID);
-#else
-    VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
-#endif
 }
 
 } // namespace
