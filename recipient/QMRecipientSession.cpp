@@ -5,6 +5,7 @@
 #include "app/application/QMApplication.h"
 #include "app/session/QMLocalAssignment.h"
 #include "app/session/QMSessionMenus.h"
+#include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/core/VizuModule_App.h"
@@ -20,6 +21,7 @@
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMPrefs.h"
+#include "model/frettleset/QMFrettleSet.h"
 #include "model/stories/QMStories.h"
 
 #include <QCoreApplication>
@@ -46,11 +48,25 @@ void NeverCalled(bool setUp, const char* name)
                              QStringLiteral(" : Parcelmate should never call ") + QString::fromLatin1(name));
 }
 
+// The busy key of the layout application's jobs.
+const QString kInDesignBusyKey = QStringLiteral("InDesignTask");
+
 } // namespace
 
 void QMRecipientSession::Setup()
 {
     QMSession::InstallMaker([] { return std::make_shared<QMRecipientSession>(); });
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+void QMRecipientSession::SetupRecentFrettleSets() {}
+
+bool QMRecipientSession::SetupContents(const QString& method)
+{
+    SetupDocumentationFolder(method, QString());
+    p_AttachedAssignment = QMAssignment::New(shared_from_this());
+    return true;
 }
 
 // ---- Start ----------------------------------------------------------------------------------
@@ -228,6 +244,135 @@ bool QMRecipientSession::OpenFolderItem(const FolderItemPtr& item)
     return false;
 }
 
+// ---- The attached assignment ----------------------------------------------------------------
+
+std::shared_ptr<QMAssignment> QMRecipientSession::GetCurrentAssignment()
+{
+    if (!IsSetup()) return nullptr;
+    const QString method = QStringLiteral("QMSession.GetCurrentAssignment");
+    const std::lock_guard lock(m_AssignmentLock);
+    if (p_AttachedAssignment) {
+        // An invalid assignment (its folder turned unwritable) keeps its
+        // edits: its own save reports the error, nothing is dropped unasked.
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(p_AttachedAssignment),
+                                             QStringLiteral("Attached Assignment"), true);
+        return p_AttachedAssignment;
+    }
+    VizuModule_Log::LogError(method + QStringLiteral(" : Attached assignment is null! Creating one now."));
+    p_AttachedAssignment = QMAssignment::New(shared_from_this());
+    return p_AttachedAssignment;
+}
+
+bool QMRecipientSession::HasCurrentAssignment()
+{
+    if (!IsSetup()) return false;
+    const std::lock_guard lock(m_AssignmentLock);
+    if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
+    return true;
+}
+
+QString QMRecipientSession::GetCurrentAssignmentTitle()
+{
+    if (!IsSetup()) return {};
+    const auto assignment = GetCurrentAssignment();
+    return assignment ? assignment->GetTitle() : QString();
+}
+
+void QMRecipientSession::SaveAssignment()
+{
+    if (!IsSetup()) return;
+    if (const auto assignment = GetCurrentAssignment()) assignment->Save(true);
+}
+
+// ---- Refused: Frettle Sets, returned assignments, the layout application's jobs -------------
+
+std::shared_ptr<QMFrettleSet> QMRecipientSession::GetCurrentFrettleSet()
+{
+    NeverCalled(IsSetup(), "GetCurrentFrettleSet");
+    return nullptr;
+}
+
+bool QMRecipientSession::OpenFrettleSet(const FolderItemPtr& /*item*/)
+{
+    if (IsSetup())
+        VizuModule_Log::LogError(
+            QStringLiteral("QMSession.OpenFrettleSet : Parcelmate should never call OpenFrettleSet!"));
+    VizuModule_Log::LogError(QStringLiteral("QMSession.OpenFrettleSet : Failed to open Frettle Set"));
+    return false;
+}
+
+bool QMRecipientSession::ImportFrettleSet()
+{
+    if (IsSetup())
+        VizuModule_Log::LogError(
+            QStringLiteral("QMSession.ImportFrettleSet : Parcelmate should never call ImportFrettleSet!"));
+    VizuModule_Log::LogError(QStringLiteral("QMSession.ImportFrettleSet : Failed to import Frettle Set"));
+    return false;
+}
+
+// The busy key is held for the call: another job that holds it leaves only
+// the busy key's own line.
+bool QMRecipientSession::CreateFrettleSet()
+{
+    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
+    NeverCalled(IsSetup(), "CreateFrettleSet");
+    NotifyAllListeners(QStringLiteral("Didn't Create Frettle Set"));
+    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
+    return false;
+}
+
+bool QMRecipientSession::GenerateDocument()
+{
+    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
+    if (IsSetup())
+        VizuModule_Log::LogError(
+            QStringLiteral("QMSession.GenerateDocument : Parcelmate should never call GenerateDocument!"));
+    NotifyAllListeners(QStringLiteral("Didn't Generate Document"));
+    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
+    return false;
+}
+
+bool QMRecipientSession::ExportAssignmentPackage(const QString& /*inDesignVersion*/,
+                                                 const QString& /*documentTitle*/,
+                                                 const QString& /*packagePath*/)
+{
+    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
+    VizuModule_Log::LogError(QStringLiteral("QMSession.ExportAssignmentPackage : Didn't export Assignment."));
+    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
+    return false;
+}
+
+bool QMRecipientSession::ImportAssignmentPackage(const FolderItemPtr& /*file*/,
+                                                 const QString& /*inDesignVersion*/)
+{
+    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
+    VizuModule_Log::LogError(QStringLiteral("QMSession.ImportAssignmentPackage : Didn't import Assignment."));
+    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
+    return false;
+}
+
+bool QMRecipientSession::ImportAssignmentFolder(const FolderItemPtr& /*folder*/,
+                                                const QString& /*inDesignVersion*/)
+{
+    VizuModule_Log::LogError(
+        QStringLiteral("QMSession.ImportAssignmentFolder : Didn't import Assignment folder."));
+    return false;
+}
+
+void QMRecipientSession::LoadInDesignVersions() {}
+
+void QMRecipientSession::RefreshInDesignVersions()
+{
+    NotifyAllListeners(QStringLiteral("Didn't Rescan InDesign Versions"));
+}
+
+bool QMRecipientSession::RefreshInDesignVersions_TaskCallback()
+{
+    return false;
+}
+
+void QMRecipientSession::CheckForUpdate(bool /*automatic*/) {}
+
 // ---- Recent Frettle Sets: this edition has none ------------------------------------------
 
 void QMRecipientSession::AddRecentFrettleSet(const QString& /*title*/, const FolderItemPtr& /*folder*/)
@@ -251,6 +396,17 @@ void QMRecipientSession::SaveRecentFrettleSets()
 }
 
 // ---- Menus ----------------------------------------------------------------------------------
+
+void QMRecipientSession::PrepareFrettleSetMenus(const MenuItemPtr& menuBar, const MenuItemPtr& fileMenu)
+{
+    namespace Menu = VizuGUIConstUtil_Menu;
+    if (fileMenu) {
+        const int32_t recent = Menu::IndexOf(fileMenu, QStringLiteral("FileOpenRecentFrettleSets"));
+        if (recent >= 0) fileMenu->Remove(recent);
+    }
+    const int32_t assignmentsMenu = Menu::IndexOf(menuBar, QStringLiteral("AssignmentsMenu"));
+    if (assignmentsMenu >= 0) menuBar->Remove(assignmentsMenu);
+}
 
 // The windows show what applies to them.
 void QMRecipientSession::UpdateMenuBar(const MenuItemPtr& menuBar)

@@ -2,6 +2,8 @@
 
 #include "app/session/QMSession.h"
 
+#include <mutex>
+
 // The recipient edition's session: the one assignment beside the program in
 // place of Frettle Sets. What concerns Frettle Sets and recent sets is kept
 // (the shared windows call it) and refused with a neutral answer.
@@ -24,10 +26,42 @@ public:
     // edits only the assignment beside it.
     bool OpenFolderItem(const FolderItemPtr& item) override;
 
+    // The one attached assignment: made anew (logged) when missing.
+    std::shared_ptr<QMAssignment> GetCurrentAssignment() override;
+    bool HasCurrentAssignment() override;
+    QString GetCurrentAssignmentTitle() override;
+    // The File menu's save: the assignment saves.
+    void SaveAssignment() override;
+
+    // Frettle Sets, returned assignments and the layout application's jobs
+    // are refused: logged while set up, the listeners told where they wait
+    // for an answer.
+    std::shared_ptr<QMFrettleSet> GetCurrentFrettleSet() override;
+    void CloseFrettleSetIfInvalid(const QString& /*method*/) override {}
+    bool OpenFrettleSet(const FolderItemPtr& item) override;
+    bool ImportFrettleSet() override;
+    bool CreateFrettleSet() override;
+    bool GenerateDocument() override;
+    bool ExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
+                                 const QString& packagePath) override;
+    bool ImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion) override;
+    bool ImportAssignmentFolder(const FolderItemPtr& folder, const QString& inDesignVersion) override;
+    // No installations are kept: nothing loads, a rescan never starts.
+    void LoadInDesignVersions() override;
+    void RefreshInDesignVersions() override;
+    bool RefreshInDesignVersions_TaskCallback() override;
+    // This edition has no updater.
+    void CheckForUpdate(bool automatic) override;
+
     void AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder) override;
     void ClearRecentFrettleSets() override;
     void LoadRecentFrettleSets() override;
     void SaveRecentFrettleSets() override;
+
+    // The one assignment's preview is the main window.
+    bool PreviewIsMainWindow() override { return true; }
+    // The assignment loads at start, under the start-up screen.
+    bool ShowsLoadingProgress() override { return false; }
 
     // Only the one assignment's items: everything of Frettle Sets, documents
     // and updates stays hidden.
@@ -39,6 +73,12 @@ protected:
     bool StartInForeground() override;
     bool StartInBackground() override;
     void AfterNotification(const QString& message) override;
+    // No recent list; the documentation and the one assignment, no Frettle
+    // Set nor installations.
+    void SetupRecentFrettleSets() override;
+    bool SetupContents(const QString& method) override;
+    // The recent sets' submenu and the Assignments menu are taken off the bar.
+    void PrepareFrettleSetMenus(const MenuItemPtr& menuBar, const MenuItemPtr& fileMenu) override;
 
 private:
     // The first load's end: a load that ended without the assignment loaded
@@ -50,4 +90,6 @@ private:
     bool LockAssignmentFolder(const FolderItemPtr& folder);
 
     bool p_WatchingLoad = false;
+    // Guards the attached assignment against tasks asking for it.
+    std::recursive_mutex m_AssignmentLock;
 };

@@ -307,16 +307,8 @@ void QMAssignmentsWindow::HandleEvent_UpdateUIAsBusy()
 
 void QMAssignmentsWindow::HandleEvent_Activate()
 {
-#ifdef QM_RECIPIENT_EDITION
-    // The recipient's program never shows this window.
-    return;
-#endif
-    if (VizuModule_App::IsAppQuitting() || p_IgnoreEvents || !IsSetup()) return;
-    const auto set = FrettleSet();
-    if (!set || !set->IsOpen() || set->IsValid()) return;
-    VizuModule_Log::LogWarning(QStringLiteral(
-        "QMAssignmentsWindow.HandleEvent_Activate : Frettle Set is suddenly invalid, closing it down!"));
-    set->Close(true);
+    if (VizuModule_App::IsAppQuitting() || p_IgnoreEvents || !IsSetup() || !p_Session) return;
+    p_Session->CloseFrettleSetIfInvalid(QStringLiteral("QMAssignmentsWindow.HandleEvent_Activate"));
 }
 
 bool QMAssignmentsWindow::HandleEvent_CancelQuit()

@@ -97,10 +97,8 @@ void QMAssignmentsWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
 
 void QMAssignmentsWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
 {
-#ifdef QM_RECIPIENT_EDITION
-    (void)menuBar;
-#else
-    if (!p_Session || !menuBar) return;
+    // Window 1 that is not the main window is never shown: it keeps no menus.
+    if (!IsMainWindow() || !p_Session || !menuBar) return;
     p_Session->UpdateMenuBar(menuBar);
     const bool task = VizuModule_Tasks::IsTaskRunning();
     const auto set = FrettleSet();
@@ -128,7 +126,6 @@ void QMAssignmentsWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     const MenuItemPtr editMenu = menuBar->Child(QStringLiteral("EditMenu"));
     Menu::SetState(editMenu, QStringLiteral("EditSelectAll"), true, !task && data, true);
     Menu::SetState(editMenu, QStringLiteral("EditSep_Prefs"), false, false, true);
-#endif
 }
 
 bool QMAssignmentsWindow::_AssignmentsAdd_Action()

@@ -227,15 +227,5 @@ void QMFrettlingWindow::HandleEvent_Activate()
             VizuModule_Log::LogWarning(kClass +
                                        QStringLiteral("HandleEvent_Activate : Assignment was kept open."));
     }
-#ifdef QM_RECIPIENT_EDITION
-    (void)session;
-#else
-    const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
-    if (set && set->IsOpen() && !set->IsValid()) {
-        VizuModule_Log::LogWarning(
-            kClass +
-            QStringLiteral("HandleEvent_Activate : Frettle Set is suddenly invalid, closing it down!"));
-        set->Close(true);
-    }
-#endif
+    if (session) session->CloseFrettleSetIfInvalid(kClass + QStringLiteral("HandleEvent_Activate"));
 }

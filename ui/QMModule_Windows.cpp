@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <QRect>
+#include <utility>
 
 namespace QMModule_Windows {
 namespace {
@@ -36,19 +37,27 @@ QMModule_WindowFactory::StartupScreen NewStartupScreen(const std::shared_ptr<QMS
     return {window, std::shared_ptr<VizuStartupScreenObj>(pane, [](VizuStartupScreenObj*) {})};
 }
 
+PreferencesMaker& InstalledPreferencesMaker()
+{
+    static PreferencesMaker maker;
+    return maker;
+}
+
+QMPreferencesWindow* NewPreferencesWindow(const std::shared_ptr<QMSession>& session)
+{
+    if (const PreferencesMaker& maker = InstalledPreferencesMaker()) return maker(session);
+    return VizuWindow::New<QMPreferencesWindow>(300, 200, Variant(QMPreferencesWindow::kWindowID), session,
+                                                false);
+}
+
 void MakeWindows(const std::shared_ptr<QMSession>& session)
 {
-#ifdef QM_RECIPIENT_EDITION
-    // Made and registered, never shown: the preview is the main window here.
-    constexpr bool kWindowOneIsMain = false;
-#else
-    constexpr bool kWindowOneIsMain = true;
-#endif
+    // Made and registered also where the preview is the main window, never shown there.
+    const bool windowOneIsMain = !session->PreviewIsMainWindow();
     auto* assignments =
-        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(VizuWindowID::kMain), session, kWindowOneIsMain);
+        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(VizuWindowID::kMain), session, windowOneIsMain);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kMain), assignments);
-    auto* preferences = VizuWindow::New<QMPreferencesWindow>(
-        300, 200, Variant(QMPreferencesWindow::kWindowID), session, false);
+    auto* preferences = NewPreferencesWindow(session);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMPreferencesWindow::kWindowID),
                                              preferences);
     auto* info = VizuWindow::New<QMInfoWindow>(300, 200, Variant(VizuWindowID::kInformation), session, false);
@@ -135,6 +144,11 @@ QWidget* MakeAssignmentWindow(int32_t id, int32_t defaultLeft, int32_t defaultTo
 }
 
 } // namespace
+
+void InstallPreferencesMaker(PreferencesMaker maker)
+{
+    InstalledPreferencesMaker() = std::move(maker);
+}
 
 void Setup()
 {

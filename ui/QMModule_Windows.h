@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <QPoint>
+
+class QMPreferencesWindow;
+class QMSession;
 
 // Installs the makers of the program's windows and dialogs in the session's
 // window factory (app/application/QMModule_WindowFactory): the start-up screen, window 1,
@@ -13,6 +18,11 @@ namespace QMModule_Windows {
 
 void Setup();
 void Takedown();
+
+// The edition's own kind of preferences window, made for every session from
+// then on; the plain one without.
+using PreferencesMaker = std::function<QMPreferencesWindow*(const std::shared_ptr<QMSession>& session)>;
+void InstallPreferencesMaker(PreferencesMaker maker);
 
 // Where an assignment's window opens while it has no saved frame: the story,
 // style and spread lists side by side from the story list's left, moved left

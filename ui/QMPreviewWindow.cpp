@@ -35,12 +35,9 @@ const QString kClass = QStringLiteral("QMPreviewWindow.");
 QMPreviewWindow* QMPreviewWindow::New(int32_t left, int32_t top,
                                       const std::shared_ptr<QMAssignment>& assignment)
 {
-#ifdef QM_RECIPIENT_EDITION
-    constexpr bool kMain = true;
-#else
-    constexpr bool kMain = false;
-#endif
-    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, kMain);
+    const auto session = assignment ? assignment->cp_Session() : nullptr;
+    const bool main = session && session->PreviewIsMainWindow();
+    return VizuWindow::New<QMPreviewWindow>(left, top, Variant(kWindowID), assignment, main);
 }
 
 QMPreviewWindow::~QMPreviewWindow() = default;
@@ -62,17 +59,16 @@ void QMPreviewWindow::ClearWindow()
     HandleEvent_Clear();
 }
 
-#ifdef QM_RECIPIENT_EDITION
 // The base lets the main window go without quitting when its assignment
 // turned invalid or was unloaded by "Don't Save"; the program would run on
 // without a window, so that close quits too.
 void QMPreviewWindow::Close()
 {
+    if (!IsMainWindow()) return;
     if (GetGUISubject() && p_Assignment && p_Assignment->IsValid()) return;
     VizuModule_Log::LogWarning(kClass + QStringLiteral("Close : Assignment is gone or invalid, quitting."));
     HandleEvent_Quit();
 }
-#endif
 
 void QMPreviewWindow::Quit()
 {
@@ -213,24 +209,15 @@ void QMPreviewWindow::HandleEvent_CancelTask()
 
 void QMPreviewWindow::HandleEvent_Activate()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return;
-#endif
     if (VizuModule_App::IsAppQuitting() || p_IgnoreEvents) return;
-    const auto session = cp_Session();
-    const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
-    if (!set || !set->IsOpen() || set->IsValid()) return;
-    VizuModule_Log::LogWarning(
-        kClass + QStringLiteral("HandleEvent_Activate : Frettle Set is suddenly invalid, closing it down!"));
-    set->Close(true);
+    if (const auto session = cp_Session())
+        session->CloseFrettleSetIfInvalid(kClass + QStringLiteral("HandleEvent_Activate"));
 }
 
 bool QMPreviewWindow::HandleEvent_CancelClose()
 {
-#ifdef QM_RECIPIENT_EDITION
-    // The main window: the question comes with CancelQuit.
-    return false;
-#endif
+    // As the main window the question comes with CancelQuit.
+    if (IsMainWindow()) return false;
     const auto session = cp_Session();
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     return set && set->CancelClose();
@@ -239,10 +226,6 @@ bool QMPreviewWindow::HandleEvent_CancelClose()
 bool QMPreviewWindow::HandleEvent_CancelQuit()
 {
     const auto session = cp_Session();
-#ifdef QM_RECIPIENT_EDITION
-    const auto assignment = session ? session->GetCurrentAssignment() : nullptr;
-    return assignment && assignment->CancelClose();
-#endif
     return session && session->CancelClose(false);
 }
 

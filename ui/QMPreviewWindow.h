@@ -149,9 +149,7 @@ protected:
     bool CancelClose() override;
     bool CancelQuit() override;
     void ClearWindow() override;
-#ifdef QM_RECIPIENT_EDITION
     void Close() override;
-#endif
     void Quit() override;
     void Resize() override;
     void Setup(VizuSubjectObj* subject) override;

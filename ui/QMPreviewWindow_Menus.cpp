@@ -15,12 +15,12 @@ void QMPreviewWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     if (!menuBar) return;
     if (const auto session = cp_Session()) session->UpdateMenuBar(menuBar);
     UpdateAssignmentFileItems(menuBar);
-#ifdef QM_RECIPIENT_EDITION
-    // The main window closes by quitting: no Close Window here.
-    const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
-    SetState(file, QStringLiteral("FileSepQuit"), false, false, true);
-    SetState(file, QStringLiteral("FileCloseWindow"), false, false, true);
-#endif
+    if (IsMainWindow()) {
+        // The main window closes by quitting: no Close Window here.
+        const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
+        SetState(file, QStringLiteral("FileSepQuit"), false, false, true);
+        SetState(file, QStringLiteral("FileCloseWindow"), false, false, true);
+    }
 
     const MenuItemPtr edit = menuBar->Child(QStringLiteral("EditMenu"));
     SetState(edit, QStringLiteral("EditUndo"), true,

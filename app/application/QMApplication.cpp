@@ -4,7 +4,6 @@
 #include "app/application/QMConstUtil_Encodings.h"
 #include "app/application/QMTimer_Quit.h"
 #include "app/installations/QMInDesignExecutables.h"
-#include "app/session/QMLocalAssignment.h"
 #include "app/session/QMSession.h"
 #include "app/session/VizuTestSession.h"
 #include "framework/AppBundle.h"
@@ -64,14 +63,12 @@ bool Guarded(const QString& method, const std::function<bool()>& step)
         .value_or(false);
 }
 
-#ifndef QM_RECIPIENT_EDITION
 bool IsOneOf(const QString& text, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
         if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
-#endif
 
 } // namespace
 
@@ -217,14 +214,6 @@ bool QMApplication::FinishLaunch(const FolderItemPtr& item)
 bool QMApplication::ExecuteCommand(const FolderItemPtr& item)
 {
     const QString method = Method("ExecuteCommand");
-#ifdef QM_RECIPIENT_EDITION
-    // This edition runs no command files; the check only tells the log.
-    Guarded(method, [&] {
-        return VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
-                                                e_FolderItem_State::Readable);
-    });
-    return false;
-#else
     bool carriedOut = false;
     const bool result = Guarded(method, [&] {
         if (!VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
@@ -264,7 +253,6 @@ bool QMApplication::ExecuteCommand(const FolderItemPtr& item)
         return true;
     });
     return result || carriedOut;
-#endif
 }
 
 // ---- State ----------------------------------------------------------------------------------
@@ -490,9 +478,6 @@ bool QMApplication::IsSupportedOS()
 bool QMApplication::IsSane()
 {
     const QString method = Method("IsSane");
-#ifdef QM_RECIPIENT_EDITION
-    return Guarded(method, [&] { return FindLocalAssignment(method); });
-#else
     return Guarded(method, [&] {
         VizuModule_Log::LogInfo(method + QStringLiteral(" : ") + AppBundle::ProgramName() +
                                 QStringLiteral(" -> check for resources folder."));
@@ -517,39 +502,7 @@ bool QMApplication::IsSane()
         VizuModule_Alert::AlertErrorKey(QStringLiteral("BadInstallation"), true, QString(), QString());
         return false;
     });
-#endif
 }
-
-#ifdef QM_RECIPIENT_EDITION
-FolderItemPtr QMApplication::ProgramFolder()
-{
-    return VizuModule_FolderItem::g_AppParentFolder;
-}
-
-// The program's folder, its parent and its grandparent, stopping at the top
-// of the volume or at a folder that cannot be read.
-bool QMApplication::FindLocalAssignment(const QString& method)
-{
-    FolderItemPtr folder = ProgramFolder();
-    for (int level = 0; folder && level < 3; ++level) {
-        if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Parent Folder"),
-                                                e_FolderItem_State::Readable))
-            break;
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Parcelmate -> check for Assignment folder."));
-        if (QMLocalAssignment::FindIn(folder)) {
-            VizuModule_Log::LogInfo(method + QStringLiteral(" : Found Assignment folder."));
-            return true;
-        }
-        const FolderItemPtr parent = folder->Parent();
-        folder = parent && parent->Path() != folder->Path() ? parent : nullptr;
-    }
-    VizuModule_Log::LogError(method + QStringLiteral(" : Could not find Assignment file!"));
-    VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,
-                                    QStringLiteral("AssignmentFileNotFound"), true, QStringLiteral("OK"),
-                                    QString(), QString());
-    return false;
-}
-#endif
 
 // ---- Quitting -------------------------------------------------------------------------------
 

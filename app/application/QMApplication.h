@@ -61,18 +61,18 @@ protected:
     virtual double RunningOSVersion();
     // The installation's resources folder that IsSane checks.
     virtual FolderItemPtr ResourcesFolder();
-#ifdef QM_RECIPIENT_EDITION
-    // Where the search for the assignment beside the program begins.
-    virtual FolderItemPtr ProgramFolder();
-#endif
     // Makes the session; tests may make another.
     virtual std::shared_ptr<VizuSessionInstanceObj> NewSession(bool withUI);
+    // The installation holds what the program needs (logged, the user told
+    // otherwise).
+    virtual bool IsSane();
+    // Carries out a command file's task; True when it was carried out.
+    virtual bool ExecuteCommand(const FolderItemPtr& item);
 
 private:
     void HandleEvent_NewDocument();
     void HandleEvent_OpenDocument(const FolderItemPtr& item);
     bool FinishLaunch(const FolderItemPtr& item);
-    bool ExecuteCommand(const FolderItemPtr& item);
 
     bool SetupApp();
     bool SetupUtils();
@@ -93,10 +93,6 @@ private:
 
     bool LoadLanguagePrefs();
     bool IsSupportedOS();
-    bool IsSane();
-#ifdef QM_RECIPIENT_EDITION
-    bool FindLocalAssignment(const QString& method);
-#endif
     void NiceQuit();
     void QuickQuit();
     bool RunTests();

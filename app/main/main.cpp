@@ -17,6 +17,8 @@
 #include "ui/QMPreviewWindow.h"
 #ifdef QM_RECIPIENT_EDITION
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMRecipientApplication.h"
+#include "recipient/QMRecipientPreferencesWindow.h"
 #include "recipient/QMRecipientSession.h"
 #include "recipient/QMSendBack.h"
 #endif
@@ -32,8 +34,10 @@ namespace {
 
 #ifdef QM_RECIPIENT_EDITION
 constexpr bool kRecipient = true;
+using Application = QMRecipientApplication;
 #else
 constexpr bool kRecipient = false;
+using Application = QMApplication;
 #endif
 
 // The launch items as absolute paths, in order.
@@ -96,12 +100,12 @@ void BringForward(const QMApplication& application)
 {
     const auto session = SessionOf(application);
     if (!session || !application.IsReady()) return;
-#ifdef QM_RECIPIENT_EDITION
+    if (!session->PreviewIsMainWindow()) {
+        VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
+        return;
+    }
     if (const auto assignment = session->GetCurrentAssignment())
         VizuModule_WindowManager::FocusRegisteredWindow(assignment.get(), QMPreviewWindow::kWindowID);
-#else
-    VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
-#endif
 }
 
 } // namespace
@@ -125,13 +129,14 @@ int main(int argc, char** argv)
     QMConstUtil_Files::Setup();
     QMSendBack::Setup();
     QMRecipientSession::Setup();
+    QMRecipientPreferencesWindow::Setup();
 #endif
 
     const QStringList items = LaunchItems(QApplication::arguments());
     QMSingleInstance instance(InstanceName());
     if (instance.Settle(items) == QMSingleInstance::e_Role::Forwarded) return 0;
 
-    QMApplication application;
+    Application application;
     application.Constructor();
     QObject::connect(&instance, &QMSingleInstance::launched, &application,
                      [&application](const QStringList& more) {

@@ -84,15 +84,7 @@ void QMSession::Constructor(bool foreground)
             const std::lock_guard lock(m_ChangedLock);
             p_Changed.clear();
         }
-#ifndef QM_RECIPIENT_EDITION
-        {
-            const std::lock_guard lock(m_RecentLock);
-            p_RecentFrettleSets = std::make_shared<Dictionary>();
-            m_RecentLoaded = false;
-            p_RecentFrettleSetsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
-                QStringLiteral("Quillmate.RecentFrettleSets"), VizuModule_FolderItem::g_PrefsFolder, true);
-        }
-#endif
+        SetupRecentFrettleSets();
 
         const auto self = shared_from_this();
         VizuModule_WindowManager::Setup();
@@ -103,35 +95,41 @@ void QMSession::Constructor(bool foreground)
 
         if (!SetupPreferences()) return;
         if (p_Foreground && !SetupStartupScreen()) return;
-
-#ifdef QM_RECIPIENT_EDITION
-        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
-        p_DocFolder =
-            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Documentation"), resources, true);
-        VizuModule_FolderItem::CheckFolder(method, p_DocFolder, QString(), e_FolderItem_State::Readable);
-        p_AttachedAssignment = QMAssignment::New(self);
-#else
-        {
-            const std::lock_guard lock(m_FrettleSetLock);
-            p_AttachedFrettleSet = QMFrettleSet::New(self, nullptr);
-        }
-
-        const FolderItemPtr resources = VizuModule_FolderItem::g_AppResourcesFolder;
-        p_DocFolder =
-            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Documentation"), resources, true);
-        VizuModule_FolderItem::CheckFolder(method, p_DocFolder, QStringLiteral("Documentation Folder"),
-                                           e_FolderItem_State::Readable);
-        p_ParcelmateFolder =
-            VizuModule_FolderItem::NewFolderItemChildVizu(QStringLiteral("Parcelmate"), resources, true);
-        VizuModule_FolderItem::CheckFolder(method, p_ParcelmateFolder, QStringLiteral("Parcelmate Folder"),
-                                           e_FolderItem_State::Readable);
-
-        if (!SetupInDesignVersions()) return;
-#endif
+        if (!SetupContents(method)) return;
 
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up session."));
         p_SessionState = 1;
     });
+}
+
+void QMSession::SetupRecentFrettleSets()
+{
+    const std::lock_guard lock(m_RecentLock);
+    p_RecentFrettleSets = std::make_shared<Dictionary>();
+    m_RecentLoaded = false;
+    p_RecentFrettleSetsFile = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("Quillmate.RecentFrettleSets"), VizuModule_FolderItem::g_PrefsFolder, true);
+}
+
+bool QMSession::SetupContents(const QString& method)
+{
+    {
+        const std::lock_guard lock(m_FrettleSetLock);
+        p_AttachedFrettleSet = QMFrettleSet::New(shared_from_this(), nullptr);
+    }
+    SetupDocumentationFolder(method, QStringLiteral("Documentation Folder"));
+    p_ParcelmateFolder = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("Parcelmate"), VizuModule_FolderItem::g_AppResourcesFolder, true);
+    VizuModule_FolderItem::CheckFolder(method, p_ParcelmateFolder, QStringLiteral("Parcelmate Folder"),
+                                       e_FolderItem_State::Readable);
+    return SetupInDesignVersions();
+}
+
+void QMSession::SetupDocumentationFolder(const QString& method, const QString& label)
+{
+    p_DocFolder = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("Documentation"), VizuModule_FolderItem::g_AppResourcesFolder, true);
+    VizuModule_FolderItem::CheckFolder(method, p_DocFolder, label, e_FolderItem_State::Readable);
 }
 
 bool QMSession::SetupInDesignVersions()
@@ -189,7 +187,6 @@ void QMSession::Destructor()
     });
 }
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::TakedownUI()
 {
     p_Listeners.clear();
@@ -200,7 +197,6 @@ bool QMSession::TakedownUI()
             recent->Remove(recent->Count() - 1);
     return true;
 }
-#endif
 
 // ---- State ----------------------------------------------------------------------------------
 

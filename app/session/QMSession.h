@@ -57,8 +57,8 @@ class VizuTask;
 // (layout-application checks at start), QMSession_Create.cpp and
 // QMSession_Generate.cpp (the layout-application jobs), QMSession_Export.cpp
 // (the host's save command), QMSession_Import.cpp (returned assignments),
-// QMSession_Resources.cpp (what a package carries), QMSession_Recipient.cpp
-// (the recipient edition's bodies).
+// QMSession_Resources.cpp (what a package carries). The recipient edition's
+// own bodies are its session's (recipient/QMRecipientSession).
 class QMSession : public virtual VizuGUISessionObj,
                   public virtual VizuGUISubjectObj,
                   public virtual VizuTaskFactoryObj,
@@ -122,6 +122,8 @@ public:
     void NotifyAllListeners(const QString& message) override;
     // Showing window 1 marks code 0, showing window 2001 code 2.
     void SetWindowShowing(const Variant& windowID, bool showing) override;
+    // Whether an assignment's load shows the busy progress.
+    virtual bool ShowsLoadingProgress() { return true; }
     // A main QMTask of priority 5; nil while not set up.
     std::shared_ptr<VizuTask> NewTask(const Variant& taskID, const QString& name, const DictionaryPtr& data,
                                       const QString& progressText) override;
@@ -151,6 +153,9 @@ public:
     // is none or it is not valid.
     virtual std::shared_ptr<QMAssignment> GetCurrentAssignment();
     virtual bool HasCurrentAssignment();
+    // The open Frettle Set is closed once it turned invalid (its folder gone
+    // or unreadable), logged under the method.
+    virtual void CloseFrettleSetIfInvalid(const QString& method);
     virtual QString GetCurrentAssignmentTitle();
     // The title and, when there is a current spread, its title in brackets.
     virtual QString GetCurrentAssignmentSpreadTitle();
@@ -282,6 +287,17 @@ protected:
     virtual bool StartInBackground();
     // Told once a notification has reached every listener.
     virtual void AfterNotification(const QString& message) { (void)message; }
+
+    // Construction's steps that differ by edition: an empty recent list read
+    // from its file later, and what the session holds (the Frettle Set, the
+    // documentation, the recipient's programs, the installations). False
+    // leaves the session not set up.
+    virtual void SetupRecentFrettleSets();
+    virtual bool SetupContents(const QString& method);
+    // The read-me's folder in the program's resources, checked under the label.
+    void SetupDocumentationFolder(const QString& method, const QString& label);
+    // The File menu's recent sets and the Assignments menu, made ready to use.
+    virtual void PrepareFrettleSetMenus(const MenuItemPtr& menuBar, const MenuItemPtr& fileMenu);
 
     // The hold on the folder of the assignment this session edits, if any.
     std::unique_ptr<VizuFolderLock> p_AssignmentLock;

@@ -30,7 +30,6 @@ FolderItemPtr DesktopFolder()
 
 } // namespace
 
-#ifndef QM_RECIPIENT_EDITION
 std::shared_ptr<QMFrettleSet> QMSession::GetCurrentFrettleSet()
 {
     if (!IsSetup()) return nullptr;
@@ -53,9 +52,7 @@ std::shared_ptr<QMFrettleSet> QMSession::GetCurrentFrettleSet()
     p_AttachedFrettleSet = QMFrettleSet::New(shared_from_this(), nullptr);
     return p_AttachedFrettleSet;
 }
-#endif
 
-#ifndef QM_RECIPIENT_EDITION
 std::shared_ptr<QMAssignment> QMSession::GetCurrentAssignment()
 {
     if (!IsSetup()) return nullptr;
@@ -70,18 +67,14 @@ std::shared_ptr<QMAssignment> QMSession::GetCurrentAssignment()
                                             "assignment to avoid a crash."));
     return QMAssignment::New(shared_from_this());
 }
-#endif
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::HasCurrentAssignment()
 {
     if (!IsSetup()) return false;
     const auto set = GetCurrentFrettleSet();
     return set && set->HasCurrent();
 }
-#endif
 
-#ifndef QM_RECIPIENT_EDITION
 QString QMSession::GetCurrentAssignmentTitle()
 {
     if (!IsSetup()) return {};
@@ -90,7 +83,15 @@ QString QMSession::GetCurrentAssignmentTitle()
     return (set ? set->GetName() : QString()) + QStringLiteral(" : ") +
            (assignment ? assignment->GetTitle() : QString());
 }
-#endif
+
+void QMSession::CloseFrettleSetIfInvalid(const QString& method)
+{
+    const auto set = GetCurrentFrettleSet();
+    if (!set || !set->IsOpen() || set->IsValid()) return;
+    VizuModule_Log::LogWarning(method +
+                               QStringLiteral(" : Frettle Set is suddenly invalid, closing it down!"));
+    set->Close(true);
+}
 
 QString QMSession::GetCurrentAssignmentSpreadTitle()
 {

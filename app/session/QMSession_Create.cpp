@@ -42,7 +42,6 @@ QString QMSession::DialogFilter(const FileTypePtr& type)
     return type->Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::CreateFrettleSet()
 {
     const QString method = QStringLiteral("QMSession.CreateFrettleSet");
@@ -54,7 +53,6 @@ bool QMSession::CreateFrettleSet()
     VizuConstUtil_Busy::SetFree(kBusyKey);
     return started;
 }
-#endif
 
 bool QMSession::AskAndCreateFrettleSet()
 {

@@ -53,16 +53,10 @@ bool QMSession::ExportAssignmentPackage(const QString& inDesignVersion, const QS
                                         const QString& packagePath)
 {
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("InDesignTask"))) return false;
-    bool exported = false;
-#ifndef QM_RECIPIENT_EDITION
-    exported = VizuModule_Log::Guard(kExport, VizuModule_Log::e_Guard::Handler, [&] {
-                   return StartExportAssignmentPackage(inDesignVersion, documentTitle, packagePath);
-               }).value_or(false);
-#else
-    (void)inDesignVersion;
-    (void)documentTitle;
-    (void)packagePath;
-#endif
+    const bool exported =
+        VizuModule_Log::Guard(kExport, VizuModule_Log::e_Guard::Handler, [&] {
+            return StartExportAssignmentPackage(inDesignVersion, documentTitle, packagePath);
+        }).value_or(false);
     if (!exported) VizuModule_Log::LogError(kExport + QStringLiteral(" : Didn't export Assignment."));
     VizuConstUtil_Busy::SetFree(QStringLiteral("InDesignTask"));
     return exported;

@@ -31,7 +31,6 @@ const QString kBusyKey = QStringLiteral("InDesignTask");
 
 } // namespace
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::GenerateDocument()
 {
     const QString method = QStringLiteral("QMSession.GenerateDocument");
@@ -43,7 +42,6 @@ bool QMSession::GenerateDocument()
     VizuConstUtil_Busy::SetFree(kBusyKey);
     return started;
 }
-#endif
 
 int32_t QMSession::NoteOpacityForGenerating()
 {

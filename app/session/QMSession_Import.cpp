@@ -81,15 +81,9 @@ FolderItemPtr QMSession::UnpackedAssignmentFolder(const FolderItemPtr& unpacked)
 bool QMSession::ImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion)
 {
     if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("InDesignTask"))) return false;
-    bool handled = false;
-#ifndef QM_RECIPIENT_EDITION
-    handled = VizuModule_Log::Guard(kImport, VizuModule_Log::e_Guard::Handler, [&] {
-                  return StartImportAssignmentPackage(file, inDesignVersion);
-              }).value_or(false);
-#else
-    (void)file;
-    (void)inDesignVersion;
-#endif
+    const bool handled = VizuModule_Log::Guard(kImport, VizuModule_Log::e_Guard::Handler, [&] {
+                             return StartImportAssignmentPackage(file, inDesignVersion);
+                         }).value_or(false);
     if (!handled) VizuModule_Log::LogError(kImport + QStringLiteral(" : Didn't import Assignment."));
     VizuConstUtil_Busy::SetFree(QStringLiteral("InDesignTask"));
     return handled;
@@ -181,7 +175,6 @@ bool QMSession::ImportAssignmentFolder(const FolderItemPtr& folder, const QStrin
 {
     const QString method = QStringLiteral("QMSession.ImportAssignmentFolder");
     bool imported = false;
-#ifndef QM_RECIPIENT_EDITION
     VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler, [&] {
         if (IsSetup() && folder) {
             VizuModule_Log::LogInfo(method + QStringLiteral(" : Importing Assignment Folder: ") +
@@ -193,15 +186,10 @@ bool QMSession::ImportAssignmentFolder(const FolderItemPtr& folder, const QStrin
                 imported = ImportAssignmentPackage(file, inDesignVersion);
         }
     });
-#else
-    (void)folder;
-    (void)inDesignVersion;
-#endif
     if (!imported) VizuModule_Log::LogError(method + QStringLiteral(" : Didn't import Assignment folder."));
     return imported;
 }
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::ImportFrettleSet()
 {
     const QString method = QStringLiteral("QMSession.ImportFrettleSet");
@@ -218,4 +206,3 @@ bool QMSession::ImportFrettleSet()
     });
     return done ? *done : failed();
 }
-#endif

@@ -36,7 +36,6 @@ std::shared_ptr<QMInDesignExecutables> ListOf(const std::shared_ptr<VizuInDesign
 
 } // namespace
 
-#ifndef QM_RECIPIENT_EDITION
 bool QMSession::RefreshInDesignVersions_TaskCallback()
 {
     if (!IsSetup() || !p_InDesignExecutables) return false;
@@ -45,16 +44,13 @@ bool QMSession::RefreshInDesignVersions_TaskCallback()
     NotifyAllListeners(QStringLiteral("Rescanned InDesign Executables"));
     return true;
 }
-#endif
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::LoadInDesignVersions()
 {
     if (!IsSetup() || !p_InDesignExecutables) return;
     p_InDesignExecutables->Load();
     if (p_Foreground) CheckInDesignSettings();
 }
-#endif
 
 void QMSession::CheckInDesignSettings()
 {

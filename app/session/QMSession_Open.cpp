@@ -182,7 +182,6 @@ std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
     return false;
 }
 
-#ifndef QM_RECIPIENT_EDITION
 QMSession::FrettleSetChoice QMSession::AskForFrettleSet(const QString& method, bool folder)
 {
     const QString key = QMPrefs::kInitDirOpenFrettleSet.Key();
@@ -249,7 +248,6 @@ bool QMSession::OpenFrettleSet(const FolderItemPtr& item)
     });
     return done ? *done : failed();
 }
-#endif
 
 bool QMSession::IsAssignmentArchive(const FolderItemPtr& file)
 {
@@ -283,13 +281,11 @@ bool QMSession::OpenArchive(const FolderItemPtr& file)
     return opened;
 }
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::SaveAssignment()
 {
     if (!IsSetup()) return;
     if (const auto set = GetCurrentFrettleSet()) set->Save(true);
 }
-#endif
 
 void QMSession::OpenLocalAssignment()
 {

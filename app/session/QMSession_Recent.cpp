@@ -131,9 +131,6 @@ std::vector<std::pair<QString, FolderItemPtr>> QMSession::GetRecentFrettleSets()
 void QMSession::CheckForUpdate(bool automatic)
 {
     if (!IsSetup()) return;
-#ifdef QM_RECIPIENT_EDITION
-    (void)automatic;
-#else
     if (!VizuModule_Update::IsGlintModeSetup()) return;
     if (!VizuModule_Update::CheckForUpdateWithGlint(automatic)) return;
     QMPrefs::kAutoUpdated.Set(VizuModule_Update::CheckForUpdatesIsAutomatic(), false);
@@ -142,5 +139,4 @@ void QMSession::CheckForUpdate(bool automatic)
     QMPrefs::kLastUpdated.Set(known ? VizuModule_Date::ToString(last, false, false) : QString(), false);
     QMPrefs::kHasUpdated.Set(known, false);
     VizuModule_Preferences::SaveUserPrefs();
-#endif
 }

@@ -54,14 +54,23 @@ void SortStoriesByPreference()
     QMStories::SetSortingType(QMPrefs::kSortStories.Get());
 }
 
-#ifndef QM_RECIPIENT_EDITION
 // The feed the updater reads; a setting of the installation.
 QString FeedAddress()
 {
     const QString host = qEnvironmentVariable("QM_UPDATE_HOST");
     return host.isEmpty() ? QString() : host + QStringLiteral("/updates/quillmate/appcast_beta.xml");
 }
-#endif
+
+namespace Menu = VizuGUIConstUtil_Menu;
+
+// Shows and enables the menu and its items.
+void PrepareMenu(const MenuItemPtr& menu, const char* name, std::initializer_list<const char*> items)
+{
+    if (!menu) return;
+    Menu::SetMenu(menu, QString::fromLatin1(name), true, true, true);
+    for (const char* item : items)
+        Menu::SetMenuItem(menu, QString::fromLatin1(item), true, true, Variant(), true);
+}
 
 } // namespace
 
@@ -161,48 +170,24 @@ void QMSession::SetupUI()
     if (!p_Foreground || VizuConstUtil_System::g_UserIsSystem) return;
     SetStartupScreenText(Text("LoadingUI"), false);
 
-    namespace Menu = VizuGUIConstUtil_Menu;
     const MenuItemPtr bar = QMMenuBar::Instance();
-    const auto prepare = [&](const MenuItemPtr& menu, const char* name,
-                             std::initializer_list<const char*> items) {
-        if (!menu) return;
-        Menu::SetMenu(menu, QString::fromLatin1(name), true, true, true);
-        for (const char* item : items)
-            Menu::SetMenuItem(menu, QString::fromLatin1(item), true, true, Variant(), true);
-    };
     const MenuItemPtr file = bar->Child(QStringLiteral("FileMenu"));
-    prepare(file, "FileMenu",
-            {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileCreateFrettleSet",
-             "FileGenerateDocument", "FileSaveAssignment", "FileRevertAssignment", "FileProperties",
-             "FileCloseWindow", "FileQuit"});
-#ifndef QM_RECIPIENT_EDITION
-    prepare(file ? file->Child(QStringLiteral("FileOpenRecentFrettleSets")) : nullptr,
-            "FileOpenRecentFrettleSets", {"FileClearRecentFrettleSets"});
-#endif
+    PrepareMenu(file, "FileMenu",
+                {"FileOpenFrettleSet", "FileImportFrettleSet", "FileCloseFrettleSet", "FileCreateFrettleSet",
+                 "FileGenerateDocument", "FileSaveAssignment", "FileRevertAssignment", "FileProperties",
+                 "FileCloseWindow", "FileQuit"});
     const MenuItemPtr edit = bar->Child(QStringLiteral("EditMenu"));
-    prepare(edit, "EditMenu",
-            {"EditUndo", "EditRedo", "EditCopy", "EditCut", "EditPaste", "EditClear", "EditCopyStyle",
-             "EditPasteStyle", "EditSelectAll", "EditLock", "EditShowHiddenChars", "EditPreferences"});
+    PrepareMenu(edit, "EditMenu",
+                {"EditUndo", "EditRedo", "EditCopy", "EditCut", "EditPaste", "EditClear", "EditCopyStyle",
+                 "EditPasteStyle", "EditSelectAll", "EditLock", "EditShowHiddenChars", "EditPreferences"});
     if (edit && Menu::IndexOf(edit, QStringLiteral("EditSep_Insert")) < 0)
         QMModule_WindowFactory::InsertMenuGroup_InsertChars(edit, QStringLiteral("EditSep_HiddenChars"));
-    prepare(bar->Child(QStringLiteral("ViewMenu")), "ViewMenu",
-            {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewPreviewWindow", "ViewStoryListWindow",
-             "ViewStyleListWindow", "ViewSpreadListWindow"});
-    prepare(bar->Child(QStringLiteral("HelpMenu")), "HelpMenu",
-            {"HelpAbout", "HelpInfo", "HelpCheckForUpdates"});
-#ifdef QM_RECIPIENT_EDITION
-    // One assignment and no Frettle Sets: no recent sets, no assignments menu.
-    if (file) {
-        const int32_t recent = Menu::IndexOf(file, QStringLiteral("FileOpenRecentFrettleSets"));
-        if (recent >= 0) file->Remove(recent);
-    }
-    const int32_t assignmentsMenu = Menu::IndexOf(bar, QStringLiteral("AssignmentsMenu"));
-    if (assignmentsMenu >= 0) bar->Remove(assignmentsMenu);
-#else
-    prepare(
-        bar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
-        {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
-#endif
+    PrepareMenu(bar->Child(QStringLiteral("ViewMenu")), "ViewMenu",
+                {"ViewZoomIn", "ViewZoomOut", "ViewZoomToFit", "ViewPreviewWindow", "ViewStoryListWindow",
+                 "ViewStyleListWindow", "ViewSpreadListWindow"});
+    PrepareMenu(bar->Child(QStringLiteral("HelpMenu")), "HelpMenu",
+                {"HelpAbout", "HelpInfo", "HelpCheckForUpdates"});
+    PrepareFrettleSetMenus(bar, file);
 
     // Window 1, the preferences window 2001, the information window 2004 and
     // the About window 2000.
@@ -213,6 +198,15 @@ void QMSession::SetupUI()
     AttachListener(m_NotifyLog.get());
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up menubar and windows."));
     p_SessionState = 4;
+}
+
+void QMSession::PrepareFrettleSetMenus(const MenuItemPtr& menuBar, const MenuItemPtr& fileMenu)
+{
+    PrepareMenu(fileMenu ? fileMenu->Child(QStringLiteral("FileOpenRecentFrettleSets")) : nullptr,
+                "FileOpenRecentFrettleSets", {"FileClearRecentFrettleSets"});
+    PrepareMenu(
+        menuBar->Child(QStringLiteral("AssignmentsMenu")), "AssignmentsMenu",
+        {"AssignmentsAdd", "AssignmentsRemove", "AssignmentsEdit", "AssignmentsExport", "AssignmentsImport"});
 }
 
 void QMSession::Quit()
@@ -233,12 +227,6 @@ void QMSession::Quit()
 bool QMSession::SetupUpdater()
 {
     const QString method = QStringLiteral("QMSession.SetupUpdater");
-#ifdef QM_RECIPIENT_EDITION
-    // Nothing in this edition calls it: no updater exists here.
-    (void)method;
-    VizuModule_Update::Setup();
-    return true;
-#else
     VizuModule_Update::Setup();
     const bool autoUpdate = QMPrefs::kAutoUpdated.Get();
     const bool beta = QMPrefs::kCheckForBetaUpdates.Get();
@@ -258,7 +246,6 @@ bool QMSession::SetupUpdater()
     }
     VizuModule_Log::LogError(method + QStringLiteral(" : Failed to setup updater."));
     return false;
-#endif
 }
 
 void QMSession::UpdateResources()
@@ -276,7 +263,6 @@ void QMSession::UpdateResources()
                  false);
 }
 
-#ifndef QM_RECIPIENT_EDITION
 void QMSession::RefreshInDesignVersions()
 {
     if (!IsSetup()) {
@@ -287,4 +273,3 @@ void QMSession::RefreshInDesignVersions()
                                 std::make_shared<Dictionary>(), QStringLiteral("Busy_RescanInDesignVersions"),
                                 true);
 }
-#endif

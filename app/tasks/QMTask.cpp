@@ -67,11 +67,12 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
         return RunTaskCreateFrettleSet();
     case kOpenFrettleSet:
         return frettleSet()->Open_TaskCallback(p_Data);
-    case kSaveFrettleSet:
-#ifndef QM_RECIPIENT_EDITION
+    case kSaveFrettleSet: {
+        // A session without a Frettle Set refuses before any progress shows.
+        const auto set = frettleSet();
         ShowBusyProgress(QStringLiteral("Busy_SavingFrettleSet"), 250, 50);
-#endif
-        return frettleSet()->Save_TaskCallback();
+        return set->Save_TaskCallback();
+    }
     case kGenerateDocument:
         return RunTaskGenerateDocument();
     case kExportAssignment:
@@ -83,10 +84,8 @@ bool QMTask::RunJob(int32_t key, const std::shared_ptr<QMSession>& session)
     case kImportAssignmentIntoDocument:
         return RunTaskImportDocumentAssignment();
     case kLoadAssignment:
-        // Parcelmate loads at start, under its start-up screen.
-#ifndef QM_RECIPIENT_EDITION
-        ShowBusyProgress(QStringLiteral("Busy_LoadingAssignment"), 250, 50);
-#endif
+        if (session->ShowsLoadingProgress())
+            ShowBusyProgress(QStringLiteral("Busy_LoadingAssignment"), 250, 50);
         return QMAssignment::RunTask(key, assignment());
     case kAddAssignment:
         return frettleSet()->NewAssignment_TaskCallback(p_Data);

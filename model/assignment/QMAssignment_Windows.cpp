@@ -152,12 +152,12 @@ void QMAssignment::UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar)
     if (!menuBar) return;
     const bool preview = VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreview);
     const MenuItemPtr view = menuBar->Child(QStringLiteral("ViewMenu"));
-#ifdef QM_RECIPIENT_EDITION
-    // The preview is the main window here: it is never toggled from the menu.
-    VizuGUIConstUtil_Menu::SetState(view, QStringLiteral("ViewPreviewWindow"), false, false, true);
-#else
-    VizuGUIConstUtil_Menu::SetState(view, QStringLiteral("ViewPreviewWindow"), true, p_Loaded, true);
-#endif
+    // A preview that is the main window is never toggled from the menu.
+    const auto session = cp_Session();
+    if (session && session->PreviewIsMainWindow())
+        VizuGUIConstUtil_Menu::SetState(view, QStringLiteral("ViewPreviewWindow"), false, false, true);
+    else
+        VizuGUIConstUtil_Menu::SetState(view, QStringLiteral("ViewPreviewWindow"), true, p_Loaded, true);
     for (const char* name : {"ViewStoryListWindow", "ViewStyleListWindow", "ViewSpreadListWindow"})
         VizuGUIConstUtil_Menu::SetState(view, QString::fromLatin1(name), true, preview, true);
     VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewPreviewWindow"), preview);

@@ -56,6 +56,9 @@ public:
     virtual void CheckForUpdate(bool flag) { (void)flag; }
     // Asks the program to quit.
     virtual void Quit() {}
+    // The assignment's preview is the program's main window, in place of the
+    // session's window 1.
+    virtual bool PreviewIsMainWindow() { return false; }
     // Remembers an opened Frettle Set for File > Open Recent. Called from
     // task threads too.
     virtual void AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder)

@@ -28,6 +28,7 @@
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMRecipientApplication.h"
 #include "recipient/QMSendBack.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
@@ -67,7 +68,7 @@ inline void WhenShown(const std::function<void(QDialog*)>& action)
 }
 
 // The process's end is recorded; the program lies where the test puts it.
-class TestApplication : public QMApplication
+class TestApplication : public QMRecipientApplication
 {
 public:
     std::vector<int32_t> exits;

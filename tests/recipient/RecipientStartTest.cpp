@@ -21,6 +21,7 @@
 #include "library/ui/VizuLocalizationAlert.h"
 #include "model/assignment/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMRecipientApplication.h"
 #include "recipient/QMSendBack.h"
 
 #include <chrono>
@@ -49,7 +50,7 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
 }
 
 // The process's end is recorded; the program lies where the test puts it.
-class TestApplication : public QMApplication
+class TestApplication : public QMRecipientApplication
 {
 public:
     std::vector<int32_t> exits;

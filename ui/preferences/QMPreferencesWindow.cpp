@@ -138,18 +138,13 @@ void QMPreferencesWindow::SetupTexts()
     SetCaption(psbOk(), StoreButtonCaption("OK"));
     SetupAppearanceTexts();
     SetupAdvancedTexts();
-#ifdef QM_RECIPIENT_EDITION
-    // No installations, Frettle Sets, imports or updates here: two tabs.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             labAdvanced_Updates(), cbxAdvanced_UpdateAutomatically(), cbxAdvanced_IncludeBetaUpdates(),
-             bbnAdvanced_CheckUpdates(), grbAssignment_ExportOptions(), grbAssignment_ImportOptions()})
-        VizuGUIConstUtil_UI::SetControlVisible(control, false);
-    tbpPreferences()->removeTab(1);
-    tbpPreferences()->removeTab(1);
-#else
+    SetupEditionTexts();
+}
+
+void QMPreferencesWindow::SetupEditionTexts()
+{
     SetupInDesignTexts();
     SetupAssignmentsTexts();
-#endif
 }
 
 void QMPreferencesWindow::SetupAppearanceTexts()
@@ -201,12 +196,16 @@ void QMPreferencesWindow::SetupAdvancedTexts()
     SetText(labAdvanced_Logging(), StoreCaption("LoggingOptions"));
     LocalizeButton(Text("EnableLogging"), bbnAdvanced_EnableLogging(), false, {});
     LocalizeButton(Text("SendLog"), bbnAdvanced_SendLog(), false, {});
-#ifndef QM_RECIPIENT_EDITION
+    SetupUpdateTexts();
+}
+
+void QMPreferencesWindow::SetupUpdateTexts()
+{
+    using VizuModule_Localization::LocalizeOption;
     SetText(labAdvanced_Updates(), StoreCaption("UpdateOptions"));
     LocalizeOption(Text("UpdateOptions>>Auto"), cbxAdvanced_UpdateAutomatically(), {});
     LocalizeOption(Text("UpdateOptions>>IncludeBeta"), cbxAdvanced_IncludeBetaUpdates(), {});
     SetCaption(bbnAdvanced_CheckUpdates(), StoreButtonCaption("Update"));
-#endif
 }
 
 void QMPreferencesWindow::SetupInDesignTexts()
@@ -314,9 +313,7 @@ void QMPreferencesWindow::HandleEvent_CancelTask()
 
 void QMPreferencesWindow::HandleEvent_OK()
 {
-#ifndef QM_RECIPIENT_EDITION
     stdExportOptions()->Save();
-#endif
     close();
 }
 

@@ -111,6 +111,23 @@ public:
     QWidget* PageWidget(e_Page page) const;
 
 protected:
+    // ---- What differs by edition (the recipient's window overrides them) ----
+    // The texts of the installations and Assignments pages.
+    virtual void SetupEditionTexts();
+    // The Advanced page's update options.
+    virtual void SetupUpdateTexts();
+    virtual void UpdateUpdatePrefs();
+    virtual void HandleEvent_UpdateAuto();
+    virtual void HandleEvent_IncludeBetaUpdates();
+    // The Assignments page's import option, and OK, which stores the export options.
+    virtual void UpdateDialogPrefs();
+    virtual void HandleEvent_NeverShowWarning_RemoveExported();
+    virtual void HandleEvent_OK();
+    // The installations page.
+    virtual void UpdateInDesignExecutables();
+    virtual void UpdateInDesignExecutable();
+    virtual void HandleEvent_RescanInDesignExecutables();
+
     void Setup(VizuSubjectObj* subject) override;
     void UpdateUI(const QString& message) override;
     void UpdateUIAsBusy(const QString& message) override;
@@ -177,7 +194,6 @@ private:
     void SetupAssignmentsTexts();
     void HandleEvent_UpdateUI();
     void HandleEvent_UpdateUIAsBusy();
-    void HandleEvent_OK();
     void HandleEvent_CancelTask();
     void HandleEvent_Quit();
     void HandleEvent_Takedown();
@@ -215,31 +231,24 @@ private:
                           const QString& message, bool ignoreGroup);
 
     // ---- Installations (_InDesign.cpp) ----
-    void UpdateInDesignExecutables();
-    void UpdateInDesignExecutable();
     void ClearInDesignVersions();
     void ClearInDesignVersions_MenuButtons();
     void HandleEvent_InDesignExecutablesChange();
     void HandleEvent_InDesignExecutablesCellAction(int32_t row, int32_t column);
     void HandleEvent_AddInDesignExecutable();
     void HandleEvent_RemoveInDesignExecutable();
-    void HandleEvent_RescanInDesignExecutables();
     // Selects the list's current installation's row, with the list's signals blocked.
     void SelectCurrentRow();
     // Tells the user why the chosen application was not added.
     void AlertRefusedApplication(const QString& path);
 
     // ---- Assignments and Advanced (_Advanced.cpp) ----
-    void UpdateDialogPrefs();
     void UpdateAdvancedPrefs();
-    void HandleEvent_NeverShowWarning_RemoveExported();
     void HandleEvent_ChangeLanguage();
     void HandleEvent_ResetDialogWarnings();
     void HandleEvent_EnableLogging();
     void HandleEvent_SendLog();
     void HandleEvent_CheckForUpdates();
-    void HandleEvent_UpdateAuto();
-    void HandleEvent_IncludeBetaUpdates();
 
     template <class T> T* As(int32_t number) const { return static_cast<T*>(Control(number)); }
 

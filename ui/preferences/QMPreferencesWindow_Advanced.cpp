@@ -30,18 +30,12 @@ void SetChecked(QCheckBox* box, bool checked)
 
 void QMPreferencesWindow::UpdateDialogPrefs()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return;
-#endif
     const int32_t answer = QMPrefs::kNeverShowRemoveAssignmentAfterImport.Get();
     SetChecked(cbxAssignment_ImportRemoveExported(), answer == 1);
 }
 
 void QMPreferencesWindow::HandleEvent_NeverShowWarning_RemoveExported()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return;
-#endif
     if (p_IgnoreEvents) return;
     const int32_t answer = cbxAssignment_ImportRemoveExported()->isChecked() ? 1 : 2;
     QMPrefs::kNeverShowRemoveAssignmentAfterImport.Set(answer, true);
@@ -57,17 +51,20 @@ void QMPreferencesWindow::UpdateAdvancedPrefs()
     const QSignalBlocker automatic(cbxAdvanced_UpdateAutomatically());
     const QSignalBlocker beta(cbxAdvanced_IncludeBetaUpdates());
     VizuGUIConstUtil_List::SetSelected(pomAdvanced_Languages(), VizuLanguages::GetLanguageName());
-#ifndef QM_RECIPIENT_EDITION
-    SetChecked(cbxAdvanced_UpdateAutomatically(), VizuModule_Update::CheckForUpdatesIsAutomatic());
-    SetChecked(cbxAdvanced_IncludeBetaUpdates(), VizuModule_Update::CheckForUpdatesIncludesBeta());
-    // The same rule as the Help menu's item: a check needs the updater.
-    VizuGUIConstUtil_UI::SetControlEnabled(bbnAdvanced_CheckUpdates(), VizuModule_Update::IsGlintModeSetup());
-#endif
+    UpdateUpdatePrefs();
     const bool logging = VizuModule_Log::IsLoggingEnabled();
     VizuModule_Localization::LocalizeButton(logging ? QStringLiteral("DisableLogging")
                                                     : QStringLiteral("EnableLogging"),
                                             bbnAdvanced_EnableLogging(), false, {});
     VizuGUIConstUtil_UI::SetControlEnabled(bbnAdvanced_SendLog(), logging);
+}
+
+void QMPreferencesWindow::UpdateUpdatePrefs()
+{
+    SetChecked(cbxAdvanced_UpdateAutomatically(), VizuModule_Update::CheckForUpdatesIsAutomatic());
+    SetChecked(cbxAdvanced_IncludeBetaUpdates(), VizuModule_Update::CheckForUpdatesIncludesBeta());
+    // The same rule as the Help menu's item: a check needs the updater.
+    VizuGUIConstUtil_UI::SetControlEnabled(bbnAdvanced_CheckUpdates(), VizuModule_Update::IsGlintModeSetup());
 }
 
 void QMPreferencesWindow::HandleEvent_ChangeLanguage()
@@ -110,17 +107,13 @@ void QMPreferencesWindow::HandleEvent_CheckForUpdates()
 void QMPreferencesWindow::HandleEvent_UpdateAuto()
 {
     if (p_IgnoreEvents) return;
-#ifndef QM_RECIPIENT_EDITION
     VizuModule_Update::SetCheckForUpdatesAutomatically(cbxAdvanced_UpdateAutomatically()->isChecked());
-#endif
 }
 
 void QMPreferencesWindow::HandleEvent_IncludeBetaUpdates()
 {
     if (p_IgnoreEvents) return;
-#ifndef QM_RECIPIENT_EDITION
     const bool beta = cbxAdvanced_IncludeBetaUpdates()->isChecked();
     VizuModule_Update::SetCheckForBetaUpdates(beta);
     QMPrefs::kCheckForBetaUpdates.Set(beta, false);
-#endif
 }

@@ -45,9 +45,6 @@ void QMPreferencesWindow::SelectCurrentRow()
 
 void QMPreferencesWindow::UpdateInDesignExecutables()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return;
-#endif
     if (!p_Session || !p_InDesignExecutables) return;
     QTreeWidget* list = lsbInDesign_InDesignExecutables();
     if (p_Session->HasChangedFor(Variant(QMSession::kChangedInDesign))) {
@@ -78,9 +75,6 @@ void QMPreferencesWindow::UpdateInDesignExecutables()
 
 void QMPreferencesWindow::UpdateInDesignExecutable()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return;
-#endif
     using VizuGUIConstUtil_UI::SetControlEnabled;
     if (!p_InDesignExecutables) return;
     SelectCurrentRow();
@@ -196,9 +190,6 @@ void QMPreferencesWindow::HandleEvent_RemoveInDesignExecutable()
 
 void QMPreferencesWindow::HandleEvent_RescanInDesignExecutables()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return;
-#endif
     if (p_IgnoreEvents || !p_Session) return;
     p_Session->RefreshInDesignVersions();
 }

@@ -24,6 +24,7 @@
 #include "library/ui/VizuLocalizationAlert.h"
 #include "model/assignment/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
+#include "recipient/QMRecipientApplication.h"
 #include "recipient/QMSendBack.h"
 #include "road/RoadFolder.h"
 #include "ui/QMModule_Windows.h"
@@ -39,7 +40,7 @@
 namespace roadtest {
 
 // The program as if it lay in the unpacked folder; its end is recorded.
-class UnpackedApplication : public QMApplication
+class UnpackedApplication : public QMRecipientApplication
 {
 public:
     FolderItemPtr programFolder;
