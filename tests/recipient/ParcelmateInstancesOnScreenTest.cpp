@@ -110,11 +110,23 @@ protected:
         return QString::fromLatin1(search.readAllStandardOutput())
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
+    // The first window of that title the running process shows, or nothing once the time is up.
+    static QString Shown(const QProcess& process, const QString& title, int milliseconds = 60000)
+    {
+        QString found;
+        windowtest::WaitFor(
+            [&] {
+                if (process.state() != QProcess::Running) return false;
+                const QStringList windows = Windows(process, title);
+                if (!windows.isEmpty()) found = windows.constFirst();
+                return !found.isEmpty();
+            },
+            milliseconds);
+        return found;
+    }
     static bool Shows(const QProcess& process, const QString& title, int milliseconds = 60000)
     {
-        return windowtest::WaitFor(
-            [&] { return process.state() == QProcess::Running && !Windows(process, title).isEmpty(); },
-            milliseconds);
+        return !Shown(process, title, milliseconds).isEmpty();
     }
     // Its preview shown and its assignment taken.
     static bool Edits(const QProcess& process, const QString& program)
@@ -182,8 +194,9 @@ TEST_F(ParcelmateInstancesOnScreen, AProgramThatCannotReachTheRunningOneFindsThe
     QProcess* other = Launch(AddProgram(Path(QStringLiteral("Letters/bin"))), QStringLiteral("other"),
                              QStringLiteral("other-runtime"));
     const QString title = QStringLiteral("is already open");
-    ASSERT_TRUE(Shows(*other, title)) << qPrintable(Log(QStringLiteral("other")));
-    const QString window = Windows(*other, title).constFirst();
+    // The window found, not a second search, which a busy machine can answer empty.
+    const QString window = Shown(*other, title);
+    ASSERT_FALSE(window.isEmpty()) << qPrintable(Log(QStringLiteral("other")));
     // Return answers the message; pressed again while a busy program has not taken it yet.
     ASSERT_TRUE(windowtest::WaitFor(
         [&] {
