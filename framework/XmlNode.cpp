@@ -10,6 +10,7 @@
 #include <QAnyStringView>
 #include <QVarLengthArray>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -111,6 +112,19 @@ bool IsWhitespaceOnly(const char* text)
 unsigned AsciiLower(unsigned c)
 {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// How many leading characters the name and the text share as written, in
+// ASCII: a name that matches mostly matches so, and those need no closer look.
+template <typename Char> qsizetype SameAsciiPrefix(const char* own, const Char* name, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        if (a == 0 || a >= 0x80 || a != static_cast<std::make_unsigned_t<Char>>(name[i])) break;
+        ++i;
+    }
+    return i;
 }
 
 bool IsValidName(std::string_view name)
@@ -439,7 +453,7 @@ bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     default:
         return Name().compare(name, cs) == 0;
     }
-    qsizetype i = 0;
+    qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
@@ -455,7 +469,7 @@ bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
     const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
     if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
         return Name().compare(name, cs) == 0;
-    qsizetype i = 0;
+    qsizetype i = SameAsciiPrefix(own, name.utf16(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const char16_t b = name.at(i).unicode();
@@ -575,7 +589,7 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
         return Node().NameIs(name, cs);
     const char* own = m_name;
-    qsizetype i = 0;
+    qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
@@ -1034,15 +1048,15 @@ void XmlNode::SetWorkingAttribute(const QString& name, const QString& value)
 bool XmlNode::RemoveAttribute(const QString& name)
 {
     RequireElement("RemoveAttribute");
-    const XmlNode attr = GetAttributeNode(name);
-    if (attr.IsNull()) return false;
-    if (m_store->IsWorking(attr.m_attr)) {
-        m_store->working.remove(attr.m_attr.internal_object());
-        m_node.remove_attribute(attr.m_attr);
+    const pugi::xml_attribute attr = FindAttribute(name);
+    if (!attr) return false;
+    if (m_store->IsWorking(attr)) {
+        m_store->working.remove(attr.internal_object());
+        m_node.remove_attribute(attr);
         return true;
     }
     XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
-    m_node.remove_attribute(attr.m_attr);
+    m_node.remove_attribute(attr);
     m_store->OwnChanged(m_node, entry);
     return true;
 }

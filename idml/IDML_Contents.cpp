@@ -574,11 +574,10 @@ void IDML_Contents::SetParent(const std::shared_ptr<IDML_StyleRun>& run)
 
 std::shared_ptr<IDML_Story> IDML_Contents::GetStory()
 {
-    const auto parent = p_Parent.lock();
-    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Contents.GetStory"), Variant(parent),
-                                              QStringLiteral("Content Parent"), false))
-        return {};
-    return parent->GetStory();
+    if (const auto parent = p_Parent.lock()) return parent->GetStory();
+    VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Contents.GetStory"), Variant(),
+                                         QStringLiteral("Content Parent"), false);
+    return {};
 }
 
 QString IDML_Contents::GetStoryID()
