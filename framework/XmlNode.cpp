@@ -1045,10 +1045,48 @@ void XmlNode::SetWorkingAttribute(const QString& name, const QString& value)
     m_store->working.insert(added.internal_object());
 }
 
+void XmlNode::SetWorkingAttribute(QLatin1StringView name, const QString& value)
+{
+    // The short ASCII names readers use are looked for and set without a text made of them.
+    const auto plain = [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; };
+    if (name.size() >= kShortName || !std::all_of(name.begin(), name.end(), plain)) {
+        SetWorkingAttribute(QString(name), value);
+        return;
+    }
+    RequireElement("SetWorkingAttribute");
+    pugi::xml_attribute existing = FindAttribute(name);
+    if (existing && !m_store->IsWorking(existing)) {
+        SetAttribute(QString(name), value);
+        return;
+    }
+    const ShortUtf8 value8(value);
+    if (existing) {
+        existing.set_value(value8.c_str());
+        return;
+    }
+    std::array<char, kShortName + 1> name8{};
+    std::memcpy(name8.data(), name.data(), static_cast<std::size_t>(name.size()));
+    if (!IsValidName(std::string_view(name8.data(), static_cast<std::size_t>(name.size()))))
+        ThrowDom(QStringLiteral("XmlNode.SetWorkingAttribute : invalid name \"%1\"").arg(name));
+    pugi::xml_attribute added = m_node.append_attribute(name8.data());
+    added.set_value(value8.c_str());
+    m_store->working.insert(added.internal_object());
+}
+
 bool XmlNode::RemoveAttribute(const QString& name)
 {
     RequireElement("RemoveAttribute");
-    const pugi::xml_attribute attr = FindAttribute(name);
+    return RemoveFoundAttribute(FindAttribute(name));
+}
+
+bool XmlNode::RemoveAttribute(QLatin1StringView name)
+{
+    RequireElement("RemoveAttribute");
+    return RemoveFoundAttribute(FindAttribute(name));
+}
+
+bool XmlNode::RemoveFoundAttribute(pugi::xml_attribute attr)
+{
     if (!attr) return false;
     if (m_store->IsWorking(attr)) {
         m_store->working.remove(attr.internal_object());

@@ -145,8 +145,10 @@ public:
     // attribute of that name the element already has is set as SetAttribute
     // sets it, and stays a real one.
     void SetWorkingAttribute(const QString& name, const QString& value);
+    void SetWorkingAttribute(QLatin1StringView name, const QString& value);
     // Removes the first attribute with this name; False when there was none.
     bool RemoveAttribute(const QString& name);
+    bool RemoveAttribute(QLatin1StringView name);
     void RemoveAttributeNode(const XmlNode& attribute);
 
     // Nodes travel in variants and dictionaries as objects; nil stays nil.
@@ -154,6 +156,8 @@ public:
     static XmlNode FromVariant(const Variant& value);
 
 private:
+    bool RemoveFoundAttribute(pugi::xml_attribute attr);
+
     friend class XmlDocument;
     friend class XmlAttributes;
     friend class XmlChildWalk;

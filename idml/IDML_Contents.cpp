@@ -33,6 +33,7 @@ bool IsPlainContentItem(CT type);
 const QString kParagraphBreakType = QStringLiteral("ParagraphBreakType");
 const QString kPageNumberType = QStringLiteral("PageNumberType");
 const QString kParentPageItemParentStory = QStringLiteral("ParentPageItemParentStory");
+constexpr QLatin1StringView kParentPageItemParentStoryName("ParentPageItemParentStory");
 const QString kSelfGenerated = QStringLiteral("SelfGenerated");
 const QString kParentStory = QStringLiteral("ParentStory");
 
@@ -754,7 +755,7 @@ void IDML_Contents::Load(const XmlNode& node)
             // The element and its text carry the story it is anchored in; the
             // text is made when asked for, with the attribute whatever became
             // of the element by then.
-            XmlNode(child).SetWorkingAttribute(kParentPageItemParentStory, story());
+            XmlNode(child).SetWorkingAttribute(kParentPageItemParentStoryName, story());
             Append(CT::PageItem, Variant());
             p_Contents.last()->SetValueFromElement(
                 std::make_shared<const IDML_ElementText>(child, kParentPageItemParentStory, story()));
@@ -1260,8 +1261,9 @@ void IDML_Contents::UpdateNested(XmlDocument& document, VizuXMLExportOptions& op
             break;
         }
         case CT::PageItem:
-            if (const XmlNode source = SourceOf(item.get()); !source.IsNull())
-                VizuConstUtil_XML::RemoveAttributeKey(source, kParentPageItemParentStory);
+            // Every attribute of the name goes, as RemoveAttributeKey takes them.
+            for (XmlNode source = SourceOf(item.get()); !source.IsNull();)
+                if (!source.RemoveAttribute(kParentPageItemParentStoryName)) break;
             break;
         default:
             break;
