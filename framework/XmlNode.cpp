@@ -993,6 +993,19 @@ QString XmlNode::GetAttribute(QLatin1StringView name) const
     return found ? QString::fromUtf8(found.value()) : QString();
 }
 
+QString XmlNode::GetAttribute(QLatin1StringView name, XmlValueCache& cache) const
+{
+    const pugi::xml_attribute found = FindAttribute(name);
+    if (!found) return {};
+    const char* value = found.value();
+    if (!cache.filled || cache.bytes != value) {
+        cache.bytes = value;
+        cache.text = QString::fromUtf8(value);
+        cache.filled = true;
+    }
+    return cache.text;
+}
+
 bool XmlNode::HasAttribute(QLatin1StringView name) const
 {
     return static_cast<bool>(FindAttribute(name));

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVarLengthArray>
+#include <string>
 #include <utility>
 
 class XmlDocument;
@@ -40,6 +41,16 @@ enum class XmlNodeType {
 // tree operation (wrong document, a node into its own subtree, children or
 // attributes on a node that cannot hold them, an invalid name),
 // OutOfBoundsException for an index outside the children or attributes.
+// The value an attribute had when last read through it, so that a value
+// read again gives the same text: values that repeat over many elements
+// (the styles ranges apply) share one text rather than each making its own.
+struct XmlValueCache
+{
+    std::string bytes;
+    QString text;
+    bool filled = false;
+};
+
 class XmlNode
 {
 public:
@@ -136,6 +147,8 @@ public:
     // The attribute's value; empty text when there is no such attribute.
     QString GetAttribute(const QString& name) const;
     QString GetAttribute(QLatin1StringView name) const;
+    // The same; a value equal to the one the cache holds is given as its text.
+    QString GetAttribute(QLatin1StringView name, XmlValueCache& cache) const;
     // Sets an existing attribute (found without regard to case, its name kept)
     // or appends a new one under the name as given.
     void SetAttribute(const QString& name, const QString& value);

@@ -73,7 +73,9 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
     if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_CharacterStyleRun.Load"), node, *this,
                                            QStringLiteral("XML Character Style Run Object")))
         return;
-    p_ID = node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"));
+    // Mostly the same style over a story's ranges: one text for them all.
+    thread_local XmlValueCache applied;
+    p_ID = node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"), applied);
     LoadContents(node);
     // Read from the element when first asked for: a story is mostly loaded
     // and written back without its ranges' formatting being looked at.

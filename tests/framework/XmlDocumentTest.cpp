@@ -804,6 +804,29 @@ TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
     EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
 }
 
+// An attribute read through a cache gives what GetAttribute gives; a value
+// equal to the one read before comes back as that same text, a different
+// one (or one only equal without regard to case) as its own.
+TEST(XmlDocument, AttributesReadThroughACacheShareRepeatedValues)
+{
+    XmlDocumentPtr doc = Load(QStringLiteral("<r><e s=\"P/caf\u00e9\"/><e s=\"P/caf\u00e9\"/><e "
+                                             "S=\"p/CAF\u00c9\"/><e/><e s=\"p/CAF\u00c9\"/></r>"));
+    XmlValueCache cache;
+    QList<QString> read;
+    for (XmlNode e = doc->DocumentElement().FirstChild(); !e.IsNull(); e = e.NextSibling()) {
+        read << e.GetAttribute(QLatin1StringView("s"), cache);
+        EXPECT_EQ(read.last(), e.GetAttribute(QLatin1StringView("s")));
+    }
+    ASSERT_EQ(read.size(), 5);
+    EXPECT_EQ(read[0], QStringLiteral("P/caf\u00e9"));
+    EXPECT_TRUE(read[1].isSharedWith(read[0]));
+    EXPECT_EQ(read[2], QStringLiteral("p/CAF\u00c9"));
+    EXPECT_FALSE(read[2].isSharedWith(read[0]));
+    EXPECT_TRUE(read[3].isNull());
+    // An absent value leaves the cache as it was.
+    EXPECT_TRUE(read[4].isSharedWith(read[2]));
+}
+
 // Changes that come to nothing (markup changed back, working attributes
 // only) give back the loaded bytes themselves; any change of the tree's
 // shape is written.
