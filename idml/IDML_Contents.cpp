@@ -583,10 +583,17 @@ std::shared_ptr<IDML_Story> IDML_Contents::GetStory()
 
 QString IDML_Contents::GetStoryID()
 {
+    static const QString method = QStringLiteral("IDML_Contents.GetStoryID");
+    // Asked by every range that anchors an object: the story is checked without a variant made of it.
     const auto story = GetStory();
-    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Contents.GetStoryID"), Variant(story),
-                                              QStringLiteral("Story"), true))
+    if (!story) {
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("Story"), true);
         return {};
+    }
+    if (!story->IsValid()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Story Is invalid."));
+        return {};
+    }
     return story->cp_ID();
 }
 
