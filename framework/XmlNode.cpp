@@ -599,6 +599,27 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     return own[i] == 0 && i == name.size();
 }
 
+qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) const
+{
+    // A name whose first letter differs from this one's, both ASCII, is none
+    // of it: most are passed over without a closer look.
+    const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
+    const auto first = static_cast<unsigned char>(m_name[0]);
+    const bool asciiFirst = named && first < 0x80;
+    for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
+        const QLatin1StringView name = names[static_cast<std::size_t>(index)];
+        if (asciiFirst && !name.isEmpty()) {
+            const auto start = static_cast<unsigned char>(name.front().toLatin1());
+            if (start < 0x80 && AsciiLower(first) != AsciiLower(start)) continue;
+            // Spelled as written, the usual match, it needs no closer look.
+            if (SameAsciiPrefix(m_name, name.data(), name.size()) == name.size() && m_name[name.size()] == 0)
+                return index;
+        }
+        if (NameIs(name)) return index;
+    }
+    return -1;
+}
+
 bool XmlChildWalk::IsWhitespaceText() const
 {
     return m_type == XmlNodeType::Text && IsWhitespaceOnly(m_node.value());

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVarLengthArray>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -220,6 +221,8 @@ public:
     bool IsElement() const { return m_type == XmlNodeType::Element; }
     // As XmlNode::NameIs, IsWhitespaceText, Value, HoldsTextAlone and WritesAs.
     bool NameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    // The place of the first of the names NameIs takes (letter case ignored); -1 for none.
+    qsizetype IndexOfName(std::span<const QLatin1StringView> names) const;
     bool IsWhitespaceText() const;
     QString Value() const;
     bool HoldsTextAlone(QStringView text) const;

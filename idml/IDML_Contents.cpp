@@ -67,6 +67,30 @@ template <typename Node> ItemTag ItemTagOf(const Node& node)
     return ItemTag::None;
 }
 
+// The same for a walk's child, the names passed over by their first letters.
+ItemTag ItemTagOf(const XmlChildWalk& child)
+{
+    static constexpr QLatin1StringView kItemNames[] = {QLatin1StringView("Content"),
+                                                       QLatin1StringView("Br"),
+                                                       QLatin1StringView("HyperlinkTextSource"),
+                                                       QLatin1StringView("TextVariableInstance"),
+                                                       QLatin1StringView("Textframe"),
+                                                       QLatin1StringView("GraphicLine"),
+                                                       QLatin1StringView("Polygon"),
+                                                       QLatin1StringView("Group"),
+                                                       QLatin1StringView("Rectangle"),
+                                                       QLatin1StringView("Oval"),
+                                                       QLatin1StringView("Table"),
+                                                       QLatin1StringView("Footnote")};
+    static constexpr ItemTag tags[] = {ItemTag::Content,      ItemTag::Br,       ItemTag::Hyperlink,
+                                       ItemTag::TextVariable, ItemTag::PageItem, ItemTag::PageItem,
+                                       ItemTag::PageItem,     ItemTag::PageItem, ItemTag::PageItem,
+                                       ItemTag::PageItem,     ItemTag::Table,    ItemTag::Footnote};
+    if (!child.IsElement()) return ItemTag::None;
+    const qsizetype at = child.IndexOfName(kItemNames);
+    return at < 0 ? ItemTag::None : tags[at];
+}
+
 // One of the element names read as items.
 bool IsChildTag(const XmlNode& node)
 {
