@@ -10,6 +10,7 @@
 #include <QAnyStringView>
 #include <QVarLengthArray>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -111,6 +112,19 @@ bool IsWhitespaceOnly(const char* text)
 unsigned AsciiLower(unsigned c)
 {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// How many leading characters the name and the text share as written, in
+// ASCII: a name that matches mostly matches so, and those need no closer look.
+template <typename Char> qsizetype SameAsciiPrefix(const char* own, const Char* name, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        if (a == 0 || a >= 0x80 || a != static_cast<std::make_unsigned_t<Char>>(name[i])) break;
+        ++i;
+    }
+    return i;
 }
 
 bool IsValidName(std::string_view name)
@@ -439,7 +453,7 @@ bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     default:
         return Name().compare(name, cs) == 0;
     }
-    qsizetype i = 0;
+    qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
@@ -455,7 +469,7 @@ bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
     const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
     if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
         return Name().compare(name, cs) == 0;
-    qsizetype i = 0;
+    qsizetype i = SameAsciiPrefix(own, name.utf16(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const char16_t b = name.at(i).unicode();
@@ -575,7 +589,7 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
         return Node().NameIs(name, cs);
     const char* own = m_name;
-    qsizetype i = 0;
+    qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
@@ -583,6 +597,27 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
         if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
     }
     return own[i] == 0 && i == name.size();
+}
+
+qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) const
+{
+    // A name whose first letter differs from this one's, both ASCII, is none
+    // of it: most are passed over without a closer look.
+    const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
+    const auto first = static_cast<unsigned char>(m_name[0]);
+    const bool asciiFirst = named && first < 0x80;
+    for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
+        const QLatin1StringView name = names[static_cast<std::size_t>(index)];
+        if (asciiFirst && !name.isEmpty()) {
+            const auto start = static_cast<unsigned char>(name.front().toLatin1());
+            if (start < 0x80 && AsciiLower(first) != AsciiLower(start)) continue;
+            // Spelled as written, the usual match, it needs no closer look.
+            if (SameAsciiPrefix(m_name, name.data(), name.size()) == name.size() && m_name[name.size()] == 0)
+                return index;
+        }
+        if (NameIs(name)) return index;
+    }
+    return -1;
 }
 
 bool XmlChildWalk::IsWhitespaceText() const
@@ -979,6 +1014,19 @@ QString XmlNode::GetAttribute(QLatin1StringView name) const
     return found ? QString::fromUtf8(found.value()) : QString();
 }
 
+QString XmlNode::GetAttribute(QLatin1StringView name, XmlValueCache& cache) const
+{
+    const pugi::xml_attribute found = FindAttribute(name);
+    if (!found) return {};
+    const char* value = found.value();
+    if (!cache.filled || cache.bytes != value) {
+        cache.bytes = value;
+        cache.text = QString::fromUtf8(value);
+        cache.filled = true;
+    }
+    return cache.text;
+}
+
 bool XmlNode::HasAttribute(QLatin1StringView name) const
 {
     return static_cast<bool>(FindAttribute(name));
@@ -1031,18 +1079,56 @@ void XmlNode::SetWorkingAttribute(const QString& name, const QString& value)
     m_store->working.insert(added.internal_object());
 }
 
+void XmlNode::SetWorkingAttribute(QLatin1StringView name, const QString& value)
+{
+    // The short ASCII names readers use are looked for and set without a text made of them.
+    const auto plain = [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; };
+    if (name.size() >= kShortName || !std::all_of(name.begin(), name.end(), plain)) {
+        SetWorkingAttribute(QString(name), value);
+        return;
+    }
+    RequireElement("SetWorkingAttribute");
+    pugi::xml_attribute existing = FindAttribute(name);
+    if (existing && !m_store->IsWorking(existing)) {
+        SetAttribute(QString(name), value);
+        return;
+    }
+    const ShortUtf8 value8(value);
+    if (existing) {
+        existing.set_value(value8.c_str());
+        return;
+    }
+    std::array<char, kShortName + 1> name8{};
+    std::memcpy(name8.data(), name.data(), static_cast<std::size_t>(name.size()));
+    if (!IsValidName(std::string_view(name8.data(), static_cast<std::size_t>(name.size()))))
+        ThrowDom(QStringLiteral("XmlNode.SetWorkingAttribute : invalid name \"%1\"").arg(name));
+    pugi::xml_attribute added = m_node.append_attribute(name8.data());
+    added.set_value(value8.c_str());
+    m_store->working.insert(added.internal_object());
+}
+
 bool XmlNode::RemoveAttribute(const QString& name)
 {
     RequireElement("RemoveAttribute");
-    const XmlNode attr = GetAttributeNode(name);
-    if (attr.IsNull()) return false;
-    if (m_store->IsWorking(attr.m_attr)) {
-        m_store->working.remove(attr.m_attr.internal_object());
-        m_node.remove_attribute(attr.m_attr);
+    return RemoveFoundAttribute(FindAttribute(name));
+}
+
+bool XmlNode::RemoveAttribute(QLatin1StringView name)
+{
+    RequireElement("RemoveAttribute");
+    return RemoveFoundAttribute(FindAttribute(name));
+}
+
+bool XmlNode::RemoveFoundAttribute(pugi::xml_attribute attr)
+{
+    if (!attr) return false;
+    if (m_store->IsWorking(attr)) {
+        m_store->working.remove(attr.internal_object());
+        m_node.remove_attribute(attr);
         return true;
     }
     XmlSource::Entry* const entry = m_store->WillChangeOwn(m_node);
-    m_node.remove_attribute(attr.m_attr);
+    m_node.remove_attribute(attr);
     m_store->OwnChanged(m_node, entry);
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QVarLengthArray>
+#include <span>
+#include <string>
 #include <utility>
 
 class XmlDocument;
@@ -40,6 +42,16 @@ enum class XmlNodeType {
 // tree operation (wrong document, a node into its own subtree, children or
 // attributes on a node that cannot hold them, an invalid name),
 // OutOfBoundsException for an index outside the children or attributes.
+// The value an attribute had when last read through it, so that a value
+// read again gives the same text: values that repeat over many elements
+// (the styles ranges apply) share one text rather than each making its own.
+struct XmlValueCache
+{
+    std::string bytes;
+    QString text;
+    bool filled = false;
+};
+
 class XmlNode
 {
 public:
@@ -136,6 +148,8 @@ public:
     // The attribute's value; empty text when there is no such attribute.
     QString GetAttribute(const QString& name) const;
     QString GetAttribute(QLatin1StringView name) const;
+    // The same; a value equal to the one the cache holds is given as its text.
+    QString GetAttribute(QLatin1StringView name, XmlValueCache& cache) const;
     // Sets an existing attribute (found without regard to case, its name kept)
     // or appends a new one under the name as given.
     void SetAttribute(const QString& name, const QString& value);
@@ -145,8 +159,10 @@ public:
     // attribute of that name the element already has is set as SetAttribute
     // sets it, and stays a real one.
     void SetWorkingAttribute(const QString& name, const QString& value);
+    void SetWorkingAttribute(QLatin1StringView name, const QString& value);
     // Removes the first attribute with this name; False when there was none.
     bool RemoveAttribute(const QString& name);
+    bool RemoveAttribute(QLatin1StringView name);
     void RemoveAttributeNode(const XmlNode& attribute);
 
     // Nodes travel in variants and dictionaries as objects; nil stays nil.
@@ -154,6 +170,8 @@ public:
     static XmlNode FromVariant(const Variant& value);
 
 private:
+    bool RemoveFoundAttribute(pugi::xml_attribute attr);
+
     friend class XmlDocument;
     friend class XmlAttributes;
     friend class XmlChildWalk;
@@ -203,6 +221,8 @@ public:
     bool IsElement() const { return m_type == XmlNodeType::Element; }
     // As XmlNode::NameIs, IsWhitespaceText, Value, HoldsTextAlone and WritesAs.
     bool NameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    // The place of the first of the names NameIs takes (letter case ignored); -1 for none.
+    qsizetype IndexOfName(std::span<const QLatin1StringView> names) const;
     bool IsWhitespaceText() const;
     QString Value() const;
     bool HoldsTextAlone(QStringView text) const;

@@ -73,7 +73,9 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
     if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_CharacterStyleRun.Load"), node, *this,
                                            QStringLiteral("XML Character Style Run Object")))
         return;
-    p_ID = node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"));
+    // Mostly the same style over a story's ranges: one text for them all.
+    thread_local XmlValueCache applied;
+    p_ID = node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"), applied);
     LoadContents(node);
     // Read from the element when first asked for: a story is mostly loaded
     // and written back without its ranges' formatting being looked at.
@@ -96,9 +98,17 @@ void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
 
 bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& items)
 {
-    static constexpr const char* nested[] = {"Table",     "Footnote",    "TextVariableInstance",
-                                             "Textframe", "GraphicLine", "Polygon",
-                                             "Group",     "Rectangle",   "Oval"};
+    // The names looked for, in the order they are told apart: items, the
+    // range's own properties, what is looked into, and nested objects.
+    static constexpr QLatin1StringView kNames[] = {
+        QLatin1StringView("Content"),    QLatin1StringView("Br"),
+        QLatin1StringView("Properties"), QLatin1StringView("HyperlinkTextSource"),
+        QLatin1StringView("XMLElement"), QLatin1StringView("Table"),
+        QLatin1StringView("Footnote"),   QLatin1StringView("TextVariableInstance"),
+        QLatin1StringView("Textframe"),  QLatin1StringView("GraphicLine"),
+        QLatin1StringView("Polygon"),    QLatin1StringView("Group"),
+        QLatin1StringView("Rectangle"),  QLatin1StringView("Oval")};
+    enum : qsizetype { kItems = 1, kProperties = 2, kLookedInto = 4 };
     // Hyperlink sources and XML elements are looked into; a stack, not recursion.
     QVarLengthArray<XmlNode, 8> pending;
     XmlNode parent = node;
@@ -106,18 +116,17 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& 
         const bool own = parent == node;
         for (XmlChildWalk child(parent); !child.AtEnd(); child.Next()) {
             if (!child.IsElement()) continue;
-            if (child.NameIs(QLatin1StringView("Content")) || child.NameIs(QLatin1StringView("Br"))) {
+            const qsizetype at = child.IndexOfName(kNames);
+            if (at < 0 || at == kProperties) continue;
+            if (at <= kItems) {
                 if (own) ++items;
                 continue;
             }
-            if (child.NameIs(QLatin1StringView("Properties"))) continue;
-            if (child.NameIs(QLatin1StringView("HyperlinkTextSource")) ||
-                child.NameIs(QLatin1StringView("XMLElement"))) {
+            if (at <= kLookedInto) {
                 pending.push_back(child.Node());
                 continue;
             }
-            for (const char* name : nested)
-                if (child.NameIs(QLatin1StringView(name))) return true;
+            return true;
         }
         if (pending.isEmpty()) return false;
         parent = pending.back();

@@ -33,6 +33,7 @@ bool IsPlainContentItem(CT type);
 const QString kParagraphBreakType = QStringLiteral("ParagraphBreakType");
 const QString kPageNumberType = QStringLiteral("PageNumberType");
 const QString kParentPageItemParentStory = QStringLiteral("ParentPageItemParentStory");
+constexpr QLatin1StringView kParentPageItemParentStoryName("ParentPageItemParentStory");
 const QString kSelfGenerated = QStringLiteral("SelfGenerated");
 const QString kParentStory = QStringLiteral("ParentStory");
 
@@ -64,6 +65,30 @@ template <typename Node> ItemTag ItemTagOf(const Node& node)
     for (const auto& [name, tag] : tags)
         if (node.NameIs(QLatin1StringView(name))) return tag;
     return ItemTag::None;
+}
+
+// The same for a walk's child, the names passed over by their first letters.
+ItemTag ItemTagOf(const XmlChildWalk& child)
+{
+    static constexpr QLatin1StringView kItemNames[] = {QLatin1StringView("Content"),
+                                                       QLatin1StringView("Br"),
+                                                       QLatin1StringView("HyperlinkTextSource"),
+                                                       QLatin1StringView("TextVariableInstance"),
+                                                       QLatin1StringView("Textframe"),
+                                                       QLatin1StringView("GraphicLine"),
+                                                       QLatin1StringView("Polygon"),
+                                                       QLatin1StringView("Group"),
+                                                       QLatin1StringView("Rectangle"),
+                                                       QLatin1StringView("Oval"),
+                                                       QLatin1StringView("Table"),
+                                                       QLatin1StringView("Footnote")};
+    static constexpr ItemTag tags[] = {ItemTag::Content,      ItemTag::Br,       ItemTag::Hyperlink,
+                                       ItemTag::TextVariable, ItemTag::PageItem, ItemTag::PageItem,
+                                       ItemTag::PageItem,     ItemTag::PageItem, ItemTag::PageItem,
+                                       ItemTag::PageItem,     ItemTag::Table,    ItemTag::Footnote};
+    if (!child.IsElement()) return ItemTag::None;
+    const qsizetype at = child.IndexOfName(kItemNames);
+    return at < 0 ? ItemTag::None : tags[at];
 }
 
 // One of the element names read as items.
@@ -574,19 +599,25 @@ void IDML_Contents::SetParent(const std::shared_ptr<IDML_StyleRun>& run)
 
 std::shared_ptr<IDML_Story> IDML_Contents::GetStory()
 {
-    const auto parent = p_Parent.lock();
-    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Contents.GetStory"), Variant(parent),
-                                              QStringLiteral("Content Parent"), false))
-        return {};
-    return parent->GetStory();
+    if (const auto parent = p_Parent.lock()) return parent->GetStory();
+    VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Contents.GetStory"), Variant(),
+                                         QStringLiteral("Content Parent"), false);
+    return {};
 }
 
 QString IDML_Contents::GetStoryID()
 {
+    static const QString method = QStringLiteral("IDML_Contents.GetStoryID");
+    // Asked by every range that anchors an object: the story is checked without a variant made of it.
     const auto story = GetStory();
-    if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("IDML_Contents.GetStoryID"), Variant(story),
-                                              QStringLiteral("Story"), true))
+    if (!story) {
+        VizuConstUtil_ValidObj::CheckIsValid(method, Variant(), QStringLiteral("Story"), true);
         return {};
+    }
+    if (!story->IsValid()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Story Is invalid."));
+        return {};
+    }
     return story->cp_ID();
 }
 
@@ -755,7 +786,7 @@ void IDML_Contents::Load(const XmlNode& node)
             // The element and its text carry the story it is anchored in; the
             // text is made when asked for, with the attribute whatever became
             // of the element by then.
-            XmlNode(child).SetWorkingAttribute(kParentPageItemParentStory, story());
+            XmlNode(child).SetWorkingAttribute(kParentPageItemParentStoryName, story());
             Append(CT::PageItem, Variant());
             p_Contents.last()->SetValueFromElement(
                 std::make_shared<const IDML_ElementText>(child, kParentPageItemParentStory, story()));
@@ -1261,8 +1292,9 @@ void IDML_Contents::UpdateNested(XmlDocument& document, VizuXMLExportOptions& op
             break;
         }
         case CT::PageItem:
-            if (const XmlNode source = SourceOf(item.get()); !source.IsNull())
-                VizuConstUtil_XML::RemoveAttributeKey(source, kParentPageItemParentStory);
+            // Every attribute of the name goes, as RemoveAttributeKey takes them.
+            for (XmlNode source = SourceOf(item.get()); !source.IsNull();)
+                if (!source.RemoveAttribute(kParentPageItemParentStoryName)) break;
             break;
         default:
             break;

@@ -42,7 +42,9 @@ void IDML_ParagraphStyleRun::Load(const XmlNode& node)
     if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_ParagraphStyleRun.Load"), node, *this,
                                            QStringLiteral("XML Paragraph Style Run Object")))
         return;
-    p_ID = node.GetAttribute(QLatin1StringView("AppliedParagraphStyle"));
+    // Mostly the same style over a story's ranges: one text for them all.
+    thread_local XmlValueCache applied;
+    p_ID = node.GetAttribute(QLatin1StringView("AppliedParagraphStyle"), applied);
     LoadContents(node);
     // Read from the element when first asked for: a story is mostly loaded
     // and written back without its ranges' formatting being looked at.

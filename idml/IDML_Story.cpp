@@ -154,6 +154,7 @@ void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
     NestedTexts own{range->GetNestedElementTexts(true), range->GetNestedElementTexts(false), {}};
     if (!own.pageItems.isEmpty() || !own.textVariables.isEmpty()) p_NestedTextsToMake << std::move(own);
 
+    if (stack.isEmpty()) return;
     const auto tableKind = IDML_NestedObjects::TableKind();
     const auto footnoteKind = IDML_NestedObjects::FootnoteKind();
     const auto isKind = [](const std::optional<IDML_NestedObjects::Kind>& kind,

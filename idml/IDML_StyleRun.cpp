@@ -122,6 +122,16 @@ std::shared_ptr<IDML_Story> IDML_StyleRun::GetStory()
     IDML_StyleRunPtr run = shared_from_this();
     for (;;) {
         if (IDML_Story* story = AsStory(*run)) return {std::move(run), story};
+        // Nearly every run has one back-link: read once, not pruned and read again.
+        if (run->p_Parents.size() == 1) {
+            IDML_StyleRunPtr parent = run->p_Parents.front().lock();
+            if (!parent) {
+                run->PruneParents();
+                return {};
+            }
+            run = std::move(parent);
+            continue;
+        }
         if (!run->HasParent()) return {};
         IDML_StyleRunPtr parent = run->GetCurrentParent();
         if (!parent) return {};

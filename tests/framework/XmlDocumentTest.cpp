@@ -804,6 +804,49 @@ TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
     EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
 }
 
+// A walk's child tells the first of several names it has as NameIs tells
+// each: letter case ignored, names beyond ASCII compared as text, none for
+// a child without a name.
+TEST(XmlDocument, AWalksChildFindsTheFirstOfSeveralNamesItHas)
+{
+    static constexpr QLatin1StringView names[] = {QLatin1StringView("Content"), QLatin1StringView("Br"),
+                                                  QLatin1StringView("Caf\xe9"), QLatin1StringView("br")};
+    XmlDocumentPtr doc =
+        Load(QStringLiteral("<r><Content/><bR/><CAF\u00c9/><Contents/><Conten/><x/><?Br d?>t<!--Br--></r>"));
+    QList<qsizetype> found;
+    for (XmlChildWalk child(doc->DocumentElement()); !child.AtEnd(); child.Next()) {
+        found << child.IndexOfName(names);
+        qsizetype byEach = -1;
+        for (qsizetype i = 3; i >= 0; --i)
+            if (child.NameIs(names[i])) byEach = i;
+        EXPECT_EQ(found.last(), byEach) << found.size();
+    }
+    EXPECT_EQ(found, (QList<qsizetype>{0, 1, 2, -1, -1, -1, 1, -1, -1}));
+}
+
+// An attribute read through a cache gives what GetAttribute gives; a value
+// equal to the one read before comes back as that same text, a different
+// one (or one only equal without regard to case) as its own.
+TEST(XmlDocument, AttributesReadThroughACacheShareRepeatedValues)
+{
+    XmlDocumentPtr doc = Load(QStringLiteral("<r><e s=\"P/caf\u00e9\"/><e s=\"P/caf\u00e9\"/><e "
+                                             "S=\"p/CAF\u00c9\"/><e/><e s=\"p/CAF\u00c9\"/></r>"));
+    XmlValueCache cache;
+    QList<QString> read;
+    for (XmlNode e = doc->DocumentElement().FirstChild(); !e.IsNull(); e = e.NextSibling()) {
+        read << e.GetAttribute(QLatin1StringView("s"), cache);
+        EXPECT_EQ(read.last(), e.GetAttribute(QLatin1StringView("s")));
+    }
+    ASSERT_EQ(read.size(), 5);
+    EXPECT_EQ(read[0], QStringLiteral("P/caf\u00e9"));
+    EXPECT_TRUE(read[1].isSharedWith(read[0]));
+    EXPECT_EQ(read[2], QStringLiteral("p/CAF\u00c9"));
+    EXPECT_FALSE(read[2].isSharedWith(read[0]));
+    EXPECT_TRUE(read[3].isNull());
+    // An absent value leaves the cache as it was.
+    EXPECT_TRUE(read[4].isSharedWith(read[2]));
+}
+
 // Changes that come to nothing (markup changed back, working attributes
 // only) give back the loaded bytes themselves; any change of the tree's
 // shape is written.
