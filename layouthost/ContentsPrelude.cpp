@@ -80,7 +80,7 @@ const char* const kRest = R"JS(
   };
   colorProto.remove = function () {
     call(contents.removeColor(this._document, this._self));
-    colors.delete(this._document + "\n" + this._self);
+    forget(colors, this._document + "\n" + this._self);
   };
   colorProto.extractLabel = function (key) {
     return call(contents.colorLabel(this._document, this._self, labelKey(key)));

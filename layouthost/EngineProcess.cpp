@@ -45,8 +45,14 @@ bool EngineProcess::Start(QString* error)
 void EngineProcess::Run(const ScriptProtocol::Request& request)
 {
     m_busy = true;
+    m_request = request;
+    m_resent = false;
+    Send();
+}
+
+void EngineProcess::Send()
+{
     m_wasOverdue = false;
-    m_timeLimitMs = request.timeLimitMs;
     QString error;
     if (!Start(&error)) {
         QMetaObject::invokeMethod(
@@ -57,8 +63,8 @@ void EngineProcess::Run(const ScriptProtocol::Request& request)
             Qt::QueuedConnection);
         return;
     }
-    m_process->write(ScriptProtocol::Frame(ScriptProtocol::EncodeRequest(request)));
-    m_overdue.start(static_cast<int>(std::min<int64_t>(request.timeLimitMs + kGraceMs, INT32_MAX)));
+    m_process->write(ScriptProtocol::Frame(ScriptProtocol::EncodeRequest(m_request)));
+    m_overdue.start(static_cast<int>(std::min<int64_t>(m_request.timeLimitMs + kGraceMs, INT32_MAX)));
 }
 
 void EngineProcess::OnOutput()
@@ -76,16 +82,24 @@ void EngineProcess::OnOutput()
     Finish(result);
 }
 
-void EngineProcess::OnEnded()
+void EngineProcess::OnEnded(int exitCode, QProcess::ExitStatus status)
 {
     // The process object goes once its signal has been handled.
     m_process.release()->deleteLater();
     if (!m_busy) return;
+    // An engine ends by itself (code 0) only between scripts, when it keeps the
+    // memory a script took: a request written meanwhile never ran.
+    if (!m_wasOverdue && status == QProcess::NormalExit && exitCode == 0 && !m_resent) {
+        m_resent = true;
+        m_overdue.stop();
+        Send();
+        return;
+    }
     if (m_wasOverdue)
         Finish(ScriptResult::Failure(
             QStringLiteral("The script did not stop at its time limit of %1 ms, so the script engine "
                            "was ended; its named engines start afresh.")
-                .arg(m_timeLimitMs)));
+                .arg(m_request.timeLimitMs)));
     else
         Finish(ScriptResult::Failure(
             QStringLiteral("The script engine ended while it ran the script (out of memory or a "

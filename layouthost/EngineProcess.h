@@ -7,11 +7,10 @@
 #include <memory>
 #include <QByteArray>
 #include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-
-class QProcess;
 
 namespace layouthost {
 
@@ -40,8 +39,9 @@ public:
     bool IsBusy() const { return m_busy; }
 
 private:
+    void Send();
     void OnOutput();
-    void OnEnded();
+    void OnEnded(int exitCode, QProcess::ExitStatus status);
     void OnOverdue();
     void Finish(const ScriptResult& result);
 
@@ -53,7 +53,9 @@ private:
     QTimer m_overdue;
     bool m_busy = false;
     bool m_wasOverdue = false;
-    int64_t m_timeLimitMs = 0;
+    // The running request, sent once more when the engine ended before taking it.
+    ScriptProtocol::Request m_request;
+    bool m_resent = false;
 };
 
 } // namespace layouthost

@@ -59,7 +59,7 @@ const char* const kRest = R"JS(
   frameProperty(frame, "itemLayer", "itemLayer", false);
   frame.remove = function () {
     call(frames.removeFrame(this._doc, this._self));
-    wrappers.delete(this._doc + "\n" + this._self);
+    forget(wrappers, this._doc + "\n" + this._self);
   };
   frame.toString = function () { return "[object TextFrame]"; };
 

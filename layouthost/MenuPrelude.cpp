@@ -135,7 +135,7 @@ const char* const kRest = R"JS(
   });
   EventListener.prototype.remove = function () {
     call(menus.removeListener(this._id));
-    handlers.delete(String(this._id));
+    forget(handlers, String(this._id));
   };
   EventListener.prototype.toString = function () { return "[object EventListener]"; };
 

@@ -40,6 +40,9 @@ const char* const kHelpers = R"JS(
     }
     return found;
   }
+  // Map.prototype.delete of the Qt 6.4 engine reads one entry past a full
+  // table; a cleared entry reads as absent to heldIn and get alike.
+  function forget(registry, key) { registry.set(key, undefined); }
 
   function call(reply) {
     if (reply.error !== undefined) throw new Error(reply.error);

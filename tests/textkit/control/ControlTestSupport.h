@@ -30,6 +30,7 @@ public:
     using FormattedTextWidget::contextualInsertionOffset;
     using FormattedTextWidget::drawBorder;
     using FormattedTextWidget::drawCorner;
+    using FormattedTextWidget::inMouseDownEvent;
     using FormattedTextWidget::inMouseDrag;
     using FormattedTextWidget::setEditMenuAutoEnable;
     using FormattedTextWidget::targetContextualMenuPicture;

@@ -230,17 +230,13 @@ TEST_F(FormattedTextWidgetKeysTest, KeyDownOfTheHostComesFirst)
 
 TEST_F(FormattedTextWidgetKeysTest, KeysWhileTheMouseIsDownAreSwallowed)
 {
-    struct Pressing : TestControl
-    {
-        using TestControl::inMouseDownEvent;
-    };
     Load(*control, QStringLiteral("a|"));
-    static_cast<Pressing*>(control.get())->inMouseDownEvent = true;
+    control->inMouseDownEvent = true;
     control->events.clear();
     Press(*control, QStringLiteral("x BS"));
     EXPECT_EQ(State(*control), QStringLiteral("a|"));
     EXPECT_EQ(control->Count(QStringLiteral("KeyDown")), 0);
-    static_cast<Pressing*>(control.get())->inMouseDownEvent = false;
+    control->inMouseDownEvent = false;
 }
 
 TEST_F(FormattedTextWidgetKeysTest, UndoStepsOfTypingCaretMovesAndBackspaces)

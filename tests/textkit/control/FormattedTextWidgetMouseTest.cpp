@@ -22,7 +22,6 @@ using namespace controltest;
 class DragControl : public TestControl
 {
 public:
-    using TestControl::inMouseDownEvent;
     using TestControl::TestControl;
     int drags = 0;
 
