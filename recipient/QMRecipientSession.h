@@ -60,6 +60,7 @@ public:
 
     // The one assignment's preview is the main window.
     bool PreviewIsMainWindow() override { return true; }
+    bool OpensFrettleSets() override { return false; }
     // The assignment loads at start, under the start-up screen.
     bool ShowsLoadingProgress() override { return false; }
 

@@ -8,7 +8,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
-#include "model/assignment/QMAssignment.h"
+#include "recipient/QMRecipientAssignment.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -191,7 +191,7 @@ void SetFolderShowerForTests(std::function<void(const FolderItemPtr&)> shower)
 
 void Setup()
 {
-    QMAssignment::SetSendBackWriter(&Write, &ShowFolder);
+    QMRecipientAssignment::SetSendBackWriter(&Write, &ShowFolder);
 }
 
 } // namespace QMSendBack

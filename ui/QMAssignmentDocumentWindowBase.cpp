@@ -1,6 +1,7 @@
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include "app/session/QMSession.h"
+#include "framework/Edition.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
@@ -13,6 +14,12 @@
 namespace {
 
 namespace WM = VizuModule_WindowManager;
+
+// A window without a session follows the program that runs.
+bool OpensFrettleSets(const std::shared_ptr<QMSession>& session)
+{
+    return session ? session->OpensFrettleSets() : !Edition::IsRecipient();
+}
 
 } // namespace
 
@@ -44,13 +51,13 @@ bool QMAssignmentDocumentWindowBase::_EditUndo_Action()
 
 bool QMAssignmentDocumentWindowBase::_FileCloseFrettleSet_Action()
 {
-#ifdef QM_RECIPIENT_EDITION
-    VizuModule_Log::LogWarning(
-        LogPrefix() +
-        QStringLiteral("FileCloseFrettleSet : CloseFrettleSet is not a valid operation in Parcelmate."));
-    return true;
-#endif
     const auto session = cp_Session();
+    if (!OpensFrettleSets(session)) {
+        VizuModule_Log::LogWarning(
+            LogPrefix() +
+            QStringLiteral("FileCloseFrettleSet : CloseFrettleSet is not a valid operation in Parcelmate."));
+        return true;
+    }
     const auto set = session ? session->GetCurrentFrettleSet() : nullptr;
     // Closing the set takes this window down: the close of the window comes first.
     close();
@@ -119,11 +126,8 @@ void QMAssignmentDocumentWindowBase::UpdateAssignmentFileItems(const MenuItemPtr
     const bool open = p_Assignment->IsOpen();
     const bool properties = WM::IsWindowShowing(p_Assignment.get(), VizuWindowID::kProperties);
     const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
-#ifdef QM_RECIPIENT_EDITION
-    SetState(file, QStringLiteral("FileSepSaveAssignment"), false, false, true);
-#else
-    SetState(file, QStringLiteral("FileSepSaveAssignment"), loaded, true, true);
-#endif
+    const bool sets = OpensFrettleSets(cp_Session());
+    SetState(file, QStringLiteral("FileSepSaveAssignment"), sets && loaded, sets, true);
     SetState(file, QStringLiteral("FileSaveAssignment"), loaded, !task, true);
     SetState(file, QStringLiteral("FileRevertAssignment"), loaded, !task, true);
     SetState(file, QStringLiteral("FileSepProperties"), loaded, true, true);

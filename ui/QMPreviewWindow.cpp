@@ -1,6 +1,7 @@
 #include "ui/QMPreviewWindow.h"
 
 #include "app/session/QMSession.h"
+#include "framework/Edition.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuModule_App.h"
@@ -117,11 +118,11 @@ void QMPreviewWindow::HandleEvent_Setup(VizuSubjectObj* subject)
     // Qt resizes live by itself: every size step reaches Resize.
     SetupToolbar();
     m_cnvPreview->setToolTip(VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("Preview"), false));
-#ifndef QM_RECIPIENT_EDITION
-    m_bbnSendBackAssignment->setVisible(false);
-    m_labSendBackAssignment->setVisible(false);
-    setMinimumWidth(minimumWidth() - 70);
-#endif
+    if (!Edition::IsRecipient()) {
+        m_bbnSendBackAssignment->setVisible(false);
+        m_labSendBackAssignment->setVisible(false);
+        setMinimumWidth(minimumWidth() - 70);
+    }
     SetupBusyIndicator();
 }
 

@@ -1,3 +1,4 @@
+#include "framework/Edition.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
@@ -48,18 +49,20 @@ void QMPreviewWindow::SetupToolbar()
         {m_bbnZoomOut, m_labZoomOut, "ZoomOut", "img_action_zoomout", false},
         {m_bbnZoomToFit, m_labZoomToFit, "ZoomToFit", "img_action_zoompage", false},
         {m_bbnSaveAssignment, m_labSaveAssignment, "SaveAssignment", "img_action_save", false},
-#ifdef QM_RECIPIENT_EDITION
-        {m_bbnSendBackAssignment, m_labSendBackAssignment, "SendBackAssignment", "img_action_sendback",
-         false},
-#endif
     };
-    for (const Entry& entry : entries) {
+    const auto setup = [this](const Entry& entry) {
         entry.button->cp_Icon(QMActionPictures::Get(QString::fromLatin1(entry.picture)));
         if (entry.toggle) entry.button->cp_Toggle(true);
         VizuModule_Localization::LocalizeButton(QString::fromLatin1(entry.key), entry.button, entry.label,
                                                 true, QString());
         FitToolbarLabel(entry.label);
-    }
+    };
+    for (const Entry& entry : entries)
+        setup(entry);
+    // Only the recipient sends the work back.
+    if (Edition::IsRecipient())
+        setup({m_bbnSendBackAssignment, m_labSendBackAssignment, "SendBackAssignment", "img_action_sendback",
+               false});
 }
 
 void QMPreviewWindow::BindControlEvents()

@@ -1,6 +1,7 @@
 #include "app/installations/QMInDesignExecutable.h"
 
 #include "framework/Authorization.h"
+#include "framework/Edition.h"
 #include "framework/Exceptions.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
@@ -140,13 +141,10 @@ bool QMInDesignExecutable::MenusValid()
 
 bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestart, bool tempUninstall)
 {
-#ifdef QM_RECIPIENT_EDITION
-    (void)install;
-    (void)requireInDesignRestart;
-    (void)tempUninstall;
-    VizuModule_Log::LogError(Line("InstallMenus", QStringLiteral("Parcelmate has no InDesign menus.")));
-    return false;
-#else
+    if (Edition::IsRecipient()) {
+        VizuModule_Log::LogError(Line("InstallMenus", QStringLiteral("Parcelmate has no InDesign menus.")));
+        return false;
+    }
     return VizuModule_Log::Guard(
                QStringLiteral("QMInDesignExecutable.InstallMenus"), VizuModule_Log::e_Guard::LogThreadEnd,
                [&] {
@@ -184,7 +182,6 @@ bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestar
                    return outcome->value == 1;
                })
         .value_or(false);
-#endif
 }
 
 bool QMInDesignExecutable::RunMenusTask(const DictionaryPtr& data, bool install)

@@ -18,6 +18,7 @@
 #ifdef QM_RECIPIENT_EDITION
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMRecipientApplication.h"
+#include "recipient/QMRecipientAssignment.h"
 #include "recipient/QMRecipientPreferencesWindow.h"
 #include "recipient/QMRecipientSession.h"
 #include "recipient/QMSendBack.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
 #ifdef QM_RECIPIENT_EDITION
     QMConstUtil_Files::Setup();
     QMSendBack::Setup();
+    QMRecipientAssignment::Setup();
     QMRecipientSession::Setup();
     QMRecipientPreferencesWindow::Setup();
 #endif

@@ -3,6 +3,7 @@
 // opens in, the read-me page, the main window's focus and the names and
 // frame keys of the session's windows.
 #include "app/session/QMSession.h"
+#include "framework/Edition.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -144,13 +145,11 @@ void QMSession::GetFocus()
 FolderItemPtr QMSession::GetReadMePage()
 {
     if (!IsSetup()) return nullptr;
-#ifdef QM_RECIPIENT_EDITION
-    const QString path = QStringLiteral("ParcelmateReadMe.html/ParcelmateReadMe.html");
-    const QString label = QStringLiteral("Parcelmate ReadMe");
-#else
-    const QString path = QStringLiteral("QuillmateReadMe.html/QuillmateReadMe.html");
-    const QString label = QStringLiteral("Quillmate ReadMe");
-#endif
+    const bool recipient = Edition::IsRecipient();
+    const QString path = recipient ? QStringLiteral("ParcelmateReadMe.html/ParcelmateReadMe.html")
+                                   : QStringLiteral("QuillmateReadMe.html/QuillmateReadMe.html");
+    const QString label =
+        recipient ? QStringLiteral("Parcelmate ReadMe") : QStringLiteral("Quillmate ReadMe");
     const FolderItemPtr page = VizuModule_FolderItem::NewFolderItemChildVizu(path, p_DocFolder, false);
     if (!VizuModule_FolderItem::CheckFile(QStringLiteral("QMSession.GetReadMePage"), page, label,
                                           e_FolderItem_State::Readable))

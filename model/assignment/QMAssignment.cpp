@@ -84,11 +84,23 @@ bool IsPlainName(const QString& name)
            name.trimmed() == name;
 }
 
+QMAssignment::Maker& InstalledMaker()
+{
+    static QMAssignment::Maker maker;
+    return maker;
+}
+
 } // namespace
+
+void QMAssignment::InstallMaker(Maker maker)
+{
+    InstalledMaker() = std::move(maker);
+}
 
 std::shared_ptr<QMAssignment> QMAssignment::New(const std::shared_ptr<QMSessionObj>& session)
 {
-    auto assignment = std::make_shared<QMAssignment>();
+    const Maker& maker = InstalledMaker();
+    auto assignment = maker ? maker() : std::make_shared<QMAssignment>();
     assignment->Constructor(session);
     return assignment;
 }

@@ -85,6 +85,10 @@ public:
     static const QString kPrefsFileName;
 
     static std::shared_ptr<QMAssignment> New(const std::shared_ptr<QMSessionObj>& session);
+    // Makes the empty assignment New constructs; an edition with its own
+    // assignments installs one at start (an empty maker restores the default).
+    using Maker = std::function<std::shared_ptr<QMAssignment>()>;
+    static void InstallMaker(Maker maker);
 
     QMAssignment() = default;
     QMAssignment(const QMAssignment&) = delete;
@@ -213,15 +217,6 @@ public:
     // ---- Saving, reverting, closing (QMAssignment_Save.cpp) -------------------------------
 
     virtual void Save(bool noWait);
-#ifdef QM_RECIPIENT_EDITION
-    // After a save: the first-time note once it succeeded; when it failed, why,
-    // with the offer to save the work elsewhere.
-    void TellSaveOutcome();
-    // Tells why the work could not be saved and offers to save it elsewhere.
-    void OfferSaveElsewhere(const QString& textKey, const DictionaryPtr& values);
-    // Asks for a folder and saves a copy of the work there (SaveCopyInto).
-    void SaveElsewhere();
-#endif
     // Quillmate: a save the file system refused is told, with its reason.
     void TellSaveFailure();
     // The dialog that tells why the last save failed: the folder gone, not
@@ -252,18 +247,10 @@ public:
     virtual bool Export(const FolderItemPtr& packageFolder);
     virtual bool Import(const std::shared_ptr<QMAssignment>& returned);
     virtual bool HasNotes();
-    // Parcelmate: asks to save unsaved changes, asks for the file and
-    // starts the send-back task; Quillmate refuses.
+    // Quillmate refuses; the recipient's assignment sends the work back.
     virtual void SendBack(bool flag);
     virtual bool SendBack_Action(const FolderItemPtr& file);
     virtual bool SendBack_TaskCallback(const FolderItemPtr& file);
-    // Writes the folder's contents into the archive file; false when nothing
-    // usable was written (the writer tells the user why).
-    using SendBackWriter = std::function<bool(const FolderItemPtr& archive, const FolderItemPtr& folder)>;
-    // Shows the folder that holds the new file.
-    using FolderShower = std::function<void(const FolderItemPtr& folder)>;
-    // Installed by the edition's own code at start.
-    static void SetSendBackWriter(SendBackWriter writer, FolderShower shower);
 
     // ---- Tasks ---------------------------------------------------------------------------
 
@@ -276,62 +263,23 @@ public:
 
     // ---- Collections -----------------------------------------------------------------------
 
-    std::shared_ptr<QMActions> cp_Actions() const
-    {
-        return p_Actions;
-    }
-    std::shared_ptr<QMColors> cp_Colors() const
-    {
-        return p_Colors;
-    }
-    std::shared_ptr<QMCombStyles> cp_CombStyles() const
-    {
-        return p_CombStyles;
-    }
-    int32_t cp_ID() const
-    {
-        return p_ID;
-    }
-    void cp_ID(int32_t id)
-    {
-        p_ID = id;
-    }
-    std::shared_ptr<QMNotes> cp_Notes() const
-    {
-        return p_Notes;
-    }
-    std::shared_ptr<QMSpreads> cp_Spreads() const
-    {
-        return p_Spreads;
-    }
-    std::shared_ptr<QMStories> cp_Stories() const
-    {
-        return p_Stories;
-    }
-    std::shared_ptr<QMStyles> cp_Styles() const
-    {
-        return p_Styles;
-    }
-    std::shared_ptr<QMSessionObj> cp_Session() const
-    {
-        return p_Session.lock();
-    }
-    void cp_Session(const std::shared_ptr<QMSessionObj>& session)
-    {
-        p_Session = session;
-    }
+    std::shared_ptr<QMActions> cp_Actions() const { return p_Actions; }
+    std::shared_ptr<QMColors> cp_Colors() const { return p_Colors; }
+    std::shared_ptr<QMCombStyles> cp_CombStyles() const { return p_CombStyles; }
+    int32_t cp_ID() const { return p_ID; }
+    void cp_ID(int32_t id) { p_ID = id; }
+    std::shared_ptr<QMNotes> cp_Notes() const { return p_Notes; }
+    std::shared_ptr<QMSpreads> cp_Spreads() const { return p_Spreads; }
+    std::shared_ptr<QMStories> cp_Stories() const { return p_Stories; }
+    std::shared_ptr<QMStyles> cp_Styles() const { return p_Styles; }
+    std::shared_ptr<QMSessionObj> cp_Session() const { return p_Session.lock(); }
+    void cp_Session(const std::shared_ptr<QMSessionObj>& session) { p_Session = session; }
 
     // Whether a save ran past its checks and ended well (the answer of the
     // last save this assignment started).
-    bool LastSaveSucceeded() const
-    {
-        return p_LastSaveSucceeded;
-    }
+    bool LastSaveSucceeded() const { return p_LastSaveSucceeded; }
     // Why the last save or import failed, in words, when the file system said so.
-    QString LastWriteError() const
-    {
-        return p_LastWriteError;
-    }
+    QString LastWriteError() const { return p_LastWriteError; }
 
 protected:
     // The table of defaults.
@@ -364,6 +312,11 @@ protected:
     static bool StagePrefs(FolderJournal& journal, Dictionary& prefs);
     // Why the folder cannot take a save (gone, not writable); empty when it can.
     QString FolderProblem();
+    // Starts the save task after its checks; false, told to the listeners,
+    // when a check refused it.
+    bool StartSave(bool noWait);
+    // Tells the user the package a load refused (p_RefusedPackage, p_RefusalKey).
+    virtual void TellRefusedPackage();
 
     // The notes file into the notes: false when it is there but cannot be
     // read; damaged notes are put aside, and the user told.

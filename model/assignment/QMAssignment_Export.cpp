@@ -2,21 +2,14 @@
 // a package folder, import of a returned assignment, and the send-back that
 // this program refuses.
 #include "framework/FolderJournal.h"
-#include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/tasks/VizuModule_Tasks.h"
-#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
-#include "model/base/QMPrefs.h"
-#include "model/base/QMSessionObj.h"
-#include "model/base/QMTaskKeys.h"
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
-using VizuConstUtil_Dialog::e_DialogResult;
 
 namespace {
 
@@ -139,102 +132,6 @@ bool QMAssignment::HasNotes()
     return notes && notes->Exists();
 }
 
-namespace {
-
-QMAssignment::SendBackWriter& Writer()
-{
-    static QMAssignment::SendBackWriter writer;
-    return writer;
-}
-
-QMAssignment::FolderShower& Shower()
-{
-    static QMAssignment::FolderShower shower;
-    return shower;
-}
-
-} // namespace
-
-void QMAssignment::SetSendBackWriter(SendBackWriter writer, FolderShower shower)
-{
-    Writer() = std::move(writer);
-    Shower() = std::move(shower);
-}
-
-#ifdef QM_RECIPIENT_EDITION
-
-void QMAssignment::SendBack(bool noWait)
-{
-    const QString method = QStringLiteral("QMAssignment.SendBack");
-    const auto refused = [this] { NotifyAllListeners(QStringLiteral("Didn't Save Assignment")); };
-    if (!(CheckIsOpen() && CheckIsFrettlable())) return refused();
-    // Don't Save packs the folder as last saved and keeps the edits loaded
-    // and unsaved: dropping them here would take the main window down.
-    if (IsDirty()) {
-        const e_DialogResult answer = VizuGUIConstUtil_UI::ShowOptionalSaveDialog(
-            550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SaveAssignment"), true, shared_from_this(),
-            QMPrefs::kNeverShowSaveAssignment.Key(), true);
-        if (answer == e_DialogResult::Cancel) return refused();
-        if (answer == e_DialogResult::OK) {
-            Save(false);
-            if (!p_LastSaveSucceeded) return refused();
-        }
-    }
-    if (!p_UserHasSentBackAssignment) {
-        VizuGUIConstUtil_UI::ShowOptionalDialog(
-            550, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("SendBackAssignmentForFirstTime"), true,
-            QStringLiteral("OK"), QString(), QString(),
-            QMPrefs::kNeverShowSendBackAssignmentForFirstTime.Key(), false);
-        p_UserHasSentBackAssignment = true;
-    }
-    const auto session = p_Session.lock();
-    const QString folderKey = QMPrefs::kInitDirSendBackAssignment.Key();
-    SaveDialog::Request request;
-    request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SendBackAssignment"), false);
-    request.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("SendBackAssignment"), false);
-    request.initialFolder = session ? session->GetDialogInitialDirectory(folderKey) : nullptr;
-    request.fileName = GetName() + QStringLiteral(".qmas");
-    request.filter = QStringLiteral("*.qmas");
-    request.saveCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Save"), false);
-    request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
-    const FolderItemPtr file = SaveDialog::ShowModal(request);
-    if (!file) return refused();
-    if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Assignment File"), State::Writable))
-        return refused();
-    if (!VizuModule_FolderItem::CheckFolder(method, file->Parent(),
-                                            QStringLiteral("Assignment File Parent Folder"), State::Readable))
-        return refused();
-    if (session) session->SetDialogInitialDirectory(folderKey, file->Parent());
-    const auto data = std::make_shared<Dictionary>();
-    data->SetValue(QStringLiteral("AssignmentFile"), Variant(file));
-    VizuModule_Tasks::StartTask(
-        QMTaskKey::kSendBackAssignment, QStringLiteral("SendingBackAssignment"), data,
-        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SendingBackAssignment"), false), noWait);
-}
-
-bool QMAssignment::SendBack_Action(const FolderItemPtr& file)
-{
-    const QString method = QStringLiteral("QMAssignment.SendBack_Action");
-    if (!VizuConstUtil_Busy::SetBusy(QStringLiteral("SendBackAssignment"))) return false;
-    const VizuConstUtil_Busy::Hold hold(QStringLiteral("SendBackAssignment"));
-    if (!(CheckIsOpen() && CheckIsFrettlable() &&
-          VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Assignment File"), State::Writable)))
-        return false;
-    if (!Writer()) {
-        VizuModule_Log::LogError(method + QStringLiteral(" : No send-back writer is installed."));
-        return false;
-    }
-    if (!Writer()(file, p_RootFolder)) return false;
-    const FolderItemPtr parent = file->Parent();
-    if (!VizuModule_FolderItem::CheckFolder(method, parent, QStringLiteral("Assignment File Parent Folder"),
-                                            State::Readable))
-        return false;
-    if (Shower()) Shower()(parent);
-    return true;
-}
-
-#else
-
 void QMAssignment::SendBack(bool)
 {
     if (CheckIsOpen() && CheckIsFrettlable())
@@ -252,8 +149,6 @@ bool QMAssignment::SendBack_Action(const FolderItemPtr&)
     VizuConstUtil_Busy::SetFree(QStringLiteral("SendBackAssignment"));
     return false;
 }
-
-#endif
 
 bool QMAssignment::SendBack_TaskCallback(const FolderItemPtr& file)
 {

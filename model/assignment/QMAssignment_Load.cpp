@@ -245,16 +245,17 @@ bool QMAssignment::Load_Action()
         VizuModule_Log::LogError(kLoadAction + QStringLiteral(" : Failed to load Assignment."));
         ClearLoad();
     }
-    // Told once the packages' bytes are gone. Parcelmate tells its own
-    // message when its one assignment does not load, and quits.
-#ifndef QM_RECIPIENT_EDITION
-    if (p_RefusedPackage)
-        VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(p_RefusalKey, false)
-                                         .replace(QStringLiteral("%1%"), p_RefusedPackage->Name()),
-                                     true, QString(), QString());
-#endif
+    // Told once the packages' bytes are gone.
+    if (p_RefusedPackage) TellRefusedPackage();
     p_RefusedPackage.reset();
     return loaded;
+}
+
+void QMAssignment::TellRefusedPackage()
+{
+    VizuModule_Alert::AlertError(VizuConstUtil_Language::GetTextMessage(p_RefusalKey, false)
+                                     .replace(QStringLiteral("%1%"), p_RefusedPackage->Name()),
+                                 true, QString(), QString());
 }
 
 bool QMAssignment::LoadAll()

@@ -4,7 +4,6 @@
 #include "framework/Exceptions.h"
 #include "framework/FileWrite.h"
 #include "framework/FolderJournal.h"
-#include "framework/OpenDialog.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
@@ -146,39 +145,23 @@ QString QMAssignment::FileStoryID(const QString& id)
 
 void QMAssignment::Save(bool noWait)
 {
+    StartSave(noWait);
+}
+
+bool QMAssignment::StartSave(bool noWait)
+{
     // A refused save must not answer with an earlier save's success.
     p_LastSaveSucceeded = false;
-#ifdef QM_RECIPIENT_EDITION
-    // The folder moved, deleted or made read-only under the open work: the
-    // user is told and may save the work elsewhere.
-    if (IsOpen() && IsLoaded() && IsFrettlable() && !IsExported() && !FolderProblem().isEmpty()) {
-        p_LastWriteError = FolderProblem();
-        VizuModule_Log::LogError(QStringLiteral("QMAssignment.Save : ") + p_LastWriteError +
-                                 QStringLiteral("."));
-        TellSaveOutcome();
-        return;
-    }
-#endif
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
         NotifyAllListeners(QStringLiteral("Didn't Save Assignment"));
-        return;
+        return false;
     }
-    p_LastSaveSucceeded = false;
     const auto data = std::make_shared<Dictionary>();
     data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
-#ifdef QM_RECIPIENT_EDITION
-    // The recipient is told the outcome: "saved" only once the save is done,
-    // and a failure as a failure. So the save is waited for.
-    (void)noWait;
-    VizuModule_Tasks::StartTask(
-        kSaveTaskKey, QStringLiteral("SavingAssignment"), data,
-        VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false), false);
-    TellSaveOutcome();
-#else
     VizuModule_Tasks::StartTask(
         kSaveTaskKey, QStringLiteral("SavingAssignment"), data,
         VizuConstUtil_Language::GetTextMessage(QStringLiteral("Busy_SavingAssignment"), false), noWait);
-#endif
+    return true;
 }
 
 QString QMAssignment::SaveFailureKey()
@@ -202,63 +185,11 @@ DictionaryPtr QMAssignment::SaveFailureValues()
     return values;
 }
 
-#ifdef QM_RECIPIENT_EDITION
-void QMAssignment::TellSaveOutcome()
-{
-    if (!p_LastSaveSucceeded) {
-        OfferSaveElsewhere(SaveFailureKey(), SaveFailureValues());
-        return;
-    }
-    if (p_UserHasSavedAssignment) return;
-    VizuGUIConstUtil_UI::ShowOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Info,
-                                            QStringLiteral("SaveAssignmentForFirstTime"), true,
-                                            QStringLiteral("OK"), QString(), QString(),
-                                            QMPrefs::kNeverShowSaveAssignmentForFirstTime.Key(), false);
-    p_UserHasSavedAssignment = true;
-}
-
-void QMAssignment::OfferSaveElsewhere(const QString& textKey, const DictionaryPtr& values)
-{
-    const e_DialogResult answer = VizuGUIConstUtil_UI::ShowDialog(
-        550, VizuGUIConstUtil_UI::g_Icon_Error, textKey, true, QStringLiteral("OK"),
-        QStringLiteral("SaveElsewhere"), QString(), values);
-    if (answer == e_DialogResult::Alternate) SaveElsewhere();
-}
-
-void QMAssignment::SaveElsewhere()
-{
-    OpenDialog::Request request;
-    request.pick = OpenDialog::e_Pick::Folder;
-    request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("SaveAssignmentElsewhere"), false);
-    const FolderItemPtr parent = OpenDialog::ShowModal(request);
-    if (!parent) return;
-    const FolderItemPtr folder = SaveCopyInto(parent);
-    if (!folder) {
-        // Told with the chosen place's reason; the user may choose another one.
-        const auto values = std::make_shared<Dictionary>();
-        values->SetValue(QStringLiteral("%1%"), Variant(p_LastWriteError));
-        OfferSaveElsewhere(QStringLiteral("SaveAssignmentNoRoom"), values);
-        return;
-    }
-    const auto values = std::make_shared<Dictionary>();
-    values->SetValue(QStringLiteral("%1%"), Variant(folder->NativePath()));
-    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Info,
-                                    QStringLiteral("SaveAssignmentElsewhereDone"), false,
-                                    QStringLiteral("OK"), QString(), QString(), values);
-    if (const auto session = p_Session.lock())
-        session->NotifyAllListeners(QStringLiteral("Saved Assignment"));
-}
-#endif
-
 bool QMAssignment::Save_TaskCallback()
 {
-#ifdef QM_RECIPIENT_EDITION
-    return Save_Action();
-#else
     if (Save_Action()) return true;
     TellSaveFailure();
     return false;
-#endif
 }
 
 void QMAssignment::TellSaveFailure()

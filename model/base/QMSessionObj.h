@@ -59,6 +59,9 @@ public:
     // The assignment's preview is the program's main window, in place of the
     // session's window 1.
     virtual bool PreviewIsMainWindow() { return false; }
+    // The program works with Frettle Sets: the assignment windows offer
+    // File > Close Frettle Set and the separator above Save.
+    virtual bool OpensFrettleSets() { return true; }
     // Remembers an opened Frettle Set for File > Open Recent. Called from
     // task threads too.
     virtual void AddRecentFrettleSet(const QString& title, const FolderItemPtr& folder)

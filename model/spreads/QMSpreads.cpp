@@ -1,5 +1,6 @@
 #include "model/spreads/QMSpreads.h"
 
+#include "framework/Edition.h"
 #include "idml/IDML_Global.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -423,14 +424,12 @@ QString QMSpreads::GetCurrentSpreadTitle()
     if (!spread) return {};
     const QString caption = VizuConstUtil_Language::GetTextCaption(
         spread->IsMaster() ? QStringLiteral("MasterSpread") : QStringLiteral("Spread"), false);
-#ifdef QM_RECIPIENT_EDITION
+    if (!Edition::IsRecipient())
+        return caption + QStringLiteral(" - \"") + GetCurrentName() + QLatin1Char('"');
     // Numbered as the recipient counts them: masters first, then the document's spreads.
     const int32_t index = GetCurrentIdx();
     const int32_t number = spread->IsMaster() ? index + 1 : index - GetMasterSpreadCount() + 1;
     return caption + QStringLiteral(" #") + QString::number(number);
-#else
-    return caption + QStringLiteral(" - \"") + GetCurrentName() + QLatin1Char('"');
-#endif
 }
 
 int32_t QMSpreads::GetMasterSpreadCount()
