@@ -1,6 +1,7 @@
-# Each layer is a static library built twice: once for Quillmate (suffix _q)
-# and once with QM_RECIPIENT_EDITION for Parcelmate (suffix _r), unless its
-# code is the same in both (ONCE).
+# A layer is a static library built twice, once for Quillmate (suffix _q) and
+# once with QM_RECIPIENT_EDITION for Parcelmate (suffix _r), unless its code is
+# the same in both (ONCE), as every layer's is today. The program's entry is
+# compiled per program, with QM_RECIPIENT_EDITION for Parcelmate.
 set(QM_ROOT "${CMAKE_SOURCE_DIR}")
 
 function(qm_layer_sources out folder)
@@ -84,5 +85,6 @@ function(qm_add_program name)
   target_link_libraries(${name} PRIVATE qm_recipient_${ed})
   if(P_RECIPIENT)
     qm_recipient_edition(${name})
+    target_compile_definitions(${name} PRIVATE QM_RECIPIENT_EDITION)
   endif()
 endfunction()
