@@ -5,9 +5,46 @@
 #include <QDialog>
 #include <QPointer>
 #include <QThread>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using HeldObjects = std::vector<QPointer<QObject>>;
+
+void KeepOnce(HeldObjects& held, QObject* object)
+{
+    const bool known = std::any_of(held.begin(), held.end(),
+                                   [object](const QPointer<QObject>& kept) { return kept == object; });
+    if (!known) held.emplace_back(object);
+}
+
+// Carries held deletions to the loop the outermost guard returns to. Qt drops
+// a second deferred deletion posted to an object that has events waiting, so
+// the held objects' own deletions cannot be posted again; this fresh object's
+// deletion is queued at the guard's loop level and deletes them as it goes.
+class DeferredRelease : public QObject
+{
+public:
+    explicit DeferredRelease(HeldObjects objects) : m_Objects(std::move(objects)) {}
+
+    HeldObjects TakeObjects() { return std::exchange(m_Objects, {}); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete)
+            for (const QPointer<QObject>& object : TakeObjects())
+                if (object) {
+                    QDeferredDeleteEvent deletion;
+                    QCoreApplication::sendEvent(object, &deletion);
+                }
+        return QObject::event(event);
+    }
+
+private:
+    HeldObjects m_Objects;
+};
 
 // Swallows the deferred deletions posted to main-thread objects while a guard
 // lives and keeps their receivers for the outermost guard's end.
@@ -17,15 +54,32 @@ public:
     using QObject::QObject;
 
     int depth = 0;
-    std::vector<QPointer<QObject>> held;
+    HeldObjects held;
+
+    // Every held object, those of releases that came due under a guard too;
+    // the releases themselves go.
+    HeldObjects TakeHeld()
+    {
+        HeldObjects objects;
+        for (const QPointer<QObject>& object : std::exchange(held, {})) {
+            if (!object) continue;
+            auto* const release = dynamic_cast<DeferredRelease*>(object.data());
+            if (release == nullptr) {
+                KeepOnce(objects, object);
+                continue;
+            }
+            for (const QPointer<QObject>& carried : release->TakeObjects())
+                if (carried) KeepOnce(objects, carried);
+            delete release;
+        }
+        return objects;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (depth == 0 || event->type() != QEvent::DeferredDelete) return false;
-        const bool known = std::any_of(held.begin(), held.end(),
-                                       [watched](const QPointer<QObject>& kept) { return kept == watched; });
-        if (!known) held.emplace_back(watched);
+        KeepOnce(held, watched);
         return true;
     }
 };
@@ -63,11 +117,10 @@ NestedLoopGuard::~NestedLoopGuard()
     if (!m_Counted || !OnMainThread()) return;
     DeferredDeleteHold* hold = Hold();
     if (--hold->depth > 0) return;
-    std::vector<QPointer<QObject>> held;
-    held.swap(hold->held);
-    // Posted from here, each deletion waits for a loop outside this handler.
-    for (const QPointer<QObject>& object : held)
-        if (object) QCoreApplication::postEvent(object, new QDeferredDeleteEvent());
+    HeldObjects held = hold->TakeHeld();
+    if (held.empty()) return;
+    // Posted from here, the deletion waits for a loop outside this handler.
+    (new DeferredRelease(std::move(held)))->deleteLater();
 }
 
 bool NestedLoopGuard::IsActive()

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,48 @@ TEST(NestedLoopGuard, OnlyTheOutermostGuardLetsTheDeletionsGoAndGoneObjectsAreSk
     EXPECT_TRUE(aliveAfterInner);
     QCoreApplication::processEvents();
     EXPECT_TRUE(held.isNull());
+}
+
+// Runs the main loop long enough to deliver what is waiting.
+void RunMainLoopBriefly()
+{
+    QEventLoop main;
+    QTimer::singleShot(20, &main, &QEventLoop::quit);
+    main.exec();
+}
+
+// A closed window still has events waiting when its held deletion is asked
+// for again, and Qt drops a second deletion asked for an object that has one
+// already; the deletion must still happen, also when it comes due inside a
+// later guarded loop, as at start-up where dialogs run before the main loop.
+TEST(NestedLoopGuard, AHeldDeletionOfAnObjectWithEventsWaitingStillHappens)
+{
+    const std::pair<const char*, bool> kCases[] = {
+        {"held inside a handler", false},
+        {"held before the main loop, due inside a later dialog", true},
+    };
+    for (const auto& [what, beforeTheMainLoop] : kCases) {
+        SCOPED_TRACE(what);
+        QPointer<QObject> closed = new QObject;
+        const auto holdTheDeletion = [&] {
+            const NestedLoopGuard guard;
+            closed->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::postEvent(closed, new QEvent(QEvent::User));
+        };
+        if (beforeTheMainLoop) {
+            holdTheDeletion();
+            QEventLoop dialog;
+            QTimer::singleShot(20, &dialog, &QEventLoop::quit);
+            NestedLoop::Exec(dialog);
+        } else {
+            AsHandler(holdTheDeletion);
+        }
+        EXPECT_FALSE(closed.isNull()) << "kept while a guard may still use it";
+        RunMainLoopBriefly();
+        EXPECT_TRUE(closed.isNull()) << "deleted once back in the main loop";
+        delete closed.data();
+    }
 }
 
 } // namespace

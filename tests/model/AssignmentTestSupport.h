@@ -23,6 +23,7 @@
 #include "tests/common/QuietGUISession.h"
 #include "tests/common/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,6 +157,9 @@ public:
         QMAssignmentPackage::Testing::SetMaxEntryBytes(0);
         FTSpecialChar::Setup(nullptr);
         VizuModule_WindowManager::Takedown();
+        // No main loop runs in a test: the closed windows go now, not in a
+        // later test whose nested loops would hold them past its end.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         VizuGUIConstUtil_UI::Takedown();
         VizuLanguages::Clear();
