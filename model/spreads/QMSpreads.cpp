@@ -161,9 +161,22 @@ void QMSpreads::Event_Loaded()
     LoadPages();
     OrderSpreads();
     CalculateIndexes();
-    // Started once the first spread shown has its picture: until then the
-    // decoder would only compete with the load and that picture.
+    // The first spread shown is made while the rest of the assignment loads;
+    // the others start once it is shown, so as not to compete with it.
+    DecodeFirstShown();
     p_DecodeAfterShown = true;
+}
+
+void QMSpreads::DecodeFirstShown()
+{
+    // The one SelectFirstSpread picks: the first regular spread.
+    for (int32_t i = 0; i <= GetDataBound(); ++i) {
+        const QMSpreadPtr spread = GetSpreadByIdx(i);
+        if (!spread || spread->IsMaster()) continue;
+        const QMDeferredPicturePtr picture = spread->GetDeferredSpreadPicture();
+        if (picture && !picture->IsMade()) p_Decoder.Start({picture});
+        return;
+    }
 }
 
 void QMSpreads::DecodeInBackground()
