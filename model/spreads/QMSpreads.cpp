@@ -37,8 +37,12 @@ QImage DecodePagePicture(QImageReader& reader, const QSize& size)
     reader.setAllocationLimit(kAllocationLimitMB);
     if (!size.isEmpty()) reader.setScaledSize(size);
     QImage image = reader.read();
+    if (image.isNull()) return {};
+    // Opaque 32-bit pixels are already ARGB32's: only the format changes, with no pass over them.
+    if (image.format() == QImage::Format_RGB32 && image.reinterpretAsFormat(QImage::Format_ARGB32))
+        return image;
     // Converted in place where the format allows (the decoded picture is nobody else's).
-    return image.isNull() ? QImage() : std::move(image).convertToFormat(QImage::Format_ARGB32);
+    return std::move(image).convertToFormat(QImage::Format_ARGB32);
 }
 
 // A preview is read as a ".jpg" file is.
