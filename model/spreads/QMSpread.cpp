@@ -11,6 +11,7 @@
 #include "model/assignment/QMModule_LoadInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -61,6 +62,21 @@ std::shared_ptr<VizuMatrix> PageTransform(const QMPagePtr& page)
     matrix->SetValue(1, 1, d);
     matrix->SetValue(1, 2, -(b * left + d * top + ty));
     return matrix;
+}
+
+// The row's pixels ANDed together. Eight lanes side by side: one running AND
+// is a chain the compiler does not spread over vector registers.
+QRgb AndOfRow(const QRgb* row, int width)
+{
+    constexpr int kLanes = 8;
+    std::array<QRgb, kLanes> lanes;
+    lanes.fill(~QRgb{0});
+    int x = 0;
+    for (; x + kLanes <= width; x += kLanes)
+        for (int i = 0; i < kLanes; ++i)
+            lanes[i] &= row[x + i];
+    const QRgb all = std::accumulate(lanes.begin(), lanes.end(), ~QRgb{0}, std::bit_and<>());
+    return std::accumulate(row + x, row + width, all, std::bit_and<>());
 }
 
 } // namespace
@@ -316,10 +332,8 @@ bool QMSpread::IsCopy(const QImage& page, const QRect& area, const QRect& bounds
     if (page.format() != QImage::Format_ARGB32 || page.size() != area.size()) return false;
     // Every alpha is 255 when they all are together.
     QRgb all = ~QRgb{0};
-    for (int y = 0; y < page.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-        all = std::accumulate(row, row + page.width(), all, std::bit_and<>());
-    }
+    for (int y = 0; y < page.height(); ++y)
+        all &= AndOfRow(reinterpret_cast<const QRgb*>(page.constScanLine(y)), page.width());
     return qAlpha(all) == 255;
 }
 

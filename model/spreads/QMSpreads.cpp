@@ -38,8 +38,12 @@ QImage DecodePagePicture(QImageReader& reader, const QSize& size)
     reader.setAllocationLimit(kAllocationLimitMB);
     if (!size.isEmpty()) reader.setScaledSize(size);
     QImage image = reader.read();
+    if (image.isNull()) return {};
+    // Opaque 32-bit pixels are already ARGB32's: only the format changes, with no pass over them.
+    if (image.format() == QImage::Format_RGB32 && image.reinterpretAsFormat(QImage::Format_ARGB32))
+        return image;
     // Converted in place where the format allows (the decoded picture is nobody else's).
-    return image.isNull() ? QImage() : std::move(image).convertToFormat(QImage::Format_ARGB32);
+    return std::move(image).convertToFormat(QImage::Format_ARGB32);
 }
 
 // A preview is read as a ".jpg" file is.
@@ -162,9 +166,22 @@ void QMSpreads::Event_Loaded()
     LoadPages();
     OrderSpreads();
     CalculateIndexes();
-    // Started once the first spread shown has its picture: until then the
-    // decoder would only compete with the load and that picture.
+    // The first spread shown is made while the rest of the assignment loads;
+    // the others start once it is shown, so as not to compete with it.
+    DecodeFirstShown();
     p_DecodeAfterShown = true;
+}
+
+void QMSpreads::DecodeFirstShown()
+{
+    // The one SelectFirstSpread picks: the first regular spread.
+    for (int32_t i = 0; i <= GetDataBound(); ++i) {
+        const QMSpreadPtr spread = GetSpreadByIdx(i);
+        if (!spread || spread->IsMaster()) continue;
+        const QMDeferredPicturePtr picture = spread->GetDeferredSpreadPicture();
+        if (picture && !picture->IsMade()) p_Decoder.Start({picture});
+        return;
+    }
 }
 
 void QMSpreads::DecodeInBackground()

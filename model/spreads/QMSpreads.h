@@ -104,6 +104,8 @@ private:
     // Starts on the spreads' pictures not made yet, on a thread of its own;
     // stopped by the next load and by Clear.
     void DecodeInBackground();
+    // Starts on the first spread shown after a load, on the same thread.
+    void DecodeFirstShown();
 
     // The cached lists' items by case-folded story ID, each with its spread
     // index, in spread order and list order; and the list sizes it was built from.

@@ -91,6 +91,11 @@ TEST(QMSpread, CopiedPagesComposeAsPaintedOnes)
             }
         return image;
     };
+    // One pixel let through: the scan for opacity must see it wherever it lies.
+    const auto withClearPixel = [](QImage image, int x, int y) {
+        image.setPixel(x, y, qRgba(10, 20, 30, 0));
+        return image;
+    };
     const QSize page(612, 792);
     struct Case
     {
@@ -102,6 +107,8 @@ TEST(QMSpread, CopiedPagesComposeAsPaintedOnes)
         {"both opaque at their size", noise(page, 1, 255), noise(page, 2, 255)},
         {"one without a picture", QImage(), noise(page, 3, 255)},
         {"one translucent", noise(page, 4, 255), noise(page, 5, 90)},
+        {"one clear pixel amid the row", withClearPixel(noise(page, 9, 255), 305, 400), QImage()},
+        {"one clear pixel at the row's end", QImage(), withClearPixel(noise(page, 10, 255), 609, 400)},
         {"one at another size", noise(QSize(300, 400), 6, 255), noise(page, 7, 255)},
         {"one of another format", noise(page, 8, 255).convertToFormat(QImage::Format_RGB32), QImage()},
     };
