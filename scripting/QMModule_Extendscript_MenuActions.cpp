@@ -6,6 +6,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
+#include "scripting/QMCommandFile.h"
 #include "scripting/QMModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript.h"
 #include "scripting/VizuModule_Extendscript_Support.h"
@@ -117,13 +118,14 @@ QString GetFunction_SaveAssignment_Invoke()
         // Taken again: a name given in the save dialog is the one written.
         QStringLiteral("  docTitle = %GetDocumentTitle%(app.activeDocument);"),
         QStringLiteral("  var assignmentLoc = %GetFilePath%(assignmentFolder) + \"/\" + docTitle;"),
-        QStringLiteral("  var task = \"TaskSaveAssignment\";"),
+        QStringLiteral("  var task = \"") + QString::fromLatin1(QMCommandFile::kSaveAssignment) +
+            QStringLiteral("\";"),
         QStringLiteral("  "),
     };
-    body << CommandLines({QStringLiteral("QM1.9.0_Task"), QStringLiteral("task"),
-                          QStringLiteral("QM1.9.0_DocTitle"), QStringLiteral("docTitle"),
-                          QStringLiteral("QM1.9.0_IDVersion"), QStringLiteral("app.version"),
-                          QStringLiteral("QM1.9.0_SaveLoc"), QStringLiteral("assignmentLoc")});
+    body << CommandLines({QString::fromLatin1(QMCommandFile::kTask), QStringLiteral("task"),
+                          QString::fromLatin1(QMCommandFile::kDocTitle), QStringLiteral("docTitle"),
+                          QString::fromLatin1(QMCommandFile::kIDVersion), QStringLiteral("app.version"),
+                          QString::fromLatin1(QMCommandFile::kSaveLoc), QStringLiteral("assignmentLoc")});
     body << HandOverLines(programPath);
     return VE::detail::FunctionTextFromLines(QStringLiteral("SaveAssignment_Invoke"), QString(), body);
 }
@@ -143,12 +145,13 @@ QString GetFunction_LoadAssignment_Invoke()
         QStringLiteral("  }"),
         QStringLiteral("  "),
         QStringLiteral("  var assignmentFileLoc = %GetFilePath%(assignmentFile);"),
-        QStringLiteral("  var task = \"TaskLoadAssignment\";"),
+        QStringLiteral("  var task = \"") + QString::fromLatin1(QMCommandFile::kLoadAssignment) +
+            QStringLiteral("\";"),
         QStringLiteral("  "),
     };
-    body << CommandLines({QStringLiteral("QM1.9.0_Task"), QStringLiteral("task"),
-                          QStringLiteral("QM1.9.0_IDVersion"), QStringLiteral("app.version"),
-                          QStringLiteral("QM1.9.0_SaveLoc"), QStringLiteral("assignmentFileLoc")});
+    body << CommandLines({QString::fromLatin1(QMCommandFile::kTask), QStringLiteral("task"),
+                          QString::fromLatin1(QMCommandFile::kIDVersion), QStringLiteral("app.version"),
+                          QString::fromLatin1(QMCommandFile::kSaveLoc), QStringLiteral("assignmentFileLoc")});
     body << HandOverLines(programPath);
     return VE::detail::FunctionTextFromLines(QStringLiteral("LoadAssignment_Invoke"), QString(), body);
 }

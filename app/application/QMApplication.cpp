@@ -29,6 +29,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuResourcePictures.h"
+#include "scripting/QMCommandFile.h"
 
 #include <functional>
 #include <QMessageBox>
@@ -232,15 +233,17 @@ bool QMApplication::ExecuteCommand(const FolderItemPtr& item)
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Opening command file: ") + copy->Name());
 
         Dictionary command;
-        for (const char* key : {"QM1.9.0_Task", "QM1.9.0_DocTitle", "QM1.9.0_SaveLoc", "QM1.9.0_IDVersion"})
+        for (const char* key : {QMCommandFile::kTask, QMCommandFile::kDocTitle, QMCommandFile::kSaveLoc,
+                                QMCommandFile::kIDVersion})
             command.SetValue(Variant(QString::fromLatin1(key)), Variant(QString()));
         if (!VizuModule_Preferences::LoadPrefs(command, method, QStringLiteral("command"), copy, QString()))
             return false;
-        const QString task = command.Lookup(QStringLiteral("QM1.9.0_Task"), Variant(QString())).ToText();
+        const QString task =
+            command.Lookup(QString::fromLatin1(QMCommandFile::kTask), Variant(QString())).ToText();
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Running command task: ") + task);
 
-        const bool install = IsOneOf(task, {"TaskInstallInDesignMenus"});
-        if (!install && !IsOneOf(task, {"TaskUninstallInDesignMenus"})) return false;
+        const bool install = IsOneOf(task, {QMCommandFile::kInstallMenus});
+        if (!install && !IsOneOf(task, {QMCommandFile::kUninstallMenus})) return false;
         VizuConstUtil_System::BringCurrentProcessToFront(false);
         const auto list = QMInDesignExecutables::GetNewInstance(-1.0, false);
         if (!list) return false;

@@ -21,6 +21,7 @@
 #include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 #include "model/frettleset/QMFrettleSet.h"
+#include "scripting/QMCommandFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,26 +132,22 @@ void QMSession::DispatchItem(const FolderItemPtr& item)
 std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
 {
     VizuModule_Log::LogInfo(kOpen + QStringLiteral(" : Opening command file: ") + file->Name());
-    Dictionary command{{"QM1.9.0_Task", ""},
-                       {"QM1.9.0_DocTitle", ""},
-                       {"QM1.9.7_DocLoc", ""},
-                       {"QM1.9.0_SaveLoc", ""},
-                       {"QM1.9.0_IDVersion", ""}};
+    using namespace QMCommandFile;
+    Dictionary command{{kTask, ""}, {kDocTitle, ""}, {kDocLoc, ""}, {kSaveLoc, ""}, {kIDVersion, ""}};
     if (!VizuModule_Preferences::LoadPrefs(command, kOpen, QStringLiteral("command"), file, QString()))
         return false;
     const auto value = [&](const char* key) { return command.Value(QString::fromLatin1(key)).ToText(); };
-    const QString task = value("QM1.9.0_Task");
+    const QString task = value(kTask);
     VizuModule_Log::LogInfo(kOpen + QStringLiteral(" : Running command task: ") + task);
-    const QString version = value("QM1.9.0_IDVersion");
-    if (task == QLatin1String("TaskSaveAssignment")) {
+    const QString version = value(kIDVersion);
+    if (task == QLatin1String(kSaveAssignment)) {
         DeleteCommandFile(file);
-        return ExportAssignmentPackage(version, value("QM1.9.0_DocTitle"), value("QM1.9.0_SaveLoc"));
+        return ExportAssignmentPackage(version, value(kDocTitle), value(kSaveLoc));
     }
-    if (task == QLatin1String("TaskLoadAssignment")) {
+    if (task == QLatin1String(kLoadAssignment)) {
         DeleteCommandFile(file);
         // Only read: nothing is created on the way to it.
-        const FolderItemPtr package =
-            VizuModule_FolderItem::NewFolderItemVizu(value("QM1.9.0_SaveLoc"), false);
+        const FolderItemPtr package = VizuModule_FolderItem::NewFolderItemVizu(value(kSaveLoc), false);
         if (!VizuModule_FolderItem::CheckFile(kOpen, package, QStringLiteral("Assignment Package"),
                                               e_FolderItem_State::Readable)) {
             VizuModule_Alert::AlertErrorKey(QStringLiteral("AssignmentLoad_ReadError"), true, QString(),
@@ -159,12 +156,10 @@ std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
         }
         return ImportAssignmentPackage(package, version);
     }
-    if (task == QLatin1String("TaskCreateFrettleSet")) {
+    if (task == QLatin1String(kCreateFrettleSet)) {
         DeleteCommandFile(file);
-        const FolderItemPtr document =
-            VizuModule_FolderItem::NewFolderItemVizu(value("QM1.9.7_DocLoc"), false);
-        const FolderItemPtr folder =
-            VizuModule_FolderItem::NewFolderItemVizu(value("QM1.9.0_SaveLoc"), false);
+        const FolderItemPtr document = VizuModule_FolderItem::NewFolderItemVizu(value(kDocLoc), false);
+        const FolderItemPtr folder = VizuModule_FolderItem::NewFolderItemVizu(value(kSaveLoc), false);
         if (!VizuModule_FolderItem::CheckFile(kOpen, document, QStringLiteral("InDesign Document File"),
                                               e_FolderItem_State::Readable) ||
             !VizuModule_FolderItem::CheckFolder(kOpen, folder, QStringLiteral("Frettle Set Folder"),
@@ -172,8 +167,7 @@ std::optional<bool> QMSession::RunCommandFile(const FolderItemPtr& file)
             return false;
         return CreateFrettleSetFromDocument(folder, document, version, false);
     }
-    if (task == QLatin1String("TaskInstallInDesignMenus") ||
-        task == QLatin1String("TaskUninstallInDesignMenus")) {
+    if (task == QLatin1String(kInstallMenus) || task == QLatin1String(kUninstallMenus)) {
         VizuModule_Log::LogError(
             kOpen + QStringLiteral(" : Command should have been handled before session started: ") + task);
         return std::nullopt;
