@@ -51,6 +51,16 @@ void NeverCalled(bool setUp, const char* name)
 // The busy key of the layout application's jobs.
 const QString kInDesignBusyKey = QStringLiteral("InDesignTask");
 
+// A layout application's job refused: the busy key is held while it is told,
+// so another job that holds it leaves only the busy key's own line.
+template <typename Tell> bool RefuseJob(Tell tell)
+{
+    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
+    tell();
+    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
+    return false;
+}
+
 } // namespace
 
 void QMRecipientSession::Setup()
@@ -310,45 +320,41 @@ bool QMRecipientSession::ImportFrettleSet()
     return false;
 }
 
-// The busy key is held for the call: another job that holds it leaves only
-// the busy key's own line.
 bool QMRecipientSession::CreateFrettleSet()
 {
-    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
-    NeverCalled(IsSetup(), "CreateFrettleSet");
-    NotifyAllListeners(QStringLiteral("Didn't Create Frettle Set"));
-    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
-    return false;
+    return RefuseJob([this] {
+        NeverCalled(IsSetup(), "CreateFrettleSet");
+        NotifyAllListeners(QStringLiteral("Didn't Create Frettle Set"));
+    });
 }
 
 bool QMRecipientSession::GenerateDocument()
 {
-    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
-    if (IsSetup())
-        VizuModule_Log::LogError(
-            QStringLiteral("QMSession.GenerateDocument : Parcelmate should never call GenerateDocument!"));
-    NotifyAllListeners(QStringLiteral("Didn't Generate Document"));
-    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
-    return false;
+    return RefuseJob([this] {
+        if (IsSetup())
+            VizuModule_Log::LogError(QStringLiteral(
+                "QMSession.GenerateDocument : Parcelmate should never call GenerateDocument!"));
+        NotifyAllListeners(QStringLiteral("Didn't Generate Document"));
+    });
 }
 
 bool QMRecipientSession::ExportAssignmentPackage(const QString& /*inDesignVersion*/,
                                                  const QString& /*documentTitle*/,
                                                  const QString& /*packagePath*/)
 {
-    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
-    VizuModule_Log::LogError(QStringLiteral("QMSession.ExportAssignmentPackage : Didn't export Assignment."));
-    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
-    return false;
+    return RefuseJob([] {
+        VizuModule_Log::LogError(
+            QStringLiteral("QMSession.ExportAssignmentPackage : Didn't export Assignment."));
+    });
 }
 
 bool QMRecipientSession::ImportAssignmentPackage(const FolderItemPtr& /*file*/,
                                                  const QString& /*inDesignVersion*/)
 {
-    if (!VizuConstUtil_Busy::SetBusy(kInDesignBusyKey)) return false;
-    VizuModule_Log::LogError(QStringLiteral("QMSession.ImportAssignmentPackage : Didn't import Assignment."));
-    VizuConstUtil_Busy::SetFree(kInDesignBusyKey);
-    return false;
+    return RefuseJob([] {
+        VizuModule_Log::LogError(
+            QStringLiteral("QMSession.ImportAssignmentPackage : Didn't import Assignment."));
+    });
 }
 
 bool QMRecipientSession::ImportAssignmentFolder(const FolderItemPtr& /*folder*/,
