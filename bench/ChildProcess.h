@@ -26,6 +26,7 @@ struct Run
 {
     bool ok = false;       // started and ended with exit code 0
     double seconds = 0.0;  // from the start to the end
+    int64_t startedNs = 0; // the start, on the steady clock
     int64_t peakBytes = 0; // the most resident memory it held; 0 without time(1)
 };
 

@@ -4,11 +4,19 @@
 // program from its start to its first window on the screen. A dialog of the
 // class named in QM_FIRST_PAINT_REJECT is closed without an answer once it
 // shows (a first start's questions).
+//
+// With QM_FIRST_PAINT_TIME_FILE set, the moment of that paint (the steady
+// clock, in nanoseconds) is written there and the program is quit as its user
+// would, through its Quit command where it has one: a program killed at once
+// leaves its session marker, and its next start would be a start after a crash.
 
+#include <chrono>
 #include <cstdlib>
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QGenericPlugin>
 #include <QTimer>
 #include <QWidget>
@@ -20,7 +28,8 @@ class FirstPaintWatch : public QObject
 public:
     explicit FirstPaintWatch(QObject* parent)
         : QObject(parent), wanted(qEnvironmentVariable("QM_FIRST_PAINT_CLASS")),
-          rejected(qEnvironmentVariable("QM_FIRST_PAINT_REJECT"))
+          rejected(qEnvironmentVariable("QM_FIRST_PAINT_REJECT")),
+          timeFile(qEnvironmentVariable("QM_FIRST_PAINT_TIME_FILE"))
     {
     }
 
@@ -38,13 +47,41 @@ public:
         if (!wanted.isEmpty() && !window->inherits(wanted.toLatin1().constData())) return false;
         ended = true;
         // Ends once this paint and the flush to the screen that follows it are done.
-        QTimer::singleShot(0, [] { std::_Exit(0); });
+        QTimer::singleShot(0, this, [this] { End(); });
         return false;
     }
 
 private:
+    void End() const
+    {
+        if (timeFile.isEmpty()) std::_Exit(0);
+        const auto painted = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        QFile file(timeFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(QByteArray::number(static_cast<qint64>(painted.count()))) < 0)
+            std::_Exit(2);
+        file.close();
+        // A program that does not end by itself within seconds fails the run.
+        QTimer::singleShot(10'000, [] { std::_Exit(3); });
+        if (QAction* quit = QuitCommand()) {
+            quit->trigger();
+            return;
+        }
+        QCoreApplication::quit();
+    }
+
+    static QAction* QuitCommand()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            for (QAction* action : window->findChildren<QAction*>())
+                if (action->menuRole() == QAction::QuitRole && action->isEnabled()) return action;
+        return nullptr;
+    }
+
     const QString wanted;
     const QString rejected;
+    const QString timeFile;
     bool ended = false;
 };
 
@@ -61,7 +98,8 @@ public:
         if (key.compare(QStringLiteral("qmfirstpaint"), Qt::CaseInsensitive) != 0) return nullptr;
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) return nullptr;
-        auto* watch = new FirstPaintWatch(application);
+        // Without a parent: the application deletes the objects its generic plugins made.
+        auto* watch = new FirstPaintWatch(nullptr);
         application->installEventFilter(watch);
         return watch;
     }
