@@ -357,11 +357,11 @@ QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
     return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
 }
 
-QList<IDML_ElementTextPtr> IDML_CharacterStyleRun::GetNestedElementTexts(bool pageItems)
+void IDML_CharacterStyleRun::AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts)
 {
     // Items still to be read hold none: such ranges are read at once.
-    if (p_ContentsPending) return {};
-    return Contents() ? Contents()->GetNestedElementTexts(pageItems) : QList<IDML_ElementTextPtr>();
+    if (p_ContentsPending) return;
+    if (Contents()) Contents()->AppendNestedElementTexts(pageItems, texts);
 }
 
 QString IDML_CharacterStyleRun::ToString()

@@ -34,7 +34,7 @@ public:
     QStringList GetNestedPageItemXMLStrings() override;
     QList<IDML_StoryObjPtr> GetNestedStoryObjects() override;
     QStringList GetNestedTextVariableXMLStrings() override;
-    QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems) override;
+    void AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts) override;
     QStringList GetXMLChildTags() override;
     // One element with every item (a second break or page-number kind that
     // the element cannot state is refused, logged).

@@ -522,17 +522,16 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
     return texts;
 }
 
-QList<IDML_ElementTextPtr> IDML_Contents::GetNestedElementTexts(bool pageItems)
+void IDML_Contents::AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts)
 {
-    QList<IDML_ElementTextPtr> texts;
     for (const auto& item : std::as_const(p_Contents)) {
         const CT type = item->Type();
         const bool wanted =
             pageItems ? type == CT::PageItem || type == CT::PageItemGenerated : type == CT::TextVariable;
         if (!wanted) continue;
-        IDML_ElementTextPtr text = item->GetElementText();
+        IDML_ElementText text = item->GetElementText();
         // A text read from an element is XML of five characters at least.
-        if (!text->IsMadeFromElement() && text->Text().size() < 5) {
+        if (!text.IsMadeFromElement() && text.Text().size() < 5) {
             VizuModule_Log::LogError(
                 pageItems
                     ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a "
@@ -543,7 +542,6 @@ QList<IDML_ElementTextPtr> IDML_Contents::GetNestedElementTexts(bool pageItems)
         }
         texts << std::move(text);
     }
-    return texts;
 }
 
 QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
@@ -779,8 +777,7 @@ void IDML_Contents::Load(const XmlNode& node)
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {
             Append(CT::TextVariable, Variant());
-            p_Contents.last()->SetValueFromElement(
-                std::make_shared<const IDML_ElementText>(child, QString(), QString()));
+            p_Contents.last()->SetValueFromElement(IDML_ElementText(child, QString(), QString()));
             p_Sources.append({p_Contents.last().get(), child});
         } else if (tag == ItemTag::PageItem) {
             // The element and its text carry the story it is anchored in; the
@@ -789,7 +786,7 @@ void IDML_Contents::Load(const XmlNode& node)
             XmlNode(child).SetWorkingAttribute(kParentPageItemParentStoryName, story());
             Append(CT::PageItem, Variant());
             p_Contents.last()->SetValueFromElement(
-                std::make_shared<const IDML_ElementText>(child, kParentPageItemParentStory, story()));
+                IDML_ElementText(child, kParentPageItemParentStory, story()));
             p_Sources.append({p_Contents.last().get(), child});
         } else {
             // Named after the element's own ID, or else by the count of tables and footnotes before it, so

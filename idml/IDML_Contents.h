@@ -100,10 +100,10 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
-    // The same as texts still to be made: those of the page items read, or
-    // of the text variables read; a value too short to be XML is logged and
-    // left out, as there.
-    QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
+    // Appends the same as texts still to be made: those of the page items
+    // read, or of the text variables read; a value too short to be XML is
+    // logged and left out, as there.
+    void AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts);
     virtual std::shared_ptr<IDML_StyleRun> GetParent();
     // The story above the parent run; nil (logged) without a parent.
     virtual std::shared_ptr<IDML_Story> GetStory();

@@ -216,12 +216,10 @@ QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
     return texts;
 }
 
-QList<IDML_ElementTextPtr> IDML_StyleRun::GetNestedElementTexts(bool pageItems)
+void IDML_StyleRun::AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts)
 {
-    QList<IDML_ElementTextPtr> texts;
-    for (const auto& child : p_StyleRuns)
-        AppendGathered(texts, child->GetNestedElementTexts(pageItems));
-    return texts;
+    for (const auto& child : std::as_const(p_StyleRuns))
+        child->AppendNestedElementTexts(pageItems, texts);
 }
 
 QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()

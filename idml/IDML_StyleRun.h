@@ -86,9 +86,9 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
-    // The page items (or text variables) of the runs below as texts still to
-    // be made, in the order of GetNestedPageItemXMLStrings.
-    virtual QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
+    // Appends the page items (or text variables) of the runs below as texts
+    // still to be made, in the order of GetNestedPageItemXMLStrings.
+    virtual void AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts);
     virtual QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns();
     // The story above this run (this run when it is one); nil without a message.
     virtual std::shared_ptr<IDML_Story> GetStory();
