@@ -127,18 +127,23 @@ template <typename Char> qsizetype SameAsciiPrefix(const char* own, const Char* 
     return i;
 }
 
+// The bytes a name never holds, by their value: one look per byte.
+constexpr std::array<bool, 256> kRefusedInName = [] {
+    std::array<bool, 256> refused{};
+    for (unsigned c = 0; c <= 0x20; ++c)
+        refused[c] = true;
+    for (const unsigned char c : {'<', '>', '&', '"', '\'', '=', '/', '?', '!', '#'})
+        refused[c] = true;
+    return refused;
+}();
+
 bool IsValidName(std::string_view name)
 {
     if (name.empty()) return false;
     const auto first = static_cast<unsigned char>(name[0]);
     if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
-            c == '?' || c == '!' || c == '#')
-            return false;
-    }
-    return true;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return kRefusedInName[static_cast<unsigned char>(c)]; });
 }
 
 // Whether the UTF-8 text of the tree is the text.
@@ -911,15 +916,25 @@ constexpr qsizetype kShortName = 64;
 pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
+    // An ASCII first letter no name starts with in either case, nor with a
+    // letter beyond ASCII: absent, the usual answer when not as written.
+    const auto first = name.isEmpty() ? 0U : static_cast<unsigned char>(name.data()[0]);
+    bool mayDiffer = first == 0 || first >= 0x80;
     // The name as written first: the way nearly every file spells it.
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
         const char* own = a.name();
+        const auto ownFirst = static_cast<unsigned char>(own[0]);
         // Most names differ at their first letter.
-        if (!name.isEmpty() && own[0] != name.data()[0]) continue;
+        if (ownFirst != first) {
+            mayDiffer = mayDiffer || ownFirst >= 0x80 || AsciiLower(ownFirst) == AsciiLower(first);
+            continue;
+        }
         if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
             own[name.size()] == 0)
             return a;
+        mayDiffer = true;
     }
+    if (!mayDiffer) return {};
     // Names that differ as written differ without regard to case too when
     // none has a capital or anything beyond ASCII.
     const auto size = static_cast<std::size_t>(name.size());

@@ -324,8 +324,9 @@ TEST(XmlDocument, AttributeLookupPrefersTheNameAsWritten)
     {
         const char* name;
         const char* value;
-    } cases[] = {{"b", "lower"}, {"B", "upper"},  {"ONLY", "o"},   {"only", "o"},
-                 {"oNlY", "o"},  {"missing", ""}, {"Missing", ""}, {"GR", ""}};
+    } cases[] = {{"b", "lower"}, {"B", "upper"},  {"ONLY", "o"},     {"only", "o"},
+                 {"oNlY", "o"},  {"missing", ""}, {"Missing", ""},   {"GR", ""},
+                 {"bX", ""},     {"Onl", ""},     {"gR\xC3\xB6", ""}};
     for (const auto& c : cases) {
         const QString expected = QString::fromUtf8(c.value);
         const QString name = QString::fromLatin1(c.name);
@@ -773,6 +774,41 @@ TEST(XmlDocument, RandomEditsWriteTheirTreeAndKeepWhatTheyDidNotReach)
 // A working attribute is there for whoever reads the tree and never part of
 // the document's text: setting and removing it change nothing there, and an
 // element written anew leaves it out. A real attribute of its name stays real.
+// A new attribute's name is refused, by either setter, when it holds what no
+// name may hold; set or refused, the element is what it was or one attribute more.
+TEST(XmlDocument, AttributeNamesAreCheckedWhenSet)
+{
+    const struct
+    {
+        const char* name;
+        bool valid;
+    } cases[] = {{"a-b.c_d", true}, {"ns:a", true}, {"a1", true},  {"\xC3\xA9t\xC3\xA9", true},
+                 {"1a", false},     {"-a", false},  {".a", false}, {"a b", false},
+                 {"a\tb", false},   {"a<", false},  {"a>", false}, {"a&", false},
+                 {"a\"", false},    {"a'", false},  {"a=", false}, {"a/", false},
+                 {"a?", false},     {"a!", false},  {"a#", false}, {"", false}};
+    for (const bool working : {false, true}) {
+        for (const auto& c : cases) {
+            XmlDocumentPtr doc = Load(QStringLiteral("<e k=\"v\"/>"));
+            XmlNode e = doc->DocumentElement();
+            const QString name = QString::fromUtf8(c.name);
+            const auto set = [&] {
+                if (working)
+                    e.SetWorkingAttribute(name, QStringLiteral("x"));
+                else
+                    e.SetAttribute(name, QStringLiteral("x"));
+            };
+            if (c.valid) {
+                EXPECT_NO_THROW(set()) << c.name << working;
+                EXPECT_EQ(e.GetAttribute(name), QStringLiteral("x")) << c.name << working;
+            } else {
+                EXPECT_THROW(set(), XmlDomException) << c.name << working;
+                EXPECT_EQ(e.AttributeCount(), 1) << c.name << working;
+            }
+        }
+    }
+}
+
 TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
 {
     const QString text = QStringLiteral("<r>\n\t<a k='1'  l=\"&apos;\"><b/></a>\n\t<c w=\"real\"/>\n</r>");
