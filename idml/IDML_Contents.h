@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <utility>
 #include <vector>
 
@@ -252,7 +253,8 @@ private:
 
     XmlNode p_Element;
     bool p_Changed = false;
-    QList<SourceNode> p_Sources;
+    // Mostly none or one (the page item of a range): held without a block of its own.
+    QVarLengthArray<SourceNode, 1> p_Sources;
     mutable qsizetype p_SourceCursor = 0;
     QList<Anchor> p_Anchors;
     // The list's units when the anchors' offsets were taken.
