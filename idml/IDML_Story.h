@@ -78,6 +78,7 @@ public:
     void cp_Type(IDML_Global::e_IDML_StoryType) {}
 
 protected:
+    IDML_Story* AsStory() override { return this; }
     // "QuillmateLocked", "Frettled", "MasterStory", "PasteboardStory".
     QStringList AttribKeys() override;
     void Load(const XmlNode& element) override;

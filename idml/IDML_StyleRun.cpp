@@ -2,7 +2,6 @@
 
 #include "framework/EndOfLine.h"
 #include "idml/IDML_CharacterStyleRun.h"
-#include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Story.h"
 #include "library/core/VizuModule_Strings.h"
@@ -10,7 +9,6 @@
 #include "library/data/VizuXMLExportOptions.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_map>
 
 void IDML_StyleRun::Constructor(const QString& id, const IDML_StyleRunPtr& parent)
@@ -102,26 +100,12 @@ IDML_StyleRunPtr IDML_StyleRun::GetCurrentParent()
     return p_Parents.back().lock();
 }
 
-namespace {
-
-// The run as a story; null for any other. Ranges, the most asked, are told by their type alone.
-IDML_Story* AsStory(IDML_StyleRun& run)
-{
-    const std::type_info& type = typeid(run);
-    if (type == typeid(IDML_CharacterStyleRun) || type == typeid(IDML_ParagraphStyleRun) ||
-        type == typeid(IDML_HyperlinkStyleRun))
-        return nullptr;
-    return dynamic_cast<IDML_Story*>(&run);
-}
-
-} // namespace
-
 std::shared_ptr<IDML_Story> IDML_StyleRun::GetStory()
 {
     // Asked of every range read that anchors an object: one look per level.
     IDML_StyleRunPtr run = shared_from_this();
     for (;;) {
-        if (IDML_Story* story = AsStory(*run)) return {std::move(run), story};
+        if (IDML_Story* story = run->AsStory()) return {std::move(run), story};
         // Nearly every run has one back-link: read once, not pruned and read again.
         if (run->p_Parents.size() == 1) {
             IDML_StyleRunPtr parent = run->p_Parents.front().lock();

@@ -124,6 +124,9 @@ public:
     QString ToString() override;
 
 protected:
+    // The run as a story; null for any other: told without a cast, as asked
+    // of every level above each range that anchors an object.
+    virtual IDML_Story* AsStory() { return nullptr; }
     // The declared keys: the only keys the assigning Attrib stores.
     QStringList AttribKeys() override;
     // Sets the ID, a new empty store and the back-link to the parent (if any).
