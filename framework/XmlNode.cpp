@@ -127,6 +127,46 @@ template <typename Char> qsizetype SameAsciiPrefix(const char* own, const Char* 
     return i;
 }
 
+// Whether the bytes are ASCII alone, eight at a time.
+bool IsAsciiBytes(const char* text, std::size_t size)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if (word & kHighBits) return false;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+// How a name of the tree in ASCII compares with a name of the same length.
+enum class NameMatch { No, Yes, AskQt };
+
+// A letter beyond ASCII matches none of an ASCII name, unless it is one
+// that folds to ASCII (the Kelvin sign, the long s), which only a text of
+// more than Latin-1 holds: Qt tells those.
+template <typename Char>
+NameMatch AsciiNameMatch(const char* own, const Char* name, qsizetype size, Qt::CaseSensitivity cs)
+{
+    // As written, the usual answer: compared as a whole.
+    if constexpr (sizeof(Char) == 1) {
+        if (std::memcmp(own, name, static_cast<std::size_t>(size)) == 0) return NameMatch::Yes;
+    } else {
+        if (QLatin1StringView(own, size) == QStringView(name, size)) return NameMatch::Yes;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const auto b = static_cast<std::make_unsigned_t<Char>>(name[i]);
+        if (a == b) continue;
+        if (b >= 0x80) return sizeof(Char) == 1 ? NameMatch::No : NameMatch::AskQt;
+        if (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b)) return NameMatch::No;
+    }
+    return NameMatch::Yes;
+}
+
 // The bytes a name never holds, by their value: one look per byte.
 constexpr std::array<bool, 256> kRefusedInName = [] {
     std::array<bool, 256> refused{};
@@ -458,6 +498,10 @@ bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     default:
         return Name().compare(name, cs) == 0;
     }
+    // An ASCII name, as every name in practice, matches only one of its length.
+    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length))
+        return length == static_cast<std::size_t>(name.size()) &&
+               AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
     qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -474,6 +518,11 @@ bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
     const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
     if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
         return Name().compare(name, cs) == 0;
+    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length)) {
+        if (length != static_cast<std::size_t>(name.size())) return false;
+        const NameMatch match = AsciiNameMatch(own, name.utf16(), name.size(), cs);
+        return match == NameMatch::AskQt ? Name().compare(name, cs) == 0 : match == NameMatch::Yes;
+    }
     qsizetype i = SameAsciiPrefix(own, name.utf16(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -594,6 +643,9 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
         return Node().NameIs(name, cs);
     const char* own = m_name;
+    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length))
+        return length == static_cast<std::size_t>(name.size()) &&
+               AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
     qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -609,6 +661,16 @@ qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) co
     // A name whose first letter differs from this one's, both ASCII, is none
     // of it: most are passed over without a closer look.
     const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
+    // An ASCII name is none of another length.
+    if (const std::size_t length = named ? std::strlen(m_name) : 0; named && IsAsciiBytes(m_name, length)) {
+        for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
+            const QLatin1StringView name = names[static_cast<std::size_t>(index)];
+            if (static_cast<std::size_t>(name.size()) == length &&
+                AsciiNameMatch(m_name, name.data(), name.size(), Qt::CaseInsensitive) == NameMatch::Yes)
+                return index;
+        }
+        return -1;
+    }
     const auto first = static_cast<unsigned char>(m_name[0]);
     const bool asciiFirst = named && first < 0x80;
     for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {

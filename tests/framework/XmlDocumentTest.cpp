@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
@@ -858,6 +859,55 @@ TEST(XmlDocument, AWalksChildFindsTheFirstOfSeveralNamesItHas)
         EXPECT_EQ(found.last(), byEach) << found.size();
     }
     EXPECT_EQ(found, (QList<qsizetype>{0, 1, 2, -1, -1, -1, 1, -1, -1}));
+}
+
+// A name is the one asked for exactly when its text compares equal to it, as
+// Qt compares texts: as written, or without regard to letter case, names of
+// other lengths, beyond ASCII and letters that fold to ASCII ones included.
+TEST(XmlDocument, NamesCompareAsTheirTexts)
+{
+    const QStringList owns{QStringLiteral("CharacterStyleRange"), QStringLiteral("Br"), QStringLiteral("key"),
+                           QStringLiteral("Gr\u00f6\u00dfe"), QStringLiteral("ABCDEFGHIJKLMNOPQ")};
+    const QStringList asked{QStringLiteral("CharacterStyleRange"),
+                            QStringLiteral("characterstylerange"),
+                            QStringLiteral("CharacterStyleRang"),
+                            QStringLiteral("CharacterStyleRanges"),
+                            QStringLiteral("CharacterStyleRangf"),
+                            QStringLiteral("bR"),
+                            QStringLiteral("B"),
+                            QStringLiteral("\u212Aey"),
+                            QStringLiteral("KEY"),
+                            QStringLiteral("k\u00e9y"),
+                            QStringLiteral("GR\u00d6\u00dfE"),
+                            QStringLiteral("Gro\u00dfe"),
+                            QStringLiteral("abcdefghijklmnopq"),
+                            QStringLiteral("ABCDEFGHIJKLMNOPq"),
+                            QStringLiteral("ABCDEFGH\u00c9JKLMNOPQ")};
+    for (const QString& own : owns) {
+        XmlDocumentPtr doc = Load(QStringLiteral("<r><") + own + QStringLiteral("/></r>"));
+        const XmlNode node = doc->DocumentElement().FirstChild();
+        const XmlChildWalk walk(doc->DocumentElement());
+        const auto where = [&own](const QString& name, Qt::CaseSensitivity cs) {
+            return (own + QLatin1Char(' ') + name + QLatin1Char(' ') + QString::number(cs)).toStdString();
+        };
+        for (const QString& name : asked) {
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                const bool expected = own.compare(name, cs) == 0;
+                EXPECT_EQ(node.NameIs(QStringView(name), cs), expected) << where(name, cs);
+                const bool latin1 =
+                    std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
+                if (!latin1) continue;
+                const QByteArray bytes = name.toLatin1();
+                const QLatin1StringView view(bytes);
+                EXPECT_EQ(node.NameIs(view, cs), expected) << where(name, cs);
+                EXPECT_EQ(walk.NameIs(view, cs), expected) << where(name, cs);
+                if (cs == Qt::CaseInsensitive) {
+                    const QLatin1StringView names[] = {QLatin1StringView("none"), view};
+                    EXPECT_EQ(walk.IndexOfName(names), expected ? 1 : -1) << where(name, Qt::CaseInsensitive);
+                }
+            }
+        }
+    }
 }
 
 // An attribute read through a cache gives what GetAttribute gives; a value
