@@ -54,8 +54,7 @@ public:
     // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
     QString ToString() override;
-    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                        QList<XmlNode>& elements) override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements) override;
 
 protected:
     // The base Setup, then a new empty content list under this run.

@@ -333,9 +333,9 @@ bool IDML_StyleRun::AppendChildElements(const XmlNode& element, XmlDocument& doc
 }
 
 void IDML_StyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                   QList<XmlNode>& elements)
+                                   ElementList& elements)
 {
-    elements << GetXMLObjects(document, options);
+    AppendAll(elements, GetXMLObjects(document, options));
 }
 
 void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& document,
@@ -345,7 +345,7 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
     const qsizetype runs = p_StyleRuns.size();
     // All runs' elements in one list; first[r] is where run r's begin. Each
     // run writes at the depth of the wrappers it stands in, or will stand in.
-    QList<XmlNode> all;
+    ElementList all;
     all.reserve(runs);
     // Most ranges hold a few runs: their places are kept without a block of their own.
     QVarLengthArray<qsizetype, 8> first;

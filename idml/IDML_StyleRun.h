@@ -103,13 +103,19 @@ public:
     // The elements the run writes: its one element, or for a character range
     // several when its content needs more than one range element.
     virtual QList<XmlNode> GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options);
+    // The elements runs stand for when written back: mostly one each, held
+    // without a block of their own.
+    using ElementList = QVarLengthArray<XmlNode, 2>;
     // Appends the elements that stand for the run in the document it was read
     // from: the element read, brought up to date where it stands (plus any
     // further range elements its content needs), so what did not change stays
     // as it was read. A run made anew, or one read from another document,
     // gives new elements as GetXMLObjects does.
-    virtual void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                QList<XmlNode>& elements);
+    virtual void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements);
+    static void AppendAll(ElementList& elements, const QList<XmlNode>& more)
+    {
+        elements.append(more.constData(), more.size());
+    }
     // The element the run was read from; nil for a run made anew.
     const XmlNode& GetElement() const { return p_Element; }
     QStringList GetXMLTags() override;
