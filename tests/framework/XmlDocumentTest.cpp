@@ -841,6 +841,39 @@ TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
     EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
 }
 
+// Many working attributes, set, taken away in a scattered order and some made
+// real, are each told apart from the real ones: only the real ones are written.
+TEST(XmlDocument, ManyWorkingAttributesStayApartFromRealOnes)
+{
+    constexpr int kElements = 3000;
+    const auto textWith = [](const std::function<QString(int)>& extra) {
+        QString text = QStringLiteral("<r>");
+        for (int i = 0; i < kElements; ++i)
+            text += QStringLiteral("<e n=\"%1\"%2/>").arg(i).arg(extra(i));
+        return text + QStringLiteral("</r>");
+    };
+    const QString text = textWith([](int) { return QString(); });
+    XmlDocumentPtr doc = Load(text);
+    QList<XmlNode> elements = doc->DocumentElement().Children();
+    ASSERT_EQ(elements.size(), kElements);
+    for (XmlNode& e : elements)
+        e.SetWorkingAttribute(QLatin1StringView("w"), QStringLiteral("u"));
+    EXPECT_EQ(doc->ToString(), text);
+    // Taken away scattered over the set, then some of those left made real.
+    for (int i = kElements - 1; i >= 0; i -= 3)
+        EXPECT_TRUE(elements[i].RemoveAttribute(QLatin1StringView("w"))) << i;
+    for (int i = 0; i < kElements; i += 7)
+        elements[i].SetAttribute(QStringLiteral("w"), QStringLiteral("r"));
+    const auto removed = [](int i) { return (kElements - 1 - i) % 3 == 0; };
+    const auto real = [](int i) { return i % 7 == 0; };
+    for (int i = 0; i < kElements; ++i) {
+        const QString expected = real(i) ? QStringLiteral("r") : removed(i) ? QString() : QStringLiteral("u");
+        EXPECT_EQ(elements[i].GetAttribute(QStringLiteral("w")), expected) << i;
+    }
+    EXPECT_EQ(doc->ToString(),
+              textWith([&](int i) { return real(i) ? QStringLiteral(" w=\"r\"") : QString(); }));
+}
+
 // A walk's child tells the first of several names it has as NameIs tells
 // each: letter case ignored, names beyond ASCII compared as text, none for
 // a child without a name.
