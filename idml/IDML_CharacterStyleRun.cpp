@@ -357,11 +357,13 @@ QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
     return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
 }
 
-void IDML_CharacterStyleRun::AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts)
+void IDML_CharacterStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
+                                          QList<IDML_ElementText>& pageItems,
+                                          QList<IDML_ElementText>& textVariables)
 {
     // Items still to be read hold none: such ranges are read at once.
     if (p_ContentsPending) return;
-    if (Contents()) Contents()->AppendNestedElementTexts(pageItems, texts);
+    if (Contents()) Contents()->AppendNested(objects, pageItems, textVariables);
 }
 
 QString IDML_CharacterStyleRun::ToString()

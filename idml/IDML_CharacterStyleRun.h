@@ -34,7 +34,8 @@ public:
     QStringList GetNestedPageItemXMLStrings() override;
     QList<IDML_StoryObjPtr> GetNestedStoryObjects() override;
     QStringList GetNestedTextVariableXMLStrings() override;
-    void AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts) override;
+    void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                      QList<IDML_ElementText>& textVariables) override;
     QStringList GetXMLChildTags() override;
     // One element with every item (a second break or page-number kind that
     // the element cannot state is refused, logged).

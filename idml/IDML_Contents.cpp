@@ -42,6 +42,16 @@ bool NameIs(const QString& name, const char* wanted)
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
+// The object a table or footnote item holds; a value of another kind is logged.
+void AppendStoryObject(const IDML_ContentPtr& item, QList<IDML_StoryObjPtr>& objects)
+{
+    if (auto object = item->GetValue().ToObjectAs<IDML_StoryObj>())
+        objects << std::move(object);
+    else
+        VizuModule_Log::LogError(
+            QStringLiteral("IDML_Contents.GetNestedStoryObjects : Contents value isn't an IDML_StoryObj."));
+}
+
 // What an element is read as.
 enum class ItemTag { None, Content, Br, Hyperlink, TextVariable, PageItem, Table, Footnote };
 
@@ -522,25 +532,39 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
     return texts;
 }
 
-void IDML_Contents::AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts)
+void IDML_Contents::AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                                 QList<IDML_ElementText>& textVariables)
 {
-    for (const auto& item : std::as_const(p_Contents)) {
-        const CT type = item->Type();
-        const bool wanted =
-            pageItems ? type == CT::PageItem || type == CT::PageItemGenerated : type == CT::TextVariable;
-        if (!wanted) continue;
+    const auto appendText = [](const IDML_ContentPtr& item, bool pageItem, QList<IDML_ElementText>& texts) {
         IDML_ElementText text = item->GetElementText();
         // A text read from an element is XML of five characters at least.
         if (!text.IsMadeFromElement() && text.Text().size() < 5) {
             VizuModule_Log::LogError(
-                pageItems
+                pageItem
                     ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a "
                                      "pageitem XML String.")
                     : QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents value "
                                      "isn't a textvariable XML String."));
-            continue;
+            return;
         }
         texts << std::move(text);
+    };
+    for (const auto& item : std::as_const(p_Contents)) {
+        switch (item->Type()) {
+        case CT::Table:
+        case CT::Footnote:
+            AppendStoryObject(item, objects);
+            break;
+        case CT::PageItem:
+        case CT::PageItemGenerated:
+            appendText(item, true, pageItems);
+            break;
+        case CT::TextVariable:
+            appendText(item, false, textVariables);
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -549,12 +573,7 @@ QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
     QList<IDML_StoryObjPtr> objects;
     for (const auto& item : p_Contents) {
         const CT type = item->Type();
-        if (type != CT::Table && type != CT::Footnote) continue;
-        if (auto object = item->GetValue().ToObjectAs<IDML_StoryObj>())
-            objects << object;
-        else
-            VizuModule_Log::LogError(QStringLiteral(
-                "IDML_Contents.GetNestedStoryObjects : Contents value isn't an IDML_StoryObj."));
+        if (type == CT::Table || type == CT::Footnote) AppendStoryObject(item, objects);
     }
     return objects;
 }

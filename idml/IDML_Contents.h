@@ -101,10 +101,11 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
-    // Appends the same as texts still to be made: those of the page items
-    // read, or of the text variables read; a value too short to be XML is
-    // logged and left out, as there.
-    void AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts);
+    // Appends in one walk what GetNestedStoryObjects gives, and the page items
+    // and text variables as texts still to be made; a value too short to be
+    // XML is logged and left out, as there.
+    void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                      QList<IDML_ElementText>& textVariables);
     virtual std::shared_ptr<IDML_StyleRun> GetParent();
     // The story above the parent run; nil (logged) without a parent.
     virtual std::shared_ptr<IDML_Story> GetStory();

@@ -147,12 +147,8 @@ void IDML_Story::Load(const XmlNode& element)
 void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
 {
     QList<IDML_StoryObjPtr> stack;
-    for (const IDML_StoryObjPtr& object : range->GetNestedStoryObjects()) {
-        p_NestedStoryObjects << object;
-        stack << object;
-    }
-    range->AppendNestedElementTexts(true, p_PageItemTextsToMake);
-    range->AppendNestedElementTexts(false, p_TextVariableTextsToMake);
+    range->AppendNested(stack, p_PageItemTextsToMake, p_TextVariableTextsToMake);
+    p_NestedStoryObjects << stack;
 
     if (stack.isEmpty()) return;
     const auto tableKind = IDML_NestedObjects::TableKind();

@@ -200,10 +200,11 @@ QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
     return texts;
 }
 
-void IDML_StyleRun::AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts)
+void IDML_StyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                                 QList<IDML_ElementText>& textVariables)
 {
     for (const auto& child : std::as_const(p_StyleRuns))
-        child->AppendNestedElementTexts(pageItems, texts);
+        child->AppendNested(objects, pageItems, textVariables);
 }
 
 QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()

@@ -86,9 +86,11 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
-    // Appends the page items (or text variables) of the runs below as texts
-    // still to be made, in the order of GetNestedPageItemXMLStrings.
-    virtual void AppendNestedElementTexts(bool pageItems, QList<IDML_ElementText>& texts);
+    // Appends the nested objects of the runs below, as GetNestedStoryObjects
+    // gives them, and their page items and text variables as texts still to
+    // be made, in the order of GetNestedPageItemXMLStrings: one walk for all.
+    virtual void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                              QList<IDML_ElementText>& textVariables);
     virtual QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns();
     // The story above this run (this run when it is one); nil without a message.
     virtual std::shared_ptr<IDML_Story> GetStory();
