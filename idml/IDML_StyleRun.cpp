@@ -300,7 +300,15 @@ void IDML_StyleRun::AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapper
 {
     if (!child) return;
     child->p_WrapperDepth = wrapperDepth;
-    AddStyleRun(child);
+    // A run read under this one links back to it already: listed without a handle made of this run.
+    const bool linked = std::any_of(child->p_Parents.cbegin(), child->p_Parents.cend(),
+                                    [this](const auto& link) { return link.lock().get() == this; });
+    if (!linked) {
+        AddStyleRun(child);
+        return;
+    }
+    p_StyleRuns.append(child);
+    p_ChildrenChanged = true;
 }
 
 bool IDML_StyleRun::WritesInPlace(XmlDocument& document) const
