@@ -127,18 +127,63 @@ template <typename Char> qsizetype SameAsciiPrefix(const char* own, const Char* 
     return i;
 }
 
+// Whether the bytes are ASCII alone, eight at a time.
+bool IsAsciiBytes(const char* text, std::size_t size)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if (word & kHighBits) return false;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+// How a name of the tree in ASCII compares with a name of the same length.
+enum class NameMatch { No, Yes, AskQt };
+
+// A letter beyond ASCII matches none of an ASCII name, unless it is one
+// that folds to ASCII (the Kelvin sign, the long s), which only a text of
+// more than Latin-1 holds: Qt tells those.
+template <typename Char>
+NameMatch AsciiNameMatch(const char* own, const Char* name, qsizetype size, Qt::CaseSensitivity cs)
+{
+    // As written, the usual answer: compared as a whole.
+    if constexpr (sizeof(Char) == 1) {
+        if (std::memcmp(own, name, static_cast<std::size_t>(size)) == 0) return NameMatch::Yes;
+    } else {
+        if (QLatin1StringView(own, size) == QStringView(name, size)) return NameMatch::Yes;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto a = static_cast<unsigned char>(own[i]);
+        const auto b = static_cast<std::make_unsigned_t<Char>>(name[i]);
+        if (a == b) continue;
+        if (b >= 0x80) return sizeof(Char) == 1 ? NameMatch::No : NameMatch::AskQt;
+        if (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b)) return NameMatch::No;
+    }
+    return NameMatch::Yes;
+}
+
+// The bytes a name never holds, by their value: one look per byte.
+constexpr std::array<bool, 256> kRefusedInName = [] {
+    std::array<bool, 256> refused{};
+    for (unsigned c = 0; c <= 0x20; ++c)
+        refused[c] = true;
+    for (const unsigned char c : {'<', '>', '&', '"', '\'', '=', '/', '?', '!', '#'})
+        refused[c] = true;
+    return refused;
+}();
+
 bool IsValidName(std::string_view name)
 {
     if (name.empty()) return false;
     const auto first = static_cast<unsigned char>(name[0]);
     if ((first >= '0' && first <= '9') || first == '-' || first == '.') return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '=' || c == '/' ||
-            c == '?' || c == '!' || c == '#')
-            return false;
-    }
-    return true;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return kRefusedInName[static_cast<unsigned char>(c)]; });
 }
 
 // Whether the UTF-8 text of the tree is the text.
@@ -453,6 +498,10 @@ bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     default:
         return Name().compare(name, cs) == 0;
     }
+    // An ASCII name, as every name in practice, matches only one of its length.
+    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length))
+        return length == static_cast<std::size_t>(name.size()) &&
+               AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
     qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -469,6 +518,11 @@ bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
     const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
     if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
         return Name().compare(name, cs) == 0;
+    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length)) {
+        if (length != static_cast<std::size_t>(name.size())) return false;
+        const NameMatch match = AsciiNameMatch(own, name.utf16(), name.size(), cs);
+        return match == NameMatch::AskQt ? Name().compare(name, cs) == 0 : match == NameMatch::Yes;
+    }
     qsizetype i = SameAsciiPrefix(own, name.utf16(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -589,6 +643,9 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
         return Node().NameIs(name, cs);
     const char* own = m_name;
+    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length))
+        return length == static_cast<std::size_t>(name.size()) &&
+               AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
     qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -604,6 +661,16 @@ qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) co
     // A name whose first letter differs from this one's, both ASCII, is none
     // of it: most are passed over without a closer look.
     const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
+    // An ASCII name is none of another length.
+    if (const std::size_t length = named ? std::strlen(m_name) : 0; named && IsAsciiBytes(m_name, length)) {
+        for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
+            const QLatin1StringView name = names[static_cast<std::size_t>(index)];
+            if (static_cast<std::size_t>(name.size()) == length &&
+                AsciiNameMatch(m_name, name.data(), name.size(), Qt::CaseInsensitive) == NameMatch::Yes)
+                return index;
+        }
+        return -1;
+    }
     const auto first = static_cast<unsigned char>(m_name[0]);
     const bool asciiFirst = named && first < 0x80;
     for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
@@ -911,15 +978,25 @@ constexpr qsizetype kShortName = 64;
 pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
 {
     if (IsNull() || IsAttributeNode()) return {};
+    // An ASCII first letter no name starts with in either case, nor with a
+    // letter beyond ASCII: absent, the usual answer when not as written.
+    const auto first = name.isEmpty() ? 0U : static_cast<unsigned char>(name.data()[0]);
+    bool mayDiffer = first == 0 || first >= 0x80;
     // The name as written first: the way nearly every file spells it.
     for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
         const char* own = a.name();
+        const auto ownFirst = static_cast<unsigned char>(own[0]);
         // Most names differ at their first letter.
-        if (!name.isEmpty() && own[0] != name.data()[0]) continue;
+        if (ownFirst != first) {
+            mayDiffer = mayDiffer || ownFirst >= 0x80 || AsciiLower(ownFirst) == AsciiLower(first);
+            continue;
+        }
         if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
             own[name.size()] == 0)
             return a;
+        mayDiffer = true;
     }
+    if (!mayDiffer) return {};
     // Names that differ as written differ without regard to case too when
     // none has a capital or anything beyond ASCII.
     const auto size = static_cast<std::size_t>(name.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <QStringDecoder>
@@ -524,6 +525,42 @@ void XmlSource::OwnChanged(pugi::xml_node node, Entry& entry)
     if (differs == entry.differs) return;
     entry.differs = differs;
     differing += differs ? 1 : -1;
+}
+
+void WorkingAttributes::insert(const void* key)
+{
+    // At most half full: probes stay short.
+    if ((m_size + 1) * 2 > m_slots.size()) {
+        std::vector<const void*> old(std::max<std::size_t>(16, m_slots.size() * 2), nullptr);
+        old.swap(m_slots);
+        m_shift = 64 - static_cast<unsigned>(std::countr_zero(m_slots.size()));
+        m_size = 0;
+        for (const void* kept : old)
+            if (kept) insert(kept);
+    }
+    std::size_t i = Home(key);
+    for (; m_slots[i]; i = (i + 1) & Mask())
+        if (m_slots[i] == key) return;
+    m_slots[i] = key;
+    ++m_size;
+}
+
+void WorkingAttributes::remove(const void* key)
+{
+    if (m_size == 0) return;
+    std::size_t i = Home(key);
+    for (; m_slots[i] != key; i = (i + 1) & Mask())
+        if (!m_slots[i]) return;
+    // The keys after it that would no longer be found move up into the gap.
+    for (std::size_t j = (i + 1) & Mask(); m_slots[j]; j = (j + 1) & Mask()) {
+        const std::size_t home = Home(m_slots[j]);
+        const bool staysPut = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (staysPut) continue;
+        m_slots[i] = m_slots[j];
+        i = j;
+    }
+    m_slots[i] = nullptr;
+    --m_size;
 }
 
 XmlStore::XmlStore() : serial(NextSerial()) {}

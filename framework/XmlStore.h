@@ -20,8 +20,37 @@ class XmlDocument;
 class XmlSink;
 
 // The working attributes of a document (XmlNode::SetWorkingAttribute), by
-// their place in the tree.
-using WorkingAttributes = QSet<const void*>;
+// their place in the tree: a set of addresses in one array, as a reader of a
+// long story adds one for every anchored item and its write-back takes each
+// away again.
+class WorkingAttributes
+{
+public:
+    bool isEmpty() const { return m_size == 0; }
+    bool contains(const void* key) const
+    {
+        if (m_size == 0) return false;
+        for (std::size_t i = Home(key);; i = (i + 1) & Mask()) {
+            if (m_slots[i] == key) return true;
+            if (!m_slots[i]) return false;
+        }
+    }
+    void insert(const void* key);
+    void remove(const void* key);
+
+private:
+    std::size_t Mask() const { return m_slots.size() - 1; }
+    // Fibonacci hashing into a power-of-two array.
+    std::size_t Home(const void* key) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ULL) >>
+                                        m_shift);
+    }
+
+    std::vector<const void*> m_slots; // null: free
+    std::size_t m_size = 0;
+    unsigned m_shift = 64;
+};
 
 // The text a document was loaded from, kept (when whitespace is kept too) so
 // that a rewrite gives back every node no change reached exactly as it was

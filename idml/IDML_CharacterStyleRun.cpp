@@ -220,7 +220,7 @@ XmlNode IDML_CharacterStyleRun::GetXMLObject(XmlDocument& document, VizuXMLExpor
 }
 
 void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                            QList<XmlNode>& elements)
+                                            ElementList& elements)
 {
     // Items never read are as they were read: nothing of the range changed but its style or ID.
     if (WritesInPlace(document) && p_ContentsPending && !p_StyleChanged && p_ID == p_LoadedID) {
@@ -228,7 +228,7 @@ void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExport
         return;
     }
     if (!WritesInPlace(document) || !Contents()) {
-        elements << GetXMLObjects(document, options);
+        AppendAll(elements, GetXMLObjects(document, options));
         return;
     }
     const bool unchanged = Contents()->GetElement() == p_Element && Contents()->IsUnchanged();
@@ -357,11 +357,13 @@ QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
     return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
 }
 
-QList<IDML_ElementTextPtr> IDML_CharacterStyleRun::GetNestedElementTexts(bool pageItems)
+void IDML_CharacterStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
+                                          QList<IDML_ElementText>& pageItems,
+                                          QList<IDML_ElementText>& textVariables)
 {
     // Items still to be read hold none: such ranges are read at once.
-    if (p_ContentsPending) return {};
-    return Contents() ? Contents()->GetNestedElementTexts(pageItems) : QList<IDML_ElementTextPtr>();
+    if (p_ContentsPending) return;
+    if (Contents()) Contents()->AppendNested(objects, pageItems, textVariables);
 }
 
 QString IDML_CharacterStyleRun::ToString()

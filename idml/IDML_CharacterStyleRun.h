@@ -34,7 +34,8 @@ public:
     QStringList GetNestedPageItemXMLStrings() override;
     QList<IDML_StoryObjPtr> GetNestedStoryObjects() override;
     QStringList GetNestedTextVariableXMLStrings() override;
-    QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems) override;
+    void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                      QList<IDML_ElementText>& textVariables) override;
     QStringList GetXMLChildTags() override;
     // One element with every item (a second break or page-number kind that
     // the element cannot state is refused, logged).
@@ -54,8 +55,7 @@ public:
     // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
     QString ToString() override;
-    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                        QList<XmlNode>& elements) override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements) override;
 
 protected:
     // The base Setup, then a new empty content list under this run.

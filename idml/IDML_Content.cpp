@@ -182,22 +182,23 @@ QString IDML_ElementText::Text() const
 Variant IDML_Content::GetValue()
 {
     if (p_Rare && p_Rare->fromElement) {
-        p_Value = Variant(std::exchange(p_Rare->fromElement, {})->Text());
+        p_Value = Variant(p_Rare->fromElement->Text());
+        p_Rare->fromElement.reset();
         DropRareIfEmpty();
     }
     return p_Value;
 }
 
-void IDML_Content::SetValueFromElement(const IDML_ElementTextPtr& text)
+void IDML_Content::SetValueFromElement(IDML_ElementText text)
 {
     p_Value = Variant();
-    RareFields().fromElement = text;
+    RareFields().fromElement = std::move(text);
 }
 
-IDML_ElementTextPtr IDML_Content::GetElementText()
+IDML_ElementText IDML_Content::GetElementText() const
 {
-    if (p_Rare && p_Rare->fromElement) return p_Rare->fromElement;
-    return std::make_shared<const IDML_ElementText>(p_Value.ToText());
+    if (p_Rare && p_Rare->fromElement) return *p_Rare->fromElement;
+    return IDML_ElementText(p_Value.ToText());
 }
 
 void IDML_Content::AppendText(const QString& text)

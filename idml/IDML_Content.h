@@ -7,6 +7,7 @@
 #include "library/core/VizuInterfaces.h"
 
 #include <memory>
+#include <optional>
 #include <QStringList>
 #include <vector>
 
@@ -17,7 +18,8 @@ using IDML_ContentPtr = std::shared_ptr<IDML_Content>;
 
 // The text of a value, made when asked for: the XML text of an element read
 // (ToString), with an attribute set when one is named (the element itself is
-// left as it is), or a text given.
+// left as it is), or a text given. Copies make the same text: a handle of the
+// element and shared texts, no block of their own.
 class IDML_ElementText
 {
 public:
@@ -31,7 +33,6 @@ private:
     QString m_attribute;
     QString m_value; // the attribute's value, or the text given
 };
-using IDML_ElementTextPtr = std::shared_ptr<const IDML_ElementText>;
 
 // One piece of a character range's content: a kind and a value whose form
 // depends on the kind (text, a line-ending value, the XML text of a page item
@@ -85,10 +86,10 @@ public:
     // The value itself; an object value is shared, not copied.
     virtual Variant GetValue();
     // The value is the text, made when first asked for.
-    void SetValueFromElement(const IDML_ElementTextPtr& text);
+    void SetValueFromElement(IDML_ElementText text);
     // The value as text to be made when asked for: the one given to
     // SetValueFromElement while it is not made, else the value's text.
-    IDML_ElementTextPtr GetElementText();
+    IDML_ElementText GetElementText() const;
     // The same without a copy, for walks over many items of text (a value
     // read from an element is not made here).
     const Variant& Value() const { return p_Value; }
@@ -132,7 +133,7 @@ private:
     struct Rare
     {
         std::vector<std::weak_ptr<IDML_Contents>> moreParents;
-        IDML_ElementTextPtr fromElement;
+        std::optional<IDML_ElementText> fromElement;
     };
 
     void PruneParents();

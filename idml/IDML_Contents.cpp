@@ -42,6 +42,16 @@ bool NameIs(const QString& name, const char* wanted)
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
+// The object a table or footnote item holds; a value of another kind is logged.
+void AppendStoryObject(const IDML_ContentPtr& item, QList<IDML_StoryObjPtr>& objects)
+{
+    if (auto object = item->GetValue().ToObjectAs<IDML_StoryObj>())
+        objects << std::move(object);
+    else
+        VizuModule_Log::LogError(
+            QStringLiteral("IDML_Contents.GetNestedStoryObjects : Contents value isn't an IDML_StoryObj."));
+}
+
 // What an element is read as.
 enum class ItemTag { None, Content, Br, Hyperlink, TextVariable, PageItem, Table, Footnote };
 
@@ -522,28 +532,40 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
     return texts;
 }
 
-QList<IDML_ElementTextPtr> IDML_Contents::GetNestedElementTexts(bool pageItems)
+void IDML_Contents::AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                                 QList<IDML_ElementText>& textVariables)
 {
-    QList<IDML_ElementTextPtr> texts;
-    for (const auto& item : std::as_const(p_Contents)) {
-        const CT type = item->Type();
-        const bool wanted =
-            pageItems ? type == CT::PageItem || type == CT::PageItemGenerated : type == CT::TextVariable;
-        if (!wanted) continue;
-        IDML_ElementTextPtr text = item->GetElementText();
+    const auto appendText = [](const IDML_ContentPtr& item, bool pageItem, QList<IDML_ElementText>& texts) {
+        IDML_ElementText text = item->GetElementText();
         // A text read from an element is XML of five characters at least.
-        if (!text->IsMadeFromElement() && text->Text().size() < 5) {
+        if (!text.IsMadeFromElement() && text.Text().size() < 5) {
             VizuModule_Log::LogError(
-                pageItems
+                pageItem
                     ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a "
                                      "pageitem XML String.")
                     : QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents value "
                                      "isn't a textvariable XML String."));
-            continue;
+            return;
         }
         texts << std::move(text);
+    };
+    for (const auto& item : std::as_const(p_Contents)) {
+        switch (item->Type()) {
+        case CT::Table:
+        case CT::Footnote:
+            AppendStoryObject(item, objects);
+            break;
+        case CT::PageItem:
+        case CT::PageItemGenerated:
+            appendText(item, true, pageItems);
+            break;
+        case CT::TextVariable:
+            appendText(item, false, textVariables);
+            break;
+        default:
+            break;
+        }
     }
-    return texts;
 }
 
 QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
@@ -551,12 +573,7 @@ QList<IDML_StoryObjPtr> IDML_Contents::GetNestedStoryObjects()
     QList<IDML_StoryObjPtr> objects;
     for (const auto& item : p_Contents) {
         const CT type = item->Type();
-        if (type != CT::Table && type != CT::Footnote) continue;
-        if (auto object = item->GetValue().ToObjectAs<IDML_StoryObj>())
-            objects << object;
-        else
-            VizuModule_Log::LogError(QStringLiteral(
-                "IDML_Contents.GetNestedStoryObjects : Contents value isn't an IDML_StoryObj."));
+        if (type == CT::Table || type == CT::Footnote) AppendStoryObject(item, objects);
     }
     return objects;
 }
@@ -779,8 +796,7 @@ void IDML_Contents::Load(const XmlNode& node)
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {
             Append(CT::TextVariable, Variant());
-            p_Contents.last()->SetValueFromElement(
-                std::make_shared<const IDML_ElementText>(child, QString(), QString()));
+            p_Contents.last()->SetValueFromElement(IDML_ElementText(child, QString(), QString()));
             p_Sources.append({p_Contents.last().get(), child});
         } else if (tag == ItemTag::PageItem) {
             // The element and its text carry the story it is anchored in; the
@@ -789,7 +805,7 @@ void IDML_Contents::Load(const XmlNode& node)
             XmlNode(child).SetWorkingAttribute(kParentPageItemParentStoryName, story());
             Append(CT::PageItem, Variant());
             p_Contents.last()->SetValueFromElement(
-                std::make_shared<const IDML_ElementText>(child, kParentPageItemParentStory, story()));
+                IDML_ElementText(child, kParentPageItemParentStory, story()));
             p_Sources.append({p_Contents.last().get(), child});
         } else {
             // Named after the element's own ID, or else by the count of tables and footnotes before it, so

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <utility>
 #include <vector>
 
@@ -100,10 +101,11 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
-    // The same as texts still to be made: those of the page items read, or
-    // of the text variables read; a value too short to be XML is logged and
-    // left out, as there.
-    QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
+    // Appends in one walk what GetNestedStoryObjects gives, and the page items
+    // and text variables as texts still to be made; a value too short to be
+    // XML is logged and left out, as there.
+    void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                      QList<IDML_ElementText>& textVariables);
     virtual std::shared_ptr<IDML_StyleRun> GetParent();
     // The story above the parent run; nil (logged) without a parent.
     virtual std::shared_ptr<IDML_Story> GetStory();
@@ -252,7 +254,8 @@ private:
 
     XmlNode p_Element;
     bool p_Changed = false;
-    QList<SourceNode> p_Sources;
+    // Mostly none or one (the page item of a range): held without a block of its own.
+    QVarLengthArray<SourceNode, 1> p_Sources;
     mutable qsizetype p_SourceCursor = 0;
     QList<Anchor> p_Anchors;
     // The list's units when the anchors' offsets were taken.

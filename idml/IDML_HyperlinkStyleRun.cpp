@@ -145,10 +145,10 @@ QString IDML_HyperlinkStyleRun::AttributeText(const QString& name)
 }
 
 void IDML_HyperlinkStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                            QList<XmlNode>& elements)
+                                            ElementList& elements)
 {
     if (!WritesInPlace(document)) {
-        elements << GetXMLObjects(document, options);
+        AppendAll(elements, GetXMLObjects(document, options));
         return;
     }
     if (p_InfoChanged) {

@@ -29,8 +29,7 @@ public:
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
     QStringList GetXMLTags() override;
     void Load(const XmlNode& node) override;
-    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                        QList<XmlNode>& elements) override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements) override;
 
 protected:
     QStringList AttribKeys() override;

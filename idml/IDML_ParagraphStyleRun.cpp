@@ -163,10 +163,10 @@ void IDML_ParagraphStyleRun::SetManualStyle(const IDML_StylePtr& manualStyle)
 }
 
 void IDML_ParagraphStyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                            QList<XmlNode>& elements)
+                                            ElementList& elements)
 {
     if (!WritesInPlace(document)) {
-        elements << GetXMLObjects(document, options);
+        AppendAll(elements, GetXMLObjects(document, options));
         return;
     }
     // Read before the element changes.

@@ -33,8 +33,7 @@ public:
     // A style equal to the one held (as the story's style loading hands out)
     // leaves the range's formatting unchanged.
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
-    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                        QList<XmlNode>& elements) override;
+    void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements) override;
 
 private:
     XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);

@@ -147,12 +147,8 @@ void IDML_Story::Load(const XmlNode& element)
 void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
 {
     QList<IDML_StoryObjPtr> stack;
-    for (const IDML_StoryObjPtr& object : range->GetNestedStoryObjects()) {
-        p_NestedStoryObjects << object;
-        stack << object;
-    }
-    NestedTexts own{range->GetNestedElementTexts(true), range->GetNestedElementTexts(false), {}};
-    if (!own.pageItems.isEmpty() || !own.textVariables.isEmpty()) p_NestedTextsToMake << std::move(own);
+    range->AppendNested(stack, p_PageItemTextsToMake, p_TextVariableTextsToMake);
+    p_NestedStoryObjects << stack;
 
     if (stack.isEmpty()) return;
     const auto tableKind = IDML_NestedObjects::TableKind();
@@ -169,32 +165,38 @@ void IDML_Story::GatherNested(const IDML_StyleRunPtr& range)
         p_AllNestedStoryObjects << object;
         if (isKind(footnoteKind, object)) p_FootnoteIDs << storyIDs(footnoteKind, object);
         if (isKind(tableKind, object)) p_CellIDs << storyIDs(tableKind, object);
-        p_NestedTextsToMake << NestedTexts{{}, {}, object};
+        p_ObjectTextsToMake << NestedObjectTexts{object, p_PageItemTextsToMake.size(),
+                                                 p_TextVariableTextsToMake.size()};
         stack << object->GetNestedStoryObjects(false);
     }
 }
 
 void IDML_Story::MakeNestedTexts()
 {
-    for (const NestedTexts& part : std::exchange(p_NestedTextsToMake, {})) {
-        if (!part.object) {
-            for (const IDML_ElementTextPtr& source : part.pageItems) {
-                const QString text = source->Text();
-                p_NestedPageItemXMLStrings << text;
-                p_AllNestedPageItemXMLStrings << text;
-            }
-            for (const IDML_ElementTextPtr& source : part.textVariables) {
-                const QString text = source->Text();
-                p_NestedTextVariableXMLStrings << text;
-                p_AllNestedTextVariableXMLStrings << text;
-            }
-            continue;
+    const QList<IDML_ElementText> pageItems = std::exchange(p_PageItemTextsToMake, {});
+    const QList<IDML_ElementText> textVariables = std::exchange(p_TextVariableTextsToMake, {});
+    qsizetype pageItem = 0;
+    qsizetype textVariable = 0;
+    const auto makeRangeTexts = [&](qsizetype pageItemsEnd, qsizetype textVariablesEnd) {
+        for (; pageItem < pageItemsEnd; ++pageItem) {
+            const QString text = pageItems.at(pageItem).Text();
+            p_NestedPageItemXMLStrings << text;
+            p_AllNestedPageItemXMLStrings << text;
         }
+        for (; textVariable < textVariablesEnd; ++textVariable) {
+            const QString text = textVariables.at(textVariable).Text();
+            p_NestedTextVariableXMLStrings << text;
+            p_AllNestedTextVariableXMLStrings << text;
+        }
+    };
+    for (const NestedObjectTexts& part : std::exchange(p_ObjectTextsToMake, {})) {
+        makeRangeTexts(part.pageItemsBefore, part.textVariablesBefore);
         AddOnce(p_AllNestedPageItemXMLStrings, part.object->GetNestedPageItemXMLStrings(false),
                 QStringLiteral("IDML_Story.Load : Nested Page Item XML String already added: "));
         AddOnce(p_AllNestedTextVariableXMLStrings, part.object->GetNestedTextVariableXMLStrings(false),
                 QStringLiteral("IDML_Story.Load : Nested Text Variable String already added: "));
     }
+    makeRangeTexts(pageItems.size(), textVariables.size());
 }
 
 // ---- Queries -------------------------------------------------------------------
@@ -368,7 +370,9 @@ void IDML_Story::Destructor()
         if (const auto destroyable = std::dynamic_pointer_cast<VizuDestroyableObj>(object))
             destroyable->Destructor();
     p_NestedStoryObjects.clear();
-    p_NestedTextsToMake.clear();
+    p_PageItemTextsToMake.clear();
+    p_TextVariableTextsToMake.clear();
+    p_ObjectTextsToMake.clear();
     p_AllNestedPageItemXMLStrings.clear();
     p_AllNestedTextVariableXMLStrings.clear();
     p_CellIDs.clear();

@@ -78,6 +78,7 @@ public:
     void cp_Type(IDML_Global::e_IDML_StoryType) {}
 
 protected:
+    IDML_Story* AsStory() override { return this; }
     // "QuillmateLocked", "Frettled", "MasterStory", "PasteboardStory".
     QStringList AttribKeys() override;
     void Load(const XmlNode& element) override;
@@ -100,15 +101,18 @@ private:
     QStringList p_NestedPageItemXMLStrings;
     QList<IDML_StoryObjPtr> p_NestedStoryObjects;
     QStringList p_NestedTextVariableXMLStrings;
-    // What those lists are made of, in the order read: a range's own texts,
-    // or a nested object whose texts go in once each.
-    struct NestedTexts
+    // What those lists are made of, in the order read: the ranges' own texts,
+    // and the nested objects whose texts go in once each, each after the
+    // ranges' texts read before it.
+    struct NestedObjectTexts
     {
-        QList<IDML_ElementTextPtr> pageItems;
-        QList<IDML_ElementTextPtr> textVariables;
         IDML_StoryObjPtr object;
+        qsizetype pageItemsBefore = 0;
+        qsizetype textVariablesBefore = 0;
     };
-    QList<NestedTexts> p_NestedTextsToMake;
+    QList<IDML_ElementText> p_PageItemTextsToMake;
+    QList<IDML_ElementText> p_TextVariableTextsToMake;
+    QList<NestedObjectTexts> p_ObjectTextsToMake;
     int32_t p_NextNestedStoryObjectID = 0;
     QString p_ParentStoryID;
     std::shared_ptr<VizuLocation> p_PositionInTable;

@@ -2,7 +2,6 @@
 
 #include "framework/EndOfLine.h"
 #include "idml/IDML_CharacterStyleRun.h"
-#include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
 #include "idml/IDML_Story.h"
 #include "library/core/VizuModule_Strings.h"
@@ -10,7 +9,6 @@
 #include "library/data/VizuXMLExportOptions.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_map>
 
 void IDML_StyleRun::Constructor(const QString& id, const IDML_StyleRunPtr& parent)
@@ -102,26 +100,12 @@ IDML_StyleRunPtr IDML_StyleRun::GetCurrentParent()
     return p_Parents.back().lock();
 }
 
-namespace {
-
-// The run as a story; null for any other. Ranges, the most asked, are told by their type alone.
-IDML_Story* AsStory(IDML_StyleRun& run)
-{
-    const std::type_info& type = typeid(run);
-    if (type == typeid(IDML_CharacterStyleRun) || type == typeid(IDML_ParagraphStyleRun) ||
-        type == typeid(IDML_HyperlinkStyleRun))
-        return nullptr;
-    return dynamic_cast<IDML_Story*>(&run);
-}
-
-} // namespace
-
 std::shared_ptr<IDML_Story> IDML_StyleRun::GetStory()
 {
     // Asked of every range read that anchors an object: one look per level.
     IDML_StyleRunPtr run = shared_from_this();
     for (;;) {
-        if (IDML_Story* story = AsStory(*run)) return {std::move(run), story};
+        if (IDML_Story* story = run->AsStory()) return {std::move(run), story};
         // Nearly every run has one back-link: read once, not pruned and read again.
         if (run->p_Parents.size() == 1) {
             IDML_StyleRunPtr parent = run->p_Parents.front().lock();
@@ -216,12 +200,11 @@ QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
     return texts;
 }
 
-QList<IDML_ElementTextPtr> IDML_StyleRun::GetNestedElementTexts(bool pageItems)
+void IDML_StyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                                 QList<IDML_ElementText>& textVariables)
 {
-    QList<IDML_ElementTextPtr> texts;
-    for (const auto& child : p_StyleRuns)
-        AppendGathered(texts, child->GetNestedElementTexts(pageItems));
-    return texts;
+    for (const auto& child : std::as_const(p_StyleRuns))
+        child->AppendNested(objects, pageItems, textVariables);
 }
 
 QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()
@@ -317,7 +300,15 @@ void IDML_StyleRun::AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapper
 {
     if (!child) return;
     child->p_WrapperDepth = wrapperDepth;
-    AddStyleRun(child);
+    // A run read under this one links back to it already: listed without a handle made of this run.
+    const bool linked = std::any_of(child->p_Parents.cbegin(), child->p_Parents.cend(),
+                                    [this](const auto& link) { return link.lock().get() == this; });
+    if (!linked) {
+        AddStyleRun(child);
+        return;
+    }
+    p_StyleRuns.append(child);
+    p_ChildrenChanged = true;
 }
 
 bool IDML_StyleRun::WritesInPlace(XmlDocument& document) const
@@ -351,9 +342,9 @@ bool IDML_StyleRun::AppendChildElements(const XmlNode& element, XmlDocument& doc
 }
 
 void IDML_StyleRun::UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                   QList<XmlNode>& elements)
+                                   ElementList& elements)
 {
-    elements << GetXMLObjects(document, options);
+    AppendAll(elements, GetXMLObjects(document, options));
 }
 
 void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& document,
@@ -363,7 +354,7 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
     const qsizetype runs = p_StyleRuns.size();
     // All runs' elements in one list; first[r] is where run r's begin. Each
     // run writes at the depth of the wrappers it stands in, or will stand in.
-    QList<XmlNode> all;
+    ElementList all;
     all.reserve(runs);
     // Most ranges hold a few runs: their places are kept without a block of their own.
     QVarLengthArray<qsizetype, 8> first;

@@ -86,9 +86,11 @@ public:
     virtual QStringList GetNestedPageItemXMLStrings();
     virtual QList<IDML_StoryObjPtr> GetNestedStoryObjects();
     virtual QStringList GetNestedTextVariableXMLStrings();
-    // The page items (or text variables) of the runs below as texts still to
-    // be made, in the order of GetNestedPageItemXMLStrings.
-    virtual QList<IDML_ElementTextPtr> GetNestedElementTexts(bool pageItems);
+    // Appends the nested objects of the runs below, as GetNestedStoryObjects
+    // gives them, and their page items and text variables as texts still to
+    // be made, in the order of GetNestedPageItemXMLStrings: one walk for all.
+    virtual void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                              QList<IDML_ElementText>& textVariables);
     virtual QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns();
     // The story above this run (this run when it is one); nil without a message.
     virtual std::shared_ptr<IDML_Story> GetStory();
@@ -103,13 +105,19 @@ public:
     // The elements the run writes: its one element, or for a character range
     // several when its content needs more than one range element.
     virtual QList<XmlNode> GetXMLObjects(XmlDocument& document, VizuXMLExportOptions& options);
+    // The elements runs stand for when written back: mostly one each, held
+    // without a block of their own.
+    using ElementList = QVarLengthArray<XmlNode, 2>;
     // Appends the elements that stand for the run in the document it was read
     // from: the element read, brought up to date where it stands (plus any
     // further range elements its content needs), so what did not change stays
     // as it was read. A run made anew, or one read from another document,
     // gives new elements as GetXMLObjects does.
-    virtual void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options,
-                                QList<XmlNode>& elements);
+    virtual void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements);
+    static void AppendAll(ElementList& elements, const QList<XmlNode>& more)
+    {
+        elements.append(more.constData(), more.size());
+    }
     // The element the run was read from; nil for a run made anew.
     const XmlNode& GetElement() const { return p_Element; }
     QStringList GetXMLTags() override;
@@ -124,6 +132,9 @@ public:
     QString ToString() override;
 
 protected:
+    // The run as a story; null for any other: told without a cast, as asked
+    // of every level above each range that anchors an object.
+    virtual IDML_Story* AsStory() { return nullptr; }
     // The declared keys: the only keys the assigning Attrib stores.
     QStringList AttribKeys() override;
     // Sets the ID, a new empty store and the back-link to the parent (if any).

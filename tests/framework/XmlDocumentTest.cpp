@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
@@ -324,8 +325,9 @@ TEST(XmlDocument, AttributeLookupPrefersTheNameAsWritten)
     {
         const char* name;
         const char* value;
-    } cases[] = {{"b", "lower"}, {"B", "upper"},  {"ONLY", "o"},   {"only", "o"},
-                 {"oNlY", "o"},  {"missing", ""}, {"Missing", ""}, {"GR", ""}};
+    } cases[] = {{"b", "lower"}, {"B", "upper"},  {"ONLY", "o"},     {"only", "o"},
+                 {"oNlY", "o"},  {"missing", ""}, {"Missing", ""},   {"GR", ""},
+                 {"bX", ""},     {"Onl", ""},     {"gR\xC3\xB6", ""}};
     for (const auto& c : cases) {
         const QString expected = QString::fromUtf8(c.value);
         const QString name = QString::fromLatin1(c.name);
@@ -773,6 +775,41 @@ TEST(XmlDocument, RandomEditsWriteTheirTreeAndKeepWhatTheyDidNotReach)
 // A working attribute is there for whoever reads the tree and never part of
 // the document's text: setting and removing it change nothing there, and an
 // element written anew leaves it out. A real attribute of its name stays real.
+// A new attribute's name is refused, by either setter, when it holds what no
+// name may hold; set or refused, the element is what it was or one attribute more.
+TEST(XmlDocument, AttributeNamesAreCheckedWhenSet)
+{
+    const struct
+    {
+        const char* name;
+        bool valid;
+    } cases[] = {{"a-b.c_d", true}, {"ns:a", true}, {"a1", true},  {"\xC3\xA9t\xC3\xA9", true},
+                 {"1a", false},     {"-a", false},  {".a", false}, {"a b", false},
+                 {"a\tb", false},   {"a<", false},  {"a>", false}, {"a&", false},
+                 {"a\"", false},    {"a'", false},  {"a=", false}, {"a/", false},
+                 {"a?", false},     {"a!", false},  {"a#", false}, {"", false}};
+    for (const bool working : {false, true}) {
+        for (const auto& c : cases) {
+            XmlDocumentPtr doc = Load(QStringLiteral("<e k=\"v\"/>"));
+            XmlNode e = doc->DocumentElement();
+            const QString name = QString::fromUtf8(c.name);
+            const auto set = [&] {
+                if (working)
+                    e.SetWorkingAttribute(name, QStringLiteral("x"));
+                else
+                    e.SetAttribute(name, QStringLiteral("x"));
+            };
+            if (c.valid) {
+                EXPECT_NO_THROW(set()) << c.name << working;
+                EXPECT_EQ(e.GetAttribute(name), QStringLiteral("x")) << c.name << working;
+            } else {
+                EXPECT_THROW(set(), XmlDomException) << c.name << working;
+                EXPECT_EQ(e.AttributeCount(), 1) << c.name << working;
+            }
+        }
+    }
+}
+
 TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
 {
     const QString text = QStringLiteral("<r>\n\t<a k='1'  l=\"&apos;\"><b/></a>\n\t<c w=\"real\"/>\n</r>");
@@ -804,6 +841,39 @@ TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
     EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
 }
 
+// Many working attributes, set, taken away in a scattered order and some made
+// real, are each told apart from the real ones: only the real ones are written.
+TEST(XmlDocument, ManyWorkingAttributesStayApartFromRealOnes)
+{
+    constexpr int kElements = 3000;
+    const auto textWith = [](const std::function<QString(int)>& extra) {
+        QString text = QStringLiteral("<r>");
+        for (int i = 0; i < kElements; ++i)
+            text += QStringLiteral("<e n=\"%1\"%2/>").arg(i).arg(extra(i));
+        return text + QStringLiteral("</r>");
+    };
+    const QString text = textWith([](int) { return QString(); });
+    XmlDocumentPtr doc = Load(text);
+    QList<XmlNode> elements = doc->DocumentElement().Children();
+    ASSERT_EQ(elements.size(), kElements);
+    for (XmlNode& e : elements)
+        e.SetWorkingAttribute(QLatin1StringView("w"), QStringLiteral("u"));
+    EXPECT_EQ(doc->ToString(), text);
+    // Taken away scattered over the set, then some of those left made real.
+    for (int i = kElements - 1; i >= 0; i -= 3)
+        EXPECT_TRUE(elements[i].RemoveAttribute(QLatin1StringView("w"))) << i;
+    for (int i = 0; i < kElements; i += 7)
+        elements[i].SetAttribute(QStringLiteral("w"), QStringLiteral("r"));
+    const auto removed = [](int i) { return (kElements - 1 - i) % 3 == 0; };
+    const auto real = [](int i) { return i % 7 == 0; };
+    for (int i = 0; i < kElements; ++i) {
+        const QString expected = real(i) ? QStringLiteral("r") : removed(i) ? QString() : QStringLiteral("u");
+        EXPECT_EQ(elements[i].GetAttribute(QStringLiteral("w")), expected) << i;
+    }
+    EXPECT_EQ(doc->ToString(),
+              textWith([&](int i) { return real(i) ? QStringLiteral(" w=\"r\"") : QString(); }));
+}
+
 // A walk's child tells the first of several names it has as NameIs tells
 // each: letter case ignored, names beyond ASCII compared as text, none for
 // a child without a name.
@@ -822,6 +892,55 @@ TEST(XmlDocument, AWalksChildFindsTheFirstOfSeveralNamesItHas)
         EXPECT_EQ(found.last(), byEach) << found.size();
     }
     EXPECT_EQ(found, (QList<qsizetype>{0, 1, 2, -1, -1, -1, 1, -1, -1}));
+}
+
+// A name is the one asked for exactly when its text compares equal to it, as
+// Qt compares texts: as written, or without regard to letter case, names of
+// other lengths, beyond ASCII and letters that fold to ASCII ones included.
+TEST(XmlDocument, NamesCompareAsTheirTexts)
+{
+    const QStringList owns{QStringLiteral("CharacterStyleRange"), QStringLiteral("Br"), QStringLiteral("key"),
+                           QStringLiteral("Gr\u00f6\u00dfe"), QStringLiteral("ABCDEFGHIJKLMNOPQ")};
+    const QStringList asked{QStringLiteral("CharacterStyleRange"),
+                            QStringLiteral("characterstylerange"),
+                            QStringLiteral("CharacterStyleRang"),
+                            QStringLiteral("CharacterStyleRanges"),
+                            QStringLiteral("CharacterStyleRangf"),
+                            QStringLiteral("bR"),
+                            QStringLiteral("B"),
+                            QStringLiteral("\u212Aey"),
+                            QStringLiteral("KEY"),
+                            QStringLiteral("k\u00e9y"),
+                            QStringLiteral("GR\u00d6\u00dfE"),
+                            QStringLiteral("Gro\u00dfe"),
+                            QStringLiteral("abcdefghijklmnopq"),
+                            QStringLiteral("ABCDEFGHIJKLMNOPq"),
+                            QStringLiteral("ABCDEFGH\u00c9JKLMNOPQ")};
+    for (const QString& own : owns) {
+        XmlDocumentPtr doc = Load(QStringLiteral("<r><") + own + QStringLiteral("/></r>"));
+        const XmlNode node = doc->DocumentElement().FirstChild();
+        const XmlChildWalk walk(doc->DocumentElement());
+        const auto where = [&own](const QString& name, Qt::CaseSensitivity cs) {
+            return (own + QLatin1Char(' ') + name + QLatin1Char(' ') + QString::number(cs)).toStdString();
+        };
+        for (const QString& name : asked) {
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                const bool expected = own.compare(name, cs) == 0;
+                EXPECT_EQ(node.NameIs(QStringView(name), cs), expected) << where(name, cs);
+                const bool latin1 =
+                    std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
+                if (!latin1) continue;
+                const QByteArray bytes = name.toLatin1();
+                const QLatin1StringView view(bytes);
+                EXPECT_EQ(node.NameIs(view, cs), expected) << where(name, cs);
+                EXPECT_EQ(walk.NameIs(view, cs), expected) << where(name, cs);
+                if (cs == Qt::CaseInsensitive) {
+                    const QLatin1StringView names[] = {QLatin1StringView("none"), view};
+                    EXPECT_EQ(walk.IndexOfName(names), expected ? 1 : -1) << where(name, Qt::CaseInsensitive);
+                }
+            }
+        }
+    }
 }
 
 // An attribute read through a cache gives what GetAttribute gives; a value

@@ -23,7 +23,7 @@ public:
     }
     QStringList GetNestedPageItemXMLStrings(bool) override { return m_pageItems; }
     QList<IDML_StoryObjPtr> GetNestedStoryObjects(bool) override { return m_nested; }
-    QStringList GetNestedTextVariableXMLStrings(bool) override { return {}; }
+    QStringList GetNestedTextVariableXMLStrings(bool) override { return m_textVariables; }
     QStringList GetXMLChildTags() override { return {}; }
     QStringList GetXMLTags() override
     {
@@ -43,6 +43,7 @@ public:
     QString m_xml;
     QStringList m_cells;
     QStringList m_pageItems;
+    QStringList m_textVariables;
     QList<IDML_StoryObjPtr> m_nested;
     int destroyed = 0;
 };
@@ -188,6 +189,40 @@ TEST_F(IDML_NestedObjectsTest, NestedListsReachEveryDepth)
     QList<IDML_StoryObjPtr> objects = story->GetNestedStoryObjects(true);
     objects.clear();
     EXPECT_EQ(story->GetNestedStoryObjects(true).size(), 4);
+}
+
+// The story lists the texts in the order read: those of a nested object
+// after the texts of the range it stands in, before those of the next range.
+TEST_F(IDML_NestedObjectsTest, NestedTextsKeepTheOrderRead)
+{
+    Register();
+    IDML_NestedObjects::Kind tableKind = FakeKind(true, &tables);
+    const auto create = tableKind.Create;
+    tableKind.Create = [create](const XmlNode& element, const std::shared_ptr<IDML_StyleRun>& run) {
+        const auto table = std::static_pointer_cast<FakeNested>(create(element, run));
+        table->m_pageItems = {QStringLiteral("<Oval Self=\"inTable\"/>")};
+        table->m_textVariables = {QStringLiteral("<TextVariableInstance Self=\"vt\"/>")};
+        return table;
+    };
+    IDML_NestedObjects::SetTableKind(tableKind);
+    const XmlDocumentPtr doc = LoadXml(QStringLiteral(
+        "<Story Self=\"u1\"><ParagraphStyleRange><CharacterStyleRange><Rectangle Self=\"r1\"/>"
+        "<TextVariableInstance Self=\"v1\"/><Table Self=\"ut\"/><Content>a</Content></CharacterStyleRange>"
+        "</ParagraphStyleRange><ParagraphStyleRange><CharacterStyleRange><Oval Self=\"r2\"/>"
+        "<TextVariableInstance Self=\"v2\"/></CharacterStyleRange></ParagraphStyleRange></Story>"));
+    const auto story = IDML_Story::New(doc->DocumentElement());
+    ASSERT_EQ(tables.size(), 1);
+    const QString r1 = QStringLiteral("<Rectangle Self=\"r1\" ParentPageItemParentStory=\"u1\"/>");
+    const QString r2 = QStringLiteral("<Oval Self=\"r2\" ParentPageItemParentStory=\"u1\"/>");
+    const QString v1 = QStringLiteral("<TextVariableInstance Self=\"v1\"/>");
+    const QString v2 = QStringLiteral("<TextVariableInstance Self=\"v2\"/>");
+    const QString table = tables.at(0)->m_xml;
+    EXPECT_EQ(story->GetNestedPageItemXMLStrings(true),
+              (QStringList{r1, table, QStringLiteral("<Oval Self=\"inTable\"/>"), r2}));
+    EXPECT_EQ(story->GetNestedPageItemXMLStrings(false), (QStringList{r1, table, r2}));
+    EXPECT_EQ(story->GetNestedTextVariableXMLStrings(true),
+              (QStringList{v1, QStringLiteral("<TextVariableInstance Self=\"vt\"/>"), v2}));
+    EXPECT_EQ(story->GetNestedTextVariableXMLStrings(false), (QStringList{v1, v2}));
 }
 
 TEST_F(IDML_NestedObjectsTest, WithoutAKindTheElementsPassThroughUnchanged)
