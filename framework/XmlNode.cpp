@@ -665,9 +665,10 @@ bool XmlChildWalk::StandsAs(QByteArrayView bytes) const
     }
     // An element's offset is its name's. Its place ends with its start tag
     // when that closes it; such a tag holds one '>', at its end.
-    if (m_type != XmlNodeType::Element || at == 0 || !wanted.starts_with('<') || !wanted.ends_with("/>") ||
-        wanted.find('>') != wanted.size() - 1 || wanted.find_first_of("\"'") != std::string_view::npos)
+    if (m_type != XmlNodeType::Element || at == 0 || !wanted.starts_with('<') || !wanted.ends_with("/>"))
         return false;
+    for (std::size_t i = 0; i + 1 < wanted.size(); ++i)
+        if (wanted[i] == '>' || wanted[i] == '"' || wanted[i] == '\'') return false;
     --at;
     return text.substr(at, wanted.size()) == wanted;
 }

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <list>
 #include <optional>
-#include <QAnyStringView>
 #include <QHash>
 #include <QScopeGuard>
 #include <QVarLengthArray>
@@ -1970,11 +1969,16 @@ bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild&
                         QStringView signature)
 {
     qsizetype at = 0;
-    const auto next = [&](QAnyStringView piece) {
+    // Told mostly by the first characters that differ: compared directly.
+    const auto next = [&](auto piece) {
         const qsizetype size = piece.size();
-        if (size > signature.size() - at || !QAnyStringView::equal(piece, signature.sliced(at, size)))
-            return false;
+        if (size > signature.size() - at || signature.sliced(at, size) != piece) return false;
         at += size;
+        return true;
+    };
+    const auto nextChar = [&](char16_t c) {
+        if (at >= signature.size() || signature[at] != c) return false;
+        ++at;
         return true;
     };
     for (int32_t i = planned.first; i <= planned.last; ++i) {
@@ -1982,14 +1986,13 @@ bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild&
         const CT type = item->Type();
         bool same = false;
         if (const char* data = InstructionData(type)) {
-            same = next(u"pACE ") && next(QLatin1StringView(data));
+            same = next(QStringView(u"pACE ")) && next(QLatin1StringView(data));
         } else {
             const char16_t mark = type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c';
-            same = next(QStringView(&mark, 1)) &&
+            same = nextChar(mark) &&
                    WithText(item, [&](const QString& text) { return next(QStringView(text)); });
         }
-        const char16_t end = 0x1;
-        if (!same || !next(QStringView(&end, 1))) return false;
+        if (!same || !nextChar(0x1)) return false;
     }
     return at == signature.size();
 }
