@@ -680,6 +680,14 @@ bool XmlChildWalk::HoldsOneText() const
     return child.type() == pugi::node_pcdata && !child.next_sibling();
 }
 
+std::optional<QString> XmlChildWalk::OneText() const
+{
+    if (m_type != XmlNodeType::Element) return std::nullopt;
+    const pugi::xml_node child = m_node.first_child();
+    if (child.type() != pugi::node_pcdata || child.next_sibling()) return std::nullopt;
+    return QString::fromUtf8(child.value());
+}
+
 XmlNode XmlChildWalk::Node() const
 {
     return AtEnd() ? XmlNode() : XmlNode(m_parent->m_store, m_node);

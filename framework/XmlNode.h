@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <QByteArray>
 #include <QList>
@@ -234,6 +235,8 @@ public:
     bool StandsAs(QByteArrayView bytes) const;
     // Whether the child is an element holding one child alone, a text node.
     bool HoldsOneText() const;
+    // That text node's value; nothing when HoldsOneText does not hold.
+    std::optional<QString> OneText() const;
     // A handle of the child; nil at the end.
     XmlNode Node() const;
 

@@ -762,12 +762,16 @@ void IDML_Contents::Load(const XmlNode& node)
             return;
         }
         if (tag == ItemTag::Content) {
-            const qsizetype first = p_Contents.size();
-            LoadContentChildren(walk.Inside(), node);
-            // One text alone, that XML holds as it is.
-            if (!p_LastPooled || p_Contents.size() != first + 1 || p_Contents.last()->Type() != CT::Text ||
-                !walk.HoldsOneText())
+            // Mostly one text alone: read as LoadContent reads it, without a walk inside.
+            std::optional<QString> alone = walk.OneText();
+            if (!alone) {
+                LoadContentChildren(walk.Inside(), node);
                 return;
+            }
+            Append(CT::Text, Variant(std::move(*alone)));
+            p_Contents.last()->SetStartsContentElement(true);
+            // That XML holds as it is.
+            if (!p_LastPooled) return;
             const QString* text = p_Contents.last()->Value().TextIf();
             if (text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text))
                 p_ReadContents.back() = walk.Identity();

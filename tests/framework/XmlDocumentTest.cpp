@@ -974,6 +974,8 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
             EXPECT_EQ(child.HoldsOneText(), node.IsElement() && !node.FirstChild().IsNull() &&
                                                 node.FirstChild().Type() == XmlNodeType::Text &&
                                                 node.FirstChild().NextSibling().IsNull());
+            EXPECT_EQ(child.OneText(),
+                      child.HoldsOneText() ? std::optional(node.FirstChild().Value()) : std::nullopt);
             XmlChildWalk inside = child.Inside();
             for (const XmlNode& grandchild : node.Children()) {
                 ASSERT_FALSE(inside.AtEnd());
