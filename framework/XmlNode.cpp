@@ -104,8 +104,12 @@ private:
 
 bool IsWhitespaceOnly(const char* text)
 {
-    for (; *text; ++text)
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    // Space, tab, line feed and carriage return, told by one test each.
+    constexpr std::uint64_t kWhitespace = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') | (1ULL << '\r');
+    for (; *text; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        if (c > ' ' || ((kWhitespace >> c) & 1U) == 0) return false;
+    }
     return true;
 }
 
@@ -530,14 +534,21 @@ XmlChildWalk XmlChildWalk::Inside() const
     return inside;
 }
 
-void XmlChildWalk::Read(bool forward)
+pugi::xml_node_type XmlChildWalk::SkipHidden(bool forward)
 {
     pugi::xml_node_type type = m_node.type();
-    if (m_topLevel)
-        while (type != pugi::node_null && m_parent->m_store->IsHiddenTopLevel(m_node)) {
-            m_node = forward ? m_node.next_sibling() : m_node.previous_sibling();
-            type = m_node.type();
-        }
+    while (type != pugi::node_null && m_parent->m_store->IsHiddenTopLevel(m_node)) {
+        m_node = forward ? m_node.next_sibling() : m_node.previous_sibling();
+        type = m_node.type();
+    }
+    return type;
+}
+
+void XmlChildWalk::Read(bool forward)
+{
+    // The document's own children apart: the step through any other's
+    // children stays short.
+    const pugi::xml_node_type type = m_topLevel ? SkipHidden(forward) : m_node.type();
     m_name = "";
     switch (type) {
     case pugi::node_null:

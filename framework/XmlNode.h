@@ -242,6 +242,8 @@ public:
 
 private:
     void Read(bool forward);
+    // Past the hidden children of the document; their kind.
+    pugi::xml_node_type SkipHidden(bool forward);
 
     const XmlNode* m_parent = nullptr; // the outermost walk's parent: gives the document
     pugi::xml_node m_node;
