@@ -355,6 +355,18 @@ bool XmlNode::ChildrenAsLoaded() const
     return (source->ChangesAt(m_node) & XmlSource::kInside) == 0;
 }
 
+bool XmlNode::TextsStandAsRead() const
+{
+    if (!ChildrenAsLoaded()) return false;
+    const XmlSource& source = *m_store->text;
+    XmlSource::Span span;
+    if (!source.SpanOf(m_node, span) || span.end > source.size || span.begin > span.end) return false;
+    // Texts are read with references replaced and nothing else changed.
+    const char* begin = source.data + span.begin;
+    const std::size_t size = span.end - span.begin;
+    return !std::memchr(begin, '&', size) && !std::memchr(begin, '\0', size);
+}
+
 bool XmlNode::HoldsTextAlone(QStringView text) const
 {
     if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
@@ -682,6 +694,15 @@ bool XmlChildWalk::StandsAs(QByteArrayView bytes) const
         if (wanted[i] == '>' || wanted[i] == '"' || wanted[i] == '\'') return false;
     --at;
     return text.substr(at, wanted.size()) == wanted;
+}
+
+bool XmlChildWalk::ValueIs(QByteArrayView bytes) const
+{
+    if (m_type == XmlNodeType::Null || m_type == XmlNodeType::Element) return false;
+    const char* own = m_node.value();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (own[i] == 0 || own[i] != bytes[i]) return false;
+    return own[bytes.size()] == 0;
 }
 
 bool XmlChildWalk::HoldsOneText() const

@@ -2049,6 +2049,8 @@ bool ContentIsItems(const XmlChildWalk& node, const QList<IDML_ContentPtr>& item
 bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& document,
                                     VizuXMLExportOptions& options)
 {
+    // Below this many items the element's texts are not read through first.
+    constexpr qsizetype kTextsReadFrom = 32;
     if (!ResolvedAnchors().isEmpty()) return false;
     XmlNode target = element;
     // The children are walked without a handle per step; handles are made
@@ -2082,8 +2084,16 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     // A text standing as white space in the text read holds that white space.
     const bool innerIsWhitespace = std::all_of(
         inner.cbegin(), inner.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    // Where the element's texts stand as they read, as most do, a text's
+    // value tells that without its place in the text read: taken for long
+    // lists, when first asked.
+    std::optional<bool> textsAsRead;
+    const auto standsAsInner = [&](const XmlChildWalk& node) {
+        if (!textsAsRead) textsAsRead = p_Contents.size() >= kTextsReadFrom && target.TextsStandAsRead();
+        return *textsAsRead ? node.ValueIs(inner) : node.StandsAs(inner);
+    };
     const auto isGap = [&](const XmlChildWalk& node) {
-        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && node.StandsAs(inner))
+        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && standsAsInner(node))
             return true;
         return node.IsWhitespaceText() && node.WritesAs(inner);
     };

@@ -964,8 +964,13 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
         const XmlDocumentPtr doc = Load(xml);
         XmlNode root = doc->DocumentElement();
         ASSERT_TRUE(root.ChildrenAsLoaded());
+        // Without a reference, a text's value tells whether it stands as some bytes.
+        const bool asRead = root.TextsStandAsRead();
+        EXPECT_EQ(asRead, !xml.contains(u'&'));
         for (XmlChildWalk child(root); !child.AtEnd(); child.Next()) {
             for (const QByteArray& bytes : candidates) {
+                if (asRead && child.Type() == XmlNodeType::Text && !bytes.contains('<'))
+                    EXPECT_EQ(child.ValueIs(bytes), child.StandsAs(bytes)) << bytes.toStdString();
                 if (!child.StandsAs(bytes)) continue;
                 ++standing;
                 EXPECT_TRUE(child.WritesAs(bytes)) << bytes.toStdString();
@@ -986,10 +991,12 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
         }
         root.SetAttribute(QStringLiteral("a"), QStringLiteral("1"));
         EXPECT_TRUE(root.ChildrenAsLoaded());
+        EXPECT_EQ(root.TextsStandAsRead(), asRead);
         for (XmlNode child = root.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
             if (!child.IsElement()) continue;
             child.SetAttribute(QStringLiteral("b"), QStringLiteral("2"));
             EXPECT_FALSE(root.ChildrenAsLoaded());
+            EXPECT_FALSE(root.TextsStandAsRead());
             break;
         }
     }
