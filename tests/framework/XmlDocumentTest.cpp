@@ -969,8 +969,9 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
         EXPECT_EQ(asRead, !xml.contains(u'&'));
         for (XmlChildWalk child(root); !child.AtEnd(); child.Next()) {
             for (const QByteArray& bytes : candidates) {
-                if (asRead && child.Type() == XmlNodeType::Text && !bytes.contains('<'))
+                if (asRead && child.Type() == XmlNodeType::Text && !bytes.contains('<')) {
                     EXPECT_EQ(child.ValueIs(bytes), child.StandsAs(bytes)) << bytes.toStdString();
+                }
                 if (!child.StandsAs(bytes)) continue;
                 ++standing;
                 EXPECT_TRUE(child.WritesAs(bytes)) << bytes.toStdString();
