@@ -28,6 +28,8 @@ public:
     Variant(unsigned v) : m_value(static_cast<int64_t>(v)) {}
     Variant(double v) : m_value(v) {}
     Variant(const QString& v) : m_value(v) {}
+    // Taken over: a text made for the value is not shared with a copy of it.
+    Variant(QString&& v) : m_value(std::move(v)) {}
     Variant(const char* v) : m_value(QString::fromUtf8(v)) {}
     Variant(const QLatin1String& v) : m_value(QString(v)) {}
     Variant(ObjectPtr v);

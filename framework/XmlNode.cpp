@@ -104,8 +104,12 @@ private:
 
 bool IsWhitespaceOnly(const char* text)
 {
-    for (; *text; ++text)
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    // Space, tab, line feed and carriage return, told by one test each.
+    constexpr std::uint64_t kWhitespace = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\n') | (1ULL << '\r');
+    for (; *text; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        if (c > ' ' || ((kWhitespace >> c) & 1U) == 0) return false;
+    }
     return true;
 }
 
@@ -396,6 +400,18 @@ bool XmlNode::ChildrenAsLoaded() const
     return (source->ChangesAt(m_node) & XmlSource::kInside) == 0;
 }
 
+bool XmlNode::TextsStandAsRead() const
+{
+    if (!ChildrenAsLoaded()) return false;
+    const XmlSource& source = *m_store->text;
+    XmlSource::Span span;
+    if (!source.SpanOf(m_node, span) || span.end > source.size || span.begin > span.end) return false;
+    // Texts are read with references replaced and nothing else changed.
+    const char* begin = source.data + span.begin;
+    const std::size_t size = span.end - span.begin;
+    return !std::memchr(begin, '&', size) && !std::memchr(begin, '\0', size);
+}
+
 bool XmlNode::HoldsTextAlone(QStringView text) const
 {
     if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;
@@ -584,14 +600,21 @@ XmlChildWalk XmlChildWalk::Inside() const
     return inside;
 }
 
-void XmlChildWalk::Read(bool forward)
+pugi::xml_node_type XmlChildWalk::SkipHidden(bool forward)
 {
     pugi::xml_node_type type = m_node.type();
-    if (m_topLevel)
-        while (type != pugi::node_null && m_parent->m_store->IsHiddenTopLevel(m_node)) {
-            m_node = forward ? m_node.next_sibling() : m_node.previous_sibling();
-            type = m_node.type();
-        }
+    while (type != pugi::node_null && m_parent->m_store->IsHiddenTopLevel(m_node)) {
+        m_node = forward ? m_node.next_sibling() : m_node.previous_sibling();
+        type = m_node.type();
+    }
+    return type;
+}
+
+void XmlChildWalk::Read(bool forward)
+{
+    // The document's own children apart: the step through any other's
+    // children stays short.
+    const pugi::xml_node_type type = m_topLevel ? SkipHidden(forward) : m_node.type();
     m_name = "";
     switch (type) {
     case pugi::node_null:
@@ -732,11 +755,21 @@ bool XmlChildWalk::StandsAs(QByteArrayView bytes) const
     }
     // An element's offset is its name's. Its place ends with its start tag
     // when that closes it; such a tag holds one '>', at its end.
-    if (m_type != XmlNodeType::Element || at == 0 || !wanted.starts_with('<') || !wanted.ends_with("/>") ||
-        wanted.find('>') != wanted.size() - 1 || wanted.find_first_of("\"'") != std::string_view::npos)
+    if (m_type != XmlNodeType::Element || at == 0 || !wanted.starts_with('<') || !wanted.ends_with("/>"))
         return false;
+    for (std::size_t i = 0; i + 1 < wanted.size(); ++i)
+        if (wanted[i] == '>' || wanted[i] == '"' || wanted[i] == '\'') return false;
     --at;
     return text.substr(at, wanted.size()) == wanted;
+}
+
+bool XmlChildWalk::ValueIs(QByteArrayView bytes) const
+{
+    if (m_type == XmlNodeType::Null || m_type == XmlNodeType::Element) return false;
+    const char* own = m_node.value();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (own[i] == 0 || own[i] != bytes[i]) return false;
+    return own[bytes.size()] == 0;
 }
 
 bool XmlChildWalk::HoldsOneText() const
@@ -744,6 +777,14 @@ bool XmlChildWalk::HoldsOneText() const
     if (m_type != XmlNodeType::Element) return false;
     const pugi::xml_node child = m_node.first_child();
     return child.type() == pugi::node_pcdata && !child.next_sibling();
+}
+
+std::optional<QString> XmlChildWalk::OneText() const
+{
+    if (m_type != XmlNodeType::Element) return std::nullopt;
+    const pugi::xml_node child = m_node.first_child();
+    if (child.type() != pugi::node_pcdata || child.next_sibling()) return std::nullopt;
+    return QString::fromUtf8(child.value());
 }
 
 XmlNode XmlChildWalk::Node() const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <QByteArray>
 #include <QList>
@@ -105,6 +106,11 @@ public:
     // loaded from: that text is kept and no change reached below the node
     // since. XmlChildWalk::StandsAs tells it cheaply then.
     bool ChildrenAsLoaded() const;
+    // Whether ChildrenAsLoaded holds and the node's loaded text holds no
+    // reference and no NUL: each text child then stands in that text as its
+    // value reads, so XmlChildWalk::ValueIs tells StandsAs for it without
+    // looking there. Reads through the node's text.
+    bool TextsStandAsRead() const;
 
     // The document the node belongs to (nil for the nil node).
     XmlDocumentPtr OwnerDocument() const;
@@ -232,13 +238,19 @@ public:
     // or an empty element written "<Name/>"; false when that is not so or
     // cannot be told this way.
     bool StandsAs(QByteArrayView bytes) const;
+    // Whether the child's value, as the tree holds it (UTF-8), is these bytes.
+    bool ValueIs(QByteArrayView bytes) const;
     // Whether the child is an element holding one child alone, a text node.
     bool HoldsOneText() const;
+    // That text node's value; nothing when HoldsOneText does not hold.
+    std::optional<QString> OneText() const;
     // A handle of the child; nil at the end.
     XmlNode Node() const;
 
 private:
     void Read(bool forward);
+    // Past the hidden children of the document; their kind.
+    pugi::xml_node_type SkipHidden(bool forward);
 
     const XmlNode* m_parent = nullptr; // the outermost walk's parent: gives the document
     pugi::xml_node m_node;

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <list>
 #include <optional>
-#include <QAnyStringView>
 #include <QHash>
 #include <QScopeGuard>
 #include <QVarLengthArray>
@@ -780,12 +779,16 @@ void IDML_Contents::Load(const XmlNode& node)
             return;
         }
         if (tag == ItemTag::Content) {
-            const qsizetype first = p_Contents.size();
-            LoadContentChildren(walk.Inside(), node);
-            // One text alone, that XML holds as it is.
-            if (!p_LastPooled || p_Contents.size() != first + 1 || p_Contents.last()->Type() != CT::Text ||
-                !walk.HoldsOneText())
+            // Mostly one text alone: read as LoadContent reads it, without a walk inside.
+            std::optional<QString> alone = walk.OneText();
+            if (!alone) {
+                LoadContentChildren(walk.Inside(), node);
                 return;
+            }
+            Append(CT::Text, Variant(std::move(*alone)));
+            p_Contents.last()->SetStartsContentElement(true);
+            // That XML holds as it is.
+            if (!p_LastPooled) return;
             const QString* text = p_Contents.last()->Value().TextIf();
             if (text && !text->isEmpty() && IDML_ConstUtil_XML::IsXmlSafe(*text))
                 p_ReadContents.back() = walk.Identity();
@@ -1986,11 +1989,16 @@ bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild&
                         QStringView signature)
 {
     qsizetype at = 0;
-    const auto next = [&](QAnyStringView piece) {
+    // Told mostly by the first characters that differ: compared directly.
+    const auto next = [&](auto piece) {
         const qsizetype size = piece.size();
-        if (size > signature.size() - at || !QAnyStringView::equal(piece, signature.sliced(at, size)))
-            return false;
+        if (size > signature.size() - at || signature.sliced(at, size) != piece) return false;
         at += size;
+        return true;
+    };
+    const auto nextChar = [&](char16_t c) {
+        if (at >= signature.size() || signature[at] != c) return false;
+        ++at;
         return true;
     };
     for (int32_t i = planned.first; i <= planned.last; ++i) {
@@ -1998,14 +2006,13 @@ bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild&
         const CT type = item->Type();
         bool same = false;
         if (const char* data = InstructionData(type)) {
-            same = next(u"pACE ") && next(QLatin1StringView(data));
+            same = next(QStringView(u"pACE ")) && next(QLatin1StringView(data));
         } else {
             const char16_t mark = type == CT::Text ? u't' : type == CT::CData ? u'd' : u'c';
-            same = next(QStringView(&mark, 1)) &&
+            same = nextChar(mark) &&
                    WithText(item, [&](const QString& text) { return next(QStringView(text)); });
         }
-        const char16_t end = 0x1;
-        if (!same || !next(QStringView(&end, 1))) return false;
+        if (!same || !nextChar(0x1)) return false;
     }
     return at == signature.size();
 }
@@ -2058,6 +2065,8 @@ bool ContentIsItems(const XmlChildWalk& node, const QList<IDML_ContentPtr>& item
 bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& document,
                                     VizuXMLExportOptions& options)
 {
+    // Below this many items the element's texts are not read through first.
+    constexpr qsizetype kTextsReadFrom = 32;
     if (!ResolvedAnchors().isEmpty()) return false;
     XmlNode target = element;
     // The children are walked without a handle per step; handles are made
@@ -2091,8 +2100,16 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     // A text standing as white space in the text read holds that white space.
     const bool innerIsWhitespace = std::all_of(
         inner.cbegin(), inner.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    // Where the element's texts stand as they read, as most do, a text's
+    // value tells that without its place in the text read: taken for long
+    // lists, when first asked.
+    std::optional<bool> textsAsRead;
+    const auto standsAsInner = [&](const XmlChildWalk& node) {
+        if (!textsAsRead) textsAsRead = p_Contents.size() >= kTextsReadFrom && target.TextsStandAsRead();
+        return *textsAsRead ? node.ValueIs(inner) : node.StandsAs(inner);
+    };
     const auto isGap = [&](const XmlChildWalk& node) {
-        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && node.StandsAs(inner))
+        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && standsAsInner(node))
             return true;
         return node.IsWhitespaceText() && node.WritesAs(inner);
     };

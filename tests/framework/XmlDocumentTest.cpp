@@ -1083,8 +1083,14 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
         const XmlDocumentPtr doc = Load(xml);
         XmlNode root = doc->DocumentElement();
         ASSERT_TRUE(root.ChildrenAsLoaded());
+        // Without a reference, a text's value tells whether it stands as some bytes.
+        const bool asRead = root.TextsStandAsRead();
+        EXPECT_EQ(asRead, !xml.contains(u'&'));
         for (XmlChildWalk child(root); !child.AtEnd(); child.Next()) {
             for (const QByteArray& bytes : candidates) {
+                if (asRead && child.Type() == XmlNodeType::Text && !bytes.contains('<')) {
+                    EXPECT_EQ(child.ValueIs(bytes), child.StandsAs(bytes)) << bytes.toStdString();
+                }
                 if (!child.StandsAs(bytes)) continue;
                 ++standing;
                 EXPECT_TRUE(child.WritesAs(bytes)) << bytes.toStdString();
@@ -1093,6 +1099,8 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
             EXPECT_EQ(child.HoldsOneText(), node.IsElement() && !node.FirstChild().IsNull() &&
                                                 node.FirstChild().Type() == XmlNodeType::Text &&
                                                 node.FirstChild().NextSibling().IsNull());
+            EXPECT_EQ(child.OneText(),
+                      child.HoldsOneText() ? std::optional(node.FirstChild().Value()) : std::nullopt);
             XmlChildWalk inside = child.Inside();
             for (const XmlNode& grandchild : node.Children()) {
                 ASSERT_FALSE(inside.AtEnd());
@@ -1103,10 +1111,12 @@ TEST(XmlDocument, ChildStandingAsLoadedWritesAsItStands)
         }
         root.SetAttribute(QStringLiteral("a"), QStringLiteral("1"));
         EXPECT_TRUE(root.ChildrenAsLoaded());
+        EXPECT_EQ(root.TextsStandAsRead(), asRead);
         for (XmlNode child = root.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
             if (!child.IsElement()) continue;
             child.SetAttribute(QStringLiteral("b"), QStringLiteral("2"));
             EXPECT_FALSE(root.ChildrenAsLoaded());
+            EXPECT_FALSE(root.TextsStandAsRead());
             break;
         }
     }
