@@ -1990,9 +1990,9 @@ bool PlannedSignatureIs(const QList<IDML_ContentPtr>& items, const PlannedChild&
 {
     qsizetype at = 0;
     // Told mostly by the first characters that differ: compared directly.
-    const auto next = [&](auto piece) {
-        const qsizetype size = piece.size();
-        if (size > signature.size() - at || signature.sliced(at, size) != piece) return false;
+    const auto next = [&](auto expected) {
+        const qsizetype size = expected.size();
+        if (size > signature.size() - at || signature.sliced(at, size) != expected) return false;
         at += size;
         return true;
     };
