@@ -171,6 +171,23 @@ NameMatch AsciiNameMatch(const char* own, const Char* name, qsizetype size, Qt::
     return NameMatch::Yes;
 }
 
+// Whether a name of the tree in ASCII, as every name in practice, is the
+// name; nothing when the tree's name is not ASCII.
+std::optional<bool> AsciiNameIs(const char* own, QLatin1StringView name, Qt::CaseSensitivity cs)
+{
+    const std::size_t length = std::strlen(own);
+    if (!IsAsciiBytes(own, length)) return std::nullopt;
+    return length == static_cast<std::size_t>(name.size()) &&
+           AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
+}
+
+// The text node an element holds alone; null when it holds anything else.
+pugi::xml_node OnlyTextChild(pugi::xml_node element)
+{
+    const pugi::xml_node child = element.first_child();
+    return child.type() == pugi::node_pcdata && !child.next_sibling() ? child : pugi::xml_node();
+}
+
 // The bytes a name never holds, by their value: one look per byte.
 constexpr std::array<bool, 256> kRefusedInName = [] {
     std::array<bool, 256> refused{};
@@ -514,10 +531,7 @@ bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     default:
         return Name().compare(name, cs) == 0;
     }
-    // An ASCII name, as every name in practice, matches only one of its length.
-    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length))
-        return length == static_cast<std::size_t>(name.size()) &&
-               AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
+    if (const std::optional<bool> ascii = AsciiNameIs(own, name, cs)) return *ascii;
     qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -666,9 +680,7 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
         return Node().NameIs(name, cs);
     const char* own = m_name;
-    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length))
-        return length == static_cast<std::size_t>(name.size()) &&
-               AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
+    if (const std::optional<bool> ascii = AsciiNameIs(own, name, cs)) return *ascii;
     qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
     for (; own[i] && i < name.size(); ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
@@ -774,16 +786,14 @@ bool XmlChildWalk::ValueIs(QByteArrayView bytes) const
 
 bool XmlChildWalk::HoldsOneText() const
 {
-    if (m_type != XmlNodeType::Element) return false;
-    const pugi::xml_node child = m_node.first_child();
-    return child.type() == pugi::node_pcdata && !child.next_sibling();
+    return m_type == XmlNodeType::Element && OnlyTextChild(m_node);
 }
 
 std::optional<QString> XmlChildWalk::OneText() const
 {
     if (m_type != XmlNodeType::Element) return std::nullopt;
-    const pugi::xml_node child = m_node.first_child();
-    if (child.type() != pugi::node_pcdata || child.next_sibling()) return std::nullopt;
+    const pugi::xml_node child = OnlyTextChild(m_node);
+    if (!child) return std::nullopt;
     return QString::fromUtf8(child.value());
 }
 

@@ -53,7 +53,10 @@ void IDML_StyleRun::AddStyleRun(const IDML_StyleRunPtr& child)
     if (!child) return;
     p_StyleRuns.append(child);
     p_ChildrenChanged = true;
-    child->AddParent(shared_from_this());
+    // A run read under this one links back to it already: no handle made of this run.
+    const bool linked = std::any_of(child->p_Parents.cbegin(), child->p_Parents.cend(),
+                                    [this](const auto& link) { return link.lock().get() == this; });
+    if (!linked) child->AddParent(shared_from_this());
 }
 
 void IDML_StyleRun::RemoveParent(const IDML_StyleRun* parent)
@@ -300,15 +303,7 @@ void IDML_StyleRun::AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapper
 {
     if (!child) return;
     child->p_WrapperDepth = wrapperDepth;
-    // A run read under this one links back to it already: listed without a handle made of this run.
-    const bool linked = std::any_of(child->p_Parents.cbegin(), child->p_Parents.cend(),
-                                    [this](const auto& link) { return link.lock().get() == this; });
-    if (!linked) {
-        AddStyleRun(child);
-        return;
-    }
-    p_StyleRuns.append(child);
-    p_ChildrenChanged = true;
+    AddStyleRun(child);
 }
 
 bool IDML_StyleRun::WritesInPlace(XmlDocument& document) const

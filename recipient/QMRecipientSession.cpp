@@ -48,6 +48,18 @@ void NeverCalled(bool setUp, const char* name)
                              QStringLiteral(" : Parcelmate should never call ") + QString::fromLatin1(name));
 }
 
+// A Frettle Set call refused with its own lines: the call named, then what failed; false.
+bool RefusedFrettleSet(bool setUp, const char* name, const char* verb)
+{
+    const QString method = QStringLiteral("QMSession.") + QString::fromLatin1(name);
+    if (setUp)
+        VizuModule_Log::LogError(method + QStringLiteral(" : Parcelmate should never call ") +
+                                 QString::fromLatin1(name) + QStringLiteral("!"));
+    VizuModule_Log::LogError(method + QStringLiteral(" : Failed to ") + QString::fromLatin1(verb) +
+                             QStringLiteral(" Frettle Set"));
+    return false;
+}
+
 // The busy key of the layout application's jobs.
 const QString kInDesignBusyKey = QStringLiteral("InDesignTask");
 
@@ -304,20 +316,12 @@ std::shared_ptr<QMFrettleSet> QMRecipientSession::GetCurrentFrettleSet()
 
 bool QMRecipientSession::OpenFrettleSet(const FolderItemPtr& /*item*/)
 {
-    if (IsSetup())
-        VizuModule_Log::LogError(
-            QStringLiteral("QMSession.OpenFrettleSet : Parcelmate should never call OpenFrettleSet!"));
-    VizuModule_Log::LogError(QStringLiteral("QMSession.OpenFrettleSet : Failed to open Frettle Set"));
-    return false;
+    return RefusedFrettleSet(IsSetup(), "OpenFrettleSet", "open");
 }
 
 bool QMRecipientSession::ImportFrettleSet()
 {
-    if (IsSetup())
-        VizuModule_Log::LogError(
-            QStringLiteral("QMSession.ImportFrettleSet : Parcelmate should never call ImportFrettleSet!"));
-    VizuModule_Log::LogError(QStringLiteral("QMSession.ImportFrettleSet : Failed to import Frettle Set"));
-    return false;
+    return RefusedFrettleSet(IsSetup(), "ImportFrettleSet", "import");
 }
 
 bool QMRecipientSession::CreateFrettleSet()
