@@ -36,6 +36,14 @@ constexpr QLatin1StringView kParentPageItemParentStoryName("ParentPageItemParent
 const QString kSelfGenerated = QStringLiteral("SelfGenerated");
 const QString kParentStory = QStringLiteral("ParentStory");
 
+// How many content lists are being read, each inside the one before: a
+// hyperlink source, table or footnote is read with the lists it holds, one
+// call inside another. Real stories nest a few deep; a file nesting them
+// deeper than this has what lies further in kept as it stands, unread, so the
+// reading cannot run out of stack.
+constexpr int kDeepestNesting = 64;
+thread_local int t_NestedLoads = 0;
+
 bool NameIs(const QString& name, const char* wanted)
 {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
@@ -752,6 +760,8 @@ void IDML_Contents::Load(const XmlNode& node)
     p_Sources.clear();
     p_ReadItems.clear();
     p_ReadContents.clear();
+    ++t_NestedLoads;
+    const auto nestedEnds = qScopeGuard([] { --t_NestedLoads; });
     p_Contents.reserve(std::exchange(p_ExpectedItems, 0));
     if (p_Contents.capacity() > 64) p_ReadContents.reserve(static_cast<std::size_t>(p_Contents.capacity()));
     p_LoadedItems = 0;
@@ -795,6 +805,15 @@ void IDML_Contents::Load(const XmlNode& node)
             return;
         }
         const XmlNode child = walk.Node();
+        const bool nests = tag == ItemTag::Hyperlink || tag == ItemTag::Table || tag == ItemTag::Footnote;
+        if (nests && t_NestedLoads > kDeepestNesting) {
+            VizuModule_Log::LogError(
+                QStringLiteral("IDML_Contents.Load : Nested more than %1 deep, kept unread: ")
+                    .arg(kDeepestNesting) +
+                child.Name());
+            Keep(child, false);
+            return;
+        }
         if (tag == ItemTag::Hyperlink) {
             Append(CT::Hyperlink, Variant(IDML_Hyperlink::New(child, p_Parent.lock())));
         } else if (tag == ItemTag::TextVariable) {

@@ -794,6 +794,38 @@ TEST_F(WrappedStoryTest, TagsAndHyperlinkSourcesNestEitherWay)
     }
 }
 
+// Hostile nesting: hyperlink sources inside each other a hundred thousand
+// deep are read as far as real stories nest and kept as they stand beyond,
+// with an error: the story loads, and is written back with every byte, edited
+// or not.
+TEST_F(WrappedStoryTest, HyperlinkSourcesNestedBeyondReasonAreKeptUnread)
+{
+    const int depth = 100000;
+    const QString xml =
+        QStringLiteral("<Story Self=\"u1\"><ParagraphStyleRange AppliedParagraphStyle=\"P\">"
+                       "<CharacterStyleRange AppliedCharacterStyle=\"C\"><Content>See </Content>") +
+        QStringLiteral("<HyperlinkTextSource Self=\"h\">").repeated(depth) +
+        QStringLiteral("<Content>deep text</Content>") +
+        QStringLiteral("</HyperlinkTextSource>").repeated(depth) +
+        QStringLiteral("</CharacterStyleRange></ParagraphStyleRange></Story>");
+    VizuModule_Log::TestCapture capture;
+    {
+        const Loaded loaded = Load(xml);
+        EXPECT_TRUE(loaded.story->ToString().startsWith(QStringLiteral("See ")));
+        EXPECT_TRUE(WriteBack(loaded) == xml);
+    }
+    {
+        const Loaded loaded = Load(xml);
+        EditText(loaded.story->GetCharacterStyleRuns().first(),
+                 [](const QString& text) { return QString(text).replace(u'S', u's'); });
+        EXPECT_TRUE(WriteBack(loaded) ==
+                    QString(xml).replace(QStringLiteral(">See <"), QStringLiteral(">see <")));
+    }
+    const QStringList errors = capture.Messages(e_Level::Error);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("IDML_Contents.Load : Nested more than")));
+}
+
 // Hostile nesting: a hundred thousand wrappers around a paragraph range,
 // around a character range and around content are read and written back
 // like a few, and an edit deep inside a few thousand of them too.
