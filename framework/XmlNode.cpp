@@ -429,6 +429,17 @@ bool XmlNode::TextsStandAsRead() const
     return !std::memchr(begin, '&', size) && !std::memchr(begin, '\0', size);
 }
 
+std::optional<QByteArrayView> XmlNode::LoadedChildrenText() const
+{
+    if (!ChildrenAsLoaded() || m_node.type() != pugi::node_element) return std::nullopt;
+    const XmlSource& source = *m_store->text;
+    XmlSource::Span span;
+    if (!source.SpanOf(m_node, span) || span.endTagBegin > source.size || span.startTagEnd > span.endTagBegin)
+        return std::nullopt;
+    return QByteArrayView(source.data + span.startTagEnd,
+                          static_cast<qsizetype>(span.endTagBegin - span.startTagEnd));
+}
+
 bool XmlNode::HoldsTextAlone(QStringView text) const
 {
     if (IsNull() || IsAttributeNode() || !IsContainer(m_node)) return false;

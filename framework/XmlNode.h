@@ -111,6 +111,10 @@ public:
     // value reads, so XmlChildWalk::ValueIs tells StandsAs for it without
     // looking there. Reads through the node's text.
     bool TextsStandAsRead() const;
+    // The text the element's children stand in, between its start and end
+    // tags as loaded, while ChildrenAsLoaded holds; nothing else. It lasts
+    // while the document does and nothing changes below the element.
+    std::optional<QByteArrayView> LoadedChildrenText() const;
 
     // The document the node belongs to (nil for the nil node).
     XmlDocumentPtr OwnerDocument() const;

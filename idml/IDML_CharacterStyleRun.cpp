@@ -4,7 +4,9 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 
+#include <optional>
 #include <QVarLengthArray>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,57 @@ QString FirstText(const XmlNode& node)
 {
     const XmlNode text = node.FirstChildNamed(QStringLiteral("#text"));
     return text.IsNull() ? QString() : text.Value();
+}
+
+bool IsLayoutSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The items of a range whose children, as loaded, are plain: "Content"
+// elements each holding text alone and empty "Br" elements, white space
+// between, its own "Properties" first. Nothing for anything else (another
+// spelling, a comment, any other element), which the walk over the tree
+// then tells: a long range of plain lines is told without a step per child.
+std::optional<qsizetype> PlainItemsIn(QByteArrayView text)
+{
+    constexpr QByteArrayView kContent("<Content>");
+    constexpr QByteArrayView kContentEnd("</Content>");
+    constexpr QByteArrayView kBreaks[] = {QByteArrayView("<Br/>"), QByteArrayView("<Br />")};
+    constexpr QByteArrayView kProperties("<Properties>");
+    constexpr QByteArrayView kPropertiesNamed("<Properties");
+    constexpr QByteArrayView kPropertiesEnd("</Properties>");
+    qsizetype items = 0;
+    qsizetype at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && IsLayoutSpace(text[at]))
+            ++at;
+    };
+    skipSpace();
+    if (text.sliced(at).startsWith(kProperties)) {
+        const qsizetype end = text.indexOf(kPropertiesEnd, at);
+        // One inside would end where this one seems to.
+        if (end < 0 || text.sliced(at + 1, end - at - 1).contains(kPropertiesNamed)) return std::nullopt;
+        at = end + kPropertiesEnd.size();
+    }
+    for (;;) {
+        skipSpace();
+        if (at == text.size()) return items;
+        const QByteArrayView rest = text.sliced(at);
+        if (rest.startsWith(kContent)) {
+            // Text holds no '<': the next one begins the next tag.
+            const qsizetype tag = rest.indexOf('<', kContent.size());
+            if (tag < 0 || !rest.sliced(tag).startsWith(kContentEnd)) return std::nullopt;
+            at += tag + kContentEnd.size();
+        } else if (rest.startsWith(kBreaks[0])) {
+            at += kBreaks[0].size();
+        } else if (rest.startsWith(kBreaks[1])) {
+            at += kBreaks[1].size();
+        } else {
+            return std::nullopt;
+        }
+        ++items;
+    }
 }
 
 } // namespace
@@ -114,11 +167,20 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& 
     XmlNode parent = node;
     for (;;) {
         const bool own = parent == node;
+        bool plainTried = false;
         for (XmlChildWalk child(parent); !child.AtEnd(); child.Next()) {
             if (!child.IsElement()) continue;
             const qsizetype at = child.IndexOfName(kNames);
             if (at < 0 || at == kProperties) continue;
             if (at <= kItems) {
+                // A range that starts with an item is most often plain to its end.
+                if (own && !std::exchange(plainTried, true)) {
+                    if (const auto text = node.LoadedChildrenText())
+                        if (const auto plain = PlainItemsIn(*text)) {
+                            items = *plain;
+                            return false;
+                        }
+                }
                 if (own) ++items;
                 continue;
             }

@@ -292,3 +292,48 @@ TEST_F(IDML_NestedObjectsTest, ConsistentTableWidthIsSetByEveryStoryLoad)
     IDML_Story::New(LoadXml(QStringLiteral("<Story Self=\"u1\"/>"))->DocumentElement());
     EXPECT_EQ(IDML_NestedObjects::GetConsistentTableWidth(), 350.0);
 }
+
+// A range of plain lines is told from its loaded text; anything else there,
+// however spelt or wherever it hides, is still read as an item of its kind.
+TEST(IDML_PlainRangeTest, NestedObjectsAfterPlainLinesAreFound)
+{
+    struct Case
+    {
+        const char* children;
+        int items;
+        int pageItems;
+        int textVariables;
+    };
+    const Case cases[] = {
+        {"<Content>a</Content>\n\t<Br/><Content>b &amp; c</Content><Br />", 4, 0, 0},
+        {"<Properties><Leading type=\"unit\">2</Leading></Properties>\n<Content>a</Content><Br/>", 2, 0, 0},
+        {"<Content>a</Content><Br/><Rectangle Self=\"r\"/>", 3, 1, 0},
+        {"<Content>a</Content><rectangle Self=\"r\"/>", 2, 1, 0},
+        {"<Content>a</Content><Br/><TextVariableInstance Self=\"v\"/>", 3, 0, 1},
+        {"<Content><?ACE 7?></Content><Polygon Self=\"p\"/>", 2, 1, 0},
+        {"<Content>a</Content>text<Oval Self=\"o\"/>", 2, 1, 0},
+        {"<Properties><![CDATA[</Properties>]]></Properties><Content>a</Content><Oval Self=\"o\"/>", 2, 1, 0},
+        {"<Content>a<!-- <Rectangle Self=\"r\"/> --></Content><Br/>", 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.children);
+        const QByteArray bytes = QByteArray("<Story Self=\"u1\"><ParagraphStyleRange><CharacterStyleRange>") +
+                                 c.children + "</CharacterStyleRange></ParagraphStyleRange></Story>";
+        const XmlDocumentPtr doc = LoadXml(bytes);
+        const auto story = IDML_Story::New(doc->DocumentElement());
+        EXPECT_EQ(story->GetNestedPageItemXMLStrings(true).size(), c.pageItems);
+        EXPECT_EQ(story->GetNestedTextVariableXMLStrings(true).size(), c.textVariables);
+        EXPECT_EQ(story->GetCharacterStyleRuns().at(0)->GetContentsBound() + 1, c.items);
+        EXPECT_EQ(WriteBackInPlace(doc, story, doc->DocumentElement()), QString::fromUtf8(bytes));
+    }
+
+    // A page item added to plain lines after the load, before the story is read.
+    const XmlDocumentPtr doc =
+        LoadXml(QByteArray("<Story Self=\"u1\"><ParagraphStyleRange><CharacterStyleRange>"
+                           "<Content>a</Content><Br/>"
+                           "</CharacterStyleRange></ParagraphStyleRange></Story>"));
+    XmlNode range = FindElement(doc->DocumentElement(), QStringLiteral("CharacterStyleRange"));
+    range.AppendChild(doc->CreateElement(QStringLiteral("Oval")));
+    const auto story = IDML_Story::New(doc->DocumentElement());
+    EXPECT_EQ(story->GetNestedPageItemXMLStrings(false).size(), 1);
+}
