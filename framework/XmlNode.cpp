@@ -704,19 +704,31 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
 
 qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) const
 {
+    const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
+    // Names are short and mostly told apart at their first letters:
+    // compared here a letter at a time. Up to the first letter beyond ASCII
+    // in this name, letters stand at the same places in both names and an
+    // ASCII letter matches an ASCII one alone, so a difference there is final.
+    bool beyondAscii = false;
+    for (qsizetype index = 0; named && index < static_cast<qsizetype>(names.size()); ++index) {
+        const QLatin1StringView name = names[static_cast<std::size_t>(index)];
+        qsizetype i = 0;
+        for (; i < name.size(); ++i) {
+            const auto a = static_cast<unsigned char>(m_name[i]);
+            const auto b = static_cast<unsigned char>(name.data()[i]);
+            if (a >= 0x80) {
+                beyondAscii = true;
+                break;
+            }
+            if (a != b && (b >= 0x80 || AsciiLower(a) != AsciiLower(b))) break;
+        }
+        if (beyondAscii) break;
+        // A longer name is none of it, whatever its further letters.
+        if (i == name.size() && m_name[i] == 0) return index;
+    }
+    if (named && !beyondAscii) return -1;
     // A name whose first letter differs from this one's, both ASCII, is none
     // of it: most are passed over without a closer look.
-    const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
-    // An ASCII name is none of another length.
-    if (const std::size_t length = named ? std::strlen(m_name) : 0; named && IsAsciiBytes(m_name, length)) {
-        for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
-            const QLatin1StringView name = names[static_cast<std::size_t>(index)];
-            if (static_cast<std::size_t>(name.size()) == length &&
-                AsciiNameMatch(m_name, name.data(), name.size(), Qt::CaseInsensitive) == NameMatch::Yes)
-                return index;
-        }
-        return -1;
-    }
     const auto first = static_cast<unsigned char>(m_name[0]);
     const bool asciiFirst = named && first < 0x80;
     for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {

@@ -4,8 +4,10 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 
+#include <cstring>
 #include <optional>
 #include <QVarLengthArray>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -45,42 +47,44 @@ bool IsLayoutSpace(char c)
 // then tells: a long range of plain lines is told without a step per child.
 std::optional<qsizetype> PlainItemsIn(QByteArrayView text)
 {
-    constexpr QByteArrayView kContent("<Content>");
-    constexpr QByteArrayView kContentEnd("</Content>");
-    constexpr QByteArrayView kBreaks[] = {QByteArrayView("<Br/>"), QByteArrayView("<Br />")};
-    constexpr QByteArrayView kProperties("<Properties>");
-    constexpr QByteArrayView kPropertiesNamed("<Properties");
-    constexpr QByteArrayView kPropertiesEnd("</Properties>");
-    qsizetype items = 0;
-    qsizetype at = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // Whether the text at the place starts with the word; past it when it does.
+    const auto take = [&](std::string_view word) {
+        if (static_cast<std::size_t>(end - at) < word.size() ||
+            std::memcmp(at, word.data(), word.size()) != 0)
+            return false;
+        at += word.size();
+        return true;
+    };
     const auto skipSpace = [&] {
-        while (at < text.size() && IsLayoutSpace(text[at]))
+        while (at < end && IsLayoutSpace(*at))
             ++at;
     };
     skipSpace();
-    if (text.sliced(at).startsWith(kProperties)) {
-        const qsizetype end = text.indexOf(kPropertiesEnd, at);
+    if (take("<Properties>")) {
+        constexpr std::string_view kEnd("</Properties>");
+        const std::string_view rest(at, static_cast<std::size_t>(end - at));
+        const std::size_t close = rest.find(kEnd);
         // One inside would end where this one seems to.
-        if (end < 0 || text.sliced(at + 1, end - at - 1).contains(kPropertiesNamed)) return std::nullopt;
-        at = end + kPropertiesEnd.size();
+        if (close == std::string_view::npos ||
+            rest.substr(0, close).find("<Properties") != std::string_view::npos)
+            return std::nullopt;
+        at += close + kEnd.size();
     }
-    for (;;) {
+    qsizetype items = 0;
+    for (;; ++items) {
         skipSpace();
-        if (at == text.size()) return items;
-        const QByteArrayView rest = text.sliced(at);
-        if (rest.startsWith(kContent)) {
+        if (at == end) return items;
+        if (take("<Content>")) {
             // Text holds no '<': the next one begins the next tag.
-            const qsizetype tag = rest.indexOf('<', kContent.size());
-            if (tag < 0 || !rest.sliced(tag).startsWith(kContentEnd)) return std::nullopt;
-            at += tag + kContentEnd.size();
-        } else if (rest.startsWith(kBreaks[0])) {
-            at += kBreaks[0].size();
-        } else if (rest.startsWith(kBreaks[1])) {
-            at += kBreaks[1].size();
-        } else {
+            const void* tag = std::memchr(at, '<', static_cast<std::size_t>(end - at));
+            if (!tag) return std::nullopt;
+            at = static_cast<const char*>(tag);
+            if (!take("</Content>")) return std::nullopt;
+        } else if (!take("<Br/>") && !take("<Br />")) {
             return std::nullopt;
         }
-        ++items;
     }
 }
 
