@@ -705,13 +705,22 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
 qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) const
 {
     const bool named = m_type == XmlNodeType::Element || m_type == XmlNodeType::ProcessingInstruction;
-    // Names are short and mostly told apart at their first letters:
-    // compared here a letter at a time. Up to the first letter beyond ASCII
+    const auto first = named ? static_cast<unsigned char>(m_name[0]) : 0U;
+    // Most names are told apart at their first letters, and the one that
+    // matches is mostly spelt as written. Up to the first letter beyond ASCII
     // in this name, letters stand at the same places in both names and an
     // ASCII letter matches an ASCII one alone, so a difference there is final.
-    bool beyondAscii = false;
-    for (qsizetype index = 0; named && index < static_cast<qsizetype>(names.size()); ++index) {
+    bool beyondAscii = first >= 0x80;
+    for (qsizetype index = 0; named && !beyondAscii && index < static_cast<qsizetype>(names.size());
+         ++index) {
         const QLatin1StringView name = names[static_cast<std::size_t>(index)];
+        if (name.isEmpty()) {
+            if (first == 0) return index;
+            continue;
+        }
+        if (AsciiLower(static_cast<unsigned char>(name.front().toLatin1())) != AsciiLower(first)) continue;
+        const auto size = static_cast<std::size_t>(name.size());
+        if (std::strncmp(m_name, name.data(), size) == 0 && m_name[size] == 0) return index;
         qsizetype i = 0;
         for (; i < name.size(); ++i) {
             const auto a = static_cast<unsigned char>(m_name[i]);
@@ -722,14 +731,12 @@ qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) co
             }
             if (a != b && (b >= 0x80 || AsciiLower(a) != AsciiLower(b))) break;
         }
-        if (beyondAscii) break;
         // A longer name is none of it, whatever its further letters.
-        if (i == name.size() && m_name[i] == 0) return index;
+        if (!beyondAscii && i == name.size() && m_name[i] == 0) return index;
     }
     if (named && !beyondAscii) return -1;
     // A name whose first letter differs from this one's, both ASCII, is none
     // of it: most are passed over without a closer look.
-    const auto first = static_cast<unsigned char>(m_name[0]);
     const bool asciiFirst = named && first < 0x80;
     for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
         const QLatin1StringView name = names[static_cast<std::size_t>(index)];
