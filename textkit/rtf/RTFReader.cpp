@@ -29,6 +29,14 @@ QByteArrayView unwrapped(QByteArrayView text)
     }
 }
 
+// The bytes copied into the array in its own buffer where that has room
+// and nothing shares it: a control word read without an allocation.
+void AssignBytes(QByteArray& target, QByteArrayView bytes)
+{
+    target.resize(bytes.size());
+    if (!bytes.isEmpty()) std::memcpy(target.data(), bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
 } // namespace
 
 RTFReader::RTFReader(bool applyStyles) : applyStyles(applyStyles)
@@ -320,12 +328,12 @@ void RTFReader::parseCommand(QByteArrayView token, QByteArray& word, QByteArray&
         qsizetype lettersEnd = 0;
         const qsizetype length = controlWordAt(token, p, &lettersEnd);
         if (length == 0) continue;
-        word = token.sliced(p, lettersEnd - p).toByteArray();
-        parameter = token.sliced(lettersEnd, p + length - lettersEnd).toByteArray();
+        AssignBytes(word, token.sliced(p, lettersEnd - p));
+        AssignBytes(parameter, token.sliced(lettersEnd, p + length - lettersEnd));
         return;
     }
-    word = token.toByteArray();
-    parameter.clear();
+    AssignBytes(word, token);
+    parameter.resize(0);
 }
 
 int32_t RTFReader::processToken(const QByteArray& word, const QByteArray& parameter)
@@ -349,7 +357,8 @@ int32_t RTFReader::processToken(const QByteArray& word, const QByteArray& parame
         flushPendingSurrogate();
         Event_CommandSegment(word, parameter);
     }
-    lastToken = word;
+    // A copy of its own, so that the next word read reuses its buffer.
+    AssignBytes(lastToken, word);
     return result;
 }
 
