@@ -735,17 +735,14 @@ qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) co
         if (!beyondAscii && i == name.size() && m_name[i] == 0) return index;
     }
     if (named && !beyondAscii) return -1;
-    // A name whose first letter differs from this one's, both ASCII, is none
-    // of it: most are passed over without a closer look.
+    // A name beyond ASCII, or a child without one: compared as NameIs does,
+    // passing over the names whose ASCII first letter differs from its own.
     const bool asciiFirst = named && first < 0x80;
     for (qsizetype index = 0; index < static_cast<qsizetype>(names.size()); ++index) {
         const QLatin1StringView name = names[static_cast<std::size_t>(index)];
         if (asciiFirst && !name.isEmpty()) {
             const auto start = static_cast<unsigned char>(name.front().toLatin1());
             if (start < 0x80 && AsciiLower(first) != AsciiLower(start)) continue;
-            // Spelled as written, the usual match, it needs no closer look.
-            if (SameAsciiPrefix(m_name, name.data(), name.size()) == name.size() && m_name[name.size()] == 0)
-                return index;
         }
         if (NameIs(name)) return index;
     }

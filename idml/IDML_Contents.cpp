@@ -49,6 +49,16 @@ bool NameIs(const QString& name, const char* wanted)
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
+// A page item's or text variable's value too short to be XML, logged.
+void LogNotXmlString(bool pageItem)
+{
+    VizuModule_Log::LogError(
+        pageItem ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value "
+                                  "isn't a pageitem XML String.")
+                 : QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents "
+                                  "value isn't a textvariable XML String."));
+}
+
 // The object a table or footnote item holds; a value of another kind is logged.
 void AppendStoryObject(const IDML_ContentPtr& item, QList<IDML_StoryObjPtr>& objects)
 {
@@ -533,8 +543,7 @@ QStringList IDML_Contents::GetNestedPageItemXMLStrings()
         if (text.size() >= 5)
             texts << text;
         else
-            VizuModule_Log::LogError(QStringLiteral(
-                "IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a pageitem XML String."));
+            LogNotXmlString(true);
     }
     return texts;
 }
@@ -546,12 +555,7 @@ void IDML_Contents::AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_El
         IDML_ElementText text = item->GetElementText();
         // A text read from an element is XML of five characters at least.
         if (!text.IsMadeFromElement() && text.Text().size() < 5) {
-            VizuModule_Log::LogError(
-                pageItem
-                    ? QStringLiteral("IDML_Contents.GetNestedPageItemXMLStrings : Contents value isn't a "
-                                     "pageitem XML String.")
-                    : QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents value "
-                                     "isn't a textvariable XML String."));
+            LogNotXmlString(pageItem);
             return;
         }
         texts << std::move(text);
@@ -594,9 +598,7 @@ QStringList IDML_Contents::GetNestedTextVariableXMLStrings()
         if (text.size() >= 5)
             texts << text;
         else
-            VizuModule_Log::LogError(
-                QStringLiteral("IDML_Contents.GetNestedTextVariableXMLStrings : Contents "
-                               "value isn't a textvariable XML String."));
+            LogNotXmlString(false);
     }
     return texts;
 }

@@ -610,7 +610,7 @@ void FTParagraph::addText(const QString& text, int32_t textLength)
     line.remove(LineEndings());
     auto run = std::make_shared<FTStyleRun>(parentControl(), line, true, textLength);
     run->updateWithStyle(controlDocument().getParagraphStyle(pa.paragraphStyle).get());
-    for (const FTObjectPtr& piece : run->splitOnTabs())
+    for (const FTObjectPtr& piece : FTStyleRun::piecesOnTabs(std::move(run)))
         addObject(piece);
 }
 

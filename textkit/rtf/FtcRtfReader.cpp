@@ -169,13 +169,7 @@ void FtcRtfReader::flushText()
     auto run = std::make_shared<FTStyleRun>(control(), pending->text, true, -1);
     run->copyStyleData(pending->attributes);
     pending.reset();
-    // Most runs hold no tab: taken as they are, not copied into pieces.
-    static const QString tab = FTTab::tabCharacter();
-    if (const QString& text = run->getText(false); !text.isEmpty() && !text.contains(tab)) {
-        items.push_back(run);
-        return;
-    }
-    for (const FTObjectPtr& piece : run->splitOnTabs())
+    for (const FTObjectPtr& piece : FTStyleRun::piecesOnTabs(std::move(run)))
         items.push_back(piece);
 }
 

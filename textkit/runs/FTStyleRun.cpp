@@ -288,6 +288,16 @@ std::vector<FTObjectPtr> FTStyleRun::splitOnTabs() const
     return parts;
 }
 
+std::vector<FTObjectPtr> FTStyleRun::piecesOnTabs(std::shared_ptr<FTStyleRun> run)
+{
+    // Most runs hold no tab: taken as they are, not copied into one piece.
+    static const QString tab = FTTab::tabCharacter();
+    if (run->text.isEmpty() || run->text.contains(tab)) return run->splitOnTabs();
+    std::vector<FTObjectPtr> pieces;
+    pieces.push_back(std::move(run));
+    return pieces;
+}
+
 bool FTStyleRun::findWordBoundaryAtOffset(int32_t index, int32_t& wordStart, int32_t& wordEnd) const
 {
     const int32_t count = Count(text);

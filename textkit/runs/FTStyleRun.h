@@ -74,6 +74,9 @@ public:
     // The run cut at its tab characters: runs (clones) with tab items between
     // them; one clone for an empty text. The run itself is unchanged.
     std::vector<FTObjectPtr> splitOnTabs() const;
+    // What a run just made for a paragraph stands for there: the run itself
+    // when its text holds no tab (nothing else holds it yet), else splitOnTabs.
+    static std::vector<FTObjectPtr> piecesOnTabs(std::shared_ptr<FTStyleRun> run);
     // The word around the point between characters index and index + 1, as
     // run-local offsets: wordStart before its first character, wordEnd
     // behind its last. False, nothing set, at a word divider or outside.
