@@ -1,5 +1,6 @@
 #include "idml/IDML_CharacterStyleRun.h"
 
+#include "idml/IDML_Story.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
@@ -34,6 +35,9 @@ QString FirstText(const XmlNode& node)
     const XmlNode text = node.FirstChildNamed(QStringLiteral("#text"));
     return text.IsNull() ? QString() : text.Value();
 }
+
+const QString kParentPageItemParentStory = QStringLiteral("ParentPageItemParentStory");
+constexpr QLatin1StringView kParentPageItemParentStoryName("ParentPageItemParentStory");
 
 bool IsLayoutSpace(char c)
 {
@@ -112,6 +116,9 @@ void IDML_CharacterStyleRun::Setup(const QString& id, const IDML_StyleRunPtr& pa
     // No items yet: the list is made when the first is read or given.
     p_Contents.reset();
     p_ContentsPending = false;
+    p_PendingPageItems.clear();
+    p_PendingStoryID.clear();
+    p_PendingWorkingRemoved = false;
 }
 
 void IDML_CharacterStyleRun::Destructor()
@@ -119,6 +126,8 @@ void IDML_CharacterStyleRun::Destructor()
     IDML_StyleRun::Destructor();
     p_Contents.reset();
     p_ContentsPending = false;
+    p_PendingPageItems.clear();
+    p_PendingStoryID.clear();
     p_ManualStyle.reset();
     p_StylePending = false;
 }
@@ -142,18 +151,52 @@ void IDML_CharacterStyleRun::Load(const XmlNode& node)
 
 void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
 {
-    // Text alone is read when first asked for; what the story lists of its
-    // nested objects is read now.
-    if (qsizetype items = 0; !HoldsNestedObjects(node, items)) {
+    // Text and the page items the range holds itself are read when first
+    // asked for; what the story lists of other nested objects is read now.
+    p_PendingPageItems.clear();
+    p_PendingWorkingRemoved = false;
+    qsizetype items = 0;
+    if (!HoldsNestedObjects(node, items, &p_PendingPageItems)) {
+        if (!p_PendingPageItems.isEmpty()) {
+            // Without a story to name them the read logs it, as it does for read items.
+            p_PendingStoryID = ValidStoryID();
+            if (p_PendingStoryID.isEmpty()) {
+                p_PendingPageItems.clear();
+                p_Contents = IDML_Contents::New(weak_from_this().lock());
+                p_Contents->Load(node);
+                return;
+            }
+            for (XmlNode& pageItem : p_PendingPageItems)
+                pageItem.SetWorkingAttribute(kParentPageItemParentStoryName, p_PendingStoryID);
+        }
         p_ContentsPending = true;
-        p_PendingItems = items;
+        p_PendingItems = items + p_PendingPageItems.size();
         return;
     }
+    p_PendingPageItems.clear();
     p_Contents = IDML_Contents::New(weak_from_this().lock());
     p_Contents->Load(node);
 }
 
-bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& items)
+QString IDML_CharacterStyleRun::ValidStoryID()
+{
+    // What makes a story valid, asked without the messages of its check.
+    const std::shared_ptr<IDML_Story> story = GetStory();
+    if (!story || !story->GetPositionInTable()) return {};
+    return story->cp_ID();
+}
+
+void IDML_CharacterStyleRun::RemovePendingWorkingAttributes()
+{
+    // Every attribute of the name goes, as for read items.
+    for (XmlNode& pageItem : p_PendingPageItems)
+        while (pageItem.RemoveAttribute(kParentPageItemParentStoryName)) {
+        }
+    p_PendingWorkingRemoved = !p_PendingPageItems.isEmpty();
+}
+
+bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& items,
+                                                QVarLengthArray<XmlNode, 1>* pageItems)
 {
     // The names looked for, in the order they are told apart: items, the
     // range's own properties, what is looked into, and nested objects.
@@ -165,7 +208,7 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& 
         QLatin1StringView("Textframe"),  QLatin1StringView("GraphicLine"),
         QLatin1StringView("Polygon"),    QLatin1StringView("Group"),
         QLatin1StringView("Rectangle"),  QLatin1StringView("Oval")};
-    enum : qsizetype { kItems = 1, kProperties = 2, kLookedInto = 4 };
+    enum : qsizetype { kItems = 1, kProperties = 2, kLookedInto = 4, kFirstPageItem = 8 };
     // Hyperlink sources and XML elements are looked into; a stack, not recursion.
     QVarLengthArray<XmlNode, 8> pending;
     XmlNode parent = node;
@@ -192,6 +235,12 @@ bool IDML_CharacterStyleRun::HoldsNestedObjects(const XmlNode& node, qsizetype& 
                 pending.push_back(child.Node());
                 continue;
             }
+            if (own && pageItems && at >= kFirstPageItem) {
+                pageItems->push_back(child.Node());
+                // The quick look at plain lines cannot pass a page item.
+                plainTried = true;
+                continue;
+            }
             return true;
         }
         if (pending.isEmpty()) return false;
@@ -207,6 +256,11 @@ const IDML_ContentsPtr& IDML_CharacterStyleRun::Contents()
         p_Contents = IDML_Contents::New(weak_from_this().lock());
         p_Contents->ExpectItems(p_PendingItems);
         if (!p_Element.IsNull()) p_Contents->Load(p_Element);
+        // The read set the working attribute again, which a write-back had taken off.
+        if (p_PendingWorkingRemoved) RemovePendingWorkingAttributes();
+        p_PendingPageItems.clear();
+        p_PendingStoryID.clear();
+        p_PendingWorkingRemoved = false;
     }
     return p_Contents;
 }
@@ -290,6 +344,7 @@ void IDML_CharacterStyleRun::UpdateElements(XmlDocument& document, VizuXMLExport
 {
     // Items never read are as they were read: nothing of the range changed but its style or ID.
     if (WritesInPlace(document) && p_ContentsPending && !p_StyleChanged && p_ID == p_LoadedID) {
+        RemovePendingWorkingAttributes();
         elements << p_Element;
         return;
     }
@@ -404,21 +459,21 @@ QList<std::shared_ptr<IDML_CharacterStyleRun>> IDML_CharacterStyleRun::GetCharac
 
 QStringList IDML_CharacterStyleRun::GetNestedPageItemXMLStrings()
 {
-    // Items still to be read hold none: such ranges are read at once.
-    if (p_ContentsPending) return {};
+    // Items still to be read hold no page items unless they were listed.
+    if (p_ContentsPending && p_PendingPageItems.isEmpty()) return {};
     return Contents() ? Contents()->GetNestedPageItemXMLStrings() : QStringList();
 }
 
 QList<IDML_StoryObjPtr> IDML_CharacterStyleRun::GetNestedStoryObjects()
 {
-    // Items still to be read hold none: such ranges are read at once.
+    // Items still to be read hold none: ranges holding them are read at once.
     if (p_ContentsPending) return {};
     return Contents() ? Contents()->GetNestedStoryObjects() : QList<IDML_StoryObjPtr>();
 }
 
 QStringList IDML_CharacterStyleRun::GetNestedTextVariableXMLStrings()
 {
-    // Items still to be read hold none: such ranges are read at once.
+    // Items still to be read hold none: ranges holding them are read at once.
     if (p_ContentsPending) return {};
     return Contents() ? Contents()->GetNestedTextVariableXMLStrings() : QStringList();
 }
@@ -427,8 +482,12 @@ void IDML_CharacterStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
                                           QList<IDML_ElementText>& pageItems,
                                           QList<IDML_ElementText>& textVariables)
 {
-    // Items still to be read hold none: such ranges are read at once.
-    if (p_ContentsPending) return;
+    // Items still to be read hold no nested objects but the page items listed.
+    if (p_ContentsPending) {
+        for (const XmlNode& pageItem : p_PendingPageItems)
+            pageItems << IDML_ElementText(pageItem, kParentPageItemParentStory, p_PendingStoryID);
+        return;
+    }
     if (Contents()) Contents()->AppendNested(objects, pageItems, textVariables);
 }
 

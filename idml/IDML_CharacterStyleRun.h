@@ -5,6 +5,7 @@
 #include "idml/IDML_StyleRun.h"
 
 #include <memory>
+#include <QVarLengthArray>
 
 // A "CharacterStyleRange": the leaf of a story's style-run tree. Its ID is the
 // applied character style; its manual style keeps every attribute and
@@ -76,12 +77,25 @@ private:
     // Whether the element holds tables, footnotes, page items or text
     // variables (directly, in hyperlink sources or in XML elements), which the
     // story lists at load. Counts the items the element itself holds as
-    // "Content" and "Br" on the way.
-    static bool HoldsNestedObjects(const XmlNode& node, qsizetype& items);
+    // "Content" and "Br" on the way. Given a list, the page items the element
+    // holds itself go into it instead of counting as nested objects.
+    static bool HoldsNestedObjects(const XmlNode& node, qsizetype& items,
+                                   QVarLengthArray<XmlNode, 1>* pageItems = nullptr);
+    // The story's ID when the run stands in a valid story; told without a message.
+    QString ValidStoryID();
+    // Takes the working attribute off the pending page items' elements.
+    void RemovePendingWorkingAttributes();
 
     IDML_StylePtr p_ManualStyle;
     bool p_StylePending = false;
     bool p_ContentsPending = false;
     qsizetype p_PendingItems = 0; // about how many items the pending contents hold
+    // The page items among the pending items, in order: their elements carry
+    // the story's ID as a working attribute from the load on, as read items'
+    // do, and the story lists them from here without the items read.
+    QVarLengthArray<XmlNode, 1> p_PendingPageItems;
+    QString p_PendingStoryID;
+    // A write-back took the working attribute off them while still pending.
+    bool p_PendingWorkingRemoved = false;
     bool p_StyleChanged = false;
 };

@@ -548,6 +548,88 @@ TEST(IDML_Story, AnchoredPageItemsGoBackAsTheyWereRead)
     }
 }
 
+// A range whose nested objects are page items it holds itself is read when
+// first asked for: at every step (load, the texts the story lists, a
+// write-back, the items read afterwards, an edit and a second write-back) the
+// story, its elements and its messages are those of a range read at once.
+TEST(IDML_Story, PageItemsReadWhenAskedForMatchARangeReadAtOnce)
+{
+    const auto story = [](const char* self, const char* range) {
+        return QByteArray("<idPkg:Story>\n\t<Story") + self + ">\n\t\t<ParagraphStyleRange " +
+               "AppliedParagraphStyle=\"P\">\n\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">" +
+               range + "</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n\t</Story>\n</idPkg:Story>\n";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray input;
+    } cases[] = {
+        {"a page item before the text",
+         story(" Self=\"u1\"", "\n\t\t\t\t<Rectangle Self=\"r1\" "
+                               "ItemTransform=\"1 0 0 1 0 0\"/>\n\t\t\t\t<Content>"
+                               "Item</Content>\n\t\t\t\t<Br/>\n\t\t\t")},
+        {"two after plain lines", story(" Self=\"u1\"", "<Content>a</Content><Br/><Content>b</Content>"
+                                                        "<Oval Self=\"o1\"><Properties><PathGeometry/>"
+                                                        "</Properties></Oval><Group Self=\"g1\"><Oval "
+                                                        "Self=\"o2\"/></Group><Br/>")},
+        {"one already naming its story",
+         story(" Self=\"u1\"",
+               "<TextFrame Self=\"t1\" ParentPageItemParentStory=\"old\"/><Content>x</Content>")},
+        {"one beside a text variable",
+         story(" Self=\"u1\"", "<Rectangle Self=\"r1\"/><TextVariableInstance "
+                               "Self=\"v1\" ResultText=\"1\"/><Content>x</Content>")},
+        {"one in a hyperlink source",
+         story(" Self=\"u1\"",
+               "<HyperlinkTextSource Self=\"h1\"><Rectangle Self=\"r1\"/></HyperlinkTextSource>"
+               "<Content>x</Content>")},
+        {"one in a story without its ID", story("", "<Rectangle Self=\"r1\"/><Content>x</Content>")},
+    };
+    // The working attribute of the first page item of each kind.
+    const auto marks = [](const XmlDocumentPtr& doc) {
+        QStringList found;
+        for (const char* name : {"Rectangle", "Oval", "Group", "TextFrame"})
+            if (const XmlNode item = FindElement(doc->DocumentNode(), QString::fromLatin1(name));
+                !item.IsNull())
+                found << QString::fromLatin1(name) + QLatin1Char('=') +
+                             item.GetAttribute(QStringLiteral("ParentPageItemParentStory"));
+        return found;
+    };
+    const auto ranges = [](const std::shared_ptr<IDML_Story>& loaded) {
+        QList<std::shared_ptr<IDML_CharacterStyleRun>> all;
+        for (const auto& paragraph : loaded->GetParargaphStyleRuns())
+            all << paragraph->GetCharacterStyleRuns();
+        return all;
+    };
+    for (const auto& c : cases) {
+        QStringList steps[2];
+        for (const bool atOnce : {false, true}) {
+            QStringList& seen = steps[atOnce ? 1 : 0];
+            VizuModule_Log::TestCapture capture;
+            const XmlDocumentPtr doc = LoadXml(c.input);
+            const XmlNode element = FindElement(doc->DocumentNode(), QStringLiteral("Story"));
+            const auto loaded = IDML_Story::New(element);
+            if (atOnce)
+                for (const auto& range : ranges(loaded))
+                    range->GetContents();
+            seen << marks(doc) << capture.Messages();
+            seen << loaded->GetNestedPageItemXMLStrings(true);
+            seen << WriteBackInPlace(doc, loaded, element) << marks(doc);
+            seen << ModelOf(loaded) << marks(doc);
+            const auto range = ranges(loaded).last();
+            const IDML_ContentsPtr contents = range->GetContents();
+            for (int32_t i = 0; contents && i <= contents->GetBound(); ++i) {
+                if (contents->GetContentType(i) != CT::Text) continue;
+                contents->ReplaceContents(i, 1,
+                                          {IDML_Content::New(CT::Text, Variant(QStringLiteral("new")))});
+                break;
+            }
+            seen << WriteBackInPlace(doc, loaded, element) << marks(doc) << capture.Messages();
+        }
+        EXPECT_EQ(steps[0], steps[1]) << c.name;
+        EXPECT_TRUE(steps[0].join(QLatin1Char('\n')).contains(QLatin1String("new"))) << c.name;
+    }
+}
+
 // An edited range is brought up to date where it stands; every range not
 // edited, and all of the edited one that its text does not reach, keeps its form.
 TEST(IDML_Story, AnEditChangesOnlyTheTextEdited)
