@@ -1274,6 +1274,27 @@ bool XmlNode::RemoveAttribute(QLatin1StringView name)
     return RemoveFoundAttribute(FindAttribute(name));
 }
 
+bool XmlNode::RemoveAttributes(QLatin1StringView name)
+{
+    RequireElement("RemoveAttributes");
+    // A working attribute is appended only where the element has none of its
+    // name: one set last goes without a look at the other names, which a
+    // write-back long after the read would fetch from memory one by one.
+    if (const pugi::xml_attribute last = m_node.last_attribute(); last && m_store->IsWorking(last)) {
+        const char* own = last.name();
+        if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
+            own[name.size()] == 0) {
+            m_store->working.remove(last.internal_object());
+            m_node.remove_attribute(last);
+            return true;
+        }
+    }
+    bool removed = false;
+    while (RemoveFoundAttribute(FindAttribute(name)))
+        removed = true;
+    return removed;
+}
+
 bool XmlNode::RemoveFoundAttribute(pugi::xml_attribute attr)
 {
     if (!attr) return false;

@@ -173,6 +173,8 @@ public:
     // Removes the first attribute with this name; False when there was none.
     bool RemoveAttribute(const QString& name);
     bool RemoveAttribute(QLatin1StringView name);
+    // Removes every attribute with this name; False when there was none.
+    bool RemoveAttributes(QLatin1StringView name);
     void RemoveAttributeNode(const XmlNode& attribute);
 
     // Nodes travel in variants and dictionaries as objects; nil stays nil.

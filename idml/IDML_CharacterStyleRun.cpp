@@ -188,10 +188,8 @@ QString IDML_CharacterStyleRun::ValidStoryID()
 
 void IDML_CharacterStyleRun::RemovePendingWorkingAttributes()
 {
-    // Every attribute of the name goes, as for read items.
     for (XmlNode& pageItem : p_PendingPageItems)
-        while (pageItem.RemoveAttribute(kParentPageItemParentStoryName)) {
-        }
+        pageItem.RemoveAttributes(kParentPageItemParentStoryName);
     p_PendingWorkingRemoved = !p_PendingPageItems.isEmpty();
 }
 

@@ -1333,8 +1333,8 @@ void IDML_Contents::UpdateNested(XmlDocument& document, VizuXMLExportOptions& op
         }
         case CT::PageItem:
             // Every attribute of the name goes, as RemoveAttributeKey takes them.
-            for (XmlNode source = SourceOf(item.get()); !source.IsNull();)
-                if (!source.RemoveAttribute(kParentPageItemParentStoryName)) break;
+            if (XmlNode source = SourceOf(item.get()); !source.IsNull())
+                source.RemoveAttributes(kParentPageItemParentStoryName);
             break;
         default:
             break;

@@ -841,6 +841,38 @@ TEST(XmlDocument, WorkingAttributesAreReadButNeverWritten)
     EXPECT_TRUE(doc->ToString().contains(QStringLiteral("w=\"u2\"")));
 }
 
+// Every attribute of a name goes, working or real, in any letter case and
+// wherever it stands; the rest of the element stays as it was read.
+TEST(XmlDocument, RemovingEveryAttributeOfANameLeavesTheOthers)
+{
+    const struct
+    {
+        const char* name;
+        const char* input;
+        const char* working; // set as a working attribute first, when given
+        const char* after;   // a real attribute appended after it, when given
+        bool removed;
+        const char* expected;
+    } cases[] = {
+        {"a working one, last", "<e k='1'/>", "w", nullptr, true, "<e k='1'/>"},
+        {"a working one before a real one", "<e k='1'/>", "w", "z", true, "<e k=\"1\" z=\"2\"/>"},
+        {"a working one in other letters", "<e k='1'/>", "W", nullptr, true, "<e k='1'/>"},
+        {"a real one the working one set", "<e w='a' k='1'/>", "w", nullptr, true, "<e k=\"1\"/>"},
+        {"a real one, last", "<e k='1' w='a'/>", nullptr, nullptr, true, "<e k=\"1\"/>"},
+        {"real ones in both letter cases", "<e w='a' k='1' W='b'/>", nullptr, nullptr, true, "<e k=\"1\"/>"},
+        {"none", "<e k='1'/>", nullptr, "z", false, "<e k=\"1\" z=\"2\"/>"},
+    };
+    for (const auto& c : cases) {
+        XmlDocumentPtr doc = Load(QString::fromLatin1(c.input));
+        XmlNode e = doc->DocumentElement();
+        if (c.working) e.SetWorkingAttribute(QString::fromLatin1(c.working), QStringLiteral("u1"));
+        if (c.after) e.SetAttribute(QString::fromLatin1(c.after), QStringLiteral("2"));
+        EXPECT_EQ(e.RemoveAttributes(QLatin1StringView("w")), c.removed) << c.name;
+        EXPECT_FALSE(e.HasAttribute(QStringLiteral("w"))) << c.name;
+        EXPECT_EQ(doc->ToString(), QString::fromLatin1(c.expected)) << c.name;
+    }
+}
+
 // Many working attributes, set, taken away in a scattered order and some made
 // real, are each told apart from the real ones: only the real ones are written.
 TEST(XmlDocument, ManyWorkingAttributesStayApartFromRealOnes)
