@@ -916,7 +916,9 @@ TEST(XmlDocument, AWalksChildFindsTheFirstOfSeveralNamesItHas)
     XmlDocumentPtr doc =
         Load(QStringLiteral("<r><Content/><bR/><CAF\u00c9/><Contents/><Conten/><x/><?Br d?>t<!--Br--></r>"));
     QList<qsizetype> found;
-    for (XmlChildWalk child(doc->DocumentElement()); !child.AtEnd(); child.Next()) {
+    // A walk holds on to the parent handle it is given.
+    const XmlNode root = doc->DocumentElement();
+    for (XmlChildWalk child(root); !child.AtEnd(); child.Next()) {
         found << child.IndexOfName(names);
         qsizetype byEach = -1;
         for (qsizetype i = 3; i >= 0; --i)
@@ -950,8 +952,9 @@ TEST(XmlDocument, NamesCompareAsTheirTexts)
                             QStringLiteral("ABCDEFGH\u00c9JKLMNOPQ")};
     for (const QString& own : owns) {
         XmlDocumentPtr doc = Load(QStringLiteral("<r><") + own + QStringLiteral("/></r>"));
-        const XmlNode node = doc->DocumentElement().FirstChild();
-        const XmlChildWalk walk(doc->DocumentElement());
+        const XmlNode root = doc->DocumentElement();
+        const XmlNode node = root.FirstChild();
+        const XmlChildWalk walk(root);
         const auto where = [&own](const QString& name, Qt::CaseSensitivity cs) {
             return (own + QLatin1Char(' ') + name + QLatin1Char(' ') + QString::number(cs)).toStdString();
         };
