@@ -156,26 +156,22 @@ void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
     p_PendingPageItems.clear();
     p_PendingWorkingRemoved = false;
     qsizetype items = 0;
-    if (!HoldsNestedObjects(node, items, &p_PendingPageItems)) {
-        if (!p_PendingPageItems.isEmpty()) {
-            // Without a story to name them the read logs it, as it does for read items.
-            p_PendingStoryID = ValidStoryID();
-            if (p_PendingStoryID.isEmpty()) {
-                p_PendingPageItems.clear();
-                p_Contents = IDML_Contents::New(weak_from_this().lock());
-                p_Contents->Load(node);
-                return;
-            }
-            for (XmlNode& pageItem : p_PendingPageItems)
-                pageItem.SetWorkingAttribute(kParentPageItemParentStoryName, p_PendingStoryID);
-        }
-        p_ContentsPending = true;
-        p_PendingItems = items + p_PendingPageItems.size();
+    bool pending = !HoldsNestedObjects(node, items, &p_PendingPageItems);
+    if (pending && !p_PendingPageItems.isEmpty()) {
+        // Without a story to name them the read logs it, as it does for read items.
+        p_PendingStoryID = ValidStoryID();
+        pending = !p_PendingStoryID.isEmpty();
+    }
+    if (!pending) {
+        p_PendingPageItems.clear();
+        p_Contents = IDML_Contents::New(weak_from_this().lock());
+        p_Contents->Load(node);
         return;
     }
-    p_PendingPageItems.clear();
-    p_Contents = IDML_Contents::New(weak_from_this().lock());
-    p_Contents->Load(node);
+    for (XmlNode& pageItem : p_PendingPageItems)
+        pageItem.SetWorkingAttribute(kParentPageItemParentStoryName, p_PendingStoryID);
+    p_ContentsPending = true;
+    p_PendingItems = items + p_PendingPageItems.size();
 }
 
 QString IDML_CharacterStyleRun::ValidStoryID()
