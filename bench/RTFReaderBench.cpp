@@ -5,6 +5,7 @@
 // x_parse, its time over the reader's parse alone of the same text timed in
 // the same iteration (the floor an import stands on). Whole processes too:
 // this program started to read a file of 5 MB and of 50 MB into a document,
+// and pandoc's RTF of a 5 MB Markdown manuscript full of \uN escapes,
 // beside unrtf --text on the same file, started the same way in the same
 // iteration (x_unrtf, the median of the time ratios; the most resident
 // memory of each, and per byte of RTF).
@@ -208,6 +209,45 @@ const bool kRtfChild =
         std::_Exit(read && document->getParagraphCount() > 1 ? 0 : 4);
     });
 
+// A long Markdown text rich in characters beyond ASCII, as a writer's
+// manuscript in German, French, Greek and Japanese gives it, turned into RTF
+// by pandoc: nearly every such character becomes a \uN escape. Empty when
+// pandoc is not installed.
+QByteArray PandocRtf(int megabytes)
+{
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty()) return {};
+    const QString words =
+        QStringLiteral("Die Fähre legte um acht Uhr ab und wartete auf die Überfahrt über den Fluss. "
+                       "Le café était déjà fermé, mais la rédactrice écrivait encore ses épreuves. "
+                       "Ὁ χρόνος ἐστὶν ὁ σοφώτατος· ἀνευρίσκει γὰρ πάντα. "
+                       "港の朝は静かで、船は八時に出た。 *Wichtig:* „Anführungszeichen“ und «guillemets». ");
+    QString markdown;
+    for (int chapter = 0; markdown.size() < static_cast<qsizetype>(megabytes) * 440'000; ++chapter) {
+        markdown += QStringLiteral("# Kapitel %1 — Überschrift\n\n").arg(chapter);
+        for (int paragraph = 0; paragraph < 20; ++paragraph)
+            markdown += words + words.left(60 + paragraph * 7) + QStringLiteral("\n\n");
+    }
+    QProcess process;
+    process.start(pandoc, {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-t"),
+                           QStringLiteral("rtf"), QStringLiteral("-s")});
+    if (!process.waitForStarted()) return {};
+    process.write(markdown.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300'000) || process.exitCode() != 0) return {};
+    return process.readAllStandardOutput();
+}
+
+// Argument 0: the writer's text; 1: pandoc's RTF of a Markdown manuscript.
+const QByteArray& RtfOfKind(int megabytes, int kind)
+{
+    if (kind == 0) return RtfOf(megabytes);
+    static std::map<int, QByteArray> made;
+    QByteArray& text = made[megabytes];
+    if (text.isEmpty()) text = PandocRtf(megabytes);
+    return text;
+}
+
 void BM_RTFProcessBesideUnrtf(benchmark::State& state)
 {
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
@@ -215,7 +255,12 @@ void BM_RTFProcessBesideUnrtf(benchmark::State& state)
         state.SkipWithError("unrtf is not installed");
         return;
     }
-    const QByteArray& rtf = RtfOf(static_cast<int>(state.range(0)));
+    const QByteArray& rtf = RtfOfKind(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (rtf.isEmpty()) {
+        state.SkipWithError("pandoc is not installed or failed");
+        return;
+    }
+    state.counters["escapes"] = static_cast<double>(rtf.count("\\u"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("text.rtf"));
     {
@@ -255,8 +300,10 @@ void BM_RTFProcessBesideUnrtf(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RTFProcessBesideUnrtf)
-    ->Arg(5)
-    ->Arg(50)
+    ->ArgNames({"MB", "pandoc"})
+    ->Args({5, 0})
+    ->Args({50, 0})
+    ->Args({5, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();
