@@ -70,7 +70,9 @@ show_window() {
   elif command -v yad >/dev/null 2>&1; then
     yad --error --title="$title" --text="$1" --button=OK 2>/dev/null
   elif command -v xmessage >/dev/null 2>&1; then
-    xmessage -center -title "$title" "$1" 2>/dev/null
+    # Its fonts are Latin-1.
+    latin=$(printf '%s' "$1" | iconv -f UTF-8 -t ISO-8859-1//TRANSLIT 2>/dev/null) || latin=$1
+    xmessage -center -title "$title" "$latin" 2>/dev/null
   else
     return 1
   fi
@@ -84,6 +86,8 @@ $found
 
 $(say "Parcelmate runs on Linux on a 64-bit PC (x86-64) with the C library 2.35, the C++ run-time of GCC 12 and OpenSSL 3 or later: Debian 12, Ubuntu 22.04, Fedora 36 or later." \
       "Parcelmate läuft unter Linux auf einem 64-Bit-PC (x86-64) mit der C-Bibliothek 2.35, der C++-Laufzeitbibliothek von GCC 12 und OpenSSL 3 oder neuer: Debian 12, Ubuntu 22.04, Fedora 36 oder neuer.")"
+  # Lines a window of the desktop's width can show.
+  message=$(printf '%s\n' "$message" | fold -s -w 76)
   printf '%s\n' "$message" >&2
   show_window "$message" || true
   exit 1

@@ -55,7 +55,7 @@ struct LaunchResult
 {
     int status = -1;
     QString terminal;
-    QString window; // what the dialog program was asked to show, with its name first
+    QByteArray window; // what the dialog program was asked to show, with its name first
     bool started = false;
     QString arguments; // the program's, when it was started
 };
@@ -116,8 +116,9 @@ protected:
         LaunchResult run;
         if (!process.waitForFinished(30000)) return run;
         run.status = process.exitCode();
-        run.terminal = QString::fromUtf8(process.readAll());
-        run.window = qmtest::ReadText(bin + QStringLiteral("/window"));
+        // Lines are wrapped where they would be too wide for a window.
+        run.terminal = QString::fromUtf8(process.readAll()).simplified();
+        run.window = qmtest::ReadBytes(bin + QStringLiteral("/window"));
         run.started = QFile::exists(folder + QStringLiteral("/started"));
         run.arguments = qmtest::ReadText(folder + QStringLiteral("/started"));
         return run;
@@ -197,13 +198,16 @@ TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIs
             EXPECT_TRUE(run.terminal.contains(reason)) << reason.toStdString() << "\n"
                                                        << run.terminal.toStdString();
         if (c.shownBy.isEmpty()) {
-            EXPECT_EQ(run.window, QString());
+            EXPECT_EQ(run.window, QByteArray());
             continue;
         }
-        EXPECT_TRUE(run.window.startsWith(c.shownBy + QLatin1Char('\n'))) << run.window.toStdString();
+        // xmessage's fonts take Latin-1; the others are given UTF-8.
+        const QString window = (c.shownBy == QLatin1String("xmessage") ? QString::fromLatin1(run.window)
+                                                                       : QString::fromUtf8(run.window))
+                                   .simplified();
+        EXPECT_TRUE(window.startsWith(c.shownBy + QLatin1Char(' '))) << window.toStdString();
         for (const QString& reason : c.reasons)
-            EXPECT_TRUE(run.window.contains(reason)) << reason.toStdString() << "\n"
-                                                     << run.window.toStdString();
+            EXPECT_TRUE(window.contains(reason)) << reason.toStdString() << "\n" << window.toStdString();
     }
 }
 
@@ -215,7 +219,7 @@ TEST_F(CarriedLauncher, OnAComputerThatCanRunItTheProgramStartsWithItsArgumentsA
     EXPECT_EQ(run.arguments, QStringLiteral("one two"));
     EXPECT_EQ(run.status, 7);
     EXPECT_EQ(run.terminal, QString());
-    EXPECT_EQ(run.window, QString());
+    EXPECT_EQ(run.window, QByteArray());
 }
 
 // The read-me pages name the systems the program runs on as the script does
@@ -226,7 +230,7 @@ TEST_F(CarriedLauncher, TheReadMePagesNameTheSystemsTheScriptNames)
     Fake(QStringLiteral("x86_64"), kOldSystem, {});
     for (const auto& [language, locale] : {std::pair{"en", "en_US.UTF-8"}, std::pair{"de", "de_DE.UTF-8"}}) {
         SCOPED_TRACE(language);
-        const QString refusal = Start(QString::fromLatin1(locale), false).terminal.simplified();
+        const QString refusal = Start(QString::fromLatin1(locale), false).terminal;
         QStringList naming;
         for (const QString& page : qmtest::ReadMePages(documentation))
             for (const QString& systems : qmtest::ReadMeNames(
