@@ -228,14 +228,22 @@ int IntegerOf(FcPattern* pattern, const char* object, int fallback)
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
-// The family names fontconfig's substitution lists for the pattern, in order.
-QStringList SubstitutedFamilies(const QString& family)
+// A pattern of the family alone after fontconfig's substitution.
+Pattern Substituted(const QString& family)
 {
     Pattern pattern(FcPatternCreate());
-    if (!pattern) return {};
+    if (!pattern) return pattern;
     FcPatternAddString(pattern.get(), FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    return pattern;
+}
+
+// The family names fontconfig's substitution lists for the family, in order.
+QStringList SubstitutedFamilies(const QString& family)
+{
+    const Pattern pattern = Substituted(family);
+    if (!pattern) return {};
     QStringList families;
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(pattern.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i)
@@ -267,11 +275,8 @@ QStringList StandIns(const QString& family)
 QString FirstInstalled(const QStringList& families)
 {
     for (const QString& family : families) {
-        Pattern pattern(FcPatternCreate());
+        const Pattern pattern = Substituted(family);
         if (!pattern) return {};
-        FcPatternAddString(pattern.get(), FC_FAMILY,
-                           reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
         FcDefaultSubstitute(pattern.get());
         FcResult result = FcResultNoMatch;
         const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
