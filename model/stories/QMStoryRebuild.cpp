@@ -963,11 +963,12 @@ std::pair<int32_t, int32_t> QMStoryRebuild::MapPlace(int32_t leafIndex, int32_t 
         const Hidden& hidden = p_Hidden[static_cast<std::size_t>(-1 - entry)];
         return {hidden.final, hidden.offset + (behind ? 1 : 0)};
     };
-    // Nothing of the leaf stays on one side of the place: the text typed on
-    // that side, next to what did stay, was typed where the place was seen,
-    // so the place moves over it. Text typed before a range's first character
-    // goes inside an element it opens and after a hidden reference; text
-    // typed after its last, inside an element it closes.
+    // A place at the leaf's very start or end with the text beside it kept:
+    // what was typed on its open side, next to that text, was typed where
+    // the place was seen, so the place moves over it. Text typed before a
+    // range's first character goes inside an element it opens and after a
+    // hidden reference; text typed after its last, inside an element it
+    // closes. Text typed over text that stood there is not moved over.
     const auto overTyped = [&](std::pair<int32_t, int32_t> slot, bool ahead) {
         const Final& final = p_Finals[static_cast<std::size_t>(slot.first)];
         const auto offsetOf = [&](int32_t k) { return final.unitOffset[static_cast<std::size_t>(k)]; };
@@ -991,8 +992,10 @@ std::pair<int32_t, int32_t> QMStoryRebuild::MapPlace(int32_t leafIndex, int32_t 
     const int32_t before = survivors.before[static_cast<std::size_t>(place)];
     const int32_t from = survivors.from[static_cast<std::size_t>(place)];
     if (keepBefore && before >= 0) return offsetAt(before, true);
-    if (from >= 0) return keepBefore ? overTyped(offsetAt(from, false), true) : offsetAt(from, false);
-    if (before >= 0) return overTyped(offsetAt(before, true), false);
+    if (from >= 0)
+        return keepBefore && place == 0 ? overTyped(offsetAt(from, false), true) : offsetAt(from, false);
+    if (before >= 0)
+        return place == leaf.places ? overTyped(offsetAt(before, true), false) : offsetAt(before, true);
     if (!leaf.shares.empty()) return {leaf.shares.front(), 0};
     const auto slot = WhereLeafWas(leafIndex);
     if (slot.first < 0) return slot;

@@ -370,3 +370,43 @@ TEST_F(StoryEditsOfNestedStories, TextTypedAtARangesEdgesGoesWhereItWasSeen)
             EXPECT_EQ(capture.Messages(e_Level::Error), QStringList()) << what;
         }
 }
+
+// Text typed over the text beside an element takes that text's place: it
+// stays beside the element, not inside it.
+TEST_F(StoryEditsOfNestedStories, TextTypedOverTextBesideAnElementStaysBesideIt)
+{
+    const char* const children =
+        R"(    <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Text%3aBody%3aBody">
+      <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+        <Content>Lead </Content>
+        <XMLElement Self="di2" MarkupTag="XMLTag/name">
+          <Content>Ada</Content>
+        </XMLElement>
+        <Content> wrote</Content>
+      </CharacterStyleRange>
+    </ParagraphStyleRange>
+)";
+    const struct
+    {
+        int32_t from;
+        int32_t to;
+        const char* typed;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        // Nothing of the text typed matches the text it replaces.
+        {0, 5, "Mr", "<Content>Lead </Content>", "<Content>Mr</Content>"},
+        {8, 14, "!!", "<Content> wrote</Content>", "<Content>!!</Content>"},
+    };
+    for (const auto& c : cases) {
+        const LoadedStory loaded = Load(StoryFile(Tabbed(children)));
+        Fill(loaded);
+        Delete(*document, 0, c.from, 0, c.to);
+        Type(*document, 0, c.from, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(Store(loaded)) << c.typed;
+        QString expected = QString::fromUtf8(children);
+        expected.replace(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        EXPECT_EQ(QString::fromUtf8(Written(loaded)), StoryFile(Tabbed(expected.toUtf8().constData())))
+            << c.typed;
+    }
+}
