@@ -102,33 +102,37 @@ void FormattedTextWidget::handleOptionDeleteWord(bool forward)
     FTDocument& document = Document(getDoc(), "handleOptionDeleteWord");
     if (document.isSelected(false)) return;
     const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-    const FTParagraphPtr paragraph = caret->getParagraph();
-    if (!paragraph) return;
-    const QString text = paragraph->getText(true);
-    const auto length = static_cast<int32_t>(text.size());
-    const int32_t origin = std::min(caret->offset, length);
-
-    // The word's edge within the caret's paragraph; at the paragraph's edge
-    // only the paragraph break goes, never text of the paragraph beyond it.
-    FTInsertionOffsetPtr a = document.newInsertionOffset(caret->paragraph, origin);
-    FTInsertionOffsetPtr b;
-    if (forward && origin >= length) {
-        if (caret->paragraph + 1 >= document.getParagraphCount()) return;
-        b = document.newInsertionOffset(caret->paragraph + 1, 0);
-    } else if (!forward && origin == 0) {
-        if (caret->paragraph == 0) return;
-        const FTParagraphPtr previous = document.getParagraph(caret->paragraph - 1);
-        b = document.newInsertionOffset(caret->paragraph - 1, previous->getLength());
-    } else {
-        const int32_t step = forward ? 1 : -1;
-        int32_t k = forward ? origin : origin - 1;
-        if (IsDividerAt(text, k)) k += step;
-        while (k >= 0 && k <= length && !IsDividerAt(text, k))
+    const int32_t count = document.getParagraphCount();
+    const auto textOf = [&document](int32_t p) { return document.getParagraph(p)->getText(true); };
+    const int32_t step = forward ? 1 : -1;
+    int32_t p = caret->paragraph;
+    if (p < 0 || p >= count) return;
+    QString text = textOf(p);
+    const int32_t origin = std::min(caret->offset, static_cast<int32_t>(text.size()));
+    int32_t k = forward ? origin : origin - 1;
+    if (IsDividerAt(text, k)) k += step;
+    // A scan that runs off a paragraph goes on in the next one, so the
+    // paragraph end between them goes too; off the document, its edge.
+    while (p < count) {
+        while (k >= 0 && k <= text.size() && !IsDividerAt(text, k))
             k += step;
-        // Off the text: the paragraph's start or end.
-        k = std::clamp(k, 0, length);
-        b = document.newInsertionOffset(caret->paragraph, k);
+        if (k >= 0 && k <= text.size()) break;
+        p += step;
+        if (p < 0) {
+            p = 0;
+            k = 0;
+            break;
+        }
+        if (p >= count) break;
+        text = textOf(p);
+        k = forward ? 1 : static_cast<int32_t>(text.size());
     }
+    if (p >= count) {
+        p = count - 1;
+        k = document.getParagraph(p)->getLength();
+    }
+    FTInsertionOffsetPtr a = document.newInsertionOffset(caret->paragraph, origin);
+    FTInsertionOffsetPtr b = document.newInsertionOffset(p, k);
     if (*a == *b) return;
     if (*a > *b) std::swap(a, b);
 
