@@ -1232,9 +1232,13 @@ TEST_P(FrettlingWindowEditingSlice, RandomSessionsKeepTextSelectionAndUndoExact)
         if (failure.isEmpty()) continue;
         ++failures;
         if (listing) {
-            listed << QStringLiteral("seed %1, %2: %3")
+            // Right-to-left text where it failed, told apart for the reader.
+            static const QRegularExpression rightToLeft(QStringLiteral("[\\x{0590}-\\x{08FF}]"));
+            listed << QStringLiteral("seed %1, %2: %3%4")
                           .arg(seed)
-                          .arg(how.describe(), failure.section(QLatin1Char('\n'), 0, 0));
+                          .arg(how.describe(), failure.section(QLatin1Char('\n'), 0, 0),
+                               failure.contains(rightToLeft) ? QStringLiteral(" (right-to-left text)")
+                                                             : QString());
             continue;
         }
         const QString all = ran.join(QStringLiteral("\n  "));
