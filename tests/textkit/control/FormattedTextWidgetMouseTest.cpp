@@ -492,6 +492,29 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftArrowsAfterAGestureToALineEndMoveTheGe
     }
 }
 
+// Edit view wraps its text to the display and has no horizontal bar: a caret
+// brought into view at a line's end near the right edge scrolls nothing
+// sideways, and a click where a caret stands lands there.
+TEST_F(FormattedTextWidgetMouseTest, EditViewNeverScrollsSidewaysAndClicksLandOnTheCaretsPlace)
+{
+    control->setEditViewMode(0.01);
+    QString text;
+    for (int n = 0; n < 12; ++n)
+        text += QStringLiteral("the ferry left at eight ");
+    Load(*control, text + QStringLiteral("\nend"));
+    const int32_t length = control->getDoc()->getParagraph(0)->getLength();
+    for (int32_t offset = 0; offset <= length; ++offset) {
+        control->setInsertionPoint(0, offset, true);
+        control->scrollToCaret();
+        Tick(*control);
+        ASSERT_EQ(control->getXDisplayPosition(), 0) << "caret at " << offset;
+    }
+    for (const int32_t offset : {3, 40, 100, 200, length - 2}) {
+        Click(At(0, offset), 100);
+        EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, offset);
+    }
+}
+
 // A key that lays the text out again before it moves the caret (Home, End,
 // Up, Down) leaves it to be drawn at the next tick; a drag after that tick
 // reaches every paragraph of the normal view, not only the one laid out.
