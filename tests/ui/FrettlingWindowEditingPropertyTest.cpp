@@ -60,6 +60,7 @@
 #include <optional>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -1195,6 +1196,35 @@ protected:
         return steps;
     }
 
+    // The caret's line lies in the field's view and is drawn: dark pixels
+    // beside the caret where its paragraph holds text. Empty when so.
+    QString CaretLineShown() const
+    {
+        const QRect caret = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        // A caret behind a wrapped line's last character may stand at the right edge.
+        if (caret.center().y() < 0 || caret.center().y() >= Field()->getDisplayHeight())
+            return QStringLiteral("the caret stands at (%1, %2), out of view%3")
+                .arg(caret.x())
+                .arg(caret.y())
+                .arg(Field()->isUpdateInhibited() ? QStringLiteral(", updates held back") : QString());
+        const FTParagraphPtr paragraph = Document().getInsertionPoint()->getCurrentParagraph();
+        if (!paragraph || paragraph->getLength() == 0) return {};
+        const QImage image = Field()->grab().toImage();
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::abs(x - caret.x()) > 2 && qGray(image.pixel(x, y)) < 128) return {};
+        return QStringLiteral("the caret's line at y %1 is blank").arg(caret.y());
+    }
+    // Some text is drawn in the field's view. Empty when so.
+    QString TextShown() const
+    {
+        const QImage image = Field()->grab().toImage();
+        for (int y = 0; y < Field()->getDisplayHeight(); ++y)
+            for (int x = 0; x < Field()->getDisplayWidth(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) return {};
+        return QStringLiteral("the view is blank");
+    }
+
     std::shared_ptr<QMSession> session;
     std::shared_ptr<QMAssignment> assignment;
     QMFrettlingWindow* window = nullptr;
@@ -1256,5 +1286,75 @@ TEST_P(FrettlingWindowEditingSlice, RandomSessionsKeepTextSelectionAndUndoExact)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FrettlingWindowEditingSlice, ::testing::Range(0, kSlices));
+
+// A story of some hundred characters a paragraph, long as a book: paragraphs
+// of 0 to 900 characters until it fills about the pages asked for.
+QString BookText(quint32 seed, int pages)
+{
+    static const char* const words[] = {"the", "ferry", "left", "at", "eight", "and", "waited", "Fähre"};
+    QRandomGenerator random(seed);
+    QString text;
+    while (text.size() < pages * 3000) {
+        const qsizetype end = text.size() + random.bounded(901);
+        while (text.size() < end)
+            text += QString::fromUtf8(words[random.bounded(static_cast<int>(std::size(words)))]) +
+                    QLatin1Char(' ');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// A book-length story in each view: far jumps (Ctrl+End, Ctrl+Home, the page
+// keys, the scroll bar and a click), typing and Return, right after one
+// another or with the update tick between; after each the caret's line is in
+// view and drawn, after a page key the text it scrolled to. It runs on demand:
+// QM_EDIT_BOOKS sessions (one a view, in turn), QM_EDIT_PAGES pages of 3,000
+// characters each (100).
+TEST_F(FrettlingWindowEditing, FarJumpsInABookKeepTheCaretsLineDrawn)
+{
+    const int books = EnvironmentNumber("QM_EDIT_BOOKS", 0);
+    if (books == 0) GTEST_SKIP() << "QM_EDIT_BOOKS sets how many book-length sessions to run";
+    const int pages = EnvironmentNumber("QM_EDIT_PAGES", 100);
+    const int first = EnvironmentNumber("QM_EDIT_FIRST_SEED", 1);
+    static const char* const jumps[] = {"C-End", "C-Home", "PgUp", "PgDn", "bar", "type", "Return", "tick"};
+    for (int seed = first; seed < first + books; ++seed) {
+        setting = Setting{};
+        setting.view = static_cast<Setting::View>(seed % 3);
+        ApplyView(setting.view);
+        Field()->Clear();
+        Field()->setText(BookText(static_cast<quint32>(seed), pages));
+        Field()->setInsertionPoint(0, 0, true);
+        Field()->updateDraw();
+        QRandomGenerator random(static_cast<quint32>(seed));
+        QStringList done;
+        for (int step = 0; step < 40; ++step) {
+            const QString jump =
+                QString::fromLatin1(jumps[random.bounded(static_cast<int>(std::size(jumps)))]);
+            done << jump;
+            if (jump == QLatin1String("tick")) {
+                Field()->updateDraw();
+                continue;
+            }
+            if (jump == QLatin1String("type")) {
+                Type(QStringLiteral("x"));
+            } else if (jump == QLatin1String("bar")) {
+                FTScrollbar* bar = Field()->getVerticalScrollbar();
+                bar->setValue(random.bounded(bar->maximum() + 1));
+                Field()->updateDraw();
+                Click(QPoint(Field()->getDisplayWidth() / 2, Field()->getDisplayHeight() / 2));
+            } else {
+                Press(jump);
+            }
+            // What a writer sees after the key: the next tick has run. The page
+            // keys scroll and leave the caret where it was.
+            Field()->updateDraw();
+            const bool scrolled = jump == QLatin1String("PgUp") || jump == QLatin1String("PgDn");
+            const QString shown = scrolled ? TextShown() : CaretLineShown();
+            ASSERT_TRUE(shown.isEmpty())
+                << "seed " << seed << ", " << setting.describe().toStdString() << ", " << pages
+                << " pages: " << done.join(QLatin1Char(' ')).toStdString() << ": " << shown.toStdString();
+        }
+    }
+}
 
 } // namespace
