@@ -167,6 +167,10 @@ public:
     bool isValidParagraphMargins(double left, double right, double firstIndent) const;
     void setPrintMarginOffsets(double left, double right, double top, double bottom);
     void setReadOnly(bool value);
+    // An edit the read-only control refused: a key, an input method's
+    // commit, a cut or a paste; once per attempt. A host that tells the user
+    // why overrides it.
+    virtual void refuseReadOnlyEdit() {}
     bool isLocked() const { return m_locked; }
     // A locked control is read-only and drawn under a veil with a padlock.
     void setLocked(bool value);

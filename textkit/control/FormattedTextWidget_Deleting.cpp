@@ -39,7 +39,10 @@ bool FormattedTextWidget::handleDeleteKeys(const QString& key)
 {
     const int32_t code = key.isEmpty() ? 0 : key.at(0).unicode();
     if (code != kBackspace && code != kDelete) return false;
-    if (ReadOnly) return true;
+    if (ReadOnly) {
+        refuseReadOnlyEdit();
+        return true;
+    }
     FTDocument& document = Document(getDoc(), "handleDeleteKeys");
     const bool forward = code == kDelete;
     if (document.isSelected(false)) {
@@ -64,6 +67,9 @@ void FormattedTextWidget::deleteCharacter(bool forward)
         FTRequire(getUndoManager(), QStringLiteral("FormattedText.handleDeleteKeys: the undo"));
     const FTInsertionOffsetPtr caret = document.getInsertionOffset();
     const FTInsertionOffsetPtr other = forward ? *caret + 1 : *caret - 1;
+    // At the story's end Delete has nothing to remove: the guard would take
+    // the character before the caret for it.
+    if (forward && (!other || *other == *caret)) return;
     // Backspace: the caret stands for the character before it; Delete: the one after.
     const FTInsertionOffsetPtr guarded = forward ? other : caret;
     if (!QMModule_FTC::CanDelete(document, guarded, guarded)) return;
@@ -137,7 +143,12 @@ void FormattedTextWidget::handleOptionDeleteWord(bool forward)
     if (*a > *b) std::swap(a, b);
 
     document.selectSegment(a, b);
-    if (!QMModule_FTC::CanDelete(document, a, b)) return;
+    if (!QMModule_FTC::CanDelete(document, a, b)) {
+        // Refused as a single character is: the caret where it was.
+        document.deselectAll();
+        document.setInsertionPoint(caret.get(), true);
+        return;
+    }
     saveUndoDelete(forward ? QStringLiteral("Forward Delete") : QStringLiteral("Delete"));
     deleteSelected();
 }

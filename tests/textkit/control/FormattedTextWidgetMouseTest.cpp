@@ -454,6 +454,67 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftPressesMoveTheNearerEndOrSelectFromThe
     }
 }
 
+// A gesture that ends at a line's end leaves the selection's end one past the
+// text; Shift and an arrow then still move that end, where the caret is.
+TEST_F(FormattedTextWidgetMouseTest, ShiftArrowsAfterAGestureToALineEndMoveTheGesturesEnd)
+{
+    enum Gesture { Dragged, ShiftClicked, Clicked };
+    struct Case
+    {
+        const char* text;
+        Gesture gesture; // from the press to the release, a click then a Shift-click, or a click
+        int32_t from[2]; // paragraph and offset
+        int32_t to[2];
+        const char* keys; // pressed after the gesture
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abcajkl", Dragged, {0, 2}, {0, 7}, "S-Left", "ab[cajk]l"},
+        {"abcajkl", ShiftClicked, {0, 2}, {0, 7}, "S-Left", "ab[cajk]l"},
+        {"abcajkl\nmn", Dragged, {0, 2}, {0, 7}, "S-Left S-Left", "ab[caj]kl\nmn"},
+        {"abc def\nghi", Clicked, {0, 5}, {0, 5}, "S-Down S-Left", "abc d[ef\ngh]i"},
+    };
+    for (const Case& c : cases) {
+        control = OpenClocked();
+        Load(*control, QString::fromUtf8(c.text));
+        const QPoint from = At(c.from[0], c.from[1]);
+        const QPoint to = At(c.to[0], c.to[1]);
+        if (c.gesture == Dragged) {
+            Press(from, 100);
+            Move(to);
+            Release(to);
+        } else {
+            Click(from, 100);
+            if (c.gesture == ShiftClicked) Click(to, 100, Qt::ShiftModifier);
+        }
+        controltest::Press(*control, QString::fromUtf8(c.keys));
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.after)) << c.text << ": " << c.keys;
+    }
+}
+
+// Edit view wraps its text to the display and has no horizontal bar: a caret
+// brought into view at a line's end near the right edge scrolls nothing
+// sideways, and a click where a caret stands lands there.
+TEST_F(FormattedTextWidgetMouseTest, EditViewNeverScrollsSidewaysAndClicksLandOnTheCaretsPlace)
+{
+    control->setEditViewMode(0.01);
+    QString text;
+    for (int n = 0; n < 12; ++n)
+        text += QStringLiteral("the ferry left at eight ");
+    Load(*control, text + QStringLiteral("\nend"));
+    const int32_t length = control->getDoc()->getParagraph(0)->getLength();
+    for (int32_t offset = 0; offset <= length; ++offset) {
+        control->setInsertionPoint(0, offset, true);
+        control->scrollToCaret();
+        Tick(*control);
+        ASSERT_EQ(control->getXDisplayPosition(), 0) << "caret at " << offset;
+    }
+    for (const int32_t offset : {3, 40, 100, 200, length - 2}) {
+        Click(At(0, offset), 100);
+        EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, offset);
+    }
+}
+
 // A key that lays the text out again before it moves the caret (Home, End,
 // Up, Down) leaves it to be drawn at the next tick; a drag after that tick
 // reaches every paragraph of the normal view, not only the one laid out.
