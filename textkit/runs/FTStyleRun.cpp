@@ -214,8 +214,8 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     length += Count(addition);
     textCacheOffset = inside ? offset + Count(addition) : -1;
     textCacheStart = getStartPosition();
-    turned.reset();
-    places.reset();
+    turned = 0;
+    turnedPlaces.reset();
 }
 
 void FTStyleRun::deleteLeft(int32_t index)
@@ -333,8 +333,8 @@ void FTStyleRun::reset()
     textAscent = -1.0;
     widthCache.clear();
     textAdvances.reset();
-    turned.reset();
-    places.reset();
+    turned = 0;
+    turnedPlaces.reset();
     if (length == 0) misspelled = false;
 }
 
@@ -399,13 +399,12 @@ double FTStyleRun::getOriginalDescent(double scale)
 
 const std::vector<FTCharacterPlace>* FTStyleRun::rightToLeftPlaces(double scale)
 {
-    if (!turned) turned = FTTextMeasurer::runsRightToLeft(text);
-    if (!*turned) return nullptr;
-    if (!places || placesScale != scale) {
-        places = FTUtilities::getCharacterPlaces(*this, scale);
-        placesScale = scale;
-    }
-    return &*places;
+    if (turned == 0) turned = FTTextMeasurer::runsRightToLeft(text) ? 2 : 1;
+    if (turned == 1) return nullptr;
+    if (!turnedPlaces || turnedPlaces->scale != scale)
+        turnedPlaces = std::make_unique<TurnedPlaces>(
+            TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)});
+    return &turnedPlaces->places;
 }
 
 double FTStyleRun::advanceWidth(int32_t first, int32_t last)
@@ -490,18 +489,18 @@ bool FTStyleRun::drawTurnedSelection(FTGraphics& g, int32_t x, int32_t rightEdge
                                      bool printing)
 {
     if (printing || !isSelected() || isEmptySelect()) return false;
-    const std::vector<FTCharacterPlace>* turnedPlaces = rightToLeftPlaces(requireControl().getDisplayScale());
-    if (!turnedPlaces) return false;
+    const std::vector<FTCharacterPlace>* places = rightToLeftPlaces(requireControl().getDisplayScale());
+    if (!places) return false;
     int32_t first = 0;
     int32_t last = 0;
     getSelection(first, last);
     first = std::max(first, 1);
-    last = std::min(last, static_cast<int32_t>(turnedPlaces->size()));
+    last = std::min(last, static_cast<int32_t>(places->size()));
     // The selected characters where they are drawn: stretches that meet
     // are one highlight.
     std::vector<std::pair<double, double>> spans;
     for (int32_t unit = first; unit <= last; ++unit) {
-        const FTCharacterPlace& place = (*turnedPlaces)[static_cast<size_t>(unit - 1)];
+        const FTCharacterPlace& place = (*places)[static_cast<size_t>(unit - 1)];
         spans.emplace_back(place.left, place.right);
     }
     std::sort(spans.begin(), spans.end());

@@ -4,6 +4,7 @@
 #include "textkit/runs/FTObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <QString>
 #include <unordered_map>
@@ -208,9 +209,15 @@ private:
     double textHeight = -1.0;
     std::unordered_map<WidthKey, double, WidthKeyHash> widthCache;
     std::optional<FTTextAdvances> textAdvances; // at scale 1, for line breaking
-    std::optional<bool> turned;                 // some character runs right to left
-    std::optional<std::vector<FTCharacterPlace>> places;
-    double placesScale = 0.0;
+    // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
+    int8_t turned = 0;
+    struct TurnedPlaces
+    {
+        double scale = 0.0;
+        std::vector<FTCharacterPlace> places;
+    };
+    // Kept apart: nearly no run needs them, and a run's size counts in long texts.
+    std::unique_ptr<TurnedPlaces> turnedPlaces;
     QString textCache;
     int32_t textCacheOffset = -1;
     int32_t textCacheStart = 0; // startPosition when the tail was cut
