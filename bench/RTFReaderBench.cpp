@@ -8,12 +8,15 @@
 // and pandoc's RTF of a 5 MB Markdown manuscript full of \uN escapes,
 // beside unrtf --text on the same file, started the same way in the same
 // iteration (x_unrtf, the median of the time ratios; the most resident
-// memory of each, and per byte of RTF).
+// memory of each, and per byte of RTF). And RTF of the shapes other programs
+// write, through every way the kit reads it, with the most memory held per
+// byte read.
 
 #include "ChildProcess.h"
 #include "GuiApplication.h"
 #include "MemoryCounter.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/control/FormattedTextWidget.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/rtf/RTFReader.h"
@@ -186,6 +189,80 @@ void BM_RTFIntoDocument(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RTFIntoDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+namespace {
+
+// RTF of about the bytes asked for, of a shape other programs write: the
+// writer's own (shape 0), a run for each word (1), a paragraph for each short
+// line (2), nothing but paragraph marks (3).
+QByteArray ShapedRtf(int shape, qsizetype bytes)
+{
+    if (shape == 0) return RtfOf(static_cast<int>(bytes / 1000000));
+    static const char* const units[] = {nullptr, "\\b w\\b0 x ", "a line of text\\par\n", "\\par "};
+    QByteArray text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n";
+    const QByteArray unit(units[shape]);
+    text.reserve(bytes + unit.size() + 1);
+    for (int n = 1; text.size() < bytes; ++n) {
+        text += unit;
+        if (shape == 1 && n % 40 == 0) text += "\\par\n";
+    }
+    return text + '}';
+}
+
+// Each shape read through each way in: the document's setRTF of the bytes
+// and of the text, and the control's own setRTF, which lays every page out
+// too; the most the heap held per byte of RTF, and whether the document read
+// it whole (past the document's share per byte a text is read only so far).
+void BM_RTFShapesIntoDocument(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    FTUtilities::initialize();
+    const QByteArray rtf = ShapedRtf(static_cast<int>(state.range(0)), state.range(2) * 1000000);
+    const int way = static_cast<int>(state.range(1));
+    int64_t peak = 0;
+    bool whole = false;
+    int32_t paragraphs = 0;
+    for (auto _ : state) {
+        if (way == 2) {
+            FormattedTextWidget control;
+            control.resize(600, 400);
+            control.open();
+            const QString text = QString::fromLatin1(rtf);
+            MemoryCounter::Start();
+            control.setRTF(text);
+            peak = MemoryCounter::Stop();
+            paragraphs = control.getDoc()->getParagraphCount();
+            continue;
+        }
+        FTHeadlessControl control;
+        control.setDefaultFontSize(12);
+        const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+        document->addNewParagraph(nullptr);
+        const QString text = way == 1 ? QString::fromLatin1(rtf) : QString();
+        MemoryCounter::Start();
+        whole = way == 1 ? document->setRTF(text) : document->setRTF(rtf);
+        peak = MemoryCounter::Stop();
+        paragraphs = document->getParagraphCount();
+        document->releaseThreads();
+        document->dispose();
+    }
+    state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
+    state.counters["paragraphs"] = paragraphs;
+    // The control answers nothing: its paragraphs tell.
+    if (way != 2) state.counters["whole"] = whole ? 1 : 0;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_RTFShapesIntoDocument)
+    ->ArgNames({"shape", "way", "MB"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {20}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 namespace {
 

@@ -357,6 +357,5 @@ QRect FormattedTextWidget::caretRectangle() const
     int32_t x = 0;
     int32_t y = 0;
     convertPageToDisplayCoordinates(isPageViewMode() ? slice->getPage() : 0, pageX, pageY, x, y);
-    // The display picture lies inside the one-pixel border.
-    return QRect(x + 1, y + 1, 1, std::max(bottom - top, 1));
+    return QRect(QPoint(x, y) + kDisplayOrigin, QSize(1, std::max(bottom - top, 1)));
 }

@@ -7,6 +7,7 @@
 #include "KeyTestSupport.h"
 #include "textkit/pictures/FTSpecialChar.h"
 
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
@@ -175,6 +176,46 @@ TEST_F(FormattedTextWidgetMouseTest, ASeriesLastsTwiceTheDoubleClickIntervalFrom
             Click(point, tick);
         }
         EXPECT_EQ(control->getClickCount(), c.count) << ::testing::PrintToString(c.ticks);
+    }
+}
+
+TEST_F(FormattedTextWidgetMouseTest, AClickWhereTheCaretStandsPutsItThereInEveryView)
+{
+    // Letters 1.5 pixels wide: a point one pixel off passes a letter's middle.
+    const kittest::FakeMeasurerScope narrow({.advancePerPoint = 0.125});
+    // The edit view as the story window sets it (a margin of 0.72 pixels), the
+    // others with margins of whole pixels.
+    const struct
+    {
+        const char* view;
+        std::function<void()> set;
+    } views[] = {
+        {"edit", [&] { control->setEditViewMode(0.01); }},
+        {"page",
+         [&] {
+             control->setPageViewMode();
+             control->setMargins(0.25, 0.25, 0.25, 0.25);
+         }},
+        {"wrap-off",
+         [&] {
+             control->setNormalViewMode();
+             control->setMargins(0.25, 0.25, 0.25, 0.25);
+         }},
+    };
+    const QString text = QStringLiteral("eight left\nleft");
+    for (const auto& view : views) {
+        view.set();
+        Load(*control, text);
+        control->update(true, true, 0);
+        for (int32_t paragraph = 0; paragraph < 2; ++paragraph) {
+            const int32_t length = control->getDoc()->getParagraph(paragraph)->getLength();
+            for (int32_t offset = 0; offset < length; ++offset) {
+                Click(At(paragraph, offset), 100);
+                const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
+                EXPECT_EQ(caret->paragraph, paragraph) << view.view << " view, offset " << offset;
+                EXPECT_EQ(caret->offset, offset) << view.view << " view, paragraph " << paragraph;
+            }
+        }
     }
 }
 
