@@ -212,7 +212,7 @@ QByteArray ShapedRtf(int shape, qsizetype bytes)
 // Each shape read through each way in: the document's setRTF of the bytes
 // and of the text, and the control's own setRTF, which lays every page out
 // too; the most the heap held per byte of RTF, and whether the document read
-// it whole (past the document's share per byte a text is read only so far).
+// it whole (past the memory limit a text is read only so far).
 void BM_RTFShapesIntoDocument(benchmark::State& state)
 {
     EnsureGuiApplication();
@@ -259,7 +259,7 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
 
 BENCHMARK(BM_RTFShapesIntoDocument)
     ->ArgNames({"shape", "way", "MB"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {20}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {5}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QStringList>
+#include <unistd.h>
 
 namespace {
 
@@ -106,9 +107,39 @@ FtcRtfReader::~FtcRtfReader()
     items.clear();
 }
 
+namespace {
+
+// Set by a test's scoped limit; 0: none.
+qint64 g_limitForTests = 0;
+
+} // namespace
+
+qint64 FtcRtfReader::memoryLimit()
+{
+    if (g_limitForTests > 0) return g_limitForTests;
+    static const qint64 limit = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGE_SIZE);
+        constexpr qint64 kLeast = qint64{1} << 30;
+        if (pages <= 0 || pageSize <= 0) return kLeast;
+        return std::max(static_cast<qint64>(pages) * pageSize / 2, kLeast);
+    }();
+    return limit;
+}
+
+FtcRtfReader::ScopedMemoryLimit::ScopedMemoryLimit(qint64 bytes) : previous(g_limitForTests)
+{
+    g_limitForTests = bytes;
+}
+
+FtcRtfReader::ScopedMemoryLimit::~ScopedMemoryLimit()
+{
+    g_limitForTests = previous;
+}
+
 bool FtcRtfReader::parse(const QByteArray& text)
 {
-    budget = std::max(documentBytesPerByte * text.size(), leastDocumentBytes);
+    budget = memoryLimit();
     spent = 0;
     return RTFReader::parse(text);
 }
@@ -119,9 +150,9 @@ bool FtcRtfReader::spend(qint64 bytes)
     if (spent <= budget) return true;
     if (spent - bytes <= budget)
         VizuModule_Log::LogError(
-            QStringLiteral("FtcRtfReader.parse : The RTF text would take more than %1 bytes "
-                           "of memory for each of its bytes; the rest of it is not read.")
-                .arg(documentBytesPerByte));
+            QStringLiteral("FtcRtfReader.parse : The RTF text would take more than %1 MB of memory; "
+                           "the rest of it is not read.")
+                .arg(budget >> 20));
     stopParsing();
     return false;
 }

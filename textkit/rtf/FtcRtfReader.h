@@ -24,11 +24,24 @@ public:
 
     // At least this much of a page, in inches, stays between its margins.
     static constexpr double minTextExtent = 1.0;
-    // What the document may take for each byte of RTF read, and at least:
-    // text that asks for more (a run or paragraph every few bytes) is read
-    // only so far, and the parse answers false.
-    static constexpr qint64 documentBytesPerByte = 16;
-    static constexpr qint64 leastDocumentBytes = 16 << 20;
+    // The most the document may hold from one parse: half the machine's
+    // memory. Text that would need more (a paragraph mark every byte or two
+    // of a huge file) is read only so far, and the parse answers false: the
+    // program stays up with what it read, rather than be ended by the
+    // system with its unsaved work. Nothing a machine can hold is cut.
+    static qint64 memoryLimit();
+    // For tests: the limit until the object goes.
+    class ScopedMemoryLimit
+    {
+    public:
+        explicit ScopedMemoryLimit(qint64 bytes);
+        ~ScopedMemoryLimit();
+        ScopedMemoryLimit(const ScopedMemoryLimit&) = delete;
+        ScopedMemoryLimit& operator=(const ScopedMemoryLimit&) = delete;
+
+    private:
+        qint64 previous;
+    };
 
     bool parse(const QByteArray& text) override;
 

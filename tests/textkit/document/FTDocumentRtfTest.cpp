@@ -1,6 +1,6 @@
 // The document's RTF: the whole document and ranges written, read back into
 // a document of another control, RTF that is not inserted, and RTF read only
-// as far as its memory allows.
+// as far as the memory limit allows.
 
 #include "DocumentTestSupport.h"
 #include "library/files/VizuModule_Log.h"
@@ -146,12 +146,12 @@ TEST_F(FTDocumentRtfTest, RtfIsNeverInserted)
     EXPECT_EQ(document->getXML(), before);
 }
 
-TEST_F(FTDocumentRtfTest, TextThatAsksForMoreMemoryThanItsBytesAllowIsReadOnlySoFar)
+TEST_F(FTDocumentRtfTest, TextThatWouldTakeMoreThanTheMemoryLimitIsReadOnlySoFar)
 {
-    // Paragraphs or runs every few bytes would take far more than the
-    // document's share per byte read; the same bytes of plain words are read
-    // whole. The texts are large enough to pass the least share a text gets.
-    const qsizetype size = 2 * FtcRtfReader::leastDocumentBytes / FtcRtfReader::documentBytesPerByte;
+    // With the limit at 8 MB, a paragraph or a run every few bytes of 1 MB
+    // would take more; the same bytes of plain words are read whole.
+    const FtcRtfReader::ScopedMemoryLimit limit(8 << 20);
+    const qsizetype size = 1 << 20;
     const auto rtf = [size](const char* unit) {
         QString text = QStringLiteral("{\\rtf1\\ansi ");
         while (text.size() < size)
@@ -174,7 +174,7 @@ TEST_F(FTDocumentRtfTest, TextThatAsksForMoreMemoryThanItsBytesAllowIsReadOnlySo
         const bool read = otherDocument->setRTF(c.text);
         EXPECT_EQ(read, c.whole) << c.name;
         const QStringList errors = log.Messages(VizuModule_Log::e_Level::Error);
-        EXPECT_EQ(errors.filter(QStringLiteral("bytes of memory for each of its bytes")).size(),
+        EXPECT_EQ(errors.filter(QStringLiteral("MB of memory; the rest of it is not read")).size(),
                   c.whole ? 0 : 1)
             << c.name << ": " << errors.join(QLatin1Char('\n')).toStdString();
         // What was read stays a document to edit.
