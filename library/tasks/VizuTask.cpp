@@ -12,6 +12,7 @@
 #include "library/ui/VizuMessageDialogProperties.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -390,6 +391,52 @@ void VizuTask::Sleep(int32_t milliseconds)
     stopped();
 }
 
+namespace {
+
+// How often a sleep that waits for something looks whether it is there.
+constexpr int32_t kLookMilliseconds = 10;
+
+// The same wait for a thread that is no task's.
+bool SleepAppUntil(int32_t milliseconds, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        VizuConstUtil_System::SleepApp(
+            static_cast<int32_t>(std::min<int64_t>(left.count(), kLookMilliseconds)));
+    }
+    return true;
+}
+
+} // namespace
+
+bool VizuTask::SleepUntil(int32_t milliseconds, const std::function<bool()>& done)
+{
+    if (t_Task != this) return SleepAppUntil(milliseconds, done);
+    const auto stopped = [this] {
+        if (StopRequested()) throw ThreadEndException(QStringLiteral("The task was stopped."));
+    };
+    stopped();
+    if (done()) return true;
+    // A test's sleep stands for the whole wait.
+    if (const auto sleep = TestSleep()) {
+        sleep(milliseconds);
+        stopped();
+        return done();
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        m_Stop->SleepFor(static_cast<int32_t>(std::min<int64_t>(left.count(), kLookMilliseconds)));
+        stopped();
+    }
+    return true;
+}
+
 void VizuTask::CheckThreadStop()
 {
     if (t_Task != nullptr && t_Task->StopRequested())
@@ -402,6 +449,11 @@ void VizuTask::SleepCurrentThread(int32_t milliseconds)
         t_Task->Sleep(milliseconds);
     else
         VizuConstUtil_System::SleepApp(milliseconds);
+}
+
+bool VizuTask::SleepCurrentThreadUntil(int32_t milliseconds, const std::function<bool()>& done)
+{
+    return t_Task != nullptr ? t_Task->SleepUntil(milliseconds, done) : SleepAppUntil(milliseconds, done);
 }
 
 void VizuTask::SetTestSleep(std::function<void(int32_t milliseconds)> sleep)
