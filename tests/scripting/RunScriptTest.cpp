@@ -264,6 +264,31 @@ TEST_F(RunScriptTest, AHostThisProgramStartedEndsOnceNoProgramHoldsIt)
     EXPECT_TRUE(started->IsRunning());
 }
 
+TEST_F(RunScriptTest, ASocketFolderNoHostCouldUseIsToldAtOnce)
+{
+    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+    const QString folder = ScriptSocket::Folder();
+    ASSERT_FALSE(folder.isEmpty());
+    const auto privateMode = QFile::permissions(folder);
+    QFile::setPermissions(folder, privateMode | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    std::vector<int32_t> waits;
+    VizuInDesignExecutable::SetTestSleep([&waits](int32_t milliseconds) { waits.push_back(milliseconds); });
+    const bool launched = Record(bundle)->Launch();
+    QFile::setPermissions(folder, privateMode);
+
+    EXPECT_FALSE(launched);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(hosts.Processes().empty());
+    EXPECT_EQ(Lines(Level::Info).filter(kLaunching), QStringList());
+    const QStringList errors = Lines(Level::Error);
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.front().startsWith(
+        QStringLiteral(
+            "VizuInDesignExecutable.Launch : The layout host cannot be reached: The socket folder ") +
+        folder))
+        << errors.front().toStdString();
+}
+
 TEST_F(RunScriptTest, AHostThatNeverStartsIsLookedFor27TimesWithGrowingWaits)
 {
     // A bundle whose program ends at once and never listens.
