@@ -393,19 +393,23 @@ void VizuTask::Sleep(int32_t milliseconds)
 
 namespace {
 
-// How often a sleep that waits for something looks whether it is there.
-constexpr int32_t kLookMilliseconds = 10;
+// How often a sleep that waits for something looks whether it is there: soon
+// at first, less often the longer it waits, so a long wait costs little.
+constexpr int32_t kFirstLookMilliseconds = 5;
+constexpr int32_t kLongestLookMilliseconds = 100;
 
-// The same wait for a thread that is no task's.
-bool SleepAppUntil(int32_t milliseconds, const std::function<bool()>& done)
+// Naps until done holds or the time is up; whether it holds.
+bool LookUntil(int32_t milliseconds, const std::function<bool()>& done,
+               const std::function<void(int32_t)>& nap)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int32_t look = kFirstLookMilliseconds;
     while (!done()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        VizuConstUtil_System::SleepApp(
-            static_cast<int32_t>(std::min<int64_t>(left.count(), kLookMilliseconds)));
+        nap(static_cast<int32_t>(std::min<int64_t>(left.count(), look)));
+        look = std::min(look * 2, kLongestLookMilliseconds);
     }
     return true;
 }
@@ -414,7 +418,7 @@ bool SleepAppUntil(int32_t milliseconds, const std::function<bool()>& done)
 
 bool VizuTask::SleepUntil(int32_t milliseconds, const std::function<bool()>& done)
 {
-    if (t_Task != this) return SleepAppUntil(milliseconds, done);
+    if (t_Task != this) return LookUntil(milliseconds, done, VizuConstUtil_System::SleepApp);
     const auto stopped = [this] {
         if (StopRequested()) throw ThreadEndException(QStringLiteral("The task was stopped."));
     };
@@ -426,15 +430,10 @@ bool VizuTask::SleepUntil(int32_t milliseconds, const std::function<bool()>& don
         stopped();
         return done();
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        m_Stop->SleepFor(static_cast<int32_t>(std::min<int64_t>(left.count(), kLookMilliseconds)));
+    return LookUntil(milliseconds, done, [&](int32_t nap) {
+        m_Stop->SleepFor(nap);
         stopped();
-    }
-    return true;
+    });
 }
 
 void VizuTask::CheckThreadStop()
@@ -453,7 +452,8 @@ void VizuTask::SleepCurrentThread(int32_t milliseconds)
 
 bool VizuTask::SleepCurrentThreadUntil(int32_t milliseconds, const std::function<bool()>& done)
 {
-    return t_Task != nullptr ? t_Task->SleepUntil(milliseconds, done) : SleepAppUntil(milliseconds, done);
+    return t_Task != nullptr ? t_Task->SleepUntil(milliseconds, done)
+                             : LookUntil(milliseconds, done, VizuConstUtil_System::SleepApp);
 }
 
 void VizuTask::SetTestSleep(std::function<void(int32_t milliseconds)> sleep)
