@@ -98,8 +98,8 @@ void ScriptServer::OnReadyRead(uint64_t id)
                    ScriptResult::Failure(QStringLiteral("The request was refused: ") + item.error));
             continue;
         }
+        // A hold only keeps its connection open: the host ends once no connection is left.
         if (item.request.hold != ScriptProtocol::Hold::None) {
-            connection.holds = true;
             if (item.request.hold == ScriptProtocol::Hold::Launcher) m_endsWithHolders = true;
             Answer(id, sequence, ScriptResult());
             continue;

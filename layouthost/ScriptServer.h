@@ -62,7 +62,6 @@ private:
         uint64_t nextRequest = 0;
         uint64_t nextReply = 0;
         std::map<uint64_t, QByteArray> replies;
-        bool holds = false;
     };
     struct Item
     {

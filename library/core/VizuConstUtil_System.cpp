@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <QFileInfo>
 #include <thread>
 
 namespace VizuConstUtil_System {
