@@ -64,6 +64,11 @@ bool IsListed(int64_t id)
     return id >= 0 && QFileInfo(QStringLiteral("/proc/") + QString::number(id)).isDir();
 }
 
+bool IsRunning(int64_t id)
+{
+    return IsListed(id) && !QFileInfo(QStringLiteral("/proc/%1/exe").arg(id)).symLinkTarget().isEmpty();
+}
+
 int64_t CurrentID()
 {
     return static_cast<int64_t>(::getpid());

@@ -22,6 +22,9 @@ struct Process
 std::vector<Process> List();
 // Whether List() holds the process, without reading every one.
 bool IsListed(int64_t id);
+// Whether one of this user's processes still runs: an ended one left unreaped
+// is listed but has no executable any more.
+bool IsRunning(int64_t id);
 int64_t CurrentID();
 // There is no system-wide front application here: the front process is the
 // one last brought to the front while it runs, else this program while its

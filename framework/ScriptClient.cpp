@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <QFile>
 #include <sys/socket.h>
@@ -42,6 +44,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     const QString& Error() const { return m_error; }
+    int64_t PeerProcess() const { return m_peerProcess; }
+    // The open socket, now the caller's to close.
+    int Release() { return std::exchange(m_fd, -1); }
 
     bool Open()
     {
@@ -129,6 +134,7 @@ private:
                             .arg(m_path)
                             .arg(peer.uid)
                             .arg(ScriptSocket::CurrentUser()));
+        m_peerProcess = peer.pid;
         return true;
     }
 
@@ -162,8 +168,21 @@ private:
     Clock::time_point m_deadline;
     ScriptClient::Pause m_pause;
     int m_fd = -1;
+    int64_t m_peerProcess = 0;
     QString m_error;
 };
+
+// The held connections, by socket path; they stay open until the program ends.
+std::mutex g_heldLock;
+std::map<QString, int> g_held;
+
+// Whether the host has closed a held connection (it sends nothing after the
+// hold's reply, so anything readable is its end).
+bool HoldEnded(int fd)
+{
+    pollfd ready = {fd, POLLIN | POLLRDHUP, 0};
+    return ::poll(&ready, 1, 0) != 0;
+}
 
 } // namespace
 
@@ -206,4 +225,46 @@ bool ScriptClient::IsListening(const QString& socketName, QString* error)
     if (connection.Open()) return true;
     if (error) *error = connection.Error();
     return false;
+}
+
+bool ScriptClient::Hold(const QString& socketName, int64_t launchedProcess, QString* error)
+{
+    const QString path = ScriptSocket::PathFor(socketName, error);
+    if (path.isEmpty()) return false;
+    const std::lock_guard guard(g_heldLock);
+    if (const auto held = g_held.find(path); held != g_held.end()) {
+        if (!HoldEnded(held->second)) return true;
+        ::close(held->second);
+        g_held.erase(held);
+    }
+    Connection connection(path, Clock::now() + std::chrono::seconds(5), {});
+    QByteArray payload;
+    ScriptProtocol::Request request;
+    request.timeLimitMs = 1;
+    const bool opened = connection.Open();
+    if (opened)
+        request.hold = launchedProcess > 0 && connection.PeerProcess() == launchedProcess
+                           ? ScriptProtocol::Hold::Launcher
+                           : ScriptProtocol::Hold::User;
+    ScriptResult reply;
+    if (!opened || !connection.Send(ScriptProtocol::Frame(ScriptProtocol::EncodeRequest(request))) ||
+        !connection.Receive(payload)) {
+        if (error) *error = connection.Error();
+        return false;
+    }
+    if (!ScriptProtocol::DecodeReply(payload, reply) || !reply.ok) {
+        if (error)
+            *error = QStringLiteral("The layout host at %1 did not take the hold: %2").arg(path, reply.error);
+        return false;
+    }
+    g_held[path] = connection.Release();
+    return true;
+}
+
+void ScriptClient::ReleaseHolds()
+{
+    const std::lock_guard guard(g_heldLock);
+    for (const auto& [path, fd] : g_held)
+        ::close(fd);
+    g_held.clear();
 }

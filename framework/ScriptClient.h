@@ -31,4 +31,14 @@ public:
 
     // Whether a host of this user accepts connections on the socket.
     static bool IsListening(const QString& socketName, QString* error = nullptr);
+
+    // Keeps a connection to the host open until this program ends (the
+    // system closes it however the program ends): a host started for programs
+    // ends once none holds it. The hold says it comes from the launcher when
+    // the process listening is launchedProcess, the one this program started.
+    // True once the host has taken the hold; at once while an earlier hold on
+    // the socket still stands.
+    static bool Hold(const QString& socketName, int64_t launchedProcess, QString* error = nullptr);
+    // Closes every hold, as the program's end does; for tests.
+    static void ReleaseHolds();
 };

@@ -14,6 +14,9 @@ namespace {
 const QString kScript = QStringLiteral("script");
 const QString kTimeLimit = QStringLiteral("timeLimit");
 const QString kTest = QStringLiteral("test");
+const QString kHold = QStringLiteral("hold");
+const QString kLauncher = QStringLiteral("launcher");
+const QString kUser = QStringLiteral("user");
 
 bool Refuse(QString* error, const QString& reason)
 {
@@ -45,7 +48,10 @@ FrameState TakeFrame(QByteArray& buffer, QByteArray& payload)
 QByteArray EncodeRequest(const Request& request)
 {
     QJsonObject object = request.test;
-    if (object.isEmpty()) object.insert(kScript, request.script);
+    if (request.hold != Hold::None)
+        object = {{kHold, request.hold == Hold::Launcher ? kLauncher : kUser}};
+    else if (object.isEmpty())
+        object.insert(kScript, request.script);
     object.insert(kTimeLimit, static_cast<double>(request.timeLimitMs));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -60,7 +66,17 @@ bool DecodeRequest(const QByteArray& payload, Request& request, QString* error)
     const QJsonObject object = document.object();
     const QJsonValue script = object.value(kScript);
     const bool isTest = object.value(kTest).isString();
-    if (!script.isString() && !isTest)
+    const QJsonValue hold = object.value(kHold);
+    Hold held = Hold::None;
+    if (!hold.isUndefined()) {
+        if (hold.toString() == kLauncher)
+            held = Hold::Launcher;
+        else if (hold.toString() == kUser)
+            held = Hold::User;
+        else
+            return Refuse(error, QStringLiteral("The request's hold is neither \"launcher\" nor \"user\"."));
+    }
+    if (!script.isString() && !isTest && held == Hold::None)
         return Refuse(error, QStringLiteral("The request holds no script text."));
     const QJsonValue limit = object.value(kTimeLimit);
     const double milliseconds = limit.isDouble() ? limit.toDouble() : NAN;
@@ -68,10 +84,11 @@ bool DecodeRequest(const QByteArray& payload, Request& request, QString* error)
         return Refuse(error, QStringLiteral("The request's time limit is not a number of milliseconds from 1 "
                                             "to %1.")
                                  .arg(kMaxTimeLimit));
-    request.script = isTest ? QString() : script.toString();
+    request.hold = held;
+    request.script = isTest || held != Hold::None ? QString() : script.toString();
     request.timeLimitMs = static_cast<int64_t>(milliseconds);
     request.test = QJsonObject();
-    if (isTest) {
+    if (isTest && held == Hold::None) {
         request.test = object;
         request.test.remove(kTimeLimit);
     }

@@ -14,7 +14,9 @@
 // payload, UTF-8 JSON.
 // - Request: {"script": text, "timeLimit": milliseconds the script may take,
 //   counted from its arrival, waiting included}; for tests {"test": text, ...,
-//   "timeLimit": ...} in place of the script.
+//   "timeLimit": ...} in place of the script; {"hold": "launcher" or "user",
+//   "timeLimit": ...} from a program that keeps the connection open while it
+//   runs (ScriptClient::Hold).
 // - Reply: {"ok": bool, "result": text, "error": text, "alerts": [text, ...]}.
 // A connection may carry any number of requests; each gets one reply, in order.
 namespace ScriptProtocol {
@@ -30,6 +32,11 @@ QByteArray Frame(const QByteArray& payload);
 // Takes one complete frame off the front of the buffer into payload.
 FrameState TakeFrame(QByteArray& buffer, QByteArray& payload);
 
+// What a held connection stands for: a program that uses the host, or the
+// program that started it. A host a program started ends once no program
+// holds it any more.
+enum class Hold { None, User, Launcher };
+
 struct Request
 {
     Request() = default;
@@ -42,11 +49,14 @@ struct Request
     // HostTestRequest says which). On the wire its members stand beside the
     // time limit.
     QJsonObject test;
+    // Not None: the request only holds its connection (no script, no test).
+    Hold hold = Hold::None;
 };
 
 QByteArray EncodeRequest(const Request& request);
 // False, with the reason, for a payload that is not a request object with a
-// script text (or a "test" text) and a time limit from 1 to kMaxTimeLimit.
+// script text (or a "test" text, or a "hold") and a time limit from 1 to
+// kMaxTimeLimit.
 bool DecodeRequest(const QByteArray& payload, Request& request, QString* error = nullptr);
 
 // A result whose reply would not fit a frame is replaced by an error that says so.

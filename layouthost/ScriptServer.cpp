@@ -98,6 +98,12 @@ void ScriptServer::OnReadyRead(uint64_t id)
                    ScriptResult::Failure(QStringLiteral("The request was refused: ") + item.error));
             continue;
         }
+        // A hold only keeps its connection open: the host ends once no connection is left.
+        if (item.request.hold != ScriptProtocol::Hold::None) {
+            if (item.request.hold == ScriptProtocol::Hold::Launcher) m_endsWithHolders = true;
+            Answer(id, sequence, ScriptResult());
+            continue;
+        }
         const auto deadline = Clock::now() + std::chrono::milliseconds(item.request.timeLimitMs);
         m_waiting.push_back({id, sequence, std::move(item.request), deadline});
     }
@@ -120,6 +126,7 @@ void ScriptServer::Drop(uint64_t id)
     found->second.socket->deleteLater();
     m_connections.erase(found);
     ArmExpiry();
+    EndIfUnheld();
 }
 
 void ScriptServer::Answer(uint64_t id, uint64_t sequence, const ScriptResult& result)
@@ -160,6 +167,7 @@ void ScriptServer::OnEngineFinished(const ScriptResult& result)
     m_running.reset();
     Dispatch();
     ArmExpiry();
+    EndIfUnheld();
 }
 
 void ScriptServer::ExpireWaiting()
@@ -176,6 +184,14 @@ void ScriptServer::ExpireWaiting()
     }
     for (const Item& item : expired)
         Answer(item.connection, item.sequence, Busy(item.request.timeLimitMs));
+}
+
+void ScriptServer::EndIfUnheld()
+{
+    // Any connection left may still send or wait for a reply.
+    if (!m_endsWithHolders || !m_connections.empty() || m_running || !m_waiting.empty()) return;
+    m_server.close();
+    emit Unheld();
 }
 
 void ScriptServer::ArmExpiry()

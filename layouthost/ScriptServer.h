@@ -29,6 +29,9 @@ class EngineProcess;
 // limit and is then answered that the host is busy; a script that starts runs
 // for what is left of that limit. Each connection gets its replies in the
 // order of its requests. Only the user who started the server may connect.
+// Programs hold a connection open while they use the host; once the program
+// that started it has held one, the host ends when no program holds it any
+// more and nothing is left to answer, so it never outlives its programs.
 class ScriptServer : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,10 @@ public:
     // left behind by an earlier host is replaced.
     bool Listen(const QString& name, QString* error);
     QString FullServerName() const { return m_server.fullServerName(); }
+
+signals:
+    // No program holds the host any more and nothing is left to answer.
+    void Unheld();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -72,6 +79,7 @@ private:
     void OnEngineFinished(const ScriptResult& result);
     void ExpireWaiting();
     void ArmExpiry();
+    void EndIfUnheld();
 
     QLocalServer m_server;
     std::unique_ptr<EngineProcess> m_engine;
@@ -80,6 +88,7 @@ private:
     std::deque<Item> m_waiting;
     std::optional<Item> m_running;
     QTimer m_expiry;
+    bool m_endsWithHolders = false;
 };
 
 } // namespace layouthost

@@ -146,7 +146,8 @@ private:
     // Returns once the bundle's host has ended the scripts it was sent.
     static void AwaitHostIdle(const QString& bundlePath);
     bool Stopping();
-    void SleepUnlessStopped(int32_t milliseconds);
+    // Sleeps for at most the time, ending as soon as done holds (when given).
+    void SleepUnlessStopped(int32_t milliseconds, const std::function<bool()>& done = {});
 
     bool RunJob(int32_t key, const std::shared_ptr<QMSession>& session);
     // The assignment the task data names, else the session's current one.

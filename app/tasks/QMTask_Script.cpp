@@ -18,6 +18,7 @@
 #include "scripting/QMModule_Extendscript.h"
 
 #include <algorithm>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,6 +29,14 @@ constexpr int64_t kHostIdleLimitMs = 300000;
 QString Text(const char* key)
 {
     return VizuConstUtil_Language::GetTextMessage(QString::fromLatin1(key), false);
+}
+
+// The longest wait between two reads of the report.
+constexpr int32_t kReportPollMs = 300;
+
+qint64 ReportSize(const FolderItemPtr& reportFile)
+{
+    return QFileInfo(reportFile->NativePath()).size();
 }
 
 bool IsPlainCode(int32_t code)
@@ -171,8 +180,11 @@ bool QMTask::RunScriptSteps()
             stopped = true;
             continue;
         }
+        // Until the script has written more or ended, for at most the poll's interval.
+        const qint64 seen = ReportSize(reportFile);
         ReadReport(reportFile, false, reading);
-        SleepUnlessStopped(300);
+        SleepUnlessStopped(kReportPollMs,
+                           [&] { return subTask->HasEnded() || ReportSize(reportFile) != seen; });
     }
     // The host goes on with a script whose sender has stopped: what the job
     // made is only removed once the host has ended it.
@@ -202,7 +214,7 @@ bool QMTask::WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgress
         record.SetMessage(Text("InDesign_Starting"));
         VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : Application is launching, waiting ") +
                                    QString::number(wait) + QStringLiteral(" milliseconds"));
-        SleepUnlessStopped(wait);
+        SleepUnlessStopped(wait, [&] { return VizuConstUtil_System::IsApplicationOpen(path); });
         total += wait;
         wait = std::min(5000, static_cast<int32_t>(wait * 1.5));
     }
@@ -233,11 +245,14 @@ bool QMTask::Stopping()
     return IsCanceled() || m_StopSeen;
 }
 
-void QMTask::SleepUnlessStopped(int32_t milliseconds)
+void QMTask::SleepUnlessStopped(int32_t milliseconds, const std::function<bool()>& done)
 {
     // A stop ends the wait; the caller notices it and finishes its own steps.
     try {
-        Sleep(milliseconds);
+        if (done)
+            SleepUntil(milliseconds, done);
+        else
+            Sleep(milliseconds);
     } catch (const ThreadEndException&) {
         m_StopSeen = true;
     }

@@ -115,6 +115,8 @@ int main(int argc, char** argv)
                      qPrintable(error));
         return 1;
     }
+    // Started for programs, the host ends with the last of them.
+    QObject::connect(&server, &layouthost::ScriptServer::Unheld, &app, &QCoreApplication::quit);
     // Starters wait for this line before they connect.
     std::printf("layouthost: listening on %s\n", qPrintable(server.FullServerName()));
     std::fflush(stdout);

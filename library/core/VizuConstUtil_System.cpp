@@ -36,12 +36,13 @@ std::function<void(int32_t)>& PollSleep()
     return sleep;
 }
 
-void SleepBetweenPolls(int32_t milliseconds)
+// A poll's wait ends as soon as the command has ended.
+void SleepBetweenPolls(int32_t milliseconds, Shell& shell)
 {
     if (const auto& sleep = PollSleep())
         sleep(milliseconds);
-    else
-        VizuTask::SleepCurrentThread(milliseconds); // a stopped task leaves here; the shell ends its command
+    else // a stopped task leaves here; the shell ends its command
+        VizuTask::SleepCurrentThreadUntil(milliseconds, [&] { return !shell.IsRunning(); });
 }
 
 constexpr int32_t kDefaultTimeOut = 60000;
@@ -67,7 +68,7 @@ bool FinishPolled(Shell& shell, int32_t timeOut)
         VizuModule_Log::LogInfo(
             QStringLiteral("VizuConstUtil_System.RunCommand : Script is running, waiting ") +
             QString::number(wait) + QStringLiteral(" milliseconds."));
-        SleepBetweenPolls(wait);
+        SleepBetweenPolls(wait, shell);
         total += wait;
         wait = static_cast<int32_t>(wait * 1.5);
     }
@@ -130,6 +131,11 @@ QString WithLineFeeds(const QString& text)
     return result;
 }
 
+bool LaunchedProcessRuns(const Shell& shell)
+{
+    return shell.ProcessID() > 0 && ProcessInfo::IsRunning(shell.ProcessID());
+}
+
 } // namespace
 
 // --- Application state ---
@@ -175,15 +181,21 @@ bool IsApplicationOpen(const QString& appPath)
 
 bool RunApplication(const QString& appPath, int32_t shellTimeOut)
 {
+    return IsApplicationOpen(appPath) || LaunchApplication(appPath, shellTimeOut);
+}
+
+bool LaunchApplication(const QString& appPath, int32_t shellTimeOut)
+{
     const QString method = QStringLiteral("VizuConstUtil_System.RunApplication");
     std::lock_guard lock(p_LaunchingMutex);
     VizuConstUtil_ValidObj::DebugCheckIsValid(method, Variant(p_Launching),
                                               QStringLiteral("Launching Dictionary"), true);
-    if (IsApplicationOpen(appPath)) return true;
     if (!p_Launching)
         throw NilObjectException(method + QStringLiteral(" : the launching registry is not set up"));
     if (p_Launching->HasKey(appPath)) {
-        if (const auto old = p_Launching->Value(appPath).ToObjectAs<Shell>()) old->Close();
+        const auto old = p_Launching->Value(appPath).ToObjectAs<Shell>();
+        if (old && LaunchedProcessRuns(*old)) return true;
+        if (old) old->Close();
         p_Launching->Remove(appPath);
     }
     if (!VizuModule_FolderItem::CheckPath(method, appPath)) return false;
@@ -201,6 +213,14 @@ bool RunApplication(const QString& appPath, int32_t shellTimeOut)
     }
     p_Launching->SetValue(appPath, Variant(shell));
     return true;
+}
+
+int64_t LaunchedProcessID(const QString& appPath)
+{
+    std::lock_guard lock(p_LaunchingMutex);
+    if (!p_Launching || !p_Launching->HasKey(appPath)) return 0;
+    const auto shell = p_Launching->Value(appPath).ToObjectAs<Shell>();
+    return shell && LaunchedProcessRuns(*shell) ? shell->ProcessID() : 0;
 }
 
 int32_t GetCurrentProcessID()

@@ -30,6 +30,12 @@ bool IsProcessPathRunning(const QString& path);
 bool IsApplicationOpen(const QString& appPath);
 // True when the application already runs or its launch was started.
 bool RunApplication(const QString& appPath, int32_t shellTimeOut);
+// Starts the application unless a process this program started from the path
+// still runs, whatever other processes of the path run (another login's among
+// them); true when one of ours runs or its launch was started.
+bool LaunchApplication(const QString& appPath, int32_t shellTimeOut);
+// The process this program last started from the path while it runs; 0 otherwise.
+int64_t LaunchedProcessID(const QString& appPath);
 int32_t GetCurrentProcessID();
 // The argument has no effect.
 int32_t GetFrontProcessID(bool unused = false);

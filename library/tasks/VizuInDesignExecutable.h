@@ -36,9 +36,10 @@ public:
     // minor) with the record's and only then runs the script. True only when
     // both ran without error and the versions agree; every failure is logged.
     virtual bool RunScript(const QString& script);
-    // True when the layout host of the record's bundle runs and listens on
-    // return, whether it was running or was started here (detached: it goes on
-    // after the task and the program end).
+    // True when the layout host of the record's bundle runs and answers on
+    // this login's socket on return, whether it was running or was started
+    // here. The program holds the host from then on: a host it started ends
+    // once no program that used it runs any more.
     virtual bool Launch();
 
     // The values for "name", "version" and "versiongroup" from the bundle

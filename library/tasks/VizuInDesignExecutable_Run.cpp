@@ -42,8 +42,9 @@ Hooks& TheHooks()
     return hooks;
 }
 
-// The pauses and launch waits: the task's sleep, so stopping the task ends them.
-void Sleep(int32_t milliseconds)
+// The pauses and launch waits: the task's sleep, so stopping the task ends
+// them; a launch wait also ends once what it waits for is there.
+void Sleep(int32_t milliseconds, const std::function<bool()>& done = {})
 {
     std::function<void(int32_t)> sleep;
     {
@@ -52,6 +53,8 @@ void Sleep(int32_t milliseconds)
     }
     if (sleep)
         sleep(milliseconds);
+    else if (done)
+        VizuTask::SleepCurrentThreadUntil(milliseconds, done);
     else
         VizuTask::SleepCurrentThread(milliseconds);
 }
@@ -71,11 +74,14 @@ QString SocketName(const QString& bundlePath)
     return ScriptSocket::NameForBundle(bundlePath);
 }
 
-// The layout host counts as running once it listens on its socket.
+// The layout host counts as running once its process is open and it answers
+// on this login's socket: a host left by another login (another runtime
+// folder) listens elsewhere. This program holds the host while it runs, so a
+// host started for it ends with it.
 bool IsHostRunning(const QString& bundlePath)
 {
     return VizuConstUtil_System::IsApplicationOpen(bundlePath) &&
-           ScriptClient::IsListening(SocketName(bundlePath));
+           ScriptClient::Hold(SocketName(bundlePath), VizuConstUtil_System::LaunchedProcessID(bundlePath));
 }
 
 // The other systems' ways to run a script do not exist here: a call is
@@ -199,8 +205,17 @@ bool VizuInDesignExecutable::Launch()
     const auto ran = VizuModule_Log::Guard(method, e_Guard::LogThreadEnd, [&] {
         const QString path = GetPath();
         if (IsHostRunning(path)) return true;
+        // No host could answer on a socket folder that is not private: no
+        // launch and no wait helps then.
+        QString unusable;
+        if (ScriptSocket::PathFor(SocketName(path), &unusable).isEmpty()) {
+            VizuModule_Log::LogError(method + QStringLiteral(" : The layout host cannot be reached: ") +
+                                     unusable);
+            return false;
+        }
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Launching: ") + path);
-        if (!VizuConstUtil_System::RunApplication(path, kLaunchTimeOut)) {
+        // Whatever else of the path runs, this login gets a host of its own.
+        if (!VizuConstUtil_System::LaunchApplication(path, kLaunchTimeOut)) {
             VizuModule_Log::LogError(method + QStringLiteral(" : Could not run application: ") + path);
             return false;
         }
@@ -210,7 +225,8 @@ bool VizuInDesignExecutable::Launch()
             if (IsHostRunning(path)) return true;
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Application is launching, waiting ") +
                                        QString::number(wait) + QStringLiteral(" milliseconds"));
-            Sleep(wait);
+            // Connecting is cheap; the process list is read once the host listens.
+            Sleep(wait, [&] { return ScriptClient::IsListening(SocketName(path)) && IsHostRunning(path); });
         }
         VizuModule_Log::LogError(method + QStringLiteral(" : Application failed to launch."));
         return false;

@@ -30,6 +30,7 @@ std::mutex g_Lock;
 std::shared_ptr<VizuGUISessionObj> p_Session;
 std::shared_ptr<VizuTaskObj> p_CurrentTask;
 std::function<void(int32_t)> g_Pump;
+std::weak_ptr<VizuTaskObj> p_LastStarted;
 // The timers of the tasks started here. Each holds its task until it has seen
 // it end and switched itself off; one that never ticks again is let go, with
 // its task, at Takedown.
@@ -94,6 +95,10 @@ void StartOnThisThread(const Variant& key, const QString& name, const Dictionary
     timer->SetEnabled(true);
     task->SetTimer(timer);
     task->Start();
+    {
+        const std::lock_guard lock(g_Lock);
+        p_LastStarted = task;
+    }
     if (noWait) return;
 
     // A thread just started has not reached its lock yet; "not started" must
@@ -217,6 +222,12 @@ void SetEventPump(std::function<void(int32_t milliseconds)> pump)
 {
     const std::lock_guard lock(g_Lock);
     g_Pump = std::move(pump);
+}
+
+std::shared_ptr<VizuTaskObj> LastStartedTask()
+{
+    const std::lock_guard lock(g_Lock);
+    return p_LastStarted.lock();
 }
 
 } // namespace Testing

@@ -52,6 +52,9 @@ namespace Testing {
 // Replaces the event pumping of StartTask's wait and the timer's ticks (an
 // empty function restores it); called with the time the pump may take.
 void SetEventPump(std::function<void(int32_t milliseconds)> pump);
+// The task StartTask started last while it lives; nil before the first. A
+// test that starts work tells by it whether a task was started for it.
+std::shared_ptr<VizuTaskObj> LastStartedTask();
 
 } // namespace Testing
 

@@ -12,6 +12,7 @@
 #include "library/ui/VizuMessageDialogProperties.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -390,6 +391,51 @@ void VizuTask::Sleep(int32_t milliseconds)
     stopped();
 }
 
+namespace {
+
+// How often a sleep that waits for something looks whether it is there: soon
+// at first, less often the longer it waits, so a long wait costs little.
+constexpr int32_t kFirstLookMilliseconds = 5;
+constexpr int32_t kLongestLookMilliseconds = 100;
+
+// Naps until done holds or the time is up; whether it holds.
+bool LookUntil(int32_t milliseconds, const std::function<bool()>& done,
+               const std::function<void(int32_t)>& nap)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int32_t look = kFirstLookMilliseconds;
+    while (!done()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        nap(static_cast<int32_t>(std::min<int64_t>(left.count(), look)));
+        look = std::min(look * 2, kLongestLookMilliseconds);
+    }
+    return true;
+}
+
+} // namespace
+
+bool VizuTask::SleepUntil(int32_t milliseconds, const std::function<bool()>& done)
+{
+    if (t_Task != this) return LookUntil(milliseconds, done, VizuConstUtil_System::SleepApp);
+    const auto stopped = [this] {
+        if (StopRequested()) throw ThreadEndException(QStringLiteral("The task was stopped."));
+    };
+    stopped();
+    if (done()) return true;
+    // A test's sleep stands for the whole wait.
+    if (const auto sleep = TestSleep()) {
+        sleep(milliseconds);
+        stopped();
+        return done();
+    }
+    return LookUntil(milliseconds, done, [&](int32_t nap) {
+        m_Stop->SleepFor(nap);
+        stopped();
+    });
+}
+
 void VizuTask::CheckThreadStop()
 {
     if (t_Task != nullptr && t_Task->StopRequested())
@@ -402,6 +448,12 @@ void VizuTask::SleepCurrentThread(int32_t milliseconds)
         t_Task->Sleep(milliseconds);
     else
         VizuConstUtil_System::SleepApp(milliseconds);
+}
+
+bool VizuTask::SleepCurrentThreadUntil(int32_t milliseconds, const std::function<bool()>& done)
+{
+    return t_Task != nullptr ? t_Task->SleepUntil(milliseconds, done)
+                             : LookUntil(milliseconds, done, VizuConstUtil_System::SleepApp);
 }
 
 void VizuTask::SetTestSleep(std::function<void(int32_t milliseconds)> sleep)

@@ -130,6 +130,9 @@ public:
     // Sleeps the calling thread; on the task's own thread the sleep ends early
     // with a ThreadEndException when the task is stopped.
     void Sleep(int32_t milliseconds);
+    // Sleeps as Sleep does for at most the given time, and ends as soon as
+    // done holds (looked at every few milliseconds); whether it holds.
+    bool SleepUntil(int32_t milliseconds, const std::function<bool()>& done);
 
     // ---- Class-wide ----
     static void Setup(const std::shared_ptr<VizuGUISessionObj>& session);
@@ -145,6 +148,7 @@ public:
     static void CheckThreadStop();
     // Sleeps the calling thread; on a task thread as Sleep of its task.
     static void SleepCurrentThread(int32_t milliseconds);
+    static bool SleepCurrentThreadUntil(int32_t milliseconds, const std::function<bool()>& done);
 
     // Test hook: replaces the wait of task sleeps (an empty function restores
     // it). A stop is still noticed before and after each call.

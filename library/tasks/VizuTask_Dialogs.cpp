@@ -54,7 +54,7 @@ bool VizuTask::WaitUntilTaken(const std::shared_ptr<VizuMessageDialogProperties>
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Task timer was turned off."));
             break;
         }
-        Sleep(kRequestSleep);
+        SleepUntil(kRequestSleep, [&] { return request->Visible(); });
         waited += kRequestSleep;
         if (waited > kRequestLimit) break;
     }
@@ -122,7 +122,7 @@ e_DialogResult VizuTask::ShowTaskOptionalDialog(int32_t width, const PicturePtr&
                                                               "result."));
                     break;
                 }
-                Sleep(kRequestSleep);
+                SleepUntil(kRequestSleep, [&] { return request->ResultSet(); });
             }
             result = request->ResultSet() ? request->Result() : e_DialogResult::Cancel;
         } else {

@@ -5,6 +5,8 @@
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QtEndian>
 #include <vector>
@@ -84,7 +86,75 @@ TEST(ScriptProtocolTest, RequestsCarryAScriptAndATimeLimit)
     }
 }
 
+TEST(ScriptProtocolTest, AHoldNamesWhoHoldsAndCarriesNoScript)
+{
+    for (const SP::Hold hold : {SP::Hold::Launcher, SP::Hold::User}) {
+        SP::Request sent;
+        sent.hold = hold;
+        sent.timeLimitMs = 1;
+        SP::Request request;
+        ASSERT_TRUE(SP::DecodeRequest(SP::EncodeRequest(sent), request));
+        EXPECT_EQ(request.hold, hold);
+        EXPECT_TRUE(request.script.isEmpty());
+        EXPECT_TRUE(request.test.isEmpty());
+    }
+    SP::Request request;
+    ASSERT_TRUE(SP::DecodeRequest(SP::EncodeRequest({QStringLiteral("1"), 5}), request));
+    EXPECT_EQ(request.hold, SP::Hold::None);
+    QString error;
+    EXPECT_FALSE(SP::DecodeRequest("{\"hold\": \"owner\", \"timeLimit\": 5}", request, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 using LayoutHostProgramTest = qmtest::LayoutHostProgramTest;
+
+// Holds as the programs that use the host take them: the host ends once the
+// last one has gone, and only when the program that started it held it.
+TEST_F(LayoutHostProgramTest, AHostStartedForProgramsEndsWhenNoneHoldsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<SP::Hold> holds;
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"used by programs it was not started for", {SP::Hold::User, SP::Hold::User}, false},
+        {"its launcher and another program", {SP::Hold::Launcher, SP::Hold::User}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(m_process.state(), QProcess::Running);
+        std::vector<std::unique_ptr<QLocalSocket>> held;
+        for (const SP::Hold hold : c.holds) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(SocketPath());
+            ASSERT_TRUE(socket->waitForConnected(10000));
+            SP::Request request;
+            request.hold = hold;
+            request.timeLimitMs = 1;
+            socket->write(SP::Frame(SP::EncodeRequest(request)));
+            const std::vector<ScriptResult> replies = ReadReplies(*socket, 1);
+            ASSERT_EQ(replies.size(), 1u);
+            EXPECT_TRUE(replies.front().ok);
+            held.push_back(std::move(socket));
+        }
+        // Each program but the last quits; the host goes on serving.
+        for (size_t i = 0; i + 1 < held.size(); ++i) {
+            held[i]->disconnectFromServer();
+            EXPECT_EQ(Run(QStringLiteral("6 * 7")).result, QStringLiteral("42"));
+        }
+        held.back()->disconnectFromServer();
+        if (c.ends) {
+            EXPECT_TRUE(m_process.waitForFinished(30000));
+            EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+            EXPECT_FALSE(QFileInfo::exists(SocketPath())) << "the socket goes with the host";
+        } else {
+            EXPECT_EQ(Run(QStringLiteral("6 * 7")).result, QStringLiteral("42"));
+            EXPECT_EQ(m_process.state(), QProcess::Running);
+        }
+    }
+}
 
 TEST_F(LayoutHostProgramTest, RunsScriptsInItsPersistentEngines)
 {

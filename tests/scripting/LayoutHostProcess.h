@@ -30,17 +30,21 @@ public:
     // The host may get an environment of its own (its own temporary folder);
     // the socket is named by its full path, so the two sides find it all the same.
     // Arguments go before the socket's; the program may be a copy of the host.
-    // Without a working folder it runs in the test's, wherever that lies.
+    // Without a working folder it runs in the test's, wherever that lies. A
+    // host of a bundle may listen on the bundle's own socket, as launched.
     explicit LayoutHostProcess(
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
         const QStringList& arguments = {}, const QString& program = QStringLiteral(QM_LAYOUTHOST_BIN),
-        const QString& workingFolder = QString())
+        const QString& workingFolder = QString(), const QString& bundleSocket = QString())
     {
-        m_name = QDir::tempPath() + QStringLiteral("/qmtest-") + QUuid::createUuid().toString(QUuid::Id128);
+        m_name = !bundleSocket.isEmpty() ? bundleSocket
+                                         : QDir::tempPath() + QStringLiteral("/qmtest-") +
+                                               QUuid::createUuid().toString(QUuid::Id128);
         m_process.setProcessEnvironment(environment);
         if (!workingFolder.isEmpty()) m_process.setWorkingDirectory(workingFolder);
         m_process.setProgram(program);
-        m_process.setArguments(arguments + QStringList{QStringLiteral("--socket"), m_name});
+        m_process.setArguments(
+            bundleSocket.isEmpty() ? arguments + QStringList{QStringLiteral("--socket"), m_name} : arguments);
         m_process.start();
         if (!m_process.waitForStarted(10000)) return;
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
@@ -56,6 +60,7 @@ public:
     LayoutHostProcess& operator=(const LayoutHostProcess&) = delete;
 
     bool IsReady() const { return m_ready; }
+    bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     HostReply Run(const QString& script)
     {

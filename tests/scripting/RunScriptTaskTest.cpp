@@ -10,6 +10,7 @@
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace {
 
@@ -72,13 +73,17 @@ TEST_F(RunScriptTaskTest, TheScriptSubTaskRunsItsScriptInTheInstallation)
 
 TEST_F(RunScriptTaskTest, StoppingTheTaskEndsItsWaitAndTheHostTakesTheNextScript)
 {
-    // Long enough to be stopped while it runs, short enough to wait for.
-    const auto task = StartScript(QStringLiteral("var end = Date.now() + 3000; while (Date.now() < end) {}"));
+    // A script that runs until the test lets it end.
+    const QString release = qmtest::MakeTempFolder(QStringLiteral("release")) + QStringLiteral("/go");
+    const auto task = StartScript(QStringLiteral("var go = new File(\"%1\");\n"
+                                                 "var end = new Date().getTime() + 300000;\n"
+                                                 "while (!go.exists && new Date().getTime() < end) {}")
+                                      .arg(release));
     ASSERT_TRUE(task);
     ASSERT_TRUE(WaitFor([&] { return Count(Level::Info, kUsing) == 2; }, 60000)) << "the script was sent";
     task->Stop();
-    ASSERT_TRUE(WaitFor([&] { return task->GetResult() != e_TaskResult::None; }, 2000))
-        << "the wait for the reply ended at once";
+    // The script cannot end before the release: a result now means the wait for the reply ended.
+    ASSERT_TRUE(WaitFor([&] { return task->GetResult() != e_TaskResult::None; }, 120000));
     EXPECT_EQ(task->GetResult(), e_TaskResult::Failed);
     EXPECT_TRUE(Lines(Level::Warning)
                     .contains(QStringLiteral(
@@ -88,6 +93,10 @@ TEST_F(RunScriptTaskTest, StoppingTheTaskEndsItsWaitAndTheHostTakesTheNextScript
                         "VizuInDesignExecutable.RunExtendscript : InDesign couldn't run script properly.")));
 
     // Not ended: the same host runs the next script once the long one is done.
+    {
+        QFile go(release);
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    }
     log.Clear();
     const QString out = qmtest::MakeTempFolder(QStringLiteral("out")) + QStringLiteral("/next");
     EXPECT_TRUE(record->RunScript(

@@ -1,8 +1,11 @@
 // Running scripts in an installation of the layout host: a real host bundle in
 // a temporary Applications folder, found by the program's installation code.
 #include "framework/FolderItem.h"
+#include "framework/ScriptClient.h"
 #include "framework/ScriptProtocol.h"
+#include "framework/ScriptSocket.h"
 #include "HostInstallations.h"
+#include "LayoutHostProcess.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/InstallationsTestSupport.h"
@@ -12,6 +15,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <vector>
 
 namespace {
@@ -202,6 +209,84 @@ TEST_F(RunScriptTest, AScriptArrivesInTheHostUnchanged)
     ASSERT_GT(script.toUtf8().size(), 128 * 1024);
     EXPECT_TRUE(Record(bundle)->RunScript(script));
     EXPECT_TRUE(Written(QStringLiteral("echo")) == text) << "the echo differs from the script's text";
+}
+
+// The installation's own host started by hand, as a user or another login
+// starts it, on the installation's socket in that login's runtime folder.
+std::unique_ptr<qmtest::LayoutHostProcess>
+StartedByHand(const QString& bundle,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    return std::make_unique<qmtest::LayoutHostProcess>(environment, QStringList(),
+                                                       bundle + QStringLiteral("/Contents/MacOS/layouthost"),
+                                                       QString(), ScriptSocket::NameForBundle(bundle));
+}
+
+TEST_F(RunScriptTest, AHostOfAnotherLoginIsPassedByAndThisLoginStartsItsOwn)
+{
+    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+    const QString runtime = qmtest::MakeTempFolder(QStringLiteral("other-login"));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment otherLogin = QProcessEnvironment::systemEnvironment();
+    otherLogin.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const auto other = StartedByHand(bundle, otherLogin);
+    ASSERT_TRUE(other->IsReady());
+    ASSERT_TRUE(VizuConstUtil_System::IsApplicationOpen(bundle));
+    log.Clear();
+    EXPECT_TRUE(Record(bundle)->RunScript(Writing(QStringLiteral("here"), QStringLiteral("'ran here'"))));
+    EXPECT_EQ(Written(QStringLiteral("here")), QStringLiteral("ran here"));
+    EXPECT_EQ(Lines(Level::Info).filter(kLaunching), QStringList{kLaunching + bundle});
+    EXPECT_TRUE(Lines(Level::Error).isEmpty()) << Lines(Level::Error).join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RunScriptTest, AHostThisProgramStartedEndsOnceNoProgramHoldsIt)
+{
+    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+    const VizuInDesignExecutablePtr record = Record(bundle);
+    ASSERT_TRUE(record->Launch());
+    ASSERT_FALSE(hosts.Processes().empty());
+    // The program's end lets go of its holds.
+    ScriptClient::ReleaseHolds();
+    QElapsedTimer waited;
+    waited.start();
+    while (!hosts.Processes().empty() && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    EXPECT_TRUE(hosts.Processes().empty()) << "the host and its engine end with the program";
+
+    // A host that this program did not start stays when the program ends.
+    const auto started = StartedByHand(bundle);
+    ASSERT_TRUE(started->IsReady());
+    log.Clear();
+    ASSERT_TRUE(record->Launch());
+    EXPECT_EQ(Lines(Level::Info).filter(kLaunching), QStringList());
+    ScriptClient::ReleaseHolds();
+    EXPECT_EQ(started->Run(QStringLiteral("6 * 7")).result, QStringLiteral("42"));
+    EXPECT_TRUE(started->IsRunning());
+}
+
+TEST_F(RunScriptTest, ASocketFolderNoHostCouldUseIsToldAtOnce)
+{
+    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+    const QString folder = ScriptSocket::Folder();
+    ASSERT_FALSE(folder.isEmpty());
+    const auto privateMode = QFile::permissions(folder);
+    QFile::setPermissions(folder, privateMode | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    std::vector<int32_t> waits;
+    VizuInDesignExecutable::SetTestSleep([&waits](int32_t milliseconds) { waits.push_back(milliseconds); });
+    const bool launched = Record(bundle)->Launch();
+    QFile::setPermissions(folder, privateMode);
+
+    EXPECT_FALSE(launched);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(hosts.Processes().empty());
+    EXPECT_EQ(Lines(Level::Info).filter(kLaunching), QStringList());
+    const QStringList errors = Lines(Level::Error);
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.front().startsWith(
+        QStringLiteral(
+            "VizuInDesignExecutable.Launch : The layout host cannot be reached: The socket folder ") +
+        folder))
+        << errors.front().toStdString();
 }
 
 TEST_F(RunScriptTest, AHostThatNeverStartsIsLookedFor27TimesWithGrowingWaits)

@@ -343,8 +343,8 @@ TEST_F(FrettlingWindowCommands, APauseInTypingMarksTheStoryEditedAndTheRatioTurn
     QTest::keyClick(Frettled(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(Frettled(), Qt::Key_X);
     EXPECT_FALSE(Stories()->IsCurrentStoryDirty());
-    QTest::qWait(QMEditField::kTextDelay + 100);
-    EXPECT_TRUE(Stories()->IsCurrentStoryDirty());
+    // The field hands its text on once the typing has rested.
+    EXPECT_TRUE(windowtest::WaitFor([&] { return Stories()->IsCurrentStoryDirty(); }, 30000));
     EXPECT_TRUE(assignment->IsDirty());
     EXPECT_TRUE(session->messages.contains(QStringLiteral("Changed current story")));
     Notify(QStringLiteral("Changed current story"));
@@ -540,8 +540,7 @@ TEST_F(FrettlingWindowActivation, UnsavedEditsAreKept)
 {
     ShowWindow();
     QTest::keyClick(Frettled(), Qt::Key_X);
-    QTest::qWait(QMEditField::kTextDelay + 100);
-    ASSERT_TRUE(assignment->IsDirty());
+    ASSERT_TRUE(windowtest::WaitFor([&] { return assignment->IsDirty(); }, 30000));
     answer = editfieldtest::DialogAnswer{editfieldtest::e_DialogResult::Cancel, false, true};
     asked.clear();
     {

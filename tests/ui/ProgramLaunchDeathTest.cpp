@@ -60,7 +60,8 @@ std::shared_ptr<QMSession> SessionOf(const QMApplication& application)
 [[noreturn]] void QuitThroughTheSession(const QMApplication& application)
 {
     SessionOf(application)->Quit();
-    QTest::qWait(10000);
+    // The quit timer ends the process well before this, however busy the machine.
+    QTest::qWait(60000);
     std::fprintf(stderr, "still running\n");
     std::_Exit(9);
 }

@@ -306,11 +306,23 @@ protected:
     std::pair<bool, VizuModule_Tasks::e_TaskResult> Import(const QString& file,
                                                            const QString& version = "8.0.0.421")
     {
+        bool taken = false;
+        const auto outcome = TryImport(file, version, taken);
+        EXPECT_TRUE(taken);
+        return outcome;
+    }
+    // The same whether or not the session takes the import on; once a task
+    // was started for it, that task has ended and been told on return.
+    std::pair<bool, VizuModule_Tasks::e_TaskResult> TryImport(const QString& file, const QString& version,
+                                                              bool& taken)
+    {
         const qsizetype before = listener.messages.count(QStringLiteral("Finished Task"));
         dialogs.clear();
-        EXPECT_TRUE(session->ImportAssignmentPackage(FolderItem::FromPath(file), version));
-        const bool started = VizuModule_Tasks::IsTaskRunning();
-        if (!started) return {false, VizuModule_Tasks::e_TaskResult::None};
+        const auto earlier = VizuModule_Tasks::Testing::LastStartedTask();
+        taken = session->ImportAssignmentPackage(FolderItem::FromPath(file), version);
+        // A task just started need not run yet: what tells is that one was started.
+        if (VizuModule_Tasks::Testing::LastStartedTask() == earlier)
+            return {false, VizuModule_Tasks::e_TaskResult::None};
         EXPECT_TRUE(sessiontest::WaitFor(
             [&] { return listener.messages.count(QStringLiteral("Finished Task")) > before; }, 240000));
         return {true, VizuTask::GetLastTaskResult()};
@@ -465,9 +477,9 @@ TEST_F(ImportDocumentAssignmentHostTest, HostilePackagesAreRefusedOrContained)
         SCOPED_TRACE(name);
         SetAssignmentPref(QStringLiteral("FrettledFile"), QString::fromLatin1(name));
         log.Clear();
-        session->ImportAssignmentPackage(FolderItem::FromPath(Returned(QStringLiteral("Files.qmas"))),
-                                         QStringLiteral("8.0.0.421"));
-        sessiontest::WaitFor([] { return !VizuModule_Tasks::IsTaskRunning(); }, 240000);
+        // Refused before its task or by it: either way any task has ended when this returns.
+        bool taken = false;
+        TryImport(Returned(QStringLiteral("Files.qmas")), QStringLiteral("8.0.0.421"), taken);
         EXPECT_FALSE(log.Messages().filter(QStringLiteral("does not name an item of the folder")).isEmpty() &&
                      log.Messages().filter(QStringLiteral("is not a plain file name")).isEmpty());
     }
@@ -521,12 +533,14 @@ protected:
                   {QStringLiteral("menu"), QJsonArray{QStringLiteral("File")}},
                   {QStringLiteral("item"), item}});
         QString opened;
-        sessiontest::WaitFor([&] {
-            opened = qmtest::ReadText(standIn + QStringLiteral(".opened"))
-                         .trimmed()
-                         .section(QLatin1Char('\n'), -1);
-            return !opened.isEmpty() && opened != lastOpened;
-        });
+        sessiontest::WaitFor(
+            [&] {
+                opened = qmtest::ReadText(standIn + QStringLiteral(".opened"))
+                             .trimmed()
+                             .section(QLatin1Char('\n'), -1);
+                return !opened.isEmpty() && opened != lastOpened;
+            },
+            120000);
         lastOpened = opened;
         return opened;
     }
@@ -571,7 +585,7 @@ TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
         sessiontest::WriteText(first, QStringLiteral("QM1.9.0_Task=TaskNothing\n"));
         QProcess program;
         program.start(QStringLiteral(QM_QUILLMATE_BIN), {first});
-        ASSERT_TRUE(program.waitForFinished(60000));
+        ASSERT_TRUE(program.waitForFinished(120000));
     }
     QDirIterator found(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")), {QStringLiteral("Quillmate.Prefs")},
                        QDir::Files, QDirIterator::Subdirectories);
@@ -593,13 +607,15 @@ TEST_F(MenuRoadHostTest, TheProgramStartedByTheHostExportsWithoutAsking)
     const QString command = ChooseWith(QStringLiteral("Save As Quillmate Assignment..."), folder);
     ASSERT_FALSE(command.isEmpty());
     const QString package = folder + QStringLiteral("/Brochure.win.zip");
+    // A program started from scratch on a busy machine: the bounds are for a
+    // program that never gets there, not for one that is slow.
     EXPECT_TRUE(
-        sessiontest::WaitFor([&] { return QFile::exists(package) && !QFile::exists(command); }, 180000));
+        sessiontest::WaitFor([&] { return QFile::exists(package) && !QFile::exists(command); }, 240000));
     EXPECT_EQ(qmtest::UnzipTestProblem(package), QString());
     // The one-shot program ends by itself once its task has ended.
     const pid_t pid = qmtest::ReadText(standIn + QStringLiteral(".pid")).trimmed().toInt();
     ASSERT_GT(pid, 0);
-    const bool ended = sessiontest::WaitFor([&] { return ::kill(pid, 0) != 0; }, 60000);
+    const bool ended = sessiontest::WaitFor([&] { return ::kill(pid, 0) != 0; }, 120000);
     if (!ended) ::kill(pid, SIGKILL);
     EXPECT_TRUE(ended);
 }

@@ -29,14 +29,70 @@
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMModule_Windows.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <set>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace roadtest {
+
+// The clock and the processor time of the program (this process) and of the
+// build's layout host (its server and engine processes), for the log of each
+// step: what the step waited beside what the processes worked.
+struct StepTimes
+{
+    std::chrono::steady_clock::time_point clock;
+    double program = 0;
+    std::map<int64_t, double> host;
+
+    static StepTimes Now()
+    {
+        StepTimes times;
+        times.clock = std::chrono::steady_clock::now();
+        rusage usage = {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        times.program = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+        const QString folder = QStringLiteral(QM_SHIPPED_APPLICATIONS_DIR "/");
+        for (const ProcessInfo::Process& process : ProcessInfo::List())
+            if (process.path && process.path->NativePath().startsWith(folder))
+                times.host[process.id] = ProcessSeconds(process.id);
+        return times;
+    }
+    void Print(const QString& step, const StepTimes& start) const
+    {
+        const double clockSeconds = std::chrono::duration<double>(clock - start.clock).count();
+        double hostSeconds = 0;
+        for (const auto& [id, seconds] : host) {
+            const auto before = start.host.find(id);
+            hostSeconds += seconds - (before != start.host.end() ? before->second : 0.0);
+        }
+        const double programSeconds = program - start.program;
+        std::printf(
+            "road: %s took %.2f s by the clock; processor %.2f s (program %.2f s, layout host %.2f s)\n",
+            qPrintable(step), clockSeconds, programSeconds + hostSeconds, programSeconds, hostSeconds);
+        std::fflush(stdout);
+    }
+
+private:
+    static double Seconds(const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; }
+    // User and system time from /proc/<id>/stat (fields 14 and 15).
+    static double ProcessSeconds(int64_t id)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) return 0;
+        return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+};
 
 class QuillmateRoad : public sessiontest::InstallationsFixture
 {
@@ -142,10 +198,12 @@ protected:
         const QString ended = QStringLiteral("VizuTask.Run : Finished task: ") + task;
         const qsizetype before = LogCount(ended);
         const qsizetype refused = Refusals();
+        const StepTimes started = StepTimes::Now();
         Click(button);
         EXPECT_TRUE(windowtest::WaitFor(
             [&] { return (LogCount(ended) > before || Refusals() > refused) && AllTasksTold(); }, 240000))
             << log.Messages().join("\n").toStdString();
+        StepTimes::Now().Print(task, started);
         if (LogCount(ended) == before) return VizuModule_Tasks::e_TaskResult::None;
         return VizuTask::GetLastTaskResult();
     }
