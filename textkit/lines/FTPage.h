@@ -21,7 +21,10 @@ class FTParagraphProxy;
 // number per 25 slices and measures at most 25.
 //
 // Heights and positions are pixels at the control's display scale; a slice
-// offset is the distance below the top of the page's first slice.
+// offset is the distance below the top of the page's first slice. The one
+// page of the other views stacks its slices by the whole pixels they draw,
+// so that positions, hit tests and scroll ranges agree with the drawing at
+// any length.
 class FTPage : public FTBase, public std::enable_shared_from_this<FTPage>
 {
 public:

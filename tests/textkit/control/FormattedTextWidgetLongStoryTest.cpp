@@ -1,0 +1,114 @@
+// A story may be a book: at any length, in every view, after a jump or a
+// scroll the caret's line is drawn where the control places the caret (the
+// place the input method is told and clicks are measured from). The caret
+// is on, so it is drawn in its own column of the display (within a pixel).
+
+#include "ControlTestSupport.h"
+#include "KeyTestSupport.h"
+
+#include <functional>
+
+namespace {
+
+using namespace controltest;
+
+struct View
+{
+    const char* name;
+    std::function<void(TestControl&)> set;
+};
+
+const View kViews[] = {
+    {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.01); }},
+    {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
+    {"page view", [](TestControl& control) { control.setPageViewMode(); }},
+};
+
+// Two lines a paragraph at the control's width, with the default style's
+// space after: 36,000 paragraphs are about 2,000 pages.
+const QString kSentence = QStringLiteral("The ferry left the harbour at a quarter past eight, and the gulls "
+                                         "followed it out past the breakwater while the passengers watched "
+                                         "the town grow small behind them.");
+
+struct Case
+{
+    int paragraphs;
+    // Keys, or "middle" for the caret put in the middle paragraph and
+    // scrolled to, "bar" for the scroll bar dragged to its middle.
+    const char* steps;
+};
+
+const Case kCases[] = {
+    {600, "Down End"},
+    {600, "C-End"},
+    {36000, "C-End"},
+    {36000, "middle"},
+    {36000, "C-End C-Home Right"},
+    {36000, "C-End PgUp Up"},
+    {36000, "middle a b c"},
+    {36000, "bar Down End"},
+};
+
+class FormattedTextWidgetLongStoryTest : public ControlFixture
+{
+protected:
+    // The dark pixels in the rows of the caret's line, and whether the caret
+    // itself is drawn in its column.
+    static std::pair<int, bool> CaretLine(TestControl& control)
+    {
+        const QRect caret = control.inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(-1, -1);
+        const QImage& display = control.getDisplayPicture();
+        int ink = 0;
+        int caretInk = 0;
+        for (int y = std::max(caret.top(), 0); y <= std::min(caret.bottom(), display.height() - 1); ++y) {
+            for (int x = 0; x < display.width(); ++x)
+                if (qGray(display.pixel(x, y)) < 128) ++ink;
+            // Within a pixel of its place, as rounding puts it.
+            for (int x = std::max(caret.x() - 1, 0); x <= std::min(caret.x() + 1, display.width() - 1); ++x)
+                if (qGray(display.pixel(x, y)) < 128) {
+                    ++caretInk;
+                    break;
+                }
+        }
+        return {ink, caretInk > caret.height() / 2};
+    }
+
+    static void Step(TestControl& control, const QString& step)
+    {
+        FTDocument& document = *control.getDoc();
+        if (step == QLatin1String("middle")) {
+            document.setInsertionPoint(document.getParagraphCount() / 2, 40, true);
+            control.setScrollToCaretFlag();
+            control.update();
+        } else if (step == QLatin1String("bar")) {
+            FTScrollbar& bar = *control.getVerticalScrollbar();
+            bar.setValue(bar.maximum() / 2);
+            return;
+        } else {
+            Press(control, step);
+        }
+        control.updateDraw();
+    }
+};
+
+TEST_F(FormattedTextWidgetLongStoryTest, TheCaretsLineIsDrawnWhereTheCaretIsPlaced)
+{
+    for (const View& view : kViews) {
+        for (const Case& c : kCases) {
+            auto control = Open(700, 520);
+            control->callGotFocus();
+            view.set(*control);
+            control->setText(QStringList(c.paragraphs, kSentence).join(QLatin1Char('\n')));
+            control->update(true, true, 0);
+            for (const QString& step : QString::fromUtf8(c.steps).split(QLatin1Char(' ')))
+                Step(*control, step);
+            const std::string what =
+                std::string(view.name) + ", " + std::to_string(c.paragraphs) + " paragraphs: " + c.steps;
+            const auto [ink, caretDrawn] = CaretLine(*control);
+            EXPECT_GT(ink, 100) << what;
+            EXPECT_TRUE(caretDrawn) << what;
+        }
+    }
+}
+
+} // namespace
