@@ -7,6 +7,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTPage.h"
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/paragraph/FTParagraph.h"
 
@@ -136,9 +137,11 @@ void FormattedTextWidget::scrollToCaret()
     const int32_t offset = caret.getOffset()->offset;
     // From the slice's top to the bottom of the caret's line.
     const int32_t toBottom = Variant::DoubleToInt32(slice->findLineHeightToOffset(offset, false, getScale()));
+    // A sheet not drawn yet has not placed its slices.
+    const FTPagePtr page = isPageViewMode() ? document->getPage(slice->getAbsolutePage()) : nullptr;
     const double sliceTop =
-        isPageViewMode() ? document->getStartOfPageDistance(slice->getAbsolutePage()) + slice->getYPosition()
-                         : slice->getYPosition();
+        page ? document->getStartOfPageDistance(slice->getAbsolutePage()) + page->sheetSliceTop(*slice)
+             : slice->getYPosition();
     const int32_t y = Variant::DoubleToInt32(sliceTop + toBottom);
     if (y < 0) return;
 

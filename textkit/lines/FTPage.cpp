@@ -46,14 +46,6 @@ void FTPage::clear()
 
 void FTPage::addParagraph(const std::shared_ptr<FTParagraphProxy>& slice)
 {
-    // A sheet's slices get their places where its drawing will put them, so
-    // that the caret can be scrolled to a page never drawn yet.
-    if (requireControl().isPageViewMode()) {
-        const double scale = requireControl().getDisplayScale();
-        const FTParagraphProxy* above = paragraphs.empty() ? nullptr : paragraphs.back().get();
-        slice->setYPosition(above ? above->getYPosition() + above->drawnHeight(paragraphs.size() > 1, scale)
-                                  : requireDoc().getTopMargin() * kPixelsPerInch * scale);
-    }
     paragraphs.push_back(slice);
     slice->setPage(*this);
 }
@@ -203,6 +195,15 @@ int32_t FTPage::findParagraphPosition(int32_t index) const
     for (int32_t at = block * kBlock + 1; at <= index && at <= getParagraphCount(); ++at)
         sum += StackedHeight(*paragraphs.at(static_cast<size_t>(at - 1)), at - 1 != 0, scale);
     return Whole(sum);
+}
+
+double FTPage::sheetSliceTop(const FTParagraphProxy& slice) const
+{
+    const double scale = requireControl().getDisplayScale();
+    double top = requireDoc().getTopMargin() * kPixelsPerInch * scale;
+    for (size_t index = 0; index < paragraphs.size() && paragraphs[index].get() != &slice; ++index)
+        if (paragraphs[index]) top += paragraphs[index]->drawnHeight(index != 0, scale);
+    return top;
 }
 
 // ---- Hit tests ------------------------------------------------------------------------------

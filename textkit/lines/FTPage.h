@@ -77,6 +77,9 @@ public:
     int32_t findParagraphPosition(int32_t index) const;
     // The block index as computePositions left it (empty before).
     const std::vector<int32_t>& getPositions() const { return positions; }
+    // Page view: where the sheet's drawing puts the top of the slice, known
+    // before the sheet is first drawn.
+    double sheetSliceTop(const FTParagraphProxy& slice) const;
 
     // ---- Hit tests ------------------------------------------------------------------------
 
