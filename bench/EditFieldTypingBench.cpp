@@ -10,6 +10,12 @@
 //
 // Views: the field's own (text wrapped to the field), page view, and the text
 // unwrapped (wrap off).
+//
+// The rows of real-shaped stories (BM_EditFieldTypingStory) time every key
+// from the first one after the story was opened: paragraphs of 0 to 900
+// characters as books have them (empty ones, headings, short and long ones),
+// at 500 and 2,000 pages as page view counts them, the caret in a paragraph
+// of 900 characters in the middle. first_us is the first key.
 
 #include "GuiApplication.h"
 #include "idml/IDML_Footnote.h"
@@ -18,6 +24,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "ui/QMEditField.h"
 
 #include <algorithm>
@@ -27,6 +34,7 @@
 #include <memory>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <vector>
 
@@ -64,7 +72,7 @@ struct Field
 
 // The field as the Frettling window holds it: bound to an assignment, 700 by
 // 520, text at 12, in the view asked for, shown with the focus.
-Field NewField(View view)
+Field NewField(View view, const QString& text)
 {
     EnsureGuiApplication();
     IDML_Global::Setup();
@@ -78,10 +86,7 @@ Field NewField(View view)
     field.resize(700, 520);
     field.setDefaultFontSize(12);
     field.open();
-    QStringList story;
-    for (int i = 0; i < kPages * kParagraphsPerPage; ++i)
-        story << kSentence;
-    field.setText(story.join(QLatin1Char('\n')));
+    field.setText(text);
     switch (view) {
     case View::Wrapped:
         field.setEditViewMode(0.01);
@@ -104,7 +109,10 @@ void BM_EditFieldTyping(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     VizuModule_Log::TestCapture quiet;
     const auto view = static_cast<View>(state.range(0));
-    Field made = NewField(view);
+    QStringList story;
+    for (int i = 0; i < kPages * kParagraphsPerPage; ++i)
+        story << kSentence;
+    Field made = NewField(view, story.join(QLatin1Char('\n')));
     QMEditField& field = *made.field;
     const FTDocumentPtr document = field.getDoc();
     document->setInsertionPoint(kPages * kParagraphsPerPage / 2, static_cast<int32_t>(kSentence.size() / 2),
@@ -150,6 +158,107 @@ BENCHMARK(BM_EditFieldTyping)
     ->Arg(static_cast<int>(View::Unwrapped))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseManualTime();
+
+// A paragraph of the length, words of the sentence over and over.
+QString Paragraph(int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += kSentence + QLatin1Char(' ');
+    return text.left(length).trimmed();
+}
+
+// Paragraphs as a book has them, from a fixed seed: a tenth empty, a tenth
+// headings, the rest short to 900 characters long; characters enough for the
+// pages at about 4,800 a page. The middle paragraph is one of 900.
+QStringList RealShapedStory(int pages)
+{
+    QRandomGenerator random(20261227);
+    QStringList story;
+    qsizetype characters = 0;
+    while (characters < static_cast<qsizetype>(pages) * 4'800) {
+        const int kind = static_cast<int>(random.bounded(10));
+        const int length = kind == 0   ? 0
+                           : kind == 1 ? 20 + static_cast<int>(random.bounded(40))
+                                       : static_cast<int>(random.bounded(901));
+        story << Paragraph(length);
+        characters += length + 1;
+    }
+    story[story.size() / 2] = Paragraph(900);
+    return story;
+}
+
+void BM_EditFieldTypingStory(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    VizuModule_Log::TestCapture quiet;
+    const auto view = static_cast<View>(state.range(0));
+    const int pages = static_cast<int>(state.range(1));
+    const QStringList story = RealShapedStory(pages);
+    constexpr int kStoryKeys = 300;
+    std::vector<double> keys;
+    std::vector<double> cpu;
+    double first = 0.0;
+    double counted = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each repetition opens the story afresh, so that its first key is
+        // the first after opening.
+        Field made = NewField(view, story.join(QLatin1Char('\n')));
+        QMEditField& field = *made.field;
+        const FTDocumentPtr document = field.getDoc();
+        const int32_t middle = static_cast<int32_t>(story.size() / 2);
+        document->setInsertionPoint(middle, 450, false);
+        field.setScrollToCaretFlag();
+        field.update();
+        field.updateDraw();
+        field.repaint();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        for (int k = 0; k < kStoryKeys; ++k) {
+            const QString text = kSentence.mid(k % kSentence.size(), 1);
+            QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier,
+                          text);
+            const double cpuBefore = ThreadMicroseconds();
+            const auto before = Clock::now();
+            QApplication::sendEvent(&field, &key);
+            field.updateDraw();
+            field.repaint();
+            const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            if (k == 0) first = std::max(first, took);
+            keys.push_back(took);
+            cpu.push_back(ThreadMicroseconds() - cpuBefore);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (document->getParagraph(middle)->getLength() < 900 + kStoryKeys) {
+            state.SkipWithError("the keys were not typed");
+            return;
+        }
+        state.PauseTiming();
+        if (counted == 0.0) {
+            field.setPageViewMode();
+            counted = document->getNumberOfPages();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = counted;
+    state.counters["paragraphs"] = static_cast<double>(story.size());
+    state.counters["first_us"] = first;
+    state.counters["median_us"] = Percentile(keys, 0.5);
+    state.counters["p99_us"] = Percentile(keys, 0.99);
+    state.counters["max_us"] = *std::max_element(keys.begin(), keys.end());
+    state.counters["cpu_median_us"] = Percentile(cpu, 0.5);
+    state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end());
+}
+BENCHMARK(BM_EditFieldTypingStory)
+    ->ArgNames({"view", "pages"})
+    ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
+                    static_cast<int>(View::Unwrapped)},
+                   {500, 2000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
     ->UseManualTime();
 
 } // namespace
