@@ -111,4 +111,26 @@ TEST_F(FormattedTextWidgetLongStoryTest, TheCaretsLineIsDrawnWhereTheCaretIsPlac
     }
 }
 
+// Without wrapping the page is 100 inches wide: keys typed into a line of
+// 900 characters in the middle of a long story are each shown, at the
+// caret, until the line wraps and after.
+TEST_F(FormattedTextWidgetLongStoryTest, EachKeyTypedIntoALongUnwrappedLineIsShown)
+{
+    auto control = Open(700, 520);
+    control->callGotFocus();
+    control->setNormalViewMode();
+    control->adjustPageSize();
+    QStringList story(26000, QStringLiteral("a short one"));
+    story[13000] = QString(kSentence + QLatin1Char(' ')).repeated(6).left(900);
+    control->setText(story.join(QLatin1Char('\n')));
+    control->update(true, true, 0);
+    control->getDoc()->setInsertionPoint(13000, 900, true);
+    Step(*control, QStringLiteral("End"));
+    for (int key = 0; key < 400; ++key) {
+        Step(*control, QStringLiteral("x"));
+        ASSERT_TRUE(CaretLine(*control).second) << "key " << key;
+    }
+    EXPECT_EQ(control->getDoc()->getParagraph(13000)->getLength(), 1300);
+}
+
 } // namespace
