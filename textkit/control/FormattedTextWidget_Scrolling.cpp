@@ -152,6 +152,9 @@ void FormattedTextWidget::scrollToCaret()
         vScrollTo(y + margin - height);
     }
 
+    // A hidden bar (edit view wraps the text at the display's width) scrolls
+    // nothing: the user could not scroll back.
+    if (!isShown(m_hScrollbar)) return;
     const FTParagraphPtr paragraph = slice->getParent();
     const double indent = paragraph ? paragraph->getLeftMarginWidth() : 0.0;
     const int32_t x =

@@ -128,9 +128,35 @@ TEST_F(FormattedTextWidgetLongStoryTest, EachKeyTypedIntoALongUnwrappedLineIsSho
     Step(*control, QStringLiteral("End"));
     for (int key = 0; key < 400; ++key) {
         Step(*control, QStringLiteral("x"));
-        ASSERT_TRUE(CaretLine(*control).second) << "key " << key;
+        const auto [ink, caretDrawn] = CaretLine(*control);
+        ASSERT_TRUE(caretDrawn) << "key " << key;
+        ASSERT_GT(ink, 20) << "key " << key;
     }
     EXPECT_EQ(control->getDoc()->getParagraph(13000)->getLength(), 1300);
+}
+
+// Wrapped to the control, the text has nothing to the left or right of the
+// display: the caret at a line's end does not scroll the text across (the
+// horizontal bar is hidden, so nothing could scroll it back), and a view
+// scrolled across before is not carried into this one.
+TEST_F(FormattedTextWidgetLongStoryTest, TheWrappedViewNeverScrollsAcross)
+{
+    auto control = Open(700, 520);
+    control->callGotFocus();
+    control->setNormalViewMode();
+    control->adjustPageSize();
+    control->setText(QStringList(600, kSentence).join(QLatin1Char('\n')));
+    control->update(true, true, 0);
+    Step(*control, QStringLiteral("End"));
+    ASSERT_LT(control->getXDisplayPosition(), 0) << "unwrapped, the line's end lies to the right";
+    control->setEditViewMode(0.01);
+    EXPECT_EQ(control->getXDisplayPosition(), 0);
+    for (const QString& keys : {QStringLiteral("C-Home End"), QStringLiteral("Down End x y z"),
+                                QStringLiteral("C-End Space Space Space")}) {
+        for (const QString& step : keys.split(QLatin1Char(' ')))
+            Step(*control, step);
+        EXPECT_EQ(control->getXDisplayPosition(), 0) << keys.toStdString();
+    }
 }
 
 } // namespace
