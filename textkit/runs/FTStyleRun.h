@@ -181,6 +181,17 @@ private:
     };
 
     double lookupWidth(int32_t first, int32_t last, double scale);
+    // The stretch of a long run that reaches into the columns 0 to width of a
+    // drawing at x, cut at spaces so that shaping sees whole words: its first
+    // unit, its count of units and its distance from the run's start. The
+    // whole text (count -1) when the run is short or cannot be cut.
+    struct Stretch
+    {
+        qsizetype first = 0;
+        qsizetype count = -1;
+        double offset = 0.0;
+    };
+    Stretch visibleStretch(int32_t x, int32_t width);
     void checkScale(double scale);
     double getOriginalAscent(double scale);
     double getOriginalDescent(double scale);
