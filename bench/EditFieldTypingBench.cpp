@@ -11,11 +11,10 @@
 // Views: the field's own (text wrapped to the field), page view, and the text
 // unwrapped (wrap off).
 //
-// The rows of real-shaped stories (BM_EditFieldTypingStory) time every key
-// from the first one after the story was opened: paragraphs of 0 to 900
-// characters as books have them (empty ones, headings, short and long ones),
-// at 500 and 2,000 pages as page view counts them, the caret in a paragraph
-// of 900 characters in the middle. first_us is the first key.
+// The rows of real-shaped stories (BM_EditFieldTypingStory, RealShapedStory.h)
+// time every key from the first one after the story was opened, at 500 and
+// 2,000 pages as page view counts them, the caret in the paragraph of 900
+// characters in the middle. first_us is the first key.
 
 #include "GuiApplication.h"
 #include "idml/IDML_Footnote.h"
@@ -23,6 +22,7 @@
 #include "idml/IDML_Table.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
+#include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "ui/QMEditField.h"
@@ -34,7 +34,6 @@
 #include <memory>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <vector>
 
@@ -160,42 +159,13 @@ BENCHMARK(BM_EditFieldTyping)
     ->Iterations(3)
     ->UseManualTime();
 
-// A paragraph of the length, words of the sentence over and over.
-QString Paragraph(int length)
-{
-    QString text;
-    while (text.size() < length)
-        text += kSentence + QLatin1Char(' ');
-    return text.left(length).trimmed();
-}
-
-// Paragraphs as a book has them, from a fixed seed: a tenth empty, a tenth
-// headings, the rest short to 900 characters long; characters enough for the
-// pages at about 4,800 a page. The middle paragraph is one of 900.
-QStringList RealShapedStory(int pages)
-{
-    QRandomGenerator random(20261227);
-    QStringList story;
-    qsizetype characters = 0;
-    while (characters < static_cast<qsizetype>(pages) * 4'800) {
-        const int kind = static_cast<int>(random.bounded(10));
-        const int length = kind == 0   ? 0
-                           : kind == 1 ? 20 + static_cast<int>(random.bounded(40))
-                                       : static_cast<int>(random.bounded(901));
-        story << Paragraph(length);
-        characters += length + 1;
-    }
-    story[story.size() / 2] = Paragraph(900);
-    return story;
-}
-
 void BM_EditFieldTypingStory(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     VizuModule_Log::TestCapture quiet;
     const auto view = static_cast<View>(state.range(0));
     const int pages = static_cast<int>(state.range(1));
-    const QStringList story = RealShapedStory(pages);
+    const QStringList story = bench::RealShapedStory(pages);
     constexpr int kStoryKeys = 300;
     std::vector<double> keys;
     std::vector<double> cpu;
