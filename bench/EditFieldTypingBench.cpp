@@ -33,7 +33,6 @@
 #include <ctime>
 #include <memory>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QStringList>
 #include <vector>
 
@@ -43,9 +42,7 @@ constexpr int kPages = 500;
 constexpr int kParagraphsPerPage = 18;
 constexpr int kKeys = 1'000;
 
-const QString kSentence = QStringLiteral(
-    "The ferry left the harbour at a quarter past eight, and the gulls followed it out past the breakwater "
-    "while the passengers watched the town grow small behind them.");
+const QString& kSentence = bench::kStorySentence;
 
 enum class View { Wrapped, Page, Unwrapped };
 
@@ -125,14 +122,9 @@ void BM_EditFieldTyping(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int k = 0; k < kKeys; ++k) {
-            const QString text = kSentence.mid(k % kSentence.size(), 1);
-            QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier,
-                          text);
             const double cpuBefore = ThreadMicroseconds();
             const auto before = Clock::now();
-            QApplication::sendEvent(&field, &key);
-            field.updateDraw();
-            field.repaint();
+            bench::TypeKeyAndRepaint(field, k);
             keys.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
             cpu.push_back(ThreadMicroseconds() - cpuBefore);
         }
@@ -188,14 +180,9 @@ void BM_EditFieldTypingStory(benchmark::State& state)
         state.ResumeTiming();
         const auto start = Clock::now();
         for (int k = 0; k < kStoryKeys; ++k) {
-            const QString text = kSentence.mid(k % kSentence.size(), 1);
-            QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier,
-                          text);
             const double cpuBefore = ThreadMicroseconds();
             const auto before = Clock::now();
-            QApplication::sendEvent(&field, &key);
-            field.updateDraw();
-            field.repaint();
+            bench::TypeKeyAndRepaint(field, k);
             const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (k == 0) first = std::max(first, took);
             keys.push_back(took);

@@ -34,7 +34,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -290,13 +289,8 @@ void BM_FrettlingWindowTyping(benchmark::State& state)
         field.repaint();
         const auto start = Clock::now();
         for (int k = 0; k < kKeys; ++k) {
-            const QString text = bench::kStorySentence.mid(k % bench::kStorySentence.size(), 1);
-            QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier,
-                          text);
             const auto before = Clock::now();
-            QApplication::sendEvent(&field, &key);
-            field.updateDraw();
-            field.repaint();
+            bench::TypeKeyAndRepaint(field, k);
             const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (k == 0) first = std::max(first, took);
             keys.push_back(took);

@@ -3,8 +3,13 @@
 // A story shaped as books have them, for the typing benchmarks: paragraphs of
 // 0 to 900 characters (a tenth empty, a tenth headings, the rest short to
 // long) from a fixed seed, with characters enough for the pages at about
-// 4,800 a page, and a paragraph of 900 in the middle.
+// 4,800 a page, and a paragraph of 900 in the middle; and the keys typed
+// from its sentence.
 
+#include "textkit/control/FormattedTextWidget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -39,6 +44,17 @@ inline QStringList RealShapedStory(int pages)
     }
     story[story.size() / 2] = StoryParagraph(900);
     return story;
+}
+
+// The k-th key of the sentence typed into the field as a person types it,
+// then the update timer's work done at once and the paint that follows.
+inline void TypeKeyAndRepaint(FormattedTextWidget& field, int k)
+{
+    const QString text = kStorySentence.mid(k % kStorySentence.size(), 1);
+    QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, text);
+    QApplication::sendEvent(&field, &key);
+    field.updateDraw();
+    field.repaint();
 }
 
 } // namespace bench

@@ -8,23 +8,9 @@
 #include "KeyTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 
-#include <functional>
-
 namespace {
 
 using namespace controltest;
-
-struct View
-{
-    const char* name;
-    std::function<void(TestControl&)> set;
-};
-
-const View kViews[] = {
-    {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.01); }},
-    {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
-    {"page view", [](TestControl& control) { control.setPageViewMode(); }},
-};
 
 struct Case
 {
@@ -48,7 +34,7 @@ const Case kCases[] = {
 class FormattedTextWidgetKeysBeforeTheTickTest : public ControlFixture
 {
 protected:
-    std::unique_ptr<TestControl> Story(const View& view, int paragraphs)
+    std::unique_ptr<TestControl> Story(const EditingView& view, int paragraphs)
     {
         auto control = Open(700, 520);
         control->callGotFocus();
@@ -66,7 +52,7 @@ protected:
 
 TEST_F(FormattedTextWidgetKeysBeforeTheTickTest, APageKeyRightAfterAnEditDrawsTheEditedLayout)
 {
-    for (const View& view : kViews) {
+    for (const EditingView& view : kEditingViews) {
         for (const Case& c : kCases) {
             const std::string what =
                 std::string(view.name) + ", " + std::to_string(c.paragraphs) + " paragraphs: " + c.keys;

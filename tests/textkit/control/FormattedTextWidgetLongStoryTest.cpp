@@ -6,23 +6,9 @@
 #include "ControlTestSupport.h"
 #include "KeyTestSupport.h"
 
-#include <functional>
-
 namespace {
 
 using namespace controltest;
-
-struct View
-{
-    const char* name;
-    std::function<void(TestControl&)> set;
-};
-
-const View kViews[] = {
-    {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.01); }},
-    {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
-    {"page view", [](TestControl& control) { control.setPageViewMode(); }},
-};
 
 // Two lines a paragraph at the control's width, with the default style's
 // space after: 36,000 paragraphs are about 2,000 pages.
@@ -93,7 +79,7 @@ protected:
 
 TEST_F(FormattedTextWidgetLongStoryTest, TheCaretsLineIsDrawnWhereTheCaretIsPlaced)
 {
-    for (const View& view : kViews) {
+    for (const EditingView& view : kEditingViews) {
         for (const Case& c : kCases) {
             auto control = Open(700, 520);
             control->callGotFocus();

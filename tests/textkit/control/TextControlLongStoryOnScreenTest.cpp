@@ -16,13 +16,6 @@ namespace {
 
 using namespace windowtest;
 
-const QString kEnglish = QStringLiteral(
-    "The ferry left the harbour at a quarter past eight, and the gulls followed it out past the breakwater "
-    "while the passengers watched the town grow small behind them.");
-const QString kGerman = QStringLiteral(
-    "Die Fähre verließ den Hafen um Viertel nach acht; die Möwen folgten ihr bis hinter die Mole, während "
-    "die Fahrgäste zusahen, wie die Stadt hinter ihnen kleiner wurde.");
-
 class TextControlLongStoryOnScreen : public controltest::OnScreenFixture<const char*>
 {
 protected:
@@ -66,7 +59,8 @@ TEST_P(TextControlLongStoryOnScreen, TheCaretsLineIsShownAtTheEndAndInTheMiddle)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     control->setFocus();
     control->setEditViewMode(0.1);
-    control->setText(QStringList(36000, German() ? kGerman : kEnglish).join(QLatin1Char('\n')));
+    control->setText(QStringList(36000, German() ? controltest::kFerryGerman : controltest::kFerryEnglish)
+                         .join(QLatin1Char('\n')));
     control->update(true, true, 0);
 
     TypeAndCheck(QStringLiteral("C-End Space E n d e ."), QStringLiteral("End"));
