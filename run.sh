@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/tools/install-deps.sh"
-"$root/tools/build.sh" quillmate parcelmate qm_layouthost qm_resources
+"$root/tools/build.sh" quillmate parcelmate qm_layouthost qm_resources qm_desktopicons
 build="${QM_BUILD_DIR:-$root/build}"
 program="$build/quillmate"
 # The layout applications the program finds: the build's stand-in host.

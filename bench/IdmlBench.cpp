@@ -4,7 +4,8 @@
 // every story of the shared sample packages, a long unformatted text in one
 // character range of 10,000 and of 100,000 items, a story with 10,000 and
 // 100,000 anchored page items, plain lines in one range and small anchored
-// page items, 10,000 and 100,000 of each. Each case reports its time, its
+// page items, 10,000 and 100,000 of each, and 10,000 and 100,000 paragraphs
+// "Paragraph N" under a named style, each anchoring a small rectangle. Each case reports its time, its
 // time over pugixml's (x_pugixml), the most heap it held (peak_MB, one pass
 // with the heap counted, outside the timing) and that over pugixml's
 // (peak_x_pugixml).
@@ -114,26 +115,6 @@ QByteArray LoadEditAndWriteBack(const QByteArray& bytes)
     return WriteBack(loaded);
 }
 
-std::string PugixmlParseAndPrint(const QByteArray& bytes)
-{
-    // The flags the framework parses with.
-    constexpr unsigned flags = pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments |
-                               pugi::parse_cdata | pugi::parse_escapes | pugi::parse_doctype |
-                               pugi::parse_ws_pcdata;
-    struct Writer : pugi::xml_writer
-    {
-        std::string text;
-        void write(const void* data, size_t size) override
-        {
-            text.append(static_cast<const char*>(data), size);
-        }
-    } writer;
-    pugi::xml_document doc;
-    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), flags, pugi::encoding_utf8);
-    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return std::move(writer.text);
-}
-
 // The heap a pass over the largest file holds at most, all it holds included.
 template <typename Result>
 int64_t PeakBytes(const QList<QByteArray>& files, const std::function<Result(const QByteArray&)>& run)
@@ -159,6 +140,11 @@ void Run(benchmark::State& state, const QList<QByteArray>& files,
     if (files.isEmpty()) {
         state.SkipWithError("no files");
         return;
+    }
+    // Both sides once untimed first, so neither meets a cold heap.
+    for (const QByteArray& file : files) {
+        benchmark::DoNotOptimize(PugixmlParseAndPrint(file));
+        benchmark::DoNotOptimize(run(file));
     }
     std::vector<double> ratios;
     for (auto _ : state) {
@@ -213,6 +199,8 @@ const QList<QByteArray>& Files(const benchmark::State& state)
     static const QList<QByteArray> morePlainLines{MakePlainLinesStory(100'000)};
     static const QList<QByteArray> smallPageItems{MakeSmallPageItemStory(10'000)};
     static const QList<QByteArray> moreSmallPageItems{MakeSmallPageItemStory(100'000)};
+    static const QList<QByteArray> namedParagraphs{MakeNamedParagraphStory(10'000)};
+    static const QList<QByteArray> moreNamedParagraphs{MakeNamedParagraphStory(100'000)};
     switch (state.range(0)) {
     case 0:
         return LargeStory();
@@ -234,8 +222,12 @@ const QList<QByteArray>& Files(const benchmark::State& state)
         return morePlainLines;
     case 9:
         return smallPageItems;
-    default:
+    case 10:
         return moreSmallPageItems;
+    case 11:
+        return namedParagraphs;
+    default:
+        return moreNamedParagraphs;
     }
 }
 
@@ -268,10 +260,11 @@ void BM_IdmlStoryLoadAndLoadStyles(benchmark::State& state)
 // 2: the story of 10,000 ranges, tagged; 3 and 4: one range of 10,000 and of
 // 100,000 items; 5 and 6: 10,000 and 100,000 anchored page items; 7 and 8:
 // plain lines in one range, 10,000 and 100,000 items; 9 and 10: 10,000 and
-// 100,000 small anchored page items.
+// 100,000 small anchored page items; 11 and 12: 10,000 and 100,000
+// paragraphs "Paragraph N" under a named style, each anchoring a rectangle.
 void Files(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("files")->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+    b->ArgName("files")->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

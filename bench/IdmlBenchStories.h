@@ -10,11 +10,13 @@
 #include "framework/ZipArchive.h"
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <string>
 
 namespace idmlbench {
 
@@ -198,6 +200,47 @@ inline QByteArray MakeSmallPageItemStory(int items)
             "\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
     out += kStoryTail;
     return out;
+}
+
+// Paragraphs as a long list or a catalogue gives them: each "Paragraph N"
+// under a named paragraph style, a small rectangle anchored before its text.
+inline QByteArray MakeNamedParagraphStory(int paragraphs)
+{
+    QByteArray out = kStoryHead;
+    for (int i = 0; i < paragraphs; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out +=
+            "\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">\n"
+            "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">\n"
+            "\t\t\t\t<Rectangle Self=\"u4" +
+            n +
+            "\" ItemTransform=\"1 0 0 1 0 0\"/>\n"
+            "\t\t\t\t<Content>Paragraph " +
+            n + "</Content>\n\t\t\t\t<Br/>\n\t\t\t</CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n";
+    }
+    out += kStoryTail;
+    return out;
+}
+
+// The peer the story benchmarks are set beside: pugixml's parse and print
+// of the same file, with the flags the framework parses with.
+inline std::string PugixmlParseAndPrint(const QByteArray& bytes)
+{
+    constexpr unsigned flags = pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments |
+                               pugi::parse_cdata | pugi::parse_escapes | pugi::parse_doctype |
+                               pugi::parse_ws_pcdata;
+    struct Writer : pugi::xml_writer
+    {
+        std::string text;
+        void write(const void* data, size_t size) override
+        {
+            text.append(static_cast<const char*>(data), size);
+        }
+    } writer;
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), flags, pugi::encoding_utf8);
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.text);
 }
 
 inline const QList<QByteArray>& LargeStory()

@@ -1,12 +1,14 @@
-// The editor's kit XML of a 10,000-paragraph document: the document written
-// and read back whole, beside raw pugixml parsing and printing the same text
-// (the floor the kit's XML layer stands on). The write and the read also
+// The editor's kit XML of a 10,000-paragraph document, plain or styled with
+// pictures: the document written and read back whole, beside raw pugixml
+// parsing and printing the same text (the floor the kit's XML layer stands
+// on). The write and the read also
 // time pugixml's print and parse in each iteration and report x_pugixml, the
 // median of their time over pugixml's in the same iteration.
 
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/FTPicture.h"
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
@@ -59,14 +61,57 @@ void Fill(Editor& editor)
     }
 }
 
-const QString& KitXml()
+// Paragraphs as a styled story gives them: runs in other fonts, sizes and
+// colours, underlined and struck-through words, text with characters beyond
+// ASCII, and a small inline picture in every tenth paragraph.
+void FillStyled(Editor& editor)
 {
-    static const QString text = [] {
+    FormattedText* control = &editor.control;
+    QImage picture(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 5, y * 7, (x * y) % 256));
+    for (int index = 0; index < kParagraphs; ++index) {
+        const FTParagraphPtr paragraph = editor.document->addNewParagraph(nullptr);
+        paragraph->clearItems(-1);
+        auto opening = std::make_shared<FTStyleRun>(
+            control, QStringLiteral("Absatz %1 \u00fcber Stra\u00dfen und Caf\u00e9s, ").arg(index), true,
+            -1);
+        opening->setFont(QStringLiteral("Liberation Serif"));
+        opening->setFontSize(11);
+        auto coloured =
+            std::make_shared<FTStyleRun>(control, QStringLiteral("in red and underlined"), true, -1);
+        coloured->changeColor(0xC02020);
+        coloured->underline = true;
+        coloured->bold = true;
+        auto small =
+            std::make_shared<FTStyleRun>(control, QStringLiteral(" \u2014 a smaller aside"), true, -1);
+        small->setFontSize(9);
+        small->italic = true;
+        auto struck = std::make_shared<FTStyleRun>(control, QStringLiteral(" and a struck word."), true, -1);
+        struck->strikeThrough = true;
+        std::vector<FTObjectPtr> items{opening, coloured, small, struck};
+        if (index % 10 == 0)
+            items.insert(items.begin() + 1, std::make_shared<FTPicture>(control, picture, true, false));
+        for (const FTObjectPtr& item : items)
+            paragraph->addObjectFast(item);
+        paragraph->setAlignment(1 + index % 3);
+    }
+}
+
+const QString& KitXml(bool styled = false)
+{
+    static const QString plain = [] {
         Editor editor;
         Fill(editor);
         return editor.document->getXML();
     }();
-    return text;
+    static const QString rich = [] {
+        Editor editor;
+        FillStyled(editor);
+        return editor.document->getXML();
+    }();
+    return styled ? rich : plain;
 }
 
 struct Sink : pugi::xml_writer
@@ -98,11 +143,14 @@ void RunBeside(benchmark::State& state, const std::function<void()>& peer, const
     state.counters["x_pugixml"] = ratios.at(ratios.size() / 2);
 }
 
+// Argument 0: plain paragraphs with a bold and an italic run and a tab;
+// 1: styled paragraphs with pictures.
 void BM_KitXmlWrite(benchmark::State& state)
 {
+    const bool styled = state.range(0) == 1;
     Editor editor;
-    Fill(editor);
-    const QByteArray bytes = KitXml().toUtf8();
+    styled ? FillStyled(editor) : Fill(editor);
+    const QByteArray bytes = KitXml(styled).toUtf8();
     pugi::xml_document xml;
     xml.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseFlags, pugi::encoding_utf8);
     RunBeside(
@@ -115,11 +163,11 @@ void BM_KitXmlWrite(benchmark::State& state)
         [&] { benchmark::DoNotOptimize(editor.document->getXML()); });
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_KitXmlWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KitXmlWrite)->ArgName("styled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_KitXmlRead(benchmark::State& state)
 {
-    const QString& text = KitXml();
+    const QString& text = KitXml(state.range(0) == 1);
     const QByteArray bytes = text.toUtf8();
     Editor editor;
     RunBeside(
@@ -132,7 +180,7 @@ void BM_KitXmlRead(benchmark::State& state)
         [&] { editor.document->setXML(text); });
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_KitXmlRead)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KitXmlRead)->ArgName("styled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_KitXmlPugixmlParse(benchmark::State& state)
 {

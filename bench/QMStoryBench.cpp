@@ -6,7 +6,10 @@
 //
 // Steps: filling the edited document from the story; storing it back
 // unedited (story items, the update in place, the story written into its
-// file); storing it back after one character typed in the middle paragraph.
+// file); storing it back after one character typed in the middle paragraph;
+// and that edit and save through the story model beside pugixml's parse and
+// print of the same file, also on long ranges of lines and on paragraphs
+// anchoring small rectangles.
 
 #include "framework/XmlDocument.h"
 #include "GuiApplication.h"
@@ -51,6 +54,8 @@ const char* const kLargeStoryStyles =
     "<ParagraphStyle Self=\"ParagraphStyle/$ID/[No paragraph style]\" Name=\"$ID/[No paragraph style]\" "
     "PointSize=\"12\"/>\n"
     "<ParagraphStyle Self=\"ParagraphStyle/Body\" Name=\"Body\" PointSize=\"11\"/>\n"
+    "<ParagraphStyle Self=\"ParagraphStyle/$ID/NormalParagraphStyle\" Name=\"$ID/NormalParagraphStyle\" "
+    "PointSize=\"12\"/>\n"
     "</RootParagraphStyleGroup>\n"
     "</idPkg:Styles>\n";
 const char* const kNoSwatches = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -75,13 +80,26 @@ const QList<StoryFile>& Files(int set)
             files << StoryFile{sample.story, sample.graphic, sample.styles};
         return files;
     }();
+    static const QList<StoryFile> pairs{{MakePlainLinesStory(20'000), kNoSwatches, kLargeStoryStyles}};
+    static const QList<StoryFile> morePairs{{MakePlainLinesStory(200'000), kNoSwatches, kLargeStoryStyles}};
+    static const QList<StoryFile> named{{MakeNamedParagraphStory(10'000), kNoSwatches, kLargeStoryStyles}};
+    static const QList<StoryFile> moreNamed{
+        {MakeNamedParagraphStory(100'000), kNoSwatches, kLargeStoryStyles}};
     switch (set) {
     case 0:
         return large;
     case 1:
         return samples;
-    default:
+    case 2:
         return tagged;
+    case 3:
+        return pairs;
+    case 4:
+        return morePairs;
+    case 5:
+        return named;
+    default:
+        return moreNamed;
     }
 }
 
@@ -246,11 +264,85 @@ void BM_StoryStoreAfterTyping(benchmark::State& state)
         [](Editor& editor, Loaded& loaded) { benchmark::DoNotOptimize(Store(loaded, editor)); });
 }
 
+// One character typed into the opened story and the story saved, as the
+// program does it: the file loaded (parse and model), the edited document's
+// change taken into the story and the story written into its file; beside
+// pugixml's parse and print of the same file in the same iteration
+// (x_pugixml, the median of the ratios). Opening the pair, filling the
+// document and the typing itself are not timed: the program does them
+// before and apart from the save. Both sides run once untimed first.
+void BM_StoryEditAndSaveBesidePugixml(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const QList<StoryFile>& files = Files(static_cast<int>(state.range(0)));
+    if (files.isEmpty()) {
+        state.SkipWithError("no files");
+        return;
+    }
+    VizuModule_Log::TestCapture quiet;
+    std::vector<Editor> editors;
+    for (const StoryFile& file : files)
+        editors.push_back(MakeEditor(file));
+    const auto pass = [&](std::chrono::duration<double>& peer, std::chrono::duration<double>& own) {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const StoryFile& file = files.at(i);
+            Editor& editor = editors.at(static_cast<std::size_t>(i));
+            auto start = Clock::now();
+            benchmark::DoNotOptimize(PugixmlParseAndPrint(file.story));
+            peer += Clock::now() - start;
+            Loaded loaded;
+            loaded.originalFile = Parse(file.story);
+            start = Clock::now();
+            Loaded edited = LoadStory(file.story);
+            own += Clock::now() - start;
+            loaded.editedFile = edited.editedFile;
+            loaded.story = edited.story;
+            const auto original = IDML_Story::New(
+                loaded.originalFile->DocumentElement().FirstChildNamed(QStringLiteral("Story")));
+            loaded.pair = QMStory::New(original, loaded.story);
+            loaded.pair->LoadStyles(editor.assignment->cp_Styles(), editor.assignment->cp_CombStyles());
+            Fill(loaded, editor);
+            TypeInTheMiddle(editor);
+            start = Clock::now();
+            benchmark::DoNotOptimize(Store(loaded, editor));
+            own += Clock::now() - start;
+        }
+    };
+    {
+        std::chrono::duration<double> peer{};
+        std::chrono::duration<double> own{};
+        pass(peer, own);
+    }
+    std::vector<double> ratios;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        std::chrono::duration<double> peer{};
+        std::chrono::duration<double> own{};
+        pass(peer, own);
+        state.SetIterationTime(own.count());
+        ratios.push_back(own.count() / peer.count());
+        for (const StoryFile& file : files)
+            bytes += file.story.size();
+    }
+    state.SetBytesProcessed(bytes);
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                     ratios.end());
+    state.counters["x_pugixml"] = ratios.at(ratios.size() / 2);
+}
+
 // Argument 0: the story of 10,000 ranges; 1: the sample packages' stories;
-// 2: the story of 10,000 ranges, tagged.
+// 2: the story of 10,000 ranges, tagged; 3 and 4: one range of 10,000 and of
+// 100,000 pairs of a line's text and its paragraph break; 5 and 6: 10,000
+// and 100,000 paragraphs "Paragraph N" under a named style, each anchoring
+// a small rectangle.
 void Sets(benchmark::internal::Benchmark* b)
 {
     b->ArgName("files")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+}
+
+void AllSets(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("files")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -258,3 +350,4 @@ void Sets(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_StoryFill)->Apply(Sets)->UseManualTime();
 BENCHMARK(BM_StoryStoreUnedited)->Apply(Sets)->UseManualTime();
 BENCHMARK(BM_StoryStoreAfterTyping)->Apply(Sets)->UseManualTime();
+BENCHMARK(BM_StoryEditAndSaveBesidePugixml)->Apply(AllSets)->UseManualTime();

@@ -5,14 +5,18 @@
 // x_parse, its time over the reader's parse alone of the same text timed in
 // the same iteration (the floor an import stands on). Whole processes too:
 // this program started to read a file of 5 MB and of 50 MB into a document,
+// and pandoc's RTF of a 5 MB Markdown manuscript full of \uN escapes,
 // beside unrtf --text on the same file, started the same way in the same
 // iteration (x_unrtf, the median of the time ratios; the most resident
-// memory of each, and per byte of RTF).
+// memory of each, and per byte of RTF). And RTF of the shapes other programs
+// write, through every way the kit reads it, with the most memory held per
+// byte read.
 
 #include "ChildProcess.h"
 #include "GuiApplication.h"
 #include "MemoryCounter.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/control/FormattedTextWidget.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/rtf/RTFReader.h"
@@ -188,6 +192,80 @@ BENCHMARK(BM_RTFIntoDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->I
 
 namespace {
 
+// RTF of about the bytes asked for, of a shape other programs write: the
+// writer's own (shape 0), a run for each word (1), a paragraph for each short
+// line (2), nothing but paragraph marks (3).
+QByteArray ShapedRtf(int shape, qsizetype bytes)
+{
+    if (shape == 0) return RtfOf(static_cast<int>(bytes / 1000000));
+    static const char* const units[] = {nullptr, "\\b w\\b0 x ", "a line of text\\par\n", "\\par "};
+    QByteArray text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n";
+    const QByteArray unit(units[shape]);
+    text.reserve(bytes + unit.size() + 1);
+    for (int n = 1; text.size() < bytes; ++n) {
+        text += unit;
+        if (shape == 1 && n % 40 == 0) text += "\\par\n";
+    }
+    return text + '}';
+}
+
+// Each shape read through each way in: the document's setRTF of the bytes
+// and of the text, and the control's own setRTF, which lays every page out
+// too; the most the heap held per byte of RTF, and whether the document read
+// it whole (past the document's share per byte a text is read only so far).
+void BM_RTFShapesIntoDocument(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    FTUtilities::initialize();
+    const QByteArray rtf = ShapedRtf(static_cast<int>(state.range(0)), state.range(2) * 1000000);
+    const int way = static_cast<int>(state.range(1));
+    int64_t peak = 0;
+    bool whole = false;
+    int32_t paragraphs = 0;
+    for (auto _ : state) {
+        if (way == 2) {
+            FormattedTextWidget control;
+            control.resize(600, 400);
+            control.open();
+            const QString text = QString::fromLatin1(rtf);
+            MemoryCounter::Start();
+            control.setRTF(text);
+            peak = MemoryCounter::Stop();
+            paragraphs = control.getDoc()->getParagraphCount();
+            continue;
+        }
+        FTHeadlessControl control;
+        control.setDefaultFontSize(12);
+        const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
+        control.setDoc(document);
+        document->addNewParagraph(nullptr);
+        const QString text = way == 1 ? QString::fromLatin1(rtf) : QString();
+        MemoryCounter::Start();
+        whole = way == 1 ? document->setRTF(text) : document->setRTF(rtf);
+        peak = MemoryCounter::Stop();
+        paragraphs = document->getParagraphCount();
+        document->releaseThreads();
+        document->dispose();
+    }
+    state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
+    state.counters["paragraphs"] = paragraphs;
+    // The control answers nothing: its paragraphs tell.
+    if (way != 2) state.counters["whole"] = whole ? 1 : 0;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_RTFShapesIntoDocument)
+    ->ArgNames({"shape", "way", "MB"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {20}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+namespace {
+
 // The child: the file read into a document; it ends as soon as the document
 // holds the text, as unrtf ends once it wrote it.
 const bool kRtfChild =
@@ -208,6 +286,45 @@ const bool kRtfChild =
         std::_Exit(read && document->getParagraphCount() > 1 ? 0 : 4);
     });
 
+// A long Markdown text rich in characters beyond ASCII, as a writer's
+// manuscript in German, French, Greek and Japanese gives it, turned into RTF
+// by pandoc: nearly every such character becomes a \uN escape. Empty when
+// pandoc is not installed.
+QByteArray PandocRtf(int megabytes)
+{
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty()) return {};
+    const QString words =
+        QStringLiteral("Die Fähre legte um acht Uhr ab und wartete auf die Überfahrt über den Fluss. "
+                       "Le café était déjà fermé, mais la rédactrice écrivait encore ses épreuves. "
+                       "Ὁ χρόνος ἐστὶν ὁ σοφώτατος· ἀνευρίσκει γὰρ πάντα. "
+                       "港の朝は静かで、船は八時に出た。 *Wichtig:* „Anführungszeichen“ und «guillemets». ");
+    QString markdown;
+    for (int chapter = 0; markdown.size() < static_cast<qsizetype>(megabytes) * 440'000; ++chapter) {
+        markdown += QStringLiteral("# Kapitel %1 — Überschrift\n\n").arg(chapter);
+        for (int paragraph = 0; paragraph < 20; ++paragraph)
+            markdown += words + words.left(60 + paragraph * 7) + QStringLiteral("\n\n");
+    }
+    QProcess process;
+    process.start(pandoc, {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-t"),
+                           QStringLiteral("rtf"), QStringLiteral("-s")});
+    if (!process.waitForStarted()) return {};
+    process.write(markdown.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300'000) || process.exitCode() != 0) return {};
+    return process.readAllStandardOutput();
+}
+
+// Argument 0: the writer's text; 1: pandoc's RTF of a Markdown manuscript.
+const QByteArray& RtfOfKind(int megabytes, int kind)
+{
+    if (kind == 0) return RtfOf(megabytes);
+    static std::map<int, QByteArray> made;
+    QByteArray& text = made[megabytes];
+    if (text.isEmpty()) text = PandocRtf(megabytes);
+    return text;
+}
+
 void BM_RTFProcessBesideUnrtf(benchmark::State& state)
 {
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
@@ -215,7 +332,12 @@ void BM_RTFProcessBesideUnrtf(benchmark::State& state)
         state.SkipWithError("unrtf is not installed");
         return;
     }
-    const QByteArray& rtf = RtfOf(static_cast<int>(state.range(0)));
+    const QByteArray& rtf = RtfOfKind(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (rtf.isEmpty()) {
+        state.SkipWithError("pandoc is not installed or failed");
+        return;
+    }
+    state.counters["escapes"] = static_cast<double>(rtf.count("\\u"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("text.rtf"));
     {
@@ -255,8 +377,10 @@ void BM_RTFProcessBesideUnrtf(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RTFProcessBesideUnrtf)
-    ->Arg(5)
-    ->Arg(50)
+    ->ArgNames({"MB", "pandoc"})
+    ->Args({5, 0})
+    ->Args({50, 0})
+    ->Args({5, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();

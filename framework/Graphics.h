@@ -59,6 +59,9 @@ public:
     void SetItalic(bool on);
     bool Underline() const { return m_underline; }
     void SetUnderline(bool on) { m_underline = on; }
+    // The direction a text is set in as a whole; by default each text's own
+    // first strong character decides.
+    void SetTextDirection(Qt::LayoutDirection direction) { m_painter.setLayoutDirection(direction); }
 
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawRect(int x, int y, int width, int height);

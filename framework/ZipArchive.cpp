@@ -14,6 +14,10 @@
 namespace {
 
 constexpr int64_t kChunk = 100000;
+// Entries are plain files made on Unix, readable by all: unzip decodes the
+// names of entries made on MS-DOS as code page 437 whatever their UTF-8 flag
+// says, and an entry made on Unix unpacks with the mode it carries.
+constexpr zip_uint32_t kEntryAttributes = (S_IFREG | 0644u) << 16;
 
 QString ZipErrorText(zip_error_t* error)
 {
@@ -140,7 +144,7 @@ bool ZipWriter::AddSource(const QString& entryName, zip_source_t* source, const 
     const bool deflate = method == Method::Deflate;
     if (zip_set_file_compression(m_zip, i, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) != 0 ||
         zip_file_set_mtime(m_zip, i, static_cast<time_t>(date.toSecsSinceEpoch()), 0) != 0 ||
-        zip_file_set_external_attributes(m_zip, i, 0, ZIP_OPSYS_DOS, 0) != 0)
+        zip_file_set_external_attributes(m_zip, i, 0, ZIP_OPSYS_UNIX, kEntryAttributes) != 0)
         return Fail(entryName);
     return true;
 }

@@ -14,10 +14,11 @@ class QIODevice;
 struct zip;
 struct zip_source;
 
-// Writes a new zip archive. Entries carry their name, the date given, zero
-// attributes and no extra fields; the archive is built in a temporary file
-// beside the target and takes the target's place only when Close succeeds,
-// so a failed or abandoned archive leaves no half-written file.
+// Writes a new zip archive. Entries carry their name (UTF-8), the date given,
+// the attributes of a plain file made on Unix and no extra fields; the
+// archive is built in a temporary file beside the target and takes the
+// target's place only when Close succeeds, so a failed or abandoned archive
+// leaves no half-written file.
 class ZipWriter : public Object
 {
 public:

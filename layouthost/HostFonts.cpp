@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -102,7 +103,7 @@ struct KnownFamily
     const char* name;
     Generic kind;
 };
-constexpr std::array<KnownFamily, 58> kKnownFamilies{{
+constexpr std::array<KnownFamily, 63> kKnownFamilies{{
     {"minion", Generic::Serif},        {"garamond", Generic::Serif},       {"times", Generic::Serif},
     {"caslon", Generic::Serif},        {"baskerville", Generic::Serif},    {"bodoni", Generic::Serif},
     {"palatino", Generic::Serif},      {"georgia", Generic::Serif},        {"cambria", Generic::Serif},
@@ -122,8 +123,18 @@ constexpr std::array<KnownFamily, 58> kKnownFamilies{{
     {"lato", Generic::SansSerif},      {"roboto", Generic::SansSerif},     {"ubuntu", Generic::SansSerif},
     {"inter", Generic::SansSerif},     {"corbel", Generic::SansSerif},     {"candara", Generic::SansSerif},
     {"courier", Generic::Monospace},   {"consolas", Generic::Monospace},   {"menlo", Generic::Monospace},
-    {"monaco", Generic::Monospace},
+    {"monaco", Generic::Monospace},    {"playfair", Generic::Serif},       {"vollkorn", Generic::Serif},
+    {"dutch", Generic::Serif},         {"mathjax main", Generic::Serif},   {"gintronic", Generic::Monospace},
 }};
+
+// A typical typographic ascent, in ems, of the text faces of each kind, for
+// a font that is missing and has no stand-in made to its metrics: the
+// substitute's own ascent would move first lines by its design, not the
+// font's.
+double TypicalAscent(Generic kind)
+{
+    return kind == Generic::Monospace ? 0.8 : 0.9;
+}
 
 const char* GenericName(Generic kind)
 {
@@ -151,12 +162,47 @@ constexpr std::array<const char*, 6> kFontSuffixes{{"otf", "ttf", "ttc", "otc", 
 // take the host's memory.
 constexpr int kMaxDocumentFonts = 256;
 constexpr qint64 kMaxFontBytes = qint64{64} * 1024 * 1024;
+// Any size does to read a face's ascent in ems.
+constexpr double kAscentPointSize = 12;
 
 template <size_t N> int Find(const std::array<Word, N>& words, const QString& style, int fallback)
 {
     for (const Word& word : words)
         if (style.contains(QLatin1String(word.word))) return word.value;
     return fallback;
+}
+
+// The size a document's font is tried at: an em of this many pixels.
+constexpr int kProbePixels = 64;
+constexpr int kProbeCharacters = 16;
+// What a sound face's widest advance among the characters tried lies within, in ems.
+constexpr double kLeastWidestAdvance = 0.2;
+constexpr double kMostWidestAdvance = 4;
+
+// Whether the face of a font file draws: it maps characters to glyphs that
+// have outlines and advances of a sane width. A damaged file that the font
+// database still takes in would draw nothing, or every glyph on one spot.
+bool Draws(const QByteArray& file)
+{
+    const QRawFont raw(file, kProbePixels);
+    if (!raw.isValid()) return false;
+    QString probe;
+    // Latin, Greek and Cyrillic, and the private area where symbol fonts put theirs.
+    for (const auto& [first, last] :
+         {std::pair<char16_t, char16_t>{0x21, 0x7E}, {0xA1, 0x52F}, {0xF021, 0xF0FF}})
+        for (char16_t c = first; c <= last && probe.size() < kProbeCharacters; ++c)
+            if (raw.supportsCharacter(QChar(c))) probe += QChar(c);
+    QList<quint32> glyphs = raw.glyphIndexesForString(probe);
+    glyphs.removeAll(0);
+    if (glyphs.isEmpty()) return false;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    double widest = 0;
+    for (const QPointF& advance : advances)
+        widest = std::max(widest, advance.x());
+    const bool outlined = std::any_of(glyphs.cbegin(), glyphs.cend(),
+                                      [&raw](quint32 glyph) { return !raw.pathForGlyph(glyph).isEmpty(); });
+    return outlined && widest > kLeastWidestAdvance * kProbePixels &&
+           widest <= kMostWidestAdvance * kProbePixels;
 }
 
 bool HasFamily(FcPattern* pattern, const QString& family)
@@ -180,6 +226,63 @@ int IntegerOf(FcPattern* pattern, const char* object, int fallback)
 {
     int value = fallback;
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// A pattern of the family alone after fontconfig's substitution.
+Pattern Substituted(const QString& family)
+{
+    Pattern pattern(FcPatternCreate());
+    if (!pattern) return pattern;
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    return pattern;
+}
+
+// The family names fontconfig's substitution lists for the family, in order.
+QStringList SubstitutedFamilies(const QString& family)
+{
+    const Pattern pattern = Substituted(family);
+    if (!pattern) return {};
+    QStringList families;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (value) families << QString::fromUtf8(reinterpret_cast<const char*>(value));
+    return families;
+}
+
+// The families fontconfig puts in a family's place before any face of its
+// kind: those made to its metrics or design ("Liberation Serif" for
+// "Times"). The generic kinds' own lists start where these end.
+QStringList StandIns(const QString& family)
+{
+    static const QStringList leaders = [] {
+        QStringList first;
+        for (const char* generic : {"serif", "sans-serif", "monospace"})
+            first << SubstitutedFamilies(QString::fromLatin1(generic)).value(0);
+        return first;
+    }();
+    QStringList standIns;
+    const QStringList families = SubstitutedFamilies(family);
+    for (qsizetype i = 1; i < families.size(); ++i) {
+        if (leaders.contains(families.at(i), Qt::CaseInsensitive)) break;
+        standIns << families.at(i);
+    }
+    return standIns;
+}
+
+// The first of the families that fontconfig has a face of.
+QString FirstInstalled(const QStringList& families)
+{
+    for (const QString& family : families) {
+        const Pattern pattern = Substituted(family);
+        if (!pattern) return {};
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+        if (match && result == FcResultMatch && HasFamily(match.get(), family)) return family;
+    }
+    return {};
 }
 
 Face Ask(const QString& family, const QString& style)
@@ -226,9 +329,14 @@ Face Ask(const QString& family, const QString& style)
         face.weight = static_cast<int>(FcWeightToOpenType(weight));
         face.italic = slant != FC_SLANT_ROMAN;
     }
-    face.exact = !family.isEmpty() && HasFamily(match.get(), family) && !face.synthetic && sameSlant &&
+    const bool ownFamily = !family.isEmpty() && HasFamily(match.get(), family);
+    face.exact = ownFamily && !face.synthetic && sameSlant &&
                  std::abs(matchedWeight - weight) <= kWeightSlack &&
                  std::abs(face.stretch - width) <= kWidthSlack;
+    if (ownFamily)
+        face.metricFamily = family;
+    else if (!family.isEmpty())
+        face.metricFamily = FirstInstalled(StandIns(family));
     return face;
 }
 
@@ -308,6 +416,17 @@ std::optional<double> TypographicAscent(const QFont& font)
     return ascent;
 }
 
+std::optional<double> FirstLineAscent(const QString& family, const QString& style)
+{
+    const Face face = Match(family, style);
+    const Generic kind = GenericOf(family);
+    if (face.metricFamily.isEmpty()) return TypicalAscent(kind);
+    const std::optional<double> ascent =
+        TypographicAscent(FontFor(face.metricFamily, style, kAscentPointSize));
+    if (ascent && *ascent <= 0) return TypicalAscent(kind);
+    return ascent;
+}
+
 QString DocumentFontsFolder(const QString& documentPath)
 {
     return QFileInfo(documentPath).absolutePath() + QStringLiteral("/Document fonts");
@@ -329,7 +448,9 @@ DocumentFonts::DocumentFonts(const QString& folder)
                 qPrintable(file.filePath()), kMaxDocumentFonts, kMaxFontBytes / (1024 * 1024));
             continue;
         }
-        const int id = QFontDatabase::addApplicationFont(file.filePath());
+        QFile font(file.filePath());
+        const QByteArray bytes = font.open(QIODevice::ReadOnly) ? font.read(kMaxFontBytes) : QByteArray();
+        const int id = Draws(bytes) ? QFontDatabase::addApplicationFont(file.filePath()) : -1;
         if (id < 0) {
             qWarning("layouthost: the document font \"%s\" cannot be read", qPrintable(file.filePath()));
             continue;

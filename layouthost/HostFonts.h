@@ -30,6 +30,11 @@ struct Face
     bool synthetic = false; // fontconfig would embolden or slant the face
     // The document's own face: its family, in the style asked, not made up.
     bool exact = false;
+    // The family whose ascent the font's first lines stand by: its own when
+    // installed, else the first installed one that fontconfig puts in its
+    // place for its metrics or design ("Liberation Serif" for "Times"), even
+    // where a face of its kind is drawn; empty when there is none.
+    QString metricFamily;
 };
 
 // Fontconfig's answer; the same pair always gets the same face while the
@@ -42,6 +47,13 @@ QFont FontFor(const QString& family, const QString& style, double pointSize);
 // The ascent a layout application sets a frame's first line by: the face's
 // typographic ascender (OS/2) in ems; nullopt when the face has no OS/2 table.
 std::optional<double> TypographicAscent(const QFont& font);
+
+// The ascent in ems a frame's first line of text in the font a document
+// names stands by, as the font itself would set it: the typographic ascent
+// of its metric family's face, else (a missing font without one, or a face
+// whose ascent is not above 0) a typical ascent of its kind; nullopt for a
+// face without a typographic ascent.
+std::optional<double> FirstLineAscent(const QString& family, const QString& style);
 
 // "Document fonts" beside the document's file, as layout applications keep
 // the fonts that come with a document.

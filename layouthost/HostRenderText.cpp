@@ -183,7 +183,9 @@ private:
         return std::nullopt;
     }
 
-    QFont CurrentFont(double* size) const
+    // The font of the text here, its size in points and the ascent in points
+    // its first line stands by (0 when the drawing's own applies).
+    QFont CurrentFont(double* size, double* ascent) const
     {
         QString family = CharacterValue("AppliedFont").value_or(QString());
         if (family.startsWith(QLatin1String("$ID/"))) family.remove(0, 4);
@@ -197,6 +199,7 @@ private:
         if (!(points > 0)) points = kDefaultPointSize;
         points = std::min(points, kMaxPointSize);
         *size = points;
+        *ascent = HostFonts::FirstLineAscent(family, style).value_or(0) * points;
 
         QFont font = HostFonts::FontFor(family, style, points);
         font.setHintingPreference(QFont::PreferNoHinting);
@@ -237,14 +240,8 @@ private:
         m_current.rightIndent = Number(ParagraphValue("RightIndent"), 0);
         m_current.firstIndent = Number(ParagraphValue("FirstLineIndent"), 0);
         double size = 0;
-        m_current.font = CurrentFont(&size);
+        m_current.font = CurrentFont(&size, &m_current.emptyAscent);
         m_current.emptyLeading = CurrentLeading(size);
-        m_current.emptyAscent = Ascent(m_current.font, size);
-    }
-
-    static double Ascent(const QFont& font, double size)
-    {
-        return HostFonts::TypographicAscent(font).value_or(0) * size;
     }
 
     void Append(const QString& text)
@@ -252,8 +249,9 @@ private:
         if (text.isEmpty()) return;
         StartParagraph();
         double size = 0;
+        double ascent = 0;
         QTextCharFormat format;
-        const QFont font = CurrentFont(&size);
+        const QFont font = CurrentFont(&size, &ascent);
         format.setFont(font);
         const std::optional<QColor> color =
             m_resources.SwatchColor(CharacterValue("FillColor").value_or(QStringLiteral("Color/Black")),
@@ -262,8 +260,7 @@ private:
         const int start = static_cast<int>(m_current.text.size());
         m_current.text += text;
         m_current.formats.append({start, static_cast<int>(text.size()), format});
-        m_current.runs.push_back(
-            {start, static_cast<int>(text.size()), CurrentLeading(size), Ascent(font, size)});
+        m_current.runs.push_back({start, static_cast<int>(text.size()), CurrentLeading(size), ascent});
     }
 
     void EndParagraph()
@@ -292,8 +289,8 @@ double LineLeading(const Paragraph& paragraph, const QTextLine& line)
 }
 
 // How far a frame's first line stands below the frame's top: the largest
-// typographic ascent of its text, as a layout application sets it; the
-// drawing's own ascent for faces without one.
+// typographic ascent of its text's fonts, as a layout application sets it
+// (HostFonts::FirstLineAscent); the drawing's own ascent for faces without one.
 double FirstLineAscent(const Paragraph& paragraph, const QTextLine& line)
 {
     const int from = line.textStart();

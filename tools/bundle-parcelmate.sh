@@ -81,13 +81,16 @@ package_of() {
 rm -rf "$out"
 mkdir -p "$app/lib" "$app/plugins" "$app/licenses" "$app/translations" "$app/share/parcelmate"
 
-cp "$program" "$app/parcelmate"
-strip --strip-all "$app/parcelmate"
+# The recipient starts "parcelmate", a script that checks this computer can
+# run the program and says why not where it cannot.
+cp "$program" "$app/parcelmate-bin"
+strip --strip-all "$app/parcelmate-bin"
+install -m 0755 "$(dirname "$0")/parcelmate-launcher.sh" "$app/parcelmate"
 
 cp -R "$resources" "$app/share/parcelmate/Resources"
 rm -rf "$app/share/parcelmate/Resources/Parcelmate" "$app/share/parcelmate/Resources/README.md"
 
-loaded=("$app/parcelmate")
+loaded=("$app/parcelmate-bin")
 for plugin in "${plugins[@]}"; do
     [ -f "$qtplugins/$plugin" ] || continue
     mkdir -p "$app/plugins/$(dirname "$plugin")"
@@ -119,7 +122,7 @@ done
 
 # Each library finds the others beside it, the program and the plugins find
 # them in lib/, before anything the system has under the same name.
-patchelf --set-rpath '$ORIGIN/lib' "$app/parcelmate"
+patchelf --set-rpath '$ORIGIN/lib' "$app/parcelmate-bin"
 for lib in "$app"/lib/*; do
     patchelf --set-rpath '$ORIGIN' "$lib"
 done
@@ -154,8 +157,11 @@ notices="$app/NOTICES.txt"
     echo "Parcelmate and the libraries it carries"
     echo
     echo "This folder holds the Parcelmate program with the libraries it needs that a"
-    echo "Linux desktop does not always have. Each library is an unchanged copy from the"
+    echo "Linux desktop does not always have. Each library is a copy of the file in the"
     echo "Debian package named below; its licence text is in licenses/<package>.txt."
+    echo "One thing is changed in each copy: its run path (DT_RUNPATH), so that it finds"
+    echo "the others here. The libraries in lib/ have the run path \$ORIGIN, Qt's plugins"
+    echo "\$ORIGIN/../../lib, and the program \$ORIGIN/lib. Nothing else is changed."
     echo
     echo "The Qt libraries (lib/libQt6*.so.6) and Qt's plugins (plugins/) are used under"
     echo "the GNU Lesser General Public License, version 3. Parcelmate links them"

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr char16_t kForwardDelete = 127;
+
 // The lines a missing timer leaves, as the validity check writes them.
 bool CheckTimer(const QTimer* timer, const char* method, const char* label)
 {
@@ -146,7 +148,10 @@ bool QMEditField::event(QEvent* event)
 bool QMEditField::HandleEvent_KeyDown(const QString& key)
 {
     if (m_ignoreEvents) return false;
-    if (ReadOnly && !key.isEmpty() && key.at(0).unicode() >= 32) {
+    const char16_t code = key.isEmpty() ? 0 : key.at(0).unicode();
+    // A Ctrl chord whose menu command is off types nothing; Ctrl+Delete deletes.
+    const bool typed = code >= 32 && (!isCommandKeyPressed() || code == kForwardDelete);
+    if (ReadOnly && typed) {
         WarnReadOnly();
         return true;
     }
@@ -165,6 +170,12 @@ void QMEditField::WarnReadOnly()
     VizuGUIConstUtil_UI::ShowOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning, textKey, true,
                                             QStringLiteral("OK"), QString(), QString(),
                                             QMPrefs::kNeverShowReadOnlyEditField.Key(), false);
+}
+
+void QMEditField::refuseReadOnlyEdit()
+{
+    if (m_ignoreEvents || !m_isFrettledText) return;
+    WarnReadOnly();
 }
 
 // ---- Content --------------------------------------------------------------------------------

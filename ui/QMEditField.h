@@ -194,6 +194,9 @@ public:
     // Shows the warning that fits this field: the original's, or the locked
     // edited text's; nothing for an editable edited field.
     void WarnReadOnly();
+    // Every edit a locked story refuses is answered with its warning; the
+    // original text answers only typed characters.
+    void refuseReadOnlyEdit() override;
 
     void callLostFocus() override;
     // The control's Edit entries, then the field's own (UpdateMenuBar) when

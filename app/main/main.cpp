@@ -7,6 +7,7 @@
 #include "app/session/QMSession.h"
 #include "framework/AppBundle.h"
 #include "framework/Edition.h"
+#include "framework/InputMethodCheck.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
@@ -114,6 +115,7 @@ void BringForward(const QMApplication& application)
 int main(int argc, char** argv)
 {
     Edition::Set(kRecipient ? Edition::e_Program::Parcelmate : Edition::e_Program::Quillmate);
+    InputMethodCheck::KeepTheProgramStartable();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(AppBundle::ProgramName());
     // Closing the last window must not end the program past the session,

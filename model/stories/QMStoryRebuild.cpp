@@ -963,12 +963,39 @@ std::pair<int32_t, int32_t> QMStoryRebuild::MapPlace(int32_t leafIndex, int32_t 
         const Hidden& hidden = p_Hidden[static_cast<std::size_t>(-1 - entry)];
         return {hidden.final, hidden.offset + (behind ? 1 : 0)};
     };
+    // A place at the leaf's very start or end with the text beside it kept:
+    // what was typed on its open side, next to that text, was typed where
+    // the place was seen, so the place moves over it. Text typed before a
+    // range's first character goes inside an element it opens and after a
+    // hidden reference; text typed after its last, inside an element it
+    // closes. Text typed over text that stood there is not moved over.
+    const auto overTyped = [&](std::pair<int32_t, int32_t> slot, bool ahead) {
+        const Final& final = p_Finals[static_cast<std::size_t>(slot.first)];
+        const auto offsetOf = [&](int32_t k) { return final.unitOffset[static_cast<std::size_t>(k)]; };
+        const auto typed = [&](int32_t k) {
+            return p_MatchNew[static_cast<std::size_t>(final.units[static_cast<std::size_t>(k)])] < 0;
+        };
+        auto k = static_cast<int32_t>(
+            std::lower_bound(final.unitOffset.begin(), final.unitOffset.end(), slot.second) -
+            final.unitOffset.begin());
+        if (ahead) {
+            for (; k > 0 && typed(k - 1) && offsetOf(k - 1) + 1 == slot.second; --k)
+                slot.second = offsetOf(k - 1);
+        } else {
+            for (; k < static_cast<int32_t>(final.units.size()) && typed(k) && offsetOf(k) == slot.second;
+                 ++k)
+                slot.second = offsetOf(k) + 1;
+        }
+        return slot;
+    };
     const Survivors& survivors = SurvivorsOf(leafIndex);
     const int32_t before = survivors.before[static_cast<std::size_t>(place)];
     const int32_t from = survivors.from[static_cast<std::size_t>(place)];
     if (keepBefore && before >= 0) return offsetAt(before, true);
-    if (from >= 0) return offsetAt(from, false);
-    if (before >= 0) return offsetAt(before, true);
+    if (from >= 0)
+        return keepBefore && place == 0 ? overTyped(offsetAt(from, false), true) : offsetAt(from, false);
+    if (before >= 0)
+        return place == leaf.places ? overTyped(offsetAt(before, true), false) : offsetAt(before, true);
     if (!leaf.shares.empty()) return {leaf.shares.front(), 0};
     const auto slot = WhereLeafWas(leafIndex);
     if (slot.first < 0) return slot;

@@ -1,5 +1,6 @@
 #include "framework/ZipArchive.h"
 
+#include "common/ArchiveTools.h"
 #include "common/TestHome.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ protected:
     QString archive = dir + QStringLiteral("/out.zip");
 };
 
-TEST_F(ZipArchiveTest, EntriesCarryNoAttributesNoExtraFieldsAndTheGivenDate)
+TEST_F(ZipArchiveTest, EntriesArePlainUnixFilesWithNoExtraFieldsAndTheGivenDate)
 {
     WriteFile(dir + QStringLiteral("/a.txt"), QByteArray(5000, 'a'));
     const QDateTime date(QDate(2019, 6, 3), QTime(14, 25, 36));
@@ -47,7 +48,8 @@ TEST_F(ZipArchiveTest, EntriesCarryNoAttributesNoExtraFieldsAndTheGivenDate)
     const QString info = RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-v"), archive});
     EXPECT_EQ(info.count(QStringLiteral("apparent file type:                             binary")), 2)
         << info.toStdString();
-    EXPECT_EQ(info.count(QStringLiteral("non-MSDOS external file attributes:             000000 hex")), 2);
+    EXPECT_EQ(info.count(QStringLiteral("file system or operating system of origin:      Unix")), 2);
+    EXPECT_EQ(info.count(QStringLiteral("Unix file attributes (100644 octal):            -rw-r--r--")), 2);
     EXPECT_EQ(info.count(QStringLiteral("MS-DOS file attributes (00 hex):                none")), 2);
     EXPECT_EQ(info.count(QStringLiteral("length of extra field:                          0 bytes")), 2);
     EXPECT_TRUE(
@@ -137,6 +139,34 @@ TEST_F(ZipArchiveTest, ACancelWhileWritingLeavesTheOldArchive)
             QDir(dir).entryList({QStringLiteral("*.zip*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("out.zip")});
         if (!cancel) WriteFile(archive, "old archive");
+    }
+}
+
+// German names, blanks and an IDML package's stored "mimetype": every tool a
+// user unpacks with gives back the names as written, as files all may read.
+TEST_F(ZipArchiveTest, EveryArchiveToolGivesBackTheExactNames)
+{
+    const QStringList names = {
+        QStringLiteral("mimetype"),
+        QStringLiteral("Zusatz - Hilfe-Seiten/Parcelmate Komplettlösung für Windows.pdf"),
+        QStringLiteral("2) Dies entpacken und Parcelmate starten.zip"),
+        QStringLiteral("Größe/Übersicht ß é ñ 漢字.txt"), QStringLiteral("a.txt")};
+    ZipWriter writer(archive);
+    for (const QString& name : names)
+        ASSERT_TRUE(writer.AddData(name, name.toUtf8(), QDateTime::currentDateTime(),
+                                   name == QLatin1String("mimetype") ? ZipWriter::Method::Store
+                                                                     : ZipWriter::Method::Deflate));
+    ASSERT_TRUE(writer.Close()) << writer.ErrorText().toStdString();
+    for (const qmtest::ArchiveTool& tool : qmtest::ArchiveTools()) {
+        SCOPED_TRACE(tool.name);
+        QString folder;
+        ASSERT_EQ(qmtest::ToolUnpackProblem(tool, archive, names, &folder), QString());
+        for (const QString& name : names) {
+            QFile file(folder + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            EXPECT_EQ(file.readAll(), name.toUtf8());
+            EXPECT_TRUE(file.permissions() & QFileDevice::ReadOther) << name.toStdString();
+        }
     }
 }
 

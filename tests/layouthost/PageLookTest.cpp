@@ -369,6 +369,46 @@ TEST_F(PageLookTest, ColoursAreThoseOfColourManagement)
 }
 
 // fc-match's family, style and PostScript name for a family and a style name as IDML gives them.
+// The page's PDF drawn at 300 dots per inch.
+constexpr double kFine = 300;
+
+QImage FinePage(const QString& pdf, const QString& stem)
+{
+    Output("pdftoppm",
+           {QStringLiteral("-r"), QString::number(kFine), QStringLiteral("-f"), QStringLiteral("1"),
+            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, stem});
+    const QImage image(stem + QStringLiteral("-1.png"));
+    EXPECT_FALSE(image.isNull()) << stem.toStdString();
+    return image;
+}
+
+int FinePixel(double points)
+{
+    return static_cast<int>(std::lround(points * kFine / 72));
+}
+
+// The dark pixels' bounds inside an area of the page given in points.
+QRect InkBounds(const QImage& image, const QRectF& area)
+{
+    QRect bounds;
+    for (int y = FinePixel(area.top()); y < FinePixel(area.bottom()); ++y)
+        for (int x = FinePixel(area.left()); x < FinePixel(area.right()); ++x)
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// How wide the ink of a row of pixels is between its first and last dark pixel.
+int InkWidth(const QImage& image, const QRect& bounds, int y)
+{
+    int first = -1, last = -1;
+    for (int x = bounds.left(); x <= bounds.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 QString FcMatch(const char* family, const char* style)
 {
     return Output("fc-match",
@@ -394,13 +434,17 @@ TEST_F(PageLookTest, TextIsDrawnInTheFaceFontconfigMatches)
         const char* family;
         const char* style;
         const char* kind; // what fontconfig is asked for after the family
+        bool installed;
     };
     // Families that are not installed, and installed ones in styles they have or lack.
     const std::vector<Case> cases{
-        {"Montserrat", "Bold", "sans-serif"},        {"Raleway", "Regular", "sans-serif"},
-        {"Minion Pro", "Italic", "serif"},           {"DejaVu Serif", "Bold", "serif"},
-        {"DejaVu Sans", "Condensed", "sans-serif"},  {"Liberation Sans", "Bold Italic", "sans-serif"},
-        {"Liberation Mono", "Regular", "monospace"},
+        {"Montserrat", "Bold", "sans-serif", false},
+        {"Raleway", "Regular", "sans-serif", false},
+        {"Minion Pro", "Italic", "serif", false},
+        {"DejaVu Serif", "Bold", "serif", true},
+        {"DejaVu Sans", "Condensed", "sans-serif", true},
+        {"Liberation Sans", "Bold Italic", "sans-serif", true},
+        {"Liberation Mono", "Regular", "monospace", true},
     };
     const auto page = [](const char* family, const char* style) {
         LookPackage package;
@@ -420,8 +464,21 @@ TEST_F(PageLookTest, TextIsDrawnInTheFaceFontconfigMatches)
             Export(QStringLiteral("answered%1").arg(round), page(family.constData(), style.constData()));
         // The PDF embeds the very face fontconfig names.
         EXPECT_EQ(EmbeddedFonts(asked.pdfFile), QStringList{matched[2]}) << c.family << " " << c.style;
-        // Asked by the document's name or by fontconfig's, the page is the same.
-        EXPECT_EQ(asked.jpeg, answered.jpeg) << c.family << " " << c.style;
+        // Asked by the document's name or by fontconfig's, the page is the same;
+        // but for a missing font the line stands by that font's first baseline,
+        // so the same ink may lie higher or lower.
+        if (c.installed) {
+            EXPECT_EQ(asked.jpeg, answered.jpeg) << c.family << " " << c.style;
+        } else {
+            const QRectF frame(50, 50, 340, 70);
+            const QRect inkAsked =
+                InkBounds(FinePage(asked.pdfFile, Path(QStringLiteral("asked-fine"))), frame);
+            const QRect inkAnswered =
+                InkBounds(FinePage(answered.pdfFile, Path(QStringLiteral("answered-fine"))), frame);
+            EXPECT_EQ(inkAsked.left(), inkAnswered.left()) << c.family << " " << c.style;
+            EXPECT_EQ(inkAsked.width(), inkAnswered.width()) << c.family << " " << c.style;
+            EXPECT_NEAR(inkAsked.height(), inkAnswered.height(), 1) << c.family << " " << c.style;
+        }
         EXPECT_GT(DarkPixels(asked.jpeg, QRectF(52, 52, 150, 20)), 20) << c.family;
     }
 }
@@ -554,46 +611,6 @@ TEST_F(PageLookTest, MissingFontsAreLoggedOnceEachWhenTheDocumentOpens)
     EXPECT_TRUE(opened.alerts.isEmpty()) << opened.alerts.join(QStringLiteral(" / ")).toStdString();
 }
 
-// The page's PDF drawn at 300 dots per inch.
-constexpr double kFine = 300;
-
-QImage FinePage(const QString& pdf, const QString& stem)
-{
-    Output("pdftoppm",
-           {QStringLiteral("-r"), QString::number(kFine), QStringLiteral("-f"), QStringLiteral("1"),
-            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, stem});
-    const QImage image(stem + QStringLiteral("-1.png"));
-    EXPECT_FALSE(image.isNull()) << stem.toStdString();
-    return image;
-}
-
-int FinePixel(double points)
-{
-    return static_cast<int>(std::lround(points * kFine / 72));
-}
-
-// The dark pixels' bounds inside an area of the page given in points.
-QRect InkBounds(const QImage& image, const QRectF& area)
-{
-    QRect bounds;
-    for (int y = FinePixel(area.top()); y < FinePixel(area.bottom()); ++y)
-        for (int x = FinePixel(area.left()); x < FinePixel(area.right()); ++x)
-            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-// How wide the ink of a row of pixels is between its first and last dark pixel.
-int InkWidth(const QImage& image, const QRect& bounds, int y)
-{
-    int first = -1, last = -1;
-    for (int x = bounds.left(); x <= bounds.right(); ++x)
-        if (qGray(image.pixel(x, y)) < 128) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    return first < 0 ? 0 : last - first + 1;
-}
-
 TEST_F(PageLookTest, FontsThatAreNotInstalledAreReplacedByFacesOfTheirKind)
 {
     struct Case
@@ -603,24 +620,31 @@ TEST_F(PageLookTest, FontsThatAreNotInstalledAreReplacedByFacesOfTheirKind)
     };
     // Known by their names, or told by a word of them.
     const std::vector<Case> cases{
-        {"Minion Pro", true},  {"Adobe Garamond Pro", true}, {"Kelda Serif Text", true},
-        {"Myriad Pro", false}, {"Frutiger LT Std", false},   {"Kelda Sans", false},
+        {"Minion Pro", true},       {"Adobe Garamond Pro", true}, {"Kelda Serif Text", true},
+        {"Myriad Pro", false},      {"Frutiger LT Std", false},   {"Kelda Sans", false},
+        {"Playfair Display", true}, {"Vollkorn", true},           {"Dutch 823 BT", true},
+        {"MathJax_Main", true},
     };
+    // Two columns of frames, each with one letter.
+    const auto frameOf = [](size_t i) {
+        return QRectF(20 + 190 * static_cast<double>(i % 2), 20 + 110 * static_cast<double>(i / 2), 180, 100);
+    };
+    std::vector<QByteArray> selves; // the stories' ids, held while the package is written
+    for (size_t i = 0; i < cases.size(); ++i)
+        selves.push_back("u" + QByteArray::number(300 + static_cast<int>(i)));
     LookPackage package;
     package.layers = Layer("u90", "Page");
-    static const std::vector<QByteArray> selves{"u300", "u301", "u302", "u303", "u304", "u305"};
     for (size_t i = 0; i < cases.size(); ++i) {
-        const double top = 20 + 95 * static_cast<double>(i);
-        const QByteArray frame = "ut" + QByteArray::number(i);
-        package.items +=
-            TextFrame(frame.constData(), "u90", "Swatch/None", 50, top, 350, top + 90, selves[i].constData());
+        const QRectF frame = frameOf(i);
+        const QByteArray self = "ut" + QByteArray::number(static_cast<int>(i));
+        package.items += TextFrame(self.constData(), "u90", "Swatch/None", frame.left(), frame.top(),
+                                   frame.right(), frame.bottom(), selves[i].constData());
         package.stories.push_back({selves[i].constData(), "I", cases[i].family, "Regular", 60});
     }
     const Rendered rendered = Export(QStringLiteral("kinds"), package);
     const QImage page = FinePage(rendered.pdfFile, Path(QStringLiteral("kinds-fine")));
     for (size_t i = 0; i < cases.size(); ++i) {
-        const double top = 20 + 95 * static_cast<double>(i);
-        const QRect ink = InkBounds(page, QRectF(50, top, 300, 90));
+        const QRect ink = InkBounds(page, frameOf(i));
         ASSERT_GT(ink.height(), 100) << cases[i].family;
         // A serif's foot is much wider than its stem; a sans serif's is not.
         const int foot = InkWidth(page, ink, ink.bottom() - 2);
@@ -735,31 +759,70 @@ double HheaAscent(const QByteArray& font)
            double(qFromBigEndian<quint16>(head.constData() + 18));
 }
 
+// The file of the face fontconfig matches for a pattern ("DejaVu Serif:book").
+QByteArray InstalledFont(const char* pattern)
+{
+    QFile installed(
+        Output("fc-match", {QStringLiteral("-f"), QStringLiteral("%{file}"), QString::fromUtf8(pattern)}));
+    EXPECT_TRUE(installed.open(QIODevice::ReadOnly)) << pattern;
+    return installed.readAll();
+}
+
+// The ascent in ems a missing font's first line stands by when nothing is
+// made to its metrics: a typical one of its kind.
+constexpr double kTypicalAscent = 0.9;
+constexpr double kTypicalMonospaceAscent = 0.8;
+
 TEST_F(PageLookTest, TheFirstBaselineStandsTheTypographicAscentBelowTheFrameTop)
 {
-    QFile installed(Output(
-        "fc-match", {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Serif:book")}));
-    ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << installed.fileName().toStdString();
+    qmtest::MadeFontSpec flat = Boxes();
+    flat.family = QStringLiteral("Kelda Flat");
+    flat.typoAscender = 0;
+    flat.ascender = 1100;
     struct Case
     {
         const char* name;
         const char* family;
         const char* style;
-        QByteArray font;
-        bool carried; // in the document's own fonts
+        QByteArray carried; // in the document's own fonts
+        double ascent;      // in ems
+        // The face drawn, whose own ascents the first line must not take
+        // when it only stands in for a missing font of another design.
+        QByteArray drawn;
     };
+    const QByteArray boxes = qmtest::MadeFont(Boxes());
     const std::vector<Case> cases{
-        {"installed", "DejaVu Serif", "Book", installed.readAll(), false},
-        {"carried", "Kelda Boxes", "Regular", qmtest::MadeFont(Boxes()), true},
+        {"installed",
+         "DejaVu Serif",
+         "Book",
+         {},
+         TypoAscent(InstalledFont("DejaVu Serif:book")),
+         InstalledFont("DejaVu Serif:book")},
+        {"carried", "Kelda Boxes", "Regular", boxes, TypoAscent(boxes), boxes},
+        // Missing, with a family made to its metrics.
+        {"Arial", "Arial", "Regular", {}, TypoAscent(InstalledFont("Liberation Sans")), {}},
+        {"Times", "Times", "Regular", {}, TypoAscent(InstalledFont("Liberation Serif")), {}},
+        {"Courier", "Courier", "Regular", {}, TypoAscent(InstalledFont("Liberation Mono")), {}},
+        // Missing without one: a typical ascent of the kind, not the substitute's.
+        {"absent", "Kelda Boxes", "Regular", {}, kTypicalAscent, InstalledFont("DejaVu Sans")},
+        {"serif", "Playfair Display", "Regular", {}, kTypicalAscent, InstalledFont("DejaVu Serif")},
+        {"monospace", "Gintronic", "Regular", {}, kTypicalMonospaceAscent, InstalledFont("DejaVu Sans Mono")},
+        // A face without a typographic ascent takes its kind's.
+        {"flat", "Kelda Flat", "Regular", qmtest::MadeFont(flat), kTypicalAscent, qmtest::MadeFont(flat)},
     };
     constexpr double kTop = 50;
     constexpr double kSize = 30;
     for (const Case& c : cases) {
-        // The two ascents differ, so a baseline set by the other one is seen.
-        ASSERT_GT(HheaAscent(c.font) - TypoAscent(c.font), 0.1) << c.name;
+        // The ascents differ, so a baseline set by another one is seen.
+        if (!c.drawn.isEmpty()) {
+            ASSERT_GT(HheaAscent(c.drawn) - c.ascent, 0.02) << c.name;
+            if (c.ascent != TypoAscent(c.drawn)) {
+                ASSERT_GT(std::abs(TypoAscent(c.drawn) - c.ascent), 0.02) << c.name;
+            }
+        }
         const QString folder = QString::fromUtf8(c.name) + QStringLiteral("-baseline");
-        if (c.carried) {
-            ASSERT_TRUE(WriteFile(Path(folder + QStringLiteral("/Document fonts/Font.ttf")), c.font));
+        if (!c.carried.isEmpty()) {
+            ASSERT_TRUE(WriteFile(Path(folder + QStringLiteral("/Document fonts/Font.ttf")), c.carried));
         }
         LookPackage package;
         package.layers = Layer("u90", "Page");
@@ -773,7 +836,43 @@ TEST_F(PageLookTest, TheFirstBaselineStandsTheTypographicAscentBelowTheFrameTop)
         // The letters stand on the baseline: their ink ends there.
         const QRect ink = InkBounds(page, QRectF(50, kTop, 300, 100));
         ASSERT_FALSE(ink.isEmpty()) << c.name;
-        EXPECT_NEAR(ink.bottom() + 1, FinePixel(kTop + TypoAscent(c.font) * kSize), 2) << c.name;
+        EXPECT_NEAR(ink.bottom() + 1, FinePixel(kTop + c.ascent * kSize), 2) << c.name;
+    }
+}
+
+// A font beside the document that is damaged is left out with a log line:
+// the text is drawn in the face of its kind, as for any missing font.
+TEST_F(PageLookTest, ADamagedDocumentFontIsLeftOutWithALogLine)
+{
+    const QByteArray sound = qmtest::MadeFont(Boxes());
+    // A table of the font cleared: outlines, their places, advances, character map.
+    for (const char* table : {"glyf", "loca", "hmtx", "cmap"}) {
+        QByteArray damaged = sound;
+        const int tables = qFromBigEndian<quint16>(damaged.constData() + 4);
+        for (int i = 0; i < tables; ++i) {
+            const char* record = damaged.constData() + 12 + 16 * i;
+            if (QByteArray(record, 4) != table) continue;
+            const auto offset = qFromBigEndian<quint32>(record + 8);
+            const auto length = qFromBigEndian<quint32>(record + 12);
+            damaged.replace(static_cast<qsizetype>(offset), static_cast<qsizetype>(length),
+                            QByteArray(static_cast<qsizetype>(length), '\0'));
+        }
+        const QString folder = QStringLiteral("damaged-") + QString::fromUtf8(table);
+        const QString font = Path(folder + QStringLiteral("/Document fonts/KeldaBoxes.ttf"));
+        ASSERT_TRUE(WriteFile(font, damaged));
+        ASSERT_TRUE(WritePackageIn(Path(folder + QStringLiteral("/Boxes.indd")),
+                                   BoxesPage("Kelda Boxes", "Regular")));
+        const HostLog log;
+        Run(QStringLiteral("var d = app.open(File(dir + \"%1/Boxes.indd\"), false);").arg(folder));
+        EXPECT_GE(log.Count(QStringLiteral("the document font \"%1\" cannot be read").arg(font)), 1) << table;
+        EXPECT_EQ(log.Count(MissingLine("Kelda Boxes Regular")), 1) << table;
+        const Rendered rendered = ExportOpen(folder);
+        Run(QStringLiteral("d.close(SaveOptions.NO);"));
+        // "MMMM" at 40 points, side by side in the substitute.
+        const QRect ink = InkBounds(FinePage(rendered.pdfFile, Path(folder + QStringLiteral("-fine"))),
+                                    QRectF(50, 50, 300, 100));
+        EXPECT_GT(ink.width(), FinePixel(80)) << table;
+        EXPECT_GT(DarkPixels(rendered.jpeg, QRectF(52, 52, 100, 40)), 20) << table;
     }
 }
 

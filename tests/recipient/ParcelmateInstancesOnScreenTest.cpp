@@ -2,7 +2,9 @@
 // its own, as a recipient who received several packages starts them: one
 // runs per assignment, a second launch for one of them brings its program
 // forward and ends, and a program that cannot reach the one running on its
-// assignment finds the assignment locked and says who holds it.
+// assignment finds the assignment locked and says who holds it. On a bare
+// system without a D-Bus machine id, an input method that needs D-Bus does
+// not end the program.
 #include "common/GuiTestHelpers.h"
 #include "common/IdmlPackages.h"
 #include "common/TestHome.h"
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <QDir>
 #include <QFile>
@@ -74,10 +77,14 @@ protected:
     }
 
     // Started with the shared home; the log goes to a state folder of its own.
+    // Through a wrapper when one is given, which execs the program last.
     QProcess* Launch(const QString& program, const QString& name,
-                     const QString& runtime = QStringLiteral("runtime"))
+                     const QString& runtime = QStringLiteral("runtime"), const QStringList& wrapper = {},
+                     const std::map<QString, QString>& more = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [variable, value] : more)
+            env.insert(variable, value);
         env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), Path(QStringLiteral("data")));
@@ -91,7 +98,10 @@ protected:
         process->setWorkingDirectory(QFileInfo(program).path());
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
-        process->start(program, {});
+        if (wrapper.isEmpty())
+            process->start(program, {});
+        else
+            process->start(wrapper.constFirst(), wrapper.mid(1) << program);
         EXPECT_TRUE(process->waitForStarted());
         return process;
     }
@@ -209,6 +219,26 @@ TEST_F(ParcelmateInstancesOnScreen, AProgramThatCannotReachTheRunningOneFindsThe
     EXPECT_TRUE(Log(QStringLiteral("other")).contains(QStringLiteral(" is held by ")));
     EXPECT_EQ(qmtest::ReadBytes(lockFile), held) << "the holder's lock stays as it was";
     EXPECT_EQ(running->state(), QProcess::Running);
+}
+
+// The ibus input method asked for, the D-Bus machine id hidden in a mount
+// namespace of the program's own, as in a bare container.
+TEST_F(ParcelmateInstancesOnScreen, AnInputMethodThatNeedsTheMissingMachineIdDoesNotEndTheProgram)
+{
+    const QString hide = Path(QStringLiteral("hide-machine-id.sh"));
+    QFile script(hide);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("set -e\nfor id in /etc/machine-id /var/lib/dbus/machine-id; do\n"
+                 "  if [ -e \"$id\" ]; then mount --bind /dev/null \"$id\"; fi\ndone\nexec \"$@\"\n");
+    script.close();
+    const QStringList wrapper = {QStringLiteral("unshare"), QStringLiteral("--mount"),
+                                 QStringLiteral("--map-root-user"), QStringLiteral("sh"), hide};
+    if (QProcess::execute(wrapper.constFirst(), wrapper.mid(1) << QStringLiteral("true")) != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    const QString program = Package(QStringLiteral("Letters"));
+    QProcess* bare = Launch(program, QStringLiteral("bare"), QStringLiteral("runtime"), wrapper,
+                            {{QStringLiteral("QT_IM_MODULE"), QStringLiteral("ibus")}});
+    ASSERT_TRUE(Edits(*bare, program)) << "exit status " << bare->exitCode();
 }
 
 } // namespace

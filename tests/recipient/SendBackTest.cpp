@@ -1,6 +1,7 @@
 // The send-back file: what goes into it, that every failure is told and
 // leaves the destination as it was, and the send-back as the user starts it.
 #include "common/AccessRights.h"
+#include "common/ArchiveTools.h"
 #include "common/FileSizeLimit.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
@@ -126,6 +127,17 @@ TEST_F(SendBackTest, TheFoldersFilesLieAtTheArchivesRootDeflatedWithTheirDates)
     EXPECT_TRUE(listing.contains(QStringLiteral("19-Apr-02 10:30"))) << listing.toStdString();
     EXPECT_FALSE(listing.contains(QStringLiteral(" stor "))) << "every entry deflated";
     EXPECT_EQ(Leftovers(QStringLiteral("out")), QStringList{QStringLiteral("Back.qmas")});
+}
+
+TEST_F(SendBackTest, EveryArchiveToolGivesBackTheNamesOfTheRecipientsFiles)
+{
+    Write(QStringLiteral("Assignment/Previews/Übersicht für Größe.jpg"), "jpeg");
+    ASSERT_TRUE(Send(QStringLiteral("out/Zurück.qmas")));
+    const QStringList names = {"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews/Page1.jpg",
+                               "Previews/Übersicht für Größe.jpg"};
+    for (const qmtest::ArchiveTool& tool : qmtest::ArchiveTools())
+        EXPECT_EQ(qmtest::ToolUnpackProblem(tool, Path(QStringLiteral("out/Zurück.qmas")), names), QString())
+            << tool.name;
 }
 
 TEST_F(SendBackTest, TheSessionsLockOnTheFolderStaysOutOfThePackage)

@@ -174,6 +174,13 @@ TEST_P(EditFieldOnScreen, EditsFromTheKeyboardAndTheEditMenuAreSavedExactly)
     });
     QTest::keyClick(field, Qt::Key_A);
     FlushEvents();
+    // Backspace in the locked story is told the same.
+    QTimer::singleShot(600, [this] {
+        SaveScreen(QStringLiteral("EditField_LockedBackspace_") + QLatin1String(GetParam()));
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    QTest::keyClick(field, Qt::Key_Backspace);
+    FlushEvents();
 
     // Saved, the package holds the edits in the story's entry only.
     ASSERT_TRUE(assignment->Save_Action());

@@ -2,8 +2,17 @@
 // driven as a writer drives it: keys and input-method commits, clicks,
 // Shift-clicks, drags and double clicks on the text, the Edit commands by
 // their shortcuts, the clipboard with the field's own copies and with text of
-// other programs. The texts hold combining marks, flags, skin tones, ZWJ
-// sequences and characters beyond the basic plane.
+// other programs (now and then 10,000 characters of it), Page Up and Down
+// right after a key with no update tick between, Select All, and the style
+// tags toggled. The texts hold combining marks, flags, skin tones, ZWJ
+// sequences, characters beyond the basic plane and right-to-left words.
+//
+// Each session's field is set up from its seed: the wrapped, the wrap-off or
+// the page view, style tags shown or not, protected markers (a footnote, an
+// anchored item, a table) in the start text, a locked story. An edit that
+// would remove a marker, and every change to a locked story, is refused with
+// exactly one warning and changes nothing; no marker is ever lost or split,
+// and no other step warns.
 //
 // After every step the field's text equals a plain model of it, the caret
 // and the selection's ends stand between whole characters, and a selection
@@ -16,23 +25,30 @@
 // QM_EDIT_STEPS sets the steps of a session (80), QM_EDIT_FIRST_SEED the
 // first seed (QM_EDIT_FIRST_SEED=1038 QM_EDIT_SEEDS=1 replays one), and
 // QM_EDIT_TRACE logs every step with the state it left. A failing seed prints
-// its steps, then cut down to the fewest that still fail.
+// its steps, then cut down to the fewest that still fail; QM_EDIT_LIST lists
+// every failing seed in a line instead. A longer run, on
+// seeds CI does not use: QM_EDIT_FIRST_SEED=100001 QM_EDIT_SEEDS=1000
+// QM_EDIT_STEPS=120.
 
 #include "app/SessionTestSupport.h"
+#include "framework/Dictionary.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Global.h"
 #include "idml/IDML_NestedObjects.h"
 #include "idml/IDML_Table.h"
+#include "library/geometry/VizuBounds.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
+#include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTSpecialChar.h"
+#include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/undo/FTCUndoManager.h"
 #include "ui/QMEditField.h"
@@ -44,6 +60,7 @@
 #include <optional>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -161,9 +178,24 @@ struct Shown
 // shortened sequence always runs.
 struct Step
 {
-    enum Kind { Key, Type, Commit, Click, ClickEnd, ShiftClick, Drag, DoubleClick, Foreign, Undo, Redo };
+    enum Kind {
+        Key,
+        Type,
+        Commit,
+        Click,
+        ClickEnd,
+        ShiftClick,
+        Drag,
+        DoubleClick,
+        Foreign,
+        Undo,
+        Redo,
+        Burst,
+        ToggleTags
+    };
     Kind kind = Key;
     QString text;    // the key's name, the typed or committed text, the foreign text
+    QString then;    // a burst's page key, pressed with no update tick after the key
     int at = 0;      // an offset, a paragraph, or a drag's start
     int to = 0;      // a drag's end
     int quarter = 0; // a click a quarter (1) or three quarters (3) into the character
@@ -189,7 +221,15 @@ struct Step
         case DoubleClick:
             return QStringLiteral("double-click @%1").arg(at);
         case Foreign:
+            if (text.size() > 100)
+                return QStringLiteral("another program copies %1 characters from '%2'")
+                    .arg(text.size())
+                    .arg(Readable(text.left(30)));
             return QStringLiteral("another program copies '%1'").arg(Readable(text));
+        case Burst:
+            return QStringLiteral("%1 %2 (no tick between)").arg(text, then);
+        case ToggleTags:
+            return QStringLiteral("toggle style tags");
         case Undo:
             return QStringLiteral("C-z");
         case Redo:
@@ -199,16 +239,43 @@ struct Step
     }
 };
 
-const char* const kKeys[] = {"Return",  "S-Return", "Tab",    "BS",      "BS",    "Del",      "C-BS",
-                             "C-Del",   "Left",     "Right",  "Left",    "Right", "Up",       "Down",
-                             "S-Left",  "S-Right",  "S-Left", "S-Right", "S-Up",  "S-Down",   "C-Left",
-                             "C-Right", "Home",     "End",    "S-Home",  "S-End", "C-S-Left", "C-S-Right",
-                             "C-c",     "C-x",      "C-v",    "C-v"};
-const char* const kTyped[] = {"a", "x", " ", "ß", "é", "\u0301", "\u0308", "😀", "\U0001F3FD", "\u200D"};
-const char* const kCommits[] = {"e\u0301",  "👍🏽",      "🇩🇪", "👨‍👩‍👧", "日本",
-                                "o\u0308x", "🏳️‍🌈"};
-const char* const kForeign[] = {"plain",      "two\nlines", "a\r\nb", "\x01\x02",  "\x03",
-                                "e\u0301 🇫🇷", "\u0301",     "\t tab", "x\x7f\x0e", "👩🏽‍💻\n"};
+const char* const kKeys[] = {
+    "Return", "S-Return", "Tab",  "BS",   "BS",     "Del",     "C-BS",     "C-Del",     "Left", "Right",
+    "Left",   "Right",    "Up",   "Down", "S-Left", "S-Right", "S-Left",   "S-Right",   "S-Up", "S-Down",
+    "C-Left", "C-Right",  "Home", "End",  "S-Home", "S-End",   "C-S-Left", "C-S-Right", "C-c",  "C-x",
+    "C-v",    "C-v",      "PgUp", "PgDn", "C-Home", "C-End",   "C-a"};
+const char* const kTyped[] = {"a",      "x", " ",          "ß",      "é", "\u0301",
+                              "\u0308", "😀", "\U0001F3FD", "\u200D", "ש", "ب"};
+const char* const kCommits[] = {
+    "e\u0301", "👍🏽", "🇩🇪", "👨‍👩‍👧", "日本", "o\u0308x", "🏳️‍🌈", "שלום", "مرحبا"};
+const char* const kForeign[] = {"plain",
+                                "two\nlines",
+                                "a\r\nb",
+                                "\x01\x02",
+                                "\x03",
+                                "e\u0301 🇫🇷",
+                                "\u0301",
+                                "\t tab",
+                                "x\x7f\x0e",
+                                "👩🏽‍💻\n",
+                                "Herr שלום כהן sagt",
+                                "نص عربي 12"};
+const char* const kBursts[] = {"Return", "S-Return", "type x"};
+
+// 10,000 characters of another program's text: words of several scripts in
+// lines of some hundred characters.
+QString LongForeignText(quint32 seed)
+{
+    static const char* const words[] = {"the",       "ferry", "left", "at",   "eight", "Fähre",
+                                        "e\u0301te", "😀",     "שלום", "عربي", "日本",  "and"};
+    QRandomGenerator random(seed);
+    QString text;
+    while (text.size() < 10000) {
+        text += QString::fromUtf8(words[random.bounded(static_cast<int>(std::size(words)))]);
+        text += random.bounded(40) == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
 
 std::vector<Step> RandomSteps(quint32 seed, int count)
 {
@@ -222,15 +289,24 @@ std::vector<Step> RandomSteps(quint32 seed, int count)
         const int kind = random.bounded(100);
         step.at = random.bounded(1000);
         step.to = random.bounded(1000);
-        if (kind < 30) {
+        if (kind < 28) {
             step.kind = Step::Key;
             step.text = pick(kKeys);
-        } else if (kind < 48) {
+        } else if (kind < 44) {
             step.kind = Step::Type;
             step.text = pick(kTyped);
-        } else if (kind < 54) {
+        } else if (kind < 49) {
             step.kind = Step::Commit;
             step.text = pick(kCommits);
+        } else if (kind < 52) {
+            step.kind = Step::Burst;
+            step.text = pick(kBursts);
+            step.then = random.bounded(2) == 0 ? QStringLiteral("PgUp") : QStringLiteral("PgDn");
+        } else if (kind < 53) {
+            step.kind = Step::ToggleTags;
+        } else if (kind < 54) {
+            step.kind = Step::Foreign;
+            step.text = LongForeignText(random.generate());
         } else if (kind < 64) {
             step.kind = Step::Click;
             step.quarter = std::array{0, 0, 1, 3}[random.bounded(4)];
@@ -247,7 +323,7 @@ std::vector<Step> RandomSteps(quint32 seed, int count)
         } else if (kind < 84) {
             step.kind = Step::Foreign;
             step.text = pick(kForeign);
-        } else if (kind < 93) {
+        } else if (kind < 92) {
             step.kind = Step::Undo;
         } else {
             step.kind = Step::Redo;
@@ -255,6 +331,50 @@ std::vector<Step> RandomSteps(quint32 seed, int count)
         steps.push_back(step);
     }
     return steps;
+}
+
+// How a session's field stands before its first step, drawn from its seed
+// apart from the steps.
+struct Setting
+{
+    enum View { Wrapped, WrapOff, Page };
+    View view = Wrapped;
+    bool tags = false;             // style tags shown
+    bool markers = false;          // a footnote, an anchored item and a table among the start text
+    bool locked = false;           // the story locked
+    std::array<int, 3> markerAt{}; // where the markers go, as the steps' numbers do
+
+    QString describe() const
+    {
+        static const char* const views[] = {"wrapped", "wrap-off", "page"};
+        QString text = QString::fromLatin1(views[view]) + QStringLiteral(" view");
+        if (tags) text += QStringLiteral(", style tags");
+        if (markers) text += QStringLiteral(", markers");
+        if (locked) text += QStringLiteral(", locked");
+        return text;
+    }
+};
+
+Setting RandomSetting(quint32 seed)
+{
+    QRandomGenerator random(seed ^ 0x9E3779B9U);
+    Setting setting;
+    const int view = random.bounded(10);
+    setting.view = view < 6 ? Setting::Wrapped : view < 8 ? Setting::WrapOff : Setting::Page;
+    setting.tags = random.bounded(4) == 0;
+    setting.markers = random.bounded(4) == 0;
+    setting.locked = random.bounded(12) == 0;
+    for (int& at : setting.markerAt)
+        at = random.bounded(1000);
+    return setting;
+}
+
+// The table marker's bounds: the table alone.
+DictionaryPtr TableBounds()
+{
+    auto bounds = std::make_shared<Dictionary>();
+    bounds->SetValue(QStringLiteral("TABLE"), Variant(VizuBounds::New(0, 0, 60, 20)));
+    return bounds;
 }
 
 // Texts the sessions start from: one a seed.
@@ -476,11 +596,12 @@ protected:
             key = key.mid(2);
         }
         static const std::pair<const char*, Qt::Key> named[] = {
-            {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab},   {"BS", Qt::Key_Backspace},
-            {"Del", Qt::Key_Delete},    {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
-            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home},
-            {"End", Qt::Key_End},       {"c", Qt::Key_C},       {"x", Qt::Key_X},
-            {"v", Qt::Key_V},           {"z", Qt::Key_Z}};
+            {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab},      {"BS", Qt::Key_Backspace},
+            {"Del", Qt::Key_Delete},    {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
+            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},    {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End},       {"c", Qt::Key_C},          {"x", Qt::Key_X},
+            {"v", Qt::Key_V},           {"z", Qt::Key_Z},          {"a", Qt::Key_A},
+            {"PgUp", Qt::Key_PageUp},   {"PgDn", Qt::Key_PageDown}};
         for (const auto& [text, code] : named)
             if (key == QLatin1String(text)) QTest::keyClick(Field(), code, modifiers);
     }
@@ -520,18 +641,75 @@ protected:
 
     // ---- A session ----
 
-    // The first failure of the steps from the start text, or nothing.
-    QString Run(const QString& startText, const std::vector<Step>& steps)
+    // The field's view as the setting has it; the window sets its own view
+    // whenever the look changes.
+    void ApplyView(Setting::View view)
     {
+        if (view == Setting::Wrapped) Field()->setEditViewMode(0.01);
+        if (view == Setting::WrapOff) Field()->setNormalViewMode();
+        if (view == Setting::Page) Field()->setPageViewMode();
+    }
+    void ToggleTags()
+    {
+        Field()->HandleEvent_ToggleTags();
+        QApplication::processEvents();
+        ApplyView(setting.view);
+    }
+    // The markers put in at the places the setting names.
+    void InsertMarkers()
+    {
+        const std::shared_ptr<FTSpecialChar> markers[] = {
+            FTSpecialChar::CreateFootnoteSpecialChar(nullptr, 1, Field(), QStringLiteral("none")),
+            FTSpecialChar::CreatePageItemSpecialChar(nullptr, 1, Field(), QStringLiteral("none")),
+            FTSpecialChar::CreateTableSpecialChar(nullptr, 1, Field(), QStringLiteral("none"), TableBounds(),
+                                                  std::make_shared<Dictionary>(), 1.0)};
+        for (size_t n = 0; n < std::size(markers); ++n) {
+            const std::vector<int> edges = Now().edges;
+            const auto [p, o] =
+                PositionOf(edges.at(static_cast<size_t>(setting.markerAt.at(n)) % edges.size()));
+            Document().setInsertionPoint(p, o, true);
+            Document().insertObject(markers[n]);
+        }
+        Field()->update(true, true, 0);
+    }
+    // The story locked or not, as the window locks it.
+    bool Lock(bool locked)
+    {
+        if (Field()->isLocked() != locked) {
+            assignment->cp_Stories()->Notify_SetCurrentLocked(locked);
+            QApplication::processEvents();
+        }
+        return Field()->isLocked() == locked && Field()->ReadOnly == locked;
+    }
+    // The text keys of the dialogs asked for since the count.
+    QStringList WarnedSince(size_t count) const
+    {
+        QStringList keys;
+        for (size_t n = count; n < dialogs.size(); ++n)
+            keys << dialogs[n].textKey;
+        return keys;
+    }
+
+    // The first failure of the steps from the start text, or nothing.
+    QString Run(const QString& startText, const Setting& how, const std::vector<Step>& steps)
+    {
+        setting = how;
         QGuiApplication::clipboard()->clear();
+        // Locking stores the story and fills the field from it again.
+        if (!Lock(setting.locked)) return QStringLiteral("the story would not lock or unlock");
+        if (QMModule_FTC::g_EnableStyleRunTags != setting.tags) ToggleTags();
+        ApplyView(setting.view);
         Field()->Clear();
         Field()->setText(startText);
+        if (setting.markers) InsertMarkers();
+        const QString start = Now().text;
         Field()->setInsertionPoint(0, 0, true);
         Field()->getUndoManager()->clear();
         Field()->getUndoManager()->startNewInsertion(Document().getInsertionOffset());
         ran.clear();
-        if (Now().text != startText)
+        if (Now().text.remove(QChar(0)) != startText)
             return QStringLiteral("the start text reads '%1'").arg(Readable(Now().text));
+        const auto markers = start.count(QChar(0));
 
         // The kit XML at each depth of the stack; empty where a step pushed
         // two records and the state between is not known.
@@ -545,11 +723,22 @@ protected:
             Field()->updateDraw();
             const Shown before = Now();
             ran << step.describe();
+            const size_t asked = dialogs.size();
+            askedBefore = asked;
             QString failure = RunStep(step, before, copied);
+            // A refusal's warning waits for the event loop.
+            QApplication::processEvents();
             const Shown after = Now();
             if (qEnvironmentVariableIsSet("QM_EDIT_TRACE"))
                 qInfo("%s -> %s", qPrintable(step.describe()), qPrintable(after.describe()));
             if (failure.isEmpty()) failure = CheckPlaces(after);
+            if (failure.isEmpty() && after.text.count(QChar(0)) != markers)
+                failure = QStringLiteral("a marker was lost or split");
+            if (failure.isEmpty() && WarnedSince(asked) != expectedWarnings)
+                failure = QStringLiteral("the step warned %1, not %2")
+                              .arg(WarnedSince(asked).join(QLatin1Char(',')),
+                                   expectedWarnings.join(QLatin1Char(',')));
+            expectedWarnings.clear();
             if (failure.isEmpty() && step.kind == Step::Undo) {
                 if (depth > 0) {
                     redoStates.push_back(states.at(static_cast<size_t>(depth)));
@@ -604,7 +793,7 @@ protected:
                            .arg(depth - 1) +
                        Now().describe() + Parting(expected, Xml());
         }
-        if (Now().text != startText)
+        if (Now().text != start)
             return QStringLiteral("undoing all did not give back the start text, now ") + Now().describe();
         for (size_t up = 1; up < chain.size(); ++up) {
             Press(QStringLiteral("C-S-z"));
@@ -632,9 +821,103 @@ protected:
         return {};
     }
 
+    // The warning the step must give when the model refuses it: every change
+    // to a locked story, and an edit that would remove a marker. Ctrl with
+    // Backspace or Delete is judged by what it did.
+    std::optional<QString> RefusalOf(const Step& step, const Shown& before) const
+    {
+        const auto is = [&step](const char* name) {
+            return step.kind == Step::Key && step.text == QLatin1String(name);
+        };
+        const bool typing = step.kind == Step::Type || step.kind == Step::Commit;
+        const bool replaces = typing || is("Return") || is("S-Return") || is("Tab") || is("C-v");
+        const bool deletes = is("BS") || is("Del") || is("C-x") || is("C-BS") || is("C-Del");
+        if (!replaces && !deletes) return {};
+        if (setting.locked) return QStringLiteral("LockedTextFieldReadOnly");
+        // With nothing to paste the command is off.
+        if (is("C-v") && !Field()->isPasteActionAvailable()) return {};
+        int from = before.caret;
+        int to = before.caret;
+        if (before.selected) {
+            from = before.start;
+            to = before.end;
+        } else if (is("BS")) {
+            from = PreviousBoundary(before.edges, before.caret);
+        } else if (is("Del")) {
+            to = NextBoundary(before.edges, before.caret);
+        }
+        if (!before.text.mid(from, to - from).contains(QChar(0))) return {};
+        return before.selected ? QStringLiteral("CannotDeleteSelection")
+                               : QStringLiteral("CannotDeleteCharacter");
+    }
+    void Perform(const Step& step)
+    {
+        if (step.kind == Step::Type)
+            Type(step.text);
+        else if (step.kind == Step::Commit)
+            Commit(step.text);
+        else
+            Press(step.text);
+    }
+    // The point of the offset, scrolled into the field's view first as a
+    // writer scrolls to it.
+    QPoint InView(int offset)
+    {
+        const QPoint point = PointOf(offset);
+        const auto bring = [](FTScrollbar* bar, int at, int size) {
+            if (!bar || (at >= 10 && at < size - 10)) return false;
+            bar->setValue(bar->value() + at - size / 2);
+            return true;
+        };
+        const bool down = bring(Field()->getVerticalScrollbar(), point.y(), Field()->getDisplayHeight());
+        const bool across = bring(Field()->getHScrollbar(), point.x(), Field()->getDisplayWidth());
+        if (!down && !across) return point;
+        Field()->updateDraw();
+        return PointOf(offset);
+    }
+    bool IsInView(QPoint point) const
+    {
+        return point.y() >= 0 && point.y() < Field()->getDisplayHeight() && point.x() >= 0 &&
+               point.x() < Field()->getDisplayWidth();
+    }
+
     // The step run on the field and checked against the model; the failure or nothing.
     QString RunStep(const Step& step, const Shown& before, std::optional<QString>& copied)
     {
+        const bool pointing = step.kind == Step::Click || step.kind == Step::ShiftClick ||
+                              step.kind == Step::Drag || step.kind == Step::DoubleClick;
+        const QString failure = RunStepItself(step, before, copied);
+        // A press on a marker takes the marker, not a place in the text.
+        if (pointing && Field()->isSpecialCharSelected())
+            return Now().text == before.text ? QString()
+                                             : QStringLiteral("a press on a marker changed the text");
+        return failure;
+    }
+    QString RunStepItself(const Step& step, const Shown& before, std::optional<QString>& copied)
+    {
+        if (step.kind == Step::Burst) {
+            Step first;
+            first.kind = step.text.startsWith(QLatin1String("type ")) ? Step::Type : Step::Key;
+            first.text = first.kind == Step::Type ? step.text.mid(5) : step.text;
+            const QString failure = RunStep(first, before, copied);
+            if (!failure.isEmpty()) return failure;
+            const QString text = Now().text;
+            Press(step.then);
+            return Now().text == text ? QString() : QStringLiteral("a page key changed the text");
+        }
+        if (step.kind == Step::ToggleTags) {
+            ToggleTags();
+            return Expect(before);
+        }
+        if (const std::optional<QString> refusal = RefusalOf(step, before)) {
+            Perform(step);
+            expectedWarnings = QStringList{*refusal};
+            // Cut copies before it asks.
+            if (step.text == QLatin1String("C-x") && before.selected)
+                copied = before.text.mid(before.start, before.end - before.start);
+            return Expect(before);
+        }
+
         const QString& text = before.text;
         const int length = static_cast<int>(text.size());
         const int from = before.selected ? before.start : before.caret;
@@ -662,7 +945,7 @@ protected:
             return {};
         case Step::Click: {
             const int at = edge(step.at);
-            QPoint point = PointOf(at);
+            QPoint point = InView(at);
             if (step.quarter != 0 && at < length && text.at(at) != QLatin1Char('\n'))
                 point.rx() += (PointOf(NextBoundary(edges, at)).x() - point.x()) * step.quarter / 4;
             const std::set<int> landings = LandingsAt(before.edges, point, at);
@@ -670,9 +953,14 @@ protected:
             const Shown after = Now();
             if (after.selected) return QStringLiteral("a click left a selection");
             if (step.quarter == 0 && !landings.count(after.caret))
-                return QStringLiteral("the click at the caret place of @%1 put the caret at @%2")
+                return QStringLiteral(
+                           "the click at the caret place of @%1 (%3, %4) put the caret at @%2 (%5, %6)")
                     .arg(at)
-                    .arg(after.caret);
+                    .arg(after.caret)
+                    .arg(point.x())
+                    .arg(point.y())
+                    .arg(PointOf(after.caret).x())
+                    .arg(PointOf(after.caret).y());
             if (step.quarter != 0 && after.caret != at && after.caret != NextBoundary(edges, at) &&
                 !landings.count(after.caret))
                 return QStringLiteral("a click into the character after @%1 put the caret at @%2")
@@ -684,7 +972,7 @@ protected:
             const int32_t paragraph = step.at % Document().getParagraphCount();
             const int end = OffsetOf(FTInsertionOffset(
                 Field()->getDoc(), paragraph, Document().getParagraph(paragraph)->getLength(), false));
-            const QPoint point(Field()->width() - 30, PointOf(end).y());
+            const QPoint point(Field()->width() - 30, InView(end).y());
             Click(point);
             const Shown after = Now();
             if (after.selected || after.caret != end)
@@ -695,7 +983,7 @@ protected:
         }
         case Step::ShiftClick: {
             const int at = edge(step.at);
-            const QPoint point = PointOf(at);
+            const QPoint point = InView(at);
             const std::set<int> landings = LandingsAt(before.edges, point, at);
             Click(point, Qt::ShiftModifier);
             const Shown after = Now();
@@ -712,8 +1000,13 @@ protected:
                         : QStringLiteral("a Shift-click did not select from the kept end to the point");
         }
         case Step::Drag: {
-            const QPoint a = PointOf(edge(step.at));
+            const QPoint a = InView(edge(step.at));
             const QPoint b = PointOf(edge(step.to));
+            // A release beyond the view scrolls; where it lands is the scroll's.
+            if (!IsInView(b)) {
+                Drag(a, b);
+                return {};
+            }
             const std::set<int> pressed = LandingsAt(before.edges, a, edge(step.at));
             const std::set<int> released = LandingsAt(before.edges, b, edge(step.to));
             Drag(a, b);
@@ -727,9 +1020,11 @@ protected:
             return fits ? QString() : QStringLiteral("a drag did not select from the press to the release");
         }
         case Step::DoubleClick:
-            DoubleClick(PointOf(edge(step.at)));
+            DoubleClick(InView(edge(step.at)));
             return {};
         case Step::Key:
+        case Step::Burst:
+        case Step::ToggleTags:
             break;
         }
 
@@ -754,9 +1049,17 @@ protected:
         if (key == QLatin1String("C-BS") || key == QLatin1String("C-Del")) {
             Press(key);
             if (before.selected) return Removed(text, from, to);
-            // Some whole characters beside the caret went.
+            // Some whole characters beside the caret went, or a marker among
+            // them kept them all.
             const Shown after = Now();
             const int gone = length - static_cast<int>(after.text.size());
+            if (gone == 0 && setting.markers) {
+                QApplication::processEvents();
+                if (!WarnedSince(askedBefore).isEmpty()) {
+                    expectedWarnings = QStringList{QStringLiteral("CannotDeleteSelection")};
+                    return Expect(before);
+                }
+            }
             const int start = key == QLatin1String("C-BS") ? from - gone : from;
             if (gone < 0 || start < 0 || Replaced(text, start, start + gone, {}) != after.text ||
                 !IsBoundary(edges, start) || !IsBoundary(edges, start + gone))
@@ -773,7 +1076,8 @@ protected:
                 return Expect(before);
             }
             const QString part = text.mid(from, to - from);
-            if (QGuiApplication::clipboard()->text() != part)
+            // A marker's text is a blank.
+            if (QGuiApplication::clipboard()->text() != QString(part).replace(QChar(0), QLatin1Char(' ')))
                 return QStringLiteral("the clipboard holds '%1', not the selection")
                     .arg(Readable(QGuiApplication::clipboard()->text()));
             copied = part;
@@ -781,7 +1085,9 @@ protected:
             return Removed(text, from, to);
         }
         if (key == QLatin1String("C-v")) {
-            const QString pasted = copied ? *copied : AsInserted(QGuiApplication::clipboard()->text());
+            // Protected markers are not made from a copy.
+            const QString pasted =
+                copied ? QString(*copied).remove(QChar(0)) : AsInserted(QGuiApplication::clipboard()->text());
             const int depthBefore = Depth();
             Press(key);
             // Text that inserts nothing changes nothing.
@@ -791,6 +1097,11 @@ protected:
                 return Expect(before);
             }
             return Expect(Replaced(text, from, to, pasted), from + static_cast<int>(pasted.size()));
+        }
+        if (key == QLatin1String("C-a")) {
+            Press(key);
+            if (text.isEmpty()) return Expect(before);
+            return Expect(Shown{text, {}, true, 0, length, length});
         }
         if (key == QLatin1String("Left") || key == QLatin1String("Right")) {
             Press(key);
@@ -869,14 +1180,14 @@ protected:
     }
 
     // The steps cut down, one at a time, while the session still fails.
-    std::vector<Step> Shrink(const QString& start, std::vector<Step> steps)
+    std::vector<Step> Shrink(const QString& start, const Setting& how, std::vector<Step> steps)
     {
         for (bool shorter = true; shorter;) {
             shorter = false;
             for (size_t index = steps.size(); index-- > 0;) {
                 std::vector<Step> fewer = steps;
                 fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(index));
-                if (!Run(start, fewer).isEmpty()) {
+                if (!Run(start, how, fewer).isEmpty()) {
                     steps = std::move(fewer);
                     shorter = true;
                 }
@@ -885,9 +1196,42 @@ protected:
         return steps;
     }
 
+    // The caret's line lies in the field's view and is drawn: dark pixels
+    // beside the caret where its paragraph holds text. Empty when so.
+    QString CaretLineShown() const
+    {
+        const QRect caret = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        // A caret behind a wrapped line's last character may stand at the right edge.
+        if (caret.center().y() < 0 || caret.center().y() >= Field()->getDisplayHeight())
+            return QStringLiteral("the caret stands at (%1, %2), out of view%3")
+                .arg(caret.x())
+                .arg(caret.y())
+                .arg(Field()->isUpdateInhibited() ? QStringLiteral(", updates held back") : QString());
+        const FTParagraphPtr paragraph = Document().getInsertionPoint()->getCurrentParagraph();
+        if (!paragraph || paragraph->getLength() == 0) return {};
+        const QImage image = Field()->grab().toImage();
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::abs(x - caret.x()) > 2 && qGray(image.pixel(x, y)) < 128) return {};
+        return QStringLiteral("the caret's line at y %1 is blank").arg(caret.y());
+    }
+    // Some text is drawn in the field's view. Empty when so.
+    QString TextShown() const
+    {
+        const QImage image = Field()->grab().toImage();
+        for (int y = 0; y < Field()->getDisplayHeight(); ++y)
+            for (int x = 0; x < Field()->getDisplayWidth(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) return {};
+        return QStringLiteral("the view is blank");
+    }
+
     std::shared_ptr<QMSession> session;
     std::shared_ptr<QMAssignment> assignment;
     QMFrettlingWindow* window = nullptr;
+    Setting setting;
+    // The dialogs asked for before the running step, and the warnings it must give.
+    size_t askedBefore = 0;
+    QStringList expectedWarnings;
     int32_t ticks = 0;
     QStringList ran;
 };
@@ -905,25 +1249,112 @@ TEST_P(FrettlingWindowEditingSlice, RandomSessionsKeepTextSelectionAndUndoExact)
     const int length = EnvironmentNumber("QM_EDIT_STEPS", 80);
     const int first = EnvironmentNumber("QM_EDIT_FIRST_SEED", 1);
     const int slice = GetParam();
+    // Every failing seed in a line, not cut down, for a long run's figures.
+    const bool listing = qEnvironmentVariableIsSet("QM_EDIT_LIST");
+    QStringList listed;
     int failures = 0;
     for (int seed = first + seeds * slice / kSlices;
-         seed < first + seeds * (slice + 1) / kSlices && failures < 3; ++seed) {
+         seed < first + seeds * (slice + 1) / kSlices && (listing || failures < 3); ++seed) {
         const QString start = QString::fromUtf8(kStartTexts[seed % std::size(kStartTexts)]);
         const std::vector<Step> steps = RandomSteps(static_cast<quint32>(seed), length);
-        const QString failure = Run(start, steps);
+        const Setting how = RandomSetting(static_cast<quint32>(seed));
+        const QString failure = Run(start, how, steps);
         if (failure.isEmpty()) continue;
         ++failures;
+        if (listing) {
+            // Right-to-left text where it failed, told apart for the reader.
+            static const QRegularExpression rightToLeft(QStringLiteral("[\\x{0590}-\\x{08FF}]"));
+            listed << QStringLiteral("seed %1, %2: %3%4")
+                          .arg(seed)
+                          .arg(how.describe(), failure.section(QLatin1Char('\n'), 0, 0),
+                               failure.contains(rightToLeft) ? QStringLiteral(" (right-to-left text)")
+                                                             : QString());
+            continue;
+        }
         const QString all = ran.join(QStringLiteral("\n  "));
-        const std::vector<Step> fewest = Shrink(start, steps);
-        const QString shortest = Run(start, fewest);
-        ADD_FAILURE() << "seed " << seed << " from '" << Readable(start).toStdString() << "':\n  "
-                      << all.toStdString() << "\n"
+        const std::vector<Step> fewest = Shrink(start, how, steps);
+        const QString shortest = Run(start, how, fewest);
+        ADD_FAILURE() << "seed " << seed << ", " << how.describe().toStdString() << ", from '"
+                      << Readable(start).toStdString() << "':\n  " << all.toStdString() << "\n"
                       << failure.toStdString() << "\ncut down to:\n  "
                       << ran.join(QStringLiteral("\n  ")).toStdString() << "\n"
                       << shortest.toStdString();
     }
+    if (!listed.isEmpty())
+        ADD_FAILURE() << listed.size() << " failing sessions:\n"
+                      << listed.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FrettlingWindowEditingSlice, ::testing::Range(0, kSlices));
+
+// A story of some hundred characters a paragraph, long as a book: paragraphs
+// of 0 to 900 characters until it fills about the pages asked for.
+QString BookText(quint32 seed, int pages)
+{
+    static const char* const words[] = {"the", "ferry", "left", "at", "eight", "and", "waited", "Fähre"};
+    QRandomGenerator random(seed);
+    QString text;
+    while (text.size() < pages * 3000) {
+        const qsizetype end = text.size() + random.bounded(901);
+        while (text.size() < end)
+            text += QString::fromUtf8(words[random.bounded(static_cast<int>(std::size(words)))]) +
+                    QLatin1Char(' ');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// A book-length story in each view: far jumps (Ctrl+End, Ctrl+Home, the page
+// keys, the scroll bar and a click), typing and Return, right after one
+// another or with the update tick between; after each the caret's line is in
+// view and drawn, after a page key the text it scrolled to. It runs on demand:
+// QM_EDIT_BOOKS sessions (one a view, in turn), QM_EDIT_PAGES pages of 3,000
+// characters each (100).
+TEST_F(FrettlingWindowEditing, FarJumpsInABookKeepTheCaretsLineDrawn)
+{
+    const int books = EnvironmentNumber("QM_EDIT_BOOKS", 0);
+    if (books == 0) GTEST_SKIP() << "QM_EDIT_BOOKS sets how many book-length sessions to run";
+    const int pages = EnvironmentNumber("QM_EDIT_PAGES", 100);
+    const int first = EnvironmentNumber("QM_EDIT_FIRST_SEED", 1);
+    static const char* const jumps[] = {"C-End", "C-Home", "PgUp", "PgDn", "bar", "type", "Return", "tick"};
+    for (int seed = first; seed < first + books; ++seed) {
+        setting = Setting{};
+        setting.view = static_cast<Setting::View>(seed % 3);
+        ApplyView(setting.view);
+        Field()->Clear();
+        Field()->setText(BookText(static_cast<quint32>(seed), pages));
+        Field()->setInsertionPoint(0, 0, true);
+        Field()->updateDraw();
+        QRandomGenerator random(static_cast<quint32>(seed));
+        QStringList done;
+        for (int step = 0; step < 40; ++step) {
+            const QString jump =
+                QString::fromLatin1(jumps[random.bounded(static_cast<int>(std::size(jumps)))]);
+            done << jump;
+            if (jump == QLatin1String("tick")) {
+                Field()->updateDraw();
+                continue;
+            }
+            if (jump == QLatin1String("type")) {
+                Type(QStringLiteral("x"));
+            } else if (jump == QLatin1String("bar")) {
+                FTScrollbar* bar = Field()->getVerticalScrollbar();
+                bar->setValue(random.bounded(bar->maximum() + 1));
+                Field()->updateDraw();
+                Click(QPoint(Field()->getDisplayWidth() / 2, Field()->getDisplayHeight() / 2));
+            } else {
+                Press(jump);
+            }
+            // What a writer sees after the key: the next tick has run. The page
+            // keys scroll and leave the caret where it was.
+            Field()->updateDraw();
+            const bool scrolled = jump == QLatin1String("PgUp") || jump == QLatin1String("PgDn");
+            const QString shown = scrolled ? TextShown() : CaretLineShown();
+            ASSERT_TRUE(shown.isEmpty())
+                << "seed " << seed << ", " << setting.describe().toStdString() << ", " << pages
+                << " pages: " << done.join(QLatin1Char(' ')).toStdString() << ": " << shown.toStdString();
+        }
+    }
+}
 
 } // namespace

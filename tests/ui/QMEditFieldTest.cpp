@@ -1,14 +1,18 @@
-// The story edit field on a loaded sample: keys on read-only fields, its own
+// The story edit field on a loaded sample: keys and edits on read-only fields, its own
 // operations, the delayed events with the timers fired by the test, the
 // flush of a pending text event before the story is stored, styles, the
 // display toggles and a field destroyed before its assignment notifies.
 #include "EditFieldTestSupport.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <functional>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 using namespace editfieldtest;
@@ -99,6 +103,67 @@ TEST_F(QMEditFieldTest, KeysOnReadOnlyFieldsWarnOrPassByTheirCode)
     }
     // Typed into the editable edited text, the key reaches the text.
     EXPECT_TRUE(host->edited->getDoc()->getText().startsWith('a'));
+}
+
+// Whatever would change a locked story is refused, and the user is told so
+// once per attempt; the text and the undo history stay as they were.
+TEST_F(QMEditFieldTest, EveryChangeToALockedStoryIsRefusedWithOneWarning)
+{
+    QMEditField* field = host->edited;
+    const auto key = [field](Qt::Key code, Qt::KeyboardModifiers modifiers = {}) {
+        return [field, code, modifiers] { QTest::keyClick(field, code, modifiers); };
+    };
+    const auto commit = [field](const QString& text) {
+        return [field, text] {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QApplication::sendEvent(field, &event);
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        bool ownCopy; // the clipboard holds the field's copy of its first word, else another program's text
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Backspace", false, key(Qt::Key_Backspace)},
+        {"Ctrl+Backspace", false, key(Qt::Key_Backspace, Qt::ControlModifier)},
+        {"Delete", false, key(Qt::Key_Delete)},
+        {"Return", false, key(Qt::Key_Return)},
+        {"Shift+Return", false, key(Qt::Key_Return, Qt::ShiftModifier)},
+        {"Tab", false, key(Qt::Key_Tab)},
+        {"a letter", false, key(Qt::Key_A)},
+        {"Ctrl+V of another program's text", false, key(Qt::Key_V, Qt::ControlModifier)},
+        {"Ctrl+V of the field's copy", true, key(Qt::Key_V, Qt::ControlModifier)},
+        {"Ctrl+X", false, key(Qt::Key_X, Qt::ControlModifier)},
+        {"Paste", true, [field] { field->editPasteAction(); }},
+        {"Cut", false, [field] { field->editCutAction(); }},
+        {"an input method's commit", false, commit(QString::fromUtf8("日本"))},
+    };
+    field->setLocked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->selectSegment(0, 0, 0, 3);
+        if (c.ownCopy)
+            field->editCopyAction();
+        else
+            QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        const QString before = field->getDoc()->getXML();
+        // Warnings still queued by what ran before are not this attempt's.
+        QApplication::processEvents();
+        asked.clear();
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(AskedKeys(), QStringList{"LockedTextFieldReadOnly"});
+        EXPECT_EQ(field->getDoc()->getXML(), before);
+        EXPECT_FALSE(field->getUndoManager()->isUndoable());
+    }
+    // Moving and copying are no changes.
+    asked.clear();
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    field->editCopyAction();
+    EXPECT_EQ(AskedKeys(), QStringList());
 }
 
 TEST_F(QMEditFieldTest, OneTickedBoxSilencesBothReadOnlyWarnings)

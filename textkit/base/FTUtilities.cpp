@@ -180,6 +180,11 @@ FTTextAdvances getStringAdvances(const FTStyleRun& run)
     return advances;
 }
 
+std::vector<FTCharacterPlace> getCharacterPlaces(const FTStyleRun& run, double scale)
+{
+    return getMeasurer()->characterPlaces(ScaledRunFont(run, scale), run.getText(false));
+}
+
 bool isWordDivider(const QString& character)
 {
     if (character.isEmpty()) return false;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <QString>
+#include <vector>
 
 class FTStyleRun;
 class FTTextMeasurer;
 struct FTTextAdvances;
+struct FTCharacterPlace;
 
 // The kit's shared functions and value records: colour and Boolean texts of
 // the kit XML, the identifier counter, inches to pixels, text measuring, word
@@ -150,6 +152,8 @@ int32_t getStringWidth(const FTStyleRun& run, const QString& text, double scale)
 // How the run's whole text is set at scale 1, character by character, so that
 // line breaking measures any stretch of it without setting it again.
 FTTextAdvances getStringAdvances(const FTStyleRun& run);
+// Where each character of the run's text stands as it is drawn at the scale.
+std::vector<FTCharacterPlace> getCharacterPlaces(const FTStyleRun& run, double scale);
 
 // ---- Words and texts ---------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -217,6 +218,9 @@ public:
     virtual int32_t getDisplayWidth() const = 0;
     virtual int32_t getDisplayHeight() const = 0;
     virtual bool getFocusState() const = 0;
+    // Where the display's own (0, 0) stands among the control's points: a
+    // control that frames its display with a border draws it further in.
+    virtual QPoint getDisplayOrigin() const { return {}; }
     // Drawing origins: 0 or negative, the distance scrolled.
     virtual int32_t getXDisplayPosition() const = 0;
     virtual int32_t getYDisplayPosition() const = 0;
@@ -269,6 +273,10 @@ public:
     // their gaps; every other view is one page 0. FTException in page view
     // without a document.
     void convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
+                                         int32_t& pageY) const;
+    // The same for a point of the control (the pointer's), which lies
+    // getDisplayOrigin further out than the display's.
+    void convertControlToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
                                          int32_t& pageY) const;
     // The reverse: a page point to the display, with the page height of the
     // current view. Zoomed out the answer's y is at scale 1, gaps and all, and

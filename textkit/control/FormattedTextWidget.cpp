@@ -176,7 +176,7 @@ void FormattedTextWidget::Event_Paint(FTGraphics& g)
     g.FillRect(0, 0, 1, height());
     g.FillRect(right, 0, width() - right, height());
     g.FillRect(0, bottom, width(), height() - bottom);
-    if (!m_display.isNull()) g.DrawPicture(Picture(m_display), 1, 1);
+    if (!m_display.isNull()) g.DrawPicture(Picture(m_display), kDisplayOrigin.x(), kDisplayOrigin.y());
     drawCorner(g);
     drawBorder(g);
     eventRaised(QStringLiteral("Paint"), {});

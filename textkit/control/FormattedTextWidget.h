@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -83,6 +84,7 @@ public:
     int32_t getDisplayWidth() const override { return m_display.width(); }
     int32_t getDisplayHeight() const override { return m_display.height(); }
     bool getFocusState() const override { return m_focusState; }
+    QPoint getDisplayOrigin() const override { return kDisplayOrigin; }
     int32_t getXDisplayPosition() const override { return m_xDisplayPosition; }
     int32_t getYDisplayPosition() const override { return m_yDisplayPosition; }
     bool displayMoved() const override { return m_hasMoved; }
@@ -167,6 +169,10 @@ public:
     bool isValidParagraphMargins(double left, double right, double firstIndent) const;
     void setPrintMarginOffsets(double left, double right, double top, double bottom);
     void setReadOnly(bool value);
+    // An edit the read-only control refused: a key, an input method's
+    // commit, a cut or a paste; once per attempt. A host that tells the user
+    // why overrides it.
+    virtual void refuseReadOnlyEdit() {}
     bool isLocked() const { return m_locked; }
     // A locked control is read-only and drawn under a veil with a padlock.
     void setLocked(bool value);
@@ -697,6 +703,8 @@ private:
     void moveVertically(int32_t direction);
     // The caret's rectangle in control pixels.
     QRect caretRectangle() const;
+    // The display picture lies inside the one-pixel border.
+    static constexpr QPoint kDisplayOrigin{1, 1};
     // -- Formatting steps --
     using RangeChange = std::function<void(const FTInsertionOffset& from, const FTInsertionOffset& to)>;
     void changeCharacters(const QString& name, const RangeChange& change);

@@ -88,7 +88,8 @@ void FormattedTextWidget::editCopyAction()
 void FormattedTextWidget::editCutAction()
 {
     FTDocument& document = Document(getDoc(), "editCutAction");
-    if (ReadOnly || !document.isSelected(false)) return;
+    if (ReadOnly) return refuseReadOnlyEdit();
+    if (!document.isSelected(false)) return;
     copySelected();
     if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
     saveUndoDelete(QStringLiteral("Cut"));
@@ -104,7 +105,8 @@ void FormattedTextWidget::editCutAction()
 void FormattedTextWidget::editClearAction()
 {
     FTDocument& document = Document(getDoc(), "editClearAction");
-    if (ReadOnly || !document.isSelected(false)) return;
+    if (ReadOnly) return refuseReadOnlyEdit();
+    if (!document.isSelected(false)) return;
     UpdatesHeld held(*this);
     if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
     saveUndoDelete(QStringLiteral("Clear"));
@@ -120,7 +122,7 @@ void FormattedTextWidget::editClearAction()
 
 void FormattedTextWidget::editPasteAction()
 {
-    if (ReadOnly) return;
+    if (ReadOnly) return refuseReadOnlyEdit();
     FTDocument& document = Document(getDoc(), "editPasteAction");
     if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
     const bool replacing = document.isSelected(false);

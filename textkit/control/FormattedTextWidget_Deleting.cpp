@@ -39,7 +39,10 @@ bool FormattedTextWidget::handleDeleteKeys(const QString& key)
 {
     const int32_t code = key.isEmpty() ? 0 : key.at(0).unicode();
     if (code != kBackspace && code != kDelete) return false;
-    if (ReadOnly) return true;
+    if (ReadOnly) {
+        refuseReadOnlyEdit();
+        return true;
+    }
     FTDocument& document = Document(getDoc(), "handleDeleteKeys");
     const bool forward = code == kDelete;
     if (document.isSelected(false)) {
@@ -64,6 +67,9 @@ void FormattedTextWidget::deleteCharacter(bool forward)
         FTRequire(getUndoManager(), QStringLiteral("FormattedText.handleDeleteKeys: the undo"));
     const FTInsertionOffsetPtr caret = document.getInsertionOffset();
     const FTInsertionOffsetPtr other = forward ? *caret + 1 : *caret - 1;
+    // At the story's end Delete has nothing to remove: the guard would take
+    // the character before the caret for it.
+    if (forward && (!other || *other == *caret)) return;
     // Backspace: the caret stands for the character before it; Delete: the one after.
     const FTInsertionOffsetPtr guarded = forward ? other : caret;
     if (!QMModule_FTC::CanDelete(document, guarded, guarded)) return;
@@ -102,38 +108,47 @@ void FormattedTextWidget::handleOptionDeleteWord(bool forward)
     FTDocument& document = Document(getDoc(), "handleOptionDeleteWord");
     if (document.isSelected(false)) return;
     const FTInsertionOffsetPtr caret = document.getInsertionOffset();
-    const FTParagraphPtr paragraph = caret->getParagraph();
-    if (!paragraph) return;
-    const QString text = paragraph->getText(true);
-    const auto length = static_cast<int32_t>(text.size());
-    const int32_t origin = std::min(caret->offset, length);
-
-    // The word's edge within the caret's paragraph; at the paragraph's edge
-    // only the paragraph break goes, never text of the paragraph beyond it.
-    FTInsertionOffsetPtr a = document.newInsertionOffset(caret->paragraph, origin);
-    FTInsertionOffsetPtr b;
-    if (forward && origin >= length) {
-        if (caret->paragraph + 1 >= document.getParagraphCount()) return;
-        b = document.newInsertionOffset(caret->paragraph + 1, 0);
-    } else if (!forward && origin == 0) {
-        if (caret->paragraph == 0) return;
-        const FTParagraphPtr previous = document.getParagraph(caret->paragraph - 1);
-        b = document.newInsertionOffset(caret->paragraph - 1, previous->getLength());
-    } else {
-        const int32_t step = forward ? 1 : -1;
-        int32_t k = forward ? origin : origin - 1;
-        if (IsDividerAt(text, k)) k += step;
-        while (k >= 0 && k <= length && !IsDividerAt(text, k))
+    const int32_t count = document.getParagraphCount();
+    const auto textOf = [&document](int32_t p) { return document.getParagraph(p)->getText(true); };
+    const int32_t step = forward ? 1 : -1;
+    int32_t p = caret->paragraph;
+    if (p < 0 || p >= count) return;
+    QString text = textOf(p);
+    const int32_t origin = std::min(caret->offset, static_cast<int32_t>(text.size()));
+    int32_t k = forward ? origin : origin - 1;
+    if (IsDividerAt(text, k)) k += step;
+    // A scan that runs off a paragraph goes on in the next one, so the
+    // paragraph end between them goes too; off the document, its edge.
+    while (p < count) {
+        while (k >= 0 && k <= text.size() && !IsDividerAt(text, k))
             k += step;
-        // Off the text: the paragraph's start or end.
-        k = std::clamp(k, 0, length);
-        b = document.newInsertionOffset(caret->paragraph, k);
+        if (k >= 0 && k <= text.size()) break;
+        p += step;
+        if (p < 0) {
+            p = 0;
+            k = 0;
+            break;
+        }
+        if (p >= count) break;
+        text = textOf(p);
+        k = forward ? 1 : static_cast<int32_t>(text.size());
     }
+    if (p >= count) {
+        p = count - 1;
+        k = document.getParagraph(p)->getLength();
+    }
+    FTInsertionOffsetPtr a = document.newInsertionOffset(caret->paragraph, origin);
+    FTInsertionOffsetPtr b = document.newInsertionOffset(p, k);
     if (*a == *b) return;
     if (*a > *b) std::swap(a, b);
 
     document.selectSegment(a, b);
-    if (!QMModule_FTC::CanDelete(document, a, b)) return;
+    if (!QMModule_FTC::CanDelete(document, a, b)) {
+        // Refused as a single character is: the caret where it was.
+        document.deselectAll();
+        document.setInsertionPoint(caret.get(), true);
+        return;
+    }
     saveUndoDelete(forward ? QStringLiteral("Forward Delete") : QStringLiteral("Delete"));
     deleteSelected();
 }

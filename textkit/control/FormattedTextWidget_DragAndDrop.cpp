@@ -280,14 +280,14 @@ bool FormattedTextWidget::handleMoveContent(const FTInsertionOffsetPtr& start,
                              : FTUtilities::ParagraphAttributes{};
     const QString destinationLook = document.getXML(target.get(), target.get());
     insertXML(xml);
-    document.selectSegment(target->clone(), InsertedEnd(document, mark));
+    const FTInsertionOffsetPtr insertedEnd = InsertedEnd(document, mark);
+    document.selectSegment(target->clone(), insertedEnd->clone());
     update(true, true, 0);
-    FTInsertionOffsetPtr newStart;
-    FTInsertionOffsetPtr newEnd;
-    document.getSelectionRange(newStart, newEnd);
     FTCUndoManager& undo =
         FTRequire(getUndoManager(), QStringLiteral("FormattedText.handleMoveContent: the undo manager"));
-    undo.saveMove(start, newStart, newEnd, xml, startAttributes, endAttributes);
+    // The record names what went in, to the letter: the selection takes in a
+    // mark that stood at the destination, and its undo must leave that mark.
+    undo.saveMove(start, target, insertedEnd, xml, startAttributes, endAttributes);
     // The record is on top, or right below the empty typing record after it.
     for (int32_t depth = 0; depth < 2; ++depth)
         if (const auto move = std::dynamic_pointer_cast<FTCUndoMove>(undo.peek(depth))) {

@@ -188,7 +188,7 @@ void FormattedTextWidget::drawChanged()
     keepDrawnState(*document);
     // The display lies inside the one-pixel border.
     for (const QRect& rect : drawn)
-        QWidget::update(rect.translated(1, 1));
+        QWidget::update(rect.translated(kDisplayOrigin));
 }
 
 bool FormattedTextWidget::scrollDrawnRows(int32_t by)
@@ -243,8 +243,8 @@ int32_t FormattedTextWidget::shiftDisplayRows(int32_t from, int32_t by)
         std::memmove(bits + static_cast<qsizetype>(to) * line, bits + static_cast<qsizetype>(from) * line,
                      static_cast<size_t>(count) * static_cast<size_t>(line));
     // The display lies inside the one-pixel border.
-    QWidget::update(
-        QRect(0, std::min(from, to), m_display.width(), height - std::min(from, to)).translated(1, 1));
+    QWidget::update(QRect(0, std::min(from, to), m_display.width(), height - std::min(from, to))
+                        .translated(kDisplayOrigin));
     return by < 0 ? to + count : INT32_MAX;
 }
 

@@ -202,7 +202,7 @@ bool FormattedTextWidget::callConstructContexualMenu(const MenuItemPtr& base, in
     int32_t page = 0;
     int32_t pageX = 0;
     int32_t pageY = 0;
-    convertDisplayToPageCoordinates(x, y, page, pageX, pageY);
+    convertControlToPageCoordinates(x, y, page, pageX, pageY);
     const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph();
     document.setInsertionPoint(saved.get(), false);
 

@@ -86,6 +86,12 @@ void FormattedTextWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    // A read-only control's Cut and Paste are off, so their keys come here.
+    if (ReadOnly && (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))) {
+        refuseReadOnlyEdit();
+        event->accept();
+        return;
+    }
     KeyboardScope pressed(m_keyboard, FTKeyboard::fromEvent(*event));
     bool consumed = true;
     try {
@@ -141,14 +147,14 @@ bool FormattedTextWidget::callKeyDown(const QString& keyText)
         finishTyping(held);
         return true;
     }
-    if (!ReadOnly) {
-        if (IsLineEnd(key))
-            // The line ending records the selection it replaces itself, once.
-            callInsertLineEnding(m_keyboard.OptionKey() || m_keyboard.ControlKey() ? kLineBreak
-                                                                                   : kParagraphBreak);
-        else
-            typeKey(key);
-    }
+    if (ReadOnly)
+        refuseReadOnlyEdit();
+    else if (IsLineEnd(key))
+        // The line ending records the selection it replaces itself, once.
+        callInsertLineEnding(m_keyboard.OptionKey() || m_keyboard.ControlKey() ? kLineBreak
+                                                                               : kParagraphBreak);
+    else
+        typeKey(key);
     finishTyping(held);
     return true;
 }
@@ -244,7 +250,11 @@ void FormattedTextWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
     const FTDocumentPtr document = getDoc();
-    if (!document || ReadOnly || inMouseDownEvent) return;
+    if (!document || inMouseDownEvent) return;
+    if (ReadOnly) {
+        if (!event->commitString().isEmpty() || event->replacementLength() > 0) refuseReadOnlyEdit();
+        return;
+    }
     try {
         if (event->replacementLength() > 0) {
             // The range is counted from the caret within its paragraph.
@@ -347,6 +357,5 @@ QRect FormattedTextWidget::caretRectangle() const
     int32_t x = 0;
     int32_t y = 0;
     convertPageToDisplayCoordinates(isPageViewMode() ? slice->getPage() : 0, pageX, pageY, x, y);
-    // The display picture lies inside the one-pixel border.
-    return QRect(x + 1, y + 1, 1, std::max(bottom - top, 1));
+    return QRect(QPoint(x, y) + kDisplayOrigin, QSize(1, std::max(bottom - top, 1)));
 }

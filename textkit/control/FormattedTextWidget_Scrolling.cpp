@@ -95,7 +95,10 @@ void FormattedTextWidget::scrolled()
 
 void FormattedTextWidget::hScrollTo(int32_t value)
 {
-    ScrollBarTo(m_hScrollbar, value);
+    // Without its bar (edit view) the text wraps to the display and is drawn
+    // unscrolled: a caret near the right edge must not move the display
+    // sideways, or carets, selections and hits part from the text.
+    ScrollBarTo(m_hScrollbar, isShown(m_hScrollbar) ? value : 0);
 }
 
 void FormattedTextWidget::vScrollTo(int32_t value)

@@ -36,6 +36,13 @@ void FormattedText::convertDisplayToPageCoordinates(int32_t x, int32_t y, int32_
     }
 }
 
+void FormattedText::convertControlToPageCoordinates(int32_t x, int32_t y, int32_t& page, int32_t& pageX,
+                                                    int32_t& pageY) const
+{
+    const QPoint origin = getDisplayOrigin();
+    convertDisplayToPageCoordinates(x - origin.x(), y - origin.y(), page, pageX, pageY);
+}
+
 void FormattedText::convertPageToDisplayCoordinates(int32_t page, int32_t x, int32_t y, int32_t& displayX,
                                                     int32_t& displayY) const
 {

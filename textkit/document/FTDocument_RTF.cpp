@@ -12,6 +12,8 @@
 #include "textkit/runs/FTCharacterStyle.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
+#include <QStringEncoder>
+
 namespace {
 
 // Detached copies of the paragraphs holding the range, cut at its ends; none
@@ -25,6 +27,22 @@ std::vector<FTParagraphPtr> RangeParagraphs(const FTDocument& document, const FT
     for (int32_t index = 0; index < segment->getNumberOfParagraphs(); ++index)
         copies.push_back(segment->getParagraph(index));
     return copies;
+}
+
+// The text as UTF-8 in an array of just its size: converting at once asks
+// for three bytes a character first, more than the reader's whole budget.
+QByteArray Utf8Of(const QString& text)
+{
+    qsizetype size = 0;
+    for (const QChar c : text)
+        size += c.unicode() < 0x80 ? 1 : (c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3);
+    QByteArray bytes;
+    bytes.reserve(size);
+    QStringEncoder encoder(QStringConverter::Utf8);
+    constexpr qsizetype kPiece = 1 << 16;
+    for (qsizetype at = 0; at < text.size(); at += kPiece)
+        bytes.append(encoder.encode(QStringView(text).mid(at, kPiece)));
+    return bytes;
 }
 
 } // namespace
@@ -53,7 +71,7 @@ QString FTDocument::rtfText(const std::vector<FTParagraphPtr>& source) const
 
 bool FTDocument::setRTF(const QString& text)
 {
-    return setRTF(text.toUtf8());
+    return setRTF(Utf8Of(text));
 }
 
 bool FTDocument::setRTF(const QByteArray& text)

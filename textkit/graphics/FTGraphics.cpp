@@ -17,6 +17,10 @@ const FTQtTextMeasurer& Measurer()
 FTGraphics::FTGraphics(QPaintDevice& device) : Graphics(device)
 {
     SetTextSize(kDefaultTextSize);
+    // Lines run left to right, run after run, and so does each run's text
+    // as a whole, as its characters' places are measured; a text's own first
+    // letter does not turn it.
+    SetTextDirection(Qt::LeftToRight);
 }
 
 FTFont FTGraphics::drawingFont() const

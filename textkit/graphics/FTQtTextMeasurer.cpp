@@ -2,8 +2,12 @@
 
 #include "textkit/base/FTUtilities.h"
 
+#include <limits>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QMutexLocker>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace {
@@ -20,7 +24,105 @@ QString CacheKey(const QFont& font)
            QLatin1Char(font.bold() ? 'b' : '-') + QLatin1Char(font.italic() ? 'i' : '-');
 }
 
+// Where a text may be cut into pieces set one after the other without moving
+// a character: between two characters that run left to right, which a line
+// set left to right keeps in place whatever stands around them. A text that
+// embeds, overrides or isolates directions is never cut.
+std::vector<qsizetype> PieceStarts(const QString& text)
+{
+    std::vector<qsizetype> starts{0};
+    bool before = false;
+    for (qsizetype unit = 0; unit < text.size(); ++unit) {
+        switch (text.at(unit).direction()) {
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return {0};
+        case QChar::DirL: {
+            if (before && !text.at(unit).isLowSurrogate()) starts.push_back(unit);
+            before = true;
+            break;
+        }
+        default:
+            before = false;
+            break;
+        }
+    }
+    return starts;
+}
+
+// The places of a piece that runs right to left somewhere, as the platform
+// sets it on one line left to right; its width.
+double SetPiece(const QFont& font, const QString& piece, double x, FTCharacterPlace* places)
+{
+    QTextLayout layout(piece, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<float>::max());
+    layout.endLayout();
+    for (qsizetype unit = 0; unit < piece.size(); ++unit) {
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        bool rightToLeft = false;
+        // The glyphs of the unit's cluster.
+        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(unit), 1)) {
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+            rightToLeft = run.isRightToLeft();
+            for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g) {
+                left = std::min(left, positions[g].x());
+                right = std::max(right, positions[g].x() + advances[g].x());
+            }
+        }
+        // A unit of no glyph of its own (a control character) stands where
+        // the one before it ends.
+        if (left > right) left = right = unit > 0 ? places[unit - 1].right - x : 0.0;
+        places[unit] = {x + left, x + right, rightToLeft};
+    }
+    return line.naturalTextWidth();
+}
+
 } // namespace
+
+std::vector<FTCharacterPlace> FTQtTextMeasurer::characterPlaces(const FTFont& font, const QString& text) const
+{
+    if (!runsRightToLeft(text)) return FTTextMeasurer::characterPlaces(font, text);
+    const QFont qfont = makeFont(font);
+    std::vector<FTCharacterPlace> places(static_cast<size_t>(text.size()));
+    std::vector<qsizetype> starts = PieceStarts(text);
+    starts.push_back(text.size());
+    double x = 0.0;
+    // Pieces that run left to right throughout are joined and set from the advances.
+    for (size_t index = 0; index + 1 < starts.size();) {
+        const qsizetype start = starts[index];
+        qsizetype end = starts[++index];
+        const bool turned = runsRightToLeft(text.mid(start, end - start));
+        while (!turned && index + 1 < starts.size() &&
+               !runsRightToLeft(text.mid(end, starts[index + 1] - end)))
+            end = starts[++index];
+        const QString piece = text.mid(start, end - start);
+        FTCharacterPlace* into = places.data() + start;
+        if (turned) {
+            x += SetPiece(qfont, piece, x, into);
+            continue;
+        }
+        const std::vector<FTCharacterPlace> set = FTTextMeasurer::characterPlaces(font, piece);
+        for (size_t unit = 0; unit < set.size(); ++unit)
+            into[unit] = {x + set[unit].left, x + set[unit].right, false};
+        if (!set.empty()) x = into[set.size() - 1].right;
+    }
+    return places;
+}
 
 QFont FTQtTextMeasurer::makeFont(const FTFont& font)
 {

@@ -35,6 +35,18 @@ struct FTTextAdvances
     double width(int first, int last) const;
 };
 
+// Where one UTF-16 unit of a text stands once the text is set as one line
+// from left to right, stretches that run right to left reordered: the left
+// and right edge of its character's glyphs, in pixels from the text's left
+// end, and the direction its character runs in. The units of one cluster
+// share its edges.
+struct FTCharacterPlace
+{
+    double left = 0.0;
+    double right = 0.0;
+    bool rightToLeft = false;
+};
+
 // Text metrics of the font engine. Every call names its whole font, so no
 // measurement depends on one made before it. Implementations may be called
 // from several threads at once.
@@ -51,4 +63,12 @@ public:
     virtual double stringWidth(const FTFont& font, const QString& text) const = 0;
     // The text's advances and adjustments (setWidth left empty).
     virtual FTTextAdvances advances(const FTFont& font, const QString& text) const = 0;
+    // Each unit's place in the text as it is set; here from the advances,
+    // every character left to right.
+    virtual std::vector<FTCharacterPlace> characterPlaces(const FTFont& font, const QString& text) const;
+
+    // Whether some character of the text runs right to left (Hebrew, Arabic,
+    // the marks that turn a stretch right to left): only then does setting
+    // the text move characters away from the widths of what stands before them.
+    static bool runsRightToLeft(const QString& text);
 };

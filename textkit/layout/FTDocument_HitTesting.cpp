@@ -23,7 +23,7 @@ FTInsertionOffsetPtr FTDocument::findXYOffset(int32_t x, int32_t y)
     int32_t pageIndex = 0;
     int32_t px = 0;
     int32_t py = 0;
-    control.convertDisplayToPageCoordinates(x, y, pageIndex, px, py);
+    control.convertControlToPageCoordinates(x, y, pageIndex, px, py);
     // On the right edge still counts as on the page.
     if (getPageWidthLength() * scale < px) return nullptr;
     const FTPagePtr page = getPage(pageIndex);
@@ -50,7 +50,7 @@ bool FTDocument::findInsertionPoint(int32_t x, int32_t y, bool& bias)
     int32_t pageIndex = 0;
     int32_t px = 0;
     int32_t py = 0;
-    control.convertDisplayToPageCoordinates(x, y, pageIndex, px, py);
+    control.convertControlToPageCoordinates(x, y, pageIndex, px, py);
     const FTPagePtr page = getPage(pageIndex);
     if (!page) return false;
     if (const std::shared_ptr<FTParagraphProxy> slice = page->findParagraph(px, py, scale, true)) {

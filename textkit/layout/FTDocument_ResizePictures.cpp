@@ -43,7 +43,7 @@ bool FTDocument::isPointInPicture(int32_t x, int32_t y, int32_t scroll, int32_t 
     int32_t unused = 0;
     int32_t px = 0;
     int32_t py = 0;
-    control.convertDisplayToPageCoordinates(x, y, unused, px, py);
+    control.convertControlToPageCoordinates(x, y, unused, px, py);
     const std::shared_ptr<FTParagraphProxy> slice = page ? page->findParagraph(px, py, scale, true) : nullptr;
     if (!slice) {
         paragraph.reset();
@@ -119,19 +119,20 @@ void FTDocument::setResizePicture(const FTPicturePtr& picture, const FTParagraph
     const double scale = control.getScale();
     resizePicture = picture;
     resizeParagraph = paragraph;
-    // The point from the picture's top left corner.
-    int32_t dx = x - left;
-    int32_t dy = y - top;
+    // The point from the picture's top left corner, both as the display drew them.
+    const QPoint origin = control.getDisplayOrigin();
+    int32_t dx = x - origin.x() - left;
+    int32_t dy = y - origin.y() - top;
     if (control.isPageViewMode()) {
         int32_t pageIndex = 0;
         int32_t pageX = 0;
         int32_t pageY = 0;
-        control.convertDisplayToPageCoordinates(x, y, pageIndex, pageX, pageY);
+        control.convertControlToPageCoordinates(x, y, pageIndex, pageX, pageY);
         dx = pageX - left;
         dy = pageY - top;
     } else if (scale < 1.0) {
-        dx = Variant::DoubleToInt32(x / scale - left);
-        dy = Variant::DoubleToInt32(y / scale - top);
+        dx = Variant::DoubleToInt32((x - origin.x()) / scale - left);
+        dy = Variant::DoubleToInt32((y - origin.y()) / scale - top);
     }
     resizeHandle = chosen.isPointInHandle(dx, dy);
     chosen.setResizeMode(true);

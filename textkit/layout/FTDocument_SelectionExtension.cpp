@@ -18,6 +18,17 @@ FTInsertionOffsetPtr Moved(const FTInsertionOffsetPtr& position, int32_t count)
     return moved ? moved : position;
 }
 
+// The position with one past its paragraph's text taken as the text's end,
+// where a drag or a line move may leave a selection's end.
+FTInsertionOffsetPtr WithinText(const FTInsertionOffsetPtr& position)
+{
+    const FTParagraphPtr paragraph = position->getParagraph();
+    if (!paragraph || position->offset <= paragraph->getLength()) return position;
+    FTInsertionOffsetPtr clamped = position->clone();
+    clamped->offset = paragraph->getLength();
+    return clamped;
+}
+
 } // namespace
 
 void FTDocument::addToSelection(int32_t amount)
@@ -27,7 +38,11 @@ void FTDocument::addToSelection(int32_t amount)
     FTInsertionOffsetPtr start = caret;
     FTInsertionOffsetPtr end = caret->clone();
     const bool selected = isSelected(false);
-    if (selected) getSelectionRange(start, end);
+    if (selected) {
+        getSelectionRange(start, end);
+        start = WithinText(start);
+        end = WithinText(end);
+    }
     // The anchor holds while the caret stands on the end it names (a
     // selection an undo or a command made has none).
     const bool anchored = selected && ((anchor == AnchorTag::Left && *caret == *start) ||

@@ -33,6 +33,24 @@ bool IsTab(const FTObjectPtr& item)
 
 const QLatin1String kBlank(" ");
 
+// The places of the run's characters when some of them run right to left.
+const std::vector<FTCharacterPlace>* TurnedPlaces(const FTObjectPtr& item, double scale)
+{
+    FTStyleRun* run = AsRun(item);
+    return run ? run->rightToLeftPlaces(scale) : nullptr;
+}
+
+// Where the caret stands behind the run's first characters: where the one
+// before it ends as it runs, or where the first begins.
+double CaretPlace(const std::vector<FTCharacterPlace>& places, int32_t count)
+{
+    if (places.empty()) return 0.0;
+    if (count <= 0) return places.front().rightToLeft ? places.front().right : places.front().left;
+    const size_t at = std::min(static_cast<size_t>(count), places.size()) - 1;
+    const FTCharacterPlace& before = places[at];
+    return before.rightToLeft ? before.left : before.right;
+}
+
 } // namespace
 
 FTLine::FTLine(FormattedText* control, double lineSpacing) : FTBase(control), id(FTUtilities::getNewID())
@@ -254,13 +272,24 @@ double FTLine::getWidth(double scale)
 
 double FTLine::getOffsetWidth(int32_t offset, double scale)
 {
-    if (offset <= 0) return 0.0;
+    if (offset <= 0) {
+        // A line that begins running right to left begins at the right of
+        // that stretch (the items before its first character have no width).
+        const auto first = std::find_if(items.begin(), items.end(),
+                                        [](const FTObjectPtr& item) { return item->getLength() > 0; });
+        const std::vector<FTCharacterPlace>* places =
+            first == items.end() ? nullptr : TurnedPlaces(*first, scale);
+        return places ? CaretPlace(*places, 0) : 0.0;
+    }
     offset = std::min(offset, length);
     double measured = 0.0;
     int32_t before = 0;
     for (const FTObjectPtr& item : items) {
-        if (before + item->getLength() >= offset)
+        if (before + item->getLength() >= offset) {
+            if (const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale))
+                return measured + CaretPlace(*places, offset - before);
             return measured + item->getWidth(1, offset - before, scale, measured);
+        }
         measured += item->getWidth(scale, measured);
         before += item->getLength();
     }

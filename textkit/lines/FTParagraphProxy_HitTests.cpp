@@ -28,8 +28,10 @@ int32_t FTParagraphProxy::findOffset(int32_t x, int32_t y, int32_t firstLine, in
     const FormattedText& control = requireControl();
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
     const double s = control.getDisplayScale();
-    const double pointX = control.isPageViewMode() ? x : x + control.getXDisplayPosition();
-    const int32_t px = Whole(pointX - xPos);
+    const int32_t pointX = control.isPageViewMode() ? x : x + control.getXDisplayPosition();
+    // From where the drawing put the slice's text: on a whole pixel, also
+    // where the margins leave a fraction (the edit view's 0.72).
+    const int32_t px = pointX - Whole(xPos);
     const int32_t py = Whole(y - yPos);
     int32_t bottom = 0;
     if (firstLine == 0) {

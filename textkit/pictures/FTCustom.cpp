@@ -163,7 +163,7 @@ void FTCustom::convertToLocalCoordinates(int32_t& x, int32_t& y) const
     int32_t drawnX = 0;
     int32_t drawnY = 0;
     getLastDrawnCoordinates(page, drawnX, drawnY);
-    control.convertDisplayToPageCoordinates(x, y, page, x, y);
+    control.convertControlToPageCoordinates(x, y, page, x, y);
     if (!control.isPageViewMode()) {
         if (scale < 1.0)
             control.convertDisplayToPageCoordinates(Variant::DoubleToInt32(drawnX * scale),
@@ -183,7 +183,7 @@ bool FTCustom::isPointOnSamePage(int32_t x, int32_t y) const
     int32_t page = 0;
     int32_t pageX = 0;
     int32_t pageY = 0;
-    control.convertDisplayToPageCoordinates(x, y, page, pageX, pageY);
+    control.convertControlToPageCoordinates(x, y, page, pageX, pageY);
     int32_t drawnPage = 0;
     int32_t drawnX = 0;
     int32_t drawnY = 0;

@@ -144,19 +144,20 @@ void FTPicture::checkDimensions(int32_t& width, int32_t& height, int32_t maxWidt
         return;
     }
     if (width < kSmallestSide || height < kSmallestSide) {
-        // The thin side becomes 3 and the other follows the original's
-        // proportions, so a rule keeps its length; the limits apply after.
+        // The larger side becomes 3 and the other follows the original's
+        // proportions, up to the smallest picture made: 3 by 3.
         const double originalWidth = originalPicture.width();
         const double originalHeight = originalPicture.height();
         if (height < width) {
-            height = kSmallestSide;
-            width = Truncated(originalWidth * kSmallestSide / originalHeight);
-        } else {
             width = kSmallestSide;
             height = Truncated(originalHeight * kSmallestSide / originalWidth);
+        } else {
+            height = kSmallestSide;
+            width = Truncated(originalWidth * kSmallestSide / originalHeight);
         }
-    }
-    if (width >= maxWidth) {
+        width = std::max(width, kSmallestSide);
+        height = std::max(height, kSmallestSide);
+    } else if (width >= maxWidth) {
         width = maxWidth;
         height = Rounded(slope * maxWidth);
     } else if (height >= maxHeight) {

@@ -203,7 +203,7 @@ void FTPicture::resizePictureMouseDrag(int32_t handle, int32_t left, int32_t top
     int32_t page = 0;
     int32_t x = 0;
     int32_t y = 0;
-    requireControl().convertDisplayToPageCoordinates(pointerX, pointerY, page, x, y);
+    requireControl().convertControlToPageCoordinates(pointerX, pointerY, page, x, y);
     const int32_t width = getPicture().width();
     const int32_t height = getPicture().height();
     int32_t widthChange = 0;

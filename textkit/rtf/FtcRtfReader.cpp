@@ -22,6 +22,12 @@
 
 namespace {
 
+// What a run and a paragraph with its first run hold in the document, text
+// aside, as measured on this build with its allocator's overhead; a little
+// above, not below.
+constexpr qint64 kRunCost = 640;
+constexpr qint64 kParagraphCost = 1100;
+
 // Whether runs made with the two attribute sets would look the same.
 bool SameRunAttributes(const RTFStyleAttributes& a, const RTFStyleAttributes& b)
 {
@@ -100,6 +106,26 @@ FtcRtfReader::~FtcRtfReader()
     items.clear();
 }
 
+bool FtcRtfReader::parse(const QByteArray& text)
+{
+    budget = std::max(documentBytesPerByte * text.size(), leastDocumentBytes);
+    spent = 0;
+    return RTFReader::parse(text);
+}
+
+bool FtcRtfReader::spend(qint64 bytes)
+{
+    spent += bytes;
+    if (spent <= budget) return true;
+    if (spent - bytes <= budget)
+        VizuModule_Log::LogError(
+            QStringLiteral("FtcRtfReader.parse : The RTF text would take more than %1 bytes "
+                           "of memory for each of its bytes; the rest of it is not read.")
+                .arg(documentBytesPerByte));
+    stopParsing();
+    return false;
+}
+
 FormattedText* FtcRtfReader::control() const
 {
     return doc->parentControl();
@@ -137,6 +163,8 @@ void FtcRtfReader::Event_AddPicture(const PicturePtr& picture)
 {
     if (!picture || picture->Image().isNull()) return;
     flushText();
+    // The picture keeps its image and the one it shows.
+    if (!spend(kRunCost + 2 * picture->Image().sizeInBytes())) return;
     items.push_back(std::make_shared<FTPicture>(control(), picture->Image(), true, false));
 }
 
@@ -166,6 +194,13 @@ void FtcRtfReader::addString(const QString& text)
 void FtcRtfReader::flushText()
 {
     if (!pending) return;
+    // A paragraph's first run takes the place of the empty one it was made with.
+    const qint64 cost =
+        items.empty() && currentParagraph && currentParagraph->getLength() == 0 ? 0 : kRunCost;
+    if (!spend(cost + 2 * pending->text.size())) {
+        pending.reset();
+        return;
+    }
     auto run = std::make_shared<FTStyleRun>(control(), pending->text, true, -1);
     run->copyStyleData(pending->attributes);
     pending.reset();
@@ -178,6 +213,7 @@ void FtcRtfReader::flushText()
 void FtcRtfReader::createNewParagraph(bool atEnd)
 {
     flushText();
+    if (!atEnd && !spend(kParagraphCost)) return;
     FTParagraph& paragraph = FTRequire(currentParagraph, QStringLiteral("The paragraph to fill"));
     const int32_t lengthBefore = paragraph.getLength();
     const int32_t offset = std::clamp(doc->getInsertionPoint()->getOffset()->offset, 0, lengthBefore);

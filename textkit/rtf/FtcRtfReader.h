@@ -24,6 +24,13 @@ public:
 
     // At least this much of a page, in inches, stays between its margins.
     static constexpr double minTextExtent = 1.0;
+    // What the document may take for each byte of RTF read, and at least:
+    // text that asks for more (a run or paragraph every few bytes) is read
+    // only so far, and the parse answers false.
+    static constexpr qint64 documentBytesPerByte = 16;
+    static constexpr qint64 leastDocumentBytes = 16 << 20;
+
+    bool parse(const QByteArray& text) override;
 
 protected:
     void Event_AddPicture(const PicturePtr& picture) override;
@@ -54,7 +61,14 @@ private:
     void addStyles();
     FormattedText* control() const;
 
+    // Counts what an addition will hold; false, once logged, when the budget
+    // is spent, and the parse ends.
+    bool spend(qint64 bytes);
+
+    qint64 budget = 0;
+    qint64 spent = 0;
     FTParagraphPtr currentParagraph;
+
     FTDocumentPtr doc;
     bool firstParagraph = true;
     std::vector<FTObjectPtr> items;

@@ -94,6 +94,9 @@ public:
     RTFParagraphAttributes currentParagraphAttributes;
 
 protected:
+    // Ends the parse from inside an event: nothing more is read, and parse
+    // answers false without Event_EndOfParsing, as for a text nested too deeply.
+    void stopParsing() { stopped = true; }
     // A decoded picture, raised before the picture group's Event_GroupEnd.
     virtual void Event_AddPicture(const PicturePtr& /*picture*/) {}
     // A control word without handler, outside skipped groups.

@@ -81,6 +81,7 @@ public:
     void clearSelection();
     void deselectAll();
     void setEmptySelect(bool empty) { emptySelect = empty; }
+    bool isEmptySelect() const { return emptySelect; }
     void getSelection(int32_t& start, int32_t& end) const;
     bool isSelected() const { return selectEnd != -1 || emptySelect; }
     bool isFirstPositionSelected() const { return selectStart == 1; }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <QRegularExpression>
 
 namespace {
@@ -213,6 +214,8 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     length += Count(addition);
     textCacheOffset = inside ? offset + Count(addition) : -1;
     textCacheStart = getStartPosition();
+    turned = 0;
+    turnedPlaces.reset();
 }
 
 void FTStyleRun::deleteLeft(int32_t index)
@@ -330,6 +333,8 @@ void FTStyleRun::reset()
     textAscent = -1.0;
     widthCache.clear();
     textAdvances.reset();
+    turned = 0;
+    turnedPlaces.reset();
     if (length == 0) misspelled = false;
 }
 
@@ -392,6 +397,16 @@ double FTStyleRun::getOriginalDescent(double scale)
     return descent;
 }
 
+const std::vector<FTCharacterPlace>* FTStyleRun::rightToLeftPlaces(double scale)
+{
+    if (turned == 0) turned = FTTextMeasurer::runsRightToLeft(text) ? 2 : 1;
+    if (turned == 1) return nullptr;
+    if (!turnedPlaces || turnedPlaces->scale != scale)
+        turnedPlaces = std::make_unique<TurnedPlaces>(
+            TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)});
+    return &turnedPlaces->places;
+}
+
 double FTStyleRun::advanceWidth(int32_t first, int32_t last)
 {
     if (!textAdvances) textAdvances = FTUtilities::getStringAdvances(*this);
@@ -441,7 +456,9 @@ FTStyleRun::Stretch FTStyleRun::visibleStretch(int32_t x, int32_t width)
 {
     // Shorter runs are drawn whole: cutting them saves nothing.
     constexpr qsizetype kLongRun = 200;
-    if (text.size() < kLongRun) return {};
+    // Text that runs right to left is set as a whole: its order on the line
+    // is not the order of its characters.
+    if (text.size() < kLongRun || FTTextMeasurer::runsRightToLeft(text)) return {};
     if (!textAdvances) textAdvances = FTUtilities::getStringAdvances(*this);
     const std::vector<double>& sums = textAdvances->setWidth;
     if (sums.size() != static_cast<size_t>(text.size()) + 1) return {};
@@ -499,12 +516,55 @@ void FTStyleRun::Event_PaintForeground(FTGraphics& g, int32_t x, int32_t y, int3
     drawStrikethrough(g, lineWidth, x, baseline, printing, scale);
 }
 
+bool FTStyleRun::drawTurnedSelection(FTGraphics& g, int32_t x, int32_t rightEdge, double top, double height,
+                                     bool printing)
+{
+    if (printing || !isSelected() || isEmptySelect()) return false;
+    const std::vector<FTCharacterPlace>* places = rightToLeftPlaces(requireControl().getDisplayScale());
+    if (!places) return false;
+    int32_t first = 0;
+    int32_t last = 0;
+    getSelection(first, last);
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int32_t>(places->size()));
+    // The selected characters where they are drawn: stretches that meet
+    // are one highlight.
+    std::vector<std::pair<double, double>> spans;
+    for (int32_t unit = first; unit <= last; ++unit) {
+        const FTCharacterPlace& place = (*places)[static_cast<size_t>(unit - 1)];
+        spans.emplace_back(place.left, place.right);
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> joined;
+    for (const auto& span : spans) {
+        if (!joined.empty() && span.first <= joined.back().second + 0.5)
+            joined.back().second = std::max(joined.back().second, span.second);
+        else
+            joined.push_back(span);
+    }
+    g.SetForeColor(getObjectColor());
+    int32_t boxLeft = std::numeric_limits<int32_t>::max();
+    int32_t boxRight = std::numeric_limits<int32_t>::min();
+    for (const auto& [left, right] : joined) {
+        const int32_t from = x + Truncated(left);
+        const int32_t to = std::min(x + Truncated(right) + 1, rightEdge);
+        if (to <= from) continue;
+        g.FillRect(from, Truncated(top), to - from, Truncated(height));
+        boxLeft = std::min(boxLeft, from);
+        boxRight = std::max(boxRight, to);
+    }
+    if (boxLeft < boxRight)
+        saveSelectDimensions(boxLeft, Truncated(top), boxRight - boxLeft, Truncated(height));
+    return true;
+}
+
 void FTStyleRun::Event_PaintBackground(FTGraphics& g, int32_t x, int32_t, int32_t, int32_t rightEdge,
                                        double top, double height, bool printing, double printScale)
 {
     if (isSelected() || useBackgroundColor()) {
         drawObjectBackground(g, x, rightEdge, top, height, printing, printScale);
-        drawSelectedBackground(g, x, rightEdge, top, height, printing);
+        if (!drawTurnedSelection(g, x, rightEdge, top, height, printing))
+            drawSelectedBackground(g, x, rightEdge, top, height, printing);
     }
     // Measuring the run costs as much as drawing it: only for the tags.
     if (QMModule_FTC::g_EnableStyleRunTags)

@@ -4,6 +4,7 @@
 #include "textkit/runs/FTObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <QString>
 #include <unordered_map>
@@ -96,6 +97,10 @@ public:
     // is set once and kept until reset, so line breaking measures every
     // stretch of a long run without setting the text again.
     double advanceWidth(int32_t first, int32_t last);
+    // Where each character stands as the text is drawn at the scale, when
+    // some character runs right to left; none otherwise, since the width of
+    // the text before a place says where it stands.
+    const std::vector<FTCharacterPlace>* rightToLeftPlaces(double scale);
     virtual void drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
 
     // ---- Attributes ------------------------------------------------------------
@@ -184,7 +189,8 @@ private:
     // The stretch of a long run that reaches into the columns 0 to width of a
     // drawing at x, cut at spaces so that shaping sees whole words: its first
     // unit, its count of units and its distance from the run's start. The
-    // whole text (count -1) when the run is short or cannot be cut.
+    // whole text (count -1) when the run is short, runs right to left anywhere,
+    // or cannot be cut.
     struct Stretch
     {
         qsizetype first = 0;
@@ -192,6 +198,11 @@ private:
         double offset = 0.0;
     };
     Stretch visibleStretch(int32_t x, int32_t width);
+    // The highlight of the selected characters of a run whose characters
+    // run right to left somewhere, stretch by stretch as they are drawn;
+    // false when the run is no such run (or shows no highlight of its own).
+    bool drawTurnedSelection(FTGraphics& g, int32_t x, int32_t rightEdge, double top, double height,
+                             bool printing);
     void checkScale(double scale);
     double getOriginalAscent(double scale);
     double getOriginalDescent(double scale);
@@ -210,6 +221,15 @@ private:
     double textHeight = -1.0;
     std::unordered_map<WidthKey, double, WidthKeyHash> widthCache;
     std::optional<FTTextAdvances> textAdvances; // at scale 1, for line breaking
+    // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
+    int8_t turned = 0;
+    struct TurnedPlaces
+    {
+        double scale = 0.0;
+        std::vector<FTCharacterPlace> places;
+    };
+    // Kept apart: nearly no run needs them, and a run's size counts in long texts.
+    std::unique_ptr<TurnedPlaces> turnedPlaces;
     QString textCache;
     int32_t textCacheOffset = -1;
     int32_t textCacheStart = 0; // startPosition when the tail was cut

@@ -7,6 +7,7 @@
 #include "app/ArchiveBombs.h"
 #include "app/AssignmentEditing.h"
 #include "app/LayoutInstallationsSupport.h"
+#include "common/ArchiveTools.h"
 #include "common/IdmlPackages.h"
 #include "common/Samples.h"
 #include "framework/AppBundle.h"
@@ -153,6 +154,9 @@ TEST_F(ExportDocumentAssignmentHostTest, EachChoiceOfSystemsAndLanguageGivesItsP
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(package).fileName()});
         EXPECT_EQ(qmtest::UnzipTestProblem(package), QString());
+        // The recipient's tool gives back the names as they were written.
+        for (const qmtest::ArchiveTool& tool : qmtest::ArchiveTools())
+            EXPECT_EQ(qmtest::ToolUnpackProblem(tool, package, EntryNames(package)), QString()) << tool.name;
 
         QStringList expected = c.extra;
         QStringList assignment;

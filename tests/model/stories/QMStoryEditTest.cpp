@@ -295,3 +295,118 @@ TEST_F(StoryEditsOfNestedStories, APageItemInARewrittenRangeStaysAsItWasRead)
     expected.replace(QStringLiteral("<Content>Before"), QStringLiteral("<Content>Just Before"));
     EXPECT_EQ(QString::fromUtf8(Written(loaded)), StoryFile(Tabbed(expected.toUtf8().constData())));
 }
+
+// Text typed at the start, in the middle and at the end of a range that
+// opens with what the editor does not show as such goes where the recipient
+// saw it: inside the element whose text it precedes or ends, after a hidden
+// reference. Each range's children mark where the typed text belongs for
+// each place: "{0}" the start, "{m}" after three characters, "{e}" the end.
+TEST_F(StoryEditsOfNestedStories, TextTypedAtARangesEdgesGoesWhereItWasSeen)
+{
+    const struct
+    {
+        const char* name;
+        const char* children;
+    } shapes[] = {
+        {"an element",
+         R"(<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  <Content>{0}Tag{m}ged</Content>
+</XMLElement>
+<Content> words{e}</Content>)"},
+        {"an element around the range",
+         R"(<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  <Content>{0}Tag{m}ged words{e}</Content>
+</XMLElement>)"},
+        {"a nested element",
+         R"(<XMLElement Self="di2" MarkupTag="XMLTag/article">
+  <XMLElement Self="di2i1" MarkupTag="XMLTag/lead">
+    <Content>{0}Tag{m}ged words{e}</Content>
+  </XMLElement>
+</XMLElement>)"},
+        {"a cross-reference source",
+         R"(<CrossReferenceSource Self="crs1" AppliedFormat="CrossReferenceFormat/u9" Name="Ref">
+  <Content>5.5.</Content>
+</CrossReferenceSource>
+<Content>{0}2 a{m}nd more{e}</Content>)"},
+        {"a hyperlink source",
+         R"(<HyperlinkTextSource Self="hts1" Name="Link" Hidden="false">
+  <Content>{0}Lin{m}ked</Content>
+</HyperlinkTextSource>
+<Content> words{e}</Content>)"},
+        {"plain text", R"(<Content>{0}Pla{m}in words{e}</Content>)"},
+    };
+    const struct
+    {
+        const char* name;
+        const char* marker;
+    } places[] = {{"start", "{0}"}, {"middle", "{m}"}, {"end", "{e}"}};
+    // The range's children indented inside the story, the typed text at one marker.
+    const auto story = [](const char* children, const char* typedAt) {
+        QString inner = QStringLiteral("        ") + QString::fromUtf8(children);
+        inner.replace(QLatin1Char('\n'), QStringLiteral("\n        "));
+        for (const char* marker : {"{0}", "{m}", "{e}"})
+            inner.replace(QLatin1String(marker), qstrcmp(marker, typedAt) == 0 ? "X" : "");
+        const QString text =
+            QStringLiteral(
+                "    <ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Text%3aBody%3aBody\">\n"
+                "      <CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character "
+                "style]\">\n") +
+            inner + QStringLiteral("\n      </CharacterStyleRange>\n    </ParagraphStyleRange>\n");
+        return StoryFile(Tabbed(text.toUtf8().constData()));
+    };
+    for (const auto& shape : shapes)
+        for (const auto& place : places) {
+            const std::string what = std::string(shape.name) + ", typed at the " + place.name;
+            const LoadedStory loaded = Load(story(shape.children, ""));
+            Fill(loaded);
+            const int32_t length = document->getParagraph(0)->getLength();
+            const int32_t offset = qstrcmp(place.marker, "{0}") == 0   ? 0
+                                   : qstrcmp(place.marker, "{m}") == 0 ? 3
+                                                                       : length;
+            Type(*document, 0, offset, QStringLiteral("X"));
+            VizuModule_Log::TestCapture capture;
+            ASSERT_TRUE(Store(loaded)) << what;
+            EXPECT_EQ(QString::fromUtf8(Written(loaded)), story(shape.children, place.marker)) << what;
+            EXPECT_EQ(capture.Messages(e_Level::Error), QStringList()) << what;
+        }
+}
+
+// Text typed over the text beside an element takes that text's place: it
+// stays beside the element, not inside it.
+TEST_F(StoryEditsOfNestedStories, TextTypedOverTextBesideAnElementStaysBesideIt)
+{
+    const char* const children =
+        R"(    <ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Text%3aBody%3aBody">
+      <CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">
+        <Content>Lead </Content>
+        <XMLElement Self="di2" MarkupTag="XMLTag/name">
+          <Content>Ada</Content>
+        </XMLElement>
+        <Content> wrote</Content>
+      </CharacterStyleRange>
+    </ParagraphStyleRange>
+)";
+    const struct
+    {
+        int32_t from;
+        int32_t to;
+        const char* typed;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        // Nothing of the text typed matches the text it replaces.
+        {0, 5, "Mr", "<Content>Lead </Content>", "<Content>Mr</Content>"},
+        {8, 14, "!!", "<Content> wrote</Content>", "<Content>!!</Content>"},
+    };
+    for (const auto& c : cases) {
+        const LoadedStory loaded = Load(StoryFile(Tabbed(children)));
+        Fill(loaded);
+        Delete(*document, 0, c.from, 0, c.to);
+        Type(*document, 0, c.from, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(Store(loaded)) << c.typed;
+        QString expected = QString::fromUtf8(children);
+        expected.replace(QString::fromUtf8(c.before), QString::fromUtf8(c.after));
+        EXPECT_EQ(QString::fromUtf8(Written(loaded)), StoryFile(Tabbed(expected.toUtf8().constData())))
+            << c.typed;
+    }
+}

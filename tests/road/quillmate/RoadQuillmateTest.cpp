@@ -51,8 +51,10 @@ namespace {
 
 namespace WM = VizuModule_WindowManager;
 
-// The package the road starts from: a sample's file name, or "handmade" for
-// the tests' own layout package. By default a sample whose text sits inside
+// The package the road starts from: a sample's file name, "handmade" for
+// the tests' own layout package, or "tagged" for that package with its first
+// story's text opening with an XML element and a cross-reference source in
+// it, where the recipient types. By default a sample whose text sits inside
 // XML elements.
 QString SampleName()
 {
@@ -65,6 +67,18 @@ QString SampleName()
 bool WriteLayoutDocument(const QString& path)
 {
     if (SampleName() == QLatin1String("handmade")) return qmtest::WriteLayoutPackage(path);
+    if (SampleName() == QLatin1String("tagged")) {
+        std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+        for (qmtest::PackageEntry& entry : entries)
+            if (entry.name == QLatin1String("Stories/Story_u300.xml"))
+                entry.bytes.replace(
+                    "<Content>Turned</Content>",
+                    "<XMLElement Self=\"di2\" MarkupTag=\"XMLTag/article\"><CrossReferenceSource "
+                    "Self=\"crs1\" "
+                    "AppliedFormat=\"CrossReferenceFormat/u9\" Name=\"Ref\"><Content>5.5.</Content>"
+                    "</CrossReferenceSource><Content>2 Turned</Content></XMLElement>");
+        return qmtest::WritePackage(path, entries);
+    }
     if (!QFile::copy(QStringLiteral(QM_SAMPLES_DIR "/idml/") + SampleName(), path)) return false;
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

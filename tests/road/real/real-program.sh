@@ -91,7 +91,9 @@ case "$mode" in
     if [ ! -f "$app/parcelmate" ] || [ ! -x "$app/parcelmate" ]; then
       fail "the carried zip put no executable Parcelmate/parcelmate beside Assignment"
     fi
-    if readelf -S -W "$app/parcelmate" | grep -q '\.debug_'; then
+    # The script "parcelmate" starts the program "parcelmate-bin".
+    sections=$(readelf -S -W "$app/parcelmate-bin") || fail "no carried program Parcelmate/parcelmate-bin"
+    if printf '%s\n' "$sections" | grep -q '\.debug_'; then
       fail "the carried program has debug information"
     fi
     cd "$app"

@@ -2,10 +2,15 @@
 // Cut, kit XML pasted before text, nothing pasted (and nothing recorded) for
 // other flavours, the delete guard, read-only, and the Edit menu's entries.
 
+#include "../pictures/PictureTestSupport.h"
 #include "framework/MenuItem.h"
 #include "GuardTestSupport.h"
+#include "textkit/paragraph/FTParagraph.h"
+#include "textkit/pictures/FTPicture.h"
+#include "textkit/runs/FTParagraphStyle.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <functional>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -103,6 +108,64 @@ TEST_F(FormattedTextWidgetClipboardTest, PasteReplacesTheSelectionAndUndoesExact
     EXPECT_EQ(Xml(), before);
     control->editRedoAction();
     EXPECT_EQ(Xml(), after);
+}
+
+// A Heading paragraph that starts with a picture, a paste behind the picture
+// and typing after it: every undo gives back the kit XML from before its
+// step, every redo the one after, the paragraph's style and runs included.
+TEST_F(FormattedTextWidgetClipboardTest, UndoAroundAPasteBesideAPictureInAHeadingIsExact)
+{
+    struct Case
+    {
+        const char* what;
+        const char* start; // the Heading is the last paragraph, its picture put at its start
+        std::function<void(QMimeData&)> clipboard;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"another program's text", "ab\n|cd", [](QMimeData& d) { d.setText(QStringLiteral("xy z")); }, ""},
+        {"another program's text, then typing", "ab\n|cd",
+         [](QMimeData& d) { d.setText(QStringLiteral("xy")); }, "w o"},
+        {"two lines of another program", "ab\n|cd", [](QMimeData& d) { d.setText(QStringLiteral("x\ny")); },
+         "q"},
+        {"into an empty Heading", "ab\n|", [](QMimeData& d) { d.setText(QStringLiteral("xy")); }, "q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        control->AllowPictures = true;
+        Load(*control, QString::fromUtf8(c.start));
+        FTDocument& document = *control->getDoc();
+        auto heading = std::make_shared<FTParagraphStyle>(control.get(), QStringLiteral("Heading"));
+        heading->setId(7);
+        heading->setFontSize(18);
+        heading->setBold(true);
+        document.addParagraphStyle(heading);
+        const int32_t last = document.getParagraphCount() - 1;
+        document.setInsertionPoint(last, 0, true);
+        control->setParagraphStyle(7);
+        control->callInsertObject(
+            std::make_shared<FTPicture>(control.get(), kittest::Filled(8, 8, Qt::red), true, false),
+            QStringLiteral("Picture"));
+        control->getUndoManager()->clear();
+        control->getUndoManager()->startNewInsertion(document.getInsertionOffset());
+        const QString before = Xml();
+        PutOnClipboard(c.clipboard);
+        control->editPasteAction();
+        const QString pasted = Xml();
+        // Typing is one step.
+        Press(*control, QString::fromUtf8(c.typed));
+        const std::vector<QString> states =
+            *c.typed ? std::vector<QString>{before, pasted, Xml()} : std::vector<QString>{before, pasted};
+        for (size_t depth = states.size() - 1; depth > 0; --depth) {
+            control->editUndoAction();
+            EXPECT_EQ(Xml(), states[depth - 1]) << "undo to " << depth - 1;
+        }
+        EXPECT_FALSE(Undoable());
+        for (size_t depth = 1; depth < states.size(); ++depth) {
+            control->editRedoAction();
+            EXPECT_EQ(Xml(), states[depth]) << "redo to " << depth;
+        }
+    }
 }
 
 TEST_F(FormattedTextWidgetClipboardTest, AvailabilityByFlavourAndNothingPastedLeavesNoTrace)

@@ -2,14 +2,16 @@
 // paragraph commands, Cut, Copy, Paste, Clear, typing, moves by dropping the
 // control's own drag) over random selections, with undo and redo in between,
 // each followed by undoing and then redoing every step: every state comes
-// back exactly.
+// back exactly. A move leaves the moved text at its drop place, beside
+// combining marks too.
 //
-// QM_COMMAND_SEEDS in the environment runs more seeds than the default 100;
-// QM_COMMAND_TRACE logs each command.
+// QM_COMMAND_SEEDS in the environment runs more seeds than the default 100,
+// QM_COMMAND_FIRST_SEED starts elsewhere; QM_COMMAND_TRACE logs each command.
 
 #include "KeyTestSupport.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <algorithm>
 #include <array>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -109,12 +111,31 @@ protected:
         return document.newInsertionOffset(paragraph, static_cast<int32_t>(step.values[first + 1]));
     }
 
-    // Drops the control's own drag of the selection at the step's place.
-    void Move(CommandStep& step)
+    // The document's text, paragraphs on lines, and the place of a position in it.
+    QString Text() const
+    {
+        FTDocument& document = *control->getDoc();
+        QStringList paragraphs;
+        for (int32_t p = 0; p < document.getParagraphCount(); ++p)
+            paragraphs << document.getParagraph(p)->getText(true);
+        return paragraphs.join(QLatin1Char('\n'));
+    }
+    int Offset(const FTInsertionOffset& position) const
+    {
+        FTDocument& document = *control->getDoc();
+        int offset = 0;
+        for (int32_t p = 0; p < position.paragraph; ++p)
+            offset += document.getParagraph(p)->getLength() + 1;
+        return offset + std::min(position.offset, document.getParagraph(position.paragraph)->getLength());
+    }
+
+    // Drops the control's own drag of the selection at the step's place; the
+    // selected text must stand there after, and nowhere else.
+    QString Move(CommandStep& step)
     {
         FTDocument& document = *control->getDoc();
         const FTInsertionOffsetPtr target = Place(step, 0);
-        if (!document.isSelected(false)) return;
+        if (!document.isSelected(false)) return {};
         const std::unique_ptr<QMimeData> data(control->makeDragData());
         FTInsertionOffsetPtr start;
         FTInsertionOffsetPtr end;
@@ -122,13 +143,25 @@ protected:
         document.deselectAll();
         control->setInsertionPoint(target.get(), true);
         control->update(true, true, 0);
+        const int to = Offset(*document.getInsertionOffset());
         const QPoint at = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         control->selectSegment(start, end);
+        const int from = Offset(*start);
+        const int length = Offset(*end) - from;
+        QString expected = Text();
+        if (to < from || to > from + length) {
+            const QString moved = expected.mid(from, length);
+            expected.remove(from, length);
+            expected.insert(to > from ? to - length : to, moved);
+        }
         control->callDropObject(data.get(), Qt::MoveAction, at.x(), at.y());
+        if (Text() == expected) return {};
+        return QStringLiteral("the move should leave '%1', not '%2'").arg(expected, Text());
     }
 
-    // Runs the step; its numbers become the ones it used.
-    void Command(CommandStep& step)
+    // Runs the step; its numbers become the ones it used. A failure the step
+    // saw itself, or nothing.
+    QString Command(CommandStep& step)
     {
         TestControl& c = *control;
         const QString& name = step.name;
@@ -188,12 +221,13 @@ protected:
         } else if (name == QLatin1String("type")) {
             c.callInsertChar(QStringLiteral("x"));
         } else if (name == QLatin1String("move")) {
-            Move(step);
+            return Move(step);
         } else if (name == QLatin1String("undo")) {
             c.editUndoAction();
         } else if (name == QLatin1String("redo")) {
             c.editRedoAction();
         }
+        return {};
     }
 
     static std::vector<CommandStep> RandomSteps(quint32 seed, int length)
@@ -211,7 +245,9 @@ protected:
     // The first failure of the steps, or nothing; the steps keep the numbers they used.
     QString Run(std::vector<CommandStep>& steps)
     {
-        Load(*control, QStringLiteral("Die Fähre verließ den Hafen.\nThe ferry| left at eight.\nMöwen"));
+        // The last paragraph's accents are marks of their own.
+        Load(*control, QString::fromUtf8("Die Fähre verließ den Hafen.\nThe ferry| left at eight.\nMöwen\n"
+                                         "Die Fa\u0308hre e\u0301te o\u0308\u0323x \u0301b"));
         control->getUndoManager()->clear();
         // A paste before any copy finds nothing, whatever ran before.
         QGuiApplication::clipboard()->clear();
@@ -243,9 +279,10 @@ protected:
                     return QStringLiteral("redo after: ") + ran.join(kJoin) + Difference(expected, Xml());
                 continue;
             }
-            Command(step);
+            const QString failure = Command(step);
             ran << step.text();
             const QString at = ran.join(kJoin);
+            if (!failure.isEmpty()) return failure + QStringLiteral(" after: ") + at;
             if (qEnvironmentVariableIsSet("QM_COMMAND_TRACE"))
                 qInfo("%s depth %d -> %d top %s: %s", qPrintable(ran.back()), depth, Depth(),
                       qPrintable(control->getUndoManager()->getUndoName()),
@@ -301,7 +338,8 @@ TEST_F(FormattedTextWidgetCommandsPropertyTest, RandomCommandsUndoAndRedoToEvery
 {
     bool ok = false;
     const int seeds = qEnvironmentVariableIntValue("QM_COMMAND_SEEDS", &ok);
-    for (int seed = 1; seed <= (ok && seeds > 0 ? seeds : 100); ++seed) {
+    const int first = std::max(qEnvironmentVariableIntValue("QM_COMMAND_FIRST_SEED"), 1);
+    for (int seed = first; seed < first + (ok && seeds > 0 ? seeds : 100); ++seed) {
         std::vector<CommandStep> steps = RandomSteps(static_cast<quint32>(seed), 30);
         QString failure = Run(steps);
         if (failure.isEmpty()) continue;

@@ -78,6 +78,34 @@ TEST_F(FormattedTextWidgetDropTest, OwnDragMovesAndIsUndoneToTheOriginal)
     }
 }
 
+// Moves beside combining marks: the moved text keeps its marks, a mark left
+// standing alone stays where it was, and undo and redo are exact.
+TEST_F(FormattedTextWidgetDropTest, AMoveBesideCombiningMarksKeepsEveryMarkOnItsLetter)
+{
+    struct Case
+    {
+        const char* start;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"[x]e\u0301y^z", "e\u0301y[x]z"},   {"e\u0301[ab]c^d", "e\u0301c[ab]d"},
+        {"a^bc[e\u0301]d", "a[e\u0301]bcd"}, {"\u0301[ab]c^d", "\u0301c[ab]d"},
+        {"^\u0301b [xe]", "[xe\u0301]b "},   {"\u0301[xe]b^", "\u0301b[xe]"},
+    };
+    for (const Case& c : cases) {
+        const auto data = OwnDrag(QString::fromUtf8(c.start));
+        Load(*control, QString::fromUtf8(c.start).remove(QLatin1Char('^')));
+        const QString before = Xml();
+        DropAt(*control, QString::fromUtf8(c.start), *data);
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.after)) << c.start;
+        const QString moved = Xml();
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before) << c.start << ": undo";
+        control->editRedoAction();
+        EXPECT_EQ(Xml(), moved) << c.start << ": redo";
+    }
+}
+
 TEST_F(FormattedTextWidgetDropTest, ADropOntoTheOwnSelectionDoesNothing)
 {
     for (const char* state : {"a[^bc]d", "a[b^c]d", "a[bc^]d"}) {

@@ -82,22 +82,25 @@ TEST_F(FormattedTextWidgetKeysTest, BackspaceAndDeleteAtParagraphEdges)
     });
 }
 
-TEST_F(FormattedTextWidgetKeysTest, WordDeletionStaysInItsParagraph)
+TEST_F(FormattedTextWidgetKeysTest, WordDeletionCrossesParagraphEdges)
 {
     RunCases({
         {"first second|", "C-BS", "first |", "Delete"},
         {"first se|cond", "C-BS", "first |cond", "Delete"},
         {"first |second", "C-BS", "|second", "Delete"},
-        // Right after a paragraph's first word: the word goes, not the
-        // paragraph end nor the word before it.
-        {"last word\nfirst |second", "C-BS", "last word\n|second", "Delete"},
-        {"last word\nfirst| second", "C-BS", "last word\n| second", "Delete"},
-        // At the paragraph's start only the break goes.
-        {"last word\n|first", "C-BS", "last word|first", "Delete"},
+        // A scan that runs off a paragraph goes on in the one before: the
+        // paragraph end goes, and the last word before it.
+        {"last word\nfirst |second", "C-BS", "last |second", "Delete"},
+        {"last word\nfirst| second", "C-BS", "last | second", "Delete"},
+        {"last word\n|first", "C-BS", "last |first", "Delete"},
+        {"one \n\n|two", "C-BS", "one |two", "Delete"},
+        {"first\nsecond|", "C-BS", "|", "Delete"},
         {"|first", "C-BS", "|first", ""},
         {"|first second", "C-Del", "|second", "Forward Delete"},
-        {"first |second\nnext one", "C-Del", "first |\nnext one", "Forward Delete"},
-        {"first second|\nnext one", "C-Del", "first second|next one", "Forward Delete"},
+        // Forward, up to and with the first divider of the next paragraph.
+        {"first |second\nnext one", "C-Del", "first |one", "Forward Delete"},
+        {"first second|\nnext one", "C-Del", "first second|one", "Forward Delete"},
+        {"one\n|two", "C-Del", "one\n|", "Forward Delete"},
         {"first second|", "C-Del", "first second|", ""},
         {"one [two] three", "C-BS", "one | three", "Delete"},
     });

@@ -7,6 +7,7 @@
 #include "KeyTestSupport.h"
 #include "textkit/pictures/FTSpecialChar.h"
 
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
@@ -175,6 +176,46 @@ TEST_F(FormattedTextWidgetMouseTest, ASeriesLastsTwiceTheDoubleClickIntervalFrom
             Click(point, tick);
         }
         EXPECT_EQ(control->getClickCount(), c.count) << ::testing::PrintToString(c.ticks);
+    }
+}
+
+TEST_F(FormattedTextWidgetMouseTest, AClickWhereTheCaretStandsPutsItThereInEveryView)
+{
+    // Letters 1.5 pixels wide: a point one pixel off passes a letter's middle.
+    const kittest::FakeMeasurerScope narrow({.advancePerPoint = 0.125});
+    // The edit view as the story window sets it (a margin of 0.72 pixels), the
+    // others with margins of whole pixels.
+    const struct
+    {
+        const char* view;
+        std::function<void()> set;
+    } views[] = {
+        {"edit", [&] { control->setEditViewMode(0.01); }},
+        {"page",
+         [&] {
+             control->setPageViewMode();
+             control->setMargins(0.25, 0.25, 0.25, 0.25);
+         }},
+        {"wrap-off",
+         [&] {
+             control->setNormalViewMode();
+             control->setMargins(0.25, 0.25, 0.25, 0.25);
+         }},
+    };
+    const QString text = QStringLiteral("eight left\nleft");
+    for (const auto& view : views) {
+        view.set();
+        Load(*control, text);
+        control->update(true, true, 0);
+        for (int32_t paragraph = 0; paragraph < 2; ++paragraph) {
+            const int32_t length = control->getDoc()->getParagraph(paragraph)->getLength();
+            for (int32_t offset = 0; offset < length; ++offset) {
+                Click(At(paragraph, offset), 100);
+                const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
+                EXPECT_EQ(caret->paragraph, paragraph) << view.view << " view, offset " << offset;
+                EXPECT_EQ(caret->offset, offset) << view.view << " view, paragraph " << paragraph;
+            }
+        }
     }
 }
 
@@ -451,6 +492,67 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftPressesMoveTheNearerEndOrSelectFromThe
         }
         Release(At(0, c.dragTo >= 0 ? c.dragTo : c.offset));
         EXPECT_EQ(control->Count(QStringLiteral("SingleClick")), 1) << c.start;
+    }
+}
+
+// A gesture that ends at a line's end leaves the selection's end one past the
+// text; Shift and an arrow then still move that end, where the caret is.
+TEST_F(FormattedTextWidgetMouseTest, ShiftArrowsAfterAGestureToALineEndMoveTheGesturesEnd)
+{
+    enum Gesture { Dragged, ShiftClicked, Clicked };
+    struct Case
+    {
+        const char* text;
+        Gesture gesture; // from the press to the release, a click then a Shift-click, or a click
+        int32_t from[2]; // paragraph and offset
+        int32_t to[2];
+        const char* keys; // pressed after the gesture
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abcajkl", Dragged, {0, 2}, {0, 7}, "S-Left", "ab[cajk]l"},
+        {"abcajkl", ShiftClicked, {0, 2}, {0, 7}, "S-Left", "ab[cajk]l"},
+        {"abcajkl\nmn", Dragged, {0, 2}, {0, 7}, "S-Left S-Left", "ab[caj]kl\nmn"},
+        {"abc def\nghi", Clicked, {0, 5}, {0, 5}, "S-Down S-Left", "abc d[ef\ngh]i"},
+    };
+    for (const Case& c : cases) {
+        control = OpenClocked();
+        Load(*control, QString::fromUtf8(c.text));
+        const QPoint from = At(c.from[0], c.from[1]);
+        const QPoint to = At(c.to[0], c.to[1]);
+        if (c.gesture == Dragged) {
+            Press(from, 100);
+            Move(to);
+            Release(to);
+        } else {
+            Click(from, 100);
+            if (c.gesture == ShiftClicked) Click(to, 100, Qt::ShiftModifier);
+        }
+        controltest::Press(*control, QString::fromUtf8(c.keys));
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.after)) << c.text << ": " << c.keys;
+    }
+}
+
+// Edit view wraps its text to the display and has no horizontal bar: a caret
+// brought into view at a line's end near the right edge scrolls nothing
+// sideways, and a click where a caret stands lands there.
+TEST_F(FormattedTextWidgetMouseTest, EditViewNeverScrollsSidewaysAndClicksLandOnTheCaretsPlace)
+{
+    control->setEditViewMode(0.01);
+    QString text;
+    for (int n = 0; n < 12; ++n)
+        text += QStringLiteral("the ferry left at eight ");
+    Load(*control, text + QStringLiteral("\nend"));
+    const int32_t length = control->getDoc()->getParagraph(0)->getLength();
+    for (int32_t offset = 0; offset <= length; ++offset) {
+        control->setInsertionPoint(0, offset, true);
+        control->scrollToCaret();
+        Tick(*control);
+        ASSERT_EQ(control->getXDisplayPosition(), 0) << "caret at " << offset;
+    }
+    for (const int32_t offset : {3, 40, 100, 200, length - 2}) {
+        Click(At(0, offset), 100);
+        EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, offset);
     }
 }
 

@@ -270,9 +270,14 @@ TEST_F(GuardedTypingTest, KeysAndCommandsOverAProtectedMarkerAreRefusedWithoutRe
         {"a[b¤c]d", keys("x"), "a[b¤c]d", "CannotDeleteSelection"},
         {"a[b¤c]d", keys("BS"), "a[b¤c]d", "CannotDeleteSelection"},
         {"a[b¤c]d", keys("Return"), "a[b¤c]d", "CannotDeleteSelection"},
-        // The word would take the marker: it stays selected, nothing goes.
-        {"ab¤c|d", keys("C-BS"), "[ab¤c]d", "CannotDeleteSelection"},
-        {"ab¤|cd", keys("C-BS"), "[ab¤]cd", "CannotDeleteSelection"},
+        // The word would take the marker: nothing goes, and the caret stays
+        // as after a refused Backspace.
+        {"ab¤c|d", keys("C-BS"), "ab¤c|d", "CannotDeleteSelection"},
+        {"ab¤|cd", keys("C-BS"), "ab¤|cd", "CannotDeleteSelection"},
+        {"ab|¤cd", keys("C-Del"), "ab|¤cd", "CannotDeleteSelection"},
+        // At the story's end Delete has nothing to remove and nothing to refuse.
+        {"abcd¤|", keys("Del"), "abcd¤|", ""},
+        {"abcd¤|", keys("C-Del"), "abcd¤|", ""},
         {"a[b¤c]d", [](TestControl& c) { c.callInsertChar(QStringLiteral("x")); }, "a[b¤c]d",
          "CannotDeleteSelection"},
         {"a[b¤c]d", [](TestControl& c) { c.insertText(QStringLiteral("x")); }, "a[b¤c]d",

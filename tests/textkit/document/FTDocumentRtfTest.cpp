@@ -1,8 +1,11 @@
 // The document's RTF: the whole document and ranges written, read back into
-// a document of another control, and RTF that is not inserted.
+// a document of another control, RTF that is not inserted, and RTF read only
+// as far as its memory allows.
 
 #include "DocumentTestSupport.h"
+#include "library/files/VizuModule_Log.h"
 #include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/rtf/FtcRtfReader.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,43 @@ TEST_F(FTDocumentRtfTest, RtfIsNeverInserted)
     EXPECT_FALSE(document->insertRtfString(QStringLiteral("{\\rtf1 x\\par y}")));
     EXPECT_FALSE(document->insertRtfString(QString()));
     EXPECT_EQ(document->getXML(), before);
+}
+
+TEST_F(FTDocumentRtfTest, TextThatAsksForMoreMemoryThanItsBytesAllowIsReadOnlySoFar)
+{
+    // Paragraphs or runs every few bytes would take far more than the
+    // document's share per byte read; the same bytes of plain words are read
+    // whole. The texts are large enough to pass the least share a text gets.
+    const qsizetype size = 2 * FtcRtfReader::leastDocumentBytes / FtcRtfReader::documentBytesPerByte;
+    const auto rtf = [size](const char* unit) {
+        QString text = QStringLiteral("{\\rtf1\\ansi ");
+        while (text.size() < size)
+            text += QLatin1String(unit);
+        return text + QLatin1Char('}');
+    };
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool whole;
+    } cases[] = {
+        {"empty paragraphs", rtf("\\par "), false},
+        {"a run a word", rtf("\\b w\\b0 x "), false},
+        {"plain words", rtf("the ferry left at eight "), true},
+    };
+    for (const auto& c : cases) {
+        otherDocument->deleteAll();
+        VizuModule_Log::TestCapture log;
+        const bool read = otherDocument->setRTF(c.text);
+        EXPECT_EQ(read, c.whole) << c.name;
+        const QStringList errors = log.Messages(VizuModule_Log::e_Level::Error);
+        EXPECT_EQ(errors.filter(QStringLiteral("bytes of memory for each of its bytes")).size(),
+                  c.whole ? 0 : 1)
+            << c.name << ": " << errors.join(QLatin1Char('\n')).toStdString();
+        // What was read stays a document to edit.
+        EXPECT_GE(otherDocument->getParagraphCount(), 1) << c.name;
+        EXPECT_EQ(otherDocument->getInsertionOffset()->paragraph, 0) << c.name;
+    }
 }
 
 } // namespace

@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"right back over the break", Anchor::Right, 2, 5, 3, 0, 3, 0, -1, "2,5-2,7", Anchor::Right,
             "2,7"},
         Row{"right without a selection", Anchor::Right, -1, 0, -1, 0, 2, 4, 1, "2,4-2,5", Anchor::Right,
-            "2,5"}),
+            "2,5"},
+        // A drag to a line's end leaves the end one past the text, the caret at the text's end.
+        Row{"right from one past the text", Anchor::Right, 2, 2, 2, 8, 2, 7, -1, "2,2-2,6", Anchor::Right,
+            "2,6"}),
     [](const ::testing::TestParamInfo<Row>& info) { return "row" + std::to_string(info.index); });
 
 class LineExtension : public ExtensionFixture, public ::testing::WithParamInterface<Row>

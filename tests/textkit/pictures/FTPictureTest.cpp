@@ -76,7 +76,7 @@ TEST_F(FTPictureTest, LimitingASize)
     const Case cases[] = {
         {{600, 300}, true, {468, 234}},  {{300, 700}, true, {1296, 648}}, // the picture's proportions
         {{500, 2000}, true, {468, 234}}, {{400, 600}, true, {400, 600}},
-        {{2, 50}, true, {3, 1}},         {{50, 1}, true, {6, 3}}, // the thin side becomes 3
+        {{2, 50}, true, {6, 3}},         {{50, 1}, true, {3, 3}}, // the larger side becomes 3
         {{1, 1000}, false, {3, 648}},    {{500, 2}, false, {468, 3}},
     };
     for (const Case& c : cases) {
@@ -107,13 +107,13 @@ TEST_F(FTPictureTest, FittingAgainstThePage)
         {{936, 200}, 1.0, {468, 100}, {468, 100}},
         {{300, 1296}, 1.0, {150, 648}, {150, 648}},
         {{936, 2000}, 1.0, {468, 1000}, {468, 1000}}, // the width rule leaves the height over its limit
-        // A thin picture keeps its proportions at a thin side of 3; the
-        // limits apply after, and no picture is smaller than 3 by 3.
-        {{2, 1}, 1.0, {6, 3}, {6, 3}},
-        {{10, 2}, 1.0, {15, 3}, {15, 3}},
+        // A side under 3: the larger side becomes 3, and no picture is
+        // smaller than 3 by 3, however long its other side.
+        {{2, 1}, 1.0, {3, 3}, {3, 3}},
+        {{10, 2}, 1.0, {3, 3}, {3, 3}},
         {{1, 1}, 1.0, {3, 3}, {3, 3}},
-        {{600, 2}, 1.0, {468, 3}, {468, 3}},
-        {{2, 600}, 1.0, {3, 648}, {3, 648}},
+        {{600, 2}, 1.0, {3, 3}, {3, 3}},
+        {{2, 600}, 1.0, {3, 3}, {3, 3}},
     };
     for (const Case& c : cases) {
         control.setScale(c.scale, false);

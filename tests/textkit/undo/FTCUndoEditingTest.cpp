@@ -371,4 +371,38 @@ TEST_F(FTCUndoEditingTest, UndoOfAPasteGivesAnEmptyParagraphItsLookBack)
     });
 }
 
+// A picture at the start of a Heading paragraph, a paste behind it: undo
+// gives back the paragraph's runs in the style's look, redo the paste and
+// what was typed after it in the look they had.
+TEST_F(FTCUndoEditingTest, UndoAroundAPasteBesideAPictureInAHeadingIsExact)
+{
+    Check({
+        {"a paste behind the picture",
+         QStringLiteral("ab\ncd"),
+         {},
+         "click 1.0 ; style 7 ; picture ; select 0.0-0.2 ; copy ; click 1.1 ; paste",
+         ""},
+        {"typing after the paste",
+         QStringLiteral("ab\ncd"),
+         {},
+         "click 1.0 ; style 7 ; picture ; select 0.0-0.2 ; copy ; click 1.1 ; paste ; type xy",
+         ""},
+        {"a paste of two paragraphs behind the picture",
+         QStringLiteral("ab\ncd\nef"),
+         {},
+         "click 2.0 ; style 7 ; picture ; select 0.1-1.1 ; copy ; click 2.1 ; paste",
+         ""},
+        {"a paste over a selection behind the picture",
+         QStringLiteral("ab\ncd"),
+         {},
+         "click 1.0 ; style 7 ; picture ; select 0.0-0.2 ; copy ; select 1.1-1.2 ; paste ; bs ; del",
+         ""},
+        {"a paste into an empty Heading paragraph after a picture paragraph",
+         QStringLiteral("ab\n"),
+         {},
+         "click 1.0 ; picture ; enter ; style 7 ; select 0.0-0.2 ; copy ; click 2.0 ; paste",
+         ""},
+    });
+}
+
 } // namespace

@@ -43,7 +43,7 @@ std::vector<UndoStep> RandomSteps(quint32 seed, int count)
     static const Kind kinds[] = {{"type", 20},  {"enter", 6},   {"bs", 10},   {"del", 6},
                                  {"click", 10}, {"select", 10}, {"cut", 4},   {"copy", 3},
                                  {"paste", 5},  {"bold", 4},    {"color", 3}, {"align", 3},
-                                 {"style", 3},  {"undo", 6},    {"redo", 4},  {"picture", 2}};
+                                 {"style", 4},  {"undo", 6},    {"redo", 4},  {"picture", 4}};
     static const QString texts[] = {
         QStringLiteral("a"),  QStringLiteral("xy"), QString::fromUtf8("😀"),   QString::fromUtf8("e\u0301"),
         QStringLiteral("\t"), QStringLiteral(" "),  QString::fromUtf8("Q😀r"), QStringLiteral("ab cd")};
@@ -76,15 +76,15 @@ std::vector<UndoStep> RandomSteps(quint32 seed, int count)
 class FTCUndoPropertyTest : public UndoFixture
 {
 protected:
-    // Four paragraphs with a tab, a picture, characters outside the basic
+    // Five paragraphs with a tab, a picture, characters outside the basic
     // plane, a combining accent, a bold run, an empty paragraph, a line
-    // break and a heading.
+    // break and two headings, the last between pictures.
     UndoCheck& Start()
     {
         document->deselectAll();
-        Build(
-            QString::fromUtf8("Hello |*world|, this is|→|text\nsecond |▣| line 😀 here\n\nthird e\u0301 one"));
-        const int32_t breaks[] = {101, 100, 101, 101};
+        Build(QString::fromUtf8(
+            "Hello |*world|, this is|→|text\nsecond |▣| line 😀 here\n\nthird e\u0301 one\n▣|big title|▣"));
+        const int32_t breaks[] = {101, 100, 101, 101, 101};
         for (int32_t index = 0; index < document->getParagraphCount(); ++index)
             QMModule_FTC::SetLineEnding(*document->getParagraph(index), breaks[index], -1);
         auto heading = std::make_shared<FTParagraphStyle>(&control, QStringLiteral("Heading"));
@@ -95,6 +95,7 @@ protected:
         heading->setAfterSpace(0.25);
         document->addParagraphStyle(heading);
         document->getParagraph(3)->setParagraphStyle(7, true);
+        document->getParagraph(4)->setParagraphStyle(7, true);
         document->setInsertionPoint(0, 0, false);
         document->compose(0);
         control.UndoLimit = -1;

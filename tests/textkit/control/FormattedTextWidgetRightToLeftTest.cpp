@@ -1,0 +1,133 @@
+// Hebrew and Arabic among Latin text, in the platform's fonts: the caret, a
+// click and the selection's highlight stand where the platform's text layout
+// draws each letter (a stretch that runs right to left is drawn reordered),
+// and Copy takes the letters the highlight covers.
+
+#include "KeyTestSupport.h"
+#include "textkit/base/FTUtilities.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTextLayout>
+
+namespace {
+
+using namespace controltest;
+
+class FormattedTextWidgetRightToLeftTest : public ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        previous = FTUtilities::setMeasurer(std::make_shared<FTQtTextMeasurer>());
+        control = Open(500, 200);
+        control->setPageViewMode();
+        control->setMargins(0.25, 0.25, 0.25, 0.25);
+    }
+    void TearDown() override
+    {
+        control.reset();
+        FTUtilities::setMeasurer(previous);
+    }
+
+    // Where the platform's layout puts the caret before each character of
+    // the text, set left to right as the control draws it.
+    static std::vector<double> LayoutCarets(const QString& text)
+    {
+        QTextLayout layout(text, FTQtTextMeasurer::makeFont(FTFont{QString(), 12, false, false}));
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        std::vector<double> carets;
+        for (int k = 0; k <= text.size(); ++k)
+            carets.push_back(line.cursorToX(k));
+        return carets;
+    }
+    // The offsets between two letters that both run right to left.
+    static std::vector<int> TurnedGaps(const QString& text)
+    {
+        std::vector<int> gaps;
+        const auto turned = [&](int k) {
+            const QChar::Direction d = text.at(k).direction();
+            return d == QChar::DirR || d == QChar::DirAL;
+        };
+        for (int k = 1; k < text.size(); ++k)
+            if (turned(k - 1) && turned(k)) gaps.push_back(k);
+        return gaps;
+    }
+
+    std::shared_ptr<const FTTextMeasurer> previous;
+    std::unique_ptr<TestControl> control;
+};
+
+const struct
+{
+    const char* name;
+    const char* text;
+} kTexts[] = {
+    {"Hebrew", "ab \u05e9\u05dc\u05d5\u05dd cd"},
+    {"Arabic", "ab \u0645\u0631\u062d\u0628\u0627 cd"},
+    {"Hebrew first", "\u05e9\u05dc\u05d5\u05dd ab"},
+};
+
+TEST_F(FormattedTextWidgetRightToLeftTest, CaretsAndClicksStandBetweenTheLettersAsDrawn)
+{
+    for (const auto& c : kTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        Load(*control, text);
+        control->update(true, true, 0);
+        const std::vector<double> carets = LayoutCarets(text);
+        // The line's left end: where the caret of its first Latin letter stands.
+        const int origin = text.at(0).direction() == QChar::DirL
+                               ? At(*control, 0, 0).x()
+                               : At(*control, 0, text.size()).x() - static_cast<int>(carets.back());
+        for (const int k : TurnedGaps(text)) {
+            const QPoint point = At(*control, 0, k);
+            EXPECT_NEAR(point.x() - origin, carets[static_cast<size_t>(k)], 1.0)
+                << c.name << " caret at " << k;
+            QTest::mouseClick(control.get(), Qt::LeftButton, {}, point);
+            EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, k) << c.name << " click at " << k;
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, TheHighlightCoversTheDraggedLettersAndCopyTakesThem)
+{
+    // Two letters inside the Hebrew word, dragged over from the caret place
+    // before the first to the one after the second (leftwards on screen).
+    const QString text = QString::fromUtf8("ab \u05e9\u05dc\u05d5\u05dd cd");
+    Load(*control, text);
+    control->update(true, true, 0);
+    const QPoint from = At(*control, 0, 4);
+    const QPoint to = At(*control, 0, 6);
+    ASSERT_GT(from.x(), to.x()) << "the word runs right to left";
+    QTest::mousePress(control.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(control.get(), to);
+    QTest::mouseRelease(control.get(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(State(*control), QString::fromUtf8("ab \u05e9[\u05dc\u05d5]\u05dd cd"));
+
+    control->update(true, true, 0);
+    const QImage shot = control->grab().toImage();
+    // The row just inside the line's top, above the letters.
+    const QRect caret = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int row = caret.top() + 1;
+    int left = shot.width();
+    int right = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+        if (kittest::RgbAt(shot, x, row) != 0xDADADA) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    EXPECT_NEAR(left, to.x(), 1) << "the highlight begins at the second letter's left";
+    EXPECT_NEAR(right, from.x(), 1) << "and ends at the first one's right";
+
+    control->editCopyAction();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("\u05dc\u05d5"));
+}
+
+} // namespace
