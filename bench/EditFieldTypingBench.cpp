@@ -10,6 +10,11 @@
 //
 // Views: the field's own (text wrapped to the field), page view, and the text
 // unwrapped (wrap off).
+//
+// The rows of real-shaped stories (BM_EditFieldTypingStory, RealShapedStory.h)
+// time every key from the first one after the story was opened, at 500 and
+// 2,000 pages as page view counts them, the caret in the paragraph of 900
+// characters in the middle. first_us is the first key.
 
 #include "GuiApplication.h"
 #include "idml/IDML_Footnote.h"
@@ -17,7 +22,9 @@
 #include "idml/IDML_Table.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
+#include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "ui/QMEditField.h"
 
 #include <algorithm>
@@ -26,7 +33,6 @@
 #include <ctime>
 #include <memory>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QStringList>
 #include <vector>
 
@@ -36,9 +42,7 @@ constexpr int kPages = 500;
 constexpr int kParagraphsPerPage = 18;
 constexpr int kKeys = 1'000;
 
-const QString kSentence = QStringLiteral(
-    "The ferry left the harbour at a quarter past eight, and the gulls followed it out past the breakwater "
-    "while the passengers watched the town grow small behind them.");
+const QString& kSentence = bench::kStorySentence;
 
 enum class View { Wrapped, Page, Unwrapped };
 
@@ -64,7 +68,7 @@ struct Field
 
 // The field as the Frettling window holds it: bound to an assignment, 700 by
 // 520, text at 12, in the view asked for, shown with the focus.
-Field NewField(View view)
+Field NewField(View view, const QString& text)
 {
     EnsureGuiApplication();
     IDML_Global::Setup();
@@ -78,10 +82,7 @@ Field NewField(View view)
     field.resize(700, 520);
     field.setDefaultFontSize(12);
     field.open();
-    QStringList story;
-    for (int i = 0; i < kPages * kParagraphsPerPage; ++i)
-        story << kSentence;
-    field.setText(story.join(QLatin1Char('\n')));
+    field.setText(text);
     switch (view) {
     case View::Wrapped:
         field.setEditViewMode(0.01);
@@ -104,7 +105,10 @@ void BM_EditFieldTyping(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     VizuModule_Log::TestCapture quiet;
     const auto view = static_cast<View>(state.range(0));
-    Field made = NewField(view);
+    QStringList story;
+    for (int i = 0; i < kPages * kParagraphsPerPage; ++i)
+        story << kSentence;
+    Field made = NewField(view, story.join(QLatin1Char('\n')));
     QMEditField& field = *made.field;
     const FTDocumentPtr document = field.getDoc();
     document->setInsertionPoint(kPages * kParagraphsPerPage / 2, static_cast<int32_t>(kSentence.size() / 2),
@@ -118,14 +122,9 @@ void BM_EditFieldTyping(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int k = 0; k < kKeys; ++k) {
-            const QString text = kSentence.mid(k % kSentence.size(), 1);
-            QKeyEvent key(QEvent::KeyPress, text.at(0).isSpace() ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier,
-                          text);
             const double cpuBefore = ThreadMicroseconds();
             const auto before = Clock::now();
-            QApplication::sendEvent(&field, &key);
-            field.updateDraw();
-            field.repaint();
+            bench::TypeKeyAndRepaint(field, k);
             keys.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
             cpu.push_back(ThreadMicroseconds() - cpuBefore);
         }
@@ -150,6 +149,73 @@ BENCHMARK(BM_EditFieldTyping)
     ->Arg(static_cast<int>(View::Unwrapped))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseManualTime();
+
+void BM_EditFieldTypingStory(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    VizuModule_Log::TestCapture quiet;
+    const auto view = static_cast<View>(state.range(0));
+    const int pages = static_cast<int>(state.range(1));
+    const QStringList story = bench::RealShapedStory(pages);
+    constexpr int kStoryKeys = 300;
+    std::vector<double> keys;
+    std::vector<double> cpu;
+    double first = 0.0;
+    double counted = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each repetition opens the story afresh, so that its first key is
+        // the first after opening.
+        Field made = NewField(view, story.join(QLatin1Char('\n')));
+        QMEditField& field = *made.field;
+        const FTDocumentPtr document = field.getDoc();
+        const int32_t middle = static_cast<int32_t>(story.size() / 2);
+        document->setInsertionPoint(middle, 450, false);
+        field.setScrollToCaretFlag();
+        field.update();
+        field.updateDraw();
+        field.repaint();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        for (int k = 0; k < kStoryKeys; ++k) {
+            const double cpuBefore = ThreadMicroseconds();
+            const auto before = Clock::now();
+            bench::TypeKeyAndRepaint(field, k);
+            const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            if (k == 0) first = std::max(first, took);
+            keys.push_back(took);
+            cpu.push_back(ThreadMicroseconds() - cpuBefore);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (document->getParagraph(middle)->getLength() < 900 + kStoryKeys) {
+            state.SkipWithError("the keys were not typed");
+            return;
+        }
+        state.PauseTiming();
+        if (counted == 0.0) {
+            field.setPageViewMode();
+            counted = document->getNumberOfPages();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = counted;
+    state.counters["paragraphs"] = static_cast<double>(story.size());
+    state.counters["first_us"] = first;
+    state.counters["median_us"] = Percentile(keys, 0.5);
+    state.counters["p99_us"] = Percentile(keys, 0.99);
+    state.counters["max_us"] = *std::max_element(keys.begin(), keys.end());
+    state.counters["cpu_median_us"] = Percentile(cpu, 0.5);
+    state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end());
+}
+BENCHMARK(BM_EditFieldTypingStory)
+    ->ArgNames({"view", "pages"})
+    ->ArgsProduct({{static_cast<int>(View::Wrapped), static_cast<int>(View::Page),
+                    static_cast<int>(View::Unwrapped)},
+                   {500, 2000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
     ->UseManualTime();
 
 } // namespace

@@ -22,10 +22,13 @@
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
+#include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <QBuffer>
@@ -86,8 +89,8 @@ const Entry* LargestStory(const std::vector<Entry>& entries)
     return largest;
 }
 
-// The story's element kept, its content replaced by the paragraphs.
-QByteArray WithParagraphs(const QByteArray& story, int paragraphs)
+// The story's element kept, its content replaced by the paragraphs' texts.
+QByteArray WithParagraphs(const QByteArray& story, const QStringList& paragraphs)
 {
     const qsizetype open = story.indexOf("<Story ");
     const qsizetype openEnd = story.indexOf('>', open);
@@ -96,10 +99,9 @@ QByteArray WithParagraphs(const QByteArray& story, int paragraphs)
     QByteArray content =
         "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\">"
         "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\">";
-    for (int i = 0; i < paragraphs; ++i) {
-        content +=
-            "<Content>Paragraph " + QByteArray::number(i) + " of a long story, with some words.</Content>";
-        if (i + 1 < paragraphs) content += "<Br/>";
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        content += "<Content>" + paragraphs.at(i).toHtmlEscaped().toUtf8() + "</Content>";
+        if (i + 1 < paragraphs.size()) content += "<Br/>";
     }
     content += "</CharacterStyleRange></ParagraphStyleRange>";
     return story.left(openEnd + 1) + content + story.mid(close);
@@ -147,18 +149,27 @@ void SetUp()
     (void)once;
 }
 
+// Numbered paragraphs of a few words.
+QStringList NumberedParagraphs(int count)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < count; ++i)
+        paragraphs << QStringLiteral("Paragraph %1 of a long story, with some words.").arg(i);
+    return paragraphs;
+}
+
 // The sample as a lone assignment, loaded, its Frettling window showing;
-// with paragraphs, its largest story holds that many in both packages.
+// with paragraphs, its largest story holds them in both packages.
 class ShownWindow
 {
 public:
-    explicit ShownWindow(int paragraphs)
+    explicit ShownWindow(const QStringList& paragraphs)
     {
         std::vector<Entry> entries = ReadEntries(LargestSample());
         const Entry* largest = LargestStory(entries);
         if (!largest) return;
         m_StoryID = largest->name.mid(QStringLiteral("Stories/Story_").size()).chopped(4);
-        if (paragraphs > 0)
+        if (!paragraphs.isEmpty())
             for (Entry& entry : entries)
                 if (entry.name == largest->name) entry.bytes = WithParagraphs(entry.bytes, paragraphs);
         if (!WriteEntries(m_Dir.path() + QStringLiteral("/Original.idml"), entries)) return;
@@ -215,7 +226,7 @@ void BM_FrettlingWindowNotifyWithoutChange(benchmark::State& state)
 {
     SetUp();
     VizuModule_Log::TestCapture quiet;
-    ShownWindow shown(0);
+    ShownWindow shown({});
     if (!shown.Ready()) {
         state.SkipWithError("the window could not be shown");
         return;
@@ -231,7 +242,7 @@ void BM_FrettlingWindowStorySwitch(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     SetUp();
     VizuModule_Log::TestCapture quiet;
-    ShownWindow shown(static_cast<int>(state.range(0)));
+    ShownWindow shown(NumberedParagraphs(static_cast<int>(state.range(0))));
     if (!shown.Ready()) {
         state.SkipWithError("the window could not be shown");
         return;
@@ -247,5 +258,55 @@ void BM_FrettlingWindowStorySwitch(benchmark::State& state)
     state.counters["paragraphs"] = shown.window->steFrettledContents()->getDoc()->getParagraphCount();
 }
 BENCHMARK(BM_FrettlingWindowStorySwitch)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Typing into the edited text of a real-shaped story of 500 pages (see
+// RealShapedStory.h) just selected in the window, in its view (wrapped to
+// the field): every key from the first timed from the key to the repaint,
+// the update timer's work done at once; first_us is the first key.
+void BM_FrettlingWindowTyping(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    SetUp();
+    VizuModule_Log::TestCapture quiet;
+    const QStringList story = bench::RealShapedStory(static_cast<int>(state.range(0)));
+    constexpr int kKeys = 60;
+    std::vector<double> keys;
+    double first = 0.0;
+    for (auto _ : state) {
+        ShownWindow shown(story);
+        if (!shown.Ready()) {
+            state.SkipWithError("the window could not be shown");
+            return;
+        }
+        QMEditField& field = *shown.window->steFrettledContents();
+        field.setFocus();
+        QApplication::setActiveWindow(shown.window);
+        const int32_t middle = static_cast<int32_t>(story.size() / 2);
+        field.getDoc()->setInsertionPoint(middle, 450, false);
+        field.setScrollToCaretFlag();
+        field.update();
+        field.updateDraw();
+        field.repaint();
+        const auto start = Clock::now();
+        for (int k = 0; k < kKeys; ++k) {
+            const auto before = Clock::now();
+            bench::TypeKeyAndRepaint(field, k);
+            const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            if (k == 0) first = std::max(first, took);
+            keys.push_back(took);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (field.getDoc()->getParagraph(middle)->getLength() < 900 + kKeys) {
+            state.SkipWithError("the keys were not typed");
+            return;
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    state.counters["paragraphs"] = static_cast<double>(story.size());
+    state.counters["first_us"] = first;
+    state.counters["median_us"] = keys.at(keys.size() / 2);
+    state.counters["max_us"] = keys.back();
+}
+BENCHMARK(BM_FrettlingWindowTyping)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

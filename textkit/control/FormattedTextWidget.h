@@ -718,6 +718,14 @@ private:
     void releaseDisplayGraphics();
     // -- Drawing what changed --
     void refresh(bool compose, bool redraw, int32_t hint, bool changedOnly);
+    // Whether an edit left layout to do: paragraphs to break again, pages to
+    // rebuild, paragraphs that came or went.
+    bool layoutPending(const FTDocument& document) const;
+    // Every page marked dirty when paragraphs came or went since the last look.
+    void noteParagraphCount(FTDocument& document);
+    // The layout done (noteParagraphCount first), the caret's place worked
+    // out again, the scroll ranges refitted.
+    void composeLayout(FTDocument& document, int32_t hint);
     // A deferred redraw of what keys or a caret blink changed.
     void requestRedraw();
     // The paragraphs to draw again; none when everything must be drawn.

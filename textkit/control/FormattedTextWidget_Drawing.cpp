@@ -53,18 +53,10 @@ void FormattedTextWidget::refresh(bool compose, bool redraw, int32_t hint, bool 
     if (isUpdateInhibited() || !isInitialized() || !document) return;
     try {
         updateFlag = false;
-        const int32_t count = document->getParagraphCount();
-        if (count != m_lastParagraphCount + 1) {
-            document->markAllPagesDirty();
-            m_lastParagraphCount = count - 1;
-        }
-        if (compose) {
-            document->compose(hint);
-            // An edit placed the caret before its lines were broken again;
-            // the moving end of a selection keeps the column it was given.
-            if (!document->isSelected(false)) document->getInsertionPoint()->calculateCaretOffset();
-            adjustScrollbarParameters();
-        }
+        if (compose)
+            composeLayout(*document, hint);
+        else
+            noteParagraphCount(*document);
         if (redraw && changedOnly) {
             drawChanged();
             return;
@@ -74,6 +66,29 @@ void FormattedTextWidget::refresh(bool compose, bool redraw, int32_t hint, bool 
     } catch (const std::exception& e) {
         VizuModule_Log::Print(e, QStringLiteral("FormattedText.update"));
     }
+}
+
+bool FormattedTextWidget::layoutPending(const FTDocument& document) const
+{
+    return document.hasDirtyParagraphs() || document.areAllPagesDirty() ||
+           document.getParagraphCount() != m_lastParagraphCount + 1;
+}
+
+void FormattedTextWidget::noteParagraphCount(FTDocument& document)
+{
+    if (document.getParagraphCount() == m_lastParagraphCount + 1) return;
+    document.markAllPagesDirty();
+    m_lastParagraphCount = document.getParagraphCount() - 1;
+}
+
+void FormattedTextWidget::composeLayout(FTDocument& document, int32_t hint)
+{
+    noteParagraphCount(document);
+    document.compose(hint);
+    // An edit placed the caret before its lines were broken again; the
+    // moving end of a selection keeps the column it was given.
+    if (!document.isSelected(false)) document.getInsertionPoint()->calculateCaretOffset();
+    adjustScrollbarParameters();
 }
 
 void FormattedTextWidget::updateDraw()
@@ -123,6 +138,8 @@ void FormattedTextWidget::draw()
 {
     const FTDocumentPtr document = getDoc();
     if (isUpdateInhibited() || !document || m_display.isNull()) return;
+    // What the last edit left dirty is laid out before anything is drawn.
+    if (layoutPending(*document)) composeLayout(*document, 0);
     if (m_lastYDisplayPosition != m_yDisplayPosition || m_lastXDisplayPosition != m_xDisplayPosition ||
         m_groundChanged)
         m_hasMoved = true;
@@ -144,6 +161,7 @@ void FormattedTextWidget::drawChanged()
 {
     const FTDocumentPtr document = getDoc();
     if (isUpdateInhibited() || !document || m_display.isNull()) return;
+    if (layoutPending(*document)) composeLayout(*document, 0);
     const std::optional<std::vector<int32_t>> changed = changedParagraphs(*document);
     if (!changed) {
         draw();
@@ -186,8 +204,7 @@ bool FormattedTextWidget::scrollDrawnRows(int32_t by)
     const FTDocument::RedrawDamage& damage = document->getRedrawDamage();
     const FTParagraphPtr paragraph = document->getInsertionPoint()->getCurrentParagraph();
     if (!damage.paragraphs.empty() || damage.moved || damage.pagesFrom != INT32_MAX ||
-        document->hasDirtyParagraphs() || !paragraph ||
-        paragraph->getAbsoluteIndex() != m_drawnCaretParagraph)
+        layoutPending(*document) || !paragraph || paragraph->getAbsoluteIndex() != m_drawnCaretParagraph)
         return false;
     // The rows move by whole slices' rounding as well; the margin guides,
     // placed by the scroll position alone, only by the rows scrolled.

@@ -317,6 +317,9 @@ void FormattedTextWidget::handleHomeKey()
         Undo(getUndoManager()).startNewInsertion(document.getInsertionOffset());
     }
     document.setAnchor();
+    // The caret went to a line's edge, which may lie outside the view.
+    requestRedraw();
+    m_scrollToCaretFlag = true;
 }
 
 void FormattedTextWidget::handleEndKey()
@@ -351,6 +354,9 @@ void FormattedTextWidget::handleEndKey()
         Undo(getUndoManager()).startNewInsertion(document.getInsertionOffset());
     }
     document.setAnchor();
+    // The caret went to a line's edge, which may lie outside the view.
+    requestRedraw();
+    m_scrollToCaretFlag = true;
 }
 
 // ---- Drag anchors and the document's start ---------------------------------------------------

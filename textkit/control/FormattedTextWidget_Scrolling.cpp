@@ -7,6 +7,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTPage.h"
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/paragraph/FTParagraph.h"
 
@@ -139,9 +140,11 @@ void FormattedTextWidget::scrollToCaret()
     const int32_t offset = caret.getOffset()->offset;
     // From the slice's top to the bottom of the caret's line.
     const int32_t toBottom = Variant::DoubleToInt32(slice->findLineHeightToOffset(offset, false, getScale()));
+    // A sheet not drawn yet has not placed its slices.
+    const FTPagePtr page = isPageViewMode() ? document->getPage(slice->getAbsolutePage()) : nullptr;
     const double sliceTop =
-        isPageViewMode() ? document->getStartOfPageDistance(slice->getAbsolutePage()) + slice->getYPosition()
-                         : slice->getYPosition();
+        page ? document->getStartOfPageDistance(slice->getAbsolutePage()) + page->sheetSliceTop(*slice)
+             : slice->getYPosition();
     const int32_t y = Variant::DoubleToInt32(sliceTop + toBottom);
     if (y < 0) return;
 
@@ -152,6 +155,9 @@ void FormattedTextWidget::scrollToCaret()
         vScrollTo(y + margin - height);
     }
 
+    // A hidden bar (edit view wraps the text at the display's width) scrolls
+    // nothing: the user could not scroll back.
+    if (!isShown(m_hScrollbar)) return;
     const FTParagraphPtr paragraph = slice->getParent();
     const double indent = paragraph ? paragraph->getLeftMarginWidth() : 0.0;
     const int32_t x =

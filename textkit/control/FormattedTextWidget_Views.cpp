@@ -48,6 +48,8 @@ void FormattedTextWidget::setEditViewMode(double left, double right, double top,
         setScale(1.0, true);
         Mode = static_cast<int32_t>(ViewMode::Edit);
         Document(getDoc(), "setEditViewMode").setMargins(left, right, top, bottom);
+        // The text wraps at the display's width: nothing lies to the left.
+        hScrollTo(0);
         showHorizontalScrollbar(false);
         showVerticalScrollbar(true);
     }

@@ -326,8 +326,11 @@ public:
     // Composes what is dirty in the view form of the control (page view:
     // lines, slices and pages; other views: lines and the one page), then
     // puts a caret without a paragraph at the start of the first one and
-    // lets the caret find its slice.
+    // lets the caret find its slice. Nothing while pages draw: the slices
+    // they walk stay as they are, and what is dirty waits for the next update.
     void compose(int32_t hint);
+    // Whether the pages are drawing.
+    bool isDrawing() const { return drawingDepth > 0; }
     // Empties every page and the list.
     void clearPages();
     // An empty page for the number: an existing one cleared, else the host's
@@ -989,6 +992,8 @@ private:
     void replaceNormalSlices(int32_t first, int32_t last, bool heightsChanged);
 
     bool allPagesDirty = false;
+    // Drawings under way (a host's page event may draw again).
+    int32_t drawingDepth = 0;
     // The paragraph list changed since the one page of the other views was
     // built from it.
     bool paragraphListChanged = true;

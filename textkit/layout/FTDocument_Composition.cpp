@@ -107,6 +107,7 @@ void FTDocument::noteMovedLines(int32_t index, int32_t heightBefore, int32_t hei
 
 void FTDocument::compose(int32_t hint)
 {
+    if (isDrawing()) return;
     FormattedText& control = requireControl();
     const int32_t lastPage = getNumberOfPages() - 1;
     composeDisplayScale = control.getDisplayScale();

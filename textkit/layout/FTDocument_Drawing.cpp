@@ -16,8 +16,26 @@
 #include <QRect>
 #include <vector>
 
+namespace {
+
+// Marks the pages as drawing for a scope, however it ends.
+class DrawingScope
+{
+public:
+    explicit DrawingScope(int32_t& depth) : depth(depth) { ++depth; }
+    ~DrawingScope() { --depth; }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    int32_t& depth;
+};
+
+} // namespace
+
 void FTDocument::draw(int32_t x, int32_t y, int32_t height)
 {
+    const DrawingScope drawing(drawingDepth);
     try {
         if (requireControl().isPageViewMode())
             drawPageViewMode(x, y, height);
@@ -61,6 +79,7 @@ std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t heig
                                               const std::vector<int32_t>& indexes, int32_t exposedTop,
                                               int32_t exposedBottom)
 {
+    const DrawingScope drawing(drawingDepth);
     std::vector<QRect> drawn;
     FormattedText& control = requireControl();
     if (pages.empty() || (indexes.empty() && exposedTop == INT32_MAX && redrawDamage.pagesFrom == INT32_MAX))

@@ -20,6 +20,21 @@ int32_t Whole(double value)
     return Variant::DoubleToInt32(value);
 }
 
+// How far a slice pushes the next one down: the whole pixels its lines
+// draw. Stacked by these, a slice stands where the drawing puts it however
+// long the page, rather than drifting from it by the fractions of every
+// line above.
+double StackedHeight(const FTParagraphProxy& slice, bool withBeforeSpace, double scale)
+{
+    return slice.drawnHeight(withBeforeSpace, scale);
+}
+
+// The scaled top margin, whole pixels as the drawing places it.
+double StackTop(const FTDocument& document, double scale)
+{
+    return Whole(document.getTopMargin() * kPixelsPerInch * scale);
+}
+
 } // namespace
 
 FTPage::FTPage(FormattedText* control) : FTBase(control) {}
@@ -90,7 +105,7 @@ double FTPage::computePositions()
     const int32_t count = getParagraphCount();
     const double scale = requireControl().getDisplayScale();
     positions.assign(static_cast<size_t>((count - 1) / kBlock + 1), 0);
-    const double top = requireDoc().getTopMargin() * kPixelsPerInch * scale;
+    const double top = StackTop(requireDoc(), scale);
     double sum = 0.0;
     double blockTotal = 0.0;
     size_t block = 0;
@@ -102,7 +117,7 @@ double FTPage::computePositions()
         }
         FTParagraphProxy& slice = *paragraphs.at(static_cast<size_t>(index));
         slice.setYPosition(top + sum);
-        const double height = slice.getHeight(index != 0, scale);
+        const double height = StackedHeight(slice, index != 0, scale);
         sum += height;
         blockTotal += height;
     }
@@ -116,12 +131,12 @@ double FTPage::restackPositions(int32_t first, int32_t last, double firstTop)
         positions.size() != static_cast<size_t>((count - 1) / kBlock + 1))
         return computePositions();
     const double scale = requireControl().getDisplayScale();
-    const double top = requireDoc().getTopMargin() * kPixelsPerInch * scale;
+    const double top = StackTop(requireDoc(), scale);
     double next = firstTop;
     for (int32_t index = first; index <= last; ++index) {
         FTParagraphProxy& slice = *paragraphs.at(static_cast<size_t>(index));
         slice.setYPosition(next);
-        next += slice.getHeight(index != 0, scale);
+        next += StackedHeight(slice, index != 0, scale);
     }
     if (last + 1 < count) {
         const double by = next - paragraphs.at(static_cast<size_t>(last + 1))->getYPosition();
@@ -136,11 +151,11 @@ double FTPage::restackPositions(int32_t first, int32_t last, double firstTop)
         if (static_cast<size_t>(block) + 1 >= positions.size()) break;
         double total = 0.0;
         for (int32_t index = block * kBlock; index < std::min((block + 1) * kBlock, count); ++index)
-            total += paragraphs.at(static_cast<size_t>(index))->getHeight(index != 0, scale);
+            total += StackedHeight(*paragraphs.at(static_cast<size_t>(index)), index != 0, scale);
         positions.at(static_cast<size_t>(block) + 1) = Whole(total);
     }
     FTParagraphProxy& lastSlice = *paragraphs.at(static_cast<size_t>(count - 1));
-    return lastSlice.getYPosition() + lastSlice.getHeight(count - 1 != 0, scale) - top;
+    return lastSlice.getYPosition() + StackedHeight(lastSlice, count - 1 != 0, scale) - top;
 }
 
 int32_t FTPage::findPositionSlot(int32_t y, double& position) const
@@ -166,7 +181,7 @@ int32_t FTPage::findParagraphIndex(int32_t y) const
     for (int32_t index = block * kBlock;; ++index) {
         if (index > last) return std::max(last, 0);
         if (position >= y) return std::max(index - 1, 0);
-        position += paragraphs.at(static_cast<size_t>(index))->getHeight(true, scale);
+        position += StackedHeight(*paragraphs.at(static_cast<size_t>(index)), true, scale);
     }
 }
 
@@ -178,8 +193,17 @@ int32_t FTPage::findParagraphPosition(int32_t index) const
     for (int32_t entry = 1; entry <= block && entry < static_cast<int32_t>(positions.size()); ++entry)
         sum += positions.at(static_cast<size_t>(entry));
     for (int32_t at = block * kBlock + 1; at <= index && at <= getParagraphCount(); ++at)
-        sum += paragraphs.at(static_cast<size_t>(at - 1))->getHeight(at - 1 != 0, scale);
+        sum += StackedHeight(*paragraphs.at(static_cast<size_t>(at - 1)), at - 1 != 0, scale);
     return Whole(sum);
+}
+
+double FTPage::sheetSliceTop(const FTParagraphProxy& slice) const
+{
+    const double scale = requireControl().getDisplayScale();
+    double top = requireDoc().getTopMargin() * kPixelsPerInch * scale;
+    for (size_t index = 0; index < paragraphs.size() && paragraphs[index].get() != &slice; ++index)
+        if (paragraphs[index]) top += paragraphs[index]->drawnHeight(index != 0, scale);
+    return top;
 }
 
 // ---- Hit tests ------------------------------------------------------------------------------

@@ -21,7 +21,10 @@ class FTParagraphProxy;
 // number per 25 slices and measures at most 25.
 //
 // Heights and positions are pixels at the control's display scale; a slice
-// offset is the distance below the top of the page's first slice.
+// offset is the distance below the top of the page's first slice. The one
+// page of the other views stacks its slices by the whole pixels they draw,
+// so that positions, hit tests and scroll ranges agree with the drawing at
+// any length.
 class FTPage : public FTBase, public std::enable_shared_from_this<FTPage>
 {
 public:
@@ -74,6 +77,9 @@ public:
     int32_t findParagraphPosition(int32_t index) const;
     // The block index as computePositions left it (empty before).
     const std::vector<int32_t>& getPositions() const { return positions; }
+    // Page view: where the sheet's drawing puts the top of the slice, known
+    // before the sheet is first drawn.
+    double sheetSliceTop(const FTParagraphProxy& slice) const;
 
     // ---- Hit tests ------------------------------------------------------------------------
 

@@ -452,6 +452,31 @@ int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
     return end;
 }
 
+FTStyleRun::Stretch FTStyleRun::visibleStretch(int32_t x, int32_t width)
+{
+    // Shorter runs are drawn whole: cutting them saves nothing.
+    constexpr qsizetype kLongRun = 200;
+    // Text that runs right to left is set as a whole: its order on the line
+    // is not the order of its characters.
+    if (text.size() < kLongRun || FTTextMeasurer::runsRightToLeft(text)) return {};
+    if (!textAdvances) textAdvances = FTUtilities::getStringAdvances(*this);
+    const std::vector<double>& sums = textAdvances->setWidth;
+    if (sums.size() != static_cast<size_t>(text.size()) + 1) return {};
+    const auto sumAt = [&sums](qsizetype unit) { return sums.at(static_cast<size_t>(unit)); };
+    const auto space = [this](qsizetype unit) { return text.at(unit) == QLatin1Char(' '); };
+    qsizetype first = 0;
+    while (first < text.size() && x + sumAt(first + 1) < 0)
+        ++first;
+    while (first > 0 && !space(first - 1))
+        --first;
+    qsizetype end = first;
+    while (end < text.size() && x + sumAt(end) <= width)
+        ++end;
+    while (end < text.size() && !space(end))
+        ++end;
+    return {first, end - first, sumAt(first)};
+}
+
 void FTStyleRun::drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double)
 {
     if (!misspelled || printing || length <= 0) return;
@@ -480,7 +505,13 @@ void FTStyleRun::Event_PaintForeground(FTGraphics& g, int32_t x, int32_t y, int3
     g.SetItalic(italic);
     g.SetForeColor(textColor);
     g.SetTextSize(static_cast<int>(std::lround(scale * fontSize())));
-    g.DrawString(text, x, baseline);
+    // An unwrapped line may be thousands of pixels long: only what reaches
+    // into the picture is shaped.
+    const Stretch stretch = printing || scale != 1.0 ? Stretch() : visibleStretch(x, g.Width());
+    if (stretch.count < 0)
+        g.DrawString(text, x, baseline);
+    else if (stretch.count > 0)
+        g.DrawString(text.mid(stretch.first, stretch.count), x + stretch.offset, baseline);
 
     drawStrikethrough(g, lineWidth, x, baseline, printing, scale);
 }

@@ -9,6 +9,7 @@
 #include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QString>
@@ -53,6 +54,20 @@ inline FTScrollbar* NewBar(Qt::Orientation orientation)
         bar->resize(kBarThickness, 100);
     return bar;
 }
+
+// A view of the control, as a test puts it there.
+struct EditingView
+{
+    const char* name;
+    std::function<void(TestControl&)> set;
+};
+
+// The three views a story is edited in.
+inline const EditingView kEditingViews[] = {
+    {"text wrapped to the control", [](TestControl& control) { control.setEditViewMode(0.01); }},
+    {"text unwrapped", [](TestControl& control) { control.setNormalViewMode(); }},
+    {"page view", [](TestControl& control) { control.setPageViewMode(); }},
+};
 
 struct Bars
 {

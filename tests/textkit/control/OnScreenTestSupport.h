@@ -16,6 +16,14 @@
 
 namespace controltest {
 
+// A sentence of story text in each of the program's languages.
+inline const QString kFerryEnglish = QStringLiteral(
+    "The ferry left the harbour at a quarter past eight, and the gulls followed it out past the breakwater "
+    "while the passengers watched the town grow small behind them.");
+inline const QString kFerryGerman = QStringLiteral(
+    "Die Fähre verließ den Hafen um Viertel nach acht; die Möwen folgten ihr bis hinter die Mole, während "
+    "die Fahrgäste zusahen, wie die Stadt hinter ihnen kleiner wurde.");
+
 template <typename Param> class OnScreenFixture : public ::testing::TestWithParam<Param>
 {
 protected:

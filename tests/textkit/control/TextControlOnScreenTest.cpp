@@ -26,12 +26,8 @@ namespace {
 
 using namespace windowtest;
 
-const QString kEnglish = QStringLiteral(
-    "The ferry left the harbour at a quarter past eight, and the gulls followed it out past the breakwater "
-    "while the passengers watched the town grow small behind them.");
-const QString kGerman = QStringLiteral(
-    "Die Fähre verließ den Hafen um Viertel nach acht; die Möwen folgten ihr bis hinter die Mole, während "
-    "die Fahrgäste zusahen, wie die Stadt hinter ihnen kleiner wurde.");
+const QString& kEnglish = controltest::kFerryEnglish;
+const QString& kGerman = controltest::kFerryGerman;
 
 class TextControlOnScreen : public controltest::OnScreenFixture<const char*>
 {
