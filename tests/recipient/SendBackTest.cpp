@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,8 +232,25 @@ TEST_F(SendBackTest, TheWorkOfASaveUnderWayIsNeverPacked)
               (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews/Page1.jpg"}));
 }
 
+TEST_F(SendBackTest, ThePackageIsOnDiskBeforeItTakesItsNameAndItsNameAfter)
+{
+    QStringList steps;
+    FileWrite::Testing::SetStepHook([&steps](const char* what) {
+        steps << QString::fromLatin1(what);
+        return 0;
+    });
+    const bool sent = Send(QStringLiteral("out/Back.qmas"));
+    FileWrite::Testing::SetStepHook({});
+    ASSERT_TRUE(sent);
+    ASSERT_GE(steps.size(), 3);
+    EXPECT_EQ(steps.mid(steps.size() - 3), (QStringList{"sync", "rename", "sync"}))
+        << steps.join(' ').toStdString();
+}
+
 // A send-back killed at any write leaves the package of before or the whole
-// new one; the assignment's folder is never touched.
+// new one; the assignment's folder is never touched, and what a kill leaves
+// beside the package goes with the next send-back (a file of the user's
+// named alike stays).
 TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -254,6 +272,7 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
         return state;
     };
     const QStringList folder = folderState();
+    Write(QStringLiteral("out/Back.qmas.backup"), "the user's own copy");
     int status = 0;
     bool completed = false;
     for (int kill = 1; !completed && kill < 5000; kill += 1 + static_cast<int>(random.bounded(4))) {
@@ -276,8 +295,18 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
                 << "a package that is not whole";
         }
         EXPECT_EQ(folderState(), folder);
+        for (const QString& left : Leftovers(QStringLiteral("out")))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Back\\.qmas(\\.[A-Za-z0-9]{6})?$"))
+                            .match(left)
+                            .hasMatch() ||
+                        left == QLatin1String("Back.qmas.backup"))
+                << left.toStdString();
     }
     EXPECT_TRUE(completed);
+    ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    EXPECT_EQ(Leftovers(QStringLiteral("out")), (QStringList{"Back.qmas", "Back.qmas.backup"}));
+    EXPECT_TRUE(
+        Output(QStringLiteral("unzip"), {QStringLiteral("-t"), destination}).contains("No errors detected"));
 }
 
 } // namespace
