@@ -391,8 +391,10 @@ bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)
             continue;
         }
         const auto member = QMAssignment::New(p_Session.lock());
-        if (member->OpenAssignmentFolder(item, p_BaseAssignment, true)) AddData(member, true);
-        if (!Was_Added()) {
+        // Asked of the adding only: a member that did not open was never added.
+        const bool opened = member->OpenAssignmentFolder(item, p_BaseAssignment, true);
+        if (opened) AddData(member, true);
+        if (!opened || !Was_Added()) {
             member->Destructor();
             m_LeftOut << item->Name();
         }

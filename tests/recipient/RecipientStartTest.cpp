@@ -419,8 +419,8 @@ TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
     QFile::remove(lockFile);
 
     if (!qmtest::AccessRightsEnforced()) return;
-    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("pkg/Assignment/Original.idml")),
-                            Path(QStringLiteral("pkg/Assignment/Frettled.idml"))));
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("pkg/Assignment/Frettled.idml"))))
+        << "made by the opens before";
     ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(folder));
     const QByteArray stale = qmtest::ReadBytes(lockFile);
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

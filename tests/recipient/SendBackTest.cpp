@@ -242,9 +242,11 @@ TEST_F(SendBackTest, ThePackageIsOnDiskBeforeItTakesItsNameAndItsNameAfter)
     const bool sent = Send(QStringLiteral("out/Back.qmas"));
     FileWrite::Testing::SetStepHook({});
     ASSERT_TRUE(sent);
-    ASSERT_GE(steps.size(), 3);
-    EXPECT_EQ(steps.mid(steps.size() - 3), (QStringList{"sync", "rename", "sync"}))
+    const qsizetype rename = steps.indexOf(QStringLiteral("rename"));
+    ASSERT_GT(rename, 0) << steps.join(' ').toStdString();
+    EXPECT_EQ(steps.mid(rename - 1, 3), (QStringList{"sync", "rename", "sync"}))
         << steps.join(' ').toStdString();
+    EXPECT_EQ(steps.count(QStringLiteral("rename")), 1);
 }
 
 // A send-back killed at any write leaves the package of before or the whole

@@ -426,8 +426,9 @@ TEST_F(NestedAssignment, ASaveTheFolderOrTheDiskRefusesIsToldAndChangesNothing)
          "SaveAssignmentNoRoom", "No space left on device"},
         {"a disk that fills while the package is written",
          [](NestedAssignment&) {
-             FileWrite::Testing::SetStepHook([writes = 0](const char* what) mutable {
-                 return QByteArray(what) == "write" && ++writes > 1 ? ENOSPC : 0;
+             // The hook is copied at every step: the count is shared.
+             FileWrite::Testing::SetStepHook([writes = std::make_shared<int>(0)](const char* what) {
+                 return QByteArray(what) == "write" && ++*writes > 1 ? ENOSPC : 0;
              });
          },
          "SaveAssignmentNoRoom", "Frettled.idml\" could not be written"},
