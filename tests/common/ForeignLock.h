@@ -112,4 +112,22 @@ inline std::vector<AbandonedLock> AbandonedLocks()
     };
 }
 
+// Leaves the case in the folder's lock's place, long ago, with the outside
+// folder made afresh holding "Notes.xml" ("<notes/>"); whatever stood in the
+// lock's place before goes.
+inline bool LeaveAbandonedLock(const AbandonedLock& lock, const QString& folder, const QString& outside)
+{
+    const QString lockFile = QDir(folder).filePath(VizuFolderLock::FileName());
+    QDir(lockFile).removeRecursively();
+    QFile::remove(lockFile);
+    QDir(outside).removeRecursively();
+    QFile notes(QDir(outside).filePath(QStringLiteral("Notes.xml")));
+    if (!QDir().mkpath(outside) || !notes.open(QIODevice::WriteOnly) || notes.write("<notes/>") != 8)
+        return false;
+    notes.close();
+    if (!lock.leave(folder, outside)) return false;
+    LeftLongAgo(lockFile);
+    return true;
+}
+
 } // namespace qmtest

@@ -126,6 +126,23 @@ public:
         MakeFolder(relative + QStringLiteral("/Previews"));
         ASSERT_TRUE(qmtest::WriteSmallPackage(Path(relative + QStringLiteral("/Original.idml"))));
     }
+    // The program just started has loaded the assignment without a word,
+    // holds it by a lock file of its own (no link), and lets it go on quit.
+    void ExpectLoadedHeldAndReleased(const QString& lockFile)
+    {
+        const auto session = Session();
+        ASSERT_TRUE(session);
+        const auto assignment = session->GetCurrentAssignment();
+        ASSERT_TRUE(assignment);
+        ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(QFileInfo(lockFile).isFile() && !QFileInfo(lockFile).isSymLink());
+        EXPECT_TRUE(
+            qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+        VizuModule_App::SetAppInitialised(true);
+        session->Quit();
+        EXPECT_FALSE(QFile::exists(lockFile)) << "a clean close leaves no lock behind";
+    }
     int Count(const QString& line) const { return int(log.Messages().filter(line).size()); }
     QString Found() const
     {
@@ -311,17 +328,7 @@ TEST_F(RecipientStartTest, AnAssignmentHeldByAnotherSessionIsToldAndLeftAloneAnd
     app = std::make_unique<TestApplication>();
     ProgramIn(QStringLiteral("pkg/bin"));
     app->Event_NewDocument();
-    const auto session = Session();
-    ASSERT_TRUE(session);
-    const auto assignment = session->GetCurrentAssignment();
-    ASSERT_TRUE(assignment);
-    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
-    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(
-        qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
-    VizuModule_App::SetAppInitialised(true);
-    session->Quit();
-    EXPECT_FALSE(QFile::exists(lockFile)) << "a clean close leaves no lock behind";
+    ExpectLoadedHeldAndReleased(lockFile);
 }
 
 // Work saved elsewhere goes on in the new folder: the session holds that one
@@ -385,29 +392,12 @@ TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
     };
     for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
         SCOPED_TRACE(c.what);
-        QDir(lockFile).removeRecursively();
-        QFile::remove(lockFile);
-        QDir(outside).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(outside));
-        ASSERT_TRUE(qmtest::WriteBytes(outside + QStringLiteral("/Notes.xml"), "<notes/>"));
-        ASSERT_TRUE(c.leave(folder, outside));
-        qmtest::LeftLongAgo(lockFile);
+        ASSERT_TRUE(qmtest::LeaveAbandonedLock(c, folder, outside));
         const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden);
         restart();
-        const auto session = Session();
-        ASSERT_TRUE(session);
-        const auto assignment = session->GetCurrentAssignment();
-        ASSERT_TRUE(assignment);
-        ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
-        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
-        EXPECT_TRUE(QFileInfo(lockFile).isFile() && !QFileInfo(lockFile).isSymLink());
-        EXPECT_TRUE(
-            qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+        ExpectLoadedHeldAndReleased(lockFile);
         EXPECT_EQ(qmtest::ReadBytes(outside + QStringLiteral("/Notes.xml")), QByteArray("<notes/>"));
         EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden), outsideBefore);
-        VizuModule_App::SetAppInitialised(true);
-        session->Quit();
-        EXPECT_FALSE(QFileInfo::exists(lockFile));
     }
 
     ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(folder, "parcelmate"));

@@ -122,11 +122,8 @@ TEST_F(FolderLock, ALockNamingNoRunningHolderIsTakenOverNeverThroughALink)
     for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
-        QDir(outside).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(outside));
-        ASSERT_TRUE(qmtest::WriteBytes(other, "<notes/>"));
-        ASSERT_TRUE(c.leave(folder, outside));
-        qmtest::LeftLongAgo(lockFile);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(qmtest::LeaveAbandonedLock(c, folder, outside));
         const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden);
         {
             VizuFolderLock lock(folder);

@@ -72,17 +72,23 @@ public:
         LoneAssignment::TearDown();
     }
 
+    // Saves the shown message window's picture as "<name>_<en or de>.png".
+    static void SaveShot(VizuDialog_Message& window, const QString& name, bool german)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        const QImage image =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/%1_%2.png")
+                                   .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+    }
+
     // Saves the window's picture and its texts, then clicks the button.
     void WhenShown(const QString& name, bool german, QString& texts,
                    std::function<QAbstractButton*(VizuDialog_Message&)> button)
     {
         WhenOpen([=, &texts](VizuDialog_Message& window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-            QTest::qWait(50);
-            const QImage image =
-                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/assignment_%1_%2.png")
-                                       .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+            SaveShot(window, QStringLiteral("assignment_") + name, german);
             texts.clear();
             for (const QWidget* child : window.findChildren<QWidget*>())
                 if (child->isVisible())
@@ -220,12 +226,7 @@ TEST_F(AssignmentDialogsOnScreen, ASetHeldByAnotherSessionIsToldInBothLanguages)
                                                              : QStringLiteral("en_US"));
         QString texts;
         WhenOpen([&](VizuDialog_Message& window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-            QTest::qWait(50);
-            const QImage image =
-                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/frettle_set_in_use_%1.png")
-                                       .arg(german ? QStringLiteral("de") : QStringLiteral("en"))));
+            SaveShot(window, QStringLiteral("frettle_set_in_use"), german);
             for (const QLabel* label : window.findChildren<QLabel*>())
                 if (label->isVisible()) texts += label->text() + QLatin1Char('|');
             QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
@@ -287,15 +288,7 @@ TEST_F(AssignmentDialogsOnScreen, AReadOnlySetOrAMemberLeftOutIsToldInBothLangua
             ASSERT_TRUE(QFile::setPermissions(c.folder, readOnly));
             QString texts;
             WhenOpen([&](VizuDialog_Message& window) {
-                EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-                QTest::qWait(50);
-                const QImage image = window.screen()
-                                         ->grabWindow(window.winId())
-                                         .toImage()
-                                         .convertToFormat(QImage::Format_RGB32);
-                EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/%1_%2.png")
-                                           .arg(QString::fromLatin1(c.name),
-                                                german ? QStringLiteral("de") : QStringLiteral("en"))));
+                SaveShot(window, QString::fromLatin1(c.name), german);
                 for (const QLabel* label : window.findChildren<QLabel*>())
                     if (label->isVisible()) texts += label->text() + QLatin1Char('|');
                 QTest::mouseClick(window.bbnOK(), Qt::LeftButton);

@@ -224,13 +224,7 @@ TEST_F(FrettleSetTest, ASetWhoseLockNamesNoRunningHolderOpensAndTheNextProgramGe
     const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
     for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
         SCOPED_TRACE(c.what);
-        QDir(lockFile).removeRecursively();
-        QFile::remove(lockFile);
-        QDir(outside).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(outside));
-        ASSERT_TRUE(WriteFile(outside + QStringLiteral("/Notes.xml"), "<notes/>"));
-        ASSERT_TRUE(c.leave(root, outside));
-        qmtest::LeftLongAgo(lockFile);
+        ASSERT_TRUE(qmtest::LeaveAbandonedLock(c, root, outside));
         const auto outsideBefore = Snapshot(outside);
         asked.clear();
         ASSERT_TRUE(Open());
