@@ -51,8 +51,8 @@ public:
 
     // The lock file's name in the locked folder.
     static QString FileName();
-    // Whether an entry of a locked folder belongs to the lock (the lock file
-    // or the short-lived file that guards a stale lock's take-over): such an
+    // Whether an entry of a locked folder belongs to the lock (the lock file,
+    // or a ".lock." file earlier versions guarded a take-over with): such an
     // entry never leaves the folder in a package.
     static bool IsLockEntry(const QString& name);
 
