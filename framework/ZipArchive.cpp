@@ -2,6 +2,7 @@
 
 #include "framework/FileWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -64,6 +65,34 @@ bool WriteEmptyArchive(const QString& path)
     return out.write(record) == record.size() && out.commit();
 }
 
+// Whether the file ends with a zip archive's end record, as only a whole archive does.
+bool IsWholeArchive(const QByteArray& path)
+{
+    QFile file(QFile::decodeName(path));
+    // The end record and the longest comment it may carry.
+    constexpr qint64 kTail = 22 + 65535;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - kTail))) return false;
+    return file.readAll().contains(QByteArrayLiteral("PK\x05\x06"));
+}
+
+// The mode a new file of this process gets (0666 less the umask), read
+// without changing the umask, which other threads may be using.
+mode_t NewFileMode()
+{
+    static const mode_t mode = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("Umask:")) {
+                    bool number = false;
+                    const uint mask = line.mid(6).trimmed().toUInt(&number, 8);
+                    if (number) return static_cast<mode_t>(0666 & ~mask);
+                }
+        return static_cast<mode_t>(0644);
+    }();
+    return mode;
+}
+
 // Where libzip writes a new archive: a temporary file beside it ("Name.XXXXXX",
 // made for this user alone), synced before it is renamed into place, and the
 // folder synced after, every write a step of the file write layer. The
@@ -109,7 +138,9 @@ private:
         m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (m_fd < 0) return Fail(ZIP_ER_TMPOPEN, errno);
         m_temp = pattern;
-        return 0;
+        // No access for anyone while it is written: the mark of an archive
+        // cut short, which no file of the user's bears.
+        return ::fchmod(m_fd, 0) == 0 ? 0 : Fail(ZIP_ER_TMPOPEN, errno);
     }
     zip_int64_t Write(const void* data, zip_uint64_t length)
     {
@@ -129,7 +160,7 @@ private:
         int failure = FileWrite::Step("sync");
         if (failure == 0 && ::fsync(m_fd) != 0) failure = errno;
         // Readable as any new file of the user's is, once it is whole.
-        if (failure == 0 && ::fchmod(m_fd, 0644) != 0) failure = errno;
+        if (failure == 0 && ::fchmod(m_fd, NewFileMode()) != 0) failure = errno;
         if (::close(std::exchange(m_fd, -1)) != 0 && failure == 0) failure = errno;
         if (failure == 0) failure = FileWrite::Step("rename");
         if (failure == 0 && ::rename(m_temp.c_str(), m_path.c_str()) != 0) failure = errno;
@@ -218,10 +249,12 @@ bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
         if (!ours.match(name).hasMatch()) continue;
         const QByteArray path = QFile::encodeName(archive.dir().filePath(name));
         struct stat held = {};
-        // Made for this user alone and never given a mode of its own: a file the writer was killed making.
-        if (::lstat(path.constData(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid() ||
-            (held.st_mode & 07777) != 0600)
+        if (::lstat(path.constData(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
             continue;
+        // This user's, without access while it was written (or, as earlier
+        // versions left them, for this user alone and no whole archive).
+        const mode_t mode = held.st_mode & 07777;
+        if (mode != 0 && (mode != 0600 || IsWholeArchive(path))) continue;
         if (::unlink(path.constData()) != 0) removed = false;
     }
     return removed;

@@ -275,6 +275,13 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
     };
     const QStringList folder = folderState();
     Write(QStringLiteral("out/Back.qmas.backup"), "the user's own copy");
+    // As earlier versions left them: this user's alone, an archive cut short;
+    // and a whole archive of the user's, named alike.
+    Write(QStringLiteral("out/Back.qmas.a1B2c3"), "PK\x03\x04cut short");
+    Write(QStringLiteral("out/Back.qmas.copy01"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    for (const char* name : {"out/Back.qmas.a1B2c3", "out/Back.qmas.copy01"})
+        ASSERT_TRUE(QFile::setPermissions(Path(QString::fromLatin1(name)),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     int status = 0;
     bool completed = false;
     for (int kill = 1; !completed && kill < 5000; kill += 1 + static_cast<int>(random.bounded(4))) {
@@ -301,12 +308,14 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^Back\\.qmas(\\.[A-Za-z0-9]{6})?$"))
                             .match(left)
                             .hasMatch() ||
-                        left == QLatin1String("Back.qmas.backup"))
+                        left == QLatin1String("Back.qmas.backup") ||
+                        left == QLatin1String("Back.qmas.copy01"))
                 << left.toStdString();
     }
     EXPECT_TRUE(completed);
     ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
-    EXPECT_EQ(Leftovers(QStringLiteral("out")), (QStringList{"Back.qmas", "Back.qmas.backup"}));
+    EXPECT_EQ(Leftovers(QStringLiteral("out")),
+              (QStringList{"Back.qmas", "Back.qmas.backup", "Back.qmas.copy01"}));
     EXPECT_TRUE(
         Output(QStringLiteral("unzip"), {QStringLiteral("-t"), destination}).contains("No errors detected"));
 }
