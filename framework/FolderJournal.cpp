@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <QCryptographicHash>
 #include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QByteArray kHeader = "folder-journal 1\n";
+const QByteArray kHeader = "folder-journal 2\n";
 const QByteArray kEnd = "end\n";
 const char* const kJournal = "journal";
 const char* const kJournalNew = "journal.new";
@@ -71,7 +73,61 @@ struct Recorded
 {
     QString target;
     QString staged;
+    qint64 size = 0;
+    QByteArray digest; // SHA-256, hex
 };
+
+QByteArray HexDigest(QCryptographicHash& hash)
+{
+    return hash.result().toHex();
+}
+
+// The size and digest of the file's bytes, read from the descriptor's start; none when it cannot be read.
+std::optional<std::pair<qint64, QByteArray>> SizeAndDigest(int fd)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(static_cast<qsizetype>(kPiece), Qt::Uninitialized);
+    qint64 size = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), static_cast<size_t>(piece.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        hash.addData(QByteArrayView(piece.constData(), n));
+        size += n;
+    }
+    return std::make_pair(size, HexDigest(hash));
+}
+
+// Whether the regular file at the path holds exactly the recorded bytes (never read through a link).
+bool Holds(const std::string& path, const Recorded& change)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat held = {};
+    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == change.size;
+    const auto found = regular ? SizeAndDigest(fd) : std::nullopt;
+    ::close(fd);
+    return found && found->first == change.size && found->second == change.digest;
+}
+
+// Whether every file the journal puts is staged as recorded, or in place
+// already as recorded (a change carried out part way).
+bool StagedAsRecorded(const QString& folder, const QString& work, const std::vector<Recorded>& changes,
+                      QString& mismatch)
+{
+    for (const Recorded& change : changes) {
+        if (change.staged.isEmpty()) continue;
+        const std::string staged = Join(work, change.staged);
+        struct stat held = {};
+        const bool there = ::lstat(staged.c_str(), &held) == 0;
+        if (there ? Holds(staged, change) : Holds(Join(folder, change.target), change)) continue;
+        mismatch = change.target;
+        return false;
+    }
+    return true;
+}
 
 // The changes of a complete journal; false for none or a journal cut short.
 bool ReadJournal(const QString& work, std::vector<Recorded>& changes)
@@ -85,13 +141,16 @@ bool ReadJournal(const QString& work, std::vector<Recorded>& changes)
     for (const QByteArray& line : lines) {
         if (line.isEmpty()) continue;
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 3) return false;
+        const bool put = fields[0] == "put";
+        if (fields.size() != (put ? 5 : 3)) return false;
         const QString staged = QString::fromUtf8(fields[1]);
         const QString target = QString::fromUtf8(fields[2]);
-        const bool put = fields[0] == "put";
         if ((!put && fields[0] != "remove") || !IsPlainName(target) || (put && !IsPlainName(staged)))
             return false;
-        changes.push_back({target, put ? staged : QString()});
+        bool number = !put;
+        const qint64 size = put ? fields[3].toLongLong(&number) : 0;
+        if (!number || size < 0) return false;
+        changes.push_back({target, put ? staged : QString(), size, put ? fields[4] : QByteArray()});
     }
     return true;
 }
@@ -188,6 +247,16 @@ bool FolderJournal::Recover(const QString& folder, QString* error)
         RemoveWork(work);
         return true;
     }
+    // A journal whose files are not the ones it recorded (cut short or
+    // changed by a copy or a sync of the folder) would make a mix: the old files stand.
+    if (QString mismatch; !StagedAsRecorded(folder, work, changes, mismatch)) {
+        RemoveWork(work);
+        if (error)
+            *error = QStringLiteral("A change of ") + Quoted(folder) +
+                     QStringLiteral(" was dropped: the new ") + Quoted(mismatch) +
+                     QStringLiteral(" was not as recorded");
+        return true;
+    }
     QString why;
     if (Apply(folder, work, changes, why)) return true;
     if (error)
@@ -223,8 +292,25 @@ bool FolderJournal::Stage(const QString& name, const std::function<int(int fd)>&
                         FileWrite::Reason(failure),
                     failure);
     }
+    return Staged(name, staged);
+}
+
+bool FolderJournal::Staged(const QString& name, const QString& staged)
+{
+    const std::string path = Join(m_Work, staged);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int error = fd < 0 ? errno : 0;
+    const auto found = fd >= 0 ? SizeAndDigest(fd) : std::nullopt;
+    if (fd >= 0) ::close(fd);
+    if (!found) {
+        Discard();
+        return Fail(Quoted(QString::fromStdString(Join(m_Folder, name))) +
+                        QStringLiteral(" could not be written: ") +
+                        FileWrite::Reason(error != 0 ? error : EIO),
+                    error != 0 ? error : EIO);
+    }
     std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
-    m_Changes.push_back({name, staged});
+    m_Changes.push_back({name, staged, found->first, found->second});
     return true;
 }
 
@@ -283,13 +369,14 @@ bool FolderJournal::PutWrittenBy(const QString& name,
     }
     if (!why.isEmpty() || failure != 0) {
         Discard();
+        // The work file is the program's own: the user knows the file it was to become.
+        QString shown = why;
+        shown.remove(path + QStringLiteral(": ")).replace(path, QString::fromStdString(target));
         return Fail(Quoted(QString::fromStdString(target)) + QStringLiteral(" could not be written: ") +
-                        (why.isEmpty() ? FileWrite::Reason(failure) : why),
+                        (why.isEmpty() ? FileWrite::Reason(failure) : shown),
                     failure);
     }
-    std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
-    m_Changes.push_back({name, staged});
-    return true;
+    return Staged(name, staged);
 }
 
 bool FolderJournal::Remove(const QString& name)
@@ -297,7 +384,7 @@ bool FolderJournal::Remove(const QString& name)
     if (!IsPlainName(name)) return Fail(Quoted(name) + QStringLiteral(" is not a name inside the folder"));
     if (!Begin()) return false;
     std::erase_if(m_Changes, [&name](const Change& change) { return change.target == name; });
-    m_Changes.push_back({name, QString()});
+    m_Changes.push_back({name, QString(), 0, QByteArray()});
     return true;
 }
 
@@ -316,9 +403,13 @@ bool FolderJournal::CheckTargets()
 bool FolderJournal::WriteJournal()
 {
     QByteArray text = kHeader;
-    for (const Change& change : m_Changes)
-        text += (change.staged.isEmpty() ? QByteArray("remove") : QByteArray("put")) + '\t' +
-                change.staged.toUtf8() + '\t' + change.target.toUtf8() + '\n';
+    for (const Change& change : m_Changes) {
+        const bool put = !change.staged.isEmpty();
+        text += (put ? QByteArray("put") : QByteArray("remove")) + '\t' + change.staged.toUtf8() + '\t' +
+                change.target.toUtf8();
+        if (put) text += '\t' + QByteArray::number(change.size) + '\t' + change.digest;
+        text += '\n';
+    }
     text += kEnd;
     const std::string fresh = Join(m_Work, QString::fromLatin1(kJournalNew));
     int failure = SyncFolder(Native(m_Work));
@@ -345,7 +436,7 @@ bool FolderJournal::Commit()
     m_Recorded = true;
     std::vector<Recorded> changes;
     for (const Change& change : m_Changes)
-        changes.push_back({change.target, change.staged});
+        changes.push_back({change.target, change.staged, change.size, change.digest});
     QString why;
     if (!Apply(m_Folder, m_Work, changes, why))
         return Fail(QStringLiteral("The change was recorded but not finished (the next open finishes it): ") +

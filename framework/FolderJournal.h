@@ -8,8 +8,9 @@
 
 // Several files of one folder replaced as one change. Each new file is
 // written and synced into a hidden work folder inside the folder; then a
-// journal naming every change is written and synced, and only then are the
-// files renamed into place and the work folder removed. A process killed at
+// journal naming every change, with each new file's size and digest, is
+// written and synced, and only then are the files renamed into place and the
+// work folder removed. A process killed at
 // any moment leaves the old files or, once the journal is written, a change
 // the next Recover finishes: never a mix that is read as a whole. Nothing of
 // the work lies in the folder itself, so a folder packed as it stands packs
@@ -48,7 +49,8 @@ public:
     QString Reason() const { return m_Reason; }
 
     // Finishes a recorded change a killed process left in the folder, or
-    // drops work that was never recorded. False, with the reason, when a
+    // drops work that was never recorded or whose files are not the ones
+    // recorded (then true, with what was dropped in error). False, with the reason, when a
     // recorded change cannot be finished (the folder cannot be written): the
     // folder then holds old and new files side by side and must not be read.
     static bool Recover(const QString& folder, QString* error = nullptr);
@@ -58,7 +60,12 @@ private:
     {
         QString target;
         QString staged; // empty for a removal
+        qint64 size = 0;
+        QByteArray digest;
     };
+
+    // Records the staged file's size and digest for the change of that name.
+    bool Staged(const QString& name, const QString& staged);
 
     // The work folder, made (after a Recover) on first use.
     bool Begin();

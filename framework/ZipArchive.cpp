@@ -2,13 +2,21 @@
 
 #include "framework/FileWrite.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <zip.h>
 
 namespace {
@@ -61,22 +69,199 @@ bool WriteEmptyArchive(const QString& path)
     return out.write(record) == record.size() && out.commit();
 }
 
+// Whether the file ends with a zip archive's end record, as only a whole archive does.
+bool IsWholeArchive(const QByteArray& path)
+{
+    QFile file(QFile::decodeName(path));
+    // The end record and the longest comment it may carry.
+    constexpr qint64 kTail = 22 + 65535;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - kTail))) return false;
+    return file.readAll().contains(QByteArrayLiteral("PK\x05\x06"));
+}
+
+// The mode a new file of this process gets (0666 less the umask), read
+// without changing the umask, which other threads may be using.
+mode_t NewFileMode()
+{
+    static const mode_t mode = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("Umask:")) {
+                    bool number = false;
+                    const uint mask = line.mid(6).trimmed().toUInt(&number, 8);
+                    if (number) return static_cast<mode_t>(0666 & ~mask);
+                }
+        return static_cast<mode_t>(0644);
+    }();
+    return mode;
+}
+
+// Where libzip writes a new archive: a temporary file beside it ("Name.XXXXXX",
+// made for this user alone), synced before it is renamed into place, and the
+// folder synced after, every write a step of the file write layer. The
+// archive counts as missing, so nothing of a file it replaces is read.
+class ArchiveTarget
+{
+public:
+    explicit ArchiveTarget(std::string path) : m_path(std::move(path)) { zip_error_init(&m_error); }
+    ~ArchiveTarget()
+    {
+        Drop();
+        zip_error_fini(&m_error);
+    }
+    ArchiveTarget(const ArchiveTarget&) = delete;
+    ArchiveTarget& operator=(const ArchiveTarget&) = delete;
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto* self = static_cast<ArchiveTarget*>(state);
+        const zip_int64_t answer = self->Answer(data, length, command);
+        if (command == ZIP_SOURCE_FREE) delete self;
+        return answer;
+    }
+
+private:
+    zip_int64_t Fail(int zipError, int systemError)
+    {
+        zip_error_set(&m_error, zipError, systemError);
+        return -1;
+    }
+    void Drop()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+        if (!m_temp.empty()) ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+    zip_int64_t Begin()
+    {
+        Drop();
+        std::string pattern = m_path + ".XXXXXX";
+        if (const int failure = FileWrite::Step("create"); failure != 0) return Fail(ZIP_ER_TMPOPEN, failure);
+        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd < 0) return Fail(ZIP_ER_TMPOPEN, errno);
+        m_temp = pattern;
+        // No access for anyone while it is written: the mark of an archive
+        // cut short, which no file of the user's bears.
+        return ::fchmod(m_fd, 0) == 0 ? 0 : Fail(ZIP_ER_TMPOPEN, errno);
+    }
+    zip_int64_t Write(const void* data, zip_uint64_t length)
+    {
+        const int failure =
+            FileWrite::WriteAll(m_fd, static_cast<const char*>(data), static_cast<qint64>(length));
+        return failure == 0 ? static_cast<zip_int64_t>(length) : Fail(ZIP_ER_WRITE, failure);
+    }
+    zip_int64_t SeekWrite(void* data, zip_uint64_t length)
+    {
+        const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &m_error);
+        if (!args) return -1;
+        return ::lseek(m_fd, static_cast<off_t>(args->offset), args->whence) < 0 ? Fail(ZIP_ER_SEEK, errno)
+                                                                                 : 0;
+    }
+    zip_int64_t Commit()
+    {
+        int failure = FileWrite::Step("sync");
+        if (failure == 0 && ::fsync(m_fd) != 0) failure = errno;
+        // Readable as any new file of the user's is, once it is whole.
+        if (failure == 0 && ::fchmod(m_fd, NewFileMode()) != 0) failure = errno;
+        if (::close(std::exchange(m_fd, -1)) != 0 && failure == 0) failure = errno;
+        if (failure == 0) failure = FileWrite::Step("rename");
+        if (failure == 0 && ::rename(m_temp.c_str(), m_path.c_str()) != 0) failure = errno;
+        if (failure != 0) {
+            Drop();
+            return Fail(ZIP_ER_WRITE, failure);
+        }
+        m_temp.clear();
+        const std::string folder = std::filesystem::path(m_path).parent_path().string();
+        failure = FileWrite::Step("sync");
+        const int fd = failure == 0
+                           ? ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : -1;
+        if (failure == 0 && (fd < 0 || ::fsync(fd) != 0)) failure = errno;
+        if (fd >= 0) ::close(fd);
+        return failure == 0 ? 0 : Fail(ZIP_ER_WRITE, failure);
+    }
+    zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        case ZIP_SOURCE_STAT:
+            return Fail(ZIP_ER_READ, ENOENT);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            return Begin();
+        case ZIP_SOURCE_WRITE:
+            return Write(data, length);
+        case ZIP_SOURCE_SEEK_WRITE:
+            return SeekWrite(data, length);
+        case ZIP_SOURCE_TELL_WRITE: {
+            const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+            return at < 0 ? Fail(ZIP_ER_TELL, errno) : static_cast<zip_int64_t>(at);
+        }
+        case ZIP_SOURCE_COMMIT_WRITE:
+            return Commit();
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            Drop();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            return ::unlink(m_path.c_str()) == 0 || errno == ENOENT ? 0 : Fail(ZIP_ER_REMOVE, errno);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        default:
+            // Nothing of an archive it replaces is ever read.
+            return Fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    std::string m_path;
+    std::string m_temp; // the temporary file while it is written
+    int m_fd = -1;
+    zip_error_t m_error;
+};
+
 } // namespace
 
 // --- ZipWriter ---
 
 ZipWriter::ZipWriter(const QString& archivePath) : m_path(archivePath)
 {
-    int code = 0;
-    // libzip builds the archive in a temporary file and renames it on close.
-    m_zip = zip_open(archivePath.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_error_t error;
+    zip_error_init(&error);
+    auto* target = new ArchiveTarget(QFile::encodeName(archivePath).toStdString());
+    zip_source_t* source = zip_source_function_create(&ArchiveTarget::Call, target, &error);
+    if (!source) delete target;
+    // The archive owns the source from here, and frees it (and the target) with itself.
+    m_zip = source ? zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!m_zip) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
+        if (source) zip_source_free(source);
         m_failed = true;
         m_error = ZipErrorText(&error);
-        zip_error_fini(&error);
     }
+    zip_error_fini(&error);
+}
+
+bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
+{
+    const QFileInfo archive(archivePath);
+    const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(archive.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    bool removed = true;
+    for (const QString& name : QDir(archive.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch()) continue;
+        const QByteArray path = QFile::encodeName(archive.dir().filePath(name));
+        struct stat held = {};
+        if (::lstat(path.constData(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+            continue;
+        // This user's, without access while it was written (or, as earlier
+        // versions left them, for this user alone and no whole archive).
+        const mode_t mode = held.st_mode & 07777;
+        if (mode != 0 && (mode != 0600 || IsWholeArchive(path))) continue;
+        if (::unlink(path.constData()) != 0) removed = false;
+    }
+    return removed;
 }
 
 ZipWriter::~ZipWriter()
@@ -177,14 +362,6 @@ bool ZipWriter::Close()
         return false;
     }
     m_zip = nullptr;
-    // On disk before anyone relies on it.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && FileWrite::Step("sync") == 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced) {
-        MarkFailed(m_path + QStringLiteral(": could not be synced"));
-        return false;
-    }
     return true;
 }
 

@@ -54,6 +54,10 @@ public:
     // from 0 to 1, and whether to give up. A cancelled Close leaves nothing.
     void SetProgress(std::function<void(double)> progress, std::function<bool()> cancelled);
     bool WasCancelled() const { return m_cancelled; }
+    // Removes the temporary files a writer killed while writing the archive
+    // at that path left beside it ("Name.XXXXXX", this user's, without
+    // access while written); false when one could not be removed.
+    static bool RemoveLeftTemporaries(const QString& archivePath);
 
 private:
     bool Fail(const QString& what);

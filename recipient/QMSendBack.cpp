@@ -123,6 +123,10 @@ QString WriteArchive(const FolderItemPtr& archive, const FolderItemPtr& folder)
         return Quoted(folderPath) + QStringLiteral(" cannot be read");
     if (Inside(archivePath, folderPath))
         return Quoted(archivePath) + QStringLiteral(" lies inside the folder it would pack");
+    // What an earlier send-back killed part way left beside the package goes.
+    if (!ZipWriter::RemoveLeftTemporaries(archivePath))
+        VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : A temporary file beside ") +
+                                   Quoted(archivePath) + QStringLiteral(" could not be removed."));
     ZipWriter zip(archivePath);
     if (!zip.IsOpen()) return Quoted(archivePath) + QStringLiteral(" cannot be written: ") + zip.ErrorText();
     zip.SetProgress({}, [] {

@@ -2,16 +2,18 @@
 
 #include "framework/Dictionary.h"
 
-#include <memory>
+#include <cstdint>
 #include <QString>
-
-class QLockFile;
+#include <string>
 
 // One writer per folder: a lock file inside the folder, held while a program
 // has the folder open, so that two sessions never overwrite each other's
-// saves. A lock left by a process that is gone from this computer is taken
-// over, and so is one that came with a copy of a folder this process holds;
-// a live one, or one from another computer, is never taken by age.
+// saves. The file names its holder by process id, process name and computer.
+// A lock whose holder cannot be read (once a few seconds have passed for one
+// being written), whose process is gone from this computer or which came
+// with a copy of a folder this process holds is taken over, and so is
+// anything else in its place (a folder, a link, which is never written
+// through); a live one, or one from another computer, is never taken by age.
 class VizuFolderLock
 {
 public:
@@ -49,14 +51,23 @@ public:
 
     // The lock file's name in the locked folder.
     static QString FileName();
-    // Whether an entry of a locked folder belongs to the lock (the lock file
-    // or the short-lived file that guards a stale lock's take-over): such an
+    // Whether an entry of a locked folder belongs to the lock (the lock file,
+    // or a ".lock." file earlier versions guarded a take-over with): such an
     // entry never leaves the folder in a package.
     static bool IsLockEntry(const QString& name);
 
 private:
+    // Makes the lock file, holding it on success; 0 or the error number.
+    int Make(const std::string& folder, const std::string& path);
+    // The result for a lock file the system refused with the error number.
+    e_Result Refused(int error);
+    e_Result HeldBy(qint64 pid, const QString& process, const QString& host);
+
     QString m_FolderPath;
-    std::unique_ptr<QLockFile> m_File;
+    // The lock file this lock made and holds open; -1 when it holds none.
+    int m_Fd = -1;
+    std::uint64_t m_Device = 0;
+    std::uint64_t m_Inode = 0;
     // The folder as this process knows it held.
     QString m_HeldKey;
     Holder m_Holder;

@@ -81,6 +81,8 @@ QStringList EntryParts(const QString& name)
 
 // Where each entry lands, so that two entries never write one file: a file
 // may not stand where another file, or a folder another entry needs, lands.
+// Names that differ only in letter case land on one file where the file
+// system ignores case, and a reader of the folder may take either: they collide.
 class Landings
 {
 public:
@@ -93,7 +95,7 @@ public:
         for (qsizetype i = 0; i < parts.size(); ++i) {
             path += QLatin1Char('/') + parts[i];
             const bool isFolder = folder || i + 1 < parts.size();
-            const auto [it, added] = m_paths.try_emplace(path, Landing{isFolder, name});
+            const auto [it, added] = m_paths.try_emplace(path.toCaseFolded(), Landing{isFolder, name});
             if (!added && (!isFolder || !it->second.folder)) return it->second.name;
         }
         return {};

@@ -382,10 +382,13 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
         p_RootFolder.reset();
     }
     // A save or import a kill cut short is finished first, or dropped when it was never recorded.
-    if (QString unfinished; !FolderJournal::Recover(folder->NativePath(), &unfinished)) {
+    QString unfinished;
+    if (!FolderJournal::Recover(folder->NativePath(), &unfinished)) {
         VizuModule_Log::LogError(method + QStringLiteral(" : ") + unfinished + QStringLiteral("."));
         return false;
     }
+    if (!unfinished.isEmpty())
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : ") + unfinished + QStringLiteral("."));
     p_RootFolder = folder;
     p_PrefsFile = folder->Child(kPrefsFileName);
     if (p_PrefsFile->IsSymbolicLink()) {
@@ -407,13 +410,12 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
     if (!VizuModule_FolderItem::CheckFolder(method, previews, QString(), State::Readable))
         SetPref(QStringLiteral("PreviewsFolder"), Variant(QString()));
     if (p_Frettlable && !edited->Exists()) {
-        try {
-            original->CopyFileTo(edited);
-        } catch (const IOException& e) {
-            VizuModule_Log::Print(e, method);
-            VizuModule_Log::LogError(method +
-                                     QStringLiteral(" : The edited package could not be made from \"") +
-                                     original->NativePath() + QStringLiteral("\"."));
+        // Whole or not at all: a copy cut short would stand for the edited package.
+        FolderJournal journal(folder->NativePath());
+        if (!journal.PutCopyOf(edited->Name(), original->NativePath()) || !journal.Commit()) {
+            VizuModule_Log::LogError(
+                method + QStringLiteral(" : The edited package could not be made from \"") +
+                original->NativePath() + QStringLiteral("\": ") + journal.Error() + QStringLiteral("."));
             return false;
         }
     }

@@ -246,6 +246,10 @@ public:
 
     virtual bool Export(const FolderItemPtr& packageFolder);
     virtual bool Import(const std::shared_ptr<QMAssignment>& returned);
+    // After an import whose return carried only the recipient's set-aside
+    // copy of damaged notes: that copy's name, now beside the notes this
+    // assignment kept; else empty.
+    QString NotesKeptAside() const { return p_NotesKeptAside; }
     virtual bool HasNotes();
     // Quillmate refuses; the recipient's assignment sends the work back.
     virtual void SendBack(bool flag);
@@ -308,10 +312,16 @@ protected:
     // Stages the returned package, preferences and notes over the member's
     // own and commits them as one change.
     bool TakeReturnedFiles(QMAssignment& returned);
+    // The newest copy of damaged notes the recipient put aside in the returned folder; nil for none.
+    static FolderItemPtr SetAsideNotes(QMAssignment& returned, const QString& notesName);
     // Stages "Preferences.qmp" with the preferences given.
     static bool StagePrefs(FolderJournal& journal, Dictionary& prefs);
     // Why the folder cannot take a save (gone, not writable); empty when it can.
     QString FolderProblem();
+    // A save refused by a file of the assignment that cannot be written:
+    // the folder's problem when there is one, else that file's, kept for the
+    // message; always false.
+    bool RefusedFile(const FolderItemPtr& file);
     // Starts the save task after its checks; false, told to the listeners,
     // when a check refused it.
     bool StartSave(bool noWait);
@@ -372,6 +382,9 @@ protected:
     bool p_UserHasSentBackAssignment = false;
     bool p_LastSaveSucceeded = false;
     QString p_LastWriteError;
+    QString p_NotesKeptAside;
+    // The file of the assignment the last save found it could not write.
+    FolderItemPtr p_UnwritableFile;
 
     // The entry of the edited package each story was read from, by story ID
     // without letter case.

@@ -11,6 +11,7 @@
 #include <new>
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 
 namespace QMAssignmentPackage {
 
@@ -86,17 +87,29 @@ bool CheckMimetype(ZipReader& reader, QByteArray& text, Failure& failure)
 }
 
 // Refuses what the archive says it holds before anything is unpacked: unsafe
-// names and, of the wanted entries, sizes past the bounds.
+// names, two entries of one name in any letter case (a reader takes one of
+// them, the layout application refuses the package) and, of the wanted
+// entries, sizes past the bounds.
 bool CheckListing(const ZipReader& reader, const std::function<bool(const QString&)>& wanted,
                   const Bounds& bounds, Failure& failure)
 {
     int64_t total = 0;
+    QHash<QString, QString> names;
     for (int64_t i = 0; i < reader.Count(); ++i) {
         const ZipReader::Entry info = reader.EntryAt(i);
         if (!ArchiveLimits::IsSafeEntryName(info.name) || info.isSymbolicLink || info.isEncrypted)
             return Fail(failure, e_Kind::Unreadable,
                         QStringLiteral("the entry ") + Quoted(info.name) +
                             QStringLiteral(" cannot be taken"));
+        const QString folded = info.name.toCaseFolded();
+        if (const auto twin = names.constFind(folded); twin != names.cend())
+            return Fail(failure, e_Kind::NotIDML,
+                        *twin == info.name
+                            ? QStringLiteral("the entry ") + Quoted(info.name) +
+                                  QStringLiteral(" is there twice")
+                            : QStringLiteral("the entries ") + Quoted(*twin) + QStringLiteral(" and ") +
+                                  Quoted(info.name) + QStringLiteral(" differ only in letter case"));
+        names.insert(folded, info.name);
         if (wanted && !wanted(info.name)) continue;
         if (info.size > bounds.entry)
             return Fail(failure, e_Kind::TooLarge,

@@ -111,18 +111,43 @@ bool QMAssignment::TakeReturnedFiles(QMAssignment& returned)
     prefs.SetValue(QStringLiteral("Exported"), Variant(false));
     const FolderItemPtr notes = returned.GetFolderItem(QStringLiteral("NotesFile"));
     const FolderItemPtr ownNotes = GetFolderItem(QStringLiteral("NotesFile"));
+    p_NotesKeptAside.clear();
+    const bool returnedNotes = notes && notes->Exists();
+    // The recipient's notes were damaged and put aside there: no note was
+    // deleted, so the member keeps its own, the damaged copy beside them.
+    const FolderItemPtr aside = returnedNotes ? nullptr : SetAsideNotes(returned, ownNotes->Name());
     FolderJournal journal(p_RootFolder->NativePath());
+    const auto takeNotes = [&] {
+        if (returnedNotes) return journal.PutCopyOf(ownNotes->Name(), notes->NativePath());
+        if (aside)
+            return p_RootFolder->Child(aside->Name())->Exists() ||
+                   journal.PutCopyOf(aside->Name(), aside->NativePath());
+        // The recipient deleted every note: the member keeps none either.
+        return !ownNotes->Exists() || journal.Remove(ownNotes->Name());
+    };
     const bool staged =
         journal.PutCopyOf(GetFolderItem(QStringLiteral("FrettledFile"))->Name(), package->NativePath()) &&
-        StagePrefs(journal, prefs) &&
-        (notes && notes->Exists() ? journal.PutCopyOf(ownNotes->Name(), notes->NativePath())
-                                  // The recipient deleted every note: the member keeps none either.
-                                  : !ownNotes->Exists() || journal.Remove(ownNotes->Name())) &&
-        journal.Commit();
-    if (staged) return true;
+        StagePrefs(journal, prefs) && takeNotes() && journal.Commit();
+    if (staged) {
+        if (aside) p_NotesKeptAside = aside->Name();
+        return true;
+    }
     p_LastWriteError = journal.Reason();
     VizuModule_Log::LogError(kImport + QStringLiteral(" : ") + journal.Error() + QStringLiteral("."));
     return false;
+}
+
+FolderItemPtr QMAssignment::SetAsideNotes(QMAssignment& returned, const QString& notesName)
+{
+    const FolderItemPtr folder = returned.GetFolder();
+    FolderItemPtr newest;
+    if (!folder) return newest;
+    const QString prefix = notesName + QStringLiteral("-damaged-");
+    for (const FolderItemPtr& item : folder->Children())
+        if (item && item->Name().startsWith(prefix) && !item->IsSymbolicLink() && !item->IsFolder() &&
+            (!newest || item->Name() > newest->Name()))
+            newest = item;
+    return newest;
 }
 
 bool QMAssignment::HasNotes()

@@ -170,6 +170,7 @@ QString QMAssignment::SaveFailureKey()
     if (!p_RootFolder->Exists() || !p_RootFolder->IsFolder())
         return QStringLiteral("SaveAssignmentFolderGone");
     if (!p_RootFolder->IsWriteable()) return QStringLiteral("SaveAssignmentFolderReadOnly");
+    if (p_UnwritableFile) return QStringLiteral("SaveAssignmentFileReadOnly");
     return p_LastWriteError.isEmpty() ? QStringLiteral("SaveAssignmentFailed")
                                       : QStringLiteral("SaveAssignmentNoRoom");
 }
@@ -180,9 +181,20 @@ DictionaryPtr QMAssignment::SaveFailureValues()
     const bool folder = key == QLatin1String("SaveAssignmentFolderGone") ||
                         key == QLatin1String("SaveAssignmentFolderReadOnly");
     const auto values = std::make_shared<Dictionary>();
-    values->SetValue(QStringLiteral("%1%"),
-                     Variant(folder && p_RootFolder ? p_RootFolder->NativePath() : p_LastWriteError));
+    const bool file = key == QLatin1String("SaveAssignmentFileReadOnly");
+    values->SetValue(QStringLiteral("%1%"), Variant(folder && p_RootFolder ? p_RootFolder->NativePath()
+                                                    : file                 ? p_UnwritableFile->NativePath()
+                                                                           : p_LastWriteError));
     return values;
+}
+
+bool QMAssignment::RefusedFile(const FolderItemPtr& file)
+{
+    p_LastWriteError = FolderProblem();
+    if (!p_LastWriteError.isEmpty() || !file) return false;
+    p_UnwritableFile = file;
+    p_LastWriteError = QStringLiteral("\"") + file->NativePath() + QStringLiteral("\" cannot be written");
+    return false;
 }
 
 bool QMAssignment::Save_TaskCallback()
@@ -215,6 +227,7 @@ bool QMAssignment::Save_Action()
     const VizuConstUtil_Busy::Hold hold(QStringLiteral("SaveAssignment"));
     p_LastSaveSucceeded = false;
     p_LastWriteError.clear();
+    p_UnwritableFile.reset();
     // An assignment that is not loaded has no notes in memory: saving it would delete its notes file.
     if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported() && CheckIsLoaded())) {
         p_LastWriteError = FolderProblem();
@@ -228,11 +241,11 @@ bool QMAssignment::Save_Action()
     const FolderItemPtr package = GetFolderItem(QStringLiteral("FrettledFile"));
     if (!VizuModule_FolderItem::CheckFile(kSaveAction, package, QStringLiteral("Frettled File"),
                                           State::ReadWrite))
-        return false;
+        return RefusedFile(package);
     const FolderItemPtr notesFile = GetFolderItem(QStringLiteral("NotesFile"));
     if (!VizuModule_FolderItem::CheckFile(kSaveAction, notesFile, QStringLiteral("Notes File"),
                                           State::Writable))
-        return false;
+        return RefusedFile(notesFile);
     QByteArray notes;
     const bool hasNotes = p_Notes->GetDataBound() >= 0;
     if (hasNotes) {
@@ -361,7 +374,11 @@ bool PutInto(const FolderItemPtr& folder, const FolderItemPtr& old, const QStrin
 {
     const FolderItemPtr target = folder->Child(name);
     if (old && old->Exists() && old->IsReadable() && !old->IsFolder()) {
-        if (QFile::copy(old->NativePath(), target->NativePath())) return true;
+        // The copy is the user's to save into, whatever the file it came from allowed.
+        if (QFile::copy(old->NativePath(), target->NativePath()) &&
+            QFile::setPermissions(target->NativePath(), QFile::permissions(target->NativePath()) |
+                                                            QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return true;
         QFile::remove(target->NativePath());
     }
     if (held.isEmpty()) {

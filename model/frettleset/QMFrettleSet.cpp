@@ -251,15 +251,24 @@ bool QMFrettleSet::OpenFolder(const FolderItemPtr& folder, bool showAlerts)
     }
     if (const auto session = p_Session.lock()) session->AddRecentFrettleSet(GetName(), GetFolder());
     TellSession(QStringLiteral("Opened Frettle Set"));
+    if (!m_LeftOut.isEmpty()) AlertLeftOut(showAlerts);
     return true;
 }
 
 bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
 {
     m_InUseBy.reset();
+    m_ReadOnlyFolder.reset();
+    m_LeftOut.clear();
+    // A folder that can be read but not written is told as such, not as a damaged set.
+    const auto readOnly = [&] {
+        if (folder && folder->Exists() && folder->IsFolder() && !folder->IsWriteable())
+            m_ReadOnlyFolder = folder;
+        return false;
+    };
     if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, folder, QStringLiteral("Frettle Set Root Folder"),
                                             e_FolderItem_State::ReadWrite))
-        return false;
+        return readOnly();
     if (const auto base = std::exchange(p_BaseAssignment, nullptr)) {
         VizuModule_Log::LogWarning(kOpenRoot + QStringLiteral(" : p_BaseAssignment is still set."));
         base->Destructor();
@@ -268,9 +277,15 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
         VizuModule_Log::LogWarning(kOpenRoot + QStringLiteral(" : p_RootFolder is still set."));
     // Nothing of the folder is read before it is ours.
     auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
-    if (lock->Lock() == VizuFolderLock::e_Result::HeldByOther) {
+    switch (lock->Lock()) {
+    case VizuFolderLock::e_Result::HeldByOther:
         m_InUseBy = lock->HolderValues(folder->BaseName());
         return false;
+    case VizuFolderLock::e_Result::NotWritable:
+        m_ReadOnlyFolder = folder;
+        return false;
+    default:
+        break;
     }
     p_Compatible = true;
     p_RootFolder = folder;
@@ -328,9 +343,32 @@ void QMFrettleSet::AlertNotOpened()
                                         QString(), QString(), m_InUseBy);
         return;
     }
+    if (m_ReadOnlyFolder) {
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(m_ReadOnlyFolder->NativePath()));
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("FrettleSetFolderReadOnly"), true,
+                                        QStringLiteral("OK"), QString(), QString(), values);
+        return;
+    }
     VizuModule_Alert::AlertErrorKey(IsCompatible() ? QStringLiteral("FrettleSet_Invalid")
                                                    : QStringLiteral("FrettleSet_Incompatible"),
                                     true, QString(), QString());
+}
+
+void QMFrettleSet::AlertLeftOut(bool showAlerts)
+{
+    VizuModule_Log::LogError(kOpenRoot +
+                             QStringLiteral(" : Members left out, their folders could not be opened: ") +
+                             m_LeftOut.join(QStringLiteral(", ")) + QStringLiteral("."));
+    if (!showAlerts) return;
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(
+        QStringLiteral("%1%"),
+        Variant(QStringLiteral("\"") + m_LeftOut.join(QStringLiteral("\", \"")) + QStringLiteral("\"")));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    QStringLiteral("FrettleSetMembersLeftOut"), true, QStringLiteral("OK"),
+                                    QString(), QString(), values);
 }
 
 bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)
@@ -347,12 +385,19 @@ bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)
                                                   QStringLiteral("Assignment Folder Child"), false))
             continue;
         // A link would make a folder outside the set a member, read and written as one.
-        if (item->IsSymbolicLink() || !item->IsVisible() ||
-            !VizuModule_FolderItem::CheckFolder(kOpenRoot, item, QString(), e_FolderItem_State::Readable))
+        if (item->IsSymbolicLink() || !item->IsVisible() || !item->IsFolder()) continue;
+        if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, item, QString(), e_FolderItem_State::Readable)) {
+            m_LeftOut << item->Name();
             continue;
+        }
         const auto member = QMAssignment::New(p_Session.lock());
-        if (member->OpenAssignmentFolder(item, p_BaseAssignment, true)) AddData(member, true);
-        if (!Was_Added()) member->Destructor();
+        // Asked of the adding only: a member that did not open was never added.
+        const bool opened = member->OpenAssignmentFolder(item, p_BaseAssignment, true);
+        if (opened) AddData(member, true);
+        if (!opened || !Was_Added()) {
+            member->Destructor();
+            m_LeftOut << item->Name();
+        }
         VizuTask::CheckThreadStop();
     }
     return true;

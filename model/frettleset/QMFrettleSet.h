@@ -162,11 +162,17 @@ private:
     // The alert for a folder that did not open: held by another session,
     // of another version, or not a set.
     void AlertNotOpened();
+    // Logs the members the open left out and, when alerts are shown, tells the user.
+    void AlertLeftOut(bool showAlerts);
 
     // Held while the set is open, so that no second session writes into it.
     std::unique_ptr<VizuFolderLock> m_Lock;
     // Who held the folder the last open found locked; nil when it was free.
     DictionaryPtr m_InUseBy;
+    // The set's folder when it could be read but not written.
+    FolderItemPtr m_ReadOnlyFolder;
+    // The member folders the last open could not open.
+    QStringList m_LeftOut;
     bool OpenMembers(const FolderItemPtr& assignments);
     bool Save_Action();
     e_Result RemoveAssignmentData(const Variant& id);

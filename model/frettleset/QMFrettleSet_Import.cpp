@@ -1,7 +1,9 @@
 // Taking a returned assignment back into its Frettle Set: the choice of the
 // ".qmas" file, the unpacking into a private folder, the checks that it
 // belongs here, and the merge into the member it came from.
+#include "framework/Exceptions.h"
 #include "framework/OpenDialog.h"
+#include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -19,6 +21,7 @@
 #include "model/frettleset/QMFrettleSet.h"
 
 #include <mutex>
+#include <QFile>
 #include <QGuiApplication>
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
@@ -63,6 +66,53 @@ bool CheckReturnedPackage(const FolderItemPtr& returned, const FolderItemPtr& pa
     return false;
 }
 
+// Returned notes replace the member's only when they can be read: a file cut
+// short or no XML at all refuses the return, and the user is told. Absent
+// notes are none (the recipient deleted every note); an empty file is a cut one.
+bool CheckReturnedNotes(const FolderItemPtr& returned, const FolderItemPtr& notes)
+{
+    if (!notes || (!notes->Exists() && !notes->IsSymbolicLink())) return true;
+    const QString why = [&]() -> QString {
+        if (notes->IsSymbolicLink() || notes->IsFolder()) return QStringLiteral("they are no file");
+        QFile file(notes->NativePath());
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("they cannot be read");
+        const QByteArray bytes = file.readAll();
+        if (bytes.trimmed().isEmpty()) return QStringLiteral("the file is empty");
+        try {
+            const XmlDocumentPtr document = XmlDocument::Create();
+            document->LoadXml(bytes);
+            const XmlNode root = document->DocumentElement();
+            if (root.IsNull() || !root.NameIs(QLatin1StringView("Notes"), Qt::CaseInsensitive))
+                return QStringLiteral("the file holds no notes");
+        } catch (const XmlException& e) {
+            return QStringLiteral("the file is not well-formed XML: ") + e.Message();
+        }
+        return {};
+    }();
+    if (why.isEmpty()) return true;
+    VizuModule_Log::LogError(kImport + QStringLiteral(" : The returned file \"") + returned->NativePath() +
+                             QStringLiteral("\" is refused: its notes \"") + notes->Name() +
+                             QStringLiteral("\" are damaged (") + why + QStringLiteral(")."));
+    QString text =
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("AssignmentImport_NotesRefused"), false);
+    VizuModule_Alert::AlertError(text.replace(QStringLiteral("%1%"), returned->Name()), true, QString(),
+                                 QString());
+    return false;
+}
+
+// The member kept its notes since the return carried only a damaged copy of the recipient's.
+void TellNotesKept(const FolderItemPtr& returned, const QString& aside)
+{
+    VizuModule_Log::LogWarning(kImport + QStringLiteral(" : The returned file \"") + returned->NativePath() +
+                               QStringLiteral("\" carries only damaged notes; the member's notes were kept, "
+                                              "the damaged copy put beside them as \"") +
+                               aside + QStringLiteral("\"."));
+    QString text =
+        VizuConstUtil_Language::GetTextMessage(QStringLiteral("AssignmentImport_NotesKept"), false);
+    text.replace(QStringLiteral("%1%"), returned->Name()).replace(QStringLiteral("%2%"), aside);
+    VizuModule_Alert::AlertWarning(text, true, QString(), QString());
+}
+
 // Yes removes the returned file once it is imported; a remembered answer is used without asking.
 bool AskRemoveAfterImport()
 {
@@ -70,6 +120,21 @@ bool AskRemoveAfterImport()
                500, VizuGUIConstUtil_UI::g_Icon_Info, QStringLiteral("RemoveImportedAssignment"), true,
                QStringLiteral("Yes"), QStringLiteral("No"), QString(),
                QMPrefs::kNeverShowRemoveAssignmentAfterImport.Key(), false) == e_DialogResult::OK;
+}
+
+// Yes to the removal puts the returned file where the user can take it back
+// from; only a file system without a trash deletes it.
+void RemoveImportedFile(const FolderItemPtr& file)
+{
+    const QString path = file->NativePath();
+    if (QFile::moveToTrash(path)) {
+        VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Moved \"") + path +
+                                QStringLiteral("\" to the trash."));
+        return;
+    }
+    VizuModule_Log::LogWarning(kImport + QStringLiteral(" : No trash takes \"") + path +
+                               QStringLiteral("\"; it is deleted."));
+    VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
 }
 
 } // namespace
@@ -185,7 +250,9 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             return false;
         }
         const FolderItemPtr edited = copy.assignment->GetFolderItem(QStringLiteral("FrettledFile"));
-        if (!CheckReturnedPackage(file, edited && returnedFiles.contains(edited->Name()) ? edited : nullptr))
+        if (!CheckReturnedPackage(file,
+                                  edited && returnedFiles.contains(edited->Name()) ? edited : nullptr) ||
+            !CheckReturnedNotes(file, copy.assignment->GetFolderItem(QStringLiteral("NotesFile"))))
             return false;
         std::shared_ptr<QMAssignment> member;
         bool matched = false;
@@ -227,7 +294,8 @@ bool QMFrettleSet::ImportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
         copy.closed = copy.assignment->Close(false);
         if (!copy.closed) return false;
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Imported Assignment."));
-        if (removeAfter) VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
+        if (const QString aside = member->NotesKeptAside(); !aside.isEmpty()) TellNotesKept(file, aside);
+        if (removeAfter) RemoveImportedFile(file);
         if (!Save_Action()) return false;
         if (const auto session = p_Session.lock())
             session->SetChanged(QMSessionObj::kChangedFrettleSet, true);

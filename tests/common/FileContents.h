@@ -1,6 +1,6 @@
 #pragma once
 
-// A file a test reads back whole.
+// A file a test reads back or writes whole.
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +19,13 @@ inline QByteArray ReadBytes(const QString& path)
 inline QString ReadText(const QString& path)
 {
     return QString::fromUtf8(ReadBytes(path));
+}
+
+// Writes the file whole, made or emptied first; false when it cannot be.
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace qmtest

@@ -4,8 +4,9 @@
 // an edited document ("Frettled.idml") that is no zip, holds only a mimetype
 // and a read-me, has a mimetype that lies (another type, empty, missing, not
 // first, compressed), a story that is no XML or one the design map names and
-// the package lacks, or stories that unpack to 3 GiB from a few MiB; a return
-// without its edited document; the return of another set. Each with what the
+// the package lacks, two entries whose names differ only in letter case, or
+// stories that unpack to 3 GiB from a few MiB; a return without its edited
+// document; the return of another set; notes cut short, empty or no XML. Each with what the
 // log says of its refusal and the key of the message the user sees.
 
 #include "common/IdmlPackages.h"
@@ -117,7 +118,32 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
         return entries.back();
     };
 
+    // A twin of the entry, named in other letters, put before it.
+    const auto caseTwin = [](const QString& of, const QString& twin, const QByteArray& bytes) {
+        return [of, twin, bytes](Entries& entries) {
+            const auto at = std::find_if(entries.begin(), entries.end(),
+                                         [&of](const PackageEntry& entry) { return entry.name == of; });
+            entries.insert(at, {twin, bytes});
+        };
+    };
+    // The return with these bytes as its notes.
+    const QString notesName = name.left(name.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("Notes.xml");
+    const auto withNotes = [sent, notesName](const QByteArray& notes) {
+        return [sent, notesName, notes](const QString& path) {
+            Entries entries = sent;
+            std::erase_if(entries, [&](const PackageEntry& entry) { return entry.name == notesName; });
+            entries.push_back({notesName, notes});
+            return WritePackage(path, entries);
+        };
+    };
+    const QString firstStoryName = [&] {
+        for (const PackageEntry& entry : document)
+            if (entry.name.startsWith(QLatin1String("Stories/"))) return entry.name;
+        return QString();
+    }();
+
     const QString refused = QStringLiteral("AssignmentImport_PackageRefused");
+    const QString notesRefused = QStringLiteral("AssignmentImport_NotesRefused");
     std::vector<HostileReturn> cases = {
         {QStringLiteral("NoZip.qmas"), QStringLiteral("not a readable zip archive"), refused,
          returning([](const QString&) { return QByteArray("PK but no archive"); })},
@@ -148,6 +174,18 @@ inline std::vector<HostileReturn> HostileReturns(const QString& returned, const 
                      entry.bytes.replace("</Document>",
                                          "<idPkg:Story src=\"Stories/Story_gone.xml\"/></Document>");
          })},
+        {QStringLiteral("StoryCaseTwin.qmas"), QStringLiteral("differ only in letter case"), refused,
+         changed(caseTwin(firstStoryName, firstStoryName.toLower(), "<Story Self=\"u1\"><Content>"))},
+        {QStringLiteral("DesignMapCaseTwin.qmas"),
+         QStringLiteral("the entries \"DesignMap.xml\" and \"designmap.xml\" differ only in letter case"),
+         refused,
+         changed(caseTwin(QStringLiteral("designmap.xml"), QStringLiteral("DesignMap.xml"), "<Document"))},
+        {QStringLiteral("NotesCut.qmas"), QStringLiteral("are damaged (the file is not well-formed XML"),
+         notesRefused, withNotes("<?xml version=\"1.0\"?><Notes><Note ID=\"1\" Spread=\"0\" Te")},
+        {QStringLiteral("NotesNoXml.qmas"), QStringLiteral("are damaged (the file is not well-formed XML"),
+         notesRefused, withNotes("check the second paragraph")},
+        {QStringLiteral("NotesEmpty.qmas"), QStringLiteral("are damaged (the file is empty)"), notesRefused,
+         withNotes("")},
         {QStringLiteral("Bomb.qmas"), QStringLiteral("unpacks to 250 MiB, more than the"),
          QStringLiteral("AssignmentImport_PackageTooLarge"), returning([document](const QString& scratch) {
              std::vector<RawZipEntry> entries;

@@ -10,9 +10,11 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -199,19 +201,29 @@ TEST_F(FolderJournalTest, AFolderThatWentAwayIsToldAsSuch)
 TEST_F(FolderJournalTest, WorkFoundInAFolderIsFinishedOnlyWhenItsJournalIsWholeAndItsOwn)
 {
     const QString elsewhere = qmtest::MakeTempFolder(QStringLiteral("elsewhere"));
+    const QByteArray recorded = "recorded notes";
+    const QByteArray put = "put\t1\tNotes.xml\t" + QByteArray::number(recorded.size()) + '\t' +
+                           QCryptographicHash::hash(recorded, QCryptographicHash::Sha256).toHex() + '\n';
     struct Case
     {
         const char* what;
         QByteArray journal; // empty: none
         bool linked = false;
         bool finished = false;
+        QByteArray staged = "recorded notes"; // empty: none
     };
-    const QByteArray whole = "folder-journal 1\nput\t1\tNotes.xml\nend\n";
+    const QByteArray whole = "folder-journal 2\n" + put + "end\n";
     const std::vector<Case> cases{
         {"no journal: the work of a change never recorded", {}},
-        {"a journal cut short", "folder-journal 1\nput\t1\tNotes.xml\n"},
-        {"a journal naming a file outside", "folder-journal 1\nput\t1\t../Notes.xml\nend\n"},
+        {"a journal cut short", "folder-journal 2\n" + put},
+        {"a journal naming a file outside",
+         "folder-journal 2\n" + QByteArray(put).replace("\tNotes", "\t../Notes") + "end\n"},
+        {"a journal of an earlier form, which records no digest",
+         "folder-journal 1\nput\t1\tNotes.xml\nend\n"},
         {"a link in the work folder's place", whole, true},
+        {"a whole journal whose staged file is missing", whole, false, false, {}},
+        {"a whole journal whose staged file is cut short", whole, false, false, "recorded"},
+        {"a whole journal whose staged file was changed", whole, false, false, "recorded Notes"},
         {"a whole journal", whole, false, true},
     };
     for (const Case& c : cases) {
@@ -224,13 +236,53 @@ TEST_F(FolderJournalTest, WorkFoundInAFolderIsFinishedOnlyWhenItsJournalIsWholeA
         if (c.linked) {
             ASSERT_TRUE(QFile::link(elsewhere, work));
         }
-        Write(place + QStringLiteral("/1"), "recorded notes");
+        if (!c.staged.isEmpty()) Write(place + QStringLiteral("/1"), c.staged);
         if (!c.journal.isEmpty()) Write(place + QStringLiteral("/journal"), c.journal);
         ASSERT_TRUE(FolderJournal::Recover(folder));
         Files expected = kOld;
-        if (c.finished) expected[QStringLiteral("Notes.xml")] = "recorded notes";
+        if (c.finished) expected[QStringLiteral("Notes.xml")] = recorded;
         EXPECT_EQ(Held(folder), expected);
         EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/1")) || !c.linked)
             << "a link is never followed";
+    }
+}
+
+TEST_F(FolderJournalTest, AChangeCarriedOutPartWayIsFinishedOnlyWithTheFilesItRecorded)
+{
+    // Killed after the package was renamed into place, before the preferences were.
+    const auto killedHalfWay = [this] {
+        int renames = 0;
+        FileWrite::Testing::SetStepHook([&renames](const char* what) {
+            if (std::string_view(what) == "rename" && ++renames == 3) std::raise(SIGKILL);
+            return 0;
+        });
+        Change();
+        _exit(0);
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray placedPackage; // empty: as the change placed it
+        bool finished;
+    } cases[] = {
+        {"the placed package as recorded", {}, true},
+        {"the placed package changed since", "another package", false},
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        SetUp();
+        EXPECT_EXIT(killedHalfWay(), ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_EQ(qmtest::ReadBytes(folder + QStringLiteral("/Frettled.idml")), kBigPackage)
+            << "the kill falls between the two renames";
+        if (!c.placedPackage.isEmpty()) Write(folder + QStringLiteral("/Frettled.idml"), c.placedPackage);
+        QString dropped;
+        ASSERT_TRUE(FolderJournal::Recover(folder, &dropped));
+        EXPECT_EQ(dropped.isEmpty(), c.finished) << dropped.toStdString();
+        Files expected = kOld;
+        expected[QStringLiteral("Frettled.idml")] = c.placedPackage.isEmpty() ? kBigPackage : c.placedPackage;
+        if (c.finished) expected = kNew;
+        EXPECT_EQ(Held(folder), expected);
     }
 }

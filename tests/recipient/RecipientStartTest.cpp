@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <thread>
 
@@ -73,6 +74,7 @@ public:
         VizuGUIConstUtil_UI::Testing::SetDialogScript(
             [this](const VizuGUIConstUtil_UI::DialogRequest& request) {
                 dialogs << request.textKey;
+                messages << request.message;
                 auto answer = VizuConstUtil_Dialog::e_DialogResult::OK;
                 if (!answers.empty()) {
                     answer = answers.front();
@@ -124,6 +126,23 @@ public:
         MakeFolder(relative + QStringLiteral("/Previews"));
         ASSERT_TRUE(qmtest::WriteSmallPackage(Path(relative + QStringLiteral("/Original.idml"))));
     }
+    // The program just started has loaded the assignment without a word,
+    // holds it by a lock file of its own (no link), and lets it go on quit.
+    void ExpectLoadedHeldAndReleased(const QString& lockFile)
+    {
+        const auto session = Session();
+        ASSERT_TRUE(session);
+        const auto assignment = session->GetCurrentAssignment();
+        ASSERT_TRUE(assignment);
+        ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(QFileInfo(lockFile).isFile() && !QFileInfo(lockFile).isSymLink());
+        EXPECT_TRUE(
+            qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+        VizuModule_App::SetAppInitialised(true);
+        session->Quit();
+        EXPECT_FALSE(QFile::exists(lockFile)) << "a clean close leaves no lock behind";
+    }
     int Count(const QString& line) const { return int(log.Messages().filter(line).size()); }
     QString Found() const
     {
@@ -138,6 +157,7 @@ public:
     QString root;
     std::unique_ptr<TestApplication> app;
     QStringList dialogs;
+    QStringList messages;
     std::deque<VizuConstUtil_Dialog::e_DialogResult> answers;
     QStringList shown;
     VizuModule_Log::TestCapture log;
@@ -308,17 +328,7 @@ TEST_F(RecipientStartTest, AnAssignmentHeldByAnotherSessionIsToldAndLeftAloneAnd
     app = std::make_unique<TestApplication>();
     ProgramIn(QStringLiteral("pkg/bin"));
     app->Event_NewDocument();
-    const auto session = Session();
-    ASSERT_TRUE(session);
-    const auto assignment = session->GetCurrentAssignment();
-    ASSERT_TRUE(assignment);
-    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
-    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(
-        qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
-    VizuModule_App::SetAppInitialised(true);
-    session->Quit();
-    EXPECT_FALSE(QFile::exists(lockFile)) << "a clean close leaves no lock behind";
+    ExpectLoadedHeldAndReleased(lockFile);
 }
 
 // Work saved elsewhere goes on in the new folder: the session holds that one
@@ -358,6 +368,58 @@ TEST_F(RecipientStartTest, ASaveElsewhereTakesTheHoldOnTheFolderAlong)
 
 // A folder that can be read but not written (unpacked onto a read-only
 // disk): the user is told to copy it somewhere writable, not that it is damaged.
+// Whatever stands in the lock's place naming no running holder: the next
+// program opens and loads the assignment, holds it, and writes nothing
+// through a link; a live holder is named; a stale lock in a folder that
+// cannot be written is told as that folder, never as a holder.
+TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    const QString folder = Path(QStringLiteral("pkg/Assignment"));
+    const QString lockFile = folder + QLatin1Char('/') + VizuFolderLock::FileName();
+    const QString outside = Path(QStringLiteral("outside"));
+    // The program started anew, as a user starts it again.
+    const auto restart = [this] {
+        if (app->IsReady()) app->Stop();
+        VizuModule_App::SetAppQuitting(false);
+        VizuModule_App::SetAppInitialised(false);
+        app = std::make_unique<TestApplication>();
+        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+        dialogs.clear();
+        messages.clear();
+        app->Event_NewDocument();
+    };
+    for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qmtest::LeaveAbandonedLock(c, folder, outside));
+        const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden);
+        restart();
+        ExpectLoadedHeldAndReleased(lockFile);
+        EXPECT_EQ(qmtest::ReadBytes(outside + QStringLiteral("/Notes.xml")), QByteArray("<notes/>"));
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden), outsideBefore);
+    }
+
+    ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(folder, "parcelmate"));
+    restart();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentInUse")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("drafting-mac"))) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("Parcelmate")));
+    QFile::remove(lockFile);
+
+    if (!qmtest::AccessRightsEnforced()) return;
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("pkg/Assignment/Frettled.idml"))))
+        << "made by the opens before";
+    ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(folder));
+    const QByteArray stale = qmtest::ReadBytes(lockFile);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    restart();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFolderReadOnly")});
+    EXPECT_EQ(qmtest::ReadBytes(lockFile), stale);
+}
+
 TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)
 {
     QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();

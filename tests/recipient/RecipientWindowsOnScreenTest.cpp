@@ -376,6 +376,15 @@ TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
          },
          "SaveAssignmentFolderReadOnly", true},
+        {"read_only_file",
+         [](RecipientOnScreen& t) {
+             QFile::setPermissions(t.AssignmentPath(QStringLiteral("Frettled.idml")), QFileDevice::ReadOwner);
+         },
+         [](RecipientOnScreen& t) {
+             QFile::setPermissions(t.AssignmentPath(QStringLiteral("Frettled.idml")),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         },
+         "SaveAssignmentFileReadOnly", true},
         {"full",
          [](RecipientOnScreen&) {
              FileWrite::Testing::SetStepHook(
@@ -427,6 +436,8 @@ TEST_F(RecipientOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldAndQuitStillWorks)
                                             QStringLiteral("SaveAssignmentElsewhereDone")}));
             EXPECT_TRUE(QuitRequested());
             EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Assignment/Frettled.idml")));
+            EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/Assignment/Frettled.idml")).isWritable())
+                << "the copy is the user's to save into";
             c.mend(*this);
         }
     }

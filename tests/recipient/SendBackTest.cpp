@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,8 +244,27 @@ TEST_F(SendBackTest, TheWorkOfASaveUnderWayIsNeverPacked)
               (QStringList{"Frettled.idml", "Original.idml", "Preferences.qmp", "Previews/Page1.jpg"}));
 }
 
+TEST_F(SendBackTest, ThePackageIsOnDiskBeforeItTakesItsNameAndItsNameAfter)
+{
+    QStringList steps;
+    FileWrite::Testing::SetStepHook([&steps](const char* what) {
+        steps << QString::fromLatin1(what);
+        return 0;
+    });
+    const bool sent = Send(QStringLiteral("out/Back.qmas"));
+    FileWrite::Testing::SetStepHook({});
+    ASSERT_TRUE(sent);
+    const qsizetype rename = steps.indexOf(QStringLiteral("rename"));
+    ASSERT_GT(rename, 0) << steps.join(' ').toStdString();
+    EXPECT_EQ(steps.mid(rename - 1, 3), (QStringList{"sync", "rename", "sync"}))
+        << steps.join(' ').toStdString();
+    EXPECT_EQ(steps.count(QStringLiteral("rename")), 1);
+}
+
 // A send-back killed at any write leaves the package of before or the whole
-// new one; the assignment's folder is never touched.
+// new one; the assignment's folder is never touched, and what a kill leaves
+// beside the package goes with the next send-back (a file of the user's
+// named alike stays).
 TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -266,6 +286,14 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
         return state;
     };
     const QStringList folder = folderState();
+    Write(QStringLiteral("out/Back.qmas.backup"), "the user's own copy");
+    // As earlier versions left them: this user's alone, an archive cut short;
+    // and a whole archive of the user's, named alike.
+    Write(QStringLiteral("out/Back.qmas.a1B2c3"), "PK\x03\x04cut short");
+    Write(QStringLiteral("out/Back.qmas.copy01"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    for (const char* name : {"out/Back.qmas.a1B2c3", "out/Back.qmas.copy01"})
+        ASSERT_TRUE(QFile::setPermissions(Path(QString::fromLatin1(name)),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     int status = 0;
     bool completed = false;
     for (int kill = 1; !completed && kill < 5000; kill += 1 + static_cast<int>(random.bounded(4))) {
@@ -288,8 +316,20 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
                 << "a package that is not whole";
         }
         EXPECT_EQ(folderState(), folder);
+        for (const QString& left : Leftovers(QStringLiteral("out")))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Back\\.qmas(\\.[A-Za-z0-9]{6})?$"))
+                            .match(left)
+                            .hasMatch() ||
+                        left == QLatin1String("Back.qmas.backup") ||
+                        left == QLatin1String("Back.qmas.copy01"))
+                << left.toStdString();
     }
     EXPECT_TRUE(completed);
+    ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    EXPECT_EQ(Leftovers(QStringLiteral("out")),
+              (QStringList{"Back.qmas", "Back.qmas.backup", "Back.qmas.copy01"}));
+    EXPECT_TRUE(
+        Output(QStringLiteral("unzip"), {QStringLiteral("-t"), destination}).contains("No errors detected"));
 }
 
 } // namespace

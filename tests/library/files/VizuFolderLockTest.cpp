@@ -1,8 +1,12 @@
 // The lock a session holds on the folder it has open: who holds a folder is
 // told, a lock left by a gone process is taken over, one from another
 // computer or a live session never is, and a released lock leaves no file.
+// Whatever else stands in the lock's place (nothing readable, a folder, a
+// link) is taken over without writing through a link.
 #include "library/files/VizuFolderLock.h"
 
+#include "common/AccessRights.h"
+#include "common/FileContents.h"
 #include "common/ForeignLock.h"
 #include "common/TestHome.h"
 #include "library/files/VizuModule_Log.h"
@@ -14,7 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSysInfo>
+#include <QThread>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -105,6 +113,98 @@ TEST_F(FolderLock, ALockLeftByAGoneProcessIsTakenOverAndAReleasedLockLeavesNoFil
     }
     EXPECT_FALSE(QFile::exists(lockFile)) << "the end of the session releases it";
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST_F(FolderLock, ALockNamingNoRunningHolderIsTakenOverNeverThroughALink)
+{
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    const QString other = QDir(outside).filePath(QStringLiteral("Notes.xml"));
+    for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(qmtest::LeaveAbandonedLock(c, folder, outside));
+        const QStringList outsideBefore = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden);
+        {
+            VizuFolderLock lock(folder);
+            EXPECT_EQ(lock.Lock(), Result::Locked);
+            const QFileInfo made(lockFile);
+            EXPECT_TRUE(made.isFile() && !made.isSymLink());
+            EXPECT_TRUE(qmtest::ReadBytes(lockFile).startsWith(
+                QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            // The next program is told who holds it.
+            VizuFolderLock next(folder);
+            EXPECT_EQ(next.Lock(), Result::HeldByOther);
+            EXPECT_EQ(next.GetHolder().pid, QCoreApplication::applicationPid());
+        }
+        EXPECT_EQ(qmtest::ReadBytes(other), QByteArray("<notes/>")) << "nothing is written through a link";
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden), outsideBefore);
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            EXPECT_EQ(qmtest::ReadBytes(QDir(folder).filePath(entry + QStringLiteral("/kept"))),
+                      QByteArray("kept"))
+                << "a folder's contents are moved aside, never deleted";
+    }
+}
+
+TEST_F(FolderLock, ALockBeingWrittenIsWaitedForAndOneLeftEmptyIsTakenAfterAFewSeconds)
+{
+    // Empty now, naming a running process a moment later.
+    QProcess holder;
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(qmtest::WriteBytes(lockFile, QByteArray()));
+    std::thread writer([&] {
+        QThread::msleep(300);
+        qmtest::WriteLockFile(folder, holder.processId(), "sleep", QSysInfo::machineHostName().toUtf8(),
+                              QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId());
+    });
+    VizuFolderLock waiting(folder);
+    EXPECT_EQ(waiting.Lock(), Result::HeldByOther);
+    writer.join();
+    EXPECT_EQ(waiting.GetHolder().pid, holder.processId());
+    EXPECT_EQ(waiting.GetHolder().program, QStringLiteral("sleep"));
+    holder.kill();
+    holder.waitForFinished();
+    // Its process gone, the lock is taken at once.
+    EXPECT_EQ(waiting.Lock(), Result::Locked);
+    waiting.Unlock();
+    // Left empty just now by a program killed while making it.
+    ASSERT_TRUE(qmtest::WriteBytes(lockFile, QByteArray()));
+    VizuFolderLock late(folder);
+    EXPECT_EQ(late.Lock(), Result::Locked);
+}
+
+TEST_F(FolderLock, AnAbandonedLockInAFolderThatCannotBeWrittenIsToldAsSuch)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> leave;
+        Result result;
+    } cases[] = {
+        {"a lock of a gone process", [&] { return qmtest::WriteLockOfAGoneProcess(folder); },
+         Result::NotWritable},
+        {"an empty lock", [&] { return qmtest::WriteBytes(lockFile, QByteArray()); }, Result::NotWritable},
+        {"a lock from another computer", [&] { return qmtest::WriteLockFromAnotherComputer(folder); },
+         Result::HeldByOther},
+        {"no lock", [] { return true; }, Result::NotWritable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockFile);
+        ASSERT_TRUE(c.leave());
+        qmtest::LeftLongAgo(lockFile);
+        const QByteArray before = qmtest::ReadBytes(lockFile);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        VizuFolderLock lock(folder);
+        EXPECT_EQ(lock.Lock(), c.result);
+        EXPECT_FALSE(lock.IsLocked());
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        EXPECT_EQ(qmtest::ReadBytes(lockFile), before);
+    }
 }
 
 TEST_F(FolderLock, ACopyOfAFolderThisProcessHoldsCarriesNoHold)

@@ -29,9 +29,11 @@ const TableGroup kLibraryGroups[] = {
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
 };
 const TableGroup kProgramGroups[] = {
-    {"ProgramTexts", VizuTextRows::ProgramTexts, 260},
-    // With the three rows of the send-back's "saved" message.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 191},
+    // With the two messages of damaged returned notes.
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 262},
+    // With the three rows of the send-back's "saved" message, and three each of
+    // a read-only edited document, a read-only Frettle Set and members left out.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 200},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -65,7 +67,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 596);
+    EXPECT_EQ(all.size(), 607);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -102,8 +104,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 596);
-    EXPECT_EQ(german.GetSize(), 596);
+    EXPECT_EQ(english.GetSize(), 607);
+    EXPECT_EQ(german.GetSize(), 607);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

@@ -72,17 +72,23 @@ public:
         LoneAssignment::TearDown();
     }
 
+    // Saves the shown message window's picture as "<name>_<en or de>.png".
+    static void SaveShot(VizuDialog_Message& window, const QString& name, bool german)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        const QImage image =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/%1_%2.png")
+                                   .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+    }
+
     // Saves the window's picture and its texts, then clicks the button.
     void WhenShown(const QString& name, bool german, QString& texts,
                    std::function<QAbstractButton*(VizuDialog_Message&)> button)
     {
         WhenOpen([=, &texts](VizuDialog_Message& window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-            QTest::qWait(50);
-            const QImage image =
-                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/assignment_%1_%2.png")
-                                       .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+            SaveShot(window, QStringLiteral("assignment_") + name, german);
             texts.clear();
             for (const QWidget* child : window.findChildren<QWidget*>())
                 if (child->isVisible())
@@ -160,6 +166,15 @@ TEST_F(AssignmentDialogsOnScreen, ASaveTheFolderOrTheDiskRefusesIsToldInBothLang
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
          },
          "cannot be written", true},
+        {"read_only_file",
+         [](AssignmentDialogsOnScreen& t) {
+             QFile::setPermissions(t.Path(QStringLiteral("Frettled.idml")), QFileDevice::ReadOwner);
+         },
+         [](AssignmentDialogsOnScreen& t) {
+             QFile::setPermissions(t.Path(QStringLiteral("Frettled.idml")),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         },
+         "Frettled.idml\" cannot be written", true},
         {"full",
          [](AssignmentDialogsOnScreen&) {
              FileWrite::Testing::SetStepHook(
@@ -211,12 +226,7 @@ TEST_F(AssignmentDialogsOnScreen, ASetHeldByAnotherSessionIsToldInBothLanguages)
                                                              : QStringLiteral("en_US"));
         QString texts;
         WhenOpen([&](VizuDialog_Message& window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-            QTest::qWait(50);
-            const QImage image =
-                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/frettle_set_in_use_%1.png")
-                                       .arg(german ? QStringLiteral("de") : QStringLiteral("en"))));
+            SaveShot(window, QStringLiteral("frettle_set_in_use"), german);
             for (const QLabel* label : window.findChildren<QLabel*>())
                 if (label->isVisible()) texts += label->text() + QLatin1Char('|');
             QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
@@ -234,4 +244,63 @@ TEST_F(AssignmentDialogsOnScreen, ASetHeldByAnotherSessionIsToldInBothLanguages)
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{VizuFolderLock::FileName()})
         << "nothing of the set was made or written";
+}
+
+// A set folder that cannot be written, and a member folder that cannot be
+// opened: what is true is told, in English and German.
+TEST_F(AssignmentDialogsOnScreen, AReadOnlySetOrAMemberLeftOutIsToldInBothLanguages)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    const QString root = qmtest::MakeTempFolder(QStringLiteral("sets")) + QStringLiteral("/Summer.qmts");
+    const QString base = root + QStringLiteral("/Base");
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Previews")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Assignments/Kept out")));
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("Original.idml")), base + QStringLiteral("/Original.idml")));
+    ASSERT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "the document copy"));
+    {
+        VizuModule_Log::TestCapture quiet;
+        const auto prefs = QMAssignment::New(session);
+        ASSERT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
+        prefs->SetPref(QStringLiteral("QuillmateVersion"), Variant(QStringLiteral("1.9.0")));
+        ASSERT_TRUE(prefs->SavePrefs());
+        prefs->Destructor();
+    }
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+    const struct
+    {
+        const char* name;
+        QString folder; // made read-only
+        bool opens;
+        const char* told;
+    } cases[] = {
+        {"frettle_set_read_only", root, false, "Summer.qmts"},
+        {"frettle_set_member_left_out", root + QStringLiteral("/Assignments/Kept out"), true, "Kept out"},
+    };
+    for (const bool german : {false, true}) {
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " de" : " en"));
+            ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(root));
+            ASSERT_TRUE(QFile::setPermissions(c.folder, readOnly));
+            QString texts;
+            WhenOpen([&](VizuDialog_Message& window) {
+                SaveShot(window, QString::fromLatin1(c.name), german);
+                for (const QLabel* label : window.findChildren<QLabel*>())
+                    if (label->isVisible()) texts += label->text() + QLatin1Char('|');
+                QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+            });
+            const auto set = QMFrettleSet::New(session, nullptr);
+            {
+                VizuModule_Log::TestCapture quiet;
+                EXPECT_EQ(set->OpenFolder(FolderItem::FromPath(root), true), c.opens);
+            }
+            QFile::setPermissions(c.folder, writable);
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(c.told))) << texts.toStdString();
+            set->Destructor();
+        }
+    }
 }

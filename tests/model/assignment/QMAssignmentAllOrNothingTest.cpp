@@ -3,9 +3,12 @@
 // leaves the old or the new assignment once it is opened again; the user is
 // told when the folder or the disk refuses; edits inside footnotes and table
 // cells are saved; one damaged file does not take the rest.
+#include "common/AccessRights.h"
+#include "common/KilledAtStep.h"
 #include "framework/FileWrite.h"
 #include "framework/FolderJournal.h"
 #include "library/data/VizuModule_Preferences.h"
+#include "library/files/VizuFolderLock.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMActions.h"
@@ -88,14 +91,7 @@ bool RecordStatus(int status)
 // In a child process: the work, the process killed at the file write layer's step.
 [[noreturn]] void KilledAt(int kill, const std::function<void()>& work)
 {
-    int step = 0;
-    FileWrite::Testing::SetStepHook([&step, kill](const char*) {
-        if (++step == kill) std::raise(SIGKILL);
-        return 0;
-    });
-    VizuModule_Log::TestCapture quiet;
-    work();
-    _exit(0);
+    qmtest::KilledAtStep(kill, work);
 }
 
 // A lone assignment whose story "u3" holds a footnote and a two-cell table.
@@ -374,6 +370,43 @@ TEST_F(MemberAssignment, AnImportKilledAtAnyWriteLeavesTheMemberAsItWasOrAsRetur
     returned.assignment->Destructor();
 }
 
+// Opening as Parcelmate does, its lock first, then the first load (which
+// makes the edited package): killed at any file call, the next program opens
+// and loads the folder.
+TEST_F(NestedAssignment, AnOpenKilledAtAnyFileCallLeavesAFolderTheNextProgramOpens)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto open = [this](const std::shared_ptr<QMAssignment>& opening, VizuFolderLock& lock) {
+        return lock.Lock() == VizuFolderLock::e_Result::Locked &&
+               opening->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true) &&
+               opening->Load_Action();
+    };
+    bool completed = false;
+    for (int kill = 1; !completed && kill < 500; ++kill) {
+        SCOPED_TRACE(kill);
+        EXPECT_EXIT(KilledAt(kill,
+                             [&] {
+                                 VizuFolderLock lock(folder);
+                                 open(assignment, lock);
+                             }),
+                    RecordStatus, "");
+        completed = WIFEXITED(g_ChildStatus);
+        const auto next = QMAssignment::New(session);
+        {
+            VizuModule_Log::TestCapture quiet;
+            VizuFolderLock lock(folder);
+            EXPECT_TRUE(open(next, lock));
+            EXPECT_TRUE(next->cp_Stories()->HasData());
+            next->Destructor();
+        }
+        EXPECT_EQ(HiddenEntries(folder), QStringList());
+        // The next round begins as the first did.
+        QFile::remove(Path("Frettled.idml"));
+        QFile::remove(Path("Preferences.qmp"));
+    }
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(NestedAssignment, ASaveTheFolderOrTheDiskRefusesIsToldAndChangesNothing)
 {
     struct Case
@@ -391,6 +424,14 @@ TEST_F(NestedAssignment, ASaveTheFolderOrTheDiskRefusesIsToldAndChangesNothing)
                  [](const char* what) { return QByteArray(what) == "write" ? ENOSPC : 0; });
          },
          "SaveAssignmentNoRoom", "No space left on device"},
+        {"a disk that fills while the package is written",
+         [](NestedAssignment&) {
+             // The hook is copied at every step: the count is shared.
+             FileWrite::Testing::SetStepHook([writes = std::make_shared<int>(0)](const char* what) {
+                 return QByteArray(what) == "write" && ++*writes > 1 ? ENOSPC : 0;
+             });
+         },
+         "SaveAssignmentNoRoom", "Frettled.idml\" could not be written"},
         {"the folder moved away",
          [](NestedAssignment& t) { QDir().rename(t.folder, t.folder + QStringLiteral("-moved")); },
          "SaveAssignmentFolderGone", nullptr},
@@ -412,12 +453,43 @@ TEST_F(NestedAssignment, ASaveTheFolderOrTheDiskRefusesIsToldAndChangesNothing)
         ASSERT_EQ(asked.size(), 1U);
         EXPECT_EQ(asked.front().textKey, c.dialog);
         EXPECT_TRUE(asked.front().message.contains(named)) << asked.front().message.toStdString();
+        EXPECT_FALSE(asked.front().message.contains(FolderJournal::WorkFolderName()))
+            << "the message names the user's files: " << asked.front().message.toStdString();
         QDir().rename(folder + QStringLiteral("-moved"), folder);
         EXPECT_EQ(FilesOf(folder), files);
         EXPECT_EQ(HiddenEntries(folder), QStringList());
         VizuModule_Log::TestCapture quiet;
         assignment->Close(true);
     }
+}
+
+TEST_F(NestedAssignment, AReadOnlyEditedDocumentIsNamedAndACopyMadeElsewhereTakesTheWork)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    OpenAndLoad();
+    TypeAt(QStringLiteral("u1"), 0, QStringLiteral("R"));
+    Stories()->SelectNothing();
+    const Held work = HeldBy(*assignment);
+    const QString edited = folder + QStringLiteral("/Frettled.idml");
+    const auto files = FilesOf(folder);
+    ASSERT_TRUE(QFile::setPermissions(edited, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    asked.clear();
+    {
+        VizuModule_Log::TestCapture quiet;
+        EXPECT_FALSE(assignment->Save_TaskCallback());
+    }
+    EXPECT_TRUE(assignment->IsDirty());
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked.front().textKey, QStringLiteral("SaveAssignmentFileReadOnly"));
+    EXPECT_TRUE(asked.front().message.contains(edited)) << asked.front().message.toStdString();
+    EXPECT_EQ(FilesOf(folder), files);
+    const QString elsewhere = qmtest::MakeTempFolder(QStringLiteral("elsewhere"));
+    VizuModule_Log::TestCapture quiet;
+    const FolderItemPtr copy = assignment->SaveCopyInto(FolderItem::FromPath(elsewhere));
+    ASSERT_TRUE(copy) << assignment->LastWriteError().toStdString();
+    EXPECT_TRUE(QFileInfo(copy->NativePath() + QStringLiteral("/Frettled.idml")).isWritable());
+    EXPECT_EQ(Reopened(copy->NativePath()), work);
+    QFile::setPermissions(edited, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(NestedAssignment, ASaveElsewhereTakesTheWorkWhenItsFolderHasGone)

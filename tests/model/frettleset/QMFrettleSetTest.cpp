@@ -3,7 +3,9 @@
 // return of a ".qmas" and hostile returned files, and the single-file form.
 #include "model/frettleset/QMFrettleSet.h"
 
+#include "common/AccessRights.h"
 #include "common/ForeignLock.h"
+#include "common/KilledAtStep.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
@@ -19,7 +21,10 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -130,11 +135,11 @@ protected:
         EXPECT_TRUE(ZipFolder(unpacked, file));
         return file;
     }
-    bool Import(const QString& file)
+    bool Import(const QString& file, bool removeAfter = false)
     {
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("AssignmentPackage"), Variant(FolderItem::FromPath(file)));
-        data->SetValue(QStringLiteral("RemoveAfter"), Variant(false));
+        data->SetValue(QStringLiteral("RemoveAfter"), Variant(removeAfter));
         return set->ImportAssignmentPackage_TaskCallback(data);
     }
 
@@ -208,6 +213,101 @@ TEST_F(FrettleSetTest, ASetHeldByAnotherSessionIsRefusedUntouchedAndTheHolderNam
     }
     other->Destructor();
     EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+// Whatever stands in the lock's place naming no running holder: the set
+// opens, nothing behind a link is written, and once it is closed the next
+// program gets in.
+TEST_F(FrettleSetTest, ASetWhoseLockNamesNoRunningHolderOpensAndTheNextProgramGetsIn)
+{
+    const QString lockFile = root + QLatin1Char('/') + VizuFolderLock::FileName();
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qmtest::LeaveAbandonedLock(c, root, outside));
+        const auto outsideBefore = Snapshot(outside);
+        asked.clear();
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(asked.empty());
+        EXPECT_TRUE(QFileInfo(lockFile).isFile() && !QFileInfo(lockFile).isSymLink());
+        EXPECT_TRUE(
+            qmtest::ReadBytes(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+        EXPECT_EQ(Snapshot(outside), outsideBefore) << "nothing is written through a link";
+        EXPECT_TRUE(set->Close(true));
+        const auto next = QMFrettleSet::New(session, nullptr);
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_TRUE(next->OpenFolder(FolderItem::FromPath(root), true));
+        }
+        next->Destructor();
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+    }
+}
+
+// Killed at any file call of its opening (the lock's making included), the
+// set is opened by the next program with its member.
+TEST_F(FrettleSetTest, AnOpenKilledAtAnyFileCallLeavesASetTheNextProgramOpens)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(AddMember());
+    ASSERT_TRUE(set->Close(true));
+    int status = 0;
+    bool completed = false;
+    for (int kill = 1; !completed && kill < 500; ++kill) {
+        SCOPED_TRACE(kill);
+        EXPECT_EXIT(
+            qmtest::KilledAtStep(kill, [this] { set->OpenFolder(FolderItem::FromPath(root), false); }),
+            [&status](int code) {
+                status = code;
+                return true;
+            },
+            "");
+        completed = WIFEXITED(status);
+        const auto next = QMFrettleSet::New(session, nullptr);
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_TRUE(next->OpenFolder(FolderItem::FromPath(root), true));
+        }
+        EXPECT_EQ(next->GetDataValues().size(), 1u);
+        next->Destructor();
+    }
+    EXPECT_TRUE(completed);
+}
+
+// A lock naming no one in a set folder that cannot be written, and a member
+// folder that cannot be opened: what is true is told.
+TEST_F(FrettleSetTest, AReadOnlySetFolderOrAMemberThatCannotBeOpenedIsTold)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString memberFolder = member->GetFolder()->NativePath();
+    ASSERT_TRUE(set->Close(true));
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+
+    ASSERT_TRUE(qmtest::WriteLockOfAGoneProcess(root));
+    const auto before = Snapshot(root);
+    ASSERT_TRUE(QFile::setPermissions(root, readOnly));
+    asked.clear();
+    EXPECT_FALSE(Open());
+    QFile::setPermissions(root, writable);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetFolderReadOnly"));
+    EXPECT_TRUE(asked.front().message.contains(root)) << asked.front().message.toStdString();
+    EXPECT_EQ(Snapshot(root), before);
+
+    ASSERT_TRUE(QFile::setPermissions(memberFolder, readOnly));
+    asked.clear();
+    EXPECT_TRUE(Open());
+    QFile::setPermissions(memberFolder, writable);
+    EXPECT_FALSE(set->HasData());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetMembersLeftOut"));
+    EXPECT_TRUE(asked.front().message.contains(QFileInfo(memberFolder).fileName()))
+        << asked.front().message.toStdString();
 }
 
 TEST_F(FrettleSetTest, NewMembersGetRandomFoldersUniqueNamesAndTheirOwnEditedPackage)
@@ -327,6 +427,83 @@ TEST_F(FrettleSetTest, AnExportedPackageComesBackOnceAndAnotherSetsOnlyWithTheMo
     VizuModule_Log::TestCapture quiet;
     EXPECT_TRUE(Import(foreign));
     EXPECT_FALSE(member->IsExported());
+}
+
+// A return carrying only the recipient's set-aside copy of damaged notes
+// keeps the member's notes, the copy beside them, and says so; one carrying
+// no notes at all (every note deleted there) takes them away.
+TEST_F(FrettleSetTest, AReturnWithoutSoundNotesKeepsTheMembersNotesOrTakesThemOnlyWhenAllWereDeleted)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString ownNotes = member->GetFolder()->NativePath() + QStringLiteral("/Notes.xml");
+    const QByteArray notes =
+        "<?xml version=\"1.0\"?><Notes><Note ID=\"1\" Spread=\"0\" Text=\"mine\"/></Notes>";
+    const QString aside = QStringLiteral("Notes.xml-damaged-20260301-101500");
+    const struct
+    {
+        const char* what;
+        bool setAside;
+    } cases[] = {{"only the set-aside copy", true}, {"no notes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFile(ownNotes, notes));
+        const QString package = Export(member->GetID().ToInt32());
+        const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        ASSERT_TRUE(
+            VizuModule_FolderItem::Unzip(FolderItem::FromPath(package), FolderItem::FromPath(unpacked)));
+        QFile::remove(unpacked + QStringLiteral("/Assignment/Notes.xml"));
+        if (c.setAside) {
+            ASSERT_TRUE(WriteFile(unpacked + QStringLiteral("/Assignment/") + aside, "<Notes><No"));
+        }
+        const QString returned =
+            qmtest::MakeTempFolder(QStringLiteral("returned")) + QStringLiteral("/Back.qmas");
+        ASSERT_TRUE(ZipFolder(unpacked, returned));
+        asked.clear();
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(Import(returned));
+        }
+        EXPECT_FALSE(member->IsExported());
+        const QString besideNotes = member->GetFolder()->NativePath() + QLatin1Char('/') + aside;
+        if (c.setAside) {
+            EXPECT_EQ(qmtest::ReadBytes(ownNotes), notes);
+            EXPECT_EQ(qmtest::ReadBytes(besideNotes), QByteArray("<Notes><No"));
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(asked.front().message.contains(aside)) << asked.front().message.toStdString();
+            EXPECT_TRUE(asked.front().message.contains(QStringLiteral("Back.qmas")));
+            QFile::remove(besideNotes);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(ownNotes)) << "the recipient deleted every note";
+            EXPECT_TRUE(asked.empty());
+        }
+    }
+}
+
+TEST_F(FrettleSetTest, AReturnedFileRemovedAfterItsImportGoesToTheTrash)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    const QString returned = Return(Export(member->GetID().ToInt32()));
+    const QByteArray bytes = qmtest::ReadBytes(returned);
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(Import(returned, true));
+    }
+    EXPECT_FALSE(QFileInfo::exists(returned));
+    // The desktop's trash of this user (the test's data folder), or the one of the returned file's disk.
+    QStringList trashed;
+    for (const QString& trash :
+         {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash"),
+          QStorageInfo(QFileInfo(returned).path()).rootPath() + QStringLiteral("/.Trash-") +
+              QString::number(::getuid())}) {
+        QDirIterator it(trash + QStringLiteral("/files"), QDir::Files);
+        while (it.hasNext())
+            if (const QString path = it.next(); qmtest::ReadBytes(path) == bytes) trashed << path;
+    }
+    EXPECT_EQ(trashed.size(), 1) << "the returned file lies in the trash, whole";
 }
 
 // A full disk under the export folder or the member: the older package stays
