@@ -58,7 +58,8 @@ QMInfoWindow::QMInfoWindow()
     setWindowTitle(QStringLiteral("Quillmate Information"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    SetMenuBar(QMMenuBar::Instance());
+    // A tool window shows no menu bar of its own; its shortcuts still work.
+    SetMenuBar(QMMenuBar::Instance(), false);
 
     auto* pane = new QWidget(this);
     setCentralWidget(pane);

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <shared_mutex>
 namespace VizuModule_Localization {
@@ -101,6 +102,11 @@ bool CheckStore(const QString& method, const VizuLocalizationDataObjPtr& store, 
 
 QString FoldLineEnds(QString text)
 {
+    // A word hyphenated at the break ("Text-" over "umbruch") reads whole on one line.
+    static const QRegularExpression joined(QStringLiteral("-(?:\\r\\n|\\r|\\n)(?=\\p{Ll})"));
+    static const QRegularExpression hyphenated(QStringLiteral("-(?:\\r\\n|\\r|\\n)"));
+    text.replace(joined, QString());
+    text.replace(hyphenated, QStringLiteral("-"));
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -68,6 +68,9 @@ TEST_F(InfoWindow, WithoutAReadMeTheViewerIsEmptyUnderItsTitle)
     QMInfoWindow* window = Window(*session);
     ASSERT_TRUE(window);
     EXPECT_EQ(ShownTitle(window), QStringLiteral("How to use Quillmate"));
+    // A tool window: no menu bar of its own, its shortcuts kept.
+    ASSERT_TRUE(window->menuWidget());
+    EXPECT_TRUE(window->menuWidget()->isHidden());
     EXPECT_TRUE(window->browser()->source().isEmpty());
     EXPECT_TRUE(window->browser()->toPlainText().isEmpty());
 }

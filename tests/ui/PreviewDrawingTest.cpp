@@ -16,6 +16,7 @@
 #include "tests/common/GuiTestHelpers.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -370,6 +371,41 @@ TEST_F(PreviewCanvasOnScreen, FiveStepsInGiveExactly759375AndFiveOutExactlyOne)
         emit window->bbnZoomOut()->Action();
     EXPECT_EQ(window->zoomNumber(), 0);
     EXPECT_EQ(window->zoom(), 1.0);
+}
+
+// A spread zoomed past the canvas gets scroll bars, which take their room
+// from the canvas, pan the spread and follow the wheel's pan; at fit they go.
+TEST_F(PreviewCanvasOnScreen, AZoomedSpreadGetsScrollBarsThatPanIt)
+{
+    QScrollBar* across = window->sbrHorizontal();
+    QScrollBar* down = window->sbrVertical();
+    window->ShowPicture(Picture(1600, 1000));
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    emit window->bbnZoomIn()->Action();
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    EXPECT_EQ(window->cnvPreview()->size(), QSize(800 - down->width(), 620 - across->height()));
+    EXPECT_EQ(across->geometry().top(), window->cnvPreview()->geometry().bottom() + 1);
+    EXPECT_EQ(down->geometry().left(), window->cnvPreview()->geometry().right() + 1);
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_GT(down->maximum(), 0);
+
+    const double left = window->previewOffsetX();
+    across->setValue(across->maximum());
+    EXPECT_NEAR(window->previewOffsetX(), left - across->maximum(), 1);
+    down->setValue(down->maximum() / 2);
+    EXPECT_NEAR(window->dragY() * window->zoom(), down->maximum() / 2, 1);
+
+    window->SetPan(0, 0);
+    window->RefreshPreview();
+    EXPECT_EQ(across->value(), 0) << "the bar follows a pan made otherwise";
+
+    emit window->bbnZoomToFit()->Action();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(window->cnvPreview()->size(), QSize(800, 620));
 }
 
 TEST_F(PreviewCanvasOnScreen, TheZoomControlsAreEnabledForTheStep)
