@@ -29,7 +29,7 @@ const TableGroup kLibraryGroups[] = {
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
 };
 const TableGroup kProgramGroups[] = {
-    {"ProgramTexts", VizuTextRows::ProgramTexts, 260},
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 266},
     // With the three rows of the send-back's "saved" message.
     {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 191},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
@@ -65,7 +65,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 596);
+    EXPECT_EQ(all.size(), 602);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -102,8 +102,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 596);
-    EXPECT_EQ(german.GetSize(), 596);
+    EXPECT_EQ(english.GetSize(), 602);
+    EXPECT_EQ(german.GetSize(), 602);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
@@ -190,7 +190,7 @@ const TableLookup kLookups[] = {
      "Ein Fehler ist aufgetreten, bitte kontaktieren Sie support@kelderan.com.\n"},
     {"de_DE", "Caption>>Stories", "Artikel-Optionen:"},
     {"de_DE", "FileName>>AssignmentPackage", "Assignment"},
-    {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originale Dokumenten"},
+    {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originaldokumente"},
     {"de_DE", "Title>>Script>>NotesLayerName", "Quillmate Notizen"},
     {"de_DE", "Title>>Script>>NotesBackgroundColorName", "Quillmate merkt Hintergrundfarbe"},
     {"de_DE", "Title>>CannotDeleteCharacter", "Kann nicht gelöscht werden diesen Charakter."},
