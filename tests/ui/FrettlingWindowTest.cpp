@@ -5,6 +5,7 @@
 #include "library/core/VizuInterfaces.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuMenuBarView.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "tests/common/GuiTestHelpers.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
 
@@ -302,6 +305,39 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheStyleCaptionsKeepTheirNumbersOnTwoLin
     EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList());
     QTest::qWait(100); // painted before the shot
     windowtest::SaveWindowScreenshot(*window, ShotName("style_numbers"));
+}
+
+// The Edit menu after typing, as the user opens it: Undo and Redo in the
+// window's language, the typed step named in English only.
+TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLanguage)
+{
+    SKIP_WITHOUT_X_SERVER();
+    RemakeWindow();
+    ShowWindow();
+    ASSERT_TRUE(window->isVisible());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMEditField* field = window->steFrettledContents();
+    field->setFocus();
+    for (const QChar c : QStringLiteral("so"))
+        field->callKeyDown(QString(c));
+    const MenuItemPtr edit = window->MenuBar()->Child(QStringLiteral("EditMenu"));
+    QAction* menuAction = window->MenuBarView()->ActionFor(edit.get());
+    ASSERT_TRUE(menuAction && menuAction->menu());
+    QMenu* menu = menuAction->menu();
+    auto* bar = qobject_cast<QMenuBar*>(window->menuWidget());
+    ASSERT_TRUE(bar);
+    bar->setActiveAction(menuAction);
+    ASSERT_TRUE(windowtest::WaitFor([&] { return menu->isVisible(); }, 2000));
+    const QAction* undo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditUndo")).get());
+    const QAction* redo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditRedo")).get());
+    ASSERT_TRUE(undo && redo);
+    EXPECT_EQ(undo->text(), GetParam() ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo Typing"));
+    EXPECT_EQ(redo->text(), GetParam() ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu->windowHandle()));
+    const QRect area = window->frameGeometry().united(menu->geometry());
+    EXPECT_FALSE(windowtest::SaveScreenshot(ShotName("edit_menu"), area).isEmpty());
+    menu->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),
