@@ -100,6 +100,17 @@ bool CheckStore(const QString& method, const VizuLocalizationDataObjPtr& store, 
     return VizuConstUtil_ValidObj::CheckIsValid(method, Variant(store), label, false);
 }
 
+// The store for a lookup, logged under the lookup's own method when missing.
+VizuLocalizationDataObjPtr StoreForLookup(const QString& method, const QString& code)
+{
+    const QString language = code.isEmpty() ? StartupCode() : code;
+    auto store = GetLocalizationData(language);
+    if (!CheckStore(method, store, QStringLiteral("Localization Data: ") + language)) return nullptr;
+    return store;
+}
+
+} // namespace
+
 QString FoldLineEnds(QString text)
 {
     // A word hyphenated at the break ("Text-" over "umbruch") reads whole on one line.
@@ -112,17 +123,6 @@ QString FoldLineEnds(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
-
-// The store for a lookup, logged under the lookup's own method when missing.
-VizuLocalizationDataObjPtr StoreForLookup(const QString& method, const QString& code)
-{
-    const QString language = code.isEmpty() ? StartupCode() : code;
-    auto store = GetLocalizationData(language);
-    if (!CheckStore(method, store, QStringLiteral("Localization Data: ") + language)) return nullptr;
-    return store;
-}
-
-} // namespace
 
 void Setup()
 {
