@@ -76,6 +76,9 @@ struct FitCase
     QSizeF drawn;
     QPointF offset;
     QPointF panAfter;
+    // The canvas the scroll bars leave: a zoomed spread past the canvas gets
+    // both, which take their room from it.
+    QSize canvas;
 };
 
 class PreviewFitOnScreen : public PreviewCanvasOnScreen, public ::testing::WithParamInterface<FitCase>
@@ -89,6 +92,7 @@ TEST_P(PreviewFitOnScreen, TheSpreadFitsUnderTheTitleBarZoomedAndPanned)
         emit window->bbnZoomIn()->Action();
     window->SetPan(c.pan.x(), c.pan.y());
     window->ShowPicture(Picture(c.picture.width(), c.picture.height()));
+    EXPECT_EQ(window->cnvPreview()->size(), c.canvas);
     EXPECT_DOUBLE_EQ(window->drawWidth(), c.drawn.width());
     EXPECT_DOUBLE_EQ(window->drawHeight(), c.drawn.height());
     EXPECT_DOUBLE_EQ(window->previewOffsetX(), c.offset.x());
@@ -108,10 +112,17 @@ TEST_P(PreviewFitOnScreen, TheSpreadFitsUnderTheTitleBarZoomedAndPanned)
 INSTANTIATE_TEST_SUITE_P(
     Table, PreviewFitOnScreen,
     ::testing::Values(
-        FitCase{"WideAtZoom1", {1000, 500}, 0, {0, 0}, {800, 400}, {0, 120}, {0, 0}},
-        FitCase{"WideAtZoom15Panned", {1000, 500}, 1, {1000, 50}, {1200, 600}, {-400, 20}, {266.67, 0}},
-        FitCase{"Tall", {500, 1000}, 0, {0, 0}, {300, 600}, {250, 20}, {0, 0}},
-        FitCase{"NegativePan", {1000, 500}, 1, {-30, -30}, {1200, 600}, {0, 20}, {0, 0}}),
+        FitCase{"WideAtZoom1", {1000, 500}, 0, {0, 0}, {800, 400}, {0, 120}, {0, 0}, {800, 620}},
+        FitCase{"WideAtZoom15Panned",
+                {1000, 500},
+                1,
+                {1000, 50},
+                {1179, 589.5},
+                {-393, 16.5},
+                {262, 2.33},
+                {786, 606}},
+        FitCase{"Tall", {500, 1000}, 0, {0, 0}, {300, 600}, {250, 20}, {0, 0}, {800, 620}},
+        FitCase{"NegativePan", {1000, 500}, 1, {-30, -30}, {1179, 589.5}, {0, 20}, {0, 0}, {786, 606}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewCanvasOnScreen, TheTitleBarIsBlueForASpreadTealForAMasterAndRedWithoutAPreview)
