@@ -1,6 +1,7 @@
 // The Frettling window on a real assignment: made by the assignment's window
 // factory, filled by its first update, and laid out for the window's size.
 
+#include "common/MenuShot.h"
 #include "EditFieldTestSupport.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/ui/VizuButton.h"
@@ -321,23 +322,15 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLa
     field->setFocus();
     for (const QChar c : QStringLiteral("so"))
         field->callKeyDown(QString(c));
+    QMenu* menu = windowtest::OpenMenuAndShoot(*window, QStringLiteral("EditMenu"), ShotName("edit_menu"));
+    ASSERT_TRUE(menu);
     const MenuItemPtr edit = window->MenuBar()->Child(QStringLiteral("EditMenu"));
-    QAction* menuAction = window->MenuBarView()->ActionFor(edit.get());
-    ASSERT_TRUE(menuAction && menuAction->menu());
-    QMenu* menu = menuAction->menu();
-    auto* bar = qobject_cast<QMenuBar*>(window->menuWidget());
-    ASSERT_TRUE(bar);
-    bar->setActiveAction(menuAction);
-    ASSERT_TRUE(windowtest::WaitFor([&] { return menu->isVisible(); }, 2000));
     const QAction* undo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditUndo")).get());
     const QAction* redo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditRedo")).get());
     ASSERT_TRUE(undo && redo);
     EXPECT_EQ(undo->text(), GetParam() ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo Typing"));
     EXPECT_EQ(redo->text(), GetParam() ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu->windowHandle()));
-    const QRect area = window->frameGeometry().united(menu->geometry());
-    EXPECT_FALSE(windowtest::SaveScreenshot(ShotName("edit_menu"), area).isEmpty());
-    menu->hide();
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),
