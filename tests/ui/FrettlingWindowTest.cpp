@@ -258,6 +258,18 @@ protected:
         window = QMFrettlingWindow::New(15, 300, assignment);
         VizuModule_WindowManager::RegisterWindow(assignment.get(), QMFrettlingWindow::kWindowID, window);
     }
+    // The window remade, shown and active, its frettled field focused; nil when it is not.
+    QMEditField* ShowWithFocusedField()
+    {
+        RemakeWindow();
+        ShowWindow();
+        if (!window->isVisible()) return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) return nullptr;
+        QMEditField* field = window->steFrettledContents();
+        field->setFocus();
+        return field;
+    }
     QString ShotName(const char* name) const
     {
         return QStringLiteral("frettling_window_") + QLatin1String(name) +
@@ -288,13 +300,8 @@ TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesF
 TEST_P(FrettlingWindowLanguageOnScreen, TheStyleCaptionsKeepTheirNumbersOnTwoLines)
 {
     SKIP_WITHOUT_X_SERVER();
-    RemakeWindow();
-    ShowWindow();
-    ASSERT_TRUE(window->isVisible());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QMEditField* field = window->steFrettledContents();
-    field->setFocus();
+    QMEditField* field = ShowWithFocusedField();
+    ASSERT_TRUE(field);
     field->HandleEvent_CopyStyle();
     field->selectAll();
     windowtest::FlushEvents();
@@ -313,13 +320,8 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheStyleCaptionsKeepTheirNumbersOnTwoLin
 TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLanguage)
 {
     SKIP_WITHOUT_X_SERVER();
-    RemakeWindow();
-    ShowWindow();
-    ASSERT_TRUE(window->isVisible());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QMEditField* field = window->steFrettledContents();
-    field->setFocus();
+    QMEditField* field = ShowWithFocusedField();
+    ASSERT_TRUE(field);
     for (const QChar c : QStringLiteral("so"))
         field->callKeyDown(QString(c));
     QMenu* menu = windowtest::OpenMenuAndShoot(*window, QStringLiteral("EditMenu"), ShotName("edit_menu"));
