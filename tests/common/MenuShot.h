@@ -3,9 +3,9 @@
 // A window's menu opened from its bar as the user opens it, and shot with
 // the window once it shows.
 
+#include "common/GuiTestHelpers.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuWindow.h"
-#include "common/GuiTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <QMenu>

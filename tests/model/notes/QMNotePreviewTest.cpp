@@ -76,8 +76,8 @@ TEST_F(QMNotePreviewTest, NewBoxesCascadeOnAFourHundredPointSquare)
             EXPECT_FALSE(box->cp_LockRight() || box->cp_LockBottom());
             EXPECT_EQ(box->cp_Background(), Color::FromPacked(0xFFE916));
             EXPECT_EQ(box->cp_TextColor(), Color::FromPacked(0x000000));
-            EXPECT_EQ(box->cp_Text(), german ? QStringLiteral("Neue Notiz...")
-                                             : QStringLiteral("New note..."));
+            EXPECT_EQ(box->cp_Text(),
+                      german ? QStringLiteral("Neue Notiz...") : QStringLiteral("New note..."));
         }
     }
     // A new note takes the next box; laid on a larger surface it keeps its
