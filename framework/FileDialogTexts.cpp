@@ -1,6 +1,9 @@
 #include "framework/FileDialogTexts.h"
 
+#include "framework/SpecialFolder.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <vector>
@@ -54,4 +57,10 @@ void FileDialogTexts::ApplyTo(QFileDialog& dialog) const
     } else if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) {
         box->insertWidget(0, label);
     }
+}
+
+void StartDialogIn(QFileDialog& dialog, const std::shared_ptr<FolderItem>& folder)
+{
+    const bool there = folder && QFileInfo(folder->NativePath()).isDir();
+    dialog.setDirectory(there ? folder->NativePath() : SpecialFolder::DesktopOrHome()->NativePath());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <QString>
 
+class FolderItem;
 class QFileDialog;
 
 // What a program says in its file dialogs besides the title: a prompt above
@@ -18,3 +20,8 @@ struct FileDialogTexts
     // so those keep their texts and their room.
     void ApplyTo(QFileDialog& dialog) const;
 };
+
+// Starts the dialog in the folder; without one that exists, on the Desktop
+// or in the home folder (Qt's own choice would be the working folder: the
+// program's, or wherever it was started from).
+void StartDialogIn(QFileDialog& dialog, const std::shared_ptr<FolderItem>& folder);

@@ -26,7 +26,7 @@ FolderItemPtr OpenDialog::ShowModal(const Request& request)
     QFileDialog dialog(nullptr, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     FileDialogTexts{request.prompt, request.acceptCaption, request.cancelCaption}.ApplyTo(dialog);
-    if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
+    StartDialogIn(dialog, request.initialFolder);
     if (request.pick == e_Pick::Bundle || request.pick == e_Pick::Folder) {
         // A bundle is a folder: the dialog picks folders and shows them all.
         dialog.setFileMode(QFileDialog::Directory);

@@ -28,7 +28,7 @@ FolderItemPtr SaveDialog::ShowModal(const Request& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     FileDialogTexts{request.prompt, request.saveCaption, request.cancelCaption}.ApplyTo(dialog);
-    if (request.initialFolder) dialog.setDirectory(request.initialFolder->NativePath());
+    StartDialogIn(dialog, request.initialFolder);
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (NestedLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,13 @@ FolderItemPtr Desktop()
 FolderItemPtr Documents()
 {
     return FolderItem::FromPath(Home() + QStringLiteral("/Documents"));
+}
+FolderItemPtr DesktopOrHome()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // A dialog given a folder that is not there starts in the working folder.
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir()) return FolderItem::FromPath(desktop);
+    return UserHome();
 }
 
 FolderItemPtr Applications()

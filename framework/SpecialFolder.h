@@ -13,6 +13,9 @@ FolderItemPtr Logs();               // $XDG_STATE_HOME
 FolderItemPtr Caches();             // $XDG_CACHE_HOME
 FolderItemPtr Desktop();
 FolderItemPtr Documents();
+// Where a file dialog starts when nothing is remembered: the desktop's folder
+// as the desktop names it, or the home folder when there is none.
+FolderItemPtr DesktopOrHome();
 FolderItemPtr Applications(); // $QM_APPLICATIONS_DIR, else ~/Applications
 // Machine-wide folders; they may not be writable.
 FolderItemPtr SharedPreferences(); // $QM_SHARED_DIR/preferences, else /var/lib/<program>/preferences

@@ -174,6 +174,15 @@ void QMRecipientSession::AssignmentFolderMoved(const FolderItemPtr& folder)
     p_AssignmentLock = std::move(lock);
 }
 
+FolderItemPtr QMRecipientSession::DefaultDialogDirectory()
+{
+    const auto assignment = GetCurrentAssignment();
+    const FolderItemPtr folder = assignment ? assignment->GetFolder() : nullptr;
+    const FolderItemPtr package = folder ? folder->Parent() : nullptr;
+    if (package && package->IsFolder()) return package;
+    return QMSession::DefaultDialogDirectory();
+}
+
 void QMRecipientSession::LoadFailed()
 {
     // A folder that can be read but not written (a disk image, a shared

@@ -30,6 +30,9 @@ public:
     std::shared_ptr<QMAssignment> GetCurrentAssignment() override;
     bool HasCurrentAssignment() override;
     QString GetCurrentAssignmentTitle() override;
+    // The folder that holds the unpacked package (the assignment folder's
+    // parent), where the package sent back belongs; never the program's own.
+    FolderItemPtr DefaultDialogDirectory() override;
     // The File menu's save: the assignment saves.
     void SaveAssignment() override;
 

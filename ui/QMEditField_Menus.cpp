@@ -3,6 +3,7 @@
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMPrefs.h"
@@ -26,6 +27,17 @@ void AddChecked(const MenuItemPtr& menu, const char* name, bool checked)
 {
     AddItem(menu, name, true);
     SetCheckbox(menu, QString::fromLatin1(name), checked);
+}
+
+// The kit titles Undo and Redo in English, with the step's English name
+// ("&Undo Typing"): in another language the item shows its own title alone.
+void LocalizeUndoTitle(const MenuItemPtr& edit, const char* name, const char* english)
+{
+    const MenuItemPtr item = edit ? edit->Child(QLatin1String(name)) : nullptr;
+    if (!item) return;
+    const QString title = VizuModule_Localization::GetLocalizedString(
+        QLatin1String(name) + QStringLiteral(">>MenuItemTitle"), {});
+    if (!title.isEmpty() && title != QLatin1String(english) && item->Text() != title) item->SetText(title);
 }
 
 // The field's menu command of the item's name ("_<name>_Action", letter case
@@ -173,5 +185,7 @@ void QMEditField::callEnableMenuItems()
     FormattedTextWidget::callEnableMenuItems();
     const MenuItemPtr bar = getMenuBar();
     const MenuItemPtr edit = bar ? bar->Child(QStringLiteral("EditMenu")) : nullptr;
+    LocalizeUndoTitle(edit, "EditUndo", "&Undo");
+    LocalizeUndoTitle(edit, "EditRedo", "&Redo");
     if (edit && edit->Child(QStringLiteral("EditSep_Insert"))) UpdateMenuBar(bar);
 }

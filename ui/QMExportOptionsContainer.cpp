@@ -6,6 +6,7 @@
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "model/base/QMPackageSystems.h"
 #include "model/base/QMPrefs.h"
 
 #include <QButtonGroup>
@@ -24,14 +25,15 @@ QMExportOptionsContainer::QMExportOptionsContainer(QWidget* parent) : QWidget(pa
     m_labIncludeParcelmate->setFont(heading);
 
     m_group = new QButtonGroup(this);
-    const char* captions[3] = {"Mac OS X", "Windows", "Both"};
+    const QString captions[3] = {QMPackageSystems::OwnSystemName(), QStringLiteral("Windows"),
+                                 QStringLiteral("Both")};
     for (int32_t index = 0; index < 3; ++index) {
-        m_rdb[index] = new QRadioButton(QString::fromLatin1(captions[index]), this);
+        m_rdb[index] = new QRadioButton(captions[index], this);
         m_rdb[index]->setGeometry(20 + 90 * index, 30, 80, 20);
         m_rdb[index]->setFont(plain);
         m_group->addButton(m_rdb[index], index);
     }
-    m_rdb[2]->setChecked(true);
+    m_rdb[QMPrefs::kAssignmentExportOS.DefaultValue().ToInt32()]->setChecked(true);
 
     m_labIncludeOptional = new QLabel(QStringLiteral("Optionally Include:"), this);
     m_labIncludeOptional->setGeometry(5, 60, 340, 20);
@@ -86,9 +88,10 @@ void QMExportOptionsContainer::Load()
     m_cbxIDDoc->setChecked(QMPrefs::kAssignmentIncludeIDDoc.Get());
     int32_t system = QMPrefs::kAssignmentExportOS.Get();
     if (system < 0 || system > 2) {
+        system = QMPrefs::kAssignmentExportOS.DefaultValue().ToInt32();
         VizuModule_Log::LogWarning(QStringLiteral("QMExportOptionsContainer.Load : Unknown export system ") +
-                                   QString::number(system) + QStringLiteral(", using both."));
-        system = 2;
+                                   QString::number(QMPrefs::kAssignmentExportOS.Get()) +
+                                   QStringLiteral(", using ") + m_rdb[system]->text() + QLatin1Char('.'));
     }
     m_rdb[system]->setChecked(true);
 }

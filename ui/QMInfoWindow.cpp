@@ -9,9 +9,12 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuModule_WindowManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QDesktopServices>
 #include <QShowEvent>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using VizuModule_Log::e_Guard;
 
@@ -58,7 +61,8 @@ QMInfoWindow::QMInfoWindow()
     setWindowTitle(QStringLiteral("Quillmate Information"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    SetMenuBar(QMMenuBar::Instance());
+    // A tool window shows no menu bar of its own; its shortcuts still work.
+    SetMenuBar(QMMenuBar::Instance(), false);
 
     auto* pane = new QWidget(this);
     setCentralWidget(pane);
@@ -120,6 +124,17 @@ void QMInfoWindow::HandleEvent_Setup(VizuSubjectObj* subject)
     });
 }
 
+void QMInfoWindow::FitHeightToPage()
+{
+    constexpr int kDesignHeight = 400;
+    constexpr int kLeastHeight = 150;
+    QTextDocument* page = m_browser->document();
+    page->setTextWidth(m_browser->viewport()->width());
+    const int margins = height() - m_browser->viewport()->height();
+    const int needed = static_cast<int>(std::ceil(page->size().height())) + margins;
+    resize(width(), std::clamp(needed, kLeastHeight, kDesignHeight));
+}
+
 void QMInfoWindow::UpdateUI(const QString&) {}
 
 void QMInfoWindow::UpdateUIAsBusy(const QString&) {}
@@ -139,6 +154,11 @@ void QMInfoWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
 void QMInfoWindow::showEvent(QShowEvent* event)
 {
     VizuWindow::showEvent(event);
+    // Measured once laid out, at its first showing; later the user's size stands.
+    if (!m_heightFitted && !m_browser->source().isEmpty()) {
+        m_heightFitted = true;
+        FitHeightToPage();
+    }
     // Asked for with Help > Info, the window is the one the user works in next.
     activateWindow();
     raise();

@@ -42,6 +42,10 @@ protected:
 private:
     bool HandleEvent_CancelLoadURL(const QUrl& url);
     void HandleEvent_Setup(VizuSubjectObj* subject);
+    // A short page leaves no empty pane below it: the window is no taller
+    // than the page needs, within its design height.
+    void FitHeightToPage();
+    bool m_heightFitted = false;
 
     std::shared_ptr<QMSession> p_Session;
     QTextBrowser* m_browser = nullptr;

@@ -123,19 +123,20 @@ MenuItemPtr QMNoteDialog::MenuItemNamed(const QString& name) const
 
 void QMNoteDialog::Layout()
 {
+    // A dialog shows no menu bar of its own; the bar's shortcuts (the Edit
+    // commands on the note's text) keep working without it.
     auto* bar = new QMenuBar(this);
-    // Each window draws its own bar; there is no bar shared by all windows.
     bar->setNativeMenuBar(false);
     m_MenuBarView = new VizuMenuBarView(bar, QMMenuBar::Instance());
     m_MenuBarView->SetTriggerHandler([this](const QString& name) { MenuItemChosen(name); });
-    const int barHeight = bar->heightForWidth(400);
-    bar->setGeometry(0, 0, 400, barHeight);
+    bar->hide();
+    m_MenuBarView->SetShortcutHost(this);
 
     setModal(true);
-    setWindowTitle(QString());
-    setFixedSize(400, barHeight + 260);
+    setWindowTitle(VizuConstUtil_Language::GetTextTitle(QStringLiteral("Note"), false));
+    setFixedSize(400, 260);
     m_Body = new QWidget(this);
-    m_Body->setGeometry(0, barHeight, 400, 260);
+    m_Body->setGeometry(0, 0, 400, 260);
 }
 
 void QMNoteDialog::CreateControls()

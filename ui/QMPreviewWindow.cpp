@@ -22,10 +22,14 @@
 #include "ui/QMActionPictures.h"
 #include "ui/QMBusyRow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -178,8 +182,55 @@ void QMPreviewWindow::RefreshPreview()
     if (!VizuConstUtil_Number::CheckPositiveNumber(method, m_cnvPreview->height(),
                                                    QStringLiteral("Preview Height"), 0, -1))
         return;
+    // A bar that comes or goes resizes the canvas: the spread is drawn once, at the new size.
+    if (PlaceScrollBars()) LayoutControls();
     DrawPreview();
+    SyncScrollBars();
     m_cnvPreview->update();
+}
+
+bool QMPreviewWindow::PlaceScrollBars()
+{
+    bool across = false;
+    bool down = false;
+    const auto spreads = cp_Spreads();
+    if (!p_PreviewPicture.isNull() && p_Zoom > 0 && spreads && spreads->HasCurrent()) {
+        const QSize content = ContentSize();
+        const int thickness = m_sbrVertical->sizeHint().width();
+        const int height = m_sbrHorizontal->sizeHint().height();
+        for (int pass = 0; pass < 3; ++pass) {
+            const SpreadFit fit = FitSpread(std::max(1, content.width() - 20 - (down ? thickness : 0)),
+                                            std::max(1, content.height() - 100 - (across ? height : 0)));
+            across = fit.rangeX >= 1;
+            down = fit.rangeY >= 1;
+        }
+    }
+    const bool changed =
+        m_sbrHorizontal->isVisibleTo(this) != across || m_sbrVertical->isVisibleTo(this) != down;
+    m_sbrHorizontal->setVisible(across);
+    m_sbrVertical->setVisible(down);
+    return changed;
+}
+
+void QMPreviewWindow::SyncScrollBars()
+{
+    const auto follow = [](QScrollBar* bar, double range, double pan, int page) {
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, static_cast<int>(std::ceil(range)));
+        bar->setPageStep(std::max(1, page));
+        bar->setSingleStep(std::max(1, page / 10));
+        bar->setValue(static_cast<int>(std::lround(pan)));
+    };
+    follow(m_sbrHorizontal, m_panRangeX, p_DragX * p_Zoom, m_cnvPreview->width());
+    follow(m_sbrVertical, m_panRangeY, p_DragY * p_Zoom, m_cnvPreview->height());
+}
+
+void QMPreviewWindow::ScrollBarMoved()
+{
+    if (p_Zoom <= 0) return;
+    p_DragX = m_sbrHorizontal->value() / p_Zoom;
+    p_DragY = m_sbrVertical->value() / p_Zoom;
+    RefreshPreview();
 }
 
 void QMPreviewWindow::ClearPreviewBuffer()

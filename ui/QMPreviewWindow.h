@@ -19,6 +19,7 @@ class QKeyEvent;
 class QMNotePreview;
 class QMPreviewObject;
 class QProgressBar;
+class QScrollBar;
 class QWheelEvent;
 class VizuBounds;
 class VizuButton;
@@ -50,6 +51,10 @@ public:
 
     // ---- Controls -----------------------------------------------------------------------
     VizuCanvas* cnvPreview() const { return m_cnvPreview; }
+    // Shown while the zoomed spread is wider (taller) than the canvas; their
+    // values are the pan in canvas pixels.
+    QScrollBar* sbrHorizontal() const { return m_sbrHorizontal; }
+    QScrollBar* sbrVertical() const { return m_sbrVertical; }
     VizuButton* bbnNextStory() const { return m_bbnNextStory; }
     VizuButton* bbnPreviousStory() const { return m_bbnPreviousStory; }
     VizuButton* bbnToggleNotes() const { return m_bbnToggleNotes; }
@@ -168,6 +173,12 @@ private:
     QLabel* NewToolbarLabel(int left, int top, int width);
     static void FitToolbarLabel(QLabel* label);
     void LayoutControls();
+    // Shows the bars the spread needs at the zoom, each narrowing the room the
+    // other measures; true when one came or went (the canvas changes size).
+    bool PlaceScrollBars();
+    // The bars follow the pan and the range of the last drawing.
+    void SyncScrollBars();
+    void ScrollBarMoved();
 
     // ---- Class, set-up and update cycle (QMPreviewWindow.cpp) ----
     void HandleEvent_Setup(VizuSubjectObj* subject);
@@ -188,6 +199,18 @@ private:
     // ---- Drawing (QMPreviewWindow_Drawing.cpp) ----
     void DrawPreview();
     void DrawEmptyState(Graphics& g, bool noSpread);
+    // The spread's drawn size at the zoom on a canvas of w × h, its margins
+    // and how far it reaches past the canvas (the pan's range).
+    struct SpreadFit
+    {
+        double drawWidth = 0;
+        double drawHeight = 0;
+        double marginX = 0;
+        double marginY = 0;
+        double rangeX = 0;
+        double rangeY = 0;
+    };
+    SpreadFit FitSpread(double w, double h) const;
     void DrawSpread(Graphics& g);
     void DrawSpreadPicture(Graphics& g);
     void DrawComments(Graphics& g);
@@ -301,6 +324,11 @@ private:
     std::map<QLabel*, void (QMPreviewWindow::*)()> m_labelCommands;
 
     VizuCanvas* m_cnvPreview = nullptr;
+    QScrollBar* m_sbrHorizontal = nullptr;
+    QScrollBar* m_sbrVertical = nullptr;
+    // How far the drawn spread reaches past the canvas, in canvas pixels.
+    double m_panRangeX = 0;
+    double m_panRangeY = 0;
     VizuButton* m_bbnNextStory = nullptr;
     VizuButton* m_bbnPreviousStory = nullptr;
     VizuButton* m_bbnToggleNotes = nullptr;

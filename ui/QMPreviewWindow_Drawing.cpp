@@ -53,6 +53,8 @@ int Pixel(double value)
 void QMPreviewWindow::DrawPreview()
 {
     p_PreviewBuffer = QImage();
+    m_panRangeX = 0;
+    m_panRangeY = 0;
     const int width = m_cnvPreview->width();
     const int height = m_cnvPreview->height();
     if (!VizuConstUtil_Number::CheckPositiveNumber(kDrawPreview, width, QStringLiteral("Preview Width"), 0,
@@ -79,10 +81,9 @@ void QMPreviewWindow::DrawPreview()
     p_PreviewBuffer = picture;
 }
 
-void QMPreviewWindow::DrawSpread(Graphics& g)
+QMPreviewWindow::SpreadFit QMPreviewWindow::FitSpread(double w, double h) const
 {
-    const double w = g.Width();
-    const double h = g.Height();
+    SpreadFit fit;
     const double area = h - kTitleBarHeight;
     const double ratio = static_cast<double>(p_PreviewPicture.width()) / p_PreviewPicture.height();
     double drawnWidth = w;
@@ -91,16 +92,26 @@ void QMPreviewWindow::DrawSpread(Graphics& g)
         drawnHeight = area;
         drawnWidth = ratio * area;
     }
-    p_DrawHeight = drawnHeight * p_Zoom;
-    p_DrawWidth = drawnWidth * p_Zoom;
-    const double marginX = w > p_DrawWidth ? (w - p_DrawWidth) / 2 : 0;
-    const double marginY = area > p_DrawHeight ? (area - p_DrawHeight) / 2 : 0;
-    double panX = std::max(0.0, p_DragX * p_Zoom);
-    double panY = std::max(0.0, p_DragY * p_Zoom);
-    panX = std::min(panX, (p_DrawWidth + 2 * marginX) - w);
-    panY = std::min(panY, (p_DrawHeight + 2 * marginY) - area);
-    p_PreviewOffsetX = marginX - panX;
-    p_PreviewOffsetY = marginY + kTitleBarHeight - panY;
+    fit.drawHeight = drawnHeight * p_Zoom;
+    fit.drawWidth = drawnWidth * p_Zoom;
+    fit.marginX = w > fit.drawWidth ? (w - fit.drawWidth) / 2 : 0;
+    fit.marginY = area > fit.drawHeight ? (area - fit.drawHeight) / 2 : 0;
+    fit.rangeX = std::max(0.0, (fit.drawWidth + 2 * fit.marginX) - w);
+    fit.rangeY = std::max(0.0, (fit.drawHeight + 2 * fit.marginY) - area);
+    return fit;
+}
+
+void QMPreviewWindow::DrawSpread(Graphics& g)
+{
+    const SpreadFit fit = FitSpread(g.Width(), g.Height());
+    p_DrawHeight = fit.drawHeight;
+    p_DrawWidth = fit.drawWidth;
+    m_panRangeX = fit.rangeX;
+    m_panRangeY = fit.rangeY;
+    const double panX = std::min(std::max(0.0, p_DragX * p_Zoom), fit.rangeX);
+    const double panY = std::min(std::max(0.0, p_DragY * p_Zoom), fit.rangeY);
+    p_PreviewOffsetX = fit.marginX - panX;
+    p_PreviewOffsetY = fit.marginY + kTitleBarHeight - panY;
     p_DragX = panX / p_Zoom;
     p_DragY = panY / p_Zoom;
 

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -108,6 +109,13 @@ void QMPreviewWindow::CreateControls()
     m_cnvPreview->setFocusPolicy(Qt::NoFocus);
     // Painting copies the whole buffer: nothing to erase first.
     m_cnvPreview->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QScrollBar** bar : {&m_sbrHorizontal, &m_sbrVertical}) {
+        *bar = new QScrollBar(bar == &m_sbrHorizontal ? Qt::Horizontal : Qt::Vertical, pane);
+        (*bar)->setFocusPolicy(Qt::NoFocus);
+        (*bar)->setRange(0, 0);
+        (*bar)->hide();
+        connect(*bar, &QScrollBar::valueChanged, this, [this] { ScrollBarMoved(); });
+    }
     m_bbnNextStory = NewToolbarButton(187, 10, 45, 20);
     m_bbnPreviousStory = NewToolbarButton(132, 10, 45, 20);
     m_bbnToggleNotes = NewToolbarButton(360, 7, 30, 24);
@@ -157,7 +165,14 @@ void QMPreviewWindow::LayoutControls()
     const QSize content = ContentSize();
     const int w = content.width();
     const int h = content.height();
-    m_cnvPreview->setGeometry(10, 70, std::max(0, w - 20), std::max(0, h - 100));
+    // The bars take their room from the canvas.
+    const int across = m_sbrVertical->isVisibleTo(this) ? m_sbrVertical->sizeHint().width() : 0;
+    const int down = m_sbrHorizontal->isVisibleTo(this) ? m_sbrHorizontal->sizeHint().height() : 0;
+    const int canvasWidth = std::max(0, w - 20 - across);
+    const int canvasHeight = std::max(0, h - 100 - down);
+    m_cnvPreview->setGeometry(10, 70, canvasWidth, canvasHeight);
+    m_sbrVertical->setGeometry(10 + canvasWidth, 70, across, canvasHeight);
+    m_sbrHorizontal->setGeometry(10, 70 + canvasHeight, canvasWidth, down);
     m_labStatus->setGeometry(140, h - 22, std::max(0, w - 165), 15);
     m_bbnCancel->setGeometry(10, h - 25, 20, 20);
     m_prbBusy->setGeometry(35, h - 20, 100, 10);

@@ -163,10 +163,17 @@ void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
         left = std::trunc(x / p_Zoom - 20);
         top = std::trunc(y / p_Zoom - 20);
     }
-    box->SetGraphicsWidth(p_DrawWidth / p_Zoom);
-    box->SetGraphicsHeight(p_DrawHeight / p_Zoom);
+    const double surfaceWidth = p_DrawWidth / p_Zoom;
+    const double surfaceHeight = p_DrawHeight / p_Zoom;
+    box->SetGraphicsWidth(surfaceWidth);
+    box->SetGraphicsHeight(surfaceHeight);
     box->ResizeTo(size, size);
-    box->MoveTo(left, top);
+    // A new note covers none: it goes beside the one at its place.
+    const auto notes = cp_Notes();
+    const QPointF place =
+        notes ? notes->FreePlace(p_SpreadIdx, QRectF(left, top, size, size), surfaceWidth, surfaceHeight)
+              : QPointF(left, top);
+    box->MoveTo(std::trunc(place.x()), std::trunc(place.y()));
     SetPreviewObjectBounds(box);
     actions->Add(std::make_shared<QMAction_Note_Add>(note, nullptr));
     EditNote(box, true);

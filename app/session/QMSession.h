@@ -157,9 +157,14 @@ public:
     // or unreadable), logged under the method.
     virtual void CloseFrettleSetIfInvalid(const QString& method);
     virtual QString GetCurrentAssignmentTitle();
+    // Where a file dialog starts when no folder is remembered for it: the
+    // Desktop, or the home folder without one.
+    virtual FolderItemPtr DefaultDialogDirectory();
     // The title and, when there is a current spread, its title in brackets.
     virtual QString GetCurrentAssignmentSpreadTitle();
-    // The folder stored under the key; the Desktop when none is stored.
+    // The folder stored under the key; DefaultDialogDirectory when none is
+    // stored or the stored one is no folder (a dialog would start in the
+    // working folder).
     FolderItemPtr GetDialogInitialDirectory(const QString& key) override;
     // Stores the folder's path (empty for none) and saves at once.
     void SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder) override;

@@ -4,6 +4,7 @@
 // frame keys of the session's windows.
 #include "app/session/QMSession.h"
 #include "framework/Edition.h"
+#include "framework/SpecialFolder.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/data/VizuModule_Preferences.h"
@@ -16,18 +17,11 @@
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/spreads/QMSpreads.h"
 
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
 
 using VizuModule_FolderItem::e_FolderItem_State;
-
-FolderItemPtr DesktopFolder()
-{
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return path.isEmpty() ? nullptr : FolderItem::FromPath(path);
-}
 
 } // namespace
 
@@ -113,13 +107,22 @@ FolderItemPtr QMSession::GetDialogInitialDirectory(const QString& key)
     const QString path = VizuModule_Preferences::GetUserPref(key, false).ToText();
     if (path.isEmpty()) {
         VizuModule_Log::LogWarning(method + QStringLiteral(" : No dialog directory defined, using desktop."));
-        return DesktopFolder();
+        return DefaultDialogDirectory();
     }
     const FolderItemPtr folder = VizuModule_FolderItem::NewFolderItemVizu(path, false);
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(folder), QStringLiteral("Dialog Directory"),
                                               true))
-        return nullptr;
+        return DefaultDialogDirectory();
+    if (!folder->IsFolder()) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : The dialog directory is gone: ") + path);
+        return DefaultDialogDirectory();
+    }
     return folder;
+}
+
+FolderItemPtr QMSession::DefaultDialogDirectory()
+{
+    return SpecialFolder::DesktopOrHome();
 }
 
 void QMSession::SetDialogInitialDirectory(const QString& key, const FolderItemPtr& folder)

@@ -39,7 +39,12 @@ QString QMSession::DialogFilter(const FileTypePtr& type)
     QStringList patterns;
     for (const QString& extension : type->Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         patterns << QLatin1Char('*') + extension;
-    return type->Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    // The type's name in the program's language ("FileType_" and the name without blanks).
+    QString key = type->Name;
+    key.remove(QLatin1Char(' '));
+    const QString name = VizuConstUtil_Language::GetTextCaption(QStringLiteral("FileType_") + key, false);
+    return (name.isEmpty() ? type->Name : name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
 bool QMSession::CreateFrettleSet()

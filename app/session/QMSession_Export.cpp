@@ -15,6 +15,7 @@
 #include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "model/base/QMPackageSystems.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
 
@@ -82,13 +83,11 @@ bool QMSession::StartExportAssignmentPackage(const QString& inDesignVersion, con
         VizuConstUtil_Dialog::e_DialogResult::Cancel)
         return false;
 
-    const int32_t systems = QMPrefs::kAssignmentExportOS.Get();
-    const bool forMac = systems == 0 || systems == 2;
-    const bool forWin = systems == 1 || systems == 2;
-    const QString extension = forMac && forWin ? QStringLiteral(".zip")
-                              : forMac         ? QStringLiteral(".mac.zip")
-                                               : QStringLiteral(".win.zip");
-    const FolderItemPtr package = VizuModule_FolderItem::NewFolderItemVizu(packagePath + extension, false);
+    const QMPackageSystems::Choice systems = QMPackageSystems::Chosen();
+    const bool forMac = systems.forOwnSystem;
+    const bool forWin = systems.forWin;
+    const FolderItemPtr package = VizuModule_FolderItem::NewFolderItemVizu(
+        packagePath + QMPackageSystems::PackageExtension(systems), false);
     if (!VizuModule_FolderItem::CheckFile(kExport, package, QStringLiteral("Assignment Package"),
                                           e_FolderItem_State::Writable))
         return false;

@@ -61,7 +61,9 @@ bool QMSession::AskAndGenerateDocument()
     const int32_t noteOpacity = NoteOpacityForGenerating();
 
     SaveDialog::Request save;
-    save.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("Save"), false);
+    // "Save" titles the question whether to save changes ("Save Changes?"):
+    // this dialog names the document it generates.
+    save.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("GenerateDocumentForFirstTime"), false);
     save.prompt = VizuConstUtil_Language::GetTextMessage(QStringLiteral("SaveDocument"), false);
     save.saveCaption =
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Save"), false, QString());

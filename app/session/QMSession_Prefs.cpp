@@ -2,21 +2,20 @@
 // (model/base/QMPrefs.h) and the never-show keys of its optional dialogs.
 #include "app/session/QMSession.h"
 #include "app/tasks/QMTask.h"
+#include "framework/SpecialFolder.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/base/QMPrefs.h"
 
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
 
-// The Desktop's path, taken once per table; empty (logged) when there is none.
+// The Desktop's path (the home folder's without one), taken once per table.
 QString DesktopPath()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return VizuModule_FolderItem::GetFolderItemPath(path.isEmpty() ? nullptr : FolderItem::FromPath(path));
+    return VizuModule_FolderItem::GetFolderItemPath(SpecialFolder::DesktopOrHome());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "model/base/QMPackageSystems.h"
 #include "model/base/QMPrefs.h"
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
@@ -117,7 +118,7 @@ QStringList QMSession::MissingRecipientPrograms(bool forMac, bool forWin)
         return !p_ParcelmateFolder || !p_ParcelmateFolder->Child(QLatin1String(zip))->Exists();
     };
     QStringList systems;
-    if (forMac && missing("Parcelmate-Mac.zip")) systems << QStringLiteral("Mac OS X");
+    if (forMac && missing("Parcelmate-Mac.zip")) systems << QMPackageSystems::OwnSystemName();
     if (forWin && missing("Parcelmate-Win.zip")) systems << QStringLiteral("Windows");
     return systems;
 }

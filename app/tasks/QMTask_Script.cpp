@@ -97,6 +97,8 @@ void QMTask::ReadReport(const FolderItemPtr& reportFile, bool last, ReportReadin
     const auto record = p_ProgressDialogProperties.load();
     if (!record) return;
     record->SetProgress(reading.newest->progress);
+    // The busy wheel turns until the script tells how far it has come.
+    if (reading.newest->progress > 0) record->SetShowProgressBar(true);
     const QString titleKey = QStringLiteral("DialogTitle");
     record->SetTitle(VizuConstUtil_Dictionary::CheckDictKey(kMethod, p_Data, titleKey)
                          ? p_Data->Value(titleKey).ToText()
@@ -140,7 +142,8 @@ bool QMTask::RunScriptSteps()
     const QString path = executable->GetPath();
     const auto record = std::make_shared<VizuProgressDialogProperties>();
     record->SetShowCancel(true);
-    record->SetShowProgressBar(true);
+    // No fraction before the script reports one: the wheel, not an empty bar.
+    record->SetShowProgressBar(false);
     record->SetShowExplanation(false);
     record->SetTitle(Text("InDesign_Communication"));
     record->SetMessage(Text("InDesign_Communication"));

@@ -207,10 +207,10 @@ bool SetupResourcesFolder()
     g_AppResourcesFolder = AppBundle::Resources();
     if (!SetupFolder(method, g_AppResourcesFolder, QStringLiteral("App Resources Folder"), Mode::MustExist)) {
         ShowErrorAlert(QStringLiteral(
-            "%PROGRAM_TITLE% cannot access it's resources folder.%EOL%%EOL%Please make sure that "
-            "%PROGRAM_TITLE%.app is installed in your Applications folder with read && wite permissions and "
+            "%PROGRAM_TITLE% cannot access its resources folder.%EOL%%EOL%Please make sure that "
+            "%PROGRAM_TITLE%.app is installed in your Applications folder with read & write permissions and "
             "it "
-            "isn't on a ready only system like a disk image."));
+            "isn't on a read-only system like a disk image."));
         return false;
     }
     VizuModule_Log::LogInfo(method + QStringLiteral(" : Set up application resources folder."));
@@ -331,10 +331,10 @@ QString k_ErrMsg_CannotAccessApplicationFolder(const QString& languageCode)
             "dass %PROGRAM_TITLE%.app mit Lese- und Schreibrechten in Ihrem Programme-Ordner installiert ist "
             "und "
             "nicht auf einem schreibgeschützten Medium wie einem Disk-Image liegt.");
-    return QStringLiteral("%PROGRAM_TITLE% cannot access it's own folder.%EOL%%EOL%Please make sure that "
+    return QStringLiteral("%PROGRAM_TITLE% cannot access its own folder.%EOL%%EOL%Please make sure that "
                           "%PROGRAM_TITLE%.app is "
-                          "installed in your Applications folder with read && wite permissions and it isn't "
-                          "on a ready only system "
+                          "installed in your Applications folder with read & write permissions and it isn't "
+                          "on a read-only system "
                           "like a disk image.");
 }
 

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <shared_mutex>
 namespace VizuModule_Localization {
@@ -99,14 +100,6 @@ bool CheckStore(const QString& method, const VizuLocalizationDataObjPtr& store, 
     return VizuConstUtil_ValidObj::CheckIsValid(method, Variant(store), label, false);
 }
 
-QString FoldLineEnds(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 // The store for a lookup, logged under the lookup's own method when missing.
 VizuLocalizationDataObjPtr StoreForLookup(const QString& method, const QString& code)
 {
@@ -117,6 +110,19 @@ VizuLocalizationDataObjPtr StoreForLookup(const QString& method, const QString& 
 }
 
 } // namespace
+
+QString FoldLineEnds(QString text)
+{
+    // A word hyphenated at the break ("Text-" over "umbruch") reads whole on one line.
+    static const QRegularExpression joined(QStringLiteral("-(?:\\r\\n|\\r|\\n)(?=\\p{Ll})"));
+    static const QRegularExpression hyphenated(QStringLiteral("-(?:\\r\\n|\\r|\\n)"));
+    text.replace(joined, QString());
+    text.replace(hyphenated, QStringLiteral("-"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
 
 void Setup()
 {

@@ -39,6 +39,9 @@ QString ResolveLocalizationStringVariables(const QString& text);
 bool HasLocalizedString(const QString& key, const QString& code);
 QString GetLocalizedCaption(const QString& key, const QString& code);
 QString GetLocalizedButtonCaption(const QString& key, bool keepLineEnds, const QString& code);
+// A caption on one line: its line ends become blanks, and a word hyphenated
+// at a line end ("Text-" over "umbruch") is joined whole.
+QString FoldLineEnds(QString text);
 QString GetLocalizedKeyboardShortcut(const QString& key, const QString& code);
 
 // Control localizers (main thread only). Push buttons are QPushButton, bevel

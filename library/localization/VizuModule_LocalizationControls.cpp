@@ -32,14 +32,6 @@ bool IsVizuButton(const QObject* control)
     return control->inherits("VizuButton");
 }
 
-QString FoldLineEnds(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 void SetHelpTag(QWidget* widget, const QString& helpTag)
 {
     if (Differs(widget->toolTip(), helpTag)) widget->setToolTip(helpTag);

@@ -3,6 +3,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuModule_Localization.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
@@ -10,6 +11,7 @@
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialogProperties.h"
+#include "library/ui/VizuProgressWheel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +60,11 @@ int32_t Whole(double value)
     return static_cast<int32_t>(std::trunc(std::clamp(value, low, high)));
 }
 
-QProgressBar* MakeBar(QWidget* parent, bool busy)
+QProgressBar* MakeBar(QWidget* parent)
 {
     auto* bar = new QProgressBar(parent);
     bar->setTextVisible(false);
-    // A range of 0 to 0 is Qt's busy bar.
-    bar->setRange(0, busy ? 0 : 100);
+    bar->setRange(0, 100);
     bar->setValue(0);
     return bar;
 }
@@ -115,10 +116,10 @@ void VizuProgressDialog::CreateControls()
     using Edge = VizuEdgeAnchors::e_Edge;
     m_anchors = new VizuEdgeAnchors(this);
 
-    m_prwBusy = PlaceControl(MakeBar(this, true), QRect(20, 15, 32, 32), true);
+    m_prwBusy = PlaceControl(new VizuProgressWheel(this), QRect(20, 15, 32, 32), true);
     m_anchors->Anchor(m_prwBusy, Edge::Left | Edge::Top);
 
-    m_prbBusy = PlaceControl(MakeBar(this, false), QRect(20, 15, 165, 15), false);
+    m_prbBusy = PlaceControl(MakeBar(this), QRect(20, 15, 165, 15), false);
     m_anchors->Anchor(m_prbBusy, Edge::Left | Edge::Top | Edge::Right);
 
     m_labMessage = PlaceControl(new VizuDialogLabel(QStringLiteral("Progress Text"), this),
@@ -131,8 +132,12 @@ void VizuProgressDialog::CreateControls()
     m_labExplanation->setFont(VizuDialogLabel::DialogFont(11, false));
     m_anchors->Anchor(m_labExplanation, Edge::Left | Edge::Right | Edge::Bottom);
 
-    // The window's caption, the same in every language.
-    m_bbnCancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), QRect(85, 75, 100, 21), true);
+    // In the program's language, as the other windows' Cancel: an English word
+    // would stand alone in a German window.
+    const QString cancel =
+        VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
+    m_bbnCancel = PlaceControl(new QPushButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, this),
+                               QRect(85, 75, 100, 21), true);
     m_bbnCancel->setFont(VizuDialogLabel::DialogFont(11, false));
     m_bbnCancel->setAutoDefault(false);
     // The window's cancel button answers the cancel key.

@@ -16,6 +16,7 @@ class QTimer;
 class VizuEdgeAnchors;
 class VizuLink;
 class VizuProgressDialogProperties;
+class VizuProgressWheel;
 
 // The progress window of one task: a message line, an optional explanation
 // line, a busy wheel or a progress bar, and a Cancel row. A tool window that
@@ -54,7 +55,7 @@ public:
     // Single shot; its interval is the delay after Cancel (5000 ms).
     QTimer* timClose() const { return m_timClose; }
     QLabel* labExplanation() const { return m_labExplanation; }
-    QProgressBar* prwBusy() const { return m_prwBusy; }
+    VizuProgressWheel* prwBusy() const { return m_prwBusy; }
 
     // The Cancel button's action.
     void Cancel();
@@ -130,7 +131,7 @@ private:
     VizuLink* m_lnkWebsite = nullptr;
     QTimer* m_timClose = nullptr;
     QLabel* m_labExplanation = nullptr;
-    QProgressBar* m_prwBusy = nullptr;
+    VizuProgressWheel* m_prwBusy = nullptr;
 };
 
 using VizuProgressDialogPtr = std::shared_ptr<VizuProgressDialog>;

@@ -56,8 +56,9 @@ inline constexpr VizuPref<bool> kShowLockedStories{u"QM1.9.0_ShowLockedStories",
 
 // ---- Exporting an assignment ----
 
-// The systems its package is made for (QMExportOptionsContainer: 0, 1 or 2 for both).
-inline constexpr VizuPref<int32_t> kAssignmentExportOS{u"QM1.3.0_Assignment_ExportOS", 2};
+// The systems its package is made for (QMPackageSystems: 0, 1 or 2 for both). By
+// default the one system this installation carries Parcelmate for.
+inline constexpr VizuPref<int32_t> kAssignmentExportOS{u"QM1.3.0_Assignment_ExportOS", 0};
 inline constexpr VizuPref<bool> kAssignmentIncludeIDDoc{u"QM1.2.2_Assignment_Include_IDDoc", false};
 inline constexpr VizuPref<bool> kAssignmentIncludePDFDoc{u"QM1.2.2_Assignment_Include_PDFDoc", false};
 inline constexpr VizuPref<bool> kAssignmentIncludeParcelmateHowToMac{

@@ -93,7 +93,7 @@ public:
         (void)document;
         (void)pdf;
     }
-    // The systems ("Mac OS X", "Windows") among those chosen for whom the
+    // The systems (this installation's, "Windows") among those chosen for whom the
     // program has no recipient's program to put into a package.
     virtual QStringList MissingRecipientPrograms(bool forMac, bool forWin)
     {

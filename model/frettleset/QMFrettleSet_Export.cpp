@@ -11,6 +11,7 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMPackageSystems.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString kExportStart = QStringLiteral("QMFrettleSet.ExportAssignmentPackage");
 const QString kExport = QStringLiteral("QMFrettleSet.ExportAssignmentPackage_TaskCallback");
-
-QString PackageExtension(bool forMac, bool forWin)
-{
-    if (forMac && forWin) return QStringLiteral(".zip");
-    return forMac ? QStringLiteral(".mac.zip") : QStringLiteral(".win.zip");
-}
 
 // A package without the recipient's program for a chosen system reaches
 // nobody there: the user hears of it before the export and may stop it.
@@ -90,9 +85,9 @@ void QMFrettleSet::ExportAssignmentPackage()
         if (!session ||
             session->ShowOptionalExportDialog(QMPrefs::kNeverShowExportAssignmentForOS.Key(), false) == 2)
             return false;
-        const int32_t system = QMPrefs::kAssignmentExportOS.Get();
-        const bool forMac = system == 0 || system == 2;
-        const bool forWin = system == 1 || system == 2;
+        const QMPackageSystems::Choice systems = QMPackageSystems::Chosen();
+        const bool forMac = systems.forOwnSystem;
+        const bool forWin = systems.forWin;
         if (!AcceptMissingPrograms(session->MissingRecipientPrograms(forMac, forWin))) return false;
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(QStringLiteral("ExportFolder"), Variant(folder));
@@ -130,7 +125,7 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             continue;
         // The names come back from recipients: one plain file name, never a path.
         const QString name = SafeFileName(GetName() + QStringLiteral(" - ") + member->GetName() +
-                                          PackageExtension(forMac, forWin));
+                                          QMPackageSystems::PackageExtension({forMac, forWin}));
         member->SetPref(QStringLiteral("ShowPasteboardStories"), QMPrefs::kIncludePasteBoardStories.Read());
         member->SetPref(QStringLiteral("ShowMasterStories"), QMPrefs::kIncludeMasterSpreadStories.Read());
         member->SavePrefs();

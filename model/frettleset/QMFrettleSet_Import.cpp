@@ -168,7 +168,9 @@ void QMFrettleSet::ImportAssignmentPackage()
         request.title = VizuConstUtil_Language::GetTextTitle(QStringLiteral("OpenFile"), false);
         request.initialFolder =
             session ? session->GetDialogInitialDirectory(QMPrefs::kInitDirImportAssignment.Key()) : nullptr;
-        request.filter = QStringLiteral("Quillmate Assignment (*.qmas)");
+        request.filter =
+            VizuConstUtil_Language::GetTextCaption(QStringLiteral("FileType_QuillmateAssignment"), false) +
+            QStringLiteral(" (*.qmas)");
         request.prompt =
             VizuConstUtil_Language::GetTextMessage(QStringLiteral("ImportAssignment_SelectFile"), false);
         request.acceptCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("SelectFile"), false);

@@ -38,6 +38,40 @@ int32_t Whole(double value)
     return Variant::DoubleToInt32(value);
 }
 
+// The word in pieces that each fit the width, blank-separated; a piece is at
+// least one letter.
+QString FittedWord(Graphics& g, const QString& word, double width)
+{
+    if (word.isEmpty() || g.StringWidth(word) <= width) return word;
+    QString fitted;
+    QString piece;
+    for (const QChar c : word) {
+        if (!piece.isEmpty() && g.StringWidth(piece + c) > width) {
+            fitted += piece + QLatin1Char(' ');
+            piece.clear();
+        }
+        piece += c;
+    }
+    return fitted + piece;
+}
+
+// A word wider than the box is broken where the box ends: the wrapping would
+// otherwise condense it to a few letters and an ellipsis.
+QString WithFittedWords(Graphics& g, const QString& text, double width)
+{
+    QString result;
+    QString word;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            result += FittedWord(g, word, width) + c;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return result + FittedWord(g, word, width);
+}
+
 } // namespace
 
 int32_t QMNotePreview::sp_CascadeX = 0;
@@ -190,6 +224,7 @@ void QMNotePreview::DrawString(int32_t x, int32_t y, int32_t width, int32_t heig
     const QString font = g->TextFont();
     g->SetTextFont(kFixedFace);
     g->SetTextSize(kTextSize);
-    VizuModule_Graphics::DrawMultiLineString(g, text, x, y - 3, width, kTextSize, height);
+    VizuModule_Graphics::DrawMultiLineString(g, WithFittedWords(*g, text, width), x, y - 3, width, kTextSize,
+                                             height);
     g->SetTextFont(font);
 }

@@ -14,7 +14,10 @@
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -385,6 +388,40 @@ std::shared_ptr<QMNotePreview> QMNotes::GetPreviewObject(int32_t spreadIdx, doub
         if (box && box->Contains(x, y)) return box;
     }
     return nullptr;
+}
+
+QPointF QMNotes::FreePlace(int32_t spreadIdx, const QRectF& wanted, double width, double height)
+{
+    // The gap between a new box and its neighbours.
+    constexpr double kGap = 10;
+    std::vector<QRectF> taken;
+    for (const VizuDataObjPtr& data : GetDataValues()) {
+        const QMNotePtr note = AsNote(data);
+        if (!note || note->cp_SpreadIdx() != spreadIdx || !note->cp_Preview()) continue;
+        // Measured on the new box's surface, without touching the note's own box.
+        const auto box = std::dynamic_pointer_cast<QMNotePreview>(note->cp_Preview()->Clone());
+        if (!box) continue;
+        box->SetGraphicsWidth(width);
+        box->SetGraphicsHeight(height);
+        taken.emplace_back(box->cp_ALeft(), box->cp_ATop(), box->cp_AWidth(), box->cp_AHeight());
+    }
+    const auto isFree = [&taken](const QRectF& place) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&place](const QRectF& box) { return box.intersects(place); });
+    };
+    if (isFree(wanted)) return wanted.topLeft();
+    const double stepX = wanted.width() + kGap;
+    const double stepY = wanted.height() + kGap;
+    if (wanted.width() <= 0 || wanted.height() <= 0) return wanted.topLeft();
+    const auto search = [&](QPointF from) -> std::optional<QPointF> {
+        for (double y = from.y(); y + wanted.height() <= height; y += stepY)
+            for (double x = from.x(); x + wanted.width() <= width; x += stepX)
+                if (isFree(QRectF(QPointF(x, y), wanted.size()))) return QPointF(x, y);
+        return std::nullopt;
+    };
+    if (const auto place = search(wanted.topLeft())) return *place;
+    if (const auto place = search(QPointF(kGap, kGap))) return *place;
+    return wanted.topLeft();
 }
 
 std::shared_ptr<QMNotePreview> QMNotes::GetCurrentPreview()

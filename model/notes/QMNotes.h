@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -65,6 +67,11 @@ public:
     // The box on the spread that holds the point, the note added last where
     // boxes overlap; the note's own box, not a copy.
     virtual std::shared_ptr<QMNotePreview> GetPreviewObject(int32_t spreadIdx, double x, double y);
+    // Where a new box of the wanted size covers none of the spread's notes,
+    // on a surface of width × height: the wanted place when it is free, else
+    // the first free place to its right and below, row by row, else the first
+    // from the surface's top left; the wanted place when none is free.
+    QPointF FreePlace(int32_t spreadIdx, const QRectF& wanted, double width, double height);
     virtual bool HasHover();
     // True when the hover changed; an ID not held means no hover.
     virtual bool SelectHoverByID(int32_t noteID, e_HoverType hoverType, bool notify);

@@ -533,8 +533,10 @@ TEST_F(RecipientStartTest, ASendBackWritesThePackageWhereTheUserChose)
     const auto assignment = Session()->GetCurrentAssignment();
     ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
     QStringList suggested;
+    QStringList startsIn;
     SaveDialog::SetTestScript([&](const SaveDialog::Request& request) {
         suggested << request.fileName;
+        startsIn << (request.initialFolder ? request.initialFolder->NativePath() : QString());
         return FolderItem::FromPath(Path(QStringLiteral("out/Back.qmas")));
     });
     dialogs.clear();
@@ -546,6 +548,9 @@ TEST_F(RecipientStartTest, ASendBackWritesThePackageWhereTheUserChose)
     dialogs.clear();
     assignment->SendBack(false);
     EXPECT_TRUE(dialogs.isEmpty()) << "the notice comes once a run";
+    // First in the folder that holds the unpacked package, never among the
+    // program's own files; then where the user saved last.
+    EXPECT_EQ(startsIn, (QStringList{Path(QStringLiteral("pkg")), Path(QStringLiteral("out"))}));
 }
 
 // Unsaved changes: Cancel writes nothing; Don't Save packs the folder as last

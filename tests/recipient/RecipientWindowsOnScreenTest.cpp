@@ -4,6 +4,7 @@
 #include "common/AccessRights.h"
 #include "common/ForeignLock.h"
 #include "common/MenuClicks.h"
+#include "common/MenuShot.h"
 #include "common/Samples.h"
 #include "common/TextFit.h"
 #include "framework/FileWrite.h"
@@ -193,6 +194,21 @@ TEST_F(RecipientOnScreen, TheRecipientsWindowsInBothLanguages)
         windowtest::FlushEvents();
         windowtest::SaveWindowScreenshot(*frettling, ShotName(QStringLiteral("recipient_frettling_window")));
         ExpectTextFits(*frettling, "Frettling window");
+        // Its Edit menu names Undo and Redo in the window's language (nothing typed:
+        // the assignment stays unchanged for the send-back below).
+        frettling->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frettling));
+        frettling->steFrettledContents()->setFocus();
+        QMenu* edit = windowtest::OpenMenuAndShoot(*frettling, QStringLiteral("EditMenu"),
+                                                   ShotName(QStringLiteral("recipient_edit_menu")));
+        ASSERT_TRUE(edit);
+        const bool german = QString::fromLatin1(code) == QLatin1String("de_DE");
+        EXPECT_EQ(edit->actions().value(0)->text(),
+                  german ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo"));
+        EXPECT_EQ(edit->actions().value(1)->text(),
+                  german ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        windowtest::FlushEvents();
 
         WM::ShowWindowAndNotify(session.get(), QMPreferencesWindow::kWindowID, true, true);
         auto* preferences = SessionWindow<QMPreferencesWindow>(QMPreferencesWindow::kWindowID);

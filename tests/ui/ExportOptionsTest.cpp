@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 
 using namespace windowstest;
 using sessiontest::Level;
@@ -39,20 +40,23 @@ QString PrefsFileText()
 
 using ExportOptions = WindowsFixture;
 
-TEST_F(ExportOptions, DefaultsSelectBothWithBothBoxesClear)
+// By default the package carries the one Parcelmate this installation has,
+// named by the system it runs on.
+TEST_F(ExportOptions, DefaultsSelectThisSystemWithBothBoxesClear)
 {
     const auto session = NewSession();
     QMExportOptionsContainer pane;
     pane.Setup(session);
     pane.Load();
-    EXPECT_TRUE(pane.rdbIncludeParcelmateFor(2)->isChecked());
+    EXPECT_TRUE(pane.rdbIncludeParcelmateFor(0)->isChecked());
+    EXPECT_EQ(pane.rdbIncludeParcelmateFor(0)->text().toLower(), QSysInfo::kernelType());
     EXPECT_FALSE(pane.cbxAssignment_Include_IDDoc()->isChecked());
     EXPECT_FALSE(pane.cbxAssignment_Include_PDFDoc()->isChecked());
     EXPECT_EQ(pane.RadioGroup()->buttons().size(), 3);
     EXPECT_TRUE(pane.RadioGroup()->exclusive());
     // One help tag on all three.
     const QString tag = pane.rdbIncludeParcelmateFor(0)->toolTip();
-    EXPECT_TRUE(tag.startsWith(QStringLiteral("Choosing to export for Mac OS X or Windows only")));
+    EXPECT_TRUE(tag.startsWith(QStringLiteral("Choosing to export for Linux or Windows only")));
     for (int index = 1; index < 3; ++index)
         EXPECT_EQ(pane.rdbIncludeParcelmateFor(index)->toolTip(), tag);
 }
@@ -87,14 +91,14 @@ TEST_F(ExportOptions, SaveStoresTheChoicesMarkedDirtyWithoutWritingTheFile)
     }
 }
 
-TEST_F(ExportOptions, AStoredSystemOutsideTheThreeShowsBothWithAWarning)
+TEST_F(ExportOptions, AStoredSystemOutsideTheThreeShowsTheDefaultWithAWarning)
 {
     const auto session = NewSession();
     VizuModule_Preferences::SetUserPref(kExportOS, false, false, Variant(7));
     QMExportOptionsContainer pane;
     pane.Setup(session);
     pane.Load();
-    EXPECT_TRUE(pane.rdbIncludeParcelmateFor(2)->isChecked());
+    EXPECT_TRUE(pane.rdbIncludeParcelmateFor(0)->isChecked());
     EXPECT_FALSE(LinesContaining(Level::Warning, QStringLiteral("QMExportOptionsContainer.Load")).isEmpty());
 }
 

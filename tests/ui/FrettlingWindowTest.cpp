@@ -1,10 +1,12 @@
 // The Frettling window on a real assignment: made by the assignment's window
 // factory, filled by its first update, and laid out for the window's size.
 
+#include "common/MenuShot.h"
 #include "EditFieldTestSupport.h"
 #include "library/core/VizuInterfaces.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuMenuBarView.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "tests/common/GuiTestHelpers.h"
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
 
@@ -254,6 +258,18 @@ protected:
         window = QMFrettlingWindow::New(15, 300, assignment);
         VizuModule_WindowManager::RegisterWindow(assignment.get(), QMFrettlingWindow::kWindowID, window);
     }
+    // The window remade, shown and active, its frettled field focused; nil when it is not.
+    QMEditField* ShowWithFocusedField()
+    {
+        RemakeWindow();
+        ShowWindow();
+        if (!window->isVisible()) return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) return nullptr;
+        QMEditField* field = window->steFrettledContents();
+        field->setFocus();
+        return field;
+    }
     QString ShotName(const char* name) const
     {
         return QStringLiteral("frettling_window_") + QLatin1String(name) +
@@ -284,13 +300,8 @@ TEST_P(FrettlingWindowLanguageOnScreen, AStyledStoryAndOneWithTagsAndInvisiblesF
 TEST_P(FrettlingWindowLanguageOnScreen, TheStyleCaptionsKeepTheirNumbersOnTwoLines)
 {
     SKIP_WITHOUT_X_SERVER();
-    RemakeWindow();
-    ShowWindow();
-    ASSERT_TRUE(window->isVisible());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QMEditField* field = window->steFrettledContents();
-    field->setFocus();
+    QMEditField* field = ShowWithFocusedField();
+    ASSERT_TRUE(field);
     field->HandleEvent_CopyStyle();
     field->selectAll();
     windowtest::FlushEvents();
@@ -302,6 +313,26 @@ TEST_P(FrettlingWindowLanguageOnScreen, TheStyleCaptionsKeepTheirNumbersOnTwoLin
     EXPECT_EQ(qmtest::TextFitProblems(*window), QStringList());
     QTest::qWait(100); // painted before the shot
     windowtest::SaveWindowScreenshot(*window, ShotName("style_numbers"));
+}
+
+// The Edit menu after typing, as the user opens it: Undo and Redo in the
+// window's language, the typed step named in English only.
+TEST_P(FrettlingWindowLanguageOnScreen, TheEditMenuAfterTypingSpeaksTheWindowsLanguage)
+{
+    SKIP_WITHOUT_X_SERVER();
+    QMEditField* field = ShowWithFocusedField();
+    ASSERT_TRUE(field);
+    for (const QChar c : QStringLiteral("so"))
+        field->callKeyDown(QString(c));
+    QMenu* menu = windowtest::OpenMenuAndShoot(*window, QStringLiteral("EditMenu"), ShotName("edit_menu"));
+    ASSERT_TRUE(menu);
+    const MenuItemPtr edit = window->MenuBar()->Child(QStringLiteral("EditMenu"));
+    const QAction* undo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditUndo")).get());
+    const QAction* redo = window->MenuBarView()->ActionFor(edit->Child(QStringLiteral("EditRedo")).get());
+    ASSERT_TRUE(undo && redo);
+    EXPECT_EQ(undo->text(), GetParam() ? QStringLiteral("Rückgängig") : QStringLiteral("&Undo Typing"));
+    EXPECT_EQ(redo->text(), GetParam() ? QStringLiteral("Wiederholen") : QStringLiteral("&Redo"));
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrettlingWindowLanguageOnScreen, ::testing::Bool(),

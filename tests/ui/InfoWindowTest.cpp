@@ -2,11 +2,14 @@
 // system's URL opener while the page stays, showing it again without a
 // reload, no read-me, the viewer's margins and File > Quit.
 
+#include "library/localization/VizuTextRows.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "ui/QMInfoWindow.h"
 #include "WindowsTestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,6 +71,9 @@ TEST_F(InfoWindow, WithoutAReadMeTheViewerIsEmptyUnderItsTitle)
     QMInfoWindow* window = Window(*session);
     ASSERT_TRUE(window);
     EXPECT_EQ(ShownTitle(window), QStringLiteral("How to use Quillmate"));
+    // A tool window: no menu bar of its own, its shortcuts kept.
+    ASSERT_TRUE(window->menuWidget());
+    EXPECT_TRUE(window->menuWidget()->isHidden());
     EXPECT_TRUE(window->browser()->source().isEmpty());
     EXPECT_TRUE(window->browser()->toPlainText().isEmpty());
 }
@@ -126,6 +132,9 @@ TEST_F(InfoWindow, OnScreenTheReadMeStaysWhileItsLinksGoToTheSystem)
         windowtest::FlushEvents();
         const QString text = browser->toPlainText();
         EXPECT_TRUE(text.contains(QStringLiteral("Read me")));
+        // The short page shows whole, with no empty pane below it.
+        EXPECT_LT(window->height(), 400);
+        EXPECT_EQ(browser->verticalScrollBar()->maximum(), 0);
 
         ClickLink(browser, QStringLiteral("outside"));
         ClickLink(browser, QStringLiteral("beside"));
@@ -150,6 +159,32 @@ TEST_F(InfoWindow, OnScreenTheReadMeStaysWhileItsLinksGoToTheSystem)
         sessions.clear();
         windowtest::FlushEvents();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program's read-me sends the reader to menu items ("<b>File &gt; Item</b>")
+// by the names the English menus show.
+TEST(QuillmateReadMe, NamesMenuItemsAsTheMenusShowThem)
+{
+    QFile page(QStringLiteral(QM_TEST_DATA_DIR
+                              "/../../resources/Documentation/QuillmateReadMe.html/QuillmateReadMe.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QStringList titles;
+    for (const auto rows : {VizuTextRows::LibraryMenuControls(), VizuTextRows::ProgramMenuControls()})
+        for (const VizuMenuRow& row : rows)
+            titles << QString::fromUtf8(row.english).remove(QLatin1Char('&'));
+    static const QRegularExpression path(QStringLiteral("<b>([^<]+) &gt; ([^<]+)</b>"));
+    int named = 0;
+    for (auto match = path.globalMatch(html); match.hasNext(); ++named) {
+        const QRegularExpressionMatch found = match.next();
+        EXPECT_TRUE(titles.contains(found.captured(1))) << found.captured(1).toStdString();
+        EXPECT_TRUE(titles.contains(found.captured(2))) << found.captured(2).toStdString();
+    }
+    EXPECT_GT(named, 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The note dialog on a display server: its frame without a close button,
-// its controls at their places in a body of 400 × 260 below the menu bar,
+// its controls at their places in a body of 400 × 260 without a menu bar,
 // the swatch in the note's colour, its texts for a new and an existing note
 // in English and German, the text-fit check and the screenshots.
 
@@ -7,6 +7,7 @@
 #include "NoteDialogTestSupport.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,13 +33,13 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
     {
         const char* language;
         bool isNew;
-        QString text, color, remove, shot;
+        QString text, color, remove, title, shot;
     };
     const Case cases[] = {
-        {"en_US", false, "Note Text:", "Note Color:", "Remove", "note_dialog_existing"},
-        {"en_US", true, "Note Text:", "Note Color:", "Cancel", "note_dialog_new"},
-        {"de_DE", false, "Notiztext:", "Notizfarbe:", "Entfernen", "note_dialog_existing"},
-        {"de_DE", true, "Notiztext:", "Notizfarbe:", "Abbrechen", "note_dialog_new"},
+        {"en_US", false, "Note Text:", "Note Color:", "Remove", "Note", "note_dialog_existing"},
+        {"en_US", true, "Note Text:", "Note Color:", "Cancel", "Note", "note_dialog_new"},
+        {"de_DE", false, "Notiztext:", "Notizfarbe:", "Entfernen", "Notiz", "note_dialog_existing"},
+        {"de_DE", true, "Notiztext:", "Notizfarbe:", "Abbrechen", "Notiz", "note_dialog_new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.isNew ? " new" : " existing"));
@@ -52,8 +53,12 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
             EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
             EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
             EXPECT_FALSE(d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-            EXPECT_TRUE(d->windowTitle().isEmpty());
-            EXPECT_EQ(d->Body()->geometry().bottomRight(), QPoint(399, d->height() - 1));
+            // A dialog: named by its title, with no menu bar of its own.
+            EXPECT_EQ(d->windowTitle(), c.title);
+            for (const QMenuBar* bar : d->findChildren<QMenuBar*>())
+                EXPECT_FALSE(bar->isVisible());
+            EXPECT_EQ(d->Body()->geometry(), QRect(0, 0, 400, 260));
+            EXPECT_EQ(d->size(), QSize(400, 260));
             EXPECT_EQ(d->Body()->size(), QSize(400, 260));
             EXPECT_EQ(d->minimumSize(), d->maximumSize());
             windowtest::ExpectRects({{"labText", d->labText()},
@@ -80,6 +85,8 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
             EXPECT_EQ(swatch.pixelColor(10, 10), Box(id)->cp_Background().ToQColor());
             EXPECT_EQ(swatch.pixelColor(0, 0), QColor(Qt::black));
             EXPECT_EQ(qmtest::TextFitProblems(*d), QStringList());
+            // Shown is not yet drawn: the picture waits for the window's first exposure.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
             windowtest::SaveWindowScreenshot(*d, ShotName(c.shot));
             // Tab leaves the text area without entering a tab.
             QTest::keyClick(d->teaInput(), Qt::Key_Tab);

@@ -174,11 +174,14 @@ QStringList Captions(const QMPreferencesWindow& window)
     return texts;
 }
 
-TEST_F(PreferencesWindow, GermanSetUpReplacesEveryCaptionButTheNotesHeading)
+TEST_F(PreferencesWindow, GermanSetUpReplacesEveryCaption)
 {
     ASSERT_TRUE(StartWindow());
     const QStringList english = Captions(*window);
     EXPECT_EQ(windowstest::ShownTitle(window), QStringLiteral("Quillmate : Preferences"));
+    // A dialog: no menu bar of its own, its shortcuts kept.
+    ASSERT_TRUE(window->menuWidget());
+    EXPECT_TRUE(window->menuWidget()->isHidden());
     EXPECT_TRUE(english.contains(QStringLiteral("cbxAppearance_ShowOriginalText=Show Original Text")));
     EXPECT_TRUE(english.contains(
         QStringLiteral("cbxAppearance_ShowStoryOverlays=Outline Stories in the Preview Window")));
@@ -196,7 +199,7 @@ TEST_F(PreferencesWindow, GermanSetUpReplacesEveryCaptionButTheNotesHeading)
     // Set from the tables all the same, these read alike in both languages.
     for (const char* alike : {"psbOk=OK", "InDesign®", "labAppearance_Frettling=Frettling:"})
         unchanged.removeAll(QString::fromUtf8(alike));
-    EXPECT_EQ(unchanged, QStringList{QStringLiteral("labAppearance_Notes=Notes:")});
+    EXPECT_EQ(unchanged, QStringList{});
     EXPECT_EQ(windowstest::ShownTitle(window), QStringLiteral("Quillmate : Einstellungen"));
 }
 
@@ -495,7 +498,7 @@ TEST_F(PreferencesWindow, OKWritesWhatThePaneShowsAfterTheExportDialogChangedIt)
 {
     ASSERT_TRUE(Shown());
     QMExportOptionsContainer* pane = window->stdExportOptions();
-    EXPECT_TRUE(pane->rdbIncludeParcelmateFor(2)->isChecked());
+    EXPECT_TRUE(pane->rdbIncludeParcelmateFor(0)->isChecked());
     window->close();
     windowtest::FlushEvents();
     EXPECT_FALSE(window->isVisible());
@@ -519,14 +522,14 @@ TEST_F(PreferencesWindow, TheCloseBoxWritesNothingAndAHiddenWindowKeepsItsPage)
 {
     ASSERT_TRUE(Shown());
     window->tbpPreferences()->setCurrentIndex(2);
-    window->stdExportOptions()->rdbIncludeParcelmateFor(0)->click();
+    window->stdExportOptions()->rdbIncludeParcelmateFor(2)->click();
     VizuModule_Preferences::SaveAllPrefs();
     const QByteArray before = PrefsFileBytes();
     window->close();
     windowtest::FlushEvents();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(Pref(QMPrefs::kAssignmentExportOS.Key()).ToInt32(), 2);
-    EXPECT_EQ(StoredInFile(QStringLiteral("QM1.3.0_Assignment_ExportOS")), QStringLiteral("2"));
+    EXPECT_EQ(Pref(QMPrefs::kAssignmentExportOS.Key()).ToInt32(), 0);
+    EXPECT_EQ(StoredInFile(QStringLiteral("QM1.3.0_Assignment_ExportOS")), QStringLiteral("0"));
     (void)before;
     ShowWindow();
     EXPECT_EQ(window->tbpPreferences()->currentIndex(), 2);

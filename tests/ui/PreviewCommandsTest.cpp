@@ -19,13 +19,18 @@
 #include "model/notes/QMNote.h"
 #include "model/notes/QMNotePreview.h"
 #include "model/notes/QMNotes.h"
+#include "NoteDialogTestSupport.h"
 #include "PreviewSamplePackage.h"
 #include "PreviewWindowTestSupport.h"
 #include "tests/common/GuiTestHelpers.h"
 #include "tests/common/RunningTask.h"
 #include "tests/common/TextFit.h"
+#include "ui/QMNoteDialog.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -381,8 +386,33 @@ TEST_P(PreviewSampleOnScreen, ASpreadWithOutlinesANoteAndCommentsAMasterAndTheBu
     EXPECT_EQ(qmtest::TextFitProblems(*shown), QStringList());
     SaveScreenshot(shown, ShotName("spread"));
 
+    // A note added from the toolbar goes beside the one at its place, its words wrapped inside it.
+    {
+        notedialogtest::WhenShown ok([&](QMNoteDialog* dialog) {
+            dialog->teaInput()->setPlainText(GetParam() ? QStringLiteral("Überschriften kürzen")
+                                                        : QStringLiteral("Shorten headlines"));
+            dialog->psbOK()->click();
+        });
+        emit shown->bbnAddNote()->Action();
+        ASSERT_EQ(ok.shown, 1);
+    }
+    sample->SetChanged(QMAssignment::kChangedPreview, true);
+    Notify(QStringLiteral("Added"), sample);
+    std::vector<QRectF> boxes;
+    for (const VizuDataObjPtr& data : sample->cp_Notes()->GetDataValues()) {
+        const QMNotePreviewPtr box = std::dynamic_pointer_cast<QMNote>(data)->cp_Preview();
+        box->SetGraphicsWidth(shown->drawWidth());
+        box->SetGraphicsHeight(shown->drawHeight());
+        boxes.emplace_back(box->cp_ALeft(), box->cp_ATop(), box->cp_AWidth(), box->cp_AHeight());
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(boxes[0].intersects(boxes[1]));
+    SaveScreenshot(shown, ShotName("note_beside"));
+
     shown->SetCommentHideButtonState(true, false);
     shown->_ViewZoomIn_Action();
+    // The page, now taller than the view, scrolls up and down.
+    EXPECT_TRUE(shown->sbrVertical()->isVisible());
     SaveScreenshot(shown, ShotName("zoomed_hover"));
 
     sample->cp_Spreads()->SelectCurrentByIdx(0);

@@ -16,6 +16,7 @@
 #include "tests/common/GuiTestHelpers.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -75,6 +76,9 @@ struct FitCase
     QSizeF drawn;
     QPointF offset;
     QPointF panAfter;
+    // The canvas the scroll bars leave: a zoomed spread past the canvas gets
+    // both, which take their room from it.
+    QSize canvas;
 };
 
 class PreviewFitOnScreen : public PreviewCanvasOnScreen, public ::testing::WithParamInterface<FitCase>
@@ -88,6 +92,7 @@ TEST_P(PreviewFitOnScreen, TheSpreadFitsUnderTheTitleBarZoomedAndPanned)
         emit window->bbnZoomIn()->Action();
     window->SetPan(c.pan.x(), c.pan.y());
     window->ShowPicture(Picture(c.picture.width(), c.picture.height()));
+    EXPECT_EQ(window->cnvPreview()->size(), c.canvas);
     EXPECT_DOUBLE_EQ(window->drawWidth(), c.drawn.width());
     EXPECT_DOUBLE_EQ(window->drawHeight(), c.drawn.height());
     EXPECT_DOUBLE_EQ(window->previewOffsetX(), c.offset.x());
@@ -107,10 +112,17 @@ TEST_P(PreviewFitOnScreen, TheSpreadFitsUnderTheTitleBarZoomedAndPanned)
 INSTANTIATE_TEST_SUITE_P(
     Table, PreviewFitOnScreen,
     ::testing::Values(
-        FitCase{"WideAtZoom1", {1000, 500}, 0, {0, 0}, {800, 400}, {0, 120}, {0, 0}},
-        FitCase{"WideAtZoom15Panned", {1000, 500}, 1, {1000, 50}, {1200, 600}, {-400, 20}, {266.67, 0}},
-        FitCase{"Tall", {500, 1000}, 0, {0, 0}, {300, 600}, {250, 20}, {0, 0}},
-        FitCase{"NegativePan", {1000, 500}, 1, {-30, -30}, {1200, 600}, {0, 20}, {0, 0}}),
+        FitCase{"WideAtZoom1", {1000, 500}, 0, {0, 0}, {800, 400}, {0, 120}, {0, 0}, {800, 620}},
+        FitCase{"WideAtZoom15Panned",
+                {1000, 500},
+                1,
+                {1000, 50},
+                {1179, 589.5},
+                {-393, 16.5},
+                {262, 2.33},
+                {786, 606}},
+        FitCase{"Tall", {500, 1000}, 0, {0, 0}, {300, 600}, {250, 20}, {0, 0}, {800, 620}},
+        FitCase{"NegativePan", {1000, 500}, 1, {-30, -30}, {1179, 589.5}, {0, 20}, {0, 0}, {786, 606}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewCanvasOnScreen, TheTitleBarIsBlueForASpreadTealForAMasterAndRedWithoutAPreview)
@@ -370,6 +382,41 @@ TEST_F(PreviewCanvasOnScreen, FiveStepsInGiveExactly759375AndFiveOutExactlyOne)
         emit window->bbnZoomOut()->Action();
     EXPECT_EQ(window->zoomNumber(), 0);
     EXPECT_EQ(window->zoom(), 1.0);
+}
+
+// A spread zoomed past the canvas gets scroll bars, which take their room
+// from the canvas, pan the spread and follow the wheel's pan; at fit they go.
+TEST_F(PreviewCanvasOnScreen, AZoomedSpreadGetsScrollBarsThatPanIt)
+{
+    QScrollBar* across = window->sbrHorizontal();
+    QScrollBar* down = window->sbrVertical();
+    window->ShowPicture(Picture(1600, 1000));
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    emit window->bbnZoomIn()->Action();
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    EXPECT_EQ(window->cnvPreview()->size(), QSize(800 - down->width(), 620 - across->height()));
+    EXPECT_EQ(across->geometry().top(), window->cnvPreview()->geometry().bottom() + 1);
+    EXPECT_EQ(down->geometry().left(), window->cnvPreview()->geometry().right() + 1);
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_GT(down->maximum(), 0);
+
+    const double left = window->previewOffsetX();
+    across->setValue(across->maximum());
+    EXPECT_NEAR(window->previewOffsetX(), left - across->maximum(), 1);
+    down->setValue(down->maximum() / 2);
+    EXPECT_NEAR(window->dragY() * window->zoom(), down->maximum() / 2, 1);
+
+    window->SetPan(0, 0);
+    window->RefreshPreview();
+    EXPECT_EQ(across->value(), 0) << "the bar follows a pan made otherwise";
+
+    emit window->bbnZoomToFit()->Action();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(window->cnvPreview()->size(), QSize(800, 620));
 }
 
 TEST_F(PreviewCanvasOnScreen, TheZoomControlsAreEnabledForTheStep)

@@ -101,9 +101,10 @@ TEST_F(PreviewNoteCommandsOnScreen, TheRightButtonAndCtrlWithTheLeftOpenTheMenuA
     }
 }
 
-TEST_F(PreviewNoteCommandsOnScreen, AddNoteAtASpreadPointAtZoom15PlacesTheBoxAt180By113)
+TEST_F(PreviewNoteCommandsOnScreen, AddNoteAtASpreadPointAtZoom15PlacesTheBoxAt180By113BesideNoteA)
 {
-    // The point lies on note A: with the notes hidden, on nothing.
+    // The point lies on note A: with the notes hidden, on nothing; the new box
+    // goes beside A in its row, which it would cover.
     PreviewPreferences::Set("QM1.2.2_ShowNotes", false);
     emit window->bbnZoomIn()->Action();
     ASSERT_DOUBLE_EQ(window->zoom(), 1.5);
@@ -115,7 +116,9 @@ TEST_F(PreviewNoteCommandsOnScreen, AddNoteAtASpreadPointAtZoom15PlacesTheBoxAt1
     ASSERT_TRUE(added);
     ASSERT_EQ(Notes()->GetDataValues().size(), 3u);
     const QMNotePreviewPtr box = Box(added->cp_ID());
-    EXPECT_DOUBLE_EQ(box->cp_ALeft(), 270);
+    EXPECT_GT(box->cp_ALeft(), 270) << "right of the click's place";
+    for (const int32_t other : {1, 2})
+        EXPECT_FALSE(BoxRect(added->cp_ID()).intersects(BoxRect(other))) << other;
     EXPECT_DOUBLE_EQ(box->cp_ATop(), 169.5);
     EXPECT_DOUBLE_EQ(box->cp_AWidth(), 70);
     EXPECT_EQ(CurrentNote(), added->cp_ID());
@@ -174,19 +177,29 @@ TEST_F(PreviewNoteCommandsOnScreen, AnUnknownItemIsLoggedAndStillHandled)
                      "QMPreviewWindow.HandleEvent_ContextualMenu : Unknown contextual menuitem: Elsewhere"));
 }
 
-TEST_F(PreviewNoteCommandsOnScreen, TheToolbarsAddNoteCascadesAndAddsNothingWithoutADrawnSpread)
+// The toolbar's new boxes start from the default cascade, each placed beside
+// the boxes it would cover.
+TEST_F(PreviewNoteCommandsOnScreen, TheToolbarsAddNoteCoversNoBoxAndAddsNothingWithoutADrawnSpread)
 {
     notedialogtest::WhenShown* current = nullptr;
-    for (const double expected : {10.0, 20.0, 30.0}) {
+    std::vector<QMNotePreviewPtr> added;
+    for (const double cascade : {10.0, 20.0, 30.0}) {
         notedialogtest::WhenShown ok([](QMNoteDialog* dialog) { dialog->psbOK()->click(); });
         current = &ok;
         emit window->bbnAddNote()->Action();
         ASSERT_EQ(ok.shown, 1);
         const QMNotePreviewPtr box = Box(Newest()->cp_ID());
-        EXPECT_DOUBLE_EQ(box->cp_ALeft(), expected);
-        EXPECT_DOUBLE_EQ(box->cp_ATop(), expected);
+        EXPECT_DOUBLE_EQ(box->cp_ATop(), cascade) << "beside, in the cascade's row";
         EXPECT_DOUBLE_EQ(box->cp_AWidth(), 70);
+        const int32_t id = Newest()->cp_ID();
+        for (const VizuDataObjPtr& data : Notes()->GetDataValues()) {
+            const int32_t other = std::dynamic_pointer_cast<QMNote>(data)->cp_ID();
+            if (other == id) continue;
+            EXPECT_FALSE(BoxRect(id).intersects(BoxRect(other))) << cascade << " on " << other;
+        }
+        added.push_back(box);
     }
+    EXPECT_DOUBLE_EQ(added.front()->cp_ALeft(), 10) << "the first default place is free";
     (void)current;
     // A new note cancelled in its dialog is gone again; redo brings it back.
     {

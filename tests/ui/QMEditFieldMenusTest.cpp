@@ -339,3 +339,38 @@ TEST_F(QMEditFieldMenusTest, UpdateMenuBarTreatsBothFieldsAlike)
         EXPECT_EQ(edit->Child("EditPaste")->Enabled(), c.field->isPasteActionAvailable());
     }
 }
+
+// The kit names its undo steps in English: a German Edit menu says only
+// "Rückgängig" and "Wiederholen", an English one names the step.
+TEST_F(QMEditFieldMenusTest, UndoAndRedoSpeakTheMenusLanguage)
+{
+    struct Case
+    {
+        bool german;
+        const char* undo;
+        const char* redo;
+        const char* redoAfterUndo;
+    };
+    const Case cases[] = {{false, "&Undo Typing", "&Redo", "&Redo Typing"},
+                          {true, "Rückgängig", "Wiederholen", "Wiederholen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.german ? "German" : "English");
+        UseLanguage(c.german);
+        const MenuItemPtr bar = MenuItem::New(QString());
+        const MenuItemPtr edit = MenuItem::New("EditMenu");
+        bar->Append(edit);
+        for (const char* name : {"EditUndo", "EditRedo"})
+            edit->Append(MenuItem::New(name));
+        QMEditField* field = host->edited;
+        field->setMenuBar(bar);
+        host->Fill();
+        Type("xy");
+        field->callEnableMenuItems();
+        EXPECT_EQ(edit->Child("EditUndo")->Text(), QString::fromUtf8(c.undo));
+        EXPECT_EQ(edit->Child("EditRedo")->Text(), QString::fromUtf8(c.redo));
+        field->editUndoAction();
+        field->callEnableMenuItems();
+        EXPECT_EQ(edit->Child("EditRedo")->Text(), QString::fromUtf8(c.redoAfterUndo));
+        field->setMenuBar(nullptr);
+    }
+}

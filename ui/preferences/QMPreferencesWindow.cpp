@@ -105,9 +105,9 @@ QMPreferencesWindow::QMPreferencesWindow()
 {
     Layout();
     CreateControls();
-    SetMenuBar(QMMenuBar::Instance());
-    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    resize(600, 540 + menuHeight);
+    // A dialog shows no menu bar of its own; its shortcuts still work.
+    SetMenuBar(QMMenuBar::Instance(), false);
+    resize(600, 540);
     SetColumnWidths(lsbInDesign_InDesignExecutables(), {3, 3, 5, 6}, {});
 }
 
@@ -162,6 +162,8 @@ void QMPreferencesWindow::SetupAppearanceTexts()
     LocalizeOption(Text("IgnoreEmptyStories"), cbxAppearance_IgnoreEmptyStories(), {});
     LocalizeOption(Text("IgnoreLockedStories"), cbxAppearance_IgnoreLockedStories(), {});
     SetText(labAppearance_Frettling(), GetTextCaption(Text("Frettling"), false));
+    // Left in English, the section's title would stand in a German window.
+    SetText(labAppearance_Notes(), GetTextCaption(Text("Notes"), false));
     LocalizeOption(Text("ToggleOriginalText"), cbxAppearance_ShowOriginalText(), {});
     LocalizeOption(Text("ToggleStyleTags"), cbxAppearance_ShowTags(), {});
     LocalizeOption(Text("ToggleStyle"), cbxAppearance_ShowStyle(), {});

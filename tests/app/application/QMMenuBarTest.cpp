@@ -267,7 +267,8 @@ TEST_F(LocalizedMenuBar, GermanTitlesAndShortcuts)
         {"FileMenu", "FileSaveAssignment", "Zuordnung speichern", "Cmd+S", Keys(Qt::CTRL | Qt::Key_S)},
         {"FileMenu", "FileCloseWindow", "Fenster schließen", "Cmd+W", Keys(Qt::CTRL | Qt::Key_W)},
         {"FileMenu", "FileQuit", "Beenden", "Cmd+Q", Keys(Qt::CTRL | Qt::Key_Q)},
-        {"AssignmentsMenu", "AssignmentsImport", "Zuordnung importieren...", "", Keys()},
+        {"AssignmentsMenu", "AssignmentsImport", "Zuordnung importieren...", "Cmd+I",
+         Keys(Qt::CTRL | Qt::Key_I)},
         {"EditMenu", "EditShowHiddenChars", "Zeigen unsichtbarer Text-Zeichen", "", Keys()},
         {"HelpMenu", "HelpAbout", "&Über Quillmate...", "", Keys()},
     });

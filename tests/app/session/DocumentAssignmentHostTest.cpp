@@ -115,16 +115,16 @@ TEST_F(ExportDocumentAssignmentHostTest, EachChoiceOfSystemsAndLanguageGivesItsP
          2,
          true,
          ".zip",
-         {"1) Read me first.html/index.html", "2) Unzip me and run Parcelmate (if you are on Mac OS X).zip",
+         {"1) Read me first.html/index.html", "2) Unzip me and run Parcelmate (if you are on Linux).zip",
           en + "Parcelmate Read Me.pdf", en + "Parcelmate Read Me.html/ParcelmateReadMe.html",
-          en + "Parcelmate walkthrough for Mac OS X.pdf", en + "Parcelmate walkthrough for Windows.pdf",
+          en + "Parcelmate walkthrough for Linux.pdf", en + "Parcelmate walkthrough for Windows.pdf",
           "Extra - Original Documents/Brochure.pdf", "Extra - Original Documents/Brochure.indd"}},
         {false,
          0,
          false,
-         ".mac.zip",
+         ".linux.zip",
          {"1) Read me first.pdf", "2) Unzip me and run Parcelmate.zip", en + "Parcelmate Read Me.pdf",
-          en + "Parcelmate walkthrough for Mac OS X.pdf"}},
+          en + "Parcelmate walkthrough for Linux.pdf"}},
         {false,
          1,
          false,
@@ -134,10 +134,10 @@ TEST_F(ExportDocumentAssignmentHostTest, EachChoiceOfSystemsAndLanguageGivesItsP
         {true,
          0,
          true,
-         ".mac.zip",
-         {"1) ReadMe.pdf", "2) Dies entpacken, und Parcelmate starten..zip", de + "Parcelmate ReadMe.pdf",
-          de + "Parcelmate Komplettlösung für Mac OS X.pdf", "Zusatz - Originale Dokumenten/Brochure.pdf",
-          "Zusatz - Originale Dokumenten/Brochure.indd"}},
+         ".linux.zip",
+         {"1) ReadMe.pdf", "2) Dies entpacken und Parcelmate starten.zip", de + "Parcelmate ReadMe.pdf",
+          de + "Parcelmate-Anleitung für Linux.pdf", "Zusatz - Originaldokumente/Brochure.pdf",
+          "Zusatz - Originaldokumente/Brochure.indd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.systems);
@@ -202,7 +202,7 @@ TEST_F(ExportDocumentAssignmentHostTest, TheHostsSaveCommandWritesThePackageItNa
 TEST_F(ExportDocumentAssignmentHostTest, AnOldPackageStaysUntilANewOneReplacesIt)
 {
     SetPref("QM1.3.0_Assignment_ExportOS", Variant(0));
-    const QString package = Path(QStringLiteral("out/Brochure.mac.zip"));
+    const QString package = Path(QStringLiteral("out/Brochure.linux.zip"));
     sessiontest::WriteText(package, QStringLiteral("the old package"));
 
     // Closing the question is no consent.
@@ -222,9 +222,9 @@ TEST_F(ExportDocumentAssignmentHostTest, AnOldPackageStaysUntilANewOneReplacesIt
     EXPECT_EQ(qmtest::UnzipTestProblem(package), QString());
     EXPECT_EQ(
         QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{"Brochure.mac.zip"});
+        QStringList{"Brochure.linux.zip"});
     // No working folder is left in the program's temp folder.
-    EXPECT_TRUE(QDir(Path(QStringLiteral("temp/Brochure.mac.zip.contents")))
+    EXPECT_TRUE(QDir(Path(QStringLiteral("temp/Brochure.linux.zip.contents")))
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                     .isEmpty());
 }
@@ -268,7 +268,7 @@ protected:
         // The recipient's edit: one story typed into, one note placed.
         recipient = qmtest::MakeTempFolder(QStringLiteral("recipient"));
         ASSERT_TRUE(
-            VizuModule_FolderItem::Unzip(FolderItem::FromPath(folder + QStringLiteral("/Brochure.mac.zip")),
+            VizuModule_FolderItem::Unzip(FolderItem::FromPath(folder + QStringLiteral("/Brochure.linux.zip")),
                                          FolderItem::FromPath(recipient)));
         {
             const auto lone = QMAssignment::New(session);
@@ -564,7 +564,7 @@ TEST_F(MenuRoadHostTest, TheHostsSaveAndLoadItemsGiveAPackageAndANewDocument)
     ASSERT_FALSE(save.isEmpty());
     ASSERT_EQ(Dispatch(save), VizuModule_Tasks::e_TaskResult::Succeeded)
         << log.Messages().join("\n").toStdString();
-    EXPECT_EQ(qmtest::UnzipTestProblem(folder + QStringLiteral("/Brochure.mac.zip")), QString());
+    EXPECT_EQ(qmtest::UnzipTestProblem(folder + QStringLiteral("/Brochure.linux.zip")), QString());
     EXPECT_FALSE(QFile::exists(save)) << "carried out once";
 
     const QString load = ChooseWith(QStringLiteral("Open Quillmate Assignment..."), returned);

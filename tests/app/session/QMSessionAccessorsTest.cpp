@@ -5,7 +5,9 @@
 #include "app/SessionTestSupport.h"
 #include "model/spreads/QMSpreads.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace sessiontest;
@@ -74,10 +76,19 @@ TEST_F(SessionAccessors, ACurrentAssignmentIsAlwaysAnswered)
     EXPECT_NE(session->GetCurrentAssignment(), member);
 }
 
+// A dialog given no existing folder would start in the working folder (the
+// program's own, or the checkout): without a remembered folder it starts on
+// the Desktop, or in the home folder where there is no Desktop.
 TEST_F(SessionAccessors, DialogFoldersComeFromTheirKeysOrTheDesktop)
 {
     const auto session = NewSession();
     const QString key = QStringLiteral("QM1.9.6_InitDir_SendBackAssignment");
+    ASSERT_FALSE(QFileInfo::exists(Desktop())) << "the test's home has no Desktop yet";
+    const FolderItemPtr homeless = session->GetDialogInitialDirectory(key);
+    ASSERT_TRUE(homeless);
+    EXPECT_EQ(homeless->NativePath(), QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(Desktop()));
+    log.Clear();
     const FolderItemPtr unset = session->GetDialogInitialDirectory(key);
     ASSERT_TRUE(unset);
     EXPECT_EQ(unset->NativePath(), Desktop());
@@ -93,13 +104,17 @@ TEST_F(SessionAccessors, DialogFoldersComeFromTheirKeysOrTheDesktop)
     session->SetDialogInitialDirectory(key, chosen);
     EXPECT_TRUE(qmtest::ReadText(Path(QStringLiteral("prefs/Quillmate.Prefs"))).contains(key));
     EXPECT_EQ(session->GetDialogInitialDirectory(key)->NativePath(), chosen->NativePath());
+    // A remembered folder that is gone is no place to start.
+    ASSERT_TRUE(QDir(chosen->NativePath()).removeRecursively());
+    EXPECT_EQ(session->GetDialogInitialDirectory(key)->NativePath(), Desktop());
     session->SetDialogInitialDirectory(key, nullptr);
     EXPECT_EQ(session->GetDialogInitialDirectory(key)->NativePath(), Desktop());
-    // A declared key starts on the Desktop without a warning.
+    // A declared key starts without a warning where the session's set-up found
+    // the Desktop: the home folder, for there was none then.
     log.Clear();
     EXPECT_EQ(
         session->GetDialogInitialDirectory(QStringLiteral("QM1.2.2_InitDir_OpenFrettleSet"))->NativePath(),
-        Desktop());
+        QDir::homePath());
     EXPECT_TRUE(Lines(Level::Warning).isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "app/application/QMFileType.h"
 #include "app/application/QMFolderType.h"
 #include "app/LayoutInstallationsSupport.h"
+#include "common/ProgramLanguages.h"
 #include "common/Samples.h"
 #include "framework/OpenDialog.h"
 #include "framework/SaveDialog.h"
@@ -75,6 +76,28 @@ TEST_F(SessionCreateGenerateTest, ACancelledDocumentDialogEndsTheCreateWithItsNo
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(Told(QStringLiteral("Didn't")), QStringList{"Didn't Create Frettle Set"});
     EXPECT_FALSE(VizuConstUtil_Busy::IsBusy(QStringLiteral("InDesignTask")));
+}
+
+// A German dialog names the kinds of file it offers in German too.
+TEST_F(SessionCreateGenerateTest, TheFileTypesAreNamedInTheProgramsLanguage)
+{
+    struct Case
+    {
+        const char* code;
+        FileTypePtr type;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {"en_US", QMFileType::InDesignDocument(), "InDesign Document (*.indd *.indt *.indb)"},
+        {"de_DE", QMFileType::InDesignDocument(), "InDesign-Dokument (*.indd *.indt *.indb)"},
+        {"de_DE", QMFileType::QuillmateFrettleSet(), "Quillmate-Frettle-Set (*.qmts)"},
+        {"de_DE", QMFolderType::QuillmateFrettleSet(), "Quillmate-Frettle-Set (*.qmts)"},
+    };
+    for (const Case& c : cases) {
+        qmtest::UseProgramLanguages(QString::fromLatin1(c.code));
+        EXPECT_EQ(QMSession::DialogFilter(c.type), QString::fromUtf8(c.filter)) << c.code;
+    }
+    qmtest::UseProgramLanguages(QStringLiteral("en_US"));
 }
 
 TEST_F(SessionCreateGenerateTest, AnInvalidDocumentShowsItsAlertAndNoFolderDialog)
@@ -208,6 +231,8 @@ TEST_F(SessionGenerateTest, TheFirstTimeNoticeComesOnceARunAfterTheFileWasChosen
 
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved.front().fileName, QStringLiteral("Brochure.indd"));
+    // Titled by what it does, not by the question whether to save changes.
+    EXPECT_EQ(saved.front().title, QStringLiteral("Generate Document"));
     EXPECT_EQ(saved.front().saveCaption, QStringLiteral("Save"));
     EXPECT_EQ(DialogKeys().filter(QStringLiteral("GenerateDocumentForFirstTime")).size(), 1);
     EXPECT_EQ(DialogKeys().filter(QStringLiteral("NoInDesignVersionFound")).size(), 2);

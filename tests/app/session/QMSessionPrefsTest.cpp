@@ -6,6 +6,7 @@
 #include "model/base/QMPrefs.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <vector>
 
@@ -43,6 +44,7 @@ TEST_F(SessionPreferences, WithoutAPreferenceFileTheProgramReadsItsDefaults)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     ASSERT_FALSE(desktop.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(desktop));
     const auto session = NewSession();
     const QString userFile = Path(QStringLiteral("prefs/Quillmate.Prefs"));
     // The story list: sorted by place, every story but those of master
@@ -62,8 +64,8 @@ TEST_F(SessionPreferences, WithoutAPreferenceFileTheProgramReadsItsDefaults)
     EXPECT_TRUE(Read(QMPrefs::kNoteShadows.Key()).ToBool());
     EXPECT_FALSE(Read(QMPrefs::kNoteOpacity.Key()).ToBool());
     EXPECT_EQ(Read(QMPrefs::kNoteOpacityPercent.Key()).ToInt32(), 100);
-    // Assignments exported for both systems, with nothing added.
-    EXPECT_EQ(Read(QStringLiteral("QM1.3.0_Assignment_ExportOS")).ToInt32(), 2);
+    // Assignments exported for the one system this installation has a Parcelmate for, with nothing added.
+    EXPECT_EQ(Read(QStringLiteral("QM1.3.0_Assignment_ExportOS")).ToInt32(), 0);
     EXPECT_FALSE(Read(QStringLiteral("QM1.2.2_Assignment_Include_PDFDoc")).ToBool());
     // Every file dialog starts on the Desktop.
     VizuModule_Preferences::SaveAllPrefs();
@@ -99,6 +101,7 @@ TEST_F(SessionPreferences, WithoutAPreferenceFileTheProgramReadsItsDefaults)
 TEST_F(SessionPreferences, TheSessionDeclaresEveryDefaultAsTheTablesDo)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_TRUE(QDir().mkpath(desktop));
     NewSession();
     const QStringList dialogs = NeverShowKeys(Path(QStringLiteral("prefs/Quillmate.Prefs")));
     std::vector<const VizuPrefEntry*> entries(std::begin(VizuPrefs::kUpdaterEntries),
@@ -147,8 +150,9 @@ TEST_F(SessionPreferences, EveryNeverShowKeyIsResetWithTheDialogs)
 
 TEST_F(SessionPreferences, AFullResetEmptiesTheFramesKeepsTheDesktopAndForgetsStrangers)
 {
-    const auto session = NewSession();
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    const auto session = NewSession();
     for (const char* key : {"QM1.2.2_WindowPosition_Preview", "QM1.2.2_WindowPosition_Assignments"})
         VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, false,
                                             QStringLiteral("10;20;300;400"));

@@ -8,8 +8,11 @@
 #include "common/ReadMeNames.h"
 #include "framework/AppBundle.h"
 #include "library/localization/QMLanguage_German.h"
+#include "model/base/QMPackageSystems.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QSysInfo>
 
 using namespace sessiontest;
 
@@ -70,20 +73,31 @@ TEST_F(PackageResources, EachChoiceOfSystemsGetsItsNamedDocumentsInEnglishAndGer
          false,
          {"1) Read me first.pdf", "2) Unzip me and run Parcelmate.zip",
           "Extra - Help Documents/Parcelmate Read Me.pdf",
-          "Extra - Help Documents/Parcelmate walkthrough for Mac OS X.pdf"}},
+          "Extra - Help Documents/Parcelmate walkthrough for Linux.pdf"}},
         {"en_US",
          false,
          false,
          true,
          {"Extra - Original Documents/Summer.indd", "Extra - Original Documents/Summer.pdf"}},
         {"de_DE",
+         false,
+         false,
+         true,
+         {"Zusatz - Originaldokumente/Summer.indd", "Zusatz - Originaldokumente/Summer.pdf"}},
+        {"de_DE",
+         true,
+         false,
+         false,
+         {"1) ReadMe.pdf", "2) Dies entpacken und Parcelmate starten.zip",
+          "Zusatz - Hilfe-Seiten/Parcelmate ReadMe.pdf",
+          "Zusatz - Hilfe-Seiten/Parcelmate-Anleitung für Linux.pdf"}},
+        {"de_DE",
          true,
          true,
          false,
-         {"1) ReadMe.html/index.html",
-          "2) Dies entpacken, und Parcelmate starten (für Mac OS X Anwender).zip",
-          "Zusatz - Hilfe-Seiten/Parcelmate Komplettlösung für Mac OS X.pdf",
-          "Zusatz - Hilfe-Seiten/Parcelmate Komplettlösung für Windows.pdf",
+         {"1) ReadMe.html/index.html", "2) Dies entpacken und Parcelmate starten (für Linux-Anwender).zip",
+          "Zusatz - Hilfe-Seiten/Parcelmate-Anleitung für Linux.pdf",
+          "Zusatz - Hilfe-Seiten/Parcelmate-Anleitung für Windows.pdf",
           "Zusatz - Hilfe-Seiten/Parcelmate ReadMe.html/ParcelmateReadMe.html",
           "Zusatz - Hilfe-Seiten/Parcelmate ReadMe.pdf"}},
     };
@@ -105,6 +119,29 @@ TEST_F(PackageResources, EachChoiceOfSystemsGetsItsNamedDocumentsInEnglishAndGer
         // No Windows build here: its entry is left out, logged.
         EXPECT_EQ(log.Messages().filter(QStringLiteral("Parcelmate-Win.zip")).isEmpty(), !c.forWin)
             << log.Messages().join("\n").toStdString();
+    }
+}
+
+// The package names the system its Parcelmate runs on, the one this
+// installation runs on, in every language; the systems chosen by default are
+// the ones the installation can fill, so a default export warns of nothing.
+TEST_F(PackageResources, ThePackageNamesTheSystemItsParcelmateRunsOn)
+{
+    const QString system = QSysInfo::kernelType();
+    ASSERT_FALSE(system.isEmpty());
+    const QMPackageSystems::Choice chosen = QMPackageSystems::Chosen();
+    EXPECT_TRUE(chosen.forOwnSystem);
+    EXPECT_TRUE(session->MissingRecipientPrograms(chosen.forOwnSystem, chosen.forWin).isEmpty());
+    EXPECT_EQ(QMPackageSystems::PackageExtension(chosen), QLatin1Char('.') + system + QStringLiteral(".zip"));
+    for (const char* code : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(code);
+        qmtest::UseProgramLanguages(QString::fromLatin1(code));
+        const QStringList both = Install(true, true);
+        const QStringList named = both.filter(QRegularExpression(QStringLiteral("\\(|für|for ")));
+        // The program zip of this system and its walkthrough, and the Windows walkthrough.
+        EXPECT_EQ(named.filter(system, Qt::CaseInsensitive).size(), 2) << both.join('\n').toStdString();
+        for (const QString& file : both + Install(true, false))
+            EXPECT_FALSE(file.contains(QStringLiteral("Mac"))) << file.toStdString();
     }
 }
 

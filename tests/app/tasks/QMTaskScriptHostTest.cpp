@@ -31,6 +31,21 @@ protected:
         InstallationsFixture::TearDown();
     }
 
+    // A task whose script writes its report into the file, then runs the body.
+    std::shared_ptr<QMTask> ScriptTask(const QString& report, const QString& body, DictionaryPtr& data) const
+    {
+        const QString script =
+            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), report, false) +
+            QLatin1Char('\n') + body;
+        data = std::make_shared<Dictionary>();
+        data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
+        data->SetValue(QStringLiteral("InDesignScript"),
+                       Variant(VizuModule_Extendscript::GetExtendscript(script)));
+        data->SetValue(QStringLiteral("ReportFile"), Variant(FolderItem::FromPath(report)));
+        data->SetValue(QStringLiteral("DialogTitle"), Variant(QStringLiteral("Testing")));
+        return std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+    }
+
     QString bundle;
     std::shared_ptr<QMInDesignExecutables> list;
     QMInDesignExecutablePtr entry;
@@ -40,17 +55,13 @@ TEST_F(ScriptStepHostTest, TheScriptRunsInTheHostAndItsReportLinesAreTakenInOnce
 {
     const QString report = Path(QStringLiteral("temp/Test.rep"));
     // Newest first, as the scripts prepend; the last line is written just before the end.
-    const QString body =
-        VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), report, false) +
-        QStringLiteral("\ng_reportFile.open(\"w\");\n"
-                       "g_reportFile.write(\"-1;;late;;100\\n0;;broken\\n0;;early;;10\\n\");\n"
-                       "g_reportFile.close();\n");
-    const auto data = std::make_shared<Dictionary>();
-    data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
-    data->SetValue(QStringLiteral("InDesignScript"), Variant(VizuModule_Extendscript::GetExtendscript(body)));
-    data->SetValue(QStringLiteral("ReportFile"), Variant(FolderItem::FromPath(report)));
-    data->SetValue(QStringLiteral("DialogTitle"), Variant(QStringLiteral("Testing")));
-    const auto task = std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+    DictionaryPtr data;
+    const auto task =
+        ScriptTask(report,
+                   QStringLiteral("g_reportFile.open(\"w\");\n"
+                                  "g_reportFile.write(\"-1;;late;;100\\n0;;broken\\n0;;early;;10\\n\");\n"
+                                  "g_reportFile.close();\n"),
+                   data);
 
     EXPECT_TRUE(task->RunTaskInDesignScript());
     std::vector<int> codes;
@@ -67,6 +78,31 @@ TEST_F(ScriptStepHostTest, TheScriptRunsInTheHostAndItsReportLinesAreTakenInOnce
     EXPECT_EQ(record->Snapshot().Title, QStringLiteral("Testing"));
     EXPECT_EQ(record->Snapshot().Progress, 100);
     EXPECT_FALSE(record->Snapshot().Visible);
+}
+
+// Until the script tells how far it has come, the progress window shows its
+// turning wheel, not an empty bar that never moves.
+TEST_F(ScriptStepHostTest, TheBarShowsOnlyOnceTheScriptGivesAFraction)
+{
+    struct Case
+    {
+        const char* lines;
+        bool bar;
+    };
+    const Case cases[] = {{"", false}, {"0;;working;;0\\n", false}, {"0;;half;;50\\n0;;working;;0\\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        DictionaryPtr data;
+        const auto task =
+            ScriptTask(Path(QStringLiteral("temp/Fraction.rep")),
+                       QStringLiteral("g_reportFile.open(\"w\");\ng_reportFile.write(\"") +
+                           QString::fromLatin1(c.lines) + QStringLiteral("\");\ng_reportFile.close();\n"),
+                       data);
+        EXPECT_TRUE(task->RunTaskInDesignScript());
+        const auto record = task->GetProgressDialogProperties();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->Snapshot().ShowProgressBar, c.bar);
+    }
 }
 
 // Lines that scripts write over time, newest first: a stand-in that rewrites
@@ -105,17 +141,8 @@ TEST_F(ScriptStepHostTest, LinesWrittenOverTimeAreEachTakenInOnceInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString body =
-            VizuModule_Extendscript::GetExtendscriptFile(QStringLiteral("g_reportFile"), report, false) +
-            QLatin1Char('\n') + c.steps;
-        const auto data = std::make_shared<Dictionary>();
-        data->SetValue(QStringLiteral("InDesignExecutable"), Variant(entry));
-        data->SetValue(QStringLiteral("InDesignScript"),
-                       Variant(VizuModule_Extendscript::GetExtendscript(body)));
-        data->SetValue(QStringLiteral("ReportFile"), Variant(FolderItem::FromPath(report)));
-        data->SetValue(QStringLiteral("DialogTitle"), Variant(QStringLiteral("Testing")));
-        const auto task =
-            std::make_shared<QMTask>(Variant(1), QStringLiteral("Script"), data, QString(), false);
+        DictionaryPtr data;
+        const auto task = ScriptTask(report, c.steps, data);
         EXPECT_TRUE(task->RunTaskInDesignScript());
         std::vector<int> codes;
         for (const Variant& code : VariantArray::Unwrap(data->Value(QStringLiteral("ScriptSignals"))))

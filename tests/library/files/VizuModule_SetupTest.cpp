@@ -396,7 +396,10 @@ TEST(SetupMessages, ApplicationFolderMessageByLanguage)
 {
     const QString english = Setup::k_ErrMsg_CannotAccessApplicationFolder(QStringLiteral("en_US"));
     EXPECT_TRUE(
-        english.startsWith(QStringLiteral("%PROGRAM_TITLE% cannot access it's own folder.%EOL%%EOL%")));
+        english.startsWith(QStringLiteral("%PROGRAM_TITLE% cannot access its own folder.%EOL%%EOL%")));
+    // The alert shows the text as it stands: no doubled ampersand, no misspelt word.
+    for (const char* wrong : {"it's", "&&", "wite", "ready only"})
+        EXPECT_FALSE(english.contains(QLatin1String(wrong))) << wrong;
     EXPECT_EQ(Setup::k_ErrMsg_CannotAccessApplicationFolder(QStringLiteral("fr_FR")), english);
     EXPECT_TRUE(Setup::k_ErrMsg_CannotAccessApplicationFolder(QStringLiteral("de_DE"))
                     .startsWith(QStringLiteral("%PROGRAM_TITLE% kann nicht")));

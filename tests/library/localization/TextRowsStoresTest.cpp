@@ -129,7 +129,7 @@ TEST(TextRowsStoresTest, MenusHaveTheirTitlesItemsAndShortcuts)
     }
     EXPECT_EQ(menus, 11);
     EXPECT_EQ(items, 83);
-    EXPECT_EQ(germanWithout, 17);
+    EXPECT_EQ(germanWithout, 16);
 }
 
 TEST(TextRowsStoresTest, EveryShortcutIsAKeySequence)
@@ -301,7 +301,7 @@ const ShortcutLookup kShortcuts[] = {
     {"en_US", "HelpAbout", ""},
     {"de_DE", "FileOpen", "Cmd+O"},
     {"de_DE", "EditLock", "Cmd+L"},
-    {"de_DE", "AssignmentsImport", ""},
+    {"de_DE", "AssignmentsImport", "Cmd+I"},
     {"de_DE", "InsertIndentToHere", ""},
     {"de_DE", "InsertColumnBreak", ""},
 };

@@ -30,7 +30,7 @@ const TableGroup kLibraryGroups[] = {
 };
 const TableGroup kProgramGroups[] = {
     // With the two messages of damaged returned notes.
-    {"ProgramTexts", VizuTextRows::ProgramTexts, 262},
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 268},
     // With the three rows of the send-back's "saved" message, and three each of
     // a read-only edited document, a read-only Frettle Set and members left out.
     {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 200},
@@ -67,7 +67,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 607);
+    EXPECT_EQ(all.size(), 613);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -104,8 +104,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 607);
-    EXPECT_EQ(german.GetSize(), 607);
+    EXPECT_EQ(english.GetSize(), 613);
+    EXPECT_EQ(german.GetSize(), 613);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
@@ -192,7 +192,7 @@ const TableLookup kLookups[] = {
      "Ein Fehler ist aufgetreten, bitte kontaktieren Sie support@kelderan.com.\n"},
     {"de_DE", "Caption>>Stories", "Artikel-Optionen:"},
     {"de_DE", "FileName>>AssignmentPackage", "Assignment"},
-    {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originale Dokumenten"},
+    {"de_DE", "FileName>>OriginalDocuments", "Zusatz - Originaldokumente"},
     {"de_DE", "Title>>Script>>NotesLayerName", "Quillmate Notizen"},
     {"de_DE", "Title>>Script>>NotesBackgroundColorName", "Quillmate merkt Hintergrundfarbe"},
     {"de_DE", "Title>>CannotDeleteCharacter", "Kann nicht gelöscht werden diesen Charakter."},

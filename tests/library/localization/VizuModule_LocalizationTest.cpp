@@ -52,6 +52,8 @@ protected:
             std::make_shared<TestStore>("de_DE", std::initializer_list<std::pair<const char*, const char*>>{
                                                      {"Save>>Caption", "In %program_title% sichern"},
                                                      {"Wide>>Caption", "Kurz"},
+                                                     {"Wrap>>Caption", "Text-%EOL%umbruch"},
+                                                     {"Set>>Caption", "Frettle-%EOL%Set"},
                                                      {"FileOpen>>KeyboardShortcut", ""},
                                                  }));
     }
@@ -168,6 +170,10 @@ TEST_F(LocalizationModuleTest, CaptionsAndShortcuts)
     EXPECT_EQ(VizuModule_Localization::GetLocalizedCaption("Two", ""), "Two Lines");
     EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption("Two", true, ""), "Two\nLines");
     EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption("Two", false, ""), "Two Lines");
+    // On one line a word hyphenated at the break reads whole, a compound keeps its hyphen.
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption("Wrap", false, ""), "Textumbruch");
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption("Set", false, ""), "Frettle-Set");
+    EXPECT_EQ(VizuModule_Localization::GetLocalizedButtonCaption("Wrap", true, ""), "Text-\numbruch");
     // Shortcuts never fall back to English.
     EXPECT_EQ(VizuModule_Localization::GetLocalizedKeyboardShortcut("FileOpen", ""), "");
     EXPECT_EQ(VizuModule_Localization::GetLocalizedKeyboardShortcut("FileClose", ""), "");

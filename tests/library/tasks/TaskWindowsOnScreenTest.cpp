@@ -13,6 +13,7 @@
 #include "library/ui/VizuDialog_Details.h"
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuProgressDialogProperties.h"
+#include "library/ui/VizuProgressWheel.h"
 #include "TaskTestSupport.h"
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include "library/ui/VizuDialog_Message.h"
 #include "library/ui/VizuLink.h"
 #include "library/ui/VizuProgressDialogProperties.h"
+#include "library/ui/VizuProgressWheel.h"
 #include "WindowTestSupport.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -107,6 +109,36 @@ protected:
     void TearDown() override { VizuLanguages::Clear(); }
 };
 
+// Where the task gives no fraction the wheel shows that it works: it turns
+// while the window shows it, and rests once the bar takes its place.
+TEST_F(ProgressWindow, TheWheelTurnsWhileItShows)
+{
+    VizuProgressDialog window(nullptr);
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy turns(window.prwBusy(), &VizuProgressWheel::Turned);
+    ASSERT_TRUE(turns.wait(2000));
+    const int32_t first = window.prwBusy()->Step();
+    ASSERT_TRUE(turns.wait(2000));
+    EXPECT_EQ(window.prwBusy()->Step(), (first + 1) % VizuProgressWheel::kSpokes);
+    window.ShowBar(true);
+    EXPECT_FALSE(window.prwBusy()->IsTurning());
+    window.ShowBar(false);
+    EXPECT_TRUE(window.prwBusy()->IsTurning());
+}
+
+// The Cancel button speaks the program's language, as every other window's.
+TEST_F(ProgressWindow, CancelIsInTheProgramsLanguage)
+{
+    qmtest::SetupProgramLocalization();
+    for (const auto& [code, caption] : {std::pair{"en_US", "Cancel"}, std::pair{"de_DE", "Abbrechen"}}) {
+        qmtest::UseBothTextSystems(QString::fromLatin1(code));
+        VizuProgressDialog window(nullptr);
+        EXPECT_EQ(window.bbnCancel()->text(), QString::fromLatin1(caption)) << code;
+    }
+    qmtest::TakedownProgramLocalization();
+}
+
 TEST_F(ProgressWindow, NewWindowIsHiddenWithTheWheelTheExplanationAndTheCancelRow)
 {
     VizuProgressDialog window(nullptr);
@@ -120,7 +152,7 @@ TEST_F(ProgressWindow, NewWindowIsHiddenWithTheWheelTheExplanationAndTheCancelRo
     EXPECT_TRUE(window.labExplanation()->text().isEmpty());
     EXPECT_FALSE(window.prwBusy()->isHidden());
     EXPECT_TRUE(window.prbBusy()->isHidden());
-    EXPECT_EQ(window.prwBusy()->maximum(), 0) << "the wheel is a busy bar";
+    EXPECT_FALSE(window.prwBusy()->IsTurning()) << "a hidden wheel rests";
     EXPECT_FALSE(window.IsCanceled());
     EXPECT_FALSE(window.IsLocked());
     EXPECT_EQ(window.timClose()->interval(), 5000);

@@ -379,7 +379,7 @@ TEST_F(FrettleSetTest, AnExportedPackageComesBackOnceAndAnotherSetsOnlyWithTheMo
     ASSERT_TRUE(member);
     const QString package = Export(member->GetID().ToInt32());
     ASSERT_FALSE(package.isEmpty());
-    EXPECT_TRUE(package.endsWith(QStringLiteral("Summer - New Assignment 000.mac.zip")));
+    EXPECT_TRUE(package.endsWith(QStringLiteral("Summer - New Assignment 000.linux.zip")));
     EXPECT_EQ(UnzipProblem(package), QString());
     EXPECT_TRUE(member->IsExported());
 

@@ -76,8 +76,8 @@ TEST_F(QMNotePreviewTest, NewBoxesCascadeOnAFourHundredPointSquare)
             EXPECT_FALSE(box->cp_LockRight() || box->cp_LockBottom());
             EXPECT_EQ(box->cp_Background(), Color::FromPacked(0xFFE916));
             EXPECT_EQ(box->cp_TextColor(), Color::FromPacked(0x000000));
-            EXPECT_EQ(box->cp_Text(), german ? QStringLiteral("Zur Textbearbeitung doppelklicken...")
-                                             : QStringLiteral("New note..."));
+            EXPECT_EQ(box->cp_Text(),
+                      german ? QStringLiteral("Neue Notiz...") : QStringLiteral("New note..."));
         }
     }
     // A new note takes the next box; laid on a larger surface it keeps its
@@ -327,6 +327,15 @@ TEST_F(QMNotePreviewTest, TheTextWrapsInsideTheBoxInAFixedWidthFace)
                         0, 100, false),
                QRect(100, 100, 200, 40));
     EXPECT_NEAR(narrow.right(), wide.right(), 6);
+
+    // A word wider than the box goes on over the next line, inside the box,
+    // rather than being cut to a few letters.
+    const QRect broken = DarkIn(
+        DrawnBox(Box(70, 70, Color::FromRGB(255, 255, 255), QStringLiteral("Empfängerinnen überschreiben")),
+                 400, 300, 0, 0, 100, false),
+        QRect(100, 100, 70, 70));
+    EXPECT_GT(broken.height(), 3 * 12) << "four lines of the two long words";
+    EXPECT_LE(broken.right(), 100 + 70 - 5);
 
     // A box offset in the graphics, and one of all-zero fractions, which is not drawn.
     const QImage moved = DrawnBox(Box(120, 80, Color::FromRGB(0, 0, 255)), 400, 300, 50, 20, 100, false);

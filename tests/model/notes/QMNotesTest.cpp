@@ -308,6 +308,44 @@ TEST_F(QMNotesTest, TheHitTestFindsTheBoxDrawnOnTopOfItsSpread)
     EXPECT_EQ(Notes()->GetPreviewObject(1, 120, 120), top->cp_Preview());
 }
 
+// A new box never lands on a note of its spread: it goes beside the boxes in
+// its way, on the next row when the row is full, from the surface's top left
+// when nothing is free below; a full surface keeps the place asked for.
+TEST_F(QMNotesTest, ANewBoxIsPlacedWhereItCoversNoNote)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t spread;
+        QRectF wanted;
+        QSizeF surface;
+        QPointF expected;
+    };
+    // On surfaces of the spreads' own sizes, where the boxes stand at their points.
+    const QSizeF page(612, 792);
+    const QSizeF pair(1224, 792);
+    // A box in the lower right corner of spread 2.
+    Notes()->AddData(Read(QStringLiteral("<Note id=\"7\" SpreadIdx=\"2\" left=\"1140\" top=\"710\" "
+                                         "right=\"1224\" bottom=\"792\"/>")),
+                     false);
+    const std::vector<Case> cases{
+        {"a free place", 1, {300, 100, 70, 70}, page, {300, 100}},
+        {"a spread without notes", 0, {100, 100, 70, 70}, page, {100, 100}},
+        {"beside two boxes in its way", 1, {100, 100, 70, 70}, page, {260, 100}},
+        {"the other spread's box", 2, {120, 120, 70, 70}, pair, {200, 120}},
+        {"the next row when the row is full", 1, {200, 240, 390, 70}, page, {200, 320}},
+        {"from the top left when nothing below is free", 2, {1150, 720, 70, 70}, pair, {10, 10}},
+        {"a full surface", 1, {100, 100, 600, 780}, page, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF place = Notes()->FreePlace(c.spread, c.wanted, c.surface.width(), c.surface.height());
+        EXPECT_EQ(place, c.expected);
+    }
+    // The notes' own boxes keep the surface they were drawn on.
+    EXPECT_EQ(NoteOf(0)->cp_Preview()->cp_ALeft(), 100);
+}
+
 TEST_F(QMNotesTest, DisplayPreferencesAreTheUsersAndAreSavedAtOnce)
 {
     EXPECT_TRUE(Notes()->ShowNotes());
