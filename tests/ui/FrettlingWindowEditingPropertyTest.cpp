@@ -1060,7 +1060,22 @@ protected:
                            : QStringLiteral("a drag between two places left no selection");
             const bool fits = (pressed.count(after.start) && released.count(after.end)) ||
                               (pressed.count(after.end) && released.count(after.start));
-            return fits ? QString() : QStringLiteral("a drag did not select from the press to the release");
+            if (fits) return {};
+            const auto listed = [](const std::set<int>& offsets) {
+                QStringList names;
+                for (const int offset : offsets)
+                    names << QString::number(offset);
+                return names.join(QLatin1Char(' '));
+            };
+            return QStringLiteral(
+                       "a drag did not select from the press to the release (%1 to %2, pressed (%3) at %4, "
+                       "released (%5) at %6)")
+                .arg(after.start)
+                .arg(after.end)
+                .arg(listed(pressed))
+                .arg(a.x())
+                .arg(listed(released))
+                .arg(b.x());
         }
         case Step::DoubleClick:
             DoubleClick(InView(edge(step.at)));

@@ -151,10 +151,8 @@ int32_t FTLine::findOffset(double x, double scale)
     if (x < 0) return -1;
     const bool lastLine = lineType == 3 || lineType == 4;
     if (holdsTurnedText(scale)) {
-        // The caret of a line that begins running right to left stands at
-        // its right end: only a press past it is past the line.
-        if (x >= getWidth(scale) + 1.0) return lastLine ? length + 1 : length;
-        return findTurnedOffset(x, scale);
+        const int32_t offset = findTurnedOffset(x, scale);
+        return offset == length && lastLine ? length + 1 : offset;
     }
     if (x >= getOffsetWidth(length, scale)) return lastLine ? length + 1 : length;
     // The advance to a place inside a cluster means nothing (it is not even
@@ -183,17 +181,20 @@ int32_t FTLine::findTurnedOffset(double x, double scale)
 {
     // Where the text turns direction, the edge of a letter on screen need not
     // be the caret of either offset beside it: the press takes the offset
-    // whose caret stands nearest, so a press on a caret lands where it stands.
+    // whose caret stands nearest, so a press on a caret lands where it stands;
+    // a press right of every caret is past the line.
     int32_t nearest = 0;
     double distance = std::numeric_limits<double>::max();
+    double rightmost = std::numeric_limits<double>::lowest();
     for (const int32_t edge : characterEdges()) {
-        const double away = std::abs(getOffsetWidth(edge, scale) - x);
-        if (away < distance) {
-            distance = away;
+        const double place = getOffsetWidth(edge, scale);
+        rightmost = std::max(rightmost, place);
+        if (std::abs(place - x) < distance) {
+            distance = std::abs(place - x);
             nearest = edge;
         }
     }
-    return nearest;
+    return x >= rightmost + 1.0 ? length : nearest;
 }
 
 bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const
