@@ -562,26 +562,52 @@ protected:
         document.setInsertionPoint(caret.get(), true);
         return {rectangle.x(), rectangle.y() + rectangle.height() / 2};
     }
-    // The whole-character offsets a press at the point may rightly land on:
-    // those whose caret stands within a pixel of it on its line (marks of no
-    // width share their base's place), looked for from the offset near it.
-    std::set<int> LandingsAt(const std::vector<int>& edges, QPoint point, int near) const
+    // Whether some letter of the text runs right to left: then the caret
+    // places of a line are not in the order of their offsets.
+    static bool HoldsRightToLeft(const QString& text)
     {
-        std::set<int> landings;
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        });
+    }
+    // The caret places (offset, x) of the whole-character offsets on the line
+    // at y, walked out from the offset near. Where every letter runs left to
+    // right the places grow with the offsets, and the walk stops a pixel past
+    // x from low to high.
+    std::vector<std::pair<int, int>> PlacesOnLine(const Shown& shown, int y, int near, int low,
+                                                  int high) const
+    {
+        const bool ordered = !HoldsRightToLeft(shown.text);
+        const std::vector<int>& edges = shown.edges;
+        const auto size = static_cast<qsizetype>(edges.size());
         const auto from = std::lower_bound(edges.begin(), edges.end(), near) - edges.begin();
+        std::vector<std::pair<int, int>> places;
         for (const int step : {-1, 1}) {
-            for (auto index = from; index >= 0 && index < static_cast<qsizetype>(edges.size());
-                 index += step) {
-                const QPoint at = PointOf(edges[static_cast<size_t>(index)]);
-                if (at.y() != point.y() || std::abs(at.x() - point.x()) > 1) {
-                    // Past the point on its line: nothing further lands there.
-                    if (at.y() != point.y() || (at.x() - point.x()) * step > 1) break;
-                    continue;
-                }
-                landings.insert(edges[static_cast<size_t>(index)]);
+            for (auto index = step < 0 ? from : from + 1; index >= 0 && index < size; index += step) {
+                const int offset = edges[static_cast<size_t>(index)];
+                const QPoint at = PointOf(offset);
+                if (at.y() != y) break;
+                if (ordered && (step < 0 ? at.x() < low - 1 : at.x() > high + 1)) break;
+                places.emplace_back(offset, at.x());
             }
         }
-        return landings;
+        return places;
+    }
+    // The offsets among the places whose caret stands within a pixel of x.
+    static std::set<int> Within(const std::vector<std::pair<int, int>>& places, int x)
+    {
+        std::set<int> near;
+        for (const auto& [offset, at] : places)
+            if (std::abs(at - x) <= 1) near.insert(offset);
+        return near;
+    }
+    // The whole-character offsets a press at the point may rightly land on:
+    // those whose caret stands within a pixel of it on its line (marks of no
+    // width share their base's place, and so do two offsets where the text
+    // turns direction), looked for from the offset near it.
+    std::set<int> LandingsAt(const Shown& shown, QPoint point, int near) const
+    {
+        return Within(PlacesOnLine(shown, point.y(), near, point.x(), point.x()), point.x());
     }
 
     // ---- Driving the field ----
@@ -945,14 +971,32 @@ protected:
             return {};
         case Step::Click: {
             const int at = edge(step.at);
+            const int next = NextBoundary(edges, at);
             QPoint point = InView(at);
-            if (step.quarter != 0 && at < length && text.at(at) != QLatin1Char('\n'))
-                point.rx() += (PointOf(NextBoundary(edges, at)).x() - point.x()) * step.quarter / 4;
-            const std::set<int> landings = LandingsAt(before.edges, point, at);
+            // Into the character after the offset: its caret and the next one's
+            // bound it where no other caret stands between them (where the text
+            // turns direction, they may stand about other letters).
+            std::set<int> bounds;
+            if (step.quarter != 0 && at < length && text.at(at) != QLatin1Char('\n')) {
+                const int x = point.x();
+                const int nextX = PointOf(next).x();
+                const auto places =
+                    PlacesOnLine(before, point.y(), at, std::min(x, nextX), std::max(x, nextX));
+                const bool between = std::any_of(places.begin(), places.end(), [&](const auto& place) {
+                    return place.second > std::min(x, nextX) + 1 && place.second < std::max(x, nextX) - 1;
+                });
+                if (!between) {
+                    point.rx() += (nextX - x) * step.quarter / 4;
+                    bounds = Within(places, x);
+                    bounds.merge(Within(places, nextX));
+                    bounds.insert({at, next});
+                }
+            }
+            const std::set<int> landings = LandingsAt(before, point, at);
             Click(point);
             const Shown after = Now();
             if (after.selected) return QStringLiteral("a click left a selection");
-            if (step.quarter == 0 && !landings.count(after.caret))
+            if (bounds.empty() && !landings.count(after.caret))
                 return QStringLiteral(
                            "the click at the caret place of @%1 (%3, %4) put the caret at @%2 (%5, %6)")
                     .arg(at)
@@ -961,8 +1005,7 @@ protected:
                     .arg(point.y())
                     .arg(PointOf(after.caret).x())
                     .arg(PointOf(after.caret).y());
-            if (step.quarter != 0 && after.caret != at && after.caret != NextBoundary(edges, at) &&
-                !landings.count(after.caret))
+            if (!bounds.empty() && !bounds.count(after.caret) && !landings.count(after.caret))
                 return QStringLiteral("a click into the character after @%1 put the caret at @%2")
                     .arg(at)
                     .arg(after.caret);
@@ -984,7 +1027,7 @@ protected:
         case Step::ShiftClick: {
             const int at = edge(step.at);
             const QPoint point = InView(at);
-            const std::set<int> landings = LandingsAt(before.edges, point, at);
+            const std::set<int> landings = LandingsAt(before, point, at);
             Click(point, Qt::ShiftModifier);
             const Shown after = Now();
             // One end stays, the other is the point.
@@ -1007,8 +1050,8 @@ protected:
                 Drag(a, b);
                 return {};
             }
-            const std::set<int> pressed = LandingsAt(before.edges, a, edge(step.at));
-            const std::set<int> released = LandingsAt(before.edges, b, edge(step.to));
+            const std::set<int> pressed = LandingsAt(before, a, edge(step.at));
+            const std::set<int> released = LandingsAt(before, b, edge(step.to));
             Drag(a, b);
             const Shown after = Now();
             if (!after.selected)
@@ -1017,7 +1060,22 @@ protected:
                            : QStringLiteral("a drag between two places left no selection");
             const bool fits = (pressed.count(after.start) && released.count(after.end)) ||
                               (pressed.count(after.end) && released.count(after.start));
-            return fits ? QString() : QStringLiteral("a drag did not select from the press to the release");
+            if (fits) return {};
+            const auto listed = [](const std::set<int>& offsets) {
+                QStringList names;
+                for (const int offset : offsets)
+                    names << QString::number(offset);
+                return names.join(QLatin1Char(' '));
+            };
+            return QStringLiteral(
+                       "a drag did not select from the press to the release (%1 to %2, pressed (%3) at %4, "
+                       "released (%5) at %6)")
+                .arg(after.start)
+                .arg(after.end)
+                .arg(listed(pressed))
+                .arg(a.x())
+                .arg(listed(released))
+                .arg(b.x());
         }
         case Step::DoubleClick:
             DoubleClick(InView(edge(step.at)));

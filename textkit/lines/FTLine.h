@@ -134,19 +134,8 @@ public:
 private:
     // The places between whole characters of the line, from 0 to its length.
     std::vector<int32_t> characterEdges();
-    // A whole character of the line as drawn: its offsets, its left and
-    // right edge from the line's start, and the direction it runs in.
-    struct CharacterCell
-    {
-        int32_t from = 0;
-        int32_t to = 0;
-        double left = 0.0;
-        double right = 0.0;
-        bool rightToLeft = false;
-    };
     // Whether some run of the line has characters that run right to left.
     bool holdsTurnedText(double scale);
-    std::vector<CharacterCell> characterCells(double scale);
     // The offset under x on a line that holds such characters.
     int32_t findTurnedOffset(double x, double scale);
     // The trimming rules for one item; true when the pass is done.

@@ -151,8 +151,8 @@ int32_t FTLine::findOffset(double x, double scale)
     if (x < 0) return -1;
     const bool lastLine = lineType == 3 || lineType == 4;
     if (holdsTurnedText(scale)) {
-        if (x >= getWidth(scale)) return lastLine ? length + 1 : length;
-        return findTurnedOffset(x, scale);
+        const int32_t offset = findTurnedOffset(x, scale);
+        return offset == length && lastLine ? length + 1 : offset;
     }
     if (x >= getOffsetWidth(length, scale)) return lastLine ? length + 1 : length;
     // The advance to a place inside a cluster means nothing (it is not even
@@ -177,63 +177,24 @@ bool FTLine::holdsTurnedText(double scale)
     });
 }
 
-std::vector<FTLine::CharacterCell> FTLine::characterCells(double scale)
-{
-    const std::vector<int32_t> edges = characterEdges();
-    std::vector<CharacterCell> cells;
-    cells.reserve(edges.size());
-    size_t edge = 0;
-    int32_t itemStart = 0;
-    double itemX = 0.0;
-    for (const FTObjectPtr& item : items) {
-        const int32_t itemEnd = itemStart + item->getLength();
-        auto* run = dynamic_cast<FTStyleRun*>(item.get());
-        const std::vector<FTCharacterPlace>* places = run ? run->rightToLeftPlaces(scale) : nullptr;
-        for (; edge + 1 < edges.size() && edges[edge + 1] <= itemEnd; ++edge) {
-            CharacterCell cell{edges[edge], edges[edge + 1], 0.0, 0.0, false};
-            if (places) {
-                // A cluster spans the places of all its units.
-                const FTCharacterPlace& first = (*places)[static_cast<size_t>(cell.from - itemStart)];
-                cell.left = first.left;
-                cell.right = first.right;
-                cell.rightToLeft = first.rightToLeft;
-                for (int32_t unit = cell.from + 1; unit < cell.to; ++unit) {
-                    const FTCharacterPlace& place = (*places)[static_cast<size_t>(unit - itemStart)];
-                    cell.left = std::min(cell.left, place.left);
-                    cell.right = std::max(cell.right, place.right);
-                }
-                cell.left += itemX;
-                cell.right += itemX;
-            } else {
-                cell.left = getOffsetWidth(cell.from, scale);
-                cell.right = getOffsetWidth(cell.to, scale);
-            }
-            cells.push_back(cell);
-        }
-        itemX += item->getWidth(scale, itemX);
-        itemStart = itemEnd;
-    }
-    return cells;
-}
-
 int32_t FTLine::findTurnedOffset(double x, double scale)
 {
-    // The character under x, else the nearest; its half nearer where it
-    // begins as it runs gives the place before it.
-    const std::vector<CharacterCell> cells = characterCells(scale);
-    const CharacterCell* hit = nullptr;
-    double nearest = std::numeric_limits<double>::max();
-    for (const CharacterCell& cell : cells) {
-        const double distance = x < cell.left ? cell.left - x : (x >= cell.right ? x - cell.right : -1.0);
-        if (distance < nearest) {
-            nearest = distance;
-            hit = &cell;
+    // Where the text turns direction, the edge of a letter on screen need not
+    // be the caret of either offset beside it: the press takes the offset
+    // whose caret stands nearest, so a press on a caret lands where it stands;
+    // a press right of every caret is past the line.
+    int32_t nearest = 0;
+    double distance = std::numeric_limits<double>::max();
+    double rightmost = std::numeric_limits<double>::lowest();
+    for (const int32_t edge : characterEdges()) {
+        const double place = getOffsetWidth(edge, scale);
+        rightmost = std::max(rightmost, place);
+        if (std::abs(place - x) < distance) {
+            distance = std::abs(place - x);
+            nearest = edge;
         }
     }
-    if (!hit) return 0;
-    const double middle = (hit->left + hit->right) / 2.0;
-    const bool beforeMiddle = hit->rightToLeft ? x > middle : x < middle;
-    return beforeMiddle ? hit->from : hit->to;
+    return x >= rightmost + 1.0 ? length : nearest;
 }
 
 bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const

@@ -67,8 +67,9 @@ void FTParagraph::getInsertionPoint(int32_t lineStart, const FTInsertionPoint& p
     findLine(lineStart, FTParagraphOffset(position->offset), position->bias, index, offsetInLine);
     const std::shared_ptr<FTLine> line = getLine(index);
     if (!line) return;
-    // With the bias the caret stands at the start of the line.
-    if (!point.getBias()) x = line->getOffsetWidth(offsetInLine, scale);
+    // With the bias the caret stands at the start of the line, which is its
+    // right end when the line begins running right to left.
+    x = line->getOffsetWidth(point.getBias() ? 0 : offsetInLine, scale);
     const std::shared_ptr<FTLine> first = getLine(lineStart);
     y = line->getYPos() - (first ? first->getYPos() : 0) + getBeforeParagraphSpaceLength();
     x += getLineShift(index, scale);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace {
@@ -128,6 +129,36 @@ TEST_F(FormattedTextWidgetRightToLeftTest, TheHighlightCoversTheDraggedLettersAn
 
     control->editCopyAction();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("\u05dc\u05d5"));
+}
+
+TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStands)
+{
+    // Lines that begin running right to left, and clusters whose letters run
+    // both ways (a mark of another direction after an Arabic letter).
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"Hebrew alone", "\u05e9\u05dc"},
+        {"Arabic with a skin tone", "\u0628\U0001F3FDe\u0301"},
+        {"Arabic word with a skin tone", "\u0645\u0631\u062d\u0628\u0627\U0001F3FDe"},
+        {"joiner after Latin", "\u0301ea\u200d\u0628"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        Load(*control, text);
+        control->update(true, true, 0);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype k = 0; k >= 0; k = finder.toNextBoundary()) {
+            const QPoint point = At(*control, 0, static_cast<int32_t>(k));
+            QTest::mouseClick(control.get(), Qt::LeftButton, {}, point);
+            const int32_t landed = control->getDoc()->getInsertionOffset()->offset;
+            EXPECT_NEAR(At(*control, 0, std::min(landed, static_cast<int32_t>(text.size()))).x(), point.x(),
+                        1)
+                << c.name << ": a click at the caret of " << k << " landed at " << landed;
+        }
+    }
 }
 
 } // namespace
