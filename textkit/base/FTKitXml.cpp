@@ -83,7 +83,10 @@ bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<ch
     while (padding < 2 && padding < size && value[size - 1 - padding] == '=')
         ++padding;
     const qsizetype start = out.size();
-    out.reserve(start + size / 4 * 3);
+    const qsizetype whole = (size - padding) / 4;
+    // Room for every byte at once: the bytes are written in place.
+    out.resize(start + whole * 3 + (padding == 1 ? 2 : padding == 2 ? 1 : 0));
+    char* at = out.data() + start;
     uint32_t bits = 0;
     for (qsizetype i = 0; i < size - padding; ++i) {
         const int decoded = sextet(value[i]);
@@ -93,18 +96,18 @@ bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<ch
         }
         bits = (bits << 6) | static_cast<uint32_t>(decoded);
         if (i % 4 == 3) {
-            out.append(static_cast<char>(bits >> 16));
-            out.append(static_cast<char>(bits >> 8));
-            out.append(static_cast<char>(bits));
+            *at++ = static_cast<char>(bits >> 16);
+            *at++ = static_cast<char>(bits >> 8);
+            *at++ = static_cast<char>(bits);
             bits = 0;
         }
     }
     // The last group's bits beyond its whole bytes are dropped, as Qt drops them.
     if (padding == 1) {
-        out.append(static_cast<char>(bits >> 10));
-        out.append(static_cast<char>(bits >> 2));
+        *at++ = static_cast<char>(bits >> 10);
+        *at++ = static_cast<char>(bits >> 2);
     } else if (padding == 2) {
-        out.append(static_cast<char>(bits >> 4));
+        *at++ = static_cast<char>(bits >> 4);
     }
     return true;
 }

@@ -151,6 +151,9 @@ public:
     // ---- Document, state and view --------------------------------------------------
 
     FTDocumentPtr getDoc() const { return m_doc; }
+    // The same without a copy of the link, for the kit's objects, which ask
+    // at every step.
+    FTDocument* docPointer() const { return m_doc.get(); }
     // The sum of the paragraphs' words; FTException without a document.
     int32_t getWordCount() const;
     // A new document for the target control holding copies of every
