@@ -68,7 +68,7 @@ void FTBase::bindToControlAndItsDocument(FormattedText* control)
 {
     FormattedText& bound = RequireControlArgument(control);
     bindControl(&bound);
-    m_doc = bound.getDoc();
+    m_doc = bound.heldDoc();
 }
 
 void FTBase::bindControl(FormattedText* control)

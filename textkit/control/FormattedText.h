@@ -152,8 +152,8 @@ public:
 
     FTDocumentPtr getDoc() const { return m_doc; }
     // The same without a copy of the link, for the kit's objects, which ask
-    // at every step.
-    FTDocument* docPointer() const { return m_doc.get(); }
+    // at every step; not to be held while the control may change documents.
+    const FTDocumentPtr& heldDoc() const { return m_doc; }
     // The sum of the paragraphs' words; FTException without a document.
     int32_t getWordCount() const;
     // A new document for the target control holding copies of every

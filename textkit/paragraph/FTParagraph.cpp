@@ -204,7 +204,7 @@ void FTParagraph::changeParent(FormattedText* control)
 
 FTDocument& FTParagraph::controlDocument() const
 {
-    return FTRequire(requireControl().docPointer(), QStringLiteral("FTParagraph: the control's document"));
+    return FTRequire(requireControl().heldDoc(), QStringLiteral("FTParagraph: the control's document"));
 }
 
 FTObjectPtr FTParagraph::cloneItem(const FTObjectPtr& item)
