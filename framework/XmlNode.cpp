@@ -1038,14 +1038,19 @@ bool IsFolded(const char* name, std::size_t size)
     return true;
 }
 
-// A bit for the name (of 64, by a hash of its bytes): names of different
-// bits differ.
+// A bit for a name (of 64, by a hash of its bytes): names of different bits
+// differ. The hash runs from 0, each step times 33 plus the byte.
+std::uint64_t NameBit(std::size_t hash, std::size_t size)
+{
+    return std::uint64_t{1} << ((hash + size) & 63);
+}
+
 std::uint64_t NameBit(const char* name, std::size_t size)
 {
-    std::size_t hash = size;
+    std::size_t hash = 0;
     for (std::size_t i = 0; i < size; ++i)
         hash = hash * 33 + static_cast<unsigned char>(name[i]);
-    return std::uint64_t{1} << (hash & 63);
+    return NameBit(hash, size);
 }
 
 // The longest name looked for through a copy on the stack.
@@ -1343,11 +1348,20 @@ XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
 {
     if (element.IsNull() || element.IsAttributeNode()) return;
     for (pugi::xml_attribute a = element.m_node.first_attribute(); a; a = a.next_attribute()) {
+        // Names are a few letters: one pass measures, hashes and checks them
+        // (as NameBit and IsFolded do).
         const char* name = a.name();
-        const std::size_t size = std::strlen(name);
+        std::size_t size = 0;
+        std::size_t hash = 0;
+        bool folded = true;
+        for (; name[size]; ++size) {
+            const auto c = static_cast<unsigned char>(name[size]);
+            hash = hash * 33 + c;
+            if (c >= 0x80 || (c >= 'A' && c <= 'Z')) folded = false;
+        }
         m_attributes.append({name, size, a.value()});
-        m_nameBits |= NameBit(name, size);
-        if (m_namesFolded && !IsFolded(name, size)) m_namesFolded = false;
+        m_nameBits |= NameBit(hash, size);
+        m_namesFolded = m_namesFolded && folded;
     }
 }
 

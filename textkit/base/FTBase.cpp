@@ -51,7 +51,7 @@ void FTBase::setParent(FormattedText* control)
 
 FormattedText* FTBase::parentControl() const
 {
-    return m_parentControl.lock().get();
+    return m_parentControl.expired() ? nullptr : m_control;
 }
 
 FTDocument& FTBase::requireDoc() const
@@ -68,10 +68,11 @@ void FTBase::bindToControlAndItsDocument(FormattedText* control)
 {
     FormattedText& bound = RequireControlArgument(control);
     bindControl(&bound);
-    m_doc = bound.getDoc();
+    m_doc = bound.heldDoc();
 }
 
 void FTBase::bindControl(FormattedText* control)
 {
     m_parentControl = control ? control->selfLink() : std::weak_ptr<FormattedText>();
+    m_control = control;
 }

@@ -67,6 +67,9 @@ private:
     void bindToControlAndItsDocument(FormattedText* control);
 
     std::weak_ptr<FTDocument> m_doc;
+    // The link answers whether the control is alive; the pointer is kept
+    // beside it so that asking costs no lock (objects ask on every step).
     std::weak_ptr<FormattedText> m_parentControl;
+    FormattedText* m_control = nullptr;
     Variant m_tag;
 };

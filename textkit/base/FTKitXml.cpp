@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTUtilities.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -83,7 +84,10 @@ bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<ch
     while (padding < 2 && padding < size && value[size - 1 - padding] == '=')
         ++padding;
     const qsizetype start = out.size();
-    out.reserve(start + size / 4 * 3);
+    const qsizetype whole = (size - padding) / 4;
+    // Room for every byte at once: the bytes are written in place.
+    out.resize(start + whole * 3 + (padding == 1 ? 2 : padding == 2 ? 1 : 0));
+    char* at = out.data() + start;
     uint32_t bits = 0;
     for (qsizetype i = 0; i < size - padding; ++i) {
         const int decoded = sextet(value[i]);
@@ -93,18 +97,18 @@ bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<ch
         }
         bits = (bits << 6) | static_cast<uint32_t>(decoded);
         if (i % 4 == 3) {
-            out.append(static_cast<char>(bits >> 16));
-            out.append(static_cast<char>(bits >> 8));
-            out.append(static_cast<char>(bits));
+            *at++ = static_cast<char>(bits >> 16);
+            *at++ = static_cast<char>(bits >> 8);
+            *at++ = static_cast<char>(bits);
             bits = 0;
         }
     }
     // The last group's bits beyond its whole bytes are dropped, as Qt drops them.
     if (padding == 1) {
-        out.append(static_cast<char>(bits >> 10));
-        out.append(static_cast<char>(bits >> 2));
+        *at++ = static_cast<char>(bits >> 10);
+        *at++ = static_cast<char>(bits >> 2);
     } else if (padding == 2) {
-        out.append(static_cast<char>(bits >> 4));
+        *at++ = static_cast<char>(bits >> 4);
     }
     return true;
 }
@@ -209,25 +213,48 @@ void Attributes::addNumber(const char* name, double value)
     add(name, numberText(value));
 }
 
-void Attributes::addBase64(const char* name, const QString& text)
+namespace {
+
+// The bytes in Base64, padded, appended to out; byte(i) gives the i-th.
+template <typename Byte> void AppendBase64(qsizetype size, Byte byte, QVarLengthArray<char, 512>& out)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const QByteArray bytes = text.toUtf8();
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    begin(name);
+    const qsizetype start = out.size();
+    out.resize(start + (size + 2) / 3 * 4);
+    char* to = out.data() + start;
     qsizetype at = 0;
     for (; at + 3 <= size; at += 3) {
-        const uint32_t triple = (uint32_t{data[at]} << 16) | (uint32_t{data[at + 1]} << 8) | data[at + 2];
-        const char quad[4] = {kAlphabet[(triple >> 18) & 63], kAlphabet[(triple >> 12) & 63],
-                              kAlphabet[(triple >> 6) & 63], kAlphabet[triple & 63]};
-        m_values.append(quad, 4);
+        const uint32_t triple = (uint32_t{byte(at)} << 16) | (uint32_t{byte(at + 1)} << 8) | byte(at + 2);
+        *to++ = kAlphabet[(triple >> 18) & 63];
+        *to++ = kAlphabet[(triple >> 12) & 63];
+        *to++ = kAlphabet[(triple >> 6) & 63];
+        *to++ = kAlphabet[triple & 63];
     }
     if (const qsizetype left = size - at; left > 0) {
-        const uint32_t triple = (uint32_t{data[at]} << 16) | (left > 1 ? uint32_t{data[at + 1]} << 8 : 0);
-        const char quad[4] = {kAlphabet[(triple >> 18) & 63], kAlphabet[(triple >> 12) & 63],
-                              left > 1 ? kAlphabet[(triple >> 6) & 63] : '=', '='};
-        m_values.append(quad, 4);
+        const uint32_t triple = (uint32_t{byte(at)} << 16) | (left > 1 ? uint32_t{byte(at + 1)} << 8 : 0);
+        *to++ = kAlphabet[(triple >> 18) & 63];
+        *to++ = kAlphabet[(triple >> 12) & 63];
+        *to++ = left > 1 ? kAlphabet[(triple >> 6) & 63] : '=';
+        *to++ = '=';
+    }
+}
+
+} // namespace
+
+void Attributes::addBase64(const char* name, const QString& text)
+{
+    begin(name);
+    // Text of ASCII is its own UTF-8: it is encoded without a copy.
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const bool ascii = std::all_of(units, units + text.size(), [](char16_t unit) { return unit < 0x80; });
+    if (ascii) {
+        AppendBase64(
+            text.size(), [units](qsizetype i) { return static_cast<unsigned char>(units[i]); }, m_values);
+    } else {
+        const QByteArray bytes = text.toUtf8();
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        AppendBase64(
+            bytes.size(), [data](qsizetype i) { return data[i]; }, m_values);
     }
     end();
 }

@@ -151,6 +151,9 @@ public:
     // ---- Document, state and view --------------------------------------------------
 
     FTDocumentPtr getDoc() const { return m_doc; }
+    // The same without a copy of the link, for the kit's objects, which ask
+    // at every step; not to be held while the control may change documents.
+    const FTDocumentPtr& heldDoc() const { return m_doc; }
     // The sum of the paragraphs' words; FTException without a document.
     int32_t getWordCount() const;
     // A new document for the target control holding copies of every

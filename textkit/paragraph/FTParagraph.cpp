@@ -204,7 +204,7 @@ void FTParagraph::changeParent(FormattedText* control)
 
 FTDocument& FTParagraph::controlDocument() const
 {
-    return FTRequire(requireControl().getDoc(), QStringLiteral("FTParagraph: the control's document"));
+    return FTRequire(requireControl().heldDoc(), QStringLiteral("FTParagraph: the control's document"));
 }
 
 FTObjectPtr FTParagraph::cloneItem(const FTObjectPtr& item)
@@ -1062,6 +1062,9 @@ void FTParagraph::dropEmptyRuns()
     // paragraph end keeps the run beside the object, and an empty paragraph
     // its first run. Of several empty runs at one gap a saved one wins, and
     // saved runs stay.
+    // Nearly always no run is empty and all of them stay.
+    const auto isEmptyRun = [](const FTObjectPtr& item) { return item->getLength() == 0 && IsRun(item); };
+    if (std::none_of(items.begin(), items.end(), isEmptyRun)) return;
     std::vector<FTObjectPtr> kept;
     kept.reserve(items.size());
     const auto isEmpty = [this](size_t index) { return items.at(index)->getLength() == 0; };
@@ -1118,7 +1121,9 @@ void FTParagraph::dropEmptyRuns()
 
 void FTParagraph::optimizeParagraph()
 {
-    const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
+    const auto at = [this](int32_t index) -> const FTObjectPtr& {
+        return items.at(static_cast<size_t>(index));
+    };
     const auto removeAt = [this](int32_t index) { items.erase(items.begin() + index); };
 
     dropEmptyRuns();

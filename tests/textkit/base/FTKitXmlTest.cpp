@@ -43,4 +43,22 @@ TEST(FTKitXmlTest, Base64TextReadsAsQtDecodesIt)
     EXPECT_TRUE(FTKitXml::base64Text(nullptr).isEmpty());
 }
 
+// A run's text is written as Qt encodes its UTF-8, padding and all: texts of
+// ASCII (read without a copy) and beyond it, of every length up to a few groups.
+TEST(FTKitXmlTest, Base64AttributeWritesAsQtEncodesIt)
+{
+    const QString characters = QStringLiteral("ab c\u00fc\u00df\u20ac\U0001F600\t");
+    for (const bool ascii : {true, false}) {
+        for (qsizetype length = 0; length < 14; ++length) {
+            QString text;
+            for (qsizetype i = 0; text.size() < length; ++i)
+                text += characters.at((i * 5) % (ascii ? 4 : characters.size()));
+            FTKitXml::Attributes attributes;
+            attributes.addBase64("t", text);
+            ASSERT_EQ(attributes.size(), 1);
+            EXPECT_EQ(QByteArray(attributes.value(0)), text.toUtf8().toBase64()) << text.toStdString();
+        }
+    }
+}
+
 } // namespace
