@@ -22,6 +22,7 @@
 #include "IdmlBenchStories.h"
 #include "library/data/VizuXMLExportOptions.h"
 #include "library/files/VizuModule_Log.h"
+#include "Median.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/stories/QMStory.h"
 #include "model/styles/QMColors.h"
@@ -128,6 +129,14 @@ Editor MakeEditor(const StoryFile& file)
     return editor;
 }
 
+std::vector<Editor> MakeEditors(const QList<StoryFile>& files)
+{
+    std::vector<Editor> editors;
+    for (const StoryFile& file : files)
+        editors.push_back(MakeEditor(file));
+    return editors;
+}
+
 struct Loaded
 {
     XmlDocumentPtr originalFile;
@@ -202,9 +211,7 @@ void Run(benchmark::State& state, const std::function<void(const StoryFile&, Edi
         return;
     }
     VizuModule_Log::TestCapture quiet;
-    std::vector<Editor> editors;
-    for (const StoryFile& file : files)
-        editors.push_back(MakeEditor(file));
+    std::vector<Editor> editors = MakeEditors(files);
     std::vector<double> ratios;
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -280,9 +287,7 @@ void BM_StoryEditAndSaveBesidePugixml(benchmark::State& state)
         return;
     }
     VizuModule_Log::TestCapture quiet;
-    std::vector<Editor> editors;
-    for (const StoryFile& file : files)
-        editors.push_back(MakeEditor(file));
+    std::vector<Editor> editors = MakeEditors(files);
     const auto pass = [&](std::chrono::duration<double>& peer, std::chrono::duration<double>& own) {
         for (qsizetype i = 0; i < files.size(); ++i) {
             const StoryFile& file = files.at(i);
@@ -325,9 +330,7 @@ void BM_StoryEditAndSaveBesidePugixml(benchmark::State& state)
             bytes += file.story.size();
     }
     state.SetBytesProcessed(bytes);
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
-                     ratios.end());
-    state.counters["x_pugixml"] = ratios.at(ratios.size() / 2);
+    state.counters["x_pugixml"] = bench::Median(ratios);
 }
 
 // Argument 0: the story of 10,000 ranges; 1: the sample packages' stories;
