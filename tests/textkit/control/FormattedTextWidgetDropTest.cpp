@@ -46,6 +46,24 @@ protected:
         Load(*control, QString(state).remove(QLatin1Char('^')));
         return std::unique_ptr<QMimeData>(control->makeDragData());
     }
+    // The selection of start moved to its "^" gives after, and undo and redo
+    // give back the document before and after it exactly.
+    void ExpectMove(const char* start, const char* after, bool named)
+    {
+        const auto data = OwnDrag(QString::fromUtf8(start));
+        Load(*control, QString::fromUtf8(start).remove(QLatin1Char('^')));
+        const QString before = Xml();
+        DropAt(*control, QString::fromUtf8(start), *data);
+        EXPECT_EQ(State(*control), QString::fromUtf8(after)) << start;
+        if (named) {
+            EXPECT_EQ(control->getUndoManager()->getUndoName(), QStringLiteral("Move")) << start;
+        }
+        const QString moved = Xml();
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before) << start << ": undo";
+        control->editRedoAction();
+        EXPECT_EQ(Xml(), moved) << start << ": redo";
+    }
 
     std::unique_ptr<TestControl> control;
 };
@@ -63,19 +81,8 @@ TEST_F(FormattedTextWidgetDropTest, OwnDragMovesAndIsUndoneToTheOriginal)
         {"a[b\nc]d\ne^f", "ad\ne[b\nc]f"},   {"a[b\nc]de^f", "ade[b\nc]f"},
         {"x\na[bc]d\ne^f", "x\nad\ne[bc]f"}, {"a^b\nc[d\ne]f", "a[d\ne]b\ncf"},
     };
-    for (const Case& c : cases) {
-        const auto data = OwnDrag(QString::fromUtf8(c.start));
-        Load(*control, QString::fromUtf8(c.start).remove(QLatin1Char('^')));
-        const QString before = Xml();
-        DropAt(*control, QString::fromUtf8(c.start), *data);
-        EXPECT_EQ(State(*control), QString::fromUtf8(c.after)) << c.start;
-        EXPECT_EQ(control->getUndoManager()->getUndoName(), QStringLiteral("Move")) << c.start;
-        const QString moved = Xml();
-        control->editUndoAction();
-        EXPECT_EQ(Xml(), before) << c.start << ": undo";
-        control->editRedoAction();
-        EXPECT_EQ(Xml(), moved) << c.start << ": redo";
-    }
+    for (const Case& c : cases)
+        ExpectMove(c.start, c.after, true);
 }
 
 // Moves beside combining marks: the moved text keeps its marks, a mark left
@@ -92,18 +99,8 @@ TEST_F(FormattedTextWidgetDropTest, AMoveBesideCombiningMarksKeepsEveryMarkOnIts
         {"a^bc[e\u0301]d", "a[e\u0301]bcd"}, {"\u0301[ab]c^d", "\u0301c[ab]d"},
         {"^\u0301b [xe]", "[xe\u0301]b "},   {"\u0301[xe]b^", "\u0301b[xe]"},
     };
-    for (const Case& c : cases) {
-        const auto data = OwnDrag(QString::fromUtf8(c.start));
-        Load(*control, QString::fromUtf8(c.start).remove(QLatin1Char('^')));
-        const QString before = Xml();
-        DropAt(*control, QString::fromUtf8(c.start), *data);
-        EXPECT_EQ(State(*control), QString::fromUtf8(c.after)) << c.start;
-        const QString moved = Xml();
-        control->editUndoAction();
-        EXPECT_EQ(Xml(), before) << c.start << ": undo";
-        control->editRedoAction();
-        EXPECT_EQ(Xml(), moved) << c.start << ": redo";
-    }
+    for (const Case& c : cases)
+        ExpectMove(c.start, c.after, false);
 }
 
 TEST_F(FormattedTextWidgetDropTest, ADropOntoTheOwnSelectionDoesNothing)
