@@ -1,6 +1,5 @@
 #include "app/application/QMMenuBar.h"
 #include "library/ui/VizuButton.h"
-#include "library/ui/VizuCanvas.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <algorithm>
@@ -104,11 +103,8 @@ void QMPreviewWindow::FitToolbarLabel(QLabel* label)
 void QMPreviewWindow::CreateControls()
 {
     QWidget* pane = centralWidget();
-    m_cnvPreview = new VizuCanvas(pane);
+    m_cnvPreview = new QMPreviewCanvas(*this, pane);
     m_cnvPreview->setGeometry(10, 70, 790, 350);
-    m_cnvPreview->setFocusPolicy(Qt::NoFocus);
-    // Painting copies the whole buffer: nothing to erase first.
-    m_cnvPreview->setAttribute(Qt::WA_OpaquePaintEvent);
     for (QScrollBar** bar : {&m_sbrHorizontal, &m_sbrVertical}) {
         *bar = new QScrollBar(bar == &m_sbrHorizontal ? Qt::Horizontal : Qt::Vertical, pane);
         (*bar)->setFocusPolicy(Qt::NoFocus);
