@@ -1,5 +1,6 @@
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
+#include "app/application/QMMenuBar.h"
 #include "app/session/QMSession.h"
 #include "framework/Edition.h"
 #include "library/files/VizuModule_Log.h"
@@ -15,6 +16,8 @@ namespace {
 
 namespace WM = VizuModule_WindowManager;
 
+constexpr int kMaximumSize = 32000;
+
 // A window without a session follows the program that runs.
 bool OpensFrettleSets(const std::shared_ptr<QMSession>& session)
 {
@@ -22,6 +25,33 @@ bool OpensFrettleSets(const std::shared_ptr<QMSession>& session)
 }
 
 } // namespace
+
+QMAssignmentDocumentWindowBase::QMAssignmentDocumentWindowBase(const Frame& frame)
+{
+    SetMenuBar(QMMenuBar::Instance());
+    setWindowTitle(frame.title);
+    auto* pane = new QWidget(this);
+    pane->setObjectName(frame.paneName);
+    setCentralWidget(pane);
+    pane->resize(frame.design);
+    // The measures are the content's: the menu bar lies above them.
+    const QSize bar(0, MenuBarHeight());
+    setMinimumSize(frame.minimum + bar);
+    setMaximumSize(kMaximumSize, kMaximumSize);
+    resize(frame.design + bar);
+}
+
+int QMAssignmentDocumentWindowBase::MenuBarHeight() const
+{
+    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
+}
+
+QSize QMAssignmentDocumentWindowBase::ContentSize() const
+{
+    // Read from the window, whose new size the resize event already holds
+    // while the pane below the menu bar follows only later.
+    return {width(), height() - MenuBarHeight()};
+}
 
 QString QMAssignmentDocumentWindowBase::LogPrefix() const
 {

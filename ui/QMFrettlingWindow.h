@@ -78,8 +78,6 @@ public:
     // Places both panes and their title bars for the window's size and the
     // original pane's visibility; nothing while hidden or at an unchanged size.
     void ResizeEditFields();
-    // The window's size below its menu bar, which the layout's measures are of.
-    QSize ContentSize() const;
 
     // ---- What the title bars show ---------------------------------------------------------
     const QImage& originalTitlePicture() const { return p_OriginalTextTitleCanvasBuffer; }
@@ -168,7 +166,6 @@ protected:
 private:
     // ---- Layout (QMFrettlingWindow_Layout.cpp) ----
     void CreateControls();
-    int MenuBarHeight() const;
     QMEditField* NewEditField(bool frettled);
     VizuButton* NewToolbarButton(int left, int top, int width, int height, bool autoDeactivate);
     QLabel* NewToolbarLabel(int left, int top, int width, const QString& text);

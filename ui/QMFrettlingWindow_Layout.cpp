@@ -1,4 +1,3 @@
-#include "app/application/QMMenuBar.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
@@ -19,11 +18,8 @@ namespace {
 // The strip between a toolbar button and its caption label.
 constexpr int kButtonGap = 5;
 
-constexpr int kDesignWidth = 815;
-constexpr int kDesignHeight = 450;
-constexpr int kMinimumWidth = 635;
-constexpr int kMinimumHeight = 450;
-constexpr int kMaximumSize = 32000;
+constexpr QSize kDesignSize(815, 450);
+constexpr QSize kMinimumSize(635, 450);
 
 constexpr int kOuterMargin = 10;
 constexpr int kPaneGap = 15;
@@ -59,31 +55,10 @@ FTScrollbar* NewScrollbar(Qt::Orientation orientation, QWidget* field, const QRe
 } // namespace
 
 QMFrettlingWindow::QMFrettlingWindow()
+    : QMAssignmentDocumentWindowBase(
+          {QStringLiteral("Frettling Window"), QStringLiteral("FrettlingPane"), kDesignSize, kMinimumSize})
 {
-    SetMenuBar(QMMenuBar::Instance());
-    setWindowTitle(QStringLiteral("Frettling Window"));
-    auto* pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("FrettlingPane"));
-    setCentralWidget(pane);
-    pane->resize(kDesignWidth, kDesignHeight);
     CreateControls();
-    // The measures are the content's: the menu bar lies above them.
-    const int bar = MenuBarHeight();
-    setMinimumSize(kMinimumWidth, kMinimumHeight + bar);
-    setMaximumSize(kMaximumSize, kMaximumSize);
-    resize(kDesignWidth, kDesignHeight + bar);
-}
-
-int QMFrettlingWindow::MenuBarHeight() const
-{
-    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
-}
-
-QSize QMFrettlingWindow::ContentSize() const
-{
-    // Read from the window, whose new size the resize event already holds
-    // while the pane below the menu bar follows only later.
-    return {width(), height() - MenuBarHeight()};
 }
 
 QMEditField* QMFrettlingWindow::NewEditField(bool frettled)

@@ -72,9 +72,6 @@ public:
     VizuButton* bbnSendBackAssignment() const { return m_bbnSendBackAssignment; }
     QLabel* labSendBackAssignment() const { return m_labSendBackAssignment; }
 
-    // The window's size below its menu bar, which the layout's measures are of.
-    QSize ContentSize() const;
-
     // Lays the window out for the spread at the zoom, renders the canvas again
     // and asks it to repaint.
     void RefreshPreview() override;
@@ -122,7 +119,6 @@ private:
 
     // ---- Layout (QMPreviewWindow_Layout.cpp) ----
     void CreateControls();
-    int MenuBarHeight() const;
     VizuButton* NewToolbarButton(int left, int top, int width, int height);
     QLabel* NewToolbarLabel(int left, int top, int width);
     static void FitToolbarLabel(QLabel* label);

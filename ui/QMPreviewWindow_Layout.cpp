@@ -1,4 +1,3 @@
-#include "app/application/QMMenuBar.h"
 #include "library/ui/VizuButton.h"
 #include "ui/QMPreviewWindow.h"
 
@@ -17,9 +16,7 @@ namespace {
 // The strip between a toolbar button and its caption label.
 constexpr int kButtonGap = 5;
 
-constexpr int kDesignWidth = 810;
-constexpr int kDesignHeight = 450;
-constexpr int kMaximumSize = 32000;
+constexpr QSize kDesignSize(810, 450);
 
 // The design's labels use this face; the nearest one serves where it is missing.
 QFont LabelFont(int size)
@@ -33,31 +30,10 @@ QFont LabelFont(int size)
 } // namespace
 
 QMPreviewWindow::QMPreviewWindow()
+    : QMAssignmentDocumentWindowBase(
+          {QStringLiteral("Preview"), QStringLiteral("PreviewPane"), kDesignSize, kDesignSize})
 {
-    SetMenuBar(QMMenuBar::Instance());
-    setWindowTitle(QStringLiteral("Preview"));
-    auto* pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("PreviewPane"));
-    setCentralWidget(pane);
-    pane->resize(kDesignWidth, kDesignHeight);
     CreateControls();
-    // The measures are the content's: the menu bar lies above them.
-    const int bar = MenuBarHeight();
-    setMinimumSize(kDesignWidth, kDesignHeight + bar);
-    setMaximumSize(kMaximumSize, kMaximumSize);
-    resize(kDesignWidth, kDesignHeight + bar);
-}
-
-int QMPreviewWindow::MenuBarHeight() const
-{
-    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
-}
-
-QSize QMPreviewWindow::ContentSize() const
-{
-    // Read from the window, whose new size the resize event already holds
-    // while the pane below the menu bar follows only later.
-    return {width(), height() - MenuBarHeight()};
 }
 
 VizuButton* QMPreviewWindow::NewToolbarButton(int left, int top, int width, int height)
