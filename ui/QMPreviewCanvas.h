@@ -176,6 +176,10 @@ private:
     int32_t SelectedTypeOf(const std::shared_ptr<QMNotePreview>& box) const;
 
     // ---- Notes ----
+    // A note's box is never smaller than this, in drawn pixels.
+    static constexpr double kMinimumBox = 70;
+    // The delete button's square about the top-left corner of a note's box.
+    static bool DeleteButtonContains(const QMPreviewObject& box, double x, double y);
     void HandleEvent_SelectPreviewObject();
     void RemoveCurrentNote();
     void HandleEvent_OpenPreviewObject();

@@ -34,7 +34,6 @@ constexpr int kCommentsMargin = 10;
 constexpr int kCommentsGap = 5;
 constexpr int kCommentsSpacing = 5;
 constexpr int kHideButtonSize = 15;
-constexpr double kMinimumBox = 70;
 
 const QString kDrawPreview = QStringLiteral("QMPreviewWindow.DrawPreview");
 

@@ -33,18 +33,18 @@ bool ResizeCornerContains(const QMPreviewObject& box, double x, double y)
            box.cp_ABottom() - kResizeCorner <= y && y <= box.cp_ABottom();
 }
 
-bool DeleteButtonContains(const QMPreviewObject& box, double x, double y)
-{
-    return box.cp_ALeft() - kHalfButton <= x && x <= box.cp_ALeft() + kHalfButton &&
-           box.cp_ATop() - kHalfButton <= y && y <= box.cp_ATop() + kHalfButton;
-}
-
 void AddItem(const MenuItemPtr& base, const char* name)
 {
     VizuGUIConstUtil_Menu::AddMenuItem(base, QString::fromLatin1(name), true, true, Variant(), true);
 }
 
 } // namespace
+
+bool QMPreviewCanvas::DeleteButtonContains(const QMPreviewObject& box, double x, double y)
+{
+    return box.cp_ALeft() - kHalfButton <= x && x <= box.cp_ALeft() + kHalfButton &&
+           box.cp_ATop() - kHalfButton <= y && y <= box.cp_ATop() + kHalfButton;
+}
 
 // ---- Selecting and opening ---------------------------------------------------------------------
 

@@ -20,15 +20,7 @@
 
 namespace {
 
-constexpr double kMinimumBox = 70;
 constexpr double kPanThreshold = 5;
-constexpr double kHalfButton = 7.5;
-
-bool DeleteButtonContains(const QMPreviewObject& box, double x, double y)
-{
-    return box.cp_ALeft() - kHalfButton <= x && x <= box.cp_ALeft() + kHalfButton &&
-           box.cp_ATop() - kHalfButton <= y && y <= box.cp_ATop() + kHalfButton;
-}
 
 } // namespace
 
