@@ -6,7 +6,7 @@
 #include "framework/Variant.h"
 #include "FTPage.h"
 #include "library/files/VizuModule_Log.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTParagraphProxy.h"
