@@ -15,7 +15,7 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 
@@ -323,7 +323,7 @@ void QMAssignmentsWindow::HandleEvent_Quit()
     session->Quit();
     // The user kept unsaved work: the program goes on, and so does its main window.
     if (!VizuModule_App::IsAppQuitting() && IsSetup())
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
 }
 
 void QMAssignmentsWindow::HandleEvent_CancelTask()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/data/VizuPref.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class QMFrettlingWindow : public QMAssignmentDocumentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kFrettling;
+    static constexpr int32_t kWindowID = QMWindowID::kFrettling;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMFrettlingWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

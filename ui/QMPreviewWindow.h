@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/MenuItem.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include <cstdint>
@@ -39,7 +39,7 @@ class QMPreviewWindow : public QMAssignmentDocumentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kPreview;
+    static constexpr int32_t kWindowID = QMWindowID::kPreview;
     static constexpr int32_t kMaxZoomNumber = 5;
     static constexpr double kTitleBarHeight = 20;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ class QMPropertiesWindow : public QMAssignmentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kProperties;
+    static constexpr int32_t kWindowID = QMWindowID::kProperties;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMPropertiesWindow* New(int32_t left, int32_t top,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <array>
@@ -31,7 +31,7 @@ class QMSpreadListWindow : public QMAssignmentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kSpreadList;
+    static constexpr int32_t kWindowID = QMWindowID::kSpreadList;
     // The panes, as the canvases' events select them.
     static constexpr int32_t kSpreadsPane = 0;
     static constexpr int32_t kMasterSpreadsPane = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/data/VizuPref.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ class QMStoryListWindow : public QMAssignmentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kStoryList;
+    static constexpr int32_t kWindowID = QMWindowID::kStoryList;
     // The characters of a story a row shows.
     static constexpr int32_t kRowLength = 100;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ class QMStyleListWindow : public QMAssignmentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kStyleList;
+    static constexpr int32_t kWindowID = QMWindowID::kStyleList;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMStyleListWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

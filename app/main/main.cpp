@@ -12,8 +12,8 @@
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
 #ifdef QM_RECIPIENT_EDITION
@@ -103,7 +103,7 @@ void BringForward(const QMApplication& application)
     const auto session = SessionOf(application);
     if (!session || !application.IsReady()) return;
     if (!session->PreviewIsMainWindow()) {
-        VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
+        VizuModule_WindowManager::FocusRegisteredWindow(session.get(), QMWindowID::kMain);
         return;
     }
     if (const auto assignment = session->GetCurrentAssignment())

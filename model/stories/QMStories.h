@@ -1,8 +1,8 @@
 #pragma once
 
 #include "idml/IDML_Story.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMDataSet.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/stories/QMStory.h"
 #include "textkit/pictures/FTSpecialChar.h"
 
@@ -173,7 +173,7 @@ public:
     virtual void SetShowStoryOverlays(bool show);
 
     // The window identifier of the assignment's Frettling window.
-    static constexpr int32_t kFrettlingWindowID = VizuWindowID::kFrettling;
+    static constexpr int32_t kFrettlingWindowID = QMWindowID::kFrettling;
 
 protected:
     // Adds a paired story unless it is empty (cells aside) or held already.

@@ -12,6 +12,7 @@
 #include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/spreads/QMSpreads.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
@@ -142,7 +143,7 @@ TEST_F(RecipientWindows, TheMenusOfferOnlyTheAssignmentsItems)
     }
 
     // The list items are checked while their window shows and off without the preview.
-    WM::ShowWindowAndNotify(assignment.get(), VizuWindowID::kStoryList, true, true);
+    WM::ShowWindowAndNotify(assignment.get(), QMWindowID::kStoryList, true, true);
     preview->MenuBarView()->Update();
     EXPECT_TRUE(
         bar->Child(QStringLiteral("ViewMenu"))->Child(QStringLiteral("ViewStoryListWindow"))->Checked());
@@ -158,8 +159,8 @@ TEST_F(RecipientWindows, EveryCommandAWindowOffersReachesAHandler)
     Start();
     ASSERT_TRUE(ShowFrettling());
     std::vector<VizuWindow*> shown = {Preview(), AssignmentWindow<VizuWindow>(QMFrettlingWindow::kWindowID)};
-    for (const int32_t id : {VizuWindowID::kProperties, VizuWindowID::kStoryList, VizuWindowID::kStyleList,
-                             VizuWindowID::kSpreadList}) {
+    for (const int32_t id :
+         {QMWindowID::kProperties, QMWindowID::kStoryList, QMWindowID::kStyleList, QMWindowID::kSpreadList}) {
         WM::ShowWindowAndNotify(assignment.get(), id, true, true);
         shown.push_back(AssignmentWindow<VizuWindow>(id));
     }

@@ -11,8 +11,8 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
@@ -48,9 +48,9 @@ protected:
         WindowsFixture::SetUp();
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        WM::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         window =
-            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
         OpenDialog::SetTestScript(
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(chosen); });
