@@ -53,6 +53,11 @@ enum class e_IDML_StoryType : int32_t {
     Footnote = 2,
 };
 
+// The IDML special characters that stand in a story as one marker each: the
+// page numbers, the section marker, the two special tabs, the end of a nested
+// style and text variables.
+bool IsSpecialCharacter(e_IDML_ContentType type);
+
 // The member's text form ("PARAGRAPH-BREAK"); any other value: a warning and "TEXT".
 QString ContentTypeToString(e_IDML_ContentType type);
 // Upper-cased and trimmed first; no match: a warning and Text.

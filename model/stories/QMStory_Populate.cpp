@@ -53,24 +53,6 @@ template <typename T> Variant Present(const std::shared_ptr<T>& object)
     return object ? Variant(true) : Variant();
 }
 
-bool IsIDMLCharacter(CT type)
-{
-    switch (type) {
-    case CT::AutoPageNumber:
-    case CT::NextPageNumber:
-    case CT::PrevPageNumber:
-    case CT::TextVariableNumber:
-    case CT::SectionMarker:
-    case CT::RightIndentTab:
-    case CT::IndentHereTab:
-    case CT::EndNestedStyle:
-    case CT::TextVariable:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void QMStory::Populate_OriginalDocument(const CombStylesPtr& combStyles, const FTDocumentPtr& document,
@@ -313,7 +295,7 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
         case CT::PageItemGenerated:
             return;
         default:
-            if (IsIDMLCharacter(type)) {
+            if (IDML_Global::IsSpecialCharacter(type)) {
                 AddMarker(FTSpecialChar::CreateIDMLSpecialChar(hyperlinkInfo, styleID, control, type),
                           content, *paragraph);
                 return;
