@@ -47,6 +47,12 @@ enum class e_IDML_LineEndingType : int32_t {
     EvenPageBreak = 106,
 };
 
+// A line ending as the editor keeps it in a paragraph, a plain number (0 for none).
+constexpr int32_t LineEndingCode(e_IDML_LineEndingType type)
+{
+    return static_cast<int32_t>(type);
+}
+
 enum class e_IDML_StoryType : int32_t {
     Story = 0,
     Cell = 1,

@@ -5,6 +5,7 @@
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_Contents.h"
 #include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
 #include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
@@ -345,7 +346,8 @@ void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, i
             paragraph->addObject(tab);
             continue;
         }
-        QMModule_FTC::SetLineEnding(*paragraph, 100, styleID);
+        QMModule_FTC::SetLineEnding(
+            *paragraph, IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak), styleID);
         QMModule_FTC::SetHyperlinkInfo(*paragraph, hyperlinkInfo);
         paragraph = New_Paragraph(document);
         if (!paragraph) return;
