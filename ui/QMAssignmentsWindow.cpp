@@ -1,4 +1,4 @@
-// The frame of window 1: its controls at their places, the one-time set-up,
+// The frame of window kMain: its controls at their places, the one-time set-up,
 // the update cycle run on every notification of the session, and the
 // window-level events (activation, quit, clear, resize, take-down).
 #include "ui/QMAssignmentsWindow.h"

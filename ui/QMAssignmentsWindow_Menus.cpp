@@ -98,7 +98,7 @@ void QMAssignmentsWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
 
 void QMAssignmentsWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
 {
-    // Window 1 that is not the main window is never shown: it keeps no menus.
+    // Window kMain that is not the main window is never shown: it keeps no menus.
     if (!IsMainWindow() || !p_Session || !menuBar) return;
     p_Session->UpdateMenuBar(menuBar);
     const bool task = VizuModule_Tasks::IsTaskRunning();

@@ -19,7 +19,7 @@ class QProgressBar;
 class VizuButton;
 class VizuCanvas;
 
-// Window 106 of an assignment: its current story twice, the original text
+// Window kFrettling of an assignment: its current story twice, the original text
 // read-only on the left and the edited ("frettled") text on the right, with
 // a toolbar of display toggles, story navigation, style copy and lock above,
 // and a busy row at the bottom while a task runs.

@@ -25,7 +25,7 @@ class VizuBounds;
 class VizuButton;
 class VizuCanvas;
 
-// Window 101 of an assignment: its current spread fitted under a title bar,
+// Window kPreview of an assignment: its current spread fitted under a title bar,
 // with the stories' outlines, the notes and the assignment's comments over
 // it; six zoom steps, wheel scrolling, a toolbar of spread, story, note,
 // zoom and save commands, and a busy row while a task runs.

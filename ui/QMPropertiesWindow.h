@@ -10,7 +10,7 @@
 class QLabel;
 class QMAssignment;
 
-// Window 102 of an assignment: a short summary of the assignment (name,
+// Window kProperties of an assignment: a short summary of the assignment (name,
 // language, comments, document, and the versions it was made with). It
 // reads no change code and rebuilds its text at every update, and it never
 // refuses a notification.

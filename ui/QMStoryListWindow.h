@@ -13,11 +13,11 @@ class QMAssignment;
 class QMSessionObj;
 class QTreeWidget;
 
-// Window 103 of an assignment: one row per story with the first 100
+// Window kStoryList of an assignment: one row per story with the first 100
 // characters of its edited text (locked stories bold, empty ones in italics),
 // filters for locked and empty stories, and the current story selected. A
 // click makes a story current, a double click opens the Frettling window on
-// it. The rows are rebuilt on change code 6.
+// it. The rows are rebuilt on kChangedStoryList.
 class QMStoryListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT

@@ -14,10 +14,10 @@ class QMenu;
 class QTreeWidget;
 class VizuButton;
 
-// Window 104 of an assignment: its combined styles, one row each with the
+// Window kStyleList of an assignment: its combined styles, one row each with the
 // padded number, the name and the font; the current style and the copied
 // style in detail below, and a Copy Style button. The list is rebuilt on
-// change code 4; every update selects the current style's row again.
+// kChangedStyleList; every update selects the current style's row again.
 class QMStyleListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT

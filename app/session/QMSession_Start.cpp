@@ -189,8 +189,8 @@ void QMSession::SetupUI()
                 {"HelpAbout", "HelpInfo", "HelpCheckForUpdates"});
     PrepareFrettleSetMenus(bar, file);
 
-    // Window 1, the preferences window 2001, the information window 2004 and
-    // the About window 2000.
+    // Window kMain, the preferences window kPreferences, the information window kInformation and
+    // the About window kAbout.
     if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 

@@ -92,7 +92,7 @@ public:
     // ---- Order and index maps --------------------------------------------------------------
 
     // The stories in the order of the sort type (alphabetical, logged, when
-    // none is set), then the index maps rebuilt, change codes 6 and 7 and
+    // none is set), then the index maps rebuilt, kChangedStoryList and kChangedStoryListToo and
     // "Set Story Sort Type". False, nothing changed, when the sort fails.
     virtual bool Sort();
     // Next and previous selectable story by data index.

@@ -164,7 +164,7 @@ TEST_F(RecipientWindows, EveryCommandAWindowOffersReachesAHandler)
         WM::ShowWindowAndNotify(assignment.get(), id, true, true);
         shown.push_back(AssignmentWindow<VizuWindow>(id));
     }
-    // Known, and left as they are: window 1 (never shown here), the
+    // Known, and left as they are: window kMain (never shown here), the
     // information and the preferences window give the shared bar no states of
     // their own, so what they offer is what the window before them left; they
     // are not judged here.

@@ -1,4 +1,4 @@
-// Window 1 on a display server, in English and German, over a Frettle Set
+// Window kMain on a display server, in English and German, over a Frettle Set
 // whose folder name and member's name, language and comments are written
 // as markup: every text shows as written, no label takes it as markup.
 #include "common/ShownText.h"

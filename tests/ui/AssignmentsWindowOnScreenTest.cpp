@@ -1,4 +1,4 @@
-// Window 1 on a real display, driven as a person would, over a Frettle Set
+// Window kMain on a real display, driven as a person would, over a Frettle Set
 // made from a sample package by the create script in the running layout
 // host: the empty states, a task's busy row and its cancel, adding and
 // editing an assignment in place until the set is saved, a double-click,

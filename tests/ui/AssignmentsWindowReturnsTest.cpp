@@ -1,5 +1,5 @@
 // Returned files nobody should trust, imported with the Import button of
-// window 1 into a set on disk while the process has a gigabyte to spare, and
+// window kMain into a set on disk while the process has a gigabyte to spare, and
 // a set whose Base is a link, opened with the Open button: each is refused
 // with its message, and no file of the set, its member or the returned file
 // changes. The sound return then imports.

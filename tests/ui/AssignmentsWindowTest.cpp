@@ -1,4 +1,4 @@
-// Window 1 over real Frettle Sets on disk, in process: which command buttons,
+// Window kMain over real Frettle Sets on disk, in process: which command buttons,
 // caption labels and menu items each state of the session allows, the empty
 // states, the title, the write-back of a cell to its own row, Tab past
 // exported rows, the header's sort through rebuilds, keys and drops.

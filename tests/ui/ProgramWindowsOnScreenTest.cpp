@@ -1,5 +1,5 @@
 // The program's first windows on a real display in English and German: the
-// start-up screen with its load message, window 1 with its menu bar, and the
+// start-up screen with its load message, window kMain with its menu bar, and the
 // About window; each grabbed to a screenshot.
 #include "app/SessionTestSupport.h"
 #include "common/GuiTestHelpers.h"

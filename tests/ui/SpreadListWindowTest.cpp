@@ -1,4 +1,4 @@
-// The spread list (window 105) on hand-made packages: the cells of the
+// The spread list (window kSpreadList) on hand-made packages: the cells of the
 // thumbnails, the two panes, the current spread's outline, clicks, the wheel
 // and scrolling the current spread into view.
 

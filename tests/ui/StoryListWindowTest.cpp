@@ -1,4 +1,4 @@
-// The story list (window 103): rows of the stories' first 100 characters,
+// The story list (window kStoryList): rows of the stories' first 100 characters,
 // locked ones bold and empty ones in italics, the two filters, clicks and
 // double clicks, and the stories the preferences leave out.
 
