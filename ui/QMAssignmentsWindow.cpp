@@ -1,4 +1,4 @@
-// The frame of window 1: its controls at their places, the one-time set-up,
+// The frame of window kMain: its controls at their places, the one-time set-up,
 // the update cycle run on every notification of the session, and the
 // window-level events (activation, quit, clear, resize, take-down).
 #include "ui/QMAssignmentsWindow.h"
@@ -15,7 +15,7 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 
@@ -323,7 +323,7 @@ void QMAssignmentsWindow::HandleEvent_Quit()
     session->Quit();
     // The user kept unsaved work: the program goes on, and so does its main window.
     if (!VizuModule_App::IsAppQuitting() && IsSetup())
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
 }
 
 void QMAssignmentsWindow::HandleEvent_CancelTask()

@@ -218,7 +218,7 @@ private:
     void HandleEvent_UnrecognizedXmlObject(const XmlNode& element);
     // Whether the field is shown, as far as it decides itself.
     bool isShownItself() const;
-    // A display preference negated, code 0 marked, the message sent.
+    // A display preference negated, kChangedAppearance marked, the message sent.
     void TogglePreference(const VizuPref<bool>& pref, const char* message);
     void MarkStyleCodes();
     void NotifySession(const QString& message);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/MenuItem.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentDocumentWindowBase.h"
 #include "ui/QMPreviewCanvas.h"
 
@@ -19,7 +19,7 @@ class QScrollBar;
 class QWheelEvent;
 class VizuButton;
 
-// Window 101 of an assignment: its canvas (the current spread with outlines,
+// Window kPreview of an assignment: its canvas (the current spread with outlines,
 // notes and comments, zoom, pan and pointer), scroll bars while the zoomed
 // spread is larger than the canvas, a toolbar of spread, story, note, zoom
 // and save commands, menus, and a busy row while a task runs.
@@ -28,7 +28,7 @@ class QMPreviewWindow : public QMAssignmentDocumentWindowBase, private QMPreview
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kPreview;
+    static constexpr int32_t kWindowID = QMWindowID::kPreview;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMPreviewWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

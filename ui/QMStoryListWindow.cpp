@@ -9,10 +9,10 @@
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "ui/QMConstUtil_List.h"
@@ -197,7 +197,7 @@ void QMStoryListWindow::HandleEvent_SelectData()
 void QMStoryListWindow::HandleEvent_OpenStory()
 {
     if (p_IgnoreEvents || !p_Assignment) return;
-    VizuModule_WindowManager::ShowWindowAndNotify(p_Assignment.get(), Variant(VizuWindowID::kFrettling), true,
+    VizuModule_WindowManager::ShowWindowAndNotify(p_Assignment.get(), Variant(QMWindowID::kFrettling), true,
                                                   true);
 }
 
