@@ -113,7 +113,7 @@ bool FormattedTextWidget::Event_KeyDown(const QString& key)
 
 bool FormattedTextWidget::callKeyDown(const QString& keyText)
 {
-    if (inMouseDownEvent) return true;
+    if (m_gesture.inMouseDownEvent) return true;
     FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
     setVisibleCursorState(false);
     UpdatesHeld held(*this);
@@ -252,7 +252,7 @@ void FormattedTextWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
     const FTDocumentPtr document = getDoc();
-    if (!document || inMouseDownEvent) return;
+    if (!document || m_gesture.inMouseDownEvent) return;
     if (ReadOnly) {
         if (!event->commitString().isEmpty() || event->replacementLength() > 0) refuseReadOnlyEdit();
         return;

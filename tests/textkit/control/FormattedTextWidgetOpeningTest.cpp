@@ -164,7 +164,7 @@ TEST_F(FormattedTextWidgetOpeningTest, ClosingLetsGoOfEverythingOnceAndRaisesClo
     EXPECT_EQ(control->getUndoManager(), nullptr);
     EXPECT_EQ(control->getInsertionPointTimer(), nullptr);
     EXPECT_EQ(control->getUpdateTimer(), nullptr);
-    EXPECT_EQ(control->anchorLeft, nullptr);
+    EXPECT_EQ(control->m_gesture.anchorLeft, nullptr);
     EXPECT_EQ(barClosed.count(), 1);
     EXPECT_EQ(bar->getTarget(), nullptr);
     // Nothing reaches the closed control.
