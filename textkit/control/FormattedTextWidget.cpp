@@ -130,25 +130,14 @@ void FormattedTextWidget::Event_Close()
     document->dispose();
     releaseUndoManager();
 
-    m_gesture.anchorLeft.reset();
-    m_gesture.anchorOffset.reset();
-    m_gesture.anchorRight.reset();
-    m_gesture.currentInsertionOffset.reset();
     releaseDisplayGraphics();
     m_display = QImage();
     setDoc(nullptr);
-    m_gesture.imageResizeOffset.reset();
     m_insertionPointTimer.reset();
-    m_gesture.lastEndPosition.reset();
-    m_gesture.contextualInsertionOffset.reset();
     setStyleBinding(nullptr);
     m_updateTimer.reset();
-    m_gesture.targetContextualMenuPicture.reset();
-    m_gesture.targetResizePicture.reset();
-    m_gesture.currentResizePicture.reset();
-    m_gesture.targetCustomObject.reset();
-    m_gesture.targetSpecialChar.reset();
-    m_gesture.lastClickOffset.reset();
+    // No position or picture of the closed document stays behind.
+    m_gesture = {};
     // The bars close with their control.
     for (FTScrollbar* bar : {m_hScrollbar.data(), m_vScrollbar.data()})
         if (bar) bar->Event_Close();
