@@ -160,6 +160,8 @@ private:
     void DrawSpread(Graphics& g);
     void DrawSpreadPicture(Graphics& g);
     void DrawComments(Graphics& g);
+    // The title bar's ground in the colour and the frame around the canvas.
+    static void DrawTitleFrame(Graphics& g, uint32_t colour);
     void DrawTitleBar(Graphics& g);
     static void DrawCommentHideButton(Graphics& g, int x, int y, bool selected, bool hover);
     void HandleEvent_Paint();

@@ -214,15 +214,21 @@ void QMPreviewCanvas::DrawCommentHideButton(Graphics& g, int x, int y, bool sele
     g.DrawPicture(*button, Pixel(x - half), Pixel(y - half));
 }
 
-void QMPreviewCanvas::DrawTitleBar(Graphics& g)
+void QMPreviewCanvas::DrawTitleFrame(Graphics& g, uint32_t colour)
 {
     const int w = g.Width();
     const int bar = Pixel(kTitleBarHeight);
-    g.SetForeColor(p_IsMasterSpread ? kTitleMaster : kTitleSpread);
+    g.SetForeColor(colour);
     g.FillRect(0, 0, w, bar);
     g.SetForeColor(kFrame);
     g.DrawLine(0, bar, w, bar);
     g.DrawRect(0, 0, w, g.Height());
+}
+
+void QMPreviewCanvas::DrawTitleBar(Graphics& g)
+{
+    const int w = g.Width();
+    DrawTitleFrame(g, p_IsMasterSpread ? kTitleMaster : kTitleSpread);
     g.SetForeColor(kWhite);
     g.DrawString(p_SpreadTitle, w / 2 - Pixel(g.StringWidth(p_SpreadTitle)) / 2, 14);
 }
@@ -234,12 +240,7 @@ void QMPreviewCanvas::DrawEmptyState(Graphics& g, bool noSpread)
                                                    : QStringLiteral(" : No preview for current spread.")));
     const int w = g.Width();
     const int h = g.Height();
-    const int bar = Pixel(kTitleBarHeight);
-    g.SetForeColor(noSpread ? kTitleNoSpread : kTitleNoPreview);
-    g.FillRect(0, 0, w, bar);
-    g.SetForeColor(kFrame);
-    g.DrawLine(0, bar, w, bar);
-    g.DrawRect(0, 0, w, h);
+    DrawTitleFrame(g, noSpread ? kTitleNoSpread : kTitleNoPreview);
     const QString message =
         noSpread ? VizuConstUtil_Language::GetTextMessage(QStringLiteral("Preview_NoSelection"), false)
                  : VizuConstUtil_Language::GetTextMessage(QStringLiteral("Preview_NoPreview"), false) +
