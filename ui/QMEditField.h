@@ -183,7 +183,7 @@ public:
     Q_INVOKABLE bool _InsertForcedLineBreak_Action();
     Q_INVOKABLE bool _InsertDiscretionaryLineBreak_Action();
 
-    // A text (one character) at the caret; a line ending 100 to 106; the
+    // A text (one character) at the caret; a line ending (e_IDML_LineEndingType); the
     // marker of an IDML content type. Nothing while events are ignored; a
     // read-only field refuses with its warning. Only an insertion the control
     // carried out marks the story edited and tells the assignment.

@@ -224,9 +224,13 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
         case CT::NextPageBreak:
         case CT::NextOddPageBreak:
         case CT::NextEvenPageBreak: {
-            const int32_t ending = type == CT::ParagraphBreak ? 101
-                                                              : 102 + static_cast<int32_t>(type) -
-                                                                    static_cast<int32_t>(CT::NextColumnBreak);
+            using IDML_Global::LineEndingCode;
+            using LE = IDML_Global::e_IDML_LineEndingType;
+            // The special breaks carry the line endings ColumnBreak to EvenPageBreak in the same order.
+            const int32_t ending = type == CT::ParagraphBreak
+                                       ? LineEndingCode(LE::ParagraphBreak)
+                                       : LineEndingCode(LE::ColumnBreak) + static_cast<int32_t>(type) -
+                                             static_cast<int32_t>(CT::NextColumnBreak);
             QMModule_FTC::SetLineEnding(*paragraph, ending, styleID);
             QMModule_FTC::SetHyperlinkInfo(*paragraph, hyperlinkInfo);
             New_Paragraph(document);

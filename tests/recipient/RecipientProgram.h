@@ -51,21 +51,7 @@ inline bool WriteSixPages(const QString& path)
                                          6);
 }
 
-// Runs the action on the modal dialog once it shows, from the dialog's own
-// event loop.
-inline void WhenShown(const std::function<void(QDialog*)>& action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
+using windowtest::WhenShown;
 
 // The process's end is recorded; the program lies where the test puts it.
 class TestApplication : public QMRecipientApplication
