@@ -141,6 +141,11 @@ private:
     bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
     void ReadReport(const FolderItemPtr& reportFile, bool last, ReportReading& reading);
     bool RunScriptSteps();
+    // Whether the bundle's host could answer this login at all: a socket
+    // folder that is not private (or too long a socket path) keeps every
+    // host from it, which is told at once, naming the folder, before anything
+    // is launched or waited for.
+    bool HostCanAnswer(const QString& bundlePath);
     bool WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgressDialogProperties& record);
     static bool IsFrontProcess(int32_t processID);
     // Returns once the bundle's host has ended the scripts it was sent.
@@ -160,4 +165,7 @@ private:
     std::weak_ptr<QMAssignment> p_Assignment;
     // A stop seen during one of the script step's waits, which it turns into a cancel.
     bool m_StopSeen = false;
+    // The true cause of a failure has been told: the job's own alert, which
+    // blames something else, is not shown on top of it.
+    bool m_CauseTold = false;
 };
