@@ -87,6 +87,21 @@ public:
     // drawing.
     int32_t drawnHeight(bool withBeforeSpace, double scale) const;
 
+    // Where the caret stands on this slice when the slice is drawn from top
+    // at the display scale, in the drawing's pixels: its gap, the column it is
+    // drawn in (the one left of the gap), the rows it is drawn over (top to
+    // baseline, both included), and the rows of the line it stands on.
+    struct CaretPlace
+    {
+        int32_t gap = 0;
+        int32_t x = 0;
+        int32_t top = 0;
+        int32_t baseline = 0;
+        int32_t lineTop = 0;
+        int32_t lineBottom = 0;
+    };
+    CaretPlace caretPlace(const FTInsertionPoint& caret, double top);
+
     // ---- Hit tests (FTParagraphProxy_HitTests.cpp) ----------------------------------------
 
     // The offset under the point, counted from line firstLine's first
@@ -110,8 +125,11 @@ public:
 
 private:
     int32_t drawLines(FTGraphics& g, double y, bool printing, double scale, FTInsertionPoint* caret);
+    // Where the paragraph's text area begins at the scale, scrolled across
+    // outside page view.
+    double textLeft(const FTParagraph& paragraph, double scale) const;
     void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
-    void drawInsertionPoint(FTGraphics& g, double x, double y, double right, FTInsertionPoint* caret);
+    void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);
     // The last line index of the slice that the paragraph has.
     int32_t lastLineHeld(const FTParagraph& paragraph) const;
 
