@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class FTInsertionPoint;
+class FTLine;
 
 // One page slice: the lines of one paragraph, from a first to a last line
 // (both included), that stand on one page. Listed by its paragraph and by its
@@ -101,6 +103,11 @@ public:
         int32_t lineBottom = 0;
     };
     CaretPlace caretPlace(const FTInsertionPoint& caret, double top);
+    // Whether its drawing, at the display scale outside page view, places
+    // something at a fraction of a pixel strictly between from and to: its
+    // background band, an item, a paragraph mark, or the caret when it
+    // stands here.
+    bool startsAtAFractionWithin(double from, double to, FTInsertionPoint* caret);
 
     // ---- Hit tests (FTParagraphProxy_HitTests.cpp) ----------------------------------------
 
@@ -128,6 +135,10 @@ private:
     // Where the paragraph's text area begins at the scale, scrolled across
     // outside page view.
     double textLeft(const FTParagraph& paragraph, double scale) const;
+    // Where drawLines draws the line at the index from x, its text area's
+    // left edge; none for an alignment it does not draw.
+    std::optional<double> lineLeft(int32_t index, FTLine& line, int32_t alignment, double x, double indent,
+                                   double column, double scale) const;
     void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
     void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);
     // The last line index of the slice that the paragraph has.

@@ -9,6 +9,9 @@
 #include "textkit/lines/FTLine.h"
 #include "textkit/paragraph/FTParagraph.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 constexpr FTColor kNoBackground = 0xFFFFFF;
@@ -57,24 +60,61 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
     for (int32_t index = lineStart; index <= lastLineHeld(paragraph); ++index) {
         const std::shared_ptr<FTLine> line = paragraph.getLine(index);
         if (!line) continue;
-        const double width = line->getWidth(s);
-        double lineX = x;
-        if (alignment == 2) {
-            lineX = index == 0 ? x + indent + ((column - indent) - width) / 2.0 : x + (column - width) / 2.0;
-            lineX = std::max(lineX, x);
-        } else if (alignment == 3) {
-            lineX = x + (column - width);
-        } else if (alignment != 1) {
-            continue;
-        }
+        const std::optional<double> lineX = lineLeft(index, *line, alignment, x, indent, column, s);
+        if (!lineX) continue;
         const int32_t drawn =
-            line->draw(g, drawBeforeSpace, Whole(indent), page, lineX, lineY, Whole(x), Whole(right),
+            line->draw(g, drawBeforeSpace, Whole(indent), page, *lineX, lineY, Whole(x), Whole(right),
                        alignment, printing, scale, endOfDocument, paragraph.selectPilcrow);
         total += drawn;
         lineY += drawn;
     }
     drawInsertionPoint(g, y, caret);
     return total;
+}
+
+std::optional<double> FTParagraphProxy::lineLeft(int32_t index, FTLine& line, int32_t alignment, double x,
+                                                 double indent, double column, double scale) const
+{
+    const double width = line.getWidth(scale);
+    switch (alignment) {
+    case 1:
+        return x;
+    case 2:
+        return std::max(
+            index == 0 ? x + indent + ((column - indent) - width) / 2.0 : x + (column - width) / 2.0, x);
+    case 3:
+        return x + (column - width);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool FTParagraphProxy::startsAtAFractionWithin(double from, double to, FTInsertionPoint* caret)
+{
+    const FTParagraphPtr paragraph = getParent();
+    if (!paragraph || paragraph->getLineCount() == 0) return false;
+    const double s = requireControl().getDisplayScale();
+    const double x = textLeft(*paragraph, s);
+    const auto within = [from, to](double at) { return from < at && at < to && at != std::floor(at); };
+    // The background band and the edge the items are given start at x.
+    if (within(x)) return true;
+    const double indent = paragraph->getFirstIndentWidth(s);
+    const double column = paragraph->getWrapWidth() * s;
+    const int32_t alignment = paragraph->getAlignment();
+    for (int32_t index = lineStart; index <= lastLineHeld(*paragraph); ++index) {
+        const std::shared_ptr<FTLine> line = paragraph->getLine(index);
+        if (!line) continue;
+        const std::optional<double> lineX = lineLeft(index, *line, alignment, x, indent, column, s);
+        if (lineX && line->startsAtAFractionWithin(Whole(indent), *lineX, alignment, from, to)) return true;
+    }
+    if (!caret) return false;
+    const std::shared_ptr<FTParagraphProxy> standing = caret->getCurrentProxyParagraph();
+    if (!standing || standing->getProxyId() != id) return false;
+    double dx = 0.0;
+    double dy = 0.0;
+    double ascent = 0.0;
+    paragraph->getInsertionPoint(lineStart, *caret, dx, dy, ascent);
+    return within(x + dx - 1.0);
 }
 
 double FTParagraphProxy::textLeft(const FTParagraph& paragraph, double scale) const
