@@ -749,6 +749,10 @@ private:
     // Moves the display's columns right by the distance (left when
     // negative), with the display repainted.
     void shiftDisplayColumns(int32_t by);
+    // A scroll that moves what is drawn: the move and the drawing of what it
+    // uncovered, after which the display shows the new place; should they
+    // fail, everything is drawn.
+    void moveDrawnDisplay(FTDocument& document, const std::function<void()>& moveAndDraw);
     // Page view: the pages that came or went since the last draw lie below the display.
     bool groundOutOfView(const FTDocument& document) const;
     // Moves the display's rows from the row given on down by the distance

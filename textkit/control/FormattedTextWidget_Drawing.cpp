@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <QGuiApplication>
 #include <QInputMethod>
 
@@ -70,9 +71,7 @@ void FormattedTextWidget::refresh(bool compose, bool redraw, int32_t hint, bool 
 
 bool FormattedTextWidget::layoutPending(const FTDocument& document) const
 {
-    // Only page view builds its pages again when all are marked; the one page
-    // of the other views follows its paragraphs.
-    return document.hasDirtyParagraphs() || (isPageViewMode() && document.areAllPagesDirty()) ||
+    return document.hasDirtyParagraphs() || document.areAllPagesDirty() ||
            document.getParagraphCount() != m_lastParagraphCount + 1;
 }
 
@@ -195,6 +194,12 @@ void FormattedTextWidget::drawChanged()
 
 bool FormattedTextWidget::displayMovesAsDrawn(const FTDocument& document, int32_t byX, int32_t byY) const
 {
+    // Across, every slice in view is drawn again (clipped to the uncovered
+    // columns), so pictures keep where they were drawn for hits; rows move
+    // only while no page is marked for building again as well.
+    const bool pending =
+        byX != 0 ? document.hasDirtyParagraphs() || document.getParagraphCount() != m_lastParagraphCount + 1
+                 : layoutPending(document);
     if (isUpdateInhibited() || !isInitialized() || m_display.isNull()) return false;
     // Page view draws the ground and the pages' shade with every move.
     if (isPageViewMode() || updateFlag || std::abs(byX) >= m_display.width() ||
@@ -206,8 +211,8 @@ bool FormattedTextWidget::displayMovesAsDrawn(const FTDocument& document, int32_
     // Only a display that shows the document as it stands moves as it is.
     const FTDocument::RedrawDamage& damage = document.getRedrawDamage();
     const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph();
-    return damage.paragraphs.empty() && !damage.moved && damage.pagesFrom == INT32_MAX &&
-           !layoutPending(document) && paragraph && paragraph->getAbsoluteIndex() == m_drawnCaretParagraph;
+    return damage.paragraphs.empty() && !damage.moved && damage.pagesFrom == INT32_MAX && !pending &&
+           paragraph && paragraph->getAbsoluteIndex() == m_drawnCaretParagraph;
 }
 
 bool FormattedTextWidget::scrollDrawnColumns(int32_t by)
@@ -216,20 +221,28 @@ bool FormattedTextWidget::scrollDrawnColumns(int32_t by)
     if (by == 0 || !document || !displayMovesAsDrawn(*document, by, 0)) return false;
     const int32_t width = m_display.width();
     if (!document->drawnColumnsMoveWhole(m_yDisplayPosition, m_display.height(), by)) return false;
+    moveDrawnDisplay(*document, [&] {
+        shiftDisplayColumns(by);
+        document->drawColumns(m_yDisplayPosition, by > 0 ? 0 : width + by, by > 0 ? by : width);
+    });
+    return true;
+}
+
+void FormattedTextWidget::moveDrawnDisplay(FTDocument& document, const std::function<void()>& moveAndDraw)
+{
     try {
         // Should the drawing fail half way, the next one draws everything.
         m_fullDrawWanted = true;
         releaseDisplayGraphics();
-        shiftDisplayColumns(by);
-        document->drawColumns(m_yDisplayPosition, by > 0 ? 0 : width + by, by > 0 ? by : width);
+        moveAndDraw();
         m_lastXDisplayPosition = m_xDisplayPosition;
+        m_lastYDisplayPosition = m_yDisplayPosition;
         releaseDisplayGraphics();
-        keepDrawnState(*document);
+        keepDrawnState(document);
     } catch (const std::exception& e) {
         VizuModule_Log::Print(e, QStringLiteral("FormattedText.scroll"));
         update(false, true, 0);
     }
-    return true;
 }
 
 void FormattedTextWidget::shiftDisplayColumns(int32_t by)
@@ -257,22 +270,13 @@ bool FormattedTextWidget::scrollDrawnRows(int32_t by)
     const std::optional<int32_t> shift = document->drawnRowShift(m_yDisplayPosition - by, m_yDisplayPosition);
     if (!shift || *shift == 0 || std::abs(*shift) >= height || (*shift != by && document->showMarginGuides()))
         return false;
-    try {
-        // Should the drawing fail half way, the next one draws everything.
-        m_fullDrawWanted = true;
-        releaseDisplayGraphics();
+    moveDrawnDisplay(*document, [&] {
         shiftDisplayRows(*shift < 0 ? -*shift : 0, *shift);
         const int32_t exposedTop = *shift < 0 ? height + *shift : 0;
         const int32_t exposedBottom = *shift < 0 ? height : *shift;
         document->drawParagraphs(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight(), {}, exposedTop,
                                  exposedBottom);
-        m_lastYDisplayPosition = m_yDisplayPosition;
-        releaseDisplayGraphics();
-        keepDrawnState(*document);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("FormattedText.scroll"));
-        update(false, true, 0);
-    }
+    });
     return true;
 }
 
