@@ -26,6 +26,7 @@
 #include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "ThreadTime.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 
@@ -268,7 +269,7 @@ constexpr int kUnwrappedView = 2;
 // just selected in the window, in the window's two views (text wrapped to
 // the field, and unwrapped), at 500 and 2,000 pages: every key from the first
 // timed from the key to the repaint, the update timer's work done at once;
-// first_us is the first key.
+// first_us is the first key, cpu_ the thread's processor time.
 void BM_FrettlingWindowTyping(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -280,6 +281,7 @@ void BM_FrettlingWindowTyping(benchmark::State& state)
     QMPrefs::kWrapText.Set(wrapped, false);
     constexpr int kKeys = 60;
     std::vector<double> keys;
+    std::vector<double> cpu;
     double first = 0.0;
     for (auto _ : state) {
         ShownWindow shown(story);
@@ -302,11 +304,13 @@ void BM_FrettlingWindowTyping(benchmark::State& state)
         field.repaint();
         const auto start = Clock::now();
         for (int k = 0; k < kKeys; ++k) {
+            const double cpuBefore = bench::ThreadMicroseconds();
             const auto before = Clock::now();
             bench::TypeKeyAndRepaint(field, k);
             const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (k == 0) first = std::max(first, took);
             keys.push_back(took);
+            cpu.push_back(bench::ThreadMicroseconds() - cpuBefore);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (field.getDoc()->getParagraph(middle)->getLength() < 900 + kKeys) {
@@ -317,10 +321,13 @@ void BM_FrettlingWindowTyping(benchmark::State& state)
     QMPrefs::kWrapText.Set(wrapBefore, false);
     if (keys.empty()) return;
     std::sort(keys.begin(), keys.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["paragraphs"] = static_cast<double>(story.size());
     state.counters["first_us"] = first;
     state.counters["median_us"] = keys.at(keys.size() / 2);
     state.counters["max_us"] = keys.back();
+    state.counters["cpu_median_us"] = cpu.at(cpu.size() / 2);
+    state.counters["cpu_max_us"] = cpu.back();
 }
 BENCHMARK(BM_FrettlingWindowTyping)
     ->ArgNames({"view", "pages"})
