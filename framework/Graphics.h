@@ -65,6 +65,12 @@ public:
 
     // Nothing is drawn outside the rectangle from now on.
     void SetClip(int x, int y, int width, int height) { m_painter.setClipRect(x, y, width, height); }
+    // The rectangle drawing is held to; none when it is not.
+    std::optional<QRect> Clip() const
+    {
+        if (!m_painter.hasClipping()) return std::nullopt;
+        return m_painter.clipBoundingRect().toAlignedRect();
+    }
 
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawRect(int x, int y, int width, int height);

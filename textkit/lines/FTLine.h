@@ -110,6 +110,12 @@ public:
                             bool withBeforeSpace, bool printing, double scale);
     void drawForegrounds(FTGraphics& g, int32_t page, double x, double baseline, int32_t leftEdge,
                          int32_t rightEdge, bool printing, double scale);
+    // Whether draw from x may reach into the columns from left to right:
+    // within a margin of the items' width (what hangs past them, and text
+    // drawn up to a pixel a character wider than it measures).
+    bool mayReach(double x, double left, double right, double scale);
+    // Whether a picture is among the items (it remembers where it was drawn).
+    bool holdsPicture() const;
     // Whether draw from x would place an item, or the paragraph mark after
     // them, at a fraction of a pixel strictly between from and to.
     bool startsAtAFractionWithin(int32_t firstIndent, double x, int32_t alignment, double from, double to);

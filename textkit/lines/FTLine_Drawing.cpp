@@ -67,6 +67,18 @@ double FTLine::firstItemX(int32_t firstIndent, double x, int32_t alignment) cons
     return (lineType == 1 || lineType == 4) && alignment == 1 ? x + firstIndent : x;
 }
 
+bool FTLine::mayReach(double x, double left, double right, double scale)
+{
+    const double margin = 4.0 * getLineHeight(true, scale) + length * scale;
+    return x - margin < right && x + getWidth(scale) + margin > left;
+}
+
+bool FTLine::holdsPicture() const
+{
+    return std::any_of(items.begin(), items.end(),
+                       [](const FTObjectPtr& item) { return dynamic_cast<const FTPicture*>(item.get()); });
+}
+
 bool FTLine::startsAtAFractionWithin(int32_t firstIndent, double x, int32_t alignment, double from, double to)
 {
     const double s = drawingScale(false, 1.0);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <QRect>
 
 namespace {
 
@@ -57,11 +58,21 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
     double lineY = y;
     int32_t total = 0;
     const int32_t alignment = paragraph.getAlignment();
+    // A line held out of the columns drawn is stepped over, unless a picture
+    // on it is to learn where it now stands.
+    const std::optional<QRect> clip = g.Clip();
     for (int32_t index = lineStart; index <= lastLineHeld(paragraph); ++index) {
         const std::shared_ptr<FTLine> line = paragraph.getLine(index);
         if (!line) continue;
         const std::optional<double> lineX = lineLeft(index, *line, alignment, x, indent, column, s);
         if (!lineX) continue;
+        if (clip && !line->holdsPicture() &&
+            !line->mayReach(*lineX, clip->left(), clip->left() + clip->width(), s)) {
+            const int32_t skipped = Whole(line->getLineHeight(drawBeforeSpace, s));
+            total += skipped;
+            lineY += skipped;
+            continue;
+        }
         const int32_t drawn =
             line->draw(g, drawBeforeSpace, Whole(indent), page, *lineX, lineY, Whole(x), Whole(right),
                        alignment, printing, scale, endOfDocument, paragraph.selectPilcrow);

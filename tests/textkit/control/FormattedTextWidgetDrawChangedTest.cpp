@@ -217,9 +217,9 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveLinesOverPagesDrawWhatDra
 
 // Keys that scroll the text across a few columns at a time, to the right
 // and back, and far: the display still equals the twin's that draws
-// everything. Letters, margins and a bold word at fractions of a pixel make
-// items, the paragraphs' edges and the caret cross the left edge between
-// whole pixels.
+// everything, also with the style-run tags shown. Letters, margins and a bold
+// word at fractions of a pixel make items, the paragraphs' edges and the
+// caret cross the left edge between whole pixels.
 TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEverythingDraws)
 {
     const QStringList across = QStringList(90, QStringLiteral("a"));
@@ -229,8 +229,14 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEv
         across + QStringList{QStringLiteral("Home"), QStringLiteral("End"), QStringLiteral("Up"),
                              QStringLiteral("Down"), QStringLiteral("BS"), QStringLiteral("blink")},
     };
-    for (const double advance : {0.5, 0.55}) {
+    const struct
+    {
+        double advance;
+        bool tags;
+    } settings[] = {{0.5, false}, {0.55, false}, {0.55, true}};
+    for (const auto& [advance, tags] : settings) {
         const kittest::FakeMeasurerScope letters({.advancePerPoint = advance});
+        QMModule_FTC::g_EnableStyleRunTags = tags;
         // The views that scroll across.
         for (const View& view : {kViews[0], kViews[3], kViews[4]}) {
             for (const QStringList& steps : cases) {
@@ -243,10 +249,11 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEv
                     control->update(true, true, 0);
                 }
                 const QString mismatch = FirstMismatch(*shown[0], *shown[1], steps);
-                EXPECT_TRUE(mismatch.isEmpty())
-                    << view.name << ", letters " << advance << " of a point: " << mismatch.toStdString();
+                EXPECT_TRUE(mismatch.isEmpty()) << view.name << ", letters " << advance << " of a point"
+                                                << (tags ? ", tags shown: " : ": ") << mismatch.toStdString();
             }
         }
+        QMModule_FTC::g_EnableStyleRunTags = false;
     }
 }
 
