@@ -25,12 +25,12 @@
 #include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "ThreadTime.h"
 #include "ui/QMEditField.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <QApplication>
 #include <QStringList>
@@ -45,13 +45,6 @@ constexpr int kKeys = 1'000;
 const QString& kSentence = bench::kStorySentence;
 
 enum class View { Wrapped, Page, Unwrapped };
-
-double ThreadMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -122,11 +115,11 @@ void BM_EditFieldTyping(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int k = 0; k < kKeys; ++k) {
-            const double cpuBefore = ThreadMicroseconds();
+            const double cpuBefore = bench::ThreadMicroseconds();
             const auto before = Clock::now();
             bench::TypeKeyAndRepaint(field, k);
             keys.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
-            cpu.push_back(ThreadMicroseconds() - cpuBefore);
+            cpu.push_back(bench::ThreadMicroseconds() - cpuBefore);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -180,13 +173,13 @@ void BM_EditFieldTypingStory(benchmark::State& state)
         state.ResumeTiming();
         const auto start = Clock::now();
         for (int k = 0; k < kStoryKeys; ++k) {
-            const double cpuBefore = ThreadMicroseconds();
+            const double cpuBefore = bench::ThreadMicroseconds();
             const auto before = Clock::now();
             bench::TypeKeyAndRepaint(field, k);
             const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (k == 0) first = std::max(first, took);
             keys.push_back(took);
-            cpu.push_back(ThreadMicroseconds() - cpuBefore);
+            cpu.push_back(bench::ThreadMicroseconds() - cpuBefore);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (document->getParagraph(middle)->getLength() < 900 + kStoryKeys) {

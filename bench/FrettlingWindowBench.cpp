@@ -19,12 +19,14 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
+#include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "RealShapedStory.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
+#include "ThreadTime.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
 
@@ -259,26 +261,39 @@ void BM_FrettlingWindowStorySwitch(benchmark::State& state)
 }
 BENCHMARK(BM_FrettlingWindowStorySwitch)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Typing into the edited text of a real-shaped story of 500 pages (see
-// RealShapedStory.h) just selected in the window, in its view (wrapped to
-// the field): every key from the first timed from the key to the repaint,
-// the update timer's work done at once; first_us is the first key.
+// The views as the field's typing rows number them; the window has no page view.
+constexpr int kWrappedView = 0;
+constexpr int kUnwrappedView = 2;
+
+// Typing into the edited text of a real-shaped story (see RealShapedStory.h)
+// just selected in the window, in the window's two views (text wrapped to
+// the field, and unwrapped), at 500 and 2,000 pages: every key from the first
+// timed from the key to the repaint, the update timer's work done at once;
+// first_us is the first key, cpu_ the thread's processor time.
 void BM_FrettlingWindowTyping(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     SetUp();
     VizuModule_Log::TestCapture quiet;
-    const QStringList story = bench::RealShapedStory(static_cast<int>(state.range(0)));
+    const bool wrapped = state.range(0) == kWrappedView;
+    const QStringList story = bench::RealShapedStory(static_cast<int>(state.range(1)));
+    const bool wrapBefore = QMPrefs::kWrapText.Get();
+    QMPrefs::kWrapText.Set(wrapped, false);
     constexpr int kKeys = 60;
     std::vector<double> keys;
+    std::vector<double> cpu;
     double first = 0.0;
     for (auto _ : state) {
         ShownWindow shown(story);
         if (!shown.Ready()) {
             state.SkipWithError("the window could not be shown");
-            return;
+            break;
         }
         QMEditField& field = *shown.window->steFrettledContents();
+        if (field.isEditViewMode() != wrapped) {
+            state.SkipWithError("the field is not in the view asked for");
+            break;
+        }
         field.setFocus();
         QApplication::setActiveWindow(shown.window);
         const int32_t middle = static_cast<int32_t>(story.size() / 2);
@@ -289,24 +304,36 @@ void BM_FrettlingWindowTyping(benchmark::State& state)
         field.repaint();
         const auto start = Clock::now();
         for (int k = 0; k < kKeys; ++k) {
+            const double cpuBefore = bench::ThreadMicroseconds();
             const auto before = Clock::now();
             bench::TypeKeyAndRepaint(field, k);
             const double took = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
             if (k == 0) first = std::max(first, took);
             keys.push_back(took);
+            cpu.push_back(bench::ThreadMicroseconds() - cpuBefore);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (field.getDoc()->getParagraph(middle)->getLength() < 900 + kKeys) {
             state.SkipWithError("the keys were not typed");
-            return;
+            break;
         }
     }
+    QMPrefs::kWrapText.Set(wrapBefore, false);
+    if (keys.empty()) return;
     std::sort(keys.begin(), keys.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["paragraphs"] = static_cast<double>(story.size());
     state.counters["first_us"] = first;
     state.counters["median_us"] = keys.at(keys.size() / 2);
     state.counters["max_us"] = keys.back();
+    state.counters["cpu_median_us"] = cpu.at(cpu.size() / 2);
+    state.counters["cpu_max_us"] = cpu.back();
 }
-BENCHMARK(BM_FrettlingWindowTyping)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrettlingWindowTyping)
+    ->ArgNames({"view", "pages"})
+    ->ArgsProduct({{kWrappedView, kUnwrappedView}, {500, 2000}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -63,6 +63,15 @@ public:
     // first strong character decides.
     void SetTextDirection(Qt::LayoutDirection direction) { m_painter.setLayoutDirection(direction); }
 
+    // Nothing is drawn outside the rectangle from now on.
+    void SetClip(int x, int y, int width, int height) { m_painter.setClipRect(x, y, width, height); }
+    // The rectangle drawing is held to; none when it is not.
+    std::optional<QRect> Clip() const
+    {
+        if (!m_painter.hasClipping()) return std::nullopt;
+        return m_painter.clipBoundingRect().toAlignedRect();
+    }
+
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawRect(int x, int y, int width, int height);
     void FillRect(int x, int y, int width, int height);

@@ -744,6 +744,21 @@ private:
     // move and only those uncovered are drawn; false when everything is to
     // be drawn instead.
     bool scrollDrawnRows(int32_t by);
+    // The same across: the columns move and only those uncovered are drawn,
+    // unless the move would take something placed at a fraction of a pixel
+    // over the left edge (its whole pixel is not moved by the move).
+    bool scrollDrawnColumns(int32_t by);
+    // Whether the display, last drawn at the place before a move by (byX,
+    // byY), shows the document as it stands, outside page view and with
+    // less than the display's size to move.
+    bool displayMovesAsDrawn(const FTDocument& document, int32_t byX, int32_t byY) const;
+    // Moves the display's columns right by the distance (left when
+    // negative), with the display repainted.
+    void shiftDisplayColumns(int32_t by);
+    // A scroll that moves what is drawn: the move and the drawing of what it
+    // uncovered, after which the display shows the new place; should they
+    // fail, everything is drawn.
+    void moveDrawnDisplay(FTDocument& document, const std::function<void()>& moveAndDraw);
     // Page view: the pages that came or went since the last draw lie below the display.
     bool groundOutOfView(const FTDocument& document) const;
     // Moves the display's rows from the row given on down by the distance

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <QGuiApplication>
 #include <QInputMethod>
 
@@ -191,43 +192,91 @@ void FormattedTextWidget::drawChanged()
         QWidget::update(rect.translated(kDisplayOrigin));
 }
 
+bool FormattedTextWidget::displayMovesAsDrawn(const FTDocument& document, int32_t byX, int32_t byY) const
+{
+    // Across, every slice in view is drawn again (clipped to the uncovered
+    // columns), so pictures keep where they were drawn for hits; rows move
+    // only while no page is marked for building again as well.
+    const bool pending =
+        byX != 0 ? document.hasDirtyParagraphs() || document.getParagraphCount() != m_lastParagraphCount + 1
+                 : layoutPending(document);
+    if (isUpdateInhibited() || !isInitialized() || m_display.isNull()) return false;
+    // Page view draws the ground and the pages' shade with every move.
+    if (isPageViewMode() || updateFlag || std::abs(byX) >= m_display.width() ||
+        std::abs(byY) >= m_display.height())
+        return false;
+    if (!drawingKept(document) || m_lastXDisplayPosition != m_xDisplayPosition - byX ||
+        m_lastYDisplayPosition != m_yDisplayPosition - byY)
+        return false;
+    // Only a display that shows the document as it stands moves as it is.
+    const FTDocument::RedrawDamage& damage = document.getRedrawDamage();
+    const FTParagraphPtr paragraph = document.getInsertionPoint()->getCurrentParagraph();
+    return damage.paragraphs.empty() && !damage.moved && damage.pagesFrom == INT32_MAX && !pending &&
+           paragraph && paragraph->getAbsoluteIndex() == m_drawnCaretParagraph;
+}
+
+bool FormattedTextWidget::scrollDrawnColumns(int32_t by)
+{
+    const FTDocumentPtr document = getDoc();
+    if (by == 0 || !document || !displayMovesAsDrawn(*document, by, 0)) return false;
+    const int32_t width = m_display.width();
+    if (!document->drawnColumnsMoveWhole(m_yDisplayPosition, m_display.height(), by)) return false;
+    moveDrawnDisplay(*document, [&] {
+        shiftDisplayColumns(by);
+        document->drawColumns(m_yDisplayPosition, by > 0 ? 0 : width + by, by > 0 ? by : width);
+    });
+    return true;
+}
+
+void FormattedTextWidget::moveDrawnDisplay(FTDocument& document, const std::function<void()>& moveAndDraw)
+{
+    try {
+        // Should the drawing fail half way, the next one draws everything.
+        m_fullDrawWanted = true;
+        releaseDisplayGraphics();
+        moveAndDraw();
+        m_lastXDisplayPosition = m_xDisplayPosition;
+        m_lastYDisplayPosition = m_yDisplayPosition;
+        releaseDisplayGraphics();
+        keepDrawnState(document);
+    } catch (const std::exception& e) {
+        VizuModule_Log::Print(e, QStringLiteral("FormattedText.scroll"));
+        update(false, true, 0);
+    }
+}
+
+void FormattedTextWidget::shiftDisplayColumns(int32_t by)
+{
+    const int32_t width = m_display.width();
+    const int32_t bytes = m_display.depth() / 8;
+    const int32_t from = by > 0 ? 0 : -by;
+    const int32_t to = by > 0 ? by : 0;
+    const auto count = static_cast<size_t>(width - std::abs(by)) * static_cast<size_t>(bytes);
+    for (int32_t row = 0; row < m_display.height(); ++row) {
+        uchar* line = m_display.scanLine(row);
+        std::memmove(line + to * bytes, line + from * bytes, count);
+    }
+    // The display lies inside the one-pixel border.
+    QWidget::update(QRect(QPoint(0, 0), m_display.size()).translated(kDisplayOrigin));
+}
+
 bool FormattedTextWidget::scrollDrawnRows(int32_t by)
 {
     const FTDocumentPtr document = getDoc();
-    if (by == 0 || isUpdateInhibited() || !isInitialized() || !document || m_display.isNull()) return false;
-    // Page view draws the ground and the pages' shade with every move.
-    if (isPageViewMode() || updateFlag || std::abs(by) >= m_display.height()) return false;
-    if (!drawingKept(*document) || m_lastXDisplayPosition != m_xDisplayPosition ||
-        m_lastYDisplayPosition != m_yDisplayPosition - by)
-        return false;
-    // Only a display that shows the document as it stands moves as it is.
-    const FTDocument::RedrawDamage& damage = document->getRedrawDamage();
-    const FTParagraphPtr paragraph = document->getInsertionPoint()->getCurrentParagraph();
-    if (!damage.paragraphs.empty() || damage.moved || damage.pagesFrom != INT32_MAX ||
-        layoutPending(*document) || !paragraph || paragraph->getAbsoluteIndex() != m_drawnCaretParagraph)
-        return false;
+    if (by == 0 || !document || !displayMovesAsDrawn(*document, 0, by)) return false;
     // The rows move by whole slices' rounding as well; the margin guides,
     // placed by the scroll position alone, only by the rows scrolled.
     const int32_t height = m_display.height();
     const std::optional<int32_t> shift = document->drawnRowShift(m_yDisplayPosition - by, m_yDisplayPosition);
     if (!shift || *shift == 0 || std::abs(*shift) >= height || (*shift != by && document->showMarginGuides()))
         return false;
-    try {
-        // Should the drawing fail half way, the next one draws everything.
-        m_fullDrawWanted = true;
-        releaseDisplayGraphics();
+    moveDrawnDisplay(*document, [&] {
         shiftDisplayRows(*shift < 0 ? -*shift : 0, *shift);
         const int32_t exposedTop = *shift < 0 ? height + *shift : 0;
         const int32_t exposedBottom = *shift < 0 ? height : *shift;
         document->drawParagraphs(m_xDisplayPosition, m_yDisplayPosition, getDisplayHeight(), {}, exposedTop,
                                  exposedBottom);
-        m_lastYDisplayPosition = m_yDisplayPosition;
-        releaseDisplayGraphics();
-        keepDrawnState(*document);
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("FormattedText.scroll"));
-        update(false, true, 0);
-    }
+    });
     return true;
 }
 

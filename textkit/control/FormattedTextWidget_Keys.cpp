@@ -347,17 +347,32 @@ QRect FormattedTextWidget::caretRectangle() const
     FTInsertionPoint& caret = *document->getInsertionPoint();
     const std::shared_ptr<FTParagraphProxy> slice = caret.getCurrentProxyParagraph();
     if (!slice) return {};
-    const int32_t offset = caret.getOffset()->offset;
-    const double scale = getScale();
-    const int32_t top = static_cast<int32_t>(slice->findLineHeightToOffset(offset, true, scale));
-    const int32_t bottom = static_cast<int32_t>(slice->findLineHeightToOffset(offset, false, scale));
-    const FTParagraphPtr paragraph = slice->getParent();
-    const double indent = paragraph ? paragraph->getLeftMarginWidth() : 0.0;
-    const int32_t pageX =
-        static_cast<int32_t>(document->getLeftMarginWidth() + indent + caret.getCaretOffset(false));
-    const int32_t pageY = static_cast<int32_t>(slice->getYPosition()) + top;
+    // Placed as the drawing places the caret: a page's slices where the sheet
+    // drew them, the rows of the other views stacked as drawn (a caret out of
+    // view where its layout puts it). The rectangle stands at the caret's gap,
+    // where a click puts it; the caret is drawn in the column left of it.
     int32_t x = 0;
     int32_t y = 0;
-    convertPageToDisplayCoordinates(isPageViewMode() ? slice->getPage() : 0, pageX, pageY, x, y);
-    return QRect(QPoint(x, y) + kDisplayOrigin, QSize(1, std::max(bottom - top, 1)));
+    FTParagraphProxy::CaretPlace place;
+    if (isPageViewMode()) {
+        place = slice->caretPlace(caret, slice->getYPosition());
+        convertPageToDisplayCoordinates(slice->getPage(), place.gap, place.lineTop, x, y);
+    } else {
+        const FTParagraphPtr paragraph = slice->getParent();
+        const int32_t height = getDisplayHeight();
+        // Zoomed out, the drawing is shrunk onto the display.
+        const std::optional<int32_t> drawnTop =
+            paragraph && getScale() >= 1.0
+                ? document->drawnRowTop(m_yDisplayPosition, paragraph->getAbsoluteIndex(), height)
+                : std::nullopt;
+        if (drawnTop && *drawnTop < height) {
+            place = slice->caretPlace(caret, *drawnTop);
+            x = place.gap;
+            y = place.lineTop;
+        } else {
+            place = slice->caretPlace(caret, slice->getYPosition());
+            convertPageToDisplayCoordinates(0, place.gap - getXDisplayPosition(), place.lineTop, x, y);
+        }
+    }
+    return QRect(QPoint(x, y) + kDisplayOrigin, QSize(1, std::max(place.lineBottom - place.lineTop + 1, 1)));
 }

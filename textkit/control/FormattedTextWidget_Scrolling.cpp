@@ -68,8 +68,9 @@ void FormattedTextWidget::bindScrollbar(FTScrollbar* bar)
 void FormattedTextWidget::hScroll(int32_t value)
 {
     if (m_inhibitScroll) return;
+    const int32_t before = m_xDisplayPosition;
     m_xDisplayPosition = -value;
-    update(false, true, 0);
+    if (!scrollDrawnColumns(m_xDisplayPosition - before)) update(false, true, 0);
     scrolled();
 }
 

@@ -841,6 +841,14 @@ public:
     // between a whole drawing at the scroll position from and one at to;
     // none in page view.
     std::optional<int32_t> drawnRowShift(int32_t from, int32_t to) const;
+    // Outside page view, the display's columns from left to right (not
+    // including right) drawn again as a whole drawing at the scroll position
+    // y draws them; nothing in page view.
+    void drawColumns(int32_t y, int32_t left, int32_t right);
+    // Outside page view, whether a whole drawing at the scroll position y
+    // is the one before the text was scrolled across by the pixels (to the
+    // right when positive) moved by them; false in page view.
+    bool drawnColumnsMoveWhole(int32_t y, int32_t height, int32_t by) const;
     // The last page drawPageViewMode at y draws on a display of the height.
     int32_t lastDrawnPage(int32_t y, int32_t height) const;
     // The clipping page as the pages draw on it.

@@ -11,6 +11,7 @@
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTPage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <QRect>
@@ -107,6 +108,27 @@ std::vector<QRect> FTDocument::drawParagraphs(int32_t x, int32_t y, int32_t heig
         y += step;
     }
     return drawn;
+}
+
+void FTDocument::drawColumns(int32_t y, int32_t left, int32_t right)
+{
+    const DrawingScope drawing(drawingDepth);
+    FormattedText& control = requireControl();
+    if (control.isPageViewMode()) return;
+    FTGraphics& g = FTRequire(control.getDisplay(), QStringLiteral("FTDocument.drawColumns: the display"));
+    FTPage& page = FTRequire(getPage(0), QStringLiteral("FTDocument.drawColumns: page 0"));
+    page.drawColumnsNormalViewMode(g, *this, y, insertionPoint.get(), left, right);
+}
+
+bool FTDocument::drawnColumnsMoveWhole(int32_t y, int32_t height, int32_t by) const
+{
+    const FTPagePtr page = getPage(0);
+    if (pages.size() != 1 || !page || requireControl().isPageViewMode()) return false;
+    // What the drawing places at a fraction of a pixel is cut to the whole
+    // pixel towards 0: only what the move took over the display's left edge
+    // lands apart (it now stands between 0 and the move).
+    return !page->normalViewStartsAtAFractionWithin(*this, y, height, std::min(0, by), std::max(0, by),
+                                                    insertionPoint.get());
 }
 
 std::optional<int32_t> FTDocument::drawnRowShift(int32_t from, int32_t to) const

@@ -110,6 +110,15 @@ public:
                             bool withBeforeSpace, bool printing, double scale);
     void drawForegrounds(FTGraphics& g, int32_t page, double x, double baseline, int32_t leftEdge,
                          int32_t rightEdge, bool printing, double scale);
+    // Whether draw from x may reach into the columns from left to right:
+    // within a margin of the items' width (what hangs past them, and text
+    // drawn up to a pixel a character wider than it measures).
+    bool mayReach(double x, double left, double right, double scale);
+    // Whether a picture is among the items (it remembers where it was drawn).
+    bool holdsPicture() const;
+    // Whether draw from x would place an item, or the paragraph mark after
+    // them, at a fraction of a pixel strictly between from and to.
+    bool startsAtAFractionWithin(int32_t firstIndent, double x, int32_t alignment, double from, double to);
     // Where the last drawing put the first item and the baseline.
     void getDrawnPosition(int32_t& x, int32_t& y) const;
     int32_t getYPos() const { return yPos; }
@@ -144,6 +153,8 @@ private:
     // The paragraph mark (last and only lines): its selection box and glyph.
     void handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t height, double scale);
     double drawingScale(bool printing, double scale) const;
+    // Where draw puts the first item of a line drawn from x.
+    double firstItemX(int32_t firstIndent, double x, int32_t alignment) const;
 
     double afterSpace = 0.0;
     int32_t alignment = 0;

@@ -49,8 +49,7 @@ int32_t FTLine::draw(FTGraphics& g, bool withBeforeSpace, int32_t firstIndent, i
     selectPilcrow = markSelected;
     endOfDoc = lastParagraph;
     const double s = drawingScale(printing, scale);
-    // Centred and right-aligned lines come placed by the caller.
-    if ((lineType == 1 || lineType == 4) && paragraphAlignment == 1) x += firstIndent;
+    x = firstItemX(firstIndent, x, paragraphAlignment);
     double top = getAscent(s);
     if (withBeforeSpace) top += FTUtilities::getScaledLength(beforeSpace, s, kPixelsPerInch);
     const int32_t drawnHeight =
@@ -60,6 +59,37 @@ int32_t FTLine::draw(FTGraphics& g, bool withBeforeSpace, int32_t firstIndent, i
     xPos = Whole(x);
     yPos = Whole(baseline);
     return drawnHeight;
+}
+
+double FTLine::firstItemX(int32_t firstIndent, double x, int32_t alignment) const
+{
+    // Centred and right-aligned lines come placed by the caller.
+    return (lineType == 1 || lineType == 4) && alignment == 1 ? x + firstIndent : x;
+}
+
+bool FTLine::mayReach(double x, double left, double right, double scale)
+{
+    const double margin = 4.0 * getLineHeight(true, scale) + length * scale;
+    return x - margin < right && x + getWidth(scale) + margin > left;
+}
+
+bool FTLine::holdsPicture() const
+{
+    return std::any_of(items.begin(), items.end(),
+                       [](const FTObjectPtr& item) { return dynamic_cast<const FTPicture*>(item.get()); });
+}
+
+bool FTLine::startsAtAFractionWithin(int32_t firstIndent, double x, int32_t alignment, double from, double to)
+{
+    const double s = drawingScale(false, 1.0);
+    x = firstItemX(firstIndent, x, alignment);
+    const auto within = [from, to](double at) { return from < at && at < to && at != std::floor(at); };
+    double itemX = x;
+    for (const FTObjectPtr& item : items) {
+        if (within(itemX)) return true;
+        itemX += item->getWidth(s, itemX - x);
+    }
+    return within(itemX);
 }
 
 int32_t FTLine::drawBackgrounds(FTGraphics& g, double x, double y, int32_t leftEdge, int32_t rightEdge,

@@ -123,6 +123,15 @@ public:
     // clipping page, copied onto the graphics; the range shown is kept.
     void drawNormalViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
                             FTInsertionPoint* caret);
+    // The columns from left to right (not including right) of what
+    // drawNormalViewMode at y draws, drawn again into the clipping page and
+    // copied to the same columns of the graphics.
+    void drawColumnsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y, FTInsertionPoint* caret,
+                                   int32_t left, int32_t right);
+    // Whether a slice drawNormalViewMode at y draws within the height places
+    // something at a fraction of a pixel strictly between from and to.
+    bool normalViewStartsAtAFractionWithin(const FTDocument& document, int32_t y, int32_t height, double from,
+                                           double to, FTInsertionPoint* caret) const;
     // Redraws of what changed, each row left as the whole drawing above would
     // leave it, at a scale of at least 1: the slices of the paragraphs given
     // (ascending indexes) drawn again into their rows of the clipping page,
@@ -158,6 +167,8 @@ private:
         double top = 0.0;
     };
     NormalViewRange normalViewRange(const FTDocument& document, int32_t y, int32_t height) const;
+    // The slices in view and the margin guides, as drawNormalViewMode draws them onto the clipping page.
+    void drawNormalViewSlices(FTGraphics& target, FTDocument& document, int32_t y, FTInsertionPoint* caret);
 
     int32_t absolutePage = 0;
     int32_t endParagraphNormalMode = 0;

@@ -190,29 +190,60 @@ void FTPage::drawPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, in
 void FTPage::drawNormalViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,
                                 FTInsertionPoint* caret)
 {
-    const FormattedText& control = requireControl();
-    const double s = control.getScale();
     {
         FTGraphics target(document.getClippingPageForDrawing());
         target.SetForeColor(document.getPageBackgroundColor());
         target.FillRect(0, 0, target.Width(), target.Height());
-
-        const auto [start, end, first] = normalViewRange(document, y, target.Height());
-        setNormalModeRange(start, end);
-
-        double top = first;
-        for (int32_t index = start; index <= end; ++index) {
-            const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
-            SetLineEndingFor(slice.get(), index, end);
-            if (!slice) {
-                VizuModule_Log::LogError(QStringLiteral("FTPage.drawNormalViewMode : Paragraph Is nil."));
-                continue;
-            }
-            top += slice->drawNormalView(target, index != 0, top, caret);
-        }
-        DrawNormalViewGuides(target, document, control, y);
+        drawNormalViewSlices(target, document, y, caret);
     }
-    drawPage(g, document.getClippingPage(), x, 0, s);
+    drawPage(g, document.getClippingPage(), x, 0, requireControl().getScale());
+}
+
+void FTPage::drawColumnsNormalViewMode(FTGraphics& g, FTDocument& document, int32_t y,
+                                       FTInsertionPoint* caret, int32_t left, int32_t right)
+{
+    QImage& picture = document.getClippingPageForDrawing();
+    left = std::max(left, 0);
+    right = std::min(right, picture.width());
+    if (left >= right) return;
+    const int32_t height = picture.height();
+    {
+        FTGraphics target(picture);
+        target.SetClip(left, 0, right - left, height);
+        target.SetForeColor(document.getPageBackgroundColor());
+        target.FillRect(left, 0, right - left, height);
+        drawNormalViewSlices(target, document, y, caret);
+    }
+    g.DrawPicture(Picture(picture), left, 0, right - left, height, left, 0, right - left, height);
+}
+
+bool FTPage::normalViewStartsAtAFractionWithin(const FTDocument& document, int32_t y, int32_t height,
+                                               double from, double to, FTInsertionPoint* caret) const
+{
+    const NormalViewRange range = normalViewRange(document, y, height);
+    for (int32_t index = range.start; index <= range.end; ++index) {
+        const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
+        if (slice && slice->startsAtAFractionWithin(from, to, caret)) return true;
+    }
+    return false;
+}
+
+void FTPage::drawNormalViewSlices(FTGraphics& target, FTDocument& document, int32_t y,
+                                  FTInsertionPoint* caret)
+{
+    const auto [start, end, first] = normalViewRange(document, y, target.Height());
+    setNormalModeRange(start, end);
+    double top = first;
+    for (int32_t index = start; index <= end; ++index) {
+        const std::shared_ptr<FTParagraphProxy>& slice = paragraphs.at(static_cast<size_t>(index));
+        SetLineEndingFor(slice.get(), index, end);
+        if (!slice) {
+            VizuModule_Log::LogError(QStringLiteral("FTPage.drawNormalViewMode : Paragraph Is nil."));
+            continue;
+        }
+        top += slice->drawNormalView(target, index != 0, top, caret);
+    }
+    DrawNormalViewGuides(target, document, requireControl(), y);
 }
 
 void FTPage::drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int32_t x, int32_t y,

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class FTInsertionPoint;
+class FTLine;
 
 // One page slice: the lines of one paragraph, from a first to a last line
 // (both included), that stand on one page. Listed by its paragraph and by its
@@ -87,6 +89,26 @@ public:
     // drawing.
     int32_t drawnHeight(bool withBeforeSpace, double scale) const;
 
+    // Where the caret stands on this slice when the slice is drawn from top
+    // at the display scale, in the drawing's pixels: its gap, the column it is
+    // drawn in (the one left of the gap), the rows it is drawn over (top to
+    // baseline, both included), and the rows of the line it stands on.
+    struct CaretPlace
+    {
+        int32_t gap = 0;
+        int32_t x = 0;
+        int32_t top = 0;
+        int32_t baseline = 0;
+        int32_t lineTop = 0;
+        int32_t lineBottom = 0;
+    };
+    CaretPlace caretPlace(const FTInsertionPoint& caret, double top);
+    // Whether its drawing, at the display scale outside page view, places
+    // something at a fraction of a pixel strictly between from and to: its
+    // background band, an item, a paragraph mark, or the caret when it
+    // stands here.
+    bool startsAtAFractionWithin(double from, double to, FTInsertionPoint* caret);
+
     // ---- Hit tests (FTParagraphProxy_HitTests.cpp) ----------------------------------------
 
     // The offset under the point, counted from line firstLine's first
@@ -110,8 +132,15 @@ public:
 
 private:
     int32_t drawLines(FTGraphics& g, double y, bool printing, double scale, FTInsertionPoint* caret);
+    // Where the paragraph's text area begins at the scale, scrolled across
+    // outside page view.
+    double textLeft(const FTParagraph& paragraph, double scale) const;
+    // Where drawLines draws the line at the index from x, its text area's
+    // left edge; none for an alignment it does not draw.
+    std::optional<double> lineLeft(int32_t index, FTLine& line, int32_t alignment, double x, double indent,
+                                   double column, double scale) const;
     void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
-    void drawInsertionPoint(FTGraphics& g, double x, double y, double right, FTInsertionPoint* caret);
+    void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);
     // The last line index of the slice that the paragraph has.
     int32_t lastLineHeld(const FTParagraph& paragraph) const;
 

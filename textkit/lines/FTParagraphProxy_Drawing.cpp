@@ -4,9 +4,14 @@
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/paragraph/FTParagraph.h"
+
+#include <cmath>
+#include <optional>
+#include <QRect>
 
 namespace {
 
@@ -42,41 +47,93 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
     FTDocument& document = requireDoc();
     const bool endOfDocument = document.getParagraphCount() - 1 == paragraph.getAbsoluteIndex();
     const double s = printing ? scale : control.getDisplayScale();
-    double x = (document.getLeftMarginWidth() + paragraph.getLeftMarginWidth()) * s;
-    if (control.isNormalViewMode() || control.isSingleViewMode()) x += control.getXDisplayPosition();
+    const double x = textLeft(paragraph, s);
     const double indent = paragraph.getFirstIndentWidth(s);
     const double right = (document.getPageWidthLength() - document.getRightMarginWidth()) * s;
     const double column = paragraph.getWrapWidth() * s;
     setXPosition(x);
     if (control.isPageViewMode()) setYPosition(y);
     if (lineStart <= lineEnd) drawBackground(g, Whole(xPos), Whole(y), printing, scale);
-    const std::shared_ptr<FTLine> first = paragraph.getLine(lineStart);
-    const double caretY = y + (first ? first->getAscent(s) : 0.0);
 
     double lineY = y;
     int32_t total = 0;
     const int32_t alignment = paragraph.getAlignment();
+    // A line held out of the columns drawn is stepped over, unless a picture
+    // on it is to learn where it now stands.
+    const std::optional<QRect> clip = g.Clip();
     for (int32_t index = lineStart; index <= lastLineHeld(paragraph); ++index) {
         const std::shared_ptr<FTLine> line = paragraph.getLine(index);
         if (!line) continue;
-        const double width = line->getWidth(s);
-        double lineX = x;
-        if (alignment == 2) {
-            lineX = index == 0 ? x + indent + ((column - indent) - width) / 2.0 : x + (column - width) / 2.0;
-            lineX = std::max(lineX, x);
-        } else if (alignment == 3) {
-            lineX = x + (column - width);
-        } else if (alignment != 1) {
+        const std::optional<double> lineX = lineLeft(index, *line, alignment, x, indent, column, s);
+        if (!lineX) continue;
+        if (clip && !line->holdsPicture() &&
+            !line->mayReach(*lineX, clip->left(), clip->left() + clip->width(), s)) {
+            const int32_t skipped = Whole(line->getLineHeight(drawBeforeSpace, s));
+            total += skipped;
+            lineY += skipped;
             continue;
         }
         const int32_t drawn =
-            line->draw(g, drawBeforeSpace, Whole(indent), page, lineX, lineY, Whole(x), Whole(right),
+            line->draw(g, drawBeforeSpace, Whole(indent), page, *lineX, lineY, Whole(x), Whole(right),
                        alignment, printing, scale, endOfDocument, paragraph.selectPilcrow);
         total += drawn;
         lineY += drawn;
     }
-    drawInsertionPoint(g, x, caretY, right, caret);
+    drawInsertionPoint(g, y, caret);
     return total;
+}
+
+std::optional<double> FTParagraphProxy::lineLeft(int32_t index, FTLine& line, int32_t alignment, double x,
+                                                 double indent, double column, double scale) const
+{
+    const double width = line.getWidth(scale);
+    switch (alignment) {
+    case 1:
+        return x;
+    case 2:
+        return std::max(
+            index == 0 ? x + indent + ((column - indent) - width) / 2.0 : x + (column - width) / 2.0, x);
+    case 3:
+        return x + (column - width);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool FTParagraphProxy::startsAtAFractionWithin(double from, double to, FTInsertionPoint* caret)
+{
+    const FTParagraphPtr paragraph = getParent();
+    if (!paragraph || paragraph->getLineCount() == 0) return false;
+    const double s = requireControl().getDisplayScale();
+    const double x = textLeft(*paragraph, s);
+    const auto within = [from, to](double at) { return from < at && at < to && at != std::floor(at); };
+    // The background band and the edge the items are given start at x.
+    if (within(x)) return true;
+    const double indent = paragraph->getFirstIndentWidth(s);
+    const double column = paragraph->getWrapWidth() * s;
+    const int32_t alignment = paragraph->getAlignment();
+    for (int32_t index = lineStart; index <= lastLineHeld(*paragraph); ++index) {
+        const std::shared_ptr<FTLine> line = paragraph->getLine(index);
+        if (!line) continue;
+        const std::optional<double> lineX = lineLeft(index, *line, alignment, x, indent, column, s);
+        if (lineX && line->startsAtAFractionWithin(Whole(indent), *lineX, alignment, from, to)) return true;
+    }
+    if (!caret) return false;
+    const std::shared_ptr<FTParagraphProxy> standing = caret->getCurrentProxyParagraph();
+    if (!standing || standing->getProxyId() != id) return false;
+    double dx = 0.0;
+    double dy = 0.0;
+    double ascent = 0.0;
+    paragraph->getInsertionPoint(lineStart, *caret, dx, dy, ascent);
+    return within(x + dx - 1.0);
+}
+
+double FTParagraphProxy::textLeft(const FTParagraph& paragraph, double scale) const
+{
+    const FormattedText& control = requireControl();
+    double x = (requireDoc().getLeftMarginWidth() + paragraph.getLeftMarginWidth()) * scale;
+    if (control.isNormalViewMode() || control.isSingleViewMode()) x += control.getXDisplayPosition();
+    return x;
 }
 
 int32_t FTParagraphProxy::drawnHeight(bool withBeforeSpace, double scale) const
@@ -109,8 +166,39 @@ void FTParagraphProxy::drawBackground(FTGraphics& g, int32_t x, int32_t y, bool 
     g.FillRect(x, y, Whole(width * s), Whole(getHeight(drawBeforeSpace, s)));
 }
 
-void FTParagraphProxy::drawInsertionPoint(FTGraphics& g, double x, double y, double right,
-                                          FTInsertionPoint* caret)
+FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint& caret, double top)
+{
+    FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
+    const FTDocument& document = requireDoc();
+    const double s = requireControl().getDisplayScale();
+    double dx = 0.0;
+    double dy = 0.0;
+    double ascent = 0.0;
+    paragraph.getInsertionPoint(lineStart, caret, dx, dy, ascent);
+    const std::shared_ptr<FTLine> first = paragraph.getLine(lineStart);
+    const double baseline = top + (first ? first->getAscent(s) : 0.0) + dy;
+    const double right = (document.getPageWidthLength() - document.getRightMarginWidth()) * s;
+    const double gap = std::min(textLeft(paragraph, s) + dx, right);
+    CaretPlace place;
+    place.gap = Whole(gap);
+    place.x = Whole(gap - 1.0);
+    place.baseline = Whole(baseline);
+    place.top = Whole(baseline - ascent);
+    place.lineTop = place.top;
+    place.lineBottom = place.baseline;
+    int32_t index = 0;
+    int32_t offsetInLine = 0;
+    paragraph.findLine(lineStart, FTParagraphOffset(caret.getOffset()->offset), caret.getBias(), index,
+                       offsetInLine);
+    if (const std::shared_ptr<FTLine> line = paragraph.getLine(index)) {
+        const int32_t lineTop = Whole(baseline - line->getAscent(s));
+        place.lineTop = std::min(place.lineTop, lineTop);
+        place.lineBottom = std::max(place.lineBottom, lineTop + Whole(s * line->getHeight(1.0)) - 1);
+    }
+    return place;
+}
+
+void FTParagraphProxy::drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret)
 {
     const FormattedText& control = requireControl();
     if (control.ReadOnly || !caret) return;
@@ -121,16 +209,9 @@ void FTParagraphProxy::drawInsertionPoint(FTGraphics& g, double x, double y, dou
     const FTDocumentPtr shown = control.getDoc();
     if (shown && shown->isSelected(false)) return;
 
-    FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
-    double dx = 0.0;
-    double dy = 0.0;
-    double height = 0.0;
-    paragraph.getInsertionPoint(lineStart, *caret, dx, dy, height);
-    double caretX = x + dx - 1.0;
-    const double caretY = y + dy;
-    caretX = std::min(caretX, right - 1.0);
+    const CaretPlace place = caretPlace(*caret, y);
     g.SetForeColor(control.CaretColor);
     g.SetPenWidth(1);
     g.SetPenHeight(1);
-    g.DrawLine(Whole(caretX), Whole(caretY), Whole(caretX), Whole(caretY - height));
+    g.DrawLine(place.x, place.baseline, place.x, place.top);
 }

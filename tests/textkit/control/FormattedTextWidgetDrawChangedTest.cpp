@@ -215,6 +215,76 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatMoveLinesOverPagesDrawWhatDra
     EveryViewMatchesItsTwin(cases);
 }
 
+// Keys that scroll the text across a few columns at a time, to the right
+// and back, and far: the display still equals the twin's that draws
+// everything, also with the style-run tags shown. Letters, margins and a bold
+// word at fractions of a pixel make items, the paragraphs' edges and the
+// caret cross the left edge between whole pixels.
+TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEverythingDraws)
+{
+    const QStringList across = QStringList(90, QStringLiteral("a"));
+    const QStringList cases[] = {
+        across,
+        across + QStringList(70, QStringLiteral("Left")),
+        across + QStringList{QStringLiteral("Home"), QStringLiteral("End"), QStringLiteral("Up"),
+                             QStringLiteral("Down"), QStringLiteral("BS"), QStringLiteral("blink")},
+    };
+    const struct
+    {
+        double advance;
+        bool tags;
+    } settings[] = {{0.5, false}, {0.55, false}, {0.55, true}};
+    for (const auto& [advance, tags] : settings) {
+        const kittest::FakeMeasurerScope letters({.advancePerPoint = advance});
+        QMModule_FTC::g_EnableStyleRunTags = tags;
+        // The views that scroll across.
+        for (const View& view : {kViews[0], kViews[3], kViews[4]}) {
+            for (const QStringList& steps : cases) {
+                std::unique_ptr<TestControl> shown[2] = {Shown(view), Shown(view)};
+                for (const auto& control : shown) {
+                    control->setMargins(0.13, 0.13, 0.25, 0.25);
+                    control->getDoc()->selectSegment(1, 4, 1, 7);
+                    control->changeBoldStyle();
+                    control->getDoc()->setInsertionPoint(1, 13, true);
+                    control->update(true, true, 0);
+                }
+                const QString mismatch = FirstMismatch(*shown[0], *shown[1], steps);
+                EXPECT_TRUE(mismatch.isEmpty()) << view.name << ", letters " << advance << " of a point"
+                                                << (tags ? ", tags shown: " : ": ") << mismatch.toStdString();
+            }
+        }
+        QMModule_FTC::g_EnableStyleRunTags = false;
+    }
+}
+
+// Typing at the right edge of the unwrapped text scrolls it across by a
+// letter: the display moves by the letter and only the columns it uncovers
+// are drawn, so a mark far from the caret's paragraph moves with it.
+TEST_F(FormattedTextWidgetDrawChangedTest, AScrollAcrossMovesTheDisplayAndDrawsOnlyTheUncoveredColumns)
+{
+    auto control = Shown(kViews[3]);
+    Press(*control, QStringLiteral("a"));
+    control->updateDraw();
+    int32_t across = control->getXDisplayPosition();
+    for (int key = 0; key < 100 && control->getXDisplayPosition() == across; ++key) {
+        Press(*control, QStringLiteral("a"));
+        control->updateDraw();
+    }
+    ASSERT_LT(control->getXDisplayPosition(), across) << "the keys scrolled across";
+    const int y = control->getDisplayHeight() - 8;
+    const int x = 200;
+    FTGraphics* g = control->getDisplay();
+    g->SetForeColor(kScribble);
+    g->FillRect(x, y, 2, 2);
+    across = control->getXDisplayPosition();
+    Press(*control, QStringLiteral("a"));
+    control->updateDraw();
+    const int32_t by = control->getXDisplayPosition() - across;
+    ASSERT_LT(by, 0) << "the key scrolled across";
+    EXPECT_EQ(RgbAt(control->getDisplayPicture(), x + by, y), kScribble);
+    EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble);
+}
+
 // Page view: lines added at the top of the document while the caret stays in
 // view, until the last page overflows onto a new page far below the view.
 TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatAddAPageBelowTheViewDrawWhatDrawingEverythingDraws)

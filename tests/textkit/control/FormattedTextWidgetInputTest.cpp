@@ -117,6 +117,72 @@ TEST_F(FormattedTextWidgetInputTest, TheCandidateWindowOpensAtTheCaret)
     EXPECT_EQ(control->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
 }
 
+// The input method is told where the caret is drawn: the rectangle stands at
+// the caret's gap and spans the line the caret is drawn on, at a line's
+// start, inside it, at a wrapped line's end after End (where the next line
+// begins at the same offset), and where Down brought it from a longer line
+// (the column it keeps for the next move is not where it stands), in every
+// view.
+TEST_F(FormattedTextWidgetInputTest, TheCursorRectangleIsWhereTheCaretIsDrawn)
+{
+    // The pixels the caret sets: the display drawn with the caret on and off.
+    const auto drawnCaret = [this] {
+        FTInsertionPoint& caret = *control->getDoc()->getInsertionPoint();
+        caret.setCaretState(false);
+        control->draw();
+        const QImage without = control->getDisplayPicture().copy();
+        caret.setCaretState(true);
+        control->draw();
+        const QImage& with = control->getDisplayPicture();
+        QRect drawn;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) drawn |= QRect(x, y, 1, 1);
+        return drawn;
+    };
+    // Wider than the unwrapped view's 100-inch page, so every view wraps it.
+    const QString words = QStringLiteral("ferry gull ").repeated(140);
+    const struct
+    {
+        const char* keys;
+        const char* what;
+    } cases[] = {
+        {"C-Home", "the first line's start"},
+        {"C-Home Right Right", "inside the first line"},
+        {"C-Home End", "a wrapped line's end after End"},
+        {"C-Home Down Home", "the start of a wrapped line"},
+        {"C-Home Down End", "the second line's end after End"},
+        {"C-End Up", "an empty line"},
+        {"C-End Up Up End Down", "an empty line reached by Down from a line's end"},
+        {"C-End Up Up End Down Down", "a short line's end reached by Down"},
+        {"C-End", "the story's end"},
+    };
+    for (const EditingView& view : kEditingViews) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(view.name) + ": " + c.what;
+            control->callGotFocus();
+            view.set(*control);
+            Load(*control, words + QStringLiteral("\n\nnext|"));
+            control->update(true, true, 0);
+            Press(*control, QString::fromLatin1(c.keys));
+            Tick(*control);
+            const QRect drawn = drawnCaret();
+            ASSERT_FALSE(drawn.isEmpty()) << what;
+            const QRect told = control->inputMethodQuery(Qt::ImCursorRectangle)
+                                   .toRect()
+                                   .translated(-control->getDisplayOrigin());
+            // The caret is drawn in the column left of its gap (in the gap's
+            // own where the gap lies within the first pixel).
+            EXPECT_GE(told.x() - drawn.x(), 0) << what;
+            EXPECT_LE(told.x() - drawn.x(), 1) << what;
+            EXPECT_EQ(drawn.width(), 1) << what;
+            EXPECT_LE(told.top(), drawn.top()) << what;
+            EXPECT_GE(told.bottom(), drawn.bottom()) << what;
+            EXPECT_LT(told.height(), 2 * drawn.height()) << what << ": one line";
+        }
+    }
+}
+
 // ---- Live spelling ---------------------------------------------------------------------------
 
 TEST_F(FormattedTextWidgetInputTest, LiveSpellingAsksWhenTheCaretLeavesAWord)

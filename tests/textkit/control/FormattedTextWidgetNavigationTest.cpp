@@ -50,8 +50,10 @@ TEST_F(FormattedTextWidgetNavigationTest, UpAndDownKeepTheColumnOnIndentedAndCen
         paragraph.setAlignment(c.alignment);
         control->update(true, true, 0);
         ASSERT_GE(paragraph.getLineCount(), 3);
-        // On the second line, then up, down and down: the caret stays under itself.
-        control->getDoc()->setInsertionPoint(0, paragraph.getLineLength(0, 0) + 8, true);
+        // In the middle of the second line, then up, down and down: the caret
+        // stays under itself (each line reaches under it).
+        control->getDoc()->setInsertionPoint(
+            0, paragraph.getLineLength(0, 0) + paragraph.getLineLength(1, 1) / 2, true);
         const QString start = Caret();
         const int x = CaretX();
         Press(*control, QStringLiteral("Up"));
