@@ -9,6 +9,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTPage.h"
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/QMModule_FTC.h"
@@ -355,7 +356,9 @@ QRect FormattedTextWidget::caretRectangle() const
     int32_t y = 0;
     FTParagraphProxy::CaretPlace place;
     if (isPageViewMode()) {
-        place = slice->caretPlace(caret, slice->getYPosition());
+        // A sheet not drawn since the text moved has not placed its slices.
+        const FTPagePtr page = document->getPage(slice->getAbsolutePage());
+        place = slice->caretPlace(caret, page ? page->sheetSliceTop(*slice) : slice->getYPosition());
         convertPageToDisplayCoordinates(slice->getPage(), place.gap, place.lineTop, x, y);
     } else {
         const FTParagraphPtr paragraph = slice->getParent();

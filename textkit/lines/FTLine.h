@@ -80,6 +80,8 @@ public:
 
     // The tallest item's ascent; neither tags nor line spacing enter it.
     double getAscent(double scale);
+    // From the line's top to its baseline as drawn.
+    double baselineDrop(bool withBeforeSpace, double scale);
     // (The tallest item's height + the style-run tag band) × line spacing.
     double getHeight(double scale);
     // Height minus ascent, not below 0: spacing and tags lie below the text.

@@ -50,8 +50,7 @@ int32_t FTLine::draw(FTGraphics& g, bool withBeforeSpace, int32_t firstIndent, i
     endOfDoc = lastParagraph;
     const double s = drawingScale(printing, scale);
     x = firstItemX(firstIndent, x, paragraphAlignment);
-    double top = getAscent(s);
-    if (withBeforeSpace) top += FTUtilities::getScaledLength(beforeSpace, s, kPixelsPerInch);
+    const double top = baselineDrop(withBeforeSpace, s);
     const int32_t drawnHeight =
         drawBackgrounds(g, x, y, leftEdge, rightEdge, withBeforeSpace, printing, scale);
     const double baseline = y + top;
@@ -90,6 +89,13 @@ bool FTLine::startsAtAFractionWithin(int32_t firstIndent, double x, int32_t alig
         itemX += item->getWidth(s, itemX - x);
     }
     return within(itemX);
+}
+
+double FTLine::baselineDrop(bool withBeforeSpace, double scale)
+{
+    double drop = getAscent(scale);
+    if (withBeforeSpace) drop += FTUtilities::getScaledLength(beforeSpace, scale, kPixelsPerInch);
+    return drop;
 }
 
 int32_t FTLine::drawBackgrounds(FTGraphics& g, double x, double y, int32_t leftEdge, int32_t rightEdge,

@@ -103,6 +103,8 @@ public:
         int32_t lineBottom = 0;
     };
     CaretPlace caretPlace(const FTInsertionPoint& caret, double top);
+    // Where drawing the slice from top would put the line's baseline.
+    std::optional<int32_t> drawnBaseline(FTParagraph& paragraph, int32_t index, double top, double scale);
     // Whether its drawing, at the display scale outside page view, places
     // something at a fraction of a pixel strictly between from and to: its
     // background band, an item, a paragraph mark, or the caret when it

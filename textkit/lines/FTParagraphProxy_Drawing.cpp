@@ -166,6 +166,20 @@ void FTParagraphProxy::drawBackground(FTGraphics& g, int32_t x, int32_t y, bool 
     g.FillRect(x, y, Whole(width * s), Whole(getHeight(drawBeforeSpace, s)));
 }
 
+std::optional<int32_t> FTParagraphProxy::drawnBaseline(FTParagraph& paragraph, int32_t index, double top,
+                                                       double scale)
+{
+    const int32_t alignment = paragraph.getAlignment();
+    double lineY = top;
+    for (int32_t at = lineStart; at <= lastLineHeld(paragraph); ++at) {
+        const std::shared_ptr<FTLine> line = paragraph.getLine(at);
+        if (!line || !lineLeft(at, *line, alignment, 0.0, 0.0, 0.0, scale)) continue;
+        if (at == index) return Whole(lineY + line->baselineDrop(drawBeforeSpace, scale));
+        lineY += Whole(line->getLineHeight(drawBeforeSpace, scale));
+    }
+    return std::nullopt;
+}
+
 FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint& caret, double top)
 {
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
@@ -176,6 +190,17 @@ FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint
     double ascent = 0.0;
     paragraph.getInsertionPoint(lineStart, caret, dx, dy, ascent);
     const std::shared_ptr<FTLine> first = paragraph.getLine(lineStart);
+    int32_t index = 0;
+    int32_t offsetInLine = 0;
+    paragraph.findLine(lineStart, FTParagraphOffset(caret.getOffset()->offset), caret.getBias(), index,
+                       offsetInLine);
+    // The lines' own drawn places are stale on a sheet not drawn since the
+    // text moved: step down the lines as drawing them would.
+    if (first) {
+        const std::optional<int32_t> line = drawnBaseline(paragraph, index, top, s);
+        const std::optional<int32_t> firstLine = drawnBaseline(paragraph, lineStart, top, s);
+        if (line && firstLine) dy = *line - *firstLine + paragraph.getBeforeParagraphSpaceLength();
+    }
     const double baseline = top + (first ? first->getAscent(s) : 0.0) + dy;
     const double right = (document.getPageWidthLength() - document.getRightMarginWidth()) * s;
     const double gap = std::min(textLeft(paragraph, s) + dx, right);
@@ -186,10 +211,6 @@ FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint
     place.top = Whole(baseline - ascent);
     place.lineTop = place.top;
     place.lineBottom = place.baseline;
-    int32_t index = 0;
-    int32_t offsetInLine = 0;
-    paragraph.findLine(lineStart, FTParagraphOffset(caret.getOffset()->offset), caret.getBias(), index,
-                       offsetInLine);
     if (const std::shared_ptr<FTLine> line = paragraph.getLine(index)) {
         const int32_t lineTop = Whole(baseline - line->getAscent(s));
         place.lineTop = std::min(place.lineTop, lineTop);

@@ -183,6 +183,32 @@ TEST_F(FormattedTextWidgetInputTest, TheCursorRectangleIsWhereTheCaretIsDrawn)
     }
 }
 
+// A place on a sheet not drawn since the text above it moved is told where
+// the sheet's next drawing puts it, not where the last one did.
+TEST_F(FormattedTextWidgetInputTest, APlaceOnASheetNotDrawnSinceTheTextMovedIsToldWhereItWillBeDrawn)
+{
+    control->callGotFocus();
+    control->setPageViewMode();
+    Load(*control, QStringLiteral("ferry gull ferry gull\n").repeated(150) + QStringLiteral("last|"));
+    control->update(true, true, 0);
+    Tick(*control);
+    Press(*control, QStringLiteral("C-Home"));
+    Tick(*control);
+    Press(*control, QStringLiteral("Return Return Return"));
+    Tick(*control);
+    FTDocument& document = *control->getDoc();
+    const auto toldAt = [&] {
+        document.setInsertionPoint(document.getParagraphCount() - 1, 2, true);
+        return control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    const QRect before = toldAt();
+    const int scrolledFrom = control->getVerticalScrollbar()->value();
+    Press(*control, QStringLiteral("C-End"));
+    Tick(*control);
+    const QRect after = toldAt();
+    EXPECT_EQ(after.translated(0, control->getVerticalScrollbar()->value() - scrolledFrom), before);
+}
+
 // ---- Live spelling ---------------------------------------------------------------------------
 
 TEST_F(FormattedTextWidgetInputTest, LiveSpellingAsksWhenTheCaretLeavesAWord)
