@@ -136,6 +136,13 @@ uint32_t colour(const char* value, uint32_t fallback)
 double number(const char* value)
 {
     if (!value) return 0.0;
+    // Sizes, counts and codes are a few digits: read as they stand, exact.
+    constexpr int kPlainDigits = 9;
+    int64_t whole = 0;
+    int digits = 0;
+    for (; digits <= kPlainDigits && value[digits] >= '0' && value[digits] <= '9'; ++digits)
+        whole = whole * 10 + (value[digits] - '0');
+    if (digits > 0 && digits <= kPlainDigits && value[digits] == '\0') return static_cast<double>(whole);
     const qsizetype size = AsciiLength(value);
     if (size < 0) return Variant::TextToDouble(QString::fromUtf8(value));
     return Variant::TextToDouble(std::string_view(value, static_cast<std::size_t>(size)));
