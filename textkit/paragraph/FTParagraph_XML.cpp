@@ -221,8 +221,8 @@ void FTParagraph::addXmlNode(const XmlNode& element)
         const auto* run = dynamic_cast<const FTStyleRun*>(item.get());
         if (run && run->getLength() == 0)
             addObjectFast(item);
-        else
-            addObject(item);
+        else if (appendObject(item))
+            makeSpellingDirty(); // as addObject; made dirty once, below
     }
     if (items.empty()) addObjectFast(newParagraphStyleRun());
     makeDirty();
