@@ -153,6 +153,19 @@ QString text(const char* value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
+QString sharedText(const char* value)
+{
+    if (!value) return {};
+    // One per thread: readers may run on a task's thread.
+    thread_local QByteArray lastValue;
+    thread_local QString lastText;
+    if (lastValue.isNull() || lastValue != value) {
+        lastValue = value;
+        lastText = QString::fromUtf8(value);
+    }
+    return lastText;
+}
+
 QString base64Text(const char* value)
 {
     if (value) {

@@ -65,6 +65,19 @@ TEST(FTKitXmlTest, NumbersReadAsTheLeadingNumberOfTheirText)
     EXPECT_EQ(FTKitXml::number(static_cast<const char*>(nullptr)), 0.0);
 }
 
+// A shared text is the text of the value it is asked for, whatever was asked
+// before it.
+TEST(FTKitXmlTest, SharedTextsAreTheTextsOfTheirValues)
+{
+    const char* values[] = {"Liberation Sans", "Liberation Sans", "Caf\xc3\xa9",     "",
+                            "Liberation Sans", nullptr,           "Liberation Sans", "Liberation",
+                            "Liberation Sans"};
+    for (const char* value : values) {
+        EXPECT_EQ(FTKitXml::sharedText(value), FTKitXml::text(value)) << (value ? value : "(none)");
+        EXPECT_EQ(FTKitXml::sharedText(value).isNull(), value == nullptr);
+    }
+}
+
 // A run's text is written as Qt encodes its UTF-8, padding and all: texts of
 // ASCII (read without a copy) and beyond it, of every length up to a few groups.
 TEST(FTKitXmlTest, Base64AttributeWritesAsQtEncodesIt)
