@@ -2,9 +2,11 @@
 
 #include "textkit/graphics/FTTextMeasurer.h"
 
+#include <array>
 #include <memory>
 #include <QFont>
 #include <QHash>
+#include <QHashFunctions>
 #include <QMutex>
 
 // Metrics from the platform's fonts (fontconfig), sized in pixels so that the
@@ -27,6 +29,22 @@ public:
     // hinting, so widths scale with the size.
     static QFont makeFont(const FTFont& font);
 
+    // What the caches know a font by: what makeFont makes it of.
+    struct FontKey
+    {
+        QString family;
+        int pixelSize = 0;
+        bool bold = false;
+        bool italic = false;
+
+        bool operator==(const FontKey&) const = default;
+        friend size_t qHash(const FontKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.family, key.pixelSize, key.bold, key.italic);
+        }
+    };
+    static FontKey keyOf(const FTFont& font);
+
 private:
     struct VerticalMetrics
     {
@@ -35,9 +53,15 @@ private:
     };
     VerticalMetrics verticalMetrics(const FTFont& font) const;
 
-    // What one font's characters and neighbour pairs were measured to.
+    // What one font's characters and neighbour pairs were measured to;
+    // characters below 256 and their pairs in tables, the others hashed.
     struct CharacterWidths
     {
+        using Row = std::array<double, 256>; // NaN where not measured
+        CharacterWidths();
+        Row latin;
+        std::array<std::unique_ptr<Row>, 256> latinPairs; // by the first character
+        int latinPairRows = 0;
         QHash<char32_t, double> advance;
         QHash<quint64, double> adjustment;
     };
@@ -45,6 +69,6 @@ private:
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
     mutable QMutex m_mutex;
-    mutable QHash<QString, VerticalMetrics> m_vertical;
-    mutable QHash<QString, std::shared_ptr<CharacterWidths>> m_characters;
+    mutable QHash<FontKey, VerticalMetrics> m_vertical;
+    mutable QHash<FontKey, std::shared_ptr<CharacterWidths>> m_characters;
 };
