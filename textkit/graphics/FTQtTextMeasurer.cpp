@@ -136,7 +136,7 @@ QFont FTQtTextMeasurer::makeFont(const FTFont& font)
     return result;
 }
 
-FTQtTextMeasurer::FontKey FTQtTextMeasurer::keyOf(const FTFont& font)
+FTFont FTQtTextMeasurer::keyOf(const FTFont& font)
 {
     // As makeFont sets the font.
     const QString name = font.name.trimmed();
@@ -151,7 +151,7 @@ FTQtTextMeasurer::CharacterWidths::CharacterWidths()
 
 FTQtTextMeasurer::VerticalMetrics FTQtTextMeasurer::verticalMetrics(const FTFont& font) const
 {
-    const FontKey key = keyOf(font);
+    const FTFont key = keyOf(font);
     {
         QMutexLocker lock(&m_mutex);
         const auto found = m_vertical.constFind(key);
@@ -185,7 +185,7 @@ double FTQtTextMeasurer::stringWidth(const FTFont& font, const QString& text) co
 
 FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& text) const
 {
-    const FontKey key = keyOf(font);
+    const FTFont key = keyOf(font);
     // Made only when a character or pair is new to the font.
     std::optional<QFontMetricsF> metrics;
     const auto measure = [&](const char32_t* codes, qsizetype count) {

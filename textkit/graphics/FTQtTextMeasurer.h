@@ -6,7 +6,6 @@
 #include <memory>
 #include <QFont>
 #include <QHash>
-#include <QHashFunctions>
 #include <QMutex>
 
 // Metrics from the platform's fonts (fontconfig), sized in pixels so that the
@@ -29,21 +28,9 @@ public:
     // hinting, so widths scale with the size.
     static QFont makeFont(const FTFont& font);
 
-    // What the caches know a font by: what makeFont makes it of.
-    struct FontKey
-    {
-        QString family;
-        int pixelSize = 0;
-        bool bold = false;
-        bool italic = false;
-
-        bool operator==(const FontKey&) const = default;
-        friend size_t qHash(const FontKey& key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.family, key.pixelSize, key.bold, key.italic);
-        }
-    };
-    static FontKey keyOf(const FTFont& font);
+    // What the caches know a font by: the font as makeFont makes it, its
+    // typeface named (the default one for a blank name), at least a pixel.
+    static FTFont keyOf(const FTFont& font);
 
 private:
     struct VerticalMetrics
@@ -69,6 +56,6 @@ private:
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
     mutable QMutex m_mutex;
-    mutable QHash<FontKey, VerticalMetrics> m_vertical;
-    mutable QHash<FontKey, std::shared_ptr<CharacterWidths>> m_characters;
+    mutable QHash<FTFont, VerticalMetrics> m_vertical;
+    mutable QHash<FTFont, std::shared_ptr<CharacterWidths>> m_characters;
 };
