@@ -1,7 +1,7 @@
 // The preview window on a long document: a package of 100 pages made from
 // the interview sample's spread, each page with a preview of its own (one
 // colour, as the spreads' tests make them), loaded as a lone assignment whose
-// preview window shows and follows it. Cases: an update with code 1000 (the
+// preview window shows and follows it. Cases: an update with kChangedAll (the
 // window showing the first spread), stepping through all spreads at zoom
 // step 0 and at step 5, a wheel step at zoom step 5, and a redraw after a
 // hover change. The spread picture is scaled only where it shows, so the

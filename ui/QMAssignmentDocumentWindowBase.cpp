@@ -8,6 +8,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/notes/QMActions.h"
 
@@ -69,7 +70,7 @@ bool QMAssignmentDocumentWindowBase::_FileCloseFrettleSet_Action()
 
 bool QMAssignmentDocumentWindowBase::_FileProperties_Action()
 {
-    if (p_Assignment) WM::ShowWindowAndNotify(p_Assignment.get(), VizuWindowID::kProperties, true, true);
+    if (p_Assignment) WM::ShowWindowAndNotify(p_Assignment.get(), QMWindowID::kProperties, true, true);
     return true;
 }
 
@@ -93,25 +94,25 @@ bool QMAssignmentDocumentWindowBase::_FileSaveAssignment_Action()
 
 bool QMAssignmentDocumentWindowBase::_ViewPreviewWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kPreview);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kPreview);
     return true;
 }
 
 bool QMAssignmentDocumentWindowBase::_ViewSpreadListWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kSpreadList);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kSpreadList);
     return true;
 }
 
 bool QMAssignmentDocumentWindowBase::_ViewStoryListWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kStoryList);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kStoryList);
     return true;
 }
 
 bool QMAssignmentDocumentWindowBase::_ViewStyleListWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kStyleList);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kStyleList);
     return true;
 }
 
@@ -124,7 +125,7 @@ void QMAssignmentDocumentWindowBase::UpdateAssignmentFileItems(const MenuItemPtr
     const bool task = VizuModule_Tasks::IsTaskRunning();
     const bool loaded = p_Assignment->IsLoaded();
     const bool open = p_Assignment->IsOpen();
-    const bool properties = WM::IsWindowShowing(p_Assignment.get(), VizuWindowID::kProperties);
+    const bool properties = WM::IsWindowShowing(p_Assignment.get(), QMWindowID::kProperties);
     const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
     const bool sets = OpensFrettleSets(cp_Session());
     SetState(file, QStringLiteral("FileSepSaveAssignment"), sets && loaded, sets, true);

@@ -3,6 +3,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "textkit/control/FTScrollbar.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -32,15 +33,6 @@ constexpr int kPaneTop = 92;
 constexpr int kPaneHeightLoss = 120;
 
 const QString kMethod = QStringLiteral("QMFrettlingWindow.ResizeEditFields");
-
-// The design's labels use this face; the nearest one serves where it is missing.
-QFont LabelFont(int size)
-{
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(size);
-    return font;
-}
 
 FTScrollbar* NewScrollbar(Qt::Orientation orientation, QWidget* field, const QRect& place)
 {
@@ -145,7 +137,7 @@ QLabel* QMFrettlingWindow::NewToolbarLabel(int left, int top, int width, const Q
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
-    label->setFont(LabelFont(10));
+    label->setFont(VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A caption of one line longer than the label breaks at its blanks.
     label->setWordWrap(true);
@@ -210,7 +202,7 @@ void QMFrettlingWindow::CreateControls()
     m_labStatus = new QLabel(QStringLiteral("Test"), pane);
     m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 650, 15);
-    m_labStatus->setFont(LabelFont(9));
+    m_labStatus->setFont(VizuModule_Graphics::LabelFont(9, false, VizuModule_Graphics::kDesignFace));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_bbnCancel = NewToolbarButton(10, 425, 20, 20, true);
     m_prbBusy = new QProgressBar(pane);

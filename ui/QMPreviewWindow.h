@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/MenuItem.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class VizuBounds;
 class VizuButton;
 class VizuCanvas;
 
-// Window 101 of an assignment: its current spread fitted under a title bar,
+// Window kPreview of an assignment: its current spread fitted under a title bar,
 // with the stories' outlines, the notes and the assignment's comments over
 // it; six zoom steps, wheel scrolling, a toolbar of spread, story, note,
 // zoom and save commands, and a busy row while a task runs.
@@ -39,7 +39,7 @@ class QMPreviewWindow : public QMAssignmentDocumentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kPreview;
+    static constexpr int32_t kWindowID = QMWindowID::kPreview;
     static constexpr int32_t kMaxZoomNumber = 5;
     static constexpr double kTitleBarHeight = 20;
 

@@ -1,6 +1,7 @@
 #include "app/application/QMMenuBar.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <algorithm>
@@ -21,15 +22,6 @@ constexpr int kButtonGap = 5;
 constexpr int kDesignWidth = 810;
 constexpr int kDesignHeight = 450;
 constexpr int kMaximumSize = 32000;
-
-// The design's labels use this face; the nearest one serves where it is missing.
-QFont LabelFont(int size)
-{
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(size);
-    return font;
-}
 
 } // namespace
 
@@ -76,7 +68,7 @@ QLabel* QMPreviewWindow::NewToolbarLabel(int left, int top, int width)
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
-    label->setFont(LabelFont(10));
+    label->setFont(VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     // Transparent: a caption grown past its neighbour's edge must not be
@@ -140,7 +132,7 @@ void QMPreviewWindow::CreateControls()
     m_labStatus = new QLabel(pane);
     m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 645, 15);
-    m_labStatus->setFont(LabelFont(9));
+    m_labStatus->setFont(VizuModule_Graphics::LabelFont(9, false, VizuModule_Graphics::kDesignFace));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_labStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     m_bbnCancel = NewToolbarButton(10, 425, 20, 20);

@@ -101,7 +101,7 @@ TEST_F(PreviewBusy, ARealTaskShowsItsMessageFreezesTheWindowAndCancelStopsIt)
     EXPECT_TRUE(window->bbnCancel()->isHidden());
     EXPECT_TRUE(window->labStatus()->isHidden());
     EXPECT_TRUE(window->bbnSaveAssignment()->isEnabled());
-    // Code 3 set while the task ran is rendered now.
+    // kChangedPreview set while the task ran is rendered now.
     EXPECT_NE(window->previewBuffer().cacheKey(), canvas);
 }
 

@@ -12,8 +12,8 @@
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
@@ -284,7 +284,7 @@ TEST_F(PreviewMenus, TheFileItemsFollowTheTaskTheLoadAndThePropertiesWindow)
     window->_FileProperties_Action();
     Update();
     EXPECT_FALSE(Enabled("FileMenu", "FileProperties"));
-    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, false, false);
+    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMWindowID::kProperties, false, false);
     Update();
     EXPECT_TRUE(Enabled("FileMenu", "FileProperties"));
 

@@ -183,7 +183,7 @@ TEST_P(PreviewUpdateCycle, OnlyCodeThreeOrOneThousandRendersAndCodeThreeIsCleare
     const qint64 first = window->previewBuffer().cacheKey();
     for (const int32_t code : c.codes)
         assignment->SetChanged(code, true);
-    // Delivered without the session's clearing of code 1000, to see it kept.
+    // Delivered without the session's clearing of kChangedAll, to see it kept.
     for (VizuListenerObj* listener : assignment->GetListeners())
         listener->Notify(QStringLiteral("Update"));
     EXPECT_EQ(window->previewBuffer().cacheKey() != first, c.rendered);

@@ -2,8 +2,8 @@
 
 #include "framework/MenuItem.h"
 #include "framework/Picture.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/control/FTKeyboard.h"
 #include "textkit/control/FTScrollbar.h"
 

@@ -3,6 +3,7 @@
 // or types; an input method's commit typed as keys are.
 
 #include "FormattedTextWidget.h"
+#include "idml/IDML_Global.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
@@ -28,8 +29,9 @@ constexpr int32_t kTab = 9;
 constexpr int32_t kLineFeed = 10;
 constexpr int32_t kReturn = 13;
 constexpr int32_t kDelete = 127;
-constexpr int32_t kLineBreak = 100;
-constexpr int32_t kParagraphBreak = 101;
+constexpr int32_t kLineBreak = IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak);
+constexpr int32_t kParagraphBreak =
+    IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
 
 int32_t CharacterCode(const QString& key)
 {
