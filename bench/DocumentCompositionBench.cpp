@@ -1,13 +1,16 @@
-// Composing a document of 10,000 paragraphs (lengths from empty to several
-// lines, a few styles: plain, bold spans, larger headings) in page view on
-// the default page with the platform's fonts, and recomposing it after one
-// character is typed into the middle of a paragraph of a dozen lines in the
-// middle of the document and taken out again (as a user types). Beside
-// each, QTextDocument lays out the same text with the same page width and
-// height, font, sizes and paragraph spacing: all of it, and after the same
-// two edits.
+// Composing a document of 10,000 or 100,000 paragraphs (lengths from empty
+// to several lines, a few styles: plain, bold spans, larger headings) in
+// page view on the default page with the platform's fonts, and recomposing
+// a document of 10,000 after one character is typed into the middle of a
+// paragraph of a dozen lines in the middle of the document and taken out
+// again (as a user types). Beside each, QTextDocument lays out the same text
+// with the same page width and height, font, sizes and paragraph spacing:
+// all of it, and after the same two edits. The whole composition also times
+// QTextDocument's layout in each iteration and reports x_qtextdocument, the
+// median of its time over QTextDocument's in the same iteration.
 
 #include "GuiApplication.h"
+#include "Median.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/control/FTHeadlessControl.h"
 #include "textkit/document/FTDocument.h"
@@ -16,6 +19,7 @@
 #include "textkit/runs/FTStyleRun.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -80,14 +84,15 @@ struct KitSetting
     FTHeadlessControl control;
     FTDocumentPtr document;
 
-    KitSetting()
+    explicit KitSetting(int paragraphs = kParagraphs)
     {
         EnsureGuiApplication();
         FTUtilities::initialize();
+        control.setRecordingEvents(false); // as the program's text fields
         control.setDefaultFontSize(kFontSize);
         document = FTDocument::create(&control, control.BackgroundColor);
         control.setDoc(document);
-        for (int index = 0; index < kParagraphs; ++index) {
+        for (int index = 0; index < paragraphs; ++index) {
             const ParagraphText text = TextOf(index);
             const FTParagraphPtr paragraph = document->addNewParagraph(nullptr);
             paragraph->clearItems(-1);
@@ -120,7 +125,7 @@ struct QtSetting
 {
     QTextDocument document;
 
-    QtSetting()
+    explicit QtSetting(int paragraphs = kParagraphs)
     {
         EnsureGuiApplication();
         FTUtilities::initialize();
@@ -130,7 +135,7 @@ struct QtSetting
         QTextCursor cursor(&document);
         QTextBlockFormat block;
         block.setBottomMargin(kAfterSpace);
-        for (int index = 0; index < kParagraphs; ++index) {
+        for (int index = 0; index < paragraphs; ++index) {
             const ParagraphText text = TextOf(index);
             if (index == 0)
                 cursor.setBlockFormat(block);
@@ -146,25 +151,53 @@ struct QtSetting
         }
         document.pageCount();
     }
+
+    int layOutAll()
+    {
+        document.markContentsDirty(0, document.characterCount());
+        return document.pageCount();
+    }
 };
 
+// Argument: the paragraphs. Each iteration lays out QTextDocument's copy and
+// then composes the kit's; the time reported is the kit's.
 void BM_ComposeDocument(benchmark::State& state)
 {
-    KitSetting setting;
-    for (auto _ : state)
+    using Clock = std::chrono::steady_clock;
+    const auto paragraphs = static_cast<int>(state.range(0));
+    KitSetting setting(paragraphs);
+    QtSetting peer(paragraphs);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(peer.layOutAll());
+        const auto middle = Clock::now();
         setting.composeAll();
+        const std::chrono::duration<double> own = Clock::now() - middle;
+        state.SetIterationTime(own.count());
+        ratios.push_back(own.count() / std::chrono::duration<double>(middle - start).count());
+    }
     state.counters["pages"] = setting.document->getNumberOfPages();
+    state.counters["x_qtextdocument"] = bench::Median(ratios);
 }
-BENCHMARK(BM_ComposeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeDocument)
+    ->ArgName("paragraphs")
+    ->Arg(kParagraphs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_ComposeDocument)
+    ->ArgName("paragraphs")
+    ->Arg(10 * kParagraphs)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_QTextDocumentLayout(benchmark::State& state)
 {
     QtSetting setting;
     int pages = 0;
-    for (auto _ : state) {
-        setting.document.markContentsDirty(0, setting.document.characterCount());
-        pages = setting.document.pageCount();
-    }
+    for (auto _ : state)
+        pages = setting.layOutAll();
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_QTextDocumentLayout)->Unit(benchmark::kMillisecond);

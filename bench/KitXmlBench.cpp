@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kParagraphs = 10'000;
 
-// Nothing here measures text, so no measurer and no GUI application.
+// Nothing here measures text, so no measurer and no GUI application. Like
+// the program's text fields, the editor keeps no record of its events.
 struct Editor
 {
     FTHeadlessControl control;
@@ -33,6 +34,7 @@ struct Editor
 
     Editor()
     {
+        control.setRecordingEvents(false);
         control.setDefaultFontSize(12);
         document = FTDocument::create(&control, control.BackgroundColor);
         control.setDoc(document);

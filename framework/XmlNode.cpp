@@ -1038,21 +1038,6 @@ bool IsFolded(const char* name, std::size_t size)
     return true;
 }
 
-// A bit for a name (of 64, by a hash of its bytes): names of different bits
-// differ. The hash runs from 0, each step times 33 plus the byte.
-std::uint64_t NameBit(std::size_t hash, std::size_t size)
-{
-    return std::uint64_t{1} << ((hash + size) & 63);
-}
-
-std::uint64_t NameBit(const char* name, std::size_t size)
-{
-    std::size_t hash = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        hash = hash * 33 + static_cast<unsigned char>(name[i]);
-    return NameBit(hash, size);
-}
-
 // The longest name looked for through a copy on the stack.
 constexpr qsizetype kShortName = 64;
 
@@ -1365,14 +1350,10 @@ XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
     }
 }
 
-const char* XmlAttributes::Find(QLatin1StringView name) const
+const char* XmlAttributes::FindIgnoringCase(QLatin1StringView name) const
 {
     const auto size = static_cast<std::size_t>(name.size());
-    if (m_nameBits & NameBit(name.data(), size))
-        for (const Entry& entry : m_attributes)
-            if (entry.size == size && std::memcmp(entry.name, name.data(), size) == 0) return entry.value;
-    if (m_namesFolded && IsFolded(name.data(), size)) return nullptr;
-    // Without regard to case, as GetAttribute compares.
+    // As GetAttribute compares.
     for (const auto& [own, ownSize, value] : m_attributes) {
         std::size_t i = 0;
         bool ascii = true;

@@ -288,7 +288,47 @@ private:
         std::size_t size;
         const char* value;
     };
-    const char* Find(QLatin1StringView name) const;
+    // Readers ask for names written in their code: inline, the name's bit and
+    // case are worked out when compiling, and an absent name costs a test.
+    const char* Find(QLatin1StringView name) const
+    {
+        const auto size = static_cast<std::size_t>(name.size());
+        if (m_nameBits & NameBit(name.data(), size))
+            for (const Entry& entry : m_attributes)
+                if (entry.size == size && SameBytes(entry.name, name.data(), size)) return entry.value;
+        if (m_namesFolded && IsFolded(name.data(), size)) return nullptr;
+        return FindIgnoringCase(name);
+    }
+    const char* FindIgnoringCase(QLatin1StringView name) const;
+
+    // A bit for a name (of 64, by a hash of its bytes): names of different
+    // bits differ. The hash runs from 0, each step times 33 plus the byte.
+    static constexpr std::uint64_t NameBit(std::size_t hash, std::size_t size)
+    {
+        return std::uint64_t{1} << ((hash + size) & 63);
+    }
+    static constexpr std::uint64_t NameBit(const char* name, std::size_t size)
+    {
+        std::size_t hash = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            hash = hash * 33 + static_cast<unsigned char>(name[i]);
+        return NameBit(hash, size);
+    }
+    // Whether the name is ASCII without capitals.
+    static constexpr bool IsFolded(const char* name, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            if (const auto c = static_cast<unsigned char>(name[i]); c >= 0x80 || (c >= 'A' && c <= 'Z'))
+                return false;
+        return true;
+    }
+    // Names are a few letters: compared here rather than by a call.
+    static constexpr bool SameBytes(const char* own, const char* name, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            if (own[i] != name[i]) return false;
+        return true;
+    }
 
     XmlNode m_element; // keeps the tree the texts stand in
     QVarLengthArray<Entry, 24> m_attributes;

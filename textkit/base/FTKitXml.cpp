@@ -6,8 +6,10 @@
 #include "textkit/base/FTUtilities.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace FTKitXml {
@@ -66,20 +68,24 @@ qsizetype AsciiLength(const char* value)
     return size;
 }
 
+// Each Base64 letter's six bits; kNotBase64 for every other byte.
+constexpr uint8_t kNotBase64 = 0x40;
+constexpr std::array<uint8_t, 256> kSextets = [] {
+    std::array<uint8_t, 256> sextets{};
+    sextets.fill(kNotBase64);
+    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (uint8_t bits = 0; bits < 64; ++bits)
+        sextets[static_cast<unsigned char>(kAlphabet[bits])] = bits;
+    return sextets;
+}();
+
 // The bytes canonical Base64 of the given length holds (letters, digits,
 // "+" and "/" in groups of four, "=" only to pad the last), decoded into out;
 // false, with out as it was, for any other text.
 bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<char, 512>& out)
 {
     if (size == 0 || size % 4 != 0) return false;
-    const auto sextet = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
+    const auto sextet = [value](qsizetype i) -> uint32_t { return kSextets[static_cast<uint8_t>(value[i])]; };
     qsizetype padding = 0;
     while (padding < 2 && padding < size && value[size - 1 - padding] == '=')
         ++padding;
@@ -88,28 +94,28 @@ bool DecodeCanonicalBase64(const char* value, qsizetype size, QVarLengthArray<ch
     // Room for every byte at once: the bytes are written in place.
     out.resize(start + whole * 3 + (padding == 1 ? 2 : padding == 2 ? 1 : 0));
     char* at = out.data() + start;
-    uint32_t bits = 0;
-    for (qsizetype i = 0; i < size - padding; ++i) {
-        const int decoded = sextet(value[i]);
-        if (decoded < 0) {
+    for (qsizetype i = 0; i < whole * 4; i += 4) {
+        const uint32_t a = sextet(i), b = sextet(i + 1), c = sextet(i + 2), d = sextet(i + 3);
+        if ((a | b | c | d) & kNotBase64) {
             out.resize(start);
             return false;
         }
-        bits = (bits << 6) | static_cast<uint32_t>(decoded);
-        if (i % 4 == 3) {
-            *at++ = static_cast<char>(bits >> 16);
-            *at++ = static_cast<char>(bits >> 8);
-            *at++ = static_cast<char>(bits);
-            bits = 0;
-        }
+        const uint32_t bits = (a << 18) | (b << 12) | (c << 6) | d;
+        *at++ = static_cast<char>(bits >> 16);
+        *at++ = static_cast<char>(bits >> 8);
+        *at++ = static_cast<char>(bits);
     }
+    if (padding == 0) return true;
     // The last group's bits beyond its whole bytes are dropped, as Qt drops them.
-    if (padding == 1) {
-        *at++ = static_cast<char>(bits >> 10);
-        *at++ = static_cast<char>(bits >> 2);
-    } else if (padding == 2) {
-        *at++ = static_cast<char>(bits >> 4);
+    const qsizetype last = whole * 4;
+    const uint32_t a = sextet(last), b = sextet(last + 1), c = padding == 1 ? sextet(last + 2) : 0;
+    if ((a | b | c) & kNotBase64) {
+        out.resize(start);
+        return false;
     }
+    const uint32_t bits = (a << 18) | (b << 12) | (c << 6);
+    *at++ = static_cast<char>(bits >> 16);
+    if (padding == 1) *at++ = static_cast<char>(bits >> 8);
     return true;
 }
 
@@ -130,6 +136,13 @@ uint32_t colour(const char* value, uint32_t fallback)
 double number(const char* value)
 {
     if (!value) return 0.0;
+    // Sizes, counts and codes are a few digits: read as they stand, exact.
+    constexpr int kPlainDigits = 9;
+    int64_t whole = 0;
+    int digits = 0;
+    for (; digits <= kPlainDigits && value[digits] >= '0' && value[digits] <= '9'; ++digits)
+        whole = whole * 10 + (value[digits] - '0');
+    if (digits > 0 && digits <= kPlainDigits && value[digits] == '\0') return static_cast<double>(whole);
     const qsizetype size = AsciiLength(value);
     if (size < 0) return Variant::TextToDouble(QString::fromUtf8(value));
     return Variant::TextToDouble(std::string_view(value, static_cast<std::size_t>(size)));
@@ -140,13 +153,29 @@ QString text(const char* value)
     return value ? QString::fromUtf8(value) : QString();
 }
 
+QString sharedText(const char* value)
+{
+    if (!value) return {};
+    // One per thread: readers may run on a task's thread.
+    thread_local QByteArray lastValue;
+    thread_local QString lastText;
+    if (lastValue.isNull() || lastValue != value) {
+        lastValue = value;
+        lastText = QString::fromUtf8(value);
+    }
+    return lastText;
+}
+
 QString base64Text(const char* value)
 {
+    if (value) {
+        // Nearly every value is what the kit writes: decoded without a byte array.
+        QVarLengthArray<char, 512> bytes;
+        if (DecodeCanonicalBase64(value, static_cast<qsizetype>(std::strlen(value)), bytes))
+            return QString::fromUtf8(bytes.constData(), bytes.size());
+    }
     const qsizetype size = value ? AsciiLength(value) : -1;
     if (size < 0) return QString::fromUtf8(QByteArray::fromBase64(text(value).toLatin1()));
-    // Nearly every value is what the kit writes: decoded without a byte array.
-    QVarLengthArray<char, 512> bytes;
-    if (DecodeCanonicalBase64(value, size, bytes)) return QString::fromUtf8(bytes.constData(), bytes.size());
     return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromRawData(value, size)));
 }
 

@@ -52,6 +52,9 @@ bool boolean(const char* value);
 uint32_t colour(const char* value, uint32_t fallback);
 double number(const char* value);
 QString text(const char* value);
+// The same for a value that nearly every element holds alike (a run's font
+// name): the text read last time when the value is the same again, shared.
+QString sharedText(const char* value);
 // The UTF-8 text the value holds in Base64.
 QString base64Text(const char* value);
 

@@ -64,5 +64,5 @@ QStringList FTHeadlessControl::raisedEventNames() const
 
 void FTHeadlessControl::eventRaised(const QString& name, const QStringList& arguments)
 {
-    m_events.push_back({name, arguments});
+    if (m_recordingEvents) m_events.push_back({name, arguments});
 }

@@ -11,8 +11,8 @@
 
 // A control without a window, for tests and for work without a display: its
 // focus, scroll positions and display size are whatever was set, its display
-// is an ARGB32 image, and it records every event it raises and every update
-// asked of it.
+// is an ARGB32 image, and it records every event it raises (unless told not
+// to) and every update asked of it.
 class FTHeadlessControl : public FormattedText
 {
 public:
@@ -77,6 +77,9 @@ public:
     // and clears the pending-update flag.
     void update(bool compose, bool draw, int32_t hint) override;
 
+    // A control that does work rather than tell a test what happened keeps
+    // no record: it would grow with every item read or written.
+    void setRecordingEvents(bool recording) { m_recordingEvents = recording; }
     const std::vector<RaisedEvent>& raisedEvents() const { return m_events; }
     // The names of the raised events, in order.
     QStringList raisedEventNames() const;
@@ -95,6 +98,7 @@ private:
     int32_t m_x = 0;
     int32_t m_y = 0;
     int m_backgroundInvalidations = 0;
+    bool m_recordingEvents = true;
     std::vector<RaisedEvent> m_events;
     std::vector<UpdateCall> m_updates;
     ScrollBar m_vScrollbar{*this};

@@ -19,6 +19,7 @@ void FTDocument::insertSegment(FTSegment& segment)
     // The paragraphs write themselves through a control of their own, as a
     // field of a window would; this one is made and gone with the call.
     FTHeadlessControl converter;
+    converter.setRecordingEvents(false);
     converter.AllowPictures = true;
     converter.setDefaultFont(QString());
     converter.setDefaultFontSize(kConverterFontSize);

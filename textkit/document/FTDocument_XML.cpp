@@ -14,6 +14,7 @@
 #include "textkit/runs/FTCharacterStyle.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -150,7 +151,8 @@ void FTDocument::setXML(const QString& text)
 {
     clearParagraphs();
     try {
-        if (text.trimmed().isEmpty()) {
+        // Asked without trimming: a copy of the whole text for one answer.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
             addNewParagraph(nullptr);
         } else {
             readXml(text);

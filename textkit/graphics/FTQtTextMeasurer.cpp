@@ -2,7 +2,9 @@
 
 #include "textkit/base/FTUtilities.h"
 
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QMutexLocker>
@@ -18,11 +20,9 @@ constexpr int kMaxCachedFonts = 256;
 constexpr qsizetype kMaxCharacterFonts = 32;
 constexpr qsizetype kMaxCachedPairs = 1 << 15;
 
-QString CacheKey(const QFont& font)
-{
-    return font.family() + QLatin1Char('\n') + QString::number(font.pixelSize()) +
-           QLatin1Char(font.bold() ? 'b' : '-') + QLatin1Char(font.italic() ? 'i' : '-');
-}
+// Rows of neighbour pairs kept per font before they are measured afresh.
+constexpr int kMaxLatinPairRows = 64;
+constexpr char32_t kLatinEnd = 256;
 
 // Where a text may be cut into pieces set one after the other without moving
 // a character: between two characters that run left to right, which a line
@@ -136,16 +136,28 @@ QFont FTQtTextMeasurer::makeFont(const FTFont& font)
     return result;
 }
 
+FTFont FTQtTextMeasurer::keyOf(const FTFont& font)
+{
+    // As makeFont sets the font.
+    const QString name = font.name.trimmed();
+    return {name.isEmpty() ? FTUtilities::getDefaultFontName() : name, qMax(1, font.size), font.bold,
+            font.italic};
+}
+
+FTQtTextMeasurer::CharacterWidths::CharacterWidths()
+{
+    latin.fill(std::numeric_limits<double>::quiet_NaN());
+}
+
 FTQtTextMeasurer::VerticalMetrics FTQtTextMeasurer::verticalMetrics(const FTFont& font) const
 {
-    const QFont qfont = makeFont(font);
-    const QString key = CacheKey(qfont);
+    const FTFont key = keyOf(font);
     {
         QMutexLocker lock(&m_mutex);
         const auto found = m_vertical.constFind(key);
         if (found != m_vertical.constEnd()) return *found;
     }
-    const QFontMetricsF metrics(qfont);
+    const QFontMetricsF metrics(makeFont(font));
     VerticalMetrics measured;
     measured.ascent = qCeil(metrics.ascent());
     measured.height = measured.ascent + qCeil(metrics.descent() + qMax(0.0, metrics.leading()));
@@ -173,9 +185,13 @@ double FTQtTextMeasurer::stringWidth(const FTFont& font, const QString& text) co
 
 FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& text) const
 {
-    const QFont qfont = makeFont(font);
-    const QString key = CacheKey(qfont);
-    const QFontMetricsF metrics(qfont);
+    const FTFont key = keyOf(font);
+    // Made only when a character or pair is new to the font.
+    std::optional<QFontMetricsF> metrics;
+    const auto measure = [&](const char32_t* codes, qsizetype count) {
+        if (!metrics) metrics.emplace(makeFont(font));
+        return metrics->horizontalAdvance(QString::fromUcs4(codes, count));
+    };
     QMutexLocker lock(&m_mutex);
     auto entry = m_characters.find(key);
     if (entry == m_characters.end()) {
@@ -186,19 +202,40 @@ FTTextAdvances FTQtTextMeasurer::advances(const FTFont& font, const QString& tex
     if (widths->adjustment.size() > kMaxCachedPairs) widths->adjustment.clear();
 
     const auto advanceOf = [&](char32_t code) {
+        if (code < kLatinEnd) {
+            double& known = widths->latin[code];
+            if (std::isnan(known)) known = measure(&code, 1);
+            return known;
+        }
         auto found = widths->advance.constFind(code);
-        if (found == widths->advance.constEnd())
-            found = widths->advance.insert(code, metrics.horizontalAdvance(QString::fromUcs4(&code, 1)));
+        if (found == widths->advance.constEnd()) found = widths->advance.insert(code, measure(&code, 1));
         return *found;
     };
+    const auto measurePair = [&](char32_t before, char32_t code) {
+        const char32_t both[] = {before, code};
+        return measure(both, 2) - advanceOf(before) - advanceOf(code);
+    };
     const auto adjustmentOf = [&](char32_t before, char32_t code) {
+        if (before < kLatinEnd && code < kLatinEnd) {
+            std::unique_ptr<CharacterWidths::Row>& row = widths->latinPairs[before];
+            if (!row) {
+                if (widths->latinPairRows >= kMaxLatinPairRows) {
+                    for (std::unique_ptr<CharacterWidths::Row>& other : widths->latinPairs)
+                        other.reset();
+                    widths->latinPairRows = 0;
+                }
+                row = std::make_unique<CharacterWidths::Row>();
+                row->fill(std::numeric_limits<double>::quiet_NaN());
+                ++widths->latinPairRows;
+            }
+            double& known = (*row)[code];
+            if (std::isnan(known)) known = measurePair(before, code);
+            return known;
+        }
         const quint64 pair = (static_cast<quint64>(before) << 32) | code;
         auto found = widths->adjustment.constFind(pair);
-        if (found == widths->adjustment.constEnd()) {
-            const char32_t both[] = {before, code};
-            const double set = metrics.horizontalAdvance(QString::fromUcs4(both, 2));
-            found = widths->adjustment.insert(pair, set - advanceOf(before) - advanceOf(code));
-        }
+        if (found == widths->adjustment.constEnd())
+            found = widths->adjustment.insert(pair, measurePair(before, code));
         return *found;
     };
 

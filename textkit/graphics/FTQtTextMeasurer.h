@@ -2,6 +2,7 @@
 
 #include "textkit/graphics/FTTextMeasurer.h"
 
+#include <array>
 #include <memory>
 #include <QFont>
 #include <QHash>
@@ -27,6 +28,10 @@ public:
     // hinting, so widths scale with the size.
     static QFont makeFont(const FTFont& font);
 
+    // What the caches know a font by: the font as makeFont makes it, its
+    // typeface named (the default one for a blank name), at least a pixel.
+    static FTFont keyOf(const FTFont& font);
+
 private:
     struct VerticalMetrics
     {
@@ -35,9 +40,15 @@ private:
     };
     VerticalMetrics verticalMetrics(const FTFont& font) const;
 
-    // What one font's characters and neighbour pairs were measured to.
+    // What one font's characters and neighbour pairs were measured to;
+    // characters below 256 and their pairs in tables, the others hashed.
     struct CharacterWidths
     {
+        using Row = std::array<double, 256>; // NaN where not measured
+        CharacterWidths();
+        Row latin;
+        std::array<std::unique_ptr<Row>, 256> latinPairs; // by the first character
+        int latinPairRows = 0;
         QHash<char32_t, double> advance;
         QHash<quint64, double> adjustment;
     };
@@ -45,6 +56,6 @@ private:
     // Only plain numbers are cached: font objects must not outlive the
     // application that made them.
     mutable QMutex m_mutex;
-    mutable QHash<QString, VerticalMetrics> m_vertical;
-    mutable QHash<QString, std::shared_ptr<CharacterWidths>> m_characters;
+    mutable QHash<FTFont, VerticalMetrics> m_vertical;
+    mutable QHash<FTFont, std::shared_ptr<CharacterWidths>> m_characters;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct FTFont
     bool italic = false;
 
     bool operator==(const FTFont&) const = default;
+    friend size_t qHash(const FTFont& font, size_t seed = 0)
+    {
+        return qHashMulti(seed, font.name, font.size, font.bold, font.italic);
+    }
 };
 
 // How a text is set, character by character: the advance of each UTF-16 unit

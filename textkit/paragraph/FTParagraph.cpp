@@ -542,18 +542,24 @@ void FTParagraph::findRunItem(FTItemPosition position, int32_t& index, int32_t& 
 
 void FTParagraph::addObject(const FTObjectPtr& item)
 {
-    if (items.size() >= 2 && item->getLength() <= 0) return;
-    if (IsPictureClass(item) && !requireControl().AllowPictures) return;
+    if (!appendObject(item)) return;
+    makeDirty();
+    makeSpellingDirty();
+}
+
+bool FTParagraph::appendObject(const FTObjectPtr& item)
+{
+    if (items.size() >= 2 && item->getLength() <= 0) return false;
+    if (IsPictureClass(item) && !requireControl().AllowPictures) return false;
     length = -1;
     FTStyleRun* run = AsRun(item);
     if (run) run->removeLineEndings();
     if (run && !items.empty() && SameStyle(items.back(), item)) {
         AsRun(items.back())->appendText(run->getText(false));
-        return;
+        return false;
     }
     addObjectFast(item);
-    makeDirty();
-    makeSpellingDirty();
+    return true;
 }
 
 void FTParagraph::addObjectFast(const FTObjectPtr& item)

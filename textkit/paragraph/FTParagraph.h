@@ -534,6 +534,9 @@ private:
     void addXMLParagraphAttributes(const XmlAttributes& attributes);
     void addXMLTabstops(const XmlAttributes& attributes);
     FTObjectPtr createXmlItem(const XmlNode& child);
+    // addObject without the marks: whether the item went in as an item of
+    // its own (not refused, not merged), which addObject then marks.
+    bool appendObject(const FTObjectPtr& item);
 
     // The formatting families' walks: every item, or the items of the range
     // after setupChange cut them (nothing when it refuses).

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -207,7 +208,8 @@ void FTParagraph::addXmlNode(const XmlNode& element)
     addXMLParagraphAttributes(attributes);
     requireControl().callXmlDecodeTag(attributes.Get(QLatin1StringView("tg")), *this);
     addXMLTabstops(attributes);
-    std::vector<FTObjectPtr> read;
+    // A paragraph holds a few items: they are gathered without the heap.
+    QVarLengthArray<FTObjectPtr, 8> read;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())
             if (FTObjectPtr item = createXmlItem(child)) read.push_back(std::move(item));
@@ -215,14 +217,15 @@ void FTParagraph::addXmlNode(const XmlNode& element)
     // The items take the place of the new paragraph's empty run, whose look
     // would otherwise stand in for theirs.
     if (getLength() == 0) clearItems(-1);
+    items.reserve(items.size() + static_cast<size_t>(read.size()));
     for (const FTObjectPtr& item : read) {
         // An empty run the writer kept holds the format typing takes after a
         // tab; addObject would drop it from the third item on.
         const auto* run = dynamic_cast<const FTStyleRun*>(item.get());
         if (run && run->getLength() == 0)
             addObjectFast(item);
-        else
-            addObject(item);
+        else if (appendObject(item))
+            makeSpellingDirty(); // as addObject; made dirty once, below
     }
     if (items.empty()) addObjectFast(newParagraphStyleRun());
     makeDirty();

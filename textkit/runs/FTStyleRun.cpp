@@ -105,7 +105,7 @@ FTStyleRun::FTStyleRun(FormattedText* control, const XmlAttributes& attributes, 
 {
     const auto value = [&attributes](const char* name) { return attributes.Value(QLatin1StringView(name)); };
     bold = FTKitXml::boolean(value("b"));
-    setFont(FTKitXml::text(value("f")));
+    setFont(FTKitXml::sharedText(value("f")));
     italic = FTKitXml::boolean(value("i"));
     setFontSize(Truncated(FTKitXml::number(value("s"))));
     originalFontSize = FTKitXml::number(value("os"));

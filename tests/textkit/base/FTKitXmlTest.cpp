@@ -1,5 +1,8 @@
 #include "textkit/base/FTKitXml.h"
 
+#include "framework/Variant.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
 #include <QByteArray>
 #include <random>
@@ -41,6 +44,38 @@ TEST(FTKitXmlTest, Base64TextReadsAsQtDecodesIt)
         EXPECT_EQ(read.isNull(), expected.isNull()) << value.constData();
     }
     EXPECT_TRUE(FTKitXml::base64Text(nullptr).isEmpty());
+}
+
+// An attribute's number reads as the framework reads the leading number of
+// a text, whether it is the plain digits the kit writes or anything else.
+TEST(FTKitXmlTest, NumbersReadAsTheLeadingNumberOfTheirText)
+{
+    for (const char* value :
+         {"",    "0",    "12",         "007", "123456789", "999999999", "1234567890", "99999999999999999999",
+          "12 ", " 12",  "12abc",      "1e3", "1.5",       ".5",        "-5",         "+5",
+          "-0",  "0x10", "12\xc3\xa9", "INF", "NAN",       "-"}) {
+        const double expected = Variant::TextToDouble(QString::fromUtf8(value));
+        const double read = FTKitXml::number(value);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << value;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(read)) << value;
+        else
+            EXPECT_EQ(read, expected) << value;
+    }
+    EXPECT_EQ(FTKitXml::number(static_cast<const char*>(nullptr)), 0.0);
+}
+
+// A shared text is the text of the value it is asked for, whatever was asked
+// before it.
+TEST(FTKitXmlTest, SharedTextsAreTheTextsOfTheirValues)
+{
+    const char* values[] = {"Liberation Sans", "Liberation Sans", "Caf\xc3\xa9",     "",
+                            "Liberation Sans", nullptr,           "Liberation Sans", "Liberation",
+                            "Liberation Sans"};
+    for (const char* value : values) {
+        EXPECT_EQ(FTKitXml::sharedText(value), FTKitXml::text(value)) << (value ? value : "(none)");
+        EXPECT_EQ(FTKitXml::sharedText(value).isNull(), value == nullptr);
+    }
 }
 
 // A run's text is written as Qt encodes its UTF-8, padding and all: texts of

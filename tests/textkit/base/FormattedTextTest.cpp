@@ -175,6 +175,28 @@ TEST(FormattedTextTest, HandledEventsReachTheHost)
     EXPECT_TRUE(control.checkPicture(nullptr));
 }
 
+// The control a paste converts through, and the benchmarks' editors, keep no
+// record: the host still hears every event.
+TEST(FormattedTextTest, AControlThatKeepsNoRecordStillTellsTheHost)
+{
+    FTHeadlessControl control;
+    control.setRecordingEvents(false);
+    control.setInitialized(true);
+    int changes = 0;
+    control.hostEvents().TextChanged = [&changes] { ++changes; };
+    FTBase object(&control);
+
+    control.callTextChanged();
+    control.callSelectionChangedEvent();
+    EXPECT_TRUE(control.callXmlEncodeTag(object).isEmpty());
+
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(control.raisedEvents().empty());
+    control.setRecordingEvents(true);
+    control.callTextChanged();
+    EXPECT_EQ(control.raisedEventNames(), QStringList{QStringLiteral("TextChanged")});
+}
+
 TEST(FormattedTextTest, TagTextsAreDecodedBeforeTheHostSeesThem)
 {
     const struct

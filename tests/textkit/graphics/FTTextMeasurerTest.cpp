@@ -78,15 +78,62 @@ TEST(FTQtTextMeasurerTest, EachMeasurementStandsAlone)
         }
 }
 
+// A measurer keeps each font's widths apart: fonts that differ in one
+// property, and the default typeface before and after it changes, each get
+// the advances and adjustments a fresh measurer gives them, whatever the
+// measurer measured before. The text holds every printable character below
+// 256, next to many different ones, and characters beyond.
+TEST(FTQtTextMeasurerTest, KeptWidthsAreTheirFontsOwn)
+{
+    QString text;
+    for (char16_t code = 0x20; code < 0x100; ++code)
+        if (code < 0x7F || code > 0xA0) {
+            text += QChar(code);
+            text += QChar(char16_t(0x20 + (code * 7) % 0x5F));
+        }
+    text += QStringLiteral("AV To \u20ac\u2014\U0001F600 Wa");
+    const QString defaultName = FTUtilities::getDefaultFontName();
+    const std::vector<FTFont> fonts{{QString(), 12, false, false},
+                                    {QStringLiteral("DejaVu Serif"), 12, false, false},
+                                    {QStringLiteral("DejaVu Serif "), 12, false, false},
+                                    {QStringLiteral("DejaVu Serif"), 13, false, false},
+                                    {QStringLiteral("DejaVu Serif"), 12, true, false},
+                                    {QStringLiteral("DejaVu Serif"), 12, false, true}};
+    // Only a name's surrounding blanks make no font of its own.
+    const auto sameFont = [](const FTFont& a, const FTFont& b) {
+        return a.name.trimmed() == b.name.trimmed() && a.size == b.size && a.bold == b.bold &&
+               a.italic == b.italic;
+    };
+    for (const FTFont& font : fonts)
+        for (const FTFont& other : fonts)
+            EXPECT_EQ(FTQtTextMeasurer::keyOf(font) == FTQtTextMeasurer::keyOf(other), sameFont(font, other))
+                << font.name.toStdString() << font.size << " / " << other.name.toStdString() << other.size;
+    const FTQtTextMeasurer used;
+    const auto check = [&] {
+        for (const FTFont& font : fonts) {
+            const FTTextAdvances fresh = FTQtTextMeasurer().advances(font, text);
+            const FTTextAdvances kept = used.advances(font, text);
+            EXPECT_EQ(kept.advance, fresh.advance) << font.name.toStdString() << font.size;
+            EXPECT_EQ(kept.adjustment, fresh.adjustment) << font.name.toStdString() << font.size;
+            EXPECT_EQ(used.textHeight(font), FTQtTextMeasurer().textHeight(font));
+        }
+    };
+    check();
+    check();
+    FTUtilities::setDefaultFontName(QStringLiteral("DejaVu Serif"));
+    check();
+    FTUtilities::setDefaultFontName(defaultName);
+    EXPECT_NE(used.advances(fonts[0], text).advance, used.advances(fonts[4], text).advance);
+}
+
 TEST(FTQtTextMeasurerTest, StandInNamesResolveToTheDefaultTypeface)
 {
     // fontconfig resolves the kit's default name; a missing or empty name falls back to it.
     const QString defaultFamily =
         QFontInfo(FTQtTextMeasurer::makeFont({QString(), 12, false, false})).family();
     EXPECT_FALSE(defaultFamily.isEmpty());
-    EXPECT_EQ(
-        QFontInfo(FTQtTextMeasurer::makeFont({QStringLiteral("Arial"), 12, false, false})).family(),
-        defaultFamily);
+    EXPECT_EQ(QFontInfo(FTQtTextMeasurer::makeFont({QStringLiteral("Arial"), 12, false, false})).family(),
+              defaultFamily);
     const FTQtTextMeasurer measurer;
     EXPECT_EQ(measurer.stringWidth({QString(), 12, false, false}, kSample),
               measurer.stringWidth({QStringLiteral("  "), 12, false, false}, kSample));
