@@ -839,22 +839,6 @@ XmlNode XmlNode::PreviousSibling() const
     return XmlNode(m_store, previous);
 }
 
-void XmlNode::MoveToPreviousSibling()
-{
-    pugi::xml_node previous;
-    if (IsAttached()) {
-        previous = m_node.previous_sibling();
-        if (m_store->IsTopLevel(m_node))
-            while (previous && m_store->IsHiddenTopLevel(previous))
-                previous = previous.previous_sibling();
-    }
-    if (!previous) {
-        *this = XmlNode();
-        return;
-    }
-    m_node = previous;
-}
-
 int XmlNode::ChildCount() const
 {
     if (IsNull() || IsAttributeNode()) return 0;
