@@ -44,11 +44,6 @@ const QString kParentStory = QStringLiteral("ParentStory");
 constexpr int kDeepestNesting = 64;
 thread_local int t_NestedLoads = 0;
 
-bool NameIs(const QString& name, const char* wanted)
-{
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 // A page item's or text variable's value too short to be XML, logged.
 void LogNotXmlString(bool pageItem)
 {
@@ -1837,10 +1832,10 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
     XmlNode properties;
     for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement()) continue;
-        if (properties.IsNull() && NameIs(target.Name(), "CharacterStyleRange") &&
-            NameIs(child.Name(), "Properties"))
+        if (properties.IsNull() && target.NameIs(QLatin1StringView("CharacterStyleRange")) &&
+            child.NameIs(QLatin1StringView("Properties")))
             properties = child;
-        else if (NameIs(child.Name(), "Content"))
+        else if (child.NameIs(QLatin1StringView("Content")))
             writer.AddOriginal(child);
         else if (IDML_ConstUtil_XML::IsWrapper(child))
             // The "Content" elements inside the wrappers are used again too.
@@ -2096,8 +2091,8 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     XmlChildWalk head(target);
     while (!head.AtEnd() && head.IsWhitespaceText())
         head.Next();
-    const bool hasHead = NameIs(target.Name(), "CharacterStyleRange") && !head.AtEnd() && head.IsElement() &&
-                         head.NameIs(QLatin1StringView("Properties"));
+    const bool hasHead = target.NameIs(QLatin1StringView("CharacterStyleRange")) && !head.AtEnd() &&
+                         head.IsElement() && head.NameIs(QLatin1StringView("Properties"));
     const ChildLayout layout = LayoutOf(target, options);
     const QByteArray inner = layout.inner.toUtf8();
     const QByteArray closing = layout.closing.toUtf8();
@@ -2256,7 +2251,7 @@ bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& documen
     Writer writer(*this, element, document, options, true);
     for (XmlNode child = firstBetween.Node(); !child.IsNull() && child != end;) {
         const XmlNode next = child.NextSibling();
-        if (child.IsElement() && NameIs(child.Name(), "Content")) writer.AddOriginal(child);
+        if (child.IsElement() && child.NameIs(QLatin1StringView("Content"))) writer.AddOriginal(child);
         target.RemoveChild(child);
         child = next;
     }
