@@ -30,13 +30,6 @@ namespace {
 
 using VizuModule_FolderItem::e_FolderItem_State;
 
-// Runs the step and logs a run-time exception under the method; the quit
-// exception ends the program.
-void Guarded(const QString& method, const std::function<void()>& step)
-{
-    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, step);
-}
-
 } // namespace
 
 namespace {
@@ -70,7 +63,7 @@ QMSession::~QMSession()
 void QMSession::Constructor(bool foreground)
 {
     const QString method = QStringLiteral("QMSession.Constructor");
-    Guarded(method, [&] {
+    VizuModule_Log::Guarded(method, [&] {
         if (p_SessionState > 0)
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Running session setup again!"));
         p_SessionState = 0;
@@ -144,7 +137,7 @@ bool QMSession::SetupInDesignVersions()
 void QMSession::Destructor()
 {
     if (!m_Constructed) return;
-    Guarded(QStringLiteral("QMSession.Destructor"), [&] {
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.Destructor"), [&] {
         if (p_Foreground && (!TakedownStartupScreen() || !TakedownUI())) return;
         {
             const std::lock_guard lock(m_ChangedLock);
@@ -222,14 +215,14 @@ QString QMSession::ToString()
 
 void QMSession::Lock()
 {
-    Guarded(QStringLiteral("QMSession.Lock"), [&] {
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.Lock"), [&] {
         if (const auto lock = p_Lock) lock->acquire();
     });
 }
 
 void QMSession::Unlock()
 {
-    Guarded(QStringLiteral("QMSession.Unlock"), [&] {
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.Unlock"), [&] {
         if (const auto lock = p_Lock) lock->release();
     });
 }

@@ -246,7 +246,7 @@ void VizuTask::Start()
 
 void VizuTask::Stop()
 {
-    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::Handler | e_Guard::AnyError, [&] {
+    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::EventHandler, [&] {
         m_Stop->Request();
         const auto taskLock = GetTaskLock();
         const auto subTaskLock = GetSubTaskLock();
@@ -592,7 +592,7 @@ void VizuTask::RunAfterThread()
 
 void VizuTask::EndTaskNow(const Variant& key)
 {
-    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::Handler | e_Guard::AnyError,
+    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::EventHandler,
                           [&] { HandleEvent_EndTask(key); });
 }
 
