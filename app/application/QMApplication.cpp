@@ -207,46 +207,50 @@ bool QMApplication::ExecuteCommand(const FolderItemPtr& item)
 {
     const QString method = Method("ExecuteCommand");
     bool carriedOut = false;
-    const bool result = VizuModule_Log::Guarded(method, [&] {
-        if (!VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
-                                              e_FolderItem_State::Readable))
-            return false;
-        const FolderItemPtr copy = VizuModule_FolderItem::NewFolderItemChildVizu(
-            QStringLiteral("ExecuteCommand"), VizuModule_FolderItem::g_TempFolder, true);
-        if (!copy ||
-            (copy->Exists() && !VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
-                                                                 e_FolderItem_State::Writable)))
-            return false;
-        if (!VizuModule_FolderItem::CopyVizu(item, copy, false, true, true)) return false;
-        if (!VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
-                                              e_FolderItem_State::ReadWrite))
-            return false;
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Opening command file: ") + copy->Name());
-
-        Dictionary command;
-        for (const char* key : {QMCommandFile::kTask, QMCommandFile::kDocTitle, QMCommandFile::kSaveLoc,
-                                QMCommandFile::kIDVersion})
-            command.SetValue(Variant(QString::fromLatin1(key)), Variant(QString()));
-        if (!VizuModule_Preferences::LoadPrefs(command, method, QStringLiteral("command"), copy, QString()))
-            return false;
-        const QString task =
-            command.Lookup(QString::fromLatin1(QMCommandFile::kTask), Variant(QString())).ToText();
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Running command task: ") + task);
-
-        const bool install = IsOneOf(task, {QMCommandFile::kInstallMenus});
-        if (!install && !IsOneOf(task, {QMCommandFile::kUninstallMenus})) return false;
-        VizuConstUtil_System::BringCurrentProcessToFront(false);
-        const auto list = QMInDesignExecutables::GetNewInstance(-1.0, false);
-        if (!list) return false;
-        if (!list->HasInDesignExecutables()) list->Load();
-        carriedOut = true;
-        if (install)
-            list->InstallAllMenus(true);
-        else
-            list->UninstallAllMenus(true, false);
-        return true;
-    });
+    const bool result =
+        VizuModule_Log::Guarded(method, [&] { return RunCommandFile(method, item, carriedOut); });
     return result || carriedOut;
+}
+
+bool QMApplication::RunCommandFile(const QString& method, const FolderItemPtr& item, bool& carriedOut)
+{
+    if (!VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
+                                          e_FolderItem_State::Readable))
+        return false;
+    const FolderItemPtr copy = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("ExecuteCommand"), VizuModule_FolderItem::g_TempFolder, true);
+    if (!copy ||
+        (copy->Exists() && !VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
+                                                             e_FolderItem_State::Writable)))
+        return false;
+    if (!VizuModule_FolderItem::CopyVizu(item, copy, false, true, true)) return false;
+    if (!VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
+                                          e_FolderItem_State::ReadWrite))
+        return false;
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Opening command file: ") + copy->Name());
+
+    Dictionary command;
+    for (const char* key :
+         {QMCommandFile::kTask, QMCommandFile::kDocTitle, QMCommandFile::kSaveLoc, QMCommandFile::kIDVersion})
+        command.SetValue(Variant(QString::fromLatin1(key)), Variant(QString()));
+    if (!VizuModule_Preferences::LoadPrefs(command, method, QStringLiteral("command"), copy, QString()))
+        return false;
+    const QString task =
+        command.Lookup(QString::fromLatin1(QMCommandFile::kTask), Variant(QString())).ToText();
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Running command task: ") + task);
+
+    const bool install = IsOneOf(task, {QMCommandFile::kInstallMenus});
+    if (!install && !IsOneOf(task, {QMCommandFile::kUninstallMenus})) return false;
+    VizuConstUtil_System::BringCurrentProcessToFront(false);
+    const auto list = QMInDesignExecutables::GetNewInstance(-1.0, false);
+    if (!list) return false;
+    if (!list->HasInDesignExecutables()) list->Load();
+    carriedOut = true;
+    if (install)
+        list->InstallAllMenus(true);
+    else
+        list->UninstallAllMenus(true, false);
+    return true;
 }
 
 // ---- State ----------------------------------------------------------------------------------

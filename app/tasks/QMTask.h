@@ -141,6 +141,8 @@ private:
     bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
     void ReadReport(const FolderItemPtr& reportFile, bool last, ReportReading& reading);
     bool RunScriptSteps();
+    // RunTaskReport's steps, errors logged under the method.
+    void ReportScriptRun(const QString& method);
     bool WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgressDialogProperties& record);
     static bool IsFrontProcess(int32_t processID);
     // Returns once the bundle's host has ended the scripts it was sent.
