@@ -1,8 +1,8 @@
 #include "FTBase.h"
 
 #include "framework/XmlNode.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 
 namespace {
 

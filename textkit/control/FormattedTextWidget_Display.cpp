@@ -115,7 +115,7 @@ void FormattedTextWidget::blinkCaret(bool on)
 {
     const FTDocumentPtr document = getDoc();
     if (!document || ReadOnly || !m_focusState) return;
-    if (document->isSelected(false) || inMouseDrag || document->isInResizeMode()) return;
+    if (document->isSelected(false) || m_gesture.inMouseDrag || document->isInResizeMode()) return;
     document->blinkCaret(on);
     requestRedraw();
 }

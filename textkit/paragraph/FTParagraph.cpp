@@ -1,8 +1,8 @@
 #include "FTParagraph.h"
 
 #include "framework/Variant.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"

@@ -1,9 +1,9 @@
 #include "FtcRtfReader.h"
 
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTKitXml.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"

@@ -2,9 +2,9 @@
 
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTKitXml.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/rtf/RTFWriter.h"
 #include "textkit/runs/FTCharacterStyle.h"

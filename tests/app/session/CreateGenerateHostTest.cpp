@@ -1,5 +1,5 @@
 // Creating Frettle Sets and generating documents through the session's
-// commands and tasks 1 and 4, with the scripts running in a real layout host
+// commands and tasks kCreateFrettleSet and kGenerateDocument, with the scripts running in a real layout host
 // of version 8.0.0: what the set and the document hold, and that an item
 // already at the place is replaced only by a complete one.
 #include "app/application/QMFileType.h"
@@ -301,7 +301,7 @@ protected:
 
 TEST_F(GenerateHostTest, TheEditedMemberBecomesADocumentWithItsTextAndNoteThatOpensOnYes)
 {
-    // Loaded by task 9, edited, saved by task 12.
+    // Loaded by task kLoadAssignment, edited, saved by task kSaveAssignment.
     set()->SelectCurrentByID(member->GetID());
     ASSERT_EQ(RunToEnd([this] { member->Load(true); }), VizuModule_Tasks::e_TaskResult::Succeeded);
     const QString edited = qmtest::TypeInto(member, QStringLiteral("Owner "));
@@ -447,9 +447,9 @@ TEST_F(GenerateHostTest, AHostThatCannotLaunchLeavesWhatStoodAtThePlace)
               QStringList{"CreateFrettleSetNotCompleted"});
 }
 
-// The whole road: a set made from a sample (task 1) with a first member, the
-// member exported (task 5), edited by its recipient and returned (task 7),
-// and generated (task 4).
+// The whole road: a set made from a sample (task kCreateFrettleSet) with a first member, the
+// member exported (task kExportAssignment), edited by its recipient and returned (task kImportAssignment),
+// and generated (task kGenerateDocument).
 TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNothingElseChanged)
 {
     VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,

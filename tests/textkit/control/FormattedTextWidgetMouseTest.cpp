@@ -791,16 +791,16 @@ TEST_F(FormattedTextWidgetMouseTest, KeysAreTypedAfterAContextualMenuClosesWitho
     // No menu at all ends the press too.
     control->hostEvents().ConstructContextualMenu = {};
     QTest::mousePress(control.get(), Qt::RightButton, {}, point);
-    EXPECT_TRUE(control->inMouseDownEvent);
+    EXPECT_TRUE(control->m_gesture.inMouseDownEvent);
     QApplication::sendEvent(control.get(), &request);
-    EXPECT_FALSE(control->inMouseDownEvent);
+    EXPECT_FALSE(control->m_gesture.inMouseDownEvent);
     controltest::Press(*control, QStringLiteral("y"));
     EXPECT_EQ(State(*control), QStringLiteral("abxy|cd"));
 
     // A quick second right press comes as Qt's double click, for which no
     // menu follows; its release ends it.
     QTest::mouseDClick(control.get(), Qt::RightButton, {}, point);
-    EXPECT_TRUE(control->inMouseDownEvent);
+    EXPECT_TRUE(control->m_gesture.inMouseDownEvent);
     QTest::mouseRelease(control.get(), Qt::RightButton, {}, point);
     controltest::Press(*control, QStringLiteral("w"));
     EXPECT_EQ(State(*control), QStringLiteral("abxyw|cd"));
