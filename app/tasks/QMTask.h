@@ -143,6 +143,11 @@ private:
     bool RunScriptSteps();
     // RunTaskReport's steps, errors logged under the method.
     void ReportScriptRun(const QString& method);
+    // Whether the bundle's host could answer this login at all: a socket
+    // folder that is not private (or too long a socket path) keeps every
+    // host from it, which is told at once, naming the folder, before anything
+    // is launched or waited for.
+    bool HostCanAnswer(const QString& bundlePath);
     bool WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgressDialogProperties& record);
     static bool IsFrontProcess(int32_t processID);
     // Returns once the bundle's host has ended the scripts it was sent.
@@ -162,4 +167,7 @@ private:
     std::weak_ptr<QMAssignment> p_Assignment;
     // A stop seen during one of the script step's waits, which it turns into a cancel.
     bool m_StopSeen = false;
+    // The true cause of a failure has been told: the job's own alert, which
+    // blames something else, is not shown on top of it.
+    bool m_CauseTold = false;
 };

@@ -138,6 +138,8 @@ void FTParagraph::composeLines(int32_t kind)
     trimLines();
     computeHeight();
     characterInsertionPoint = -1;
+    for (const FTObjectPtr& item : items)
+        if (FTStyleRun* run = AsRun(item)) run->dropAdvances();
 }
 
 void FTParagraph::setComposeLinesHint(FTParagraphOffset offset)
