@@ -118,18 +118,12 @@ unsigned AsciiLower(unsigned c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// How many leading characters the name and the text share as written, in
-// ASCII: a name that matches mostly matches so, and those need no closer look.
-template <typename Char> qsizetype SameAsciiPrefix(const char* own, const Char* name, qsizetype size)
-{
-    qsizetype i = 0;
-    while (i < size) {
-        const auto a = static_cast<unsigned char>(own[i]);
-        if (a == 0 || a >= 0x80 || a != static_cast<std::make_unsigned_t<Char>>(name[i])) break;
-        ++i;
-    }
-    return i;
-}
+// How a name of the tree (UTF-8) compares with a name looked for, told in
+// ASCII, as every name in practice is. A letter beyond ASCII in the tree's
+// name leaves it to Qt (AskQt), and so does one in the name looked for where
+// it may fold to an ASCII letter (the Kelvin sign, the long s), which only a
+// text of more than Latin-1 holds.
+enum class NameMatch { No, Yes, AskQt };
 
 // Whether the bytes are ASCII alone, eight at a time.
 bool IsAsciiBytes(const char* text, std::size_t size)
@@ -146,39 +140,75 @@ bool IsAsciiBytes(const char* text, std::size_t size)
     return true;
 }
 
-// How a name of the tree in ASCII compares with a name of the same length.
-enum class NameMatch { No, Yes, AskQt };
-
-// A letter beyond ASCII matches none of an ASCII name, unless it is one
-// that folds to ASCII (the Kelvin sign, the long s), which only a text of
-// more than Latin-1 holds: Qt tells those.
-template <typename Char>
-NameMatch AsciiNameMatch(const char* own, const Char* name, qsizetype size, Qt::CaseSensitivity cs)
+// Whether the name is ASCII without a NUL, eight bytes at a time: a byte
+// beyond ASCII has its high bit set, and so has a NUL less one.
+bool IsPlainAscii(const char* name, qsizetype size)
 {
-    // As written, the usual answer: compared as a whole.
-    if constexpr (sizeof(Char) == 1) {
-        if (std::memcmp(own, name, static_cast<std::size_t>(size)) == 0) return NameMatch::Yes;
-    } else {
-        if (QLatin1StringView(own, size) == QStringView(name, size)) return NameMatch::Yes;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name + i, sizeof word);
+        if ((word | (word - kOnes)) & kHighBits) return false;
+    }
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b == 0 || b >= 0x80) return false;
+    }
+    return true;
+}
+
+template <typename Char>
+NameMatch CompareName(const char* own, const Char* name, qsizetype size, Qt::CaseSensitivity cs)
+{
+    // Where the first letters are the same, the name as written is the usual
+    // answer: told as a whole for a name of ASCII, whose letters stand one to
+    // a place, so that one of another length is none of it.
+    const auto first = [](auto c) { return static_cast<std::make_unsigned_t<decltype(c)>>(c); };
+    if (size > 0 && first(own[0]) == first(name[0])) {
+        if constexpr (sizeof(Char) == 1) {
+            // The name looked for checked first: without a NUL in it, the
+            // same bytes end the tree's name no sooner.
+            if (std::strncmp(own, name, static_cast<std::size_t>(size)) == 0 && IsPlainAscii(name, size) &&
+                own[size] == 0)
+                return NameMatch::Yes;
+        } else if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length)) {
+            if (length != static_cast<std::size_t>(size)) return NameMatch::No;
+            if (QLatin1StringView(own, size) == QStringView(name, size)) return NameMatch::Yes;
+        }
     }
     for (qsizetype i = 0; i < size; ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const auto b = static_cast<std::make_unsigned_t<Char>>(name[i]);
-        if (a == b) continue;
-        if (b >= 0x80) return sizeof(Char) == 1 ? NameMatch::No : NameMatch::AskQt;
+        if (a == b && a != 0 && a < 0x80) continue;
+        if (a == 0) return NameMatch::No;
+        if (a >= 0x80) return NameMatch::AskQt;
+        if (b >= 0x80) return cs == Qt::CaseSensitive || sizeof(Char) == 1 ? NameMatch::No : NameMatch::AskQt;
         if (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b)) return NameMatch::No;
     }
-    return NameMatch::Yes;
+    return own[size] == 0 ? NameMatch::Yes : NameMatch::No;
 }
 
-// Whether a name of the tree in ASCII, as every name in practice, is the
-// name; nothing when the tree's name is not ASCII.
-std::optional<bool> AsciiNameIs(const char* own, QLatin1StringView name, Qt::CaseSensitivity cs)
+// CompareName's answer, Qt's comparison (full) where it leaves it to Qt.
+template <typename Char, typename Full>
+bool NameMatches(const char* own, const Char* name, qsizetype size, Qt::CaseSensitivity cs, Full full)
 {
-    const std::size_t length = std::strlen(own);
-    if (!IsAsciiBytes(own, length)) return std::nullopt;
-    return length == static_cast<std::size_t>(name.size()) &&
-           AsciiNameMatch(own, name.data(), name.size(), cs) == NameMatch::Yes;
+    const NameMatch match = CompareName(own, name, size, cs);
+    return match == NameMatch::AskQt ? full() : match == NameMatch::Yes;
+}
+
+// Whether an attribute's name is the name, letter case ignored, as GetAttribute compares.
+bool AttributeNameIs(const char* own, QLatin1StringView name)
+{
+    return NameMatches(own, name.data(), name.size(), Qt::CaseInsensitive,
+                       [&] { return QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+bool AttributeNameIs(const char* own, QStringView name)
+{
+    return NameMatches(own, name.utf16(), name.size(), Qt::CaseInsensitive,
+                       [&] { return QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 // The text node an element holds alone; null when it holds anything else.
@@ -542,15 +572,7 @@ bool XmlNode::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     default:
         return Name().compare(name, cs) == 0;
     }
-    if (const std::optional<bool> ascii = AsciiNameIs(own, name, cs)) return *ascii;
-    qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
-    for (; own[i] && i < name.size(); ++i) {
-        const auto a = static_cast<unsigned char>(own[i]);
-        const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
-        if (a >= 0x80 || b >= 0x80) return Name().compare(name, cs) == 0;
-        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
-    }
-    return own[i] == 0 && i == name.size();
+    return NameMatches(own, name.data(), name.size(), cs, [&] { return Name().compare(name, cs) == 0; });
 }
 
 bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
@@ -559,19 +581,7 @@ bool XmlNode::NameIs(QStringView name, Qt::CaseSensitivity cs) const
     const char* own = IsAttributeNode() ? m_attr.name() : m_node.name();
     if (!IsAttributeNode() && m_node.type() != pugi::node_element && m_node.type() != pugi::node_pi)
         return Name().compare(name, cs) == 0;
-    if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length)) {
-        if (length != static_cast<std::size_t>(name.size())) return false;
-        const NameMatch match = AsciiNameMatch(own, name.utf16(), name.size(), cs);
-        return match == NameMatch::AskQt ? Name().compare(name, cs) == 0 : match == NameMatch::Yes;
-    }
-    qsizetype i = SameAsciiPrefix(own, name.utf16(), name.size());
-    for (; own[i] && i < name.size(); ++i) {
-        const auto a = static_cast<unsigned char>(own[i]);
-        const char16_t b = name.at(i).unicode();
-        if (a >= 0x80 || b >= 0x80) return Name().compare(name, cs) == 0;
-        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
-    }
-    return own[i] == 0 && i == name.size();
+    return NameMatches(own, name.utf16(), name.size(), cs, [&] { return Name().compare(name, cs) == 0; });
 }
 
 XmlNode XmlNode::NextSibling() const
@@ -690,16 +700,7 @@ bool XmlChildWalk::NameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
 {
     if (m_type != XmlNodeType::Element && m_type != XmlNodeType::ProcessingInstruction)
         return Node().NameIs(name, cs);
-    const char* own = m_name;
-    if (const std::optional<bool> ascii = AsciiNameIs(own, name, cs)) return *ascii;
-    qsizetype i = SameAsciiPrefix(own, name.data(), name.size());
-    for (; own[i] && i < name.size(); ++i) {
-        const auto a = static_cast<unsigned char>(own[i]);
-        const auto b = static_cast<unsigned char>(name.at(i).toLatin1());
-        if (a >= 0x80 || b >= 0x80) return Node().NameIs(name, cs);
-        if (a != b && (cs == Qt::CaseSensitive || AsciiLower(a) != AsciiLower(b))) return false;
-    }
-    return own[i] == 0 && i == name.size();
+    return NameMatches(m_name, name.data(), name.size(), cs, [&] { return Node().NameIs(name, cs); });
 }
 
 qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) const
@@ -719,20 +720,9 @@ qsizetype XmlChildWalk::IndexOfName(std::span<const QLatin1StringView> names) co
             continue;
         }
         if (AsciiLower(static_cast<unsigned char>(name.front().toLatin1())) != AsciiLower(first)) continue;
-        const auto size = static_cast<std::size_t>(name.size());
-        if (std::strncmp(m_name, name.data(), size) == 0 && m_name[size] == 0) return index;
-        qsizetype i = 0;
-        for (; i < name.size(); ++i) {
-            const auto a = static_cast<unsigned char>(m_name[i]);
-            const auto b = static_cast<unsigned char>(name.data()[i]);
-            if (a >= 0x80) {
-                beyondAscii = true;
-                break;
-            }
-            if (a != b && (b >= 0x80 || AsciiLower(a) != AsciiLower(b))) break;
-        }
-        // A longer name is none of it, whatever its further letters.
-        if (!beyondAscii && i == name.size() && m_name[i] == 0) return index;
+        const NameMatch match = CompareName(m_name, name.data(), name.size(), Qt::CaseInsensitive);
+        if (match == NameMatch::Yes) return index;
+        beyondAscii = match == NameMatch::AskQt;
     }
     if (named && !beyondAscii) return -1;
     // A name beyond ASCII, or a child without one: compared as NameIs does,
@@ -837,22 +827,6 @@ XmlNode XmlNode::PreviousSibling() const
         while (previous && m_store->IsHiddenTopLevel(previous))
             previous = previous.previous_sibling();
     return XmlNode(m_store, previous);
-}
-
-void XmlNode::MoveToPreviousSibling()
-{
-    pugi::xml_node previous;
-    if (IsAttached()) {
-        previous = m_node.previous_sibling();
-        if (m_store->IsTopLevel(m_node))
-            while (previous && m_store->IsHiddenTopLevel(previous))
-                previous = previous.previous_sibling();
-    }
-    if (!previous) {
-        *this = XmlNode();
-        return;
-    }
-    m_node = previous;
 }
 
 int XmlNode::ChildCount() const
@@ -1059,9 +1033,7 @@ pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
             mayDiffer = mayDiffer || ownFirst >= 0x80 || AsciiLower(ownFirst) == AsciiLower(first);
             continue;
         }
-        if (std::strncmp(own, name.data(), static_cast<std::size_t>(name.size())) == 0 &&
-            own[name.size()] == 0)
-            return a;
+        if (CompareName(own, name.data(), name.size(), Qt::CaseSensitive) == NameMatch::Yes) return a;
         mayDiffer = true;
     }
     if (!mayDiffer) return {};
@@ -1079,19 +1051,8 @@ pugi::xml_attribute XmlNode::FindAttribute(QLatin1StringView name) const
     // An ASCII name (all of them in practice) compares letter by letter,
     // without a text made of it: an attribute looked for and absent is the
     // usual case here.
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
-        const char* own = a.name();
-        std::size_t i = 0;
-        for (; own[i] && i < size; ++i) {
-            const auto c = static_cast<unsigned char>(own[i]);
-            if (c >= 0x80) break;
-            if (AsciiLower(c) != AsciiLower(static_cast<unsigned char>(name.data()[i]))) break;
-        }
-        if (own[i] == 0 && i == size) return a;
-        if (own[i] != 0 && i < size && beyondAscii(own[i]) &&
-            QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0)
-            return a;
-    }
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+        if (AttributeNameIs(a.name(), name)) return a;
     return {};
 }
 
@@ -1107,38 +1068,10 @@ pugi::xml_attribute XmlNode::FindAttribute(const QString& name) const
         if (i == size) return FindAttribute(QLatin1StringView(ascii.data(), size));
     }
     // The name as written first: the way nearly every file spells it.
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
-        const char* own = a.name();
-        qsizetype i = 0;
-        while (own[i] && i < name.size() && static_cast<unsigned char>(own[i]) < 0x80 &&
-               static_cast<char16_t>(static_cast<unsigned char>(own[i])) == name.at(i).unicode())
-            ++i;
-        if (own[i] == 0 && i == name.size()) return a;
-    }
-    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute()) {
-        // ASCII names (all of them in practice) compare without a text being made.
-        const char* own = a.name();
-        qsizetype i = 0;
-        bool ascii = true;
-        bool same = true;
-        for (; own[i] && i < name.size(); ++i) {
-            const auto c = static_cast<unsigned char>(own[i]);
-            const char16_t w = name.at(i).unicode();
-            if (c >= 0x80 || w >= 0x80) {
-                ascii = false;
-                break;
-            }
-            if (c != w && AsciiLower(c) != AsciiLower(w)) {
-                same = false;
-                break;
-            }
-        }
-        if (ascii) {
-            if (same && own[i] == 0 && i == name.size()) return a;
-            continue;
-        }
-        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0) return a;
-    }
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+        if (CompareName(a.name(), name.utf16(), name.size(), Qt::CaseSensitive) == NameMatch::Yes) return a;
+    for (pugi::xml_attribute a = m_node.first_attribute(); a; a = a.next_attribute())
+        if (AttributeNameIs(a.name(), QStringView(name))) return a;
     return {};
 }
 
@@ -1352,30 +1285,9 @@ XmlAttributes::XmlAttributes(const XmlNode& element) : m_element(element)
 
 const char* XmlAttributes::FindIgnoringCase(QLatin1StringView name) const
 {
-    const auto size = static_cast<std::size_t>(name.size());
-    // As GetAttribute compares.
-    for (const auto& [own, ownSize, value] : m_attributes) {
-        std::size_t i = 0;
-        bool ascii = true;
-        bool same = true;
-        for (; own[i] && i < size; ++i) {
-            const auto c = static_cast<unsigned char>(own[i]);
-            const auto w = static_cast<unsigned char>(name.data()[i]);
-            if (c >= 0x80 || w >= 0x80) {
-                ascii = false;
-                break;
-            }
-            if (c != w && AsciiLower(c) != AsciiLower(w)) {
-                same = false;
-                break;
-            }
-        }
-        if (ascii) {
-            if (same && own[i] == 0 && i == size) return value;
-            continue;
-        }
-        if (QString::fromUtf8(own).compare(name, Qt::CaseInsensitive) == 0) return value;
-    }
+    // The inline part tried the exact names; as GetAttribute compares.
+    for (const Entry& entry : m_attributes)
+        if (AttributeNameIs(entry.name, name)) return entry.value;
     return nullptr;
 }
 

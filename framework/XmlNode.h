@@ -131,8 +131,6 @@ public:
     // NextSibling without making a new handle: for walking many children.
     void MoveToNextSibling();
     XmlNode PreviousSibling() const;
-    // The same towards the first sibling.
-    void MoveToPreviousSibling();
     int ChildCount() const;
     // Zero-based; stepping through the children in order is linear overall.
     XmlNode Child(int index) const;

@@ -636,11 +636,6 @@ QString XmlStore::DocumentText() const
 
 namespace XmlWriter {
 
-void WriteEscapedText(XmlSink& out, const char* text)
-{
-    WriteEscaped<false>(out, text);
-}
-
 void WriteAttribute(XmlSink& out, pugi::xml_attribute attr)
 {
     WriteAttribute(out, attr.name(), attr.value());

@@ -335,7 +335,6 @@ void WriteSubtree(XmlSink& out, pugi::xml_node root, bool emptyTagSpace = true,
                   const XmlSource* source = nullptr, const WorkingAttributes* leftOut = nullptr);
 void WriteAttribute(XmlSink& out, pugi::xml_attribute attr);
 void WriteAttribute(XmlSink& out, const char* name, const char* value);
-void WriteEscapedText(XmlSink& out, const char* text);
 
 } // namespace XmlWriter
 

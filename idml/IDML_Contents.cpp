@@ -44,11 +44,6 @@ const QString kParentStory = QStringLiteral("ParentStory");
 constexpr int kDeepestNesting = 64;
 thread_local int t_NestedLoads = 0;
 
-bool NameIs(const QString& name, const char* wanted)
-{
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 // A page item's or text variable's value too short to be XML, logged.
 void LogNotXmlString(bool pageItem)
 {
@@ -1837,10 +1832,10 @@ void IDML_Contents::SaveInPlace(const XmlNode& element, XmlDocument& document, V
     XmlNode properties;
     for (XmlNode child = target.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
         if (!child.IsElement()) continue;
-        if (properties.IsNull() && NameIs(target.Name(), "CharacterStyleRange") &&
-            NameIs(child.Name(), "Properties"))
+        if (properties.IsNull() && target.NameIs(QLatin1StringView("CharacterStyleRange")) &&
+            child.NameIs(QLatin1StringView("Properties")))
             properties = child;
-        else if (NameIs(child.Name(), "Content"))
+        else if (child.NameIs(QLatin1StringView("Content")))
             writer.AddOriginal(child);
         else if (IDML_ConstUtil_XML::IsWrapper(child))
             // The "Content" elements inside the wrappers are used again too.
@@ -2081,192 +2076,279 @@ bool ContentIsItems(const XmlChildWalk& node, const QList<IDML_ContentPtr>& item
     return child.IsNull();
 }
 
-} // namespace
+// Below this many items the element's texts are not read through first.
+constexpr qsizetype kTextsReadFrom = 32;
 
-bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& document,
-                                    VizuXMLExportOptions& options)
+bool IsWhitespaceBytes(const QByteArray& bytes)
 {
-    // Below this many items the element's texts are not read through first.
-    constexpr qsizetype kTextsReadFrom = 32;
-    if (!ResolvedAnchors().isEmpty()) return false;
-    XmlNode target = element;
-    // The children are walked without a handle per step; handles are made
-    // of the places found before anything changes.
-    // A range's own "Properties" stays; only layout may stand before it.
-    XmlChildWalk head(target);
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+// The first child that is not white space text.
+XmlChildWalk FirstBeyondWhitespace(const XmlNode& element)
+{
+    XmlChildWalk head(element);
     while (!head.AtEnd() && head.IsWhitespaceText())
         head.Next();
-    const bool hasHead = NameIs(target.Name(), "CharacterStyleRange") && !head.AtEnd() && head.IsElement() &&
-                         head.NameIs(QLatin1StringView("Properties"));
-    const ChildLayout layout = LayoutOf(target, options);
-    const QByteArray inner = layout.inner.toUtf8();
-    const QByteArray closing = layout.closing.toUtf8();
-    const QByteArray lineBreak = document.CreateElement(QStringLiteral("Br")).ToUtf8();
+    return head;
+}
+
+} // namespace
+
+// Matches the element's children with what the writer would make of the
+// items: from the start, then from the end down to what stays at the start;
+// only the children between are written anew. The children are walked
+// without a handle per step; handles are made of the places found before
+// anything changes.
+class IDML_Contents::ChangedPart
+{
+public:
+    ChangedPart(IDML_Contents& list, const XmlNode& element, XmlDocument& document,
+                VizuXMLExportOptions& options)
+        : m_list(list), m_items(list.p_Contents), m_element(element), m_target(element), m_document(document),
+          m_options(options), m_head(FirstBeyondWhitespace(m_target)),
+          m_hasHead(m_target.NameIs(QLatin1StringView("CharacterStyleRange")) && !m_head.AtEnd() &&
+                    m_head.IsElement() && m_head.NameIs(QLatin1StringView("Properties"))),
+          m_layout(LayoutOf(m_target, options)), m_inner(m_layout.inner.toUtf8()),
+          m_closing(m_layout.closing.toUtf8()),
+          m_lineBreak(document.CreateElement(QStringLiteral("Br")).ToUtf8()),
+          m_asLoaded(m_target.ChildrenAsLoaded()), m_readCount(static_cast<int32_t>(list.p_ReadItems.size())),
+          m_innerIsWhitespace(IsWhitespaceBytes(m_inner)), m_count(static_cast<int32_t>(m_items.size())),
+          m_closes(!m_layout.closing.isEmpty() && (m_count > 0 || m_hasHead)), m_last(m_count - 1)
+    {
+    }
+
+    // False when what lies between holds more than plain items, and nothing was done.
+    bool Write()
+    {
+        MatchStart();
+        MatchEnd();
+        if (!PlanBetween()) return false;
+        if (!m_keptAtEnd.empty() && !EndIsKept()) {
+            m_last = m_count - 1;
+            m_boundary = m_closingNode;
+        }
+        Replace();
+        return true;
+    }
+
+private:
     // Below an element no change reached since it was read, a child is told
     // from where it stands in the text read, and an item still the one read
     // at its place (counted from the start or the end, readAt) from a
     // "Content" of one text is not compared with that text again. Either
     // only holds where the full comparison holds too.
-    const bool asLoaded = target.ChildrenAsLoaded();
-    const auto readCount = static_cast<int32_t>(p_ReadItems.size());
-    // Whether the item at is the one read at readAt, unchanged, read as
-    // the text alone of the "Content" node, which XML holds as it is.
-    const auto isReadText = [&](int32_t at, int32_t readAt, const XmlChildWalk& node) {
-        if (readAt < 0 || readAt >= readCount) return false;
-        const ReadItem& read = p_ReadItems[static_cast<std::size_t>(readAt)];
-        const IDML_ContentPtr& item = p_Contents.at(at);
+
+    // Whether the item at is the one read at readAt, unchanged, read as the
+    // text alone of the "Content" node, which XML holds as it is.
+    bool IsReadText(int32_t at, int32_t readAt, const XmlChildWalk& node) const
+    {
+        if (readAt < 0 || readAt >= m_readCount) return false;
+        const ReadItem& read = m_list.p_ReadItems[static_cast<std::size_t>(readAt)];
+        const IDML_ContentPtr& item = m_items.at(at);
         return read.content && read.content == node.Identity() && item.get() == read.item &&
                !item->IsChanged();
-    };
-    // A text standing as white space in the text read holds that white space.
-    const bool innerIsWhitespace = std::all_of(
-        inner.cbegin(), inner.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    }
+
     // Where the element's texts stand as they read, as most do, a text's
     // value tells that without its place in the text read: taken for long
     // lists, when first asked.
-    std::optional<bool> textsAsRead;
-    const auto standsAsInner = [&](const XmlChildWalk& node) {
-        if (!textsAsRead) textsAsRead = p_Contents.size() >= kTextsReadFrom && target.TextsStandAsRead();
-        return *textsAsRead ? node.ValueIs(inner) : node.StandsAs(inner);
-    };
-    const auto isGap = [&](const XmlChildWalk& node) {
-        if (asLoaded && innerIsWhitespace && node.Type() == XmlNodeType::Text && standsAsInner(node))
+    bool StandsAsInner(const XmlChildWalk& node)
+    {
+        if (!m_textsAsRead) m_textsAsRead = m_items.size() >= kTextsReadFrom && m_target.TextsStandAsRead();
+        return *m_textsAsRead ? node.ValueIs(m_inner) : node.StandsAs(m_inner);
+    }
+
+    // Whether the node is the layout the writer puts before a child. A text
+    // standing as white space in the text read holds that white space.
+    bool IsGap(const XmlChildWalk& node)
+    {
+        if (m_asLoaded && m_innerIsWhitespace && node.Type() == XmlNodeType::Text && StandsAsInner(node))
             return true;
-        return node.IsWhitespaceText() && node.WritesAs(inner);
-    };
-    const auto isChild = [&](const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) {
-        if (planned.isBreak) return (asLoaded && node.StandsAs(lineBreak)) || node.WritesAs(lineBreak);
-        if (asLoaded && planned.first == planned.last && isReadText(planned.first, readAt, node)) return true;
-        return ContentIsItems(node, p_Contents, planned);
-    };
+        return node.IsWhitespaceText() && node.WritesAs(m_inner);
+    }
+
+    // Whether the node is the child the writer makes of the planned items.
+    bool IsChild(const XmlChildWalk& node, const PlannedChild& planned, int32_t readAt) const
+    {
+        if (planned.isBreak) return (m_asLoaded && node.StandsAs(m_lineBreak)) || node.WritesAs(m_lineBreak);
+        if (m_asLoaded && planned.first == planned.last && IsReadText(planned.first, readAt, node))
+            return true;
+        return ContentIsItems(node, m_items, planned);
+    }
+
+    // Whether the node lies after what stays at the start.
+    bool IsFree(const XmlChildWalk& candidate) const
+    {
+        return !candidate.AtEnd() && candidate.Identity() != m_before;
+    }
 
     // From the start: each child after the gap the layout puts before it.
-    const auto count = static_cast<int32_t>(p_Contents.size());
-    int32_t first = 0; // the first item written anew
-    XmlChildWalk node(target);
-    if (hasHead) {
-        node = head;
-        node.Next();
-    }
-    const void* before = hasHead ? head.Identity() : nullptr; // the last node that stays at the start
-    XmlChildWalk firstBetween = node;                         // the node after it
-    PlannedChild planned;
-    while (first < count && !node.AtEnd() && NextPlanned(p_Contents, first, planned)) {
-        if (!inner.isEmpty()) {
-            if (!isGap(node)) break;
+    // The children before it were read as the items before it.
+    void MatchStart()
+    {
+        XmlChildWalk node(m_target);
+        if (m_hasHead) {
+            node = m_head;
             node.Next();
         }
-        // The children before it were read as the items before it.
-        if (node.AtEnd() || !isChild(node, planned, planned.first)) break;
-        before = node.Identity();
-        node.Next();
-        firstBetween = node;
-        first = planned.last + 1;
+        m_before = m_hasHead ? m_head.Identity() : nullptr;
+        m_firstBetween = node;
+        PlannedChild planned;
+        while (m_first < m_count && !node.AtEnd() && NextPlanned(m_items, m_first, planned)) {
+            if (!m_inner.isEmpty()) {
+                if (!IsGap(node)) break;
+                node.Next();
+            }
+            if (node.AtEnd() || !IsChild(node, planned, planned.first)) break;
+            m_before = node.Identity();
+            node.Next();
+            m_firstBetween = node;
+            m_first = planned.last + 1;
+        }
     }
+
     // From the end, down to what stays at the start: the closing layout,
     // then each child and the gap before it. The items of the "Content"
     // elements kept there, to tell whether the writer would have used them.
-    const bool closes = !layout.closing.isEmpty() && (count > 0 || hasHead);
-    const auto free = [&](const XmlChildWalk& candidate) {
-        return !candidate.AtEnd() && candidate.Identity() != before;
-    };
-    int32_t last = count - 1; // the last item written anew
-    XmlChildWalk boundary;    // the first node that stays at the end
-    XmlChildWalk closingNode;
-    std::vector<PlannedChild> keptAtEnd;
-    std::vector<qsizetype> keptLengths; // their signatures' lengths, taken while the items are at hand
-    node = XmlChildWalk(target, true);
-    if (closes) {
-        if (free(node) && node.IsWhitespaceText() && node.WritesAs(closing)) {
-            boundary = closingNode = node;
+    void MatchEnd()
+    {
+        XmlChildWalk node(m_target, true);
+        if (m_closes) {
+            if (IsFree(node) && node.IsWhitespaceText() && node.WritesAs(m_closing)) {
+                m_boundary = m_closingNode = node;
+                node.Previous();
+            } else {
+                node = XmlChildWalk();
+            }
+        }
+        PlannedChild planned;
+        while (m_last >= m_first && IsFree(node) && PreviousPlanned(m_items, m_last, m_first, planned) &&
+               IsChild(node, planned, m_readCount - (m_count - planned.last))) {
+            XmlChildWalk gap = node;
+            if (!m_inner.isEmpty()) {
+                gap.Previous();
+                if (!IsFree(gap) || !IsGap(gap)) break;
+            }
+            if (!planned.isBreak) {
+                m_keptAtEnd.push_back(planned);
+                m_keptLengths.push_back(PlannedSignatureLength(m_items, planned));
+            }
+            m_boundary = gap;
+            node = gap;
             node.Previous();
-        } else {
-            node = XmlChildWalk();
+            m_last = planned.first - 1;
         }
     }
-    while (last >= first && free(node) && PreviousPlanned(p_Contents, last, first, planned) &&
-           isChild(node, planned, readCount - (count - planned.last))) {
-        XmlChildWalk gap = node;
-        if (!inner.isEmpty()) {
-            gap.Previous();
-            if (!free(gap) || !isGap(gap)) break;
-        }
-        if (!planned.isBreak) {
-            keptAtEnd.push_back(planned);
-            keptLengths.push_back(PlannedSignatureLength(p_Contents, planned));
-        }
-        boundary = gap;
-        node = gap;
-        node.Previous();
-        last = planned.first - 1;
-    }
+
     // What lies between: plain items only; any other "Properties" there
     // would be the range's own.
-    QList<PlannedChild> between;
-    for (int32_t i = first; i <= last; i = planned.last + 1) {
-        if (!NextPlanned(p_Contents, i, planned)) return false;
-        between.append(planned);
+    bool PlanBetween()
+    {
+        PlannedChild planned;
+        for (int32_t i = m_first; i <= m_last; i = planned.last + 1) {
+            if (!NextPlanned(m_items, i, planned)) return false;
+            m_between.append(planned);
+        }
+        for (XmlChildWalk child = m_firstBetween; !child.AtEnd() && !(child == m_boundary); child.Next())
+            if (child.IsElement() && child.NameIs(QLatin1StringView("Properties"))) return false;
+        return true;
     }
-    for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
-        if (child.IsElement() && child.NameIs(QLatin1StringView("Properties"))) return false;
 
     // The writer given every child would use the same "Content" elements at
     // the end only when none of them holds what one between, made anew or
     // not used again, holds: else everything after the start is written anew.
-    const auto endIsKept = [&] {
+    bool EndIsKept() const
+    {
         QHash<QString, int> originals;
-        for (XmlChildWalk child = firstBetween; !child.AtEnd() && !(child == boundary); child.Next())
+        for (XmlChildWalk child = m_firstBetween; !child.AtEnd() && !(child == m_boundary); child.Next())
             if (child.IsElement() && child.NameIs(QLatin1StringView("Content")))
                 ++originals[ContentSignature(child.Node())];
         // Their signatures are of few lengths: a kept "Content" whose
         // signature is of another length holds none of them.
         std::vector<QString> loose;
-        const auto addLoose = [&](const QString& signature) { loose.push_back(signature); };
-        for (const PlannedChild& child : std::as_const(between)) {
+        for (const PlannedChild& child : std::as_const(m_between)) {
             if (child.isBreak) continue;
-            if (!StandsAsItIs(p_Contents, child)) return false;
-            const QString signature = PlannedSignature(p_Contents, child);
+            if (!StandsAsItIs(m_items, child)) return false;
+            const QString signature = PlannedSignature(m_items, child);
             const auto found = originals.find(signature);
             if (found != originals.end() && found.value() > 0)
                 --found.value();
             else
-                addLoose(signature);
+                loose.push_back(signature);
         }
         for (auto it = originals.cbegin(); it != originals.cend(); ++it)
-            if (it.value() > 0) addLoose(it.key());
+            if (it.value() > 0) loose.push_back(it.key());
         std::sort(loose.begin(), loose.end(),
                   [](const QString& a, const QString& b) { return a.size() < b.size(); });
-        for (std::size_t k = 0; k < keptAtEnd.size(); ++k) {
-            const PlannedChild& kept = keptAtEnd[k];
-            const qsizetype length = keptLengths[k];
+        for (std::size_t k = 0; k < m_keptAtEnd.size(); ++k) {
+            const PlannedChild& kept = m_keptAtEnd[k];
+            const qsizetype length = m_keptLengths[k];
             auto same = std::lower_bound(loose.cbegin(), loose.cend(), length,
                                          [](const QString& a, qsizetype b) { return a.size() < b; });
             for (; same != loose.cend() && same->size() == length; ++same)
-                if (PlannedSignatureIs(p_Contents, kept, *same)) return false;
+                if (PlannedSignatureIs(m_items, kept, *same)) return false;
         }
         return true;
-    };
-    if (!keptAtEnd.empty() && !endIsKept()) {
-        last = count - 1;
-        boundary = closingNode;
     }
 
     // What lies between goes; its "Content" elements are used again where they hold the same.
-    const XmlNode end = boundary.Node();
-    Writer writer(*this, element, document, options, true);
-    for (XmlNode child = firstBetween.Node(); !child.IsNull() && child != end;) {
-        const XmlNode next = child.NextSibling();
-        if (child.IsElement() && NameIs(child.Name(), "Content")) writer.AddOriginal(child);
-        target.RemoveChild(child);
-        child = next;
+    void Replace()
+    {
+        const XmlNode end = m_boundary.Node();
+        Writer writer(m_list, m_element, m_document, m_options, true);
+        for (XmlNode child = m_firstBetween.Node(); !child.IsNull() && child != end;) {
+            const XmlNode next = child.NextSibling();
+            if (child.IsElement() && child.NameIs(QLatin1StringView("Content"))) writer.AddOriginal(child);
+            m_target.RemoveChild(child);
+            child = next;
+        }
+        if (m_first <= m_last) writer.Write({m_first, m_last}, false);
+        for (const Writer::Placed& child : writer.Children()) {
+            if (!m_layout.inner.isEmpty())
+                m_target.InsertBefore(m_document.CreateTextNode(m_layout.inner), end);
+            m_target.InsertBefore(child.node, end);
+        }
+        if (m_closes && end.IsNull()) m_target.AppendChild(m_document.CreateTextNode(m_layout.closing));
+        VizuConstUtil_XML::RemoveAttributeKey(m_target, kParagraphBreakType);
+        VizuConstUtil_XML::RemoveAttributeKey(m_target, kPageNumberType);
     }
-    if (first <= last) writer.Write({first, last}, false);
-    for (const Writer::Placed& child : writer.Children()) {
-        if (!layout.inner.isEmpty()) target.InsertBefore(document.CreateTextNode(layout.inner), end);
-        target.InsertBefore(child.node, end);
-    }
-    if (closes && end.IsNull()) target.AppendChild(document.CreateTextNode(layout.closing));
-    VizuConstUtil_XML::RemoveAttributeKey(target, kParagraphBreakType);
-    VizuConstUtil_XML::RemoveAttributeKey(target, kPageNumberType);
-    return true;
+
+    IDML_Contents& m_list;
+    const QList<IDML_ContentPtr>& m_items;
+    const XmlNode& m_element;
+    XmlNode m_target;
+    XmlDocument& m_document;
+    VizuXMLExportOptions& m_options;
+    // A range's own "Properties" stays; only layout may stand before it.
+    const XmlChildWalk m_head;
+    const bool m_hasHead;
+    const ChildLayout m_layout;
+    const QByteArray m_inner;
+    const QByteArray m_closing;
+    const QByteArray m_lineBreak;
+    const bool m_asLoaded;
+    const int32_t m_readCount;
+    const bool m_innerIsWhitespace;
+    std::optional<bool> m_textsAsRead;
+    const int32_t m_count;
+    const bool m_closes;
+
+    int32_t m_first = 0;            // the first item written anew
+    int32_t m_last;                 // the last item written anew
+    const void* m_before = nullptr; // the last node that stays at the start
+    XmlChildWalk m_firstBetween;    // the node after it
+    XmlChildWalk m_boundary;        // the first node that stays at the end
+    XmlChildWalk m_closingNode;
+    std::vector<PlannedChild> m_keptAtEnd;
+    std::vector<qsizetype> m_keptLengths; // their signatures' lengths, taken while the items are at hand
+    QList<PlannedChild> m_between;
+};
+
+bool IDML_Contents::SaveChangedPart(const XmlNode& element, XmlDocument& document,
+                                    VizuXMLExportOptions& options)
+{
+    if (!ResolvedAnchors().isEmpty()) return false;
+    return ChangedPart(*this, element, document, options).Write();
 }

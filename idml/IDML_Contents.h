@@ -211,6 +211,7 @@ private:
         XmlNode node;
     };
     class Writer;
+    class ChangedPart;
 
     // How many units an item counts for (see Units).
     static int32_t UnitLength(const IDML_ContentPtr& item);

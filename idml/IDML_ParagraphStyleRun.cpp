@@ -5,15 +5,6 @@
 #include "library/data/VizuConstUtil_XML.h"
 #include "library/data/VizuXMLExportOptions.h"
 
-namespace {
-
-bool NameIs(const QString& name, const char* wanted)
-{
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 std::shared_ptr<IDML_ParagraphStyleRun> IDML_ParagraphStyleRun::New(const QString& id,
                                                                     const IDML_StylePtr& manualStyle,
                                                                     const IDML_StyleRunPtr& parent)
@@ -77,16 +68,17 @@ void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
     const int count = node.AttributeCount();
     for (int i = 0; i < count; ++i) {
         const XmlNode attribute = node.GetAttributeNode(i);
-        const QString name = attribute.Name();
-        if (NameIs(name, "xmlns:xml") || NameIs(name, "AppliedParagraphStyle")) continue;
-        attributes->SetValue(QStringLiteral("XML_ATTRIBUTE:") + name, Variant(attribute.Value()));
+        if (attribute.NameIs(QLatin1StringView("xmlns:xml")) ||
+            attribute.NameIs(QLatin1StringView("AppliedParagraphStyle")))
+            continue;
+        attributes->SetValue(QStringLiteral("XML_ATTRIBUTE:") + attribute.Name(), Variant(attribute.Value()));
     }
     const XmlNode properties = VizuConstUtil_XML::GetChildXMLNode(node, QStringLiteral("Properties"));
     if (!properties.IsNull()) {
         for (XmlNode child = properties.FirstChild(); !child.IsNull(); child.MoveToNextSibling()) {
-            const QString name = child.Name();
-            if (NameIs(name, "#text") || NameIs(name, "#comment")) continue;
-            attributes->SetValue(QStringLiteral("XML_PROPERTY:") + name, Variant(child.ToString()));
+            if (child.NameIs(QLatin1StringView("#text")) || child.NameIs(QLatin1StringView("#comment")))
+                continue;
+            attributes->SetValue(QStringLiteral("XML_PROPERTY:") + child.Name(), Variant(child.ToString()));
         }
     }
     p_ManualStyle = attributes->Count() == 0 ? IDML_StylePtr() : IDML_Style::New(QString(), attributes);

@@ -26,11 +26,6 @@ const QString kParentStory = QStringLiteral("ParentStory");
 const QString kParentPageItemParentStory = QStringLiteral("ParentPageItemParentStory");
 const QString kCell = QStringLiteral("Cell");
 
-bool NameIs(const QString& name, const char* wanted)
-{
-    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
 // The leading number of the attribute's text, its fraction dropped.
 int32_t SizeAttribute(const XmlNode& node, const QString& name)
 {
@@ -103,16 +98,15 @@ void IDML_Table::Load(const XmlNode& node)
     QList<int32_t> rows;
     QList<int32_t> columns;
     for (const XmlNode& child : VizuConstUtil_XML::GetAllChildXMLNodes(node)) {
-        const QString name = child.Name();
-        if (NameIs(name, "#text")) continue;
-        if (NameIs(name, "Row"))
+        if (child.NameIs(QLatin1StringView("#text"))) continue;
+        if (child.NameIs(QLatin1StringView("Row")))
             rows << SizeAttribute(child, QStringLiteral("SingleRowHeight"));
-        else if (NameIs(name, "Column"))
+        else if (child.NameIs(QLatin1StringView("Column")))
             columns << SizeAttribute(child, QStringLiteral("SingleColumnWidth"));
-        else if (NameIs(name, "Cell"))
+        else if (child.NameIs(QLatin1StringView("Cell")))
             LoadCell(child);
         else
-            VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown tag : ") + name);
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown tag : ") + child.Name());
     }
 
     // Scaled so the table is as wide as the shared width.

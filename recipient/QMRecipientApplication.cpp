@@ -13,15 +13,6 @@ namespace {
 
 using VizuModule_FolderItem::e_FolderItem_State;
 
-// Runs the step; a run-time exception is logged under the method and answers
-// False, the end exception ends the program.
-bool Guarded(const QString& method, const std::function<bool()>& step)
-{
-    return VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
-                                 step)
-        .value_or(false);
-}
-
 } // namespace
 
 FolderItemPtr QMRecipientApplication::ProgramFolder()
@@ -32,13 +23,13 @@ FolderItemPtr QMRecipientApplication::ProgramFolder()
 bool QMRecipientApplication::IsSane()
 {
     const QString method = QStringLiteral("QMApplication.IsSane");
-    return Guarded(method, [&] { return FindLocalAssignment(method); });
+    return VizuModule_Log::Guarded(method, [&] { return FindLocalAssignment(method); });
 }
 
 bool QMRecipientApplication::ExecuteCommand(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMApplication.ExecuteCommand");
-    Guarded(method, [&] {
+    VizuModule_Log::Guarded(method, [&] {
         return VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
                                                 e_FolderItem_State::Readable);
     });

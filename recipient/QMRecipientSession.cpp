@@ -121,7 +121,7 @@ void QMRecipientSession::OpenLocalAssignment()
     if (!IsSetup()) return;
     bool opened = false;
     bool quitting = false;
-    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, [&] {
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::EventHandler, [&] {
         SetStartupScreenText(Message("LoadingAssignment"), false);
         if (!p_AttachedAssignment) p_AttachedAssignment = QMAssignment::New(shared_from_this());
         const auto assignment = p_AttachedAssignment;
@@ -261,15 +261,11 @@ void QMRecipientSession::Quit()
 bool QMRecipientSession::OpenFolderItem(const FolderItemPtr& item)
 {
     const QString method = QStringLiteral("QMSession.OpenFolderItem");
-    const bool accepted =
-        VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
-                              [&] {
-                                  return IsSetup() &&
-                                         VizuModule_FolderItem::CheckFolderItem(
-                                             method, item, QStringLiteral("FolderItem to open"),
-                                             e_FolderItem_State::Readable, e_FolderItem_Type::Any);
-                              })
-            .value_or(false);
+    const bool accepted = VizuModule_Log::Guarded(method, [&] {
+        return IsSetup() &&
+               VizuModule_FolderItem::CheckFolderItem(method, item, QStringLiteral("FolderItem to open"),
+                                                      e_FolderItem_State::Readable, e_FolderItem_Type::Any);
+    });
     if (accepted) return true;
     VizuModule_Log::LogError(method + QStringLiteral(" : Didn't open folderitem."));
     return false;

@@ -191,7 +191,7 @@ void QMFrettlingWindow::HandleEvent_ToggleLockStory()
         return;
     }
     const QString method = QStringLiteral("QMFrettlingWindow.HandleEvent_ToggleLockStory");
-    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
+    VizuModule_Log::Guard(method, e_Guard::EventHandler, [&] {
         FlushTyping();
         const auto stories = p_Assignment->cp_Stories();
         stories->Notify_SetCurrentLocked(!stories->IsCurrentStoryLocked());

@@ -116,8 +116,8 @@ void QMFrettlingWindow::SetupToolbar()
 
 void QMFrettlingWindow::HandleEvent_UpdateUI()
 {
-    VizuModule_Log::Guard(QStringLiteral("QMFrettlingWindow.HandleEvent_UpdateUI"),
-                          e_Guard::Handler | e_Guard::AnyError, [&] { Update(); });
+    VizuModule_Log::Guard(QStringLiteral("QMFrettlingWindow.HandleEvent_UpdateUI"), e_Guard::EventHandler,
+                          [&] { Update(); });
 }
 
 void QMFrettlingWindow::Update()

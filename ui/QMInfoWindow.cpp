@@ -109,7 +109,7 @@ void QMInfoWindow::Setup(VizuSubjectObj* subject)
 void QMInfoWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
     const QString method = QStringLiteral("QMInfoWindow.HandleEvent_Setup");
-    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
+    VizuModule_Log::Guard(method, e_Guard::EventHandler, [&] {
         auto* session = dynamic_cast<QMSession*>(subject);
         p_Session = session ? session->shared_from_this() : nullptr;
         VizuModule_WindowManager::SetTitle(

@@ -55,15 +55,6 @@ QString Method(const char* name)
     return kClass + QString::fromLatin1(name);
 }
 
-// Runs the step; a run-time exception is logged under the method and answers
-// False, the end exception ends the program.
-bool Guarded(const QString& method, const std::function<bool()>& step)
-{
-    return VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
-                                 step)
-        .value_or(false);
-}
-
 bool IsOneOf(const QString& text, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -216,46 +207,50 @@ bool QMApplication::ExecuteCommand(const FolderItemPtr& item)
 {
     const QString method = Method("ExecuteCommand");
     bool carriedOut = false;
-    const bool result = Guarded(method, [&] {
-        if (!VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
-                                              e_FolderItem_State::Readable))
-            return false;
-        const FolderItemPtr copy = VizuModule_FolderItem::NewFolderItemChildVizu(
-            QStringLiteral("ExecuteCommand"), VizuModule_FolderItem::g_TempFolder, true);
-        if (!copy ||
-            (copy->Exists() && !VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
-                                                                 e_FolderItem_State::Writable)))
-            return false;
-        if (!VizuModule_FolderItem::CopyVizu(item, copy, false, true, true)) return false;
-        if (!VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
-                                              e_FolderItem_State::ReadWrite))
-            return false;
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Opening command file: ") + copy->Name());
-
-        Dictionary command;
-        for (const char* key : {QMCommandFile::kTask, QMCommandFile::kDocTitle, QMCommandFile::kSaveLoc,
-                                QMCommandFile::kIDVersion})
-            command.SetValue(Variant(QString::fromLatin1(key)), Variant(QString()));
-        if (!VizuModule_Preferences::LoadPrefs(command, method, QStringLiteral("command"), copy, QString()))
-            return false;
-        const QString task =
-            command.Lookup(QString::fromLatin1(QMCommandFile::kTask), Variant(QString())).ToText();
-        VizuModule_Log::LogInfo(method + QStringLiteral(" : Running command task: ") + task);
-
-        const bool install = IsOneOf(task, {QMCommandFile::kInstallMenus});
-        if (!install && !IsOneOf(task, {QMCommandFile::kUninstallMenus})) return false;
-        VizuConstUtil_System::BringCurrentProcessToFront(false);
-        const auto list = QMInDesignExecutables::GetNewInstance(-1.0, false);
-        if (!list) return false;
-        if (!list->HasInDesignExecutables()) list->Load();
-        carriedOut = true;
-        if (install)
-            list->InstallAllMenus(true);
-        else
-            list->UninstallAllMenus(true, false);
-        return true;
-    });
+    const bool result =
+        VizuModule_Log::Guarded(method, [&] { return RunCommandFile(method, item, carriedOut); });
     return result || carriedOut;
+}
+
+bool QMApplication::RunCommandFile(const QString& method, const FolderItemPtr& item, bool& carriedOut)
+{
+    if (!VizuModule_FolderItem::CheckFile(method, item, QStringLiteral("Command File"),
+                                          e_FolderItem_State::Readable))
+        return false;
+    const FolderItemPtr copy = VizuModule_FolderItem::NewFolderItemChildVizu(
+        QStringLiteral("ExecuteCommand"), VizuModule_FolderItem::g_TempFolder, true);
+    if (!copy ||
+        (copy->Exists() && !VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
+                                                             e_FolderItem_State::Writable)))
+        return false;
+    if (!VizuModule_FolderItem::CopyVizu(item, copy, false, true, true)) return false;
+    if (!VizuModule_FolderItem::CheckFile(method, copy, QStringLiteral("Command Copy"),
+                                          e_FolderItem_State::ReadWrite))
+        return false;
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Opening command file: ") + copy->Name());
+
+    Dictionary command;
+    for (const char* key :
+         {QMCommandFile::kTask, QMCommandFile::kDocTitle, QMCommandFile::kSaveLoc, QMCommandFile::kIDVersion})
+        command.SetValue(Variant(QString::fromLatin1(key)), Variant(QString()));
+    if (!VizuModule_Preferences::LoadPrefs(command, method, QStringLiteral("command"), copy, QString()))
+        return false;
+    const QString task =
+        command.Lookup(QString::fromLatin1(QMCommandFile::kTask), Variant(QString())).ToText();
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Running command task: ") + task);
+
+    const bool install = IsOneOf(task, {QMCommandFile::kInstallMenus});
+    if (!install && !IsOneOf(task, {QMCommandFile::kUninstallMenus})) return false;
+    VizuConstUtil_System::BringCurrentProcessToFront(false);
+    const auto list = QMInDesignExecutables::GetNewInstance(-1.0, false);
+    if (!list) return false;
+    if (!list->HasInDesignExecutables()) list->Load();
+    carriedOut = true;
+    if (install)
+        list->InstallAllMenus(true);
+    else
+        list->UninstallAllMenus(true, false);
+    return true;
 }
 
 // ---- State ----------------------------------------------------------------------------------
@@ -322,7 +317,7 @@ bool QMApplication::Start(bool withUI)
 {
     if (p_SetupBusy) return false;
     p_SetupBusy = true;
-    const bool result = Guarded(Method("Start"), [&] {
+    const bool result = VizuModule_Log::Guarded(Method("Start"), [&] {
         if (!SetupApp()) return false;
         VizuModule_App::SetAppInitialised(true);
         return SetupSession(withUI);
@@ -465,7 +460,7 @@ bool QMApplication::LoadLanguagePrefs()
 bool QMApplication::IsSupportedOS()
 {
     const QString method = Method("IsSupportedOS");
-    return Guarded(method, [&] {
+    return VizuModule_Log::Guarded(method, [&] {
         if (RunningOSVersion() < 10.4) {
             VizuModule_Log::LogError(method + QStringLiteral(" : Mac OS X version < 10.4"));
             QMessageBox::information(nullptr, AppBundle::ProgramName(),
@@ -481,7 +476,7 @@ bool QMApplication::IsSupportedOS()
 bool QMApplication::IsSane()
 {
     const QString method = Method("IsSane");
-    return Guarded(method, [&] {
+    return VizuModule_Log::Guarded(method, [&] {
         VizuModule_Log::LogInfo(method + QStringLiteral(" : ") + AppBundle::ProgramName() +
                                 QStringLiteral(" -> check for resources folder."));
         const FolderItemPtr resources = ResourcesFolder();
@@ -582,7 +577,7 @@ bool QMApplication::Stop()
     VizuModule_App::CheckAppIsInitialised(true);
     if (p_SetupBusy) return false;
     p_SetupBusy = true;
-    const bool result = Guarded(Method("Stop"), [&] {
+    const bool result = VizuModule_Log::Guarded(Method("Stop"), [&] {
         if (!TakedownApp()) return false;
         VizuModule_App::SetAppInitialised(false);
         return true;

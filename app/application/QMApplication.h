@@ -70,6 +70,9 @@ protected:
     virtual bool ExecuteCommand(const FolderItemPtr& item);
 
 private:
+    // ExecuteCommand's steps: the command file copied, read and its task run;
+    // carriedOut once the task began.
+    bool RunCommandFile(const QString& method, const FolderItemPtr& item, bool& carriedOut);
     void HandleEvent_NewDocument();
     void HandleEvent_OpenDocument(const FolderItemPtr& item);
     bool FinishLaunch(const FolderItemPtr& item);

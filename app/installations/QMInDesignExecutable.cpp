@@ -145,43 +145,44 @@ bool QMInDesignExecutable::InstallMenus(bool install, bool requireInDesignRestar
         VizuModule_Log::LogError(Line("InstallMenus", QStringLiteral("Parcelmate has no InDesign menus.")));
         return false;
     }
-    return VizuModule_Log::Guard(
-               QStringLiteral("QMInDesignExecutable.InstallMenus"), VizuModule_Log::e_Guard::LogThreadEnd,
-               [&] {
-                   if (install == MenusInstalled(true)) return true;
-                   auto data = std::make_shared<Dictionary>();
-                   data->SetValue(kExecutableKey, Variant(shared_from_this()));
-                   data->SetValue(kRequireInDesignRestart, requireInDesignRestart);
-                   if (!install) data->SetValue(kTempUninstall, tempUninstall);
-                   const auto outcome = std::make_shared<MenusTaskOutcome>();
-                   data->SetValue(kOutcomeKey, Variant(outcome));
-                   data->SetValue(kSentinelKey, Variant(std::make_shared<MenusTaskSentinel>(outcome)));
+    return VizuModule_Log::Guarded(
+        QStringLiteral("QMInDesignExecutable.InstallMenus"), VizuModule_Log::e_Guard::LogThreadEnd,
+        [&] { return RunMenusInstall(install, requireInDesignRestart, tempUninstall); });
+}
 
-                   const QString name = install ? QStringLiteral("InstallInDesignMenus")
-                                                : QStringLiteral("UninstallInDesignMenus");
-                   const QString message = VizuConstUtil_Language::GetTextMessage(
-                       install ? QStringLiteral("Busy_InstallInDesignMenus")
-                               : QStringLiteral("Busy_UninstallInDesignMenus"),
-                       false);
-                   VizuModule_Tasks::StartTask(install ? QMTaskKey::kInstallMenus : QMTaskKey::kRemoveMenus,
-                                               name, data, message, false);
-                   // A task that waited behind another has not been waited for yet. One
-                   // that never runs its job lets its data, and so the sentinel, go;
-                   // should anything hold on to it, a long spell without a running task ends the wait.
-                   data.reset();
-                   QElapsedTimer idle;
-                   idle.start();
-                   while (outcome->value == 0 && idle.elapsed() < kLongestIdleWait) {
-                       VizuModule_Tasks::ProcessEvents(kWaitSlice);
-                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                       if (VizuModule_Tasks::IsTaskRunning()) idle.restart();
-                   }
-                   if (outcome->value == 0)
-                       VizuModule_Log::LogError(
-                           Line("InstallMenus", QStringLiteral("The menu task ended without an outcome.")));
-                   return outcome->value == 1;
-               })
-        .value_or(false);
+bool QMInDesignExecutable::RunMenusInstall(bool install, bool requireInDesignRestart, bool tempUninstall)
+{
+    if (install == MenusInstalled(true)) return true;
+    auto data = std::make_shared<Dictionary>();
+    data->SetValue(kExecutableKey, Variant(shared_from_this()));
+    data->SetValue(kRequireInDesignRestart, requireInDesignRestart);
+    if (!install) data->SetValue(kTempUninstall, tempUninstall);
+    const auto outcome = std::make_shared<MenusTaskOutcome>();
+    data->SetValue(kOutcomeKey, Variant(outcome));
+    data->SetValue(kSentinelKey, Variant(std::make_shared<MenusTaskSentinel>(outcome)));
+
+    const QString name =
+        install ? QStringLiteral("InstallInDesignMenus") : QStringLiteral("UninstallInDesignMenus");
+    const QString message = VizuConstUtil_Language::GetTextMessage(
+        install ? QStringLiteral("Busy_InstallInDesignMenus") : QStringLiteral("Busy_UninstallInDesignMenus"),
+        false);
+    VizuModule_Tasks::StartTask(install ? QMTaskKey::kInstallMenus : QMTaskKey::kRemoveMenus, name, data,
+                                message, false);
+    // A task that waited behind another has not been waited for yet. One
+    // that never runs its job lets its data, and so the sentinel, go;
+    // should anything hold on to it, a long spell without a running task ends the wait.
+    data.reset();
+    QElapsedTimer idle;
+    idle.start();
+    while (outcome->value == 0 && idle.elapsed() < kLongestIdleWait) {
+        VizuModule_Tasks::ProcessEvents(kWaitSlice);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (VizuModule_Tasks::IsTaskRunning()) idle.restart();
+    }
+    if (outcome->value == 0)
+        VizuModule_Log::LogError(
+            Line("InstallMenus", QStringLiteral("The menu task ended without an outcome.")));
+    return outcome->value == 1;
 }
 
 bool QMInDesignExecutable::RunMenusTask(const DictionaryPtr& data, bool install)

@@ -54,6 +54,8 @@ public:
     static QString ShellWord(const QString& path);
 
 private:
+    // InstallMenus' steps: the menu task started and waited for; whether it did its work.
+    bool RunMenusInstall(bool install, bool requireInDesignRestart, bool tempUninstall);
     bool PlaceMenuScript(bool install, bool requireInDesignRestart);
     bool AttribBool(const QString& key);
 };

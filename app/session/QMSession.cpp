@@ -30,13 +30,6 @@ namespace {
 
 using VizuModule_FolderItem::e_FolderItem_State;
 
-// Runs the step and logs a run-time exception under the method; the quit
-// exception ends the program.
-void Guarded(const QString& method, const std::function<void()>& step)
-{
-    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, step);
-}
-
 } // namespace
 
 namespace {
@@ -70,7 +63,7 @@ QMSession::~QMSession()
 void QMSession::Constructor(bool foreground)
 {
     const QString method = QStringLiteral("QMSession.Constructor");
-    Guarded(method, [&] {
+    VizuModule_Log::Guarded(method, [&] {
         if (p_SessionState > 0)
             VizuModule_Log::LogWarning(method + QStringLiteral(" : Running session setup again!"));
         p_SessionState = 0;
@@ -144,47 +137,50 @@ bool QMSession::SetupInDesignVersions()
 void QMSession::Destructor()
 {
     if (!m_Constructed) return;
-    Guarded(QStringLiteral("QMSession.Destructor"), [&] {
-        if (p_Foreground && (!TakedownStartupScreen() || !TakedownUI())) return;
-        {
-            const std::lock_guard lock(m_ChangedLock);
-            p_Changed.clear();
-        }
-        if (const auto list = std::exchange(p_InDesignExecutables, nullptr)) {
-            list->Save();
-            QMInDesignExecutables::ClearInstance();
-        }
-        {
-            const std::lock_guard lock(m_RecentLock);
-            if (p_RecentFrettleSets) p_RecentFrettleSets->Clear();
-            p_RecentFrettleSets.reset();
-            p_RecentFrettleSetsFile.reset();
-        }
-        p_ParcelmateFolder.reset();
-        p_DocFolder.reset();
-        p_Lock.reset();
-        p_NotifyCount.reset();
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.Destructor"), [&] { TakedownSession(); });
+}
 
-        // Only this session's own set-up is taken down: this runs once.
-        m_Constructed = false;
-        VizuModule_Tasks::Takedown();
-        VizuModule_Preferences::Takedown();
-        VizuModule_Update::Takedown();
-        VizuModule_WindowManager::Takedown();
-        VizuGUIConstUtil_UI::Takedown();
-        QMModule_Extendscript::Takedown();
-        QMConstUtil_UI::Takedown();
+void QMSession::TakedownSession()
+{
+    if (p_Foreground && (!TakedownStartupScreen() || !TakedownUI())) return;
+    {
+        const std::lock_guard lock(m_ChangedLock);
+        p_Changed.clear();
+    }
+    if (const auto list = std::exchange(p_InDesignExecutables, nullptr)) {
+        list->Save();
+        QMInDesignExecutables::ClearInstance();
+    }
+    {
+        const std::lock_guard lock(m_RecentLock);
+        if (p_RecentFrettleSets) p_RecentFrettleSets->Clear();
+        p_RecentFrettleSets.reset();
+        p_RecentFrettleSetsFile.reset();
+    }
+    p_ParcelmateFolder.reset();
+    p_DocFolder.reset();
+    p_Lock.reset();
+    p_NotifyCount.reset();
 
-        if (const auto assignment = std::exchange(p_AttachedAssignment, nullptr)) assignment->Destructor();
-        p_AssignmentLock.reset();
-        std::shared_ptr<QMFrettleSet> set;
-        {
-            const std::lock_guard lock(m_FrettleSetLock);
-            set.swap(p_AttachedFrettleSet);
-        }
-        if (set) set->Destructor();
-        p_SessionState = 0;
-    });
+    // Only this session's own set-up is taken down: this runs once.
+    m_Constructed = false;
+    VizuModule_Tasks::Takedown();
+    VizuModule_Preferences::Takedown();
+    VizuModule_Update::Takedown();
+    VizuModule_WindowManager::Takedown();
+    VizuGUIConstUtil_UI::Takedown();
+    QMModule_Extendscript::Takedown();
+    QMConstUtil_UI::Takedown();
+
+    if (const auto assignment = std::exchange(p_AttachedAssignment, nullptr)) assignment->Destructor();
+    p_AssignmentLock.reset();
+    std::shared_ptr<QMFrettleSet> set;
+    {
+        const std::lock_guard lock(m_FrettleSetLock);
+        set.swap(p_AttachedFrettleSet);
+    }
+    if (set) set->Destructor();
+    p_SessionState = 0;
 }
 
 bool QMSession::TakedownUI()
@@ -222,14 +218,14 @@ QString QMSession::ToString()
 
 void QMSession::Lock()
 {
-    Guarded(QStringLiteral("QMSession.Lock"), [&] {
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.Lock"), [&] {
         if (const auto lock = p_Lock) lock->acquire();
     });
 }
 
 void QMSession::Unlock()
 {
-    Guarded(QStringLiteral("QMSession.Unlock"), [&] {
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.Unlock"), [&] {
         if (const auto lock = p_Lock) lock->release();
     });
 }

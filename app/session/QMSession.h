@@ -322,6 +322,8 @@ private:
     bool SetupInDesignVersions();
     bool TakedownStartupScreen();
     bool TakedownUI();
+    // The destructor's steps: the windows, the modules, the assignment and set let go.
+    void TakedownSession();
     bool AskAndCreateFrettleSet();
     bool StartCreateFrettleSet(const FolderItemPtr& frettleSetFolder, const FolderItemPtr& documentFile,
                                const QString& inDesignVersion, bool returnAtOnce);

@@ -3,18 +3,33 @@
 // windows and the tasks it makes.
 #include "app/session/QMSession.h"
 #include "app/tasks/QMTask.h"
-#include "framework/Exceptions.h"
-#include "library/core/VizuConstUtil_System.h"
 #include "library/core/VizuModule_App.h"
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 
+#include <semaphore>
+
 namespace {
+
+// The one delivery the session lets run at a time: its hold on the count is
+// given back when the delivery ends, however it ends.
+class DeliveryHold
+{
+public:
+    explicit DeliveryHold(std::binary_semaphore& count) : m_count(count) {}
+    ~DeliveryHold() { m_count.release(); }
+    DeliveryHold(const DeliveryHold&) = delete;
+    DeliveryHold& operator=(const DeliveryHold&) = delete;
+
+private:
+    std::binary_semaphore& m_count;
+};
 
 // Tells each listener of the list, reading the list afresh before each step:
 // a listener may attach or detach others while it is told.
@@ -29,27 +44,20 @@ void Deliver(const std::vector<VizuListenerObj*>& listeners, const QString& mess
 void QMSession::NotifyAllListeners(const QString& message)
 {
     if (!VizuModule_Tasks::IsMainThread() || VizuModule_App::IsAppQuitting() || !IsSetup()) return;
-    const auto guard = p_NotifyCount;
-    if (!guard) return;
-    if (!guard->try_acquire()) {
+    const auto count = p_NotifyCount;
+    if (!count) return;
+    if (!count->try_acquire()) {
         VizuModule_Log::LogWarning(QStringLiteral(
             "QMSession.NotifyAllListeners : NotifyAllListeners was called inside an already active notify."));
         return;
     }
-    try {
+    const DeliveryHold hold(*count);
+    VizuModule_Log::Guarded(QStringLiteral("QMSession.NotifyAllListeners"), [&] {
         VizuModule_Preferences::SaveDirtyPrefs();
         Deliver(p_Listeners, message);
         if (const auto assignment = NotifiedAssignment()) Deliver(assignment->GetListeners(), message);
         AfterNotification(message);
-    } catch (const EndException&) {
-        guard->release();
-        VizuConstUtil_System::EndException();
-    } catch (const RuntimeException& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMSession.NotifyAllListeners"));
-    } catch (const std::exception& e) {
-        VizuModule_Log::Print(e, QStringLiteral("QMSession.NotifyAllListeners"));
-    }
-    guard->release();
+    });
 }
 
 bool QMSession::HasChangedFor(const Variant& changeCode)

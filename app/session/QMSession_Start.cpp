@@ -76,30 +76,25 @@ void PrepareMenu(const MenuItemPtr& menu, const char* name, std::initializer_lis
 
 void QMSession::Start()
 {
-    const bool started =
-        VizuModule_Log::Guard(
-            kStart, VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError,
-            [&] {
-                if (VizuConstUtil_System::g_UserIsSystem) {
-                    VizuModule_Log::LogWarning(
-                        kStart + QStringLiteral(" : User is System! ") + p_SessionTitle +
-                        QStringLiteral(" doesn't support a normal session with a System "
-                                       "user -> Quitting."));
-                    Quit();
-                    return true;
-                }
-                if (p_SessionState < 1) {
-                    VizuModule_Log::LogError(kStart + QStringLiteral(" : Session hasn't been setup!"));
-                    return false;
-                }
-                if (Started()) {
-                    VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Session has already started!"));
-                    return false;
-                }
-                if (!p_Foreground) return StartInBackground();
-                return StartInForeground();
-            })
-            .value_or(false);
+    const bool started = VizuModule_Log::Guarded(kStart, [&] {
+        if (VizuConstUtil_System::g_UserIsSystem) {
+            VizuModule_Log::LogWarning(kStart + QStringLiteral(" : User is System! ") + p_SessionTitle +
+                                       QStringLiteral(" doesn't support a normal session with a System "
+                                                      "user -> Quitting."));
+            Quit();
+            return true;
+        }
+        if (p_SessionState < 1) {
+            VizuModule_Log::LogError(kStart + QStringLiteral(" : Session hasn't been setup!"));
+            return false;
+        }
+        if (Started()) {
+            VizuModule_Log::LogWarning(kStart + QStringLiteral(" : Session has already started!"));
+            return false;
+        }
+        if (!p_Foreground) return StartInBackground();
+        return StartInForeground();
+    });
     if (started) return;
     VizuModule_Log::LogError(kStart + QStringLiteral(" : Failed to start session."));
     Quit();

@@ -15,9 +15,6 @@ namespace {
 
 using VizuModule_Log::e_Guard;
 
-// The session's steps end the program on its end and log any other error.
-constexpr e_Guard kStepRules = e_Guard::Handler | e_Guard::AnyError;
-
 } // namespace
 
 VizuTestSession::VizuTestSession()
@@ -121,7 +118,7 @@ void VizuTestSession::DetachListener(VizuListenerObj* listener)
 
 void VizuTestSession::NotifyAllListeners(const QString& message)
 {
-    VizuModule_Log::Guard(QStringLiteral("VizuTestSession.NotifyAllListeners"), kStepRules, [&] {
+    VizuModule_Log::Guard(QStringLiteral("VizuTestSession.NotifyAllListeners"), e_Guard::EventHandler, [&] {
         // A listener may detach itself while it is told.
         const std::vector<VizuListenerObj*> listeners = p_Listeners;
         for (VizuListenerObj* listener : listeners)
@@ -132,7 +129,7 @@ void VizuTestSession::NotifyAllListeners(const QString& message)
 
 void VizuTestSession::Destructor()
 {
-    VizuModule_Log::Guard(QStringLiteral("VizuTestSession.Destructor"), kStepRules, [&] {
+    VizuModule_Log::Guard(QStringLiteral("VizuTestSession.Destructor"), e_Guard::EventHandler, [&] {
         p_Listeners.clear();
         VizuModule_Preferences::Takedown();
         VizuModule_WindowManager::Takedown();

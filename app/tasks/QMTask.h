@@ -141,6 +141,8 @@ private:
     bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
     void ReadReport(const FolderItemPtr& reportFile, bool last, ReportReading& reading);
     bool RunScriptSteps();
+    // RunTaskReport's steps, errors logged under the method.
+    void ReportScriptRun(const QString& method);
     // Whether the bundle's host could answer this login at all: a socket
     // folder that is not private (or too long a socket path) keeps every
     // host from it, which is told at once, naming the folder, before anything

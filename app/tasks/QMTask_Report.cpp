@@ -66,58 +66,61 @@ QMTask::ScriptReport QMTask::SummarizeReport(const std::vector<int32_t>& signalC
 void QMTask::RunTaskReport()
 {
     const QString method = QStringLiteral("QMTask.RunTaskReport");
-    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::QuitOnEnd, [&] {
-        p_Data->SetValue(kHadErrors, false);
-        p_Data->SetValue(kHadWarnings, false);
-        if (!p_Data->HasKey(kScriptType))
-            throw KeyNotFoundException(QStringLiteral("The task data has no ") + kScriptType);
-        const QString scriptType = p_Data->Value(kScriptType).ToText();
-        if (!p_Data->HasKey(kScriptMessages) || !p_Data->HasKey(kScriptSignals)) return;
+    VizuModule_Log::Guard(method, VizuModule_Log::e_Guard::QuitOnEnd, [&] { ReportScriptRun(method); });
+}
 
-        std::vector<int32_t> signalCodes;
-        for (const Variant& code : VariantArray::Unwrap(p_Data->Value(kScriptSignals)))
-            signalCodes.push_back(code.ToInt32());
-        QStringList messages;
-        for (const Variant& text : VariantArray::Unwrap(p_Data->Value(kScriptMessages)))
-            messages.append(text.ToText());
+void QMTask::ReportScriptRun(const QString& method)
+{
+    p_Data->SetValue(kHadErrors, false);
+    p_Data->SetValue(kHadWarnings, false);
+    if (!p_Data->HasKey(kScriptType))
+        throw KeyNotFoundException(QStringLiteral("The task data has no ") + kScriptType);
+    const QString scriptType = p_Data->Value(kScriptType).ToText();
+    if (!p_Data->HasKey(kScriptMessages) || !p_Data->HasKey(kScriptSignals)) return;
 
-        // The no-stories dialog replaces the warnings summary only: the flags
-        // still come from every line and errors are still shown, so that a
-        // failed run is never taken for a successful one.
-        bool shownNoStories = false;
-        if (SavesDocument(scriptType)) {
-            const NoStoriesDialog dialog = NoStoriesDialogFor(signalCodes);
-            if (!dialog.textKey.isEmpty()) {
-                ShowTaskOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning, dialog.textKey, true,
-                                       QStringLiteral("OK"), QString(), QString(),
-                                       GetDialogKey(dialog.neverShowKey));
-                shownNoStories = true;
-            }
+    std::vector<int32_t> signalCodes;
+    for (const Variant& code : VariantArray::Unwrap(p_Data->Value(kScriptSignals)))
+        signalCodes.push_back(code.ToInt32());
+    QStringList messages;
+    for (const Variant& text : VariantArray::Unwrap(p_Data->Value(kScriptMessages)))
+        messages.append(text.ToText());
+
+    // The no-stories dialog replaces the warnings summary only: the flags
+    // still come from every line and errors are still shown, so that a
+    // failed run is never taken for a successful one.
+    bool shownNoStories = false;
+    if (SavesDocument(scriptType)) {
+        const NoStoriesDialog dialog = NoStoriesDialogFor(signalCodes);
+        if (!dialog.textKey.isEmpty()) {
+            ShowTaskOptionalDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning, dialog.textKey, true,
+                                   QStringLiteral("OK"), QString(), QString(),
+                                   GetDialogKey(dialog.neverShowKey));
+            shownNoStories = true;
         }
+    }
 
-        if (messages.isEmpty()) return;
-        if (static_cast<size_t>(messages.size()) != signalCodes.size()) {
-            VizuModule_Log::LogError(method + QStringLiteral(" : Report data mismatch."));
-            return;
-        }
-        const ScriptReport report = SummarizeReport(signalCodes, messages);
-        p_Data->SetValue(kHadErrors, report.hadErrors);
-        p_Data->SetValue(kHadWarnings, report.hadWarnings);
-        if (report.hadErrors) {
-            VizuModule_Log::LogWarning(method + QStringLiteral(" : Report data had errors."));
+    if (messages.isEmpty()) return;
+    if (static_cast<size_t>(messages.size()) != signalCodes.size()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Report data mismatch."));
+        return;
+    }
+    const ScriptReport report = SummarizeReport(signalCodes, messages);
+    p_Data->SetValue(kHadErrors, report.hadErrors);
+    p_Data->SetValue(kHadWarnings, report.hadWarnings);
+    if (report.hadErrors) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Report data had errors."));
+        VizuGUIConstUtil_UI::ShowOptionalDetailsDialog(
+            650, 200, VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("ScriptErrors"), report.lines,
+            QStringLiteral("OK"), QString(), QString(),
+            GetDialogKey(QStringLiteral("ScriptReport_ScriptErrors")), false);
+    } else if (report.hadWarnings) {
+        VizuModule_Log::LogWarning(method + QStringLiteral(" : Report data had warnings."));
+        if (!shownNoStories)
             VizuGUIConstUtil_UI::ShowOptionalDetailsDialog(
-                650, 200, VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("ScriptErrors"), report.lines,
+                650, 200, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("ScriptWarnings"), report.lines,
                 QStringLiteral("OK"), QString(), QString(),
-                GetDialogKey(QStringLiteral("ScriptReport_ScriptErrors")), false);
-        } else if (report.hadWarnings) {
-            VizuModule_Log::LogWarning(method + QStringLiteral(" : Report data had warnings."));
-            if (!shownNoStories)
-                VizuGUIConstUtil_UI::ShowOptionalDetailsDialog(
-                    650, 200, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("ScriptWarnings"),
-                    report.lines, QStringLiteral("OK"), QString(), QString(),
-                    GetDialogKey(QStringLiteral("ScriptReport_ScriptWarnings")), false);
-        } else {
-            VizuModule_Log::LogInfo(method + QStringLiteral(" : Report data had no errors or warnings."));
-        }
-    });
+                GetDialogKey(QStringLiteral("ScriptReport_ScriptWarnings")), false);
+    } else {
+        VizuModule_Log::LogInfo(method + QStringLiteral(" : Report data had no errors or warnings."));
+    }
 }

@@ -34,6 +34,9 @@ enum class e_Guard : std::uint8_t {
     // A handler at the top of its call: the end of the program ends it, every
     // run-time error (the end of a task thread among them) is logged.
     Handler = QuitOnEnd | LogThreadEnd,
+    // An event handler, which nothing above it can take any error from: as
+    // Handler, and every std::exception is logged too.
+    EventHandler = Handler | AnyError,
 };
 
 constexpr e_Guard operator|(e_Guard a, e_Guard b)
@@ -78,6 +81,25 @@ template <typename Work> auto Guard(const QString& method, Work&& work)
 template <typename Work> auto GuardXml(const QString& method, Work&& work)
 {
     return Guard(method, e_Guard::XmlForms, std::forward<Work>(work));
+}
+
+// Runs a step that answers whether it succeeded, or nothing: answers the
+// step's answer, or that it ran to its end; false when an error was logged.
+template <typename Step> bool Guarded(const QString& method, e_Guard rules, Step&& step)
+{
+    using Result = std::remove_cvref_t<std::invoke_result_t<Step>>;
+    static_assert(std::is_void_v<Result> || std::is_same_v<Result, bool>,
+                  "a step answers a boolean or nothing");
+    if constexpr (std::is_void_v<Result>)
+        return Guard(method, rules, std::forward<Step>(step));
+    else
+        return Guard(method, rules, std::forward<Step>(step)).value_or(false);
+}
+
+// The same for an event handler's step.
+template <typename Step> bool Guarded(const QString& method, Step&& step)
+{
+    return Guarded(method, e_Guard::EventHandler, std::forward<Step>(step));
 }
 
 } // namespace VizuModule_Log

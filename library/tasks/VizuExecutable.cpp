@@ -382,53 +382,57 @@ DictionaryPtr VizuExecutable::GetExecInfo(const std::shared_ptr<VizuExecutable>&
 DictionaryPtr VizuExecutable::GetExecInfo(VizuExecutable& executable)
 {
     auto info = std::make_shared<Dictionary>();
-    VizuModule_Log::Guard(kExecInfo, e_Guard::LogThreadEnd | e_Guard::AnyError, [&] {
-        const QString path = executable.GetPath();
-        const QString pathArgs = executable.GetPathArgs();
-        FolderItemPtr item = VizuModule_FolderItem::NewFolderItemVizu(path, false);
-
-        if (pathArgs.startsWith(QStringLiteral("\"%ProgramFiles%"), Qt::CaseInsensitive)) {
-            const QString quoted =
-                VizuModule_Strings::Crop(pathArgs, QStringLiteral("\""), QStringLiteral("\""), 1, 1);
-            if (VizuModule_FolderItem::CheckPath(kExecInfo, quoted))
-                item = VizuModule_FolderItem::NewFolderItemVizu(quoted, false);
-        }
-
-        QString fileName;
-        FolderItemPtr plistFile;
-        if (item && item->Exists()) {
-            fileName = item->Name();
-            plistFile = FindPropertyList(item);
-        }
-        if (!plistFile) {
-            InfoWarning(QStringLiteral("Could not get plist information. Using file name."));
-            info->SetValue(ExecInfo_Name, fileName);
-            info->SetValue(ExecInfo_Version, QString());
-            return;
-        }
-
-        const VizuPListPtr plist = VizuPList::Create(plistFile);
-        const VizuPListDictPtr root = plist->GetDictionary();
-        const auto read = [&root](const char* key) {
-            return root ? root->GetString(QString::fromLatin1(key)) : QString();
-        };
-        const QString displayName = read("CFBundleDisplayName");
-        const QString bundleName = read("CFBundleName");
-        const QString bundleVersion = read("CFBundleVersion");
-        const QString shortVersion = read("CFBundleShortVersionString");
-        const QString infoString = read("CFBundleGetInfoString");
-        plist->Destructor();
-
-        QString name;
-        for (const QString& candidate : {displayName, bundleName, infoString, fileName}) {
-            if (!candidate.isEmpty()) {
-                name = candidate;
-                break;
-            }
-        }
-        const QString version = FindVersion(QStringList{shortVersion, bundleVersion, infoString}, name);
-        info->SetValue(ExecInfo_Name, name);
-        info->SetValue(ExecInfo_Version, version);
-    });
+    VizuModule_Log::Guard(kExecInfo, e_Guard::LogThreadEnd | e_Guard::AnyError,
+                          [&] { ReadExecInfo(executable, *info); });
     return info;
+}
+
+void VizuExecutable::ReadExecInfo(VizuExecutable& executable, Dictionary& info)
+{
+    const QString path = executable.GetPath();
+    const QString pathArgs = executable.GetPathArgs();
+    FolderItemPtr item = VizuModule_FolderItem::NewFolderItemVizu(path, false);
+
+    if (pathArgs.startsWith(QStringLiteral("\"%ProgramFiles%"), Qt::CaseInsensitive)) {
+        const QString quoted =
+            VizuModule_Strings::Crop(pathArgs, QStringLiteral("\""), QStringLiteral("\""), 1, 1);
+        if (VizuModule_FolderItem::CheckPath(kExecInfo, quoted))
+            item = VizuModule_FolderItem::NewFolderItemVizu(quoted, false);
+    }
+
+    QString fileName;
+    FolderItemPtr plistFile;
+    if (item && item->Exists()) {
+        fileName = item->Name();
+        plistFile = FindPropertyList(item);
+    }
+    if (!plistFile) {
+        InfoWarning(QStringLiteral("Could not get plist information. Using file name."));
+        info.SetValue(ExecInfo_Name, fileName);
+        info.SetValue(ExecInfo_Version, QString());
+        return;
+    }
+
+    const VizuPListPtr plist = VizuPList::Create(plistFile);
+    const VizuPListDictPtr root = plist->GetDictionary();
+    const auto read = [&root](const char* key) {
+        return root ? root->GetString(QString::fromLatin1(key)) : QString();
+    };
+    const QString displayName = read("CFBundleDisplayName");
+    const QString bundleName = read("CFBundleName");
+    const QString bundleVersion = read("CFBundleVersion");
+    const QString shortVersion = read("CFBundleShortVersionString");
+    const QString infoString = read("CFBundleGetInfoString");
+    plist->Destructor();
+
+    QString name;
+    for (const QString& candidate : {displayName, bundleName, infoString, fileName}) {
+        if (!candidate.isEmpty()) {
+            name = candidate;
+            break;
+        }
+    }
+    const QString version = FindVersion(QStringList{shortVersion, bundleVersion, infoString}, name);
+    info.SetValue(ExecInfo_Name, name);
+    info.SetValue(ExecInfo_Version, version);
 }

@@ -103,6 +103,8 @@ protected:
     void Load(const XmlNode& node) override;
 
     static DictionaryPtr GetExecInfo(VizuExecutable& executable);
+    // GetExecInfo's steps: the name and version read into info.
+    static void ReadExecInfo(VizuExecutable& executable, Dictionary& info);
 
     DictionaryPtr p_Attributes;
     QStringList p_AttributesKeys;

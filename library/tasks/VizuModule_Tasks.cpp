@@ -149,7 +149,7 @@ void StartTask(const Variant& key, const QString& name, const DictionaryPtr& dat
                bool noWait)
 {
     const QString method = QStringLiteral("VizuModule_Tasks.StartTask");
-    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
+    VizuModule_Log::Guard(method, e_Guard::EventHandler, [&] {
         QCoreApplication* app = QCoreApplication::instance();
         if (app != nullptr && !IsMainThread()) {
             // The timer and the progress window belong to the main thread.
@@ -165,7 +165,7 @@ void StartTask(const Variant& key, const QString& name, const DictionaryPtr& dat
 void StopCurrentTask()
 {
     const QString method = QStringLiteral("VizuModule_Tasks.StopCurrentTask");
-    VizuModule_Log::Guard(method, e_Guard::Handler | e_Guard::AnyError, [&] {
+    VizuModule_Log::Guard(method, e_Guard::EventHandler, [&] {
         const auto task = GetCurrentTask();
         if (!task) return;
         task->Stop();

@@ -246,50 +246,53 @@ void VizuTask::Start()
 
 void VizuTask::Stop()
 {
-    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::Handler | e_Guard::AnyError, [&] {
-        m_Stop->Request();
-        const auto taskLock = GetTaskLock();
-        const auto subTaskLock = GetSubTaskLock();
-        for (const auto& lock : {taskLock, subTaskLock})
-            if (lock) lock->Wake();
+    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::EventHandler, [&] { StopNow(); });
+}
 
-        std::vector<std::shared_ptr<VizuTask>> subTasks;
-        {
-            const std::lock_guard guard(m_Lock);
-            for (const auto& weak : m_SubTasks)
-                if (auto sub = weak.lock()) subTasks.push_back(std::move(sub));
-        }
-        for (const auto& sub : subTasks)
-            sub->Stop();
+void VizuTask::StopNow()
+{
+    m_Stop->Request();
+    const auto taskLock = GetTaskLock();
+    const auto subTaskLock = GetSubTaskLock();
+    for (const auto& lock : {taskLock, subTaskLock})
+        if (lock) lock->Wake();
 
-        // Busy keys are freed by the code that took them as the task's thread
-        // leaves its body; keys held elsewhere stay as they are.
-        Variant key;
-        bool threadActive = false;
-        {
-            const std::lock_guard guard(m_Lock);
-            p_Canceled = true;
-            p_Running = false;
-            threadActive = m_ThreadActive;
-            if (p_Data) {
-                // The body may still read its data until it has left.
-                if (threadActive) {
-                    m_ClearDataAfterThread = true;
-                } else {
-                    p_Data->Clear();
-                    p_Data.reset();
-                }
+    std::vector<std::shared_ptr<VizuTask>> subTasks;
+    {
+        const std::lock_guard guard(m_Lock);
+        for (const auto& weak : m_SubTasks)
+            if (auto sub = weak.lock()) subTasks.push_back(std::move(sub));
+    }
+    for (const auto& sub : subTasks)
+        sub->Stop();
+
+    // Busy keys are freed by the code that took them as the task's thread
+    // leaves its body; keys held elsewhere stay as they are.
+    Variant key;
+    bool threadActive = false;
+    {
+        const std::lock_guard guard(m_Lock);
+        p_Canceled = true;
+        p_Running = false;
+        threadActive = m_ThreadActive;
+        if (p_Data) {
+            // The body may still read its data until it has left.
+            if (threadActive) {
+                m_ClearDataAfterThread = true;
+            } else {
+                p_Data->Clear();
+                p_Data.reset();
             }
-            // Only this task's own holds are released.
-            for (const auto& lock : {taskLock, subTaskLock})
-                if (lock) lock->ReleaseIfHeldBy(this);
-            key = p_Key;
-            if (threadActive) m_EndTaskAfterThread.push_back(key);
-            p_Key = QString();
-            p_Message.clear();
         }
-        if (!threadActive) EndTaskNow(key);
-    });
+        // Only this task's own holds are released.
+        for (const auto& lock : {taskLock, subTaskLock})
+            if (lock) lock->ReleaseIfHeldBy(this);
+        key = p_Key;
+        if (threadActive) m_EndTaskAfterThread.push_back(key);
+        p_Key = QString();
+        p_Message.clear();
+    }
+    if (!threadActive) EndTaskNow(key);
 }
 
 bool VizuTask::IsRunning()
@@ -592,7 +595,7 @@ void VizuTask::RunAfterThread()
 
 void VizuTask::EndTaskNow(const Variant& key)
 {
-    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::Handler | e_Guard::AnyError,
+    VizuModule_Log::Guard(QStringLiteral("VizuTask.Stop"), e_Guard::EventHandler,
                           [&] { HandleEvent_EndTask(key); });
 }
 

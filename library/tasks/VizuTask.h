@@ -242,11 +242,16 @@ private:
     void FinishRun(const std::shared_ptr<Lock>& lock, bool bodyReturned, bool bodyFailed);
     void RunAfterThread();
     void EndTaskNow(const Variant& key);
+    // Stop's steps: the stop asked of this task and its sub-tasks, its locks and key let go.
+    void StopNow();
     void MarkSettled();
     bool StopRequested() const;
     bool TimerIsOn() const;
     std::shared_ptr<VizuMessageDialogProperties> NewRequest();
     bool WaitUntilTaken(const std::shared_ptr<VizuMessageDialogProperties>& request, const QString& method);
+    // The user's answer to an optional dialog asked for; Cancel when it cannot come.
+    VizuConstUtil_Dialog::e_DialogResult
+    AwaitOptionalAnswer(const std::shared_ptr<VizuMessageDialogProperties>& request, const QString& method);
     void FileMessage(int32_t width, const PicturePtr& icon, const QString& textKey, bool showExplanation,
                      const QString& okKey, const QString& method);
     void ShowThankYou();

@@ -127,7 +127,7 @@ void VizuTaskTimer::Event_Action()
     // A tick may end the task, and with it the last other reference to this timer.
     const auto keep = shared_from_this();
     // False: the tick had nothing to do. An error goes on as a tick that ran does.
-    const auto ticked = VizuModule_Log::Guard(kMethod, e_Guard::Handler | e_Guard::AnyError, [&] {
+    const auto ticked = VizuModule_Log::Guard(kMethod, e_Guard::EventHandler, [&] {
         if (!VizuConstUtil_ValidObj::CheckIsValid(kMethod, Variant(p_Session), QStringLiteral("Session"),
                                                   true))
             return false;
@@ -191,7 +191,7 @@ void VizuTaskTimer::ShowRequestedDialog()
     SetEnabled(false);
     // A dialog that cannot be shown answers Cancel, so the task never waits for it in vain.
     auto answer = VizuConstUtil_Dialog::e_DialogResult::Cancel;
-    VizuModule_Log::Guard(kMethod, e_Guard::Handler | e_Guard::AnyError,
+    VizuModule_Log::Guard(kMethod, e_Guard::EventHandler,
                           [&] { answer = VizuGUIConstUtil_UI::ShowDialog(*request); });
     request->SetAnswer(answer);
     SetEnabled(true);

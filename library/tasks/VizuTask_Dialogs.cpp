@@ -110,29 +110,33 @@ e_DialogResult VizuTask::ShowTaskOptionalDialog(int32_t width, const PicturePtr&
         request->SetResult(e_DialogResult::OK);
         request->SetResultSet(false);
         request->SetShow(true);
-        if (WaitUntilTaken(request, method)) {
-            // No time limit for the user, but no waiting for a dialog that
-            // can no longer be answered either.
-            while (!request->ResultSet()) {
-                const auto timer = p_TaskTimer.load();
-                if (!timer || timer->GetMode() == VizuTaskTimer::e_Mode::Off) {
-                    VizuModule_Log::LogWarning(method +
-                                               QStringLiteral(" : Task timer was turned off before the "
-                                                              "dialog was answered, assuming cancel for "
-                                                              "result."));
-                    break;
-                }
-                SleepUntil(kRequestSleep, [&] { return request->ResultSet(); });
-            }
-            result = request->ResultSet() ? request->Result() : e_DialogResult::Cancel;
-        } else {
-            VizuModule_Log::LogWarning(
-                method + QStringLiteral(" : Dialog failed to become visible, assuming cancel for result."));
-            result = e_DialogResult::Cancel;
-        }
+        result = AwaitOptionalAnswer(request, method);
         p_MessageDialogProperties.store(nullptr);
     });
     return result;
+}
+
+e_DialogResult VizuTask::AwaitOptionalAnswer(const std::shared_ptr<VizuMessageDialogProperties>& request,
+                                             const QString& method)
+{
+    if (!WaitUntilTaken(request, method)) {
+        VizuModule_Log::LogWarning(
+            method + QStringLiteral(" : Dialog failed to become visible, assuming cancel for result."));
+        return e_DialogResult::Cancel;
+    }
+    // No time limit for the user, but no waiting for a dialog that can no
+    // longer be answered either.
+    while (!request->ResultSet()) {
+        const auto timer = p_TaskTimer.load();
+        if (!timer || timer->GetMode() == VizuTaskTimer::e_Mode::Off) {
+            VizuModule_Log::LogWarning(method + QStringLiteral(" : Task timer was turned off before the "
+                                                               "dialog was answered, assuming cancel for "
+                                                               "result."));
+            break;
+        }
+        SleepUntil(kRequestSleep, [&] { return request->ResultSet(); });
+    }
+    return request->ResultSet() ? request->Result() : e_DialogResult::Cancel;
 }
 
 void VizuTask::ShowThankYou()

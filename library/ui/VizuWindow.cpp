@@ -24,10 +24,7 @@ const QString kClass = QStringLiteral("VizuWindow.");
 
 // The window system calls the window; an error of a handler is logged there,
 // since nothing above the event loop could take it.
-template <typename Body> void Guarded(const QString& method, Body body)
-{
-    VizuModule_Log::Guard(kClass + method, VizuModule_Log::e_Guard::LogThreadEnd, body);
-}
+constexpr VizuModule_Log::e_Guard kWindowEvent = VizuModule_Log::e_Guard::LogThreadEnd;
 
 // The object's menu handler "_<name>_Action" (letter case ignored), found as
 // the framework finds handlers: by name; invalid when it has none.
@@ -257,7 +254,7 @@ bool VizuWindow::_HelpInfo_Action()
 
 void VizuWindow::HandleMenuAction(const QString& name)
 {
-    Guarded(QStringLiteral("HandleMenuAction"), [&] {
+    VizuModule_Log::Guarded(kClass + QStringLiteral("HandleMenuAction"), kWindowEvent, [&] {
         // The focus control first, then the window and its base.
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus != this && focus->window() == this && InvokeMenuHandler(focus, name)) return;
@@ -308,7 +305,7 @@ bool VizuWindow::HandleEvent_CancelClose()
 
 void VizuWindow::Event_EnableMenuItems()
 {
-    Guarded(QStringLiteral("Event_EnableMenuItems"), [&] {
+    VizuModule_Log::Guarded(kClass + QStringLiteral("Event_EnableMenuItems"), kWindowEvent, [&] {
         const MenuItemPtr bar = MenuBar();
         if (p_Setup && bar) UpdateMenuBar(bar);
         // Then the focus control, which may enable the entries it serves.
@@ -342,8 +339,8 @@ void VizuWindow::HandleEvent_UpdateDimensions()
 void VizuWindow::closeEvent(QCloseEvent* event)
 {
     bool keep = false;
-    Guarded(QStringLiteral("Event_CancelClose"),
-            [&] { keep = Event_CancelClose(VizuModule_App::IsAppQuitting()); });
+    VizuModule_Log::Guarded(kClass + QStringLiteral("Event_CancelClose"), kWindowEvent,
+                            [&] { keep = Event_CancelClose(VizuModule_App::IsAppQuitting()); });
     if (keep)
         event->ignore();
     else
@@ -353,13 +350,13 @@ void VizuWindow::closeEvent(QCloseEvent* event)
 void VizuWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    Guarded(QStringLiteral("Event_Moved"), [&] { Event_Moved(); });
+    VizuModule_Log::Guarded(kClass + QStringLiteral("Event_Moved"), kWindowEvent, [&] { Event_Moved(); });
 }
 
 void VizuWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    Guarded(QStringLiteral("Event_Resized"), [&] { Event_Resized(); });
+    VizuModule_Log::Guarded(kClass + QStringLiteral("Event_Resized"), kWindowEvent, [&] { Event_Resized(); });
 }
 
 void VizuWindow::hideEvent(QHideEvent* event)

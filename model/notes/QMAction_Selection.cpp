@@ -82,5 +82,5 @@ std::shared_ptr<QMNotes> QMAction_Selection::ValidNotes(const QString& method,
 
 bool QMAction_Selection::Guarded(const QString& method, const std::function<bool()>& work)
 {
-    return VizuModule_Log::Guard(method, e_Guard::Handler, work).value_or(false);
+    return VizuModule_Log::Guarded(method, e_Guard::Handler, work);
 }

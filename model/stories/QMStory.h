@@ -218,6 +218,14 @@ private:
     void PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDML_ContentType type,
                          const Variant& value, const FTDocumentPtr& document, int32_t styleID,
                          const DictionaryPtr& hyperlinkInfo);
+    // Populate_Document's and PopulateContent's steps, errors thrown on to their guards.
+    void FillDocument(const std::shared_ptr<IDML_Story>& story, const CombStylesPtr& combStyles,
+                      const FTDocumentPtr& document, bool styleDetails, int32_t minimumFontSize, bool darken);
+    void FillStyles(const CombStylesPtr& combStyles, const FTDocumentPtr& document, bool styleDetails,
+                    int32_t minimumFontSize, bool darken);
+    void AddContent(const IDML_ContentPtr& content, IDML_Global::e_IDML_ContentType type,
+                    const Variant& value, const FTDocumentPtr& document, int32_t styleID,
+                    const DictionaryPtr& hyperlinkInfo);
     void PopulateText(const QString& text, const FTDocumentPtr& document, int32_t styleID,
                       const DictionaryPtr& hyperlinkInfo);
     void AddMarker(const std::shared_ptr<FTSpecialChar>& marker, const IDML_ContentPtr& source,

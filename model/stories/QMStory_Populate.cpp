@@ -32,6 +32,8 @@ namespace {
 using CT = IDML_Global::e_IDML_ContentType;
 
 const QString kHyperlinkInfo = QStringLiteral("HyperlinkInfo");
+const QString kPopulateDocument = QStringLiteral("QMStory.Populate_Document");
+const QString kPopulateContent = QStringLiteral("QMStory.Populate_DocumentContent");
 const Variant kSelf(QStringLiteral("Self"));
 constexpr char16_t kForcedLineBreak = 0x2028;
 constexpr char16_t kTab = 0x0009;
@@ -83,7 +85,7 @@ void QMStory::Populate_Document(const std::shared_ptr<IDML_Story>& story, const 
                                 const FTDocumentPtr& document, bool styleDetails, int32_t minimumFontSize,
                                 bool darken)
 {
-    static const QString method = QStringLiteral("QMStory.Populate_Document");
+    const QString& method = kPopulateDocument;
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Present(document), QStringLiteral("Story Document"),
                                               true))
         return;
@@ -93,103 +95,116 @@ void QMStory::Populate_Document(const std::shared_ptr<IDML_Story>& story, const 
     MarkUnusable(document, true);
     p_FillLink.reset();
     p_FillValues.reset();
-    VizuModule_Log::Guard(method, [&] {
-        document->deleteAll();
-        document->clearParagraphStyles();
-        document->clearCharacterStyles();
-        FormattedText* const control = document->parentControl();
+    VizuModule_Log::Guard(
+        method, [&] { FillDocument(story, combStyles, document, styleDetails, minimumFontSize, darken); });
+}
 
-        if (!combStyles) throw NilObjectException(method + QStringLiteral(" : Combined Styles Is nil."));
-        for (const VizuDataObjPtr& data : combStyles->GetDataValues()) {
-            const auto style = std::dynamic_pointer_cast<QMCombStyle>(data);
-            if (!style) continue;
-            const RTFCharacterStylePtr description =
-                Description(*style, styleDetails, minimumFontSize, darken);
-            if (!description) continue;
-            document->addCharacterStyle(std::make_shared<FTCharacterStyle>(control, *description));
-            if (style->cp_ID() == 1) {
-                document->addParagraphStyle(std::make_shared<FTParagraphStyle>(control, *description));
-                document->setParagraphStyle(1);
+void QMStory::FillDocument(const std::shared_ptr<IDML_Story>& story, const CombStylesPtr& combStyles,
+                           const FTDocumentPtr& document, bool styleDetails, int32_t minimumFontSize,
+                           bool darken)
+{
+    FillStyles(combStyles, document, styleDetails, minimumFontSize, darken);
+    if (!story) throw NilObjectException(kPopulateDocument + QStringLiteral(" : IDML Story Is nil."));
+    QMCombStyleMemo memo(combStyles);
+    // Text of one style and hyperlink in a row is one run however many
+    // items and ranges hold it, as the paragraph would join it: it is
+    // gathered first and made into runs once.
+    QString pending;
+    int32_t pendingStyle = 0;
+    DictionaryPtr pendingLink;
+    QString pendingSelf;
+    const auto flush = [&] {
+        if (pending.isEmpty()) return;
+        PopulateText(pending, document, pendingStyle, pendingLink);
+        pending.clear();
+    };
+    std::shared_ptr<IDML_HyperlinkStyleRun> lastLink;
+    DictionaryPtr lastLinkInfo;
+    const auto walkRange = [&](const QString& paragraphID, const QString& paragraphManualID,
+                               const std::shared_ptr<IDML_CharacterStyleRun>& range,
+                               const std::shared_ptr<IDML_HyperlinkStyleRun>& link) {
+        const int32_t styleID =
+            memo.StyleID(paragraphID, paragraphManualID, range->cp_ID(), range->GetManualStyleID());
+        if (link != lastLink) {
+            lastLink = link;
+            lastLinkInfo = link ? link->GetInfo() : nullptr;
+        }
+        const DictionaryPtr& hyperlinkInfo = lastLinkInfo;
+        const QString self = hyperlinkInfo ? hyperlinkInfo->Value(kSelf).ToText() : QString();
+        const IDML_ContentsPtr contents = range->GetContents();
+        const int32_t bound = contents ? contents->GetBound() : -1;
+        for (int32_t i = 0; i <= bound; ++i) {
+            const IDML_ContentPtr content = contents->GetContent(i);
+            if (!content) continue;
+            const CT type = content->GetType();
+            if (type == CT::Text || type == CT::FootnoteText) {
+                if (!pending.isEmpty() &&
+                    (pendingStyle != styleID || (pendingLink != nullptr) != (hyperlinkInfo != nullptr) ||
+                     pendingSelf != self))
+                    flush();
+                if (pending.isEmpty()) {
+                    pendingStyle = styleID;
+                    pendingLink = hyperlinkInfo;
+                    pendingSelf = self;
+                }
+                pending += content->GetValue().ToText();
+                continue;
+            }
+            flush();
+            PopulateContent(content, type, content->GetValue(), document, styleID, hyperlinkInfo);
+        }
+    };
+    for (int32_t p = 0; p <= story->GetStyleRunsUbound(); ++p) {
+        const auto paragraph = std::dynamic_pointer_cast<IDML_ParagraphStyleRun>(story->GetStyleRun(p));
+        if (!paragraph) continue;
+        const QString paragraphID = paragraph->cp_ID();
+        const QString paragraphManualID = paragraph->GetManualStyleID();
+        // Character ranges directly in the paragraph range or inside its hyperlink ranges.
+        for (int32_t c = 0; c <= paragraph->GetStyleRunsUbound(); ++c) {
+            const IDML_StyleRunPtr child = paragraph->GetStyleRun(c);
+            if (const auto range = std::dynamic_pointer_cast<IDML_CharacterStyleRun>(child)) {
+                walkRange(paragraphID, paragraphManualID, range, nullptr);
+            } else if (const auto link = std::dynamic_pointer_cast<IDML_HyperlinkStyleRun>(child)) {
+                for (int32_t r = 0; r <= link->GetStyleRunsUbound(); ++r)
+                    if (const auto inner =
+                            std::dynamic_pointer_cast<IDML_CharacterStyleRun>(link->GetStyleRun(r)))
+                        walkRange(paragraphID, paragraphManualID, inner, link);
             }
         }
-        SetupParagraph(document->getParagraph(document->getParagraphCount() - 1));
+    }
+    flush();
+    // Each paragraph numbers its items once, as adding them all at once would.
+    for (int32_t p = 0; p < document->getParagraphCount(); ++p)
+        if (const FTParagraphPtr paragraph = document->getParagraph(p)) paragraph->updatePositions(false);
+    MarkUnusable(document, false);
+    p_FillLink.reset();
+    p_FillValues.reset();
+}
 
-        if (!story) throw NilObjectException(method + QStringLiteral(" : IDML Story Is nil."));
-        QMCombStyleMemo memo(combStyles);
-        // Text of one style and hyperlink in a row is one run however many
-        // items and ranges hold it, as the paragraph would join it: it is
-        // gathered first and made into runs once.
-        QString pending;
-        int32_t pendingStyle = 0;
-        DictionaryPtr pendingLink;
-        QString pendingSelf;
-        const auto flush = [&] {
-            if (pending.isEmpty()) return;
-            PopulateText(pending, document, pendingStyle, pendingLink);
-            pending.clear();
-        };
-        std::shared_ptr<IDML_HyperlinkStyleRun> lastLink;
-        DictionaryPtr lastLinkInfo;
-        const auto walkRange = [&](const QString& paragraphID, const QString& paragraphManualID,
-                                   const std::shared_ptr<IDML_CharacterStyleRun>& range,
-                                   const std::shared_ptr<IDML_HyperlinkStyleRun>& link) {
-            const int32_t styleID =
-                memo.StyleID(paragraphID, paragraphManualID, range->cp_ID(), range->GetManualStyleID());
-            if (link != lastLink) {
-                lastLink = link;
-                lastLinkInfo = link ? link->GetInfo() : nullptr;
-            }
-            const DictionaryPtr& hyperlinkInfo = lastLinkInfo;
-            const QString self = hyperlinkInfo ? hyperlinkInfo->Value(kSelf).ToText() : QString();
-            const IDML_ContentsPtr contents = range->GetContents();
-            const int32_t bound = contents ? contents->GetBound() : -1;
-            for (int32_t i = 0; i <= bound; ++i) {
-                const IDML_ContentPtr content = contents->GetContent(i);
-                if (!content) continue;
-                const CT type = content->GetType();
-                if (type == CT::Text || type == CT::FootnoteText) {
-                    if (!pending.isEmpty() &&
-                        (pendingStyle != styleID || (pendingLink != nullptr) != (hyperlinkInfo != nullptr) ||
-                         pendingSelf != self))
-                        flush();
-                    if (pending.isEmpty()) {
-                        pendingStyle = styleID;
-                        pendingLink = hyperlinkInfo;
-                        pendingSelf = self;
-                    }
-                    pending += content->GetValue().ToText();
-                    continue;
-                }
-                flush();
-                PopulateContent(content, type, content->GetValue(), document, styleID, hyperlinkInfo);
-            }
-        };
-        for (int32_t p = 0; p <= story->GetStyleRunsUbound(); ++p) {
-            const auto paragraph = std::dynamic_pointer_cast<IDML_ParagraphStyleRun>(story->GetStyleRun(p));
-            if (!paragraph) continue;
-            const QString paragraphID = paragraph->cp_ID();
-            const QString paragraphManualID = paragraph->GetManualStyleID();
-            // Character ranges directly in the paragraph range or inside its hyperlink ranges.
-            for (int32_t c = 0; c <= paragraph->GetStyleRunsUbound(); ++c) {
-                const IDML_StyleRunPtr child = paragraph->GetStyleRun(c);
-                if (const auto range = std::dynamic_pointer_cast<IDML_CharacterStyleRun>(child)) {
-                    walkRange(paragraphID, paragraphManualID, range, nullptr);
-                } else if (const auto link = std::dynamic_pointer_cast<IDML_HyperlinkStyleRun>(child)) {
-                    for (int32_t r = 0; r <= link->GetStyleRunsUbound(); ++r)
-                        if (const auto inner =
-                                std::dynamic_pointer_cast<IDML_CharacterStyleRun>(link->GetStyleRun(r)))
-                            walkRange(paragraphID, paragraphManualID, inner, link);
-                }
-            }
+// A character style for each combined style, the first also the paragraph
+// style, in an emptied document.
+void QMStory::FillStyles(const CombStylesPtr& combStyles, const FTDocumentPtr& document, bool styleDetails,
+                         int32_t minimumFontSize, bool darken)
+{
+    document->deleteAll();
+    document->clearParagraphStyles();
+    document->clearCharacterStyles();
+    FormattedText* const control = document->parentControl();
+
+    if (!combStyles)
+        throw NilObjectException(kPopulateDocument + QStringLiteral(" : Combined Styles Is nil."));
+    for (const VizuDataObjPtr& data : combStyles->GetDataValues()) {
+        const auto style = std::dynamic_pointer_cast<QMCombStyle>(data);
+        if (!style) continue;
+        const RTFCharacterStylePtr description = Description(*style, styleDetails, minimumFontSize, darken);
+        if (!description) continue;
+        document->addCharacterStyle(std::make_shared<FTCharacterStyle>(control, *description));
+        if (style->cp_ID() == 1) {
+            document->addParagraphStyle(std::make_shared<FTParagraphStyle>(control, *description));
+            document->setParagraphStyle(1);
         }
-        flush();
-        // Each paragraph numbers its items once, as adding them all at once would.
-        for (int32_t p = 0; p < document->getParagraphCount(); ++p)
-            if (const FTParagraphPtr paragraph = document->getParagraph(p)) paragraph->updatePositions(false);
-        MarkUnusable(document, false);
-        p_FillLink.reset();
-        p_FillValues.reset();
-    });
+    }
+    SetupParagraph(document->getParagraph(document->getParagraphCount() - 1));
 }
 
 void QMStory::Populate_DocumentContent(IDML_Global::e_IDML_ContentType type, const Variant& value,
@@ -203,113 +218,120 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
                               const Variant& value, const FTDocumentPtr& document, int32_t styleID,
                               const DictionaryPtr& hyperlinkInfo)
 {
-    static const QString method = QStringLiteral("QMStory.Populate_DocumentContent");
+    const QString& method = kPopulateContent;
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Present(document), QStringLiteral("Story Document"),
                                               true))
         return;
     if (!VizuConstUtil_Number::CheckPositiveNumber(method, document->getParagraphCount(),
                                                    QStringLiteral("Paragraph Count"), 1, -1))
         return;
-    VizuModule_Log::Guard(method, [&] {
-        const FTParagraphPtr paragraph = document->getParagraph(document->getParagraphCount() - 1);
-        FormattedText* const control = document->parentControl();
-        switch (type) {
-        case CT::Text:
-        case CT::FootnoteText:
-            PopulateText(value.ToText(), document, styleID, hyperlinkInfo);
-            return;
-        case CT::ParagraphBreak:
-        case CT::NextColumnBreak:
-        case CT::NextFrameBreak:
-        case CT::NextPageBreak:
-        case CT::NextOddPageBreak:
-        case CT::NextEvenPageBreak: {
-            using IDML_Global::LineEndingCode;
-            using LE = IDML_Global::e_IDML_LineEndingType;
-            // The special breaks carry the line endings ColumnBreak to EvenPageBreak in the same order.
-            const int32_t ending = type == CT::ParagraphBreak
-                                       ? LineEndingCode(LE::ParagraphBreak)
-                                       : LineEndingCode(LE::ColumnBreak) + static_cast<int32_t>(type) -
-                                             static_cast<int32_t>(CT::NextColumnBreak);
-            QMModule_FTC::SetLineEnding(*paragraph, ending, styleID);
-            QMModule_FTC::SetHyperlinkInfo(*paragraph, hyperlinkInfo);
-            New_Paragraph(document);
-            return;
-        }
-        case CT::Hyperlink: {
-            if (hyperlinkInfo)
-                VizuModule_Log::LogWarning(method + QStringLiteral(" : Hyperlink has a parent hyperlink!."));
-            const auto hyperlink = value.ToObjectAs<IDML_Hyperlink>();
-            if (!hyperlink) {
-                VizuModule_Log::LogError(method +
-                                         QStringLiteral(" : Contents value isn't an IDML_Hyperlink."));
-                return;
-            }
-            const DictionaryPtr info = hyperlink->GetInfo();
-            const IDML_ContentsPtr inner = hyperlink->GetContents();
-            const int32_t bound = inner ? inner->GetBound() : -1;
-            for (int32_t i = 0; i <= bound; ++i) {
-                const IDML_ContentPtr item = inner->GetContent(i);
-                if (item) PopulateContent(item, item->GetType(), item->GetValue(), document, styleID, info);
-            }
-            return;
-        }
-        case CT::PageItem: {
-            const QString xml = value.ToText();
-            if (xml.size() < 5) {
-                VizuModule_Log::LogError(method +
-                                         QStringLiteral(" : String value isn't a pageitem XML object."));
-                return;
-            }
-            const XmlDocumentPtr parsed = XmlDocument::Create();
-            parsed->SetPreserveWhitespace(true);
-            parsed->LoadXml(xml);
-            const QString storyID = parsed->DocumentElement().GetAttribute(QStringLiteral("ParentStory"));
-            AddMarker(FTSpecialChar::CreatePageItemSpecialChar(hyperlinkInfo, styleID, control, storyID),
-                      content, *paragraph);
+    VizuModule_Log::Guard(method,
+                          [&] { AddContent(content, type, value, document, styleID, hyperlinkInfo); });
+}
+
+void QMStory::AddContent(const IDML_ContentPtr& content, IDML_Global::e_IDML_ContentType type,
+                         const Variant& value, const FTDocumentPtr& document, int32_t styleID,
+                         const DictionaryPtr& hyperlinkInfo)
+{
+    const FTParagraphPtr paragraph = document->getParagraph(document->getParagraphCount() - 1);
+    FormattedText* const control = document->parentControl();
+    switch (type) {
+    case CT::Text:
+    case CT::FootnoteText:
+        PopulateText(value.ToText(), document, styleID, hyperlinkInfo);
+        return;
+    case CT::ParagraphBreak:
+    case CT::NextColumnBreak:
+    case CT::NextFrameBreak:
+    case CT::NextPageBreak:
+    case CT::NextOddPageBreak:
+    case CT::NextEvenPageBreak: {
+        using IDML_Global::LineEndingCode;
+        using LE = IDML_Global::e_IDML_LineEndingType;
+        // The special breaks carry the line endings ColumnBreak to EvenPageBreak in the same order.
+        const int32_t ending = type == CT::ParagraphBreak
+                                   ? LineEndingCode(LE::ParagraphBreak)
+                                   : LineEndingCode(LE::ColumnBreak) + static_cast<int32_t>(type) -
+                                         static_cast<int32_t>(CT::NextColumnBreak);
+        QMModule_FTC::SetLineEnding(*paragraph, ending, styleID);
+        QMModule_FTC::SetHyperlinkInfo(*paragraph, hyperlinkInfo);
+        New_Paragraph(document);
+        return;
+    }
+    case CT::Hyperlink: {
+        if (hyperlinkInfo)
+            VizuModule_Log::LogWarning(kPopulateContent +
+                                       QStringLiteral(" : Hyperlink has a parent hyperlink!."));
+        const auto hyperlink = value.ToObjectAs<IDML_Hyperlink>();
+        if (!hyperlink) {
+            VizuModule_Log::LogError(kPopulateContent +
+                                     QStringLiteral(" : Contents value isn't an IDML_Hyperlink."));
             return;
         }
-        case CT::Footnote: {
-            const auto footnote = value.ToObjectAs<IDML_Footnote>();
-            if (!footnote) {
-                VizuModule_Log::LogError(method +
-                                         QStringLiteral(" : Contents value isn't an IDML_Footnote."));
-                return;
-            }
-            AddMarker(
-                FTSpecialChar::CreateFootnoteSpecialChar(hyperlinkInfo, styleID, control, footnote->cp_ID()),
-                content, *paragraph);
+        const DictionaryPtr info = hyperlink->GetInfo();
+        const IDML_ContentsPtr inner = hyperlink->GetContents();
+        const int32_t bound = inner ? inner->GetBound() : -1;
+        for (int32_t i = 0; i <= bound; ++i) {
+            const IDML_ContentPtr item = inner->GetContent(i);
+            if (item) PopulateContent(item, item->GetType(), item->GetValue(), document, styleID, info);
+        }
+        return;
+    }
+    case CT::PageItem: {
+        const QString xml = value.ToText();
+        if (xml.size() < 5) {
+            VizuModule_Log::LogError(kPopulateContent +
+                                     QStringLiteral(" : String value isn't a pageitem XML object."));
             return;
         }
-        case CT::Table: {
-            const auto table = value.ToObjectAs<IDML_Table>();
-            if (!table) {
-                VizuModule_Log::LogError(method + QStringLiteral(" : Contents value isn't an IDML_Table."));
-                return;
-            }
-            const auto marker =
-                FTSpecialChar::CreateTableSpecialChar(hyperlinkInfo, styleID, control, *table);
-            // The table then comes back at the story's end (logged there).
-            if (!marker)
-                VizuModule_Log::LogError(method +
-                                         QStringLiteral(" : No marker could be made for the table."));
-            else
-                AddMarker(marker, content, *paragraph);
+        const XmlDocumentPtr parsed = XmlDocument::Create();
+        parsed->SetPreserveWhitespace(true);
+        parsed->LoadXml(xml);
+        const QString storyID = parsed->DocumentElement().GetAttribute(QStringLiteral("ParentStory"));
+        AddMarker(FTSpecialChar::CreatePageItemSpecialChar(hyperlinkInfo, styleID, control, storyID), content,
+                  *paragraph);
+        return;
+    }
+    case CT::Footnote: {
+        const auto footnote = value.ToObjectAs<IDML_Footnote>();
+        if (!footnote) {
+            VizuModule_Log::LogError(kPopulateContent +
+                                     QStringLiteral(" : Contents value isn't an IDML_Footnote."));
             return;
         }
-        case CT::PageItemGenerated:
-            return;
-        default:
-            if (IDML_Global::IsSpecialCharacter(type)) {
-                AddMarker(FTSpecialChar::CreateIDMLSpecialChar(hyperlinkInfo, styleID, control, type),
-                          content, *paragraph);
-                return;
-            }
-            VizuModule_Log::LogWarning(method + QStringLiteral(" : Unknown content type: ") +
-                                       QString::number(static_cast<int32_t>(type)));
+        AddMarker(
+            FTSpecialChar::CreateFootnoteSpecialChar(hyperlinkInfo, styleID, control, footnote->cp_ID()),
+            content, *paragraph);
+        return;
+    }
+    case CT::Table: {
+        const auto table = value.ToObjectAs<IDML_Table>();
+        if (!table) {
+            VizuModule_Log::LogError(kPopulateContent +
+                                     QStringLiteral(" : Contents value isn't an IDML_Table."));
             return;
         }
-    });
+        const auto marker = FTSpecialChar::CreateTableSpecialChar(hyperlinkInfo, styleID, control, *table);
+        // The table then comes back at the story's end (logged there).
+        if (!marker)
+            VizuModule_Log::LogError(kPopulateContent +
+                                     QStringLiteral(" : No marker could be made for the table."));
+        else
+            AddMarker(marker, content, *paragraph);
+        return;
+    }
+    case CT::PageItemGenerated:
+        return;
+    default:
+        if (IDML_Global::IsSpecialCharacter(type)) {
+            AddMarker(FTSpecialChar::CreateIDMLSpecialChar(hyperlinkInfo, styleID, control, type), content,
+                      *paragraph);
+            return;
+        }
+        VizuModule_Log::LogWarning(kPopulateContent + QStringLiteral(" : Unknown content type: ") +
+                                   QString::number(static_cast<int32_t>(type)));
+        return;
+    }
 }
 
 void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, int32_t styleID,

@@ -931,6 +931,7 @@ TEST(XmlDocument, AWalksChildFindsTheFirstOfSeveralNamesItHas)
 // A name is the one asked for exactly when its text compares equal to it, as
 // Qt compares texts: as written, or without regard to letter case, names of
 // other lengths, beyond ASCII and letters that fold to ASCII ones included.
+// An attribute is found by its name as GetAttribute compares: letter case ignored.
 TEST(XmlDocument, NamesCompareAsTheirTexts)
 {
     const QStringList owns{QStringLiteral("CharacterStyleRange"), QStringLiteral("Br"), QStringLiteral("key"),
@@ -951,17 +952,24 @@ TEST(XmlDocument, NamesCompareAsTheirTexts)
                             QStringLiteral("ABCDEFGHIJKLMNOPq"),
                             QStringLiteral("ABCDEFGH\u00c9JKLMNOPQ")};
     for (const QString& own : owns) {
-        XmlDocumentPtr doc = Load(QStringLiteral("<r><") + own + QStringLiteral("/></r>"));
+        XmlDocumentPtr doc = Load(QStringLiteral("<r><") + own + QStringLiteral("/><e ") + own +
+                                  QStringLiteral("=\"v\"/></r>"));
         const XmlNode root = doc->DocumentElement();
         const XmlNode node = root.FirstChild();
         const XmlChildWalk walk(root);
+        const XmlNode element = node.NextSibling();
+        const XmlAttributes attributes(element);
         const auto where = [&own](const QString& name, Qt::CaseSensitivity cs) {
             return (own + QLatin1Char(' ') + name + QLatin1Char(' ') + QString::number(cs)).toStdString();
         };
         for (const QString& name : asked) {
             for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
                 const bool expected = own.compare(name, cs) == 0;
+                const QString value = expected ? QStringLiteral("v") : QString();
                 EXPECT_EQ(node.NameIs(QStringView(name), cs), expected) << where(name, cs);
+                if (cs == Qt::CaseInsensitive) {
+                    EXPECT_EQ(element.GetAttribute(name), value) << where(name, cs);
+                }
                 const bool latin1 =
                     std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
                 if (!latin1) continue;
@@ -972,6 +980,8 @@ TEST(XmlDocument, NamesCompareAsTheirTexts)
                 if (cs == Qt::CaseInsensitive) {
                     const QLatin1StringView names[] = {QLatin1StringView("none"), view};
                     EXPECT_EQ(walk.IndexOfName(names), expected ? 1 : -1) << where(name, Qt::CaseInsensitive);
+                    EXPECT_EQ(element.GetAttribute(view), value) << where(name, cs);
+                    EXPECT_EQ(attributes.Get(view), value) << where(name, cs);
                 }
             }
         }

@@ -69,13 +69,6 @@ int32_t WheelSteps(int32_t units, int32_t unitsPerStep, int32_t& remainder)
     return steps;
 }
 
-// An error must not leave a Qt event handler: it is logged under the name.
-template <typename Step> void Guarded(const char* name, Step step)
-{
-    using VizuModule_Log::e_Guard;
-    VizuModule_Log::Guard(QLatin1String(name), e_Guard::Handler | e_Guard::AnyError, step);
-}
-
 } // namespace
 
 // ---- Qt's events ----------------------------------------------------------------------------
@@ -99,7 +92,8 @@ void FormattedTextWidget::mousePressEvent(QMouseEvent* event)
         ~ContextualEnd() { flag = false; }
     } contextualEnd{m_contextualPress};
     bool accepted = false;
-    Guarded("FormattedText.MouseDown", [&] { accepted = Event_MouseDown(at.x(), at.y()); });
+    VizuModule_Log::Guarded(QStringLiteral("FormattedText.MouseDown"),
+                            [&] { accepted = Event_MouseDown(at.x(), at.y()); });
     m_pressAccepted = accepted;
     // A declined press is left to others; its moves and release are not the control's.
     event->setAccepted(accepted);
@@ -121,7 +115,8 @@ void FormattedTextWidget::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton)
         Event_MouseMove(at.x(), at.y());
     else if (m_pressAccepted)
-        Guarded("FormattedText.MouseDrag", [&] { Event_MouseDrag(at.x(), at.y()); });
+        VizuModule_Log::Guarded(QStringLiteral("FormattedText.MouseDrag"),
+                                [&] { Event_MouseDrag(at.x(), at.y()); });
 }
 
 void FormattedTextWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -138,7 +133,7 @@ void FormattedTextWidget::mouseReleaseEvent(QMouseEvent* event)
     m_pressButton = Qt::NoButton;
     PointerKeyboard keyboard(m_keyboard, event->modifiers());
     const QPoint at = event->position().toPoint();
-    Guarded("FormattedText.MouseUp", [&] { Event_MouseUp(at.x(), at.y()); });
+    VizuModule_Log::Guarded(QStringLiteral("FormattedText.MouseUp"), [&] { Event_MouseUp(at.x(), at.y()); });
 }
 
 void FormattedTextWidget::wheelEvent(QWheelEvent* event)
@@ -161,7 +156,8 @@ void FormattedTextWidget::wheelEvent(QWheelEvent* event)
     const QPoint at = event->position().toPoint();
     PointerKeyboard keyboard(m_keyboard, event->modifiers());
     bool consumed = false;
-    Guarded("FormattedText.MouseWheel", [&] { consumed = Event_MouseWheel(at.x(), at.y(), deltaX, deltaY); });
+    VizuModule_Log::Guarded(QStringLiteral("FormattedText.MouseWheel"),
+                            [&] { consumed = Event_MouseWheel(at.x(), at.y(), deltaX, deltaY); });
     event->setAccepted(consumed);
 }
 

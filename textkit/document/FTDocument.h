@@ -994,10 +994,6 @@ private:
     // new and the first at firstTop; false when the page must be stacked
     // whole.
     bool restackNormalPage(int32_t first, int32_t last, double firstTop);
-    // composeNormalViewPages over an unchanged list: the new slices of the
-    // paragraphs from first to last take their places on the page; the
-    // positions are stacked again only when a height changed.
-    void replaceNormalSlices(int32_t first, int32_t last, bool heightsChanged);
 
     bool allPagesDirty = false;
     // Drawings under way (a host's page event may draw again).

@@ -121,7 +121,7 @@ void QMPreferencesWindow::Setup(VizuSubjectObj* subject)
 void QMPreferencesWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
     VizuModule_Log::Guard(QStringLiteral("QMPreferencesWindow.HandleEvent_Setup"),
-                          VizuModule_Log::e_Guard::Handler | VizuModule_Log::e_Guard::AnyError, [&] {
+                          VizuModule_Log::e_Guard::EventHandler, [&] {
                               auto* session = dynamic_cast<QMSession*>(subject);
                               if (!session)
                                   throw NilObjectException(QStringLiteral("Subject isn't a session."));

@@ -4,12 +4,15 @@
 
 #include "app/SessionTestSupport.h"
 #include "app/tasks/QMTask.h"
+#include "framework/Exceptions.h"
 #include "library/core/VizuModule_App.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 using namespace sessiontest;
 
@@ -157,6 +160,44 @@ TEST_F(SessionNotification, ANestedCallIsRefusedOnceAndTheOuterDeliveryGoesOn)
     first.onNotify = nullptr;
     session->NotifyAllListeners(QStringLiteral("Next"));
     EXPECT_EQ(journal.mid(2), (QStringList{"first: Next", "second: Next"}));
+}
+
+// A listener's error, of any kind, ends that delivery and is logged under
+// the method; the next delivery is let in.
+TEST_F(SessionNotification, AListenersErrorIsLoggedAndTheNextDeliveryGoesOn)
+{
+    const struct
+    {
+        const char* kind;
+        std::function<void()> fail;
+        QString logged;
+    } cases[] = {
+        {"run-time", [] { throw IOException(QStringLiteral("Disk gone")); },
+         QStringLiteral("QMSession.NotifyAllListeners ~ IOException [#0, Disk gone].")},
+        {"other", [] { throw std::runtime_error("boom"); },
+         QStringLiteral("QMSession.NotifyAllListeners ~ RunTimeException [#0, boom].")},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        log.Clear();
+        RecordingListener first(QStringLiteral("first"), &journal);
+        RecordingListener second(QStringLiteral("second"), &journal);
+        first.onNotify = [&](const QString&) { c.fail(); };
+        session->AttachListener(&first);
+        session->AttachListener(&second);
+        session->NotifyAllListeners(QStringLiteral("Failing"));
+        EXPECT_EQ(journal, QStringList{"first: Failing"}) << c.kind;
+        const QStringList errors =
+            LinesContaining(Level::Error, QStringLiteral("QMSession.NotifyAllListeners"));
+        ASSERT_FALSE(errors.isEmpty()) << c.kind;
+        EXPECT_EQ(errors.first(), c.logged) << c.kind;
+        first.onNotify = nullptr;
+        session->NotifyAllListeners(QStringLiteral("Next"));
+        EXPECT_EQ(journal.mid(1), (QStringList{"first: Next", "second: Next"})) << c.kind;
+        EXPECT_TRUE(LinesContaining(Level::Warning, QStringLiteral("already active")).isEmpty()) << c.kind;
+        session->DetachListener(&first);
+        session->DetachListener(&second);
+    }
 }
 
 TEST_F(SessionNotification, AListenerAttachedDuringADeliveryIsToldTheSameMessage)

@@ -146,6 +146,36 @@ TEST(VizuLogGuard, WorkThatEndsWellAnswersAndLogsNothing)
     EXPECT_TRUE(log.Messages().isEmpty());
 }
 
+// A step that answers a boolean answers through the wrapper, one that
+// answers nothing that it ran to its end; a logged error answers false.
+// Unless told otherwise the rules are an event handler's: any error is logged.
+TEST(VizuLogGuard, GuardedAnswersWhetherTheStepSucceeded)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool()> step;
+        bool answer;
+        bool logged;
+    } cases[] = {
+        {"true", [] { return true; }, true, false},
+        {"false", [] { return false; }, false, false},
+        {"run-time error", []() -> bool { throw IOException(QStringLiteral("gone")); }, false, true},
+        {"other error", []() -> bool { throw std::runtime_error("boom"); }, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::TestCapture log;
+        EXPECT_EQ(Log::Guarded(kMethod, [&] { return c.step(); }), c.answer);
+        EXPECT_EQ(Log::Guarded(kMethod, [&] { c.step(); }), c.answer || !c.logged);
+        EXPECT_EQ(log.Messages().isEmpty(), !c.logged);
+    }
+    // Rules given: an error they do not cover passes on.
+    EXPECT_EQ(
+        Escaped([] { Log::Guarded(kMethod, e_Guard::Handler, [] { throw std::runtime_error("boom"); }); }),
+        QStringLiteral("std::exception"));
+}
+
 TEST(VizuLogGuardDeathTest, QuitOnEndEndsTheProgramAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
