@@ -92,6 +92,8 @@ public:
     // The item itself (shared, not copied); nil when there is no such item
     // (an index outside is logged).
     virtual IDML_ContentPtr GetContent(int32_t index);
+    // Every item, in order, for a walk that takes no share of each.
+    const QList<IDML_ContentPtr>& Items() const { return p_Contents; }
     // 0 when there is no such item (an index outside is logged).
     virtual e_Type GetContentType(int32_t index);
     // Nil when there is no such item (an index outside is logged).
