@@ -267,11 +267,10 @@ private:
 
     std::optional<Piece> EndOf(FTParagraph& paragraph)
     {
-        int32_t ending = QMModule_FTC::GetLineEnding(paragraph);
-        const int32_t style = QMModule_FTC::GetLineEndingStyle(paragraph);
-        if (ending == 0) ending = kParagraphBreakEnding;
-        if ((ending != kParagraphBreakEnding && ending != kForcedLineBreakEnding) ||
-            QMModule_FTC::GetHyperlinkInfo(paragraph))
+        const QMModule_FTC::LineEndingInfo info = QMModule_FTC::GetLineEndingInfo(paragraph);
+        const int32_t ending = info.ending == 0 ? kParagraphBreakEnding : info.ending;
+        const int32_t style = info.style;
+        if ((ending != kParagraphBreakEnding && ending != kForcedLineBreakEnding) || info.hyperlink)
             return Refuse();
         Piece piece;
         piece.isBreak = ending == kParagraphBreakEnding;
