@@ -29,7 +29,11 @@ const QString kItemsMethod = QStringLiteral("QMStory.GetStoryItems");
 
 bool HoldsLineEnd(QStringView text)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    // One pass with no way out early, which the compiler widens.
+    bool found = false;
+    for (const QChar c : text)
+        found |= (c.unicode() == u'\r') | (c.unicode() == u'\n');
+    return found;
 }
 
 } // namespace
@@ -102,7 +106,7 @@ public:
     {
         if (part == m_part && item == m_item) return m_piece;
         Range& range = m_edit.p_Ranges[static_cast<std::size_t>(part)];
-        const IDML_ContentPtr content = range.contents->GetContent(item);
+        const IDML_ContentPtr& content = range.contents->Items().at(item);
         if (!content) return Refuse();
         if (range.comb < 0)
             range.comb = m_edit.p_Memo->StyleID(range.paragraph->cp_ID(), range.paragraph->GetManualStyleID(),
@@ -209,11 +213,11 @@ private:
     FTParagraph* Paragraph(int32_t part)
     {
         if (part != m_paragraphIndex) {
-            m_paragraph = m_edit.p_Document.getParagraph(part);
+            m_paragraph = m_edit.p_Document.paragraphAt(part);
             m_paragraphIndex = part;
             if (!m_paragraph) m_valid = false;
         }
-        return m_paragraph.get();
+        return m_paragraph;
     }
 
     // A paragraph end without a style of its own matches nothing (its
@@ -250,9 +254,9 @@ private:
 
     std::optional<Piece> RunAt(FTParagraph& paragraph, int32_t item)
     {
-        const FTObjectPtr object = paragraph.getItem(item);
-        auto* run = dynamic_cast<FTStyleRun*>(object.get());
-        if (!run || dynamic_cast<FTSpecialChar*>(object.get())) return Refuse();
+        // Tabs and markers are no runs.
+        auto* run = dynamic_cast<FTStyleRun*>(paragraph.itemAt(item));
+        if (!run) return Refuse();
         if (run->isEmpty(true)) return std::nullopt;
         const int32_t raw = run->getCharacterStyle();
         if (raw <= 0 || (!run->tag().IsNil() && QMModule_FTC::GetHyperlinkInfo(*run))) return Refuse();
@@ -260,7 +264,7 @@ private:
         piece.raw = raw;
         piece.comb = m_edit.CombOf(raw);
         m_text = run->getText(false);
-        if (piece.comb <= 0 || HoldsLineEnd(m_text)) return Refuse();
+        if (piece.comb <= 0) return Refuse();
         piece.text = m_text;
         return piece;
     }
@@ -289,7 +293,7 @@ private:
 
     QMStoryLocalEdit& m_edit;
     const int32_t m_paragraphs;
-    FTParagraphPtr m_paragraph;
+    FTParagraph* m_paragraph = nullptr;
     int32_t m_paragraphIndex = -1;
     // The piece read last, and the text of the run it is of.
     int32_t m_part = -1;
@@ -491,7 +495,8 @@ bool QMStoryLocalEdit::WriteStretch(QList<IDML_ContentPtr>& written, int32_t& fi
             break;
         }
         if (p_HasKeptEnd && !(n < p_NewTo)) break;
-        if (piece->comb != range.comb) return false;
+        // The runs kept were compared with text that holds no line end.
+        if (piece->comb != range.comb || HoldsLineEnd(piece->text)) return false;
         if (piece->isBreak) {
             flush();
             written.append(IDML_Content::New(CT::ParagraphBreak, Variant(kParagraphBreakEnding)));
