@@ -38,6 +38,56 @@ bool HoldsLineEnd(QStringView text)
 
 } // namespace
 
+namespace {
+
+// The piece at the place on one side (a range or paragraph at a time), the
+// place moved on to the unit it starts with; none at the end or where the
+// side refuses an item.
+template <typename Side, typename Place> auto PieceAt(Side& side, Place& place)
+{
+    while (side.Valid() && place.part < side.Parts()) {
+        if (place.item > side.LastItem(place.part)) {
+            place = {place.part + 1, 0, 0};
+            continue;
+        }
+        auto piece = side.PieceOf(place.part, place.item);
+        if (!side.Valid()) break;
+        if (piece && (piece->isBreak ? place.offset == 0 : place.offset < piece->text.size())) {
+            piece->text = piece->text.mid(place.offset);
+            return piece;
+        }
+        place = {place.part, place.item + 1, 0};
+    }
+    return decltype(side.PieceOf(0, 0))();
+}
+
+// The piece before the place, the place after a unit then (an offset of -1
+// the end of its item); none at the start.
+template <typename Side, typename Place> auto PieceBefore(Side& side, Place& place)
+{
+    while (side.Valid() && place.part >= 0) {
+        if (place.item < 0) {
+            if (--place.part < 0) break;
+            place = {place.part, side.LastItem(place.part), -1};
+            continue;
+        }
+        auto piece = side.PieceOf(place.part, place.item);
+        if (!side.Valid()) break;
+        if (piece) {
+            if (place.offset < 0)
+                place.offset = piece->isBreak ? 1 : static_cast<int32_t>(piece->text.size());
+            if (place.offset > 0) {
+                piece->text = piece->text.left(place.offset);
+                return piece;
+            }
+        }
+        place = {place.part, place.item - 1, -1};
+    }
+    return decltype(side.PieceOf(0, 0))();
+}
+
+} // namespace
+
 bool QMStoryLocalEdit::Place::operator<(const Place& other) const
 {
     return std::tie(part, item, offset) < std::tie(other.part, other.item, other.offset);
@@ -52,48 +102,8 @@ public:
 
     bool Valid() const { return m_valid; }
 
-    // The piece at the place, the place moved on to the unit it starts with;
-    // none at the end or on an item the class does not take.
-    std::optional<Piece> At(Place& place)
-    {
-        const auto ranges = static_cast<int32_t>(m_edit.p_Ranges.size());
-        while (m_valid && place.part < ranges) {
-            if (place.item >= Count(place.part)) {
-                place = {place.part + 1, 0, 0};
-                continue;
-            }
-            std::optional<Piece> piece = PieceOf(place.part, place.item);
-            if (!piece) return std::nullopt;
-            if (piece->isBreak ? place.offset == 0 : place.offset < piece->text.size()) {
-                piece->text = piece->text.mid(place.offset);
-                return piece;
-            }
-            place = {place.part, place.item + 1, 0};
-        }
-        return std::nullopt;
-    }
-
-    // The piece before the place, a place after a unit then; none at the start.
-    std::optional<Piece> Before(Place& place)
-    {
-        while (m_valid && place.part >= 0) {
-            if (place.item < 0) {
-                if (--place.part < 0) break;
-                place = {place.part, Count(place.part) - 1, -1};
-                continue;
-            }
-            std::optional<Piece> piece = PieceOf(place.part, place.item);
-            if (!piece) return std::nullopt;
-            if (place.offset < 0)
-                place.offset = piece->isBreak ? 1 : static_cast<int32_t>(piece->text.size());
-            if (place.offset > 0) {
-                piece->text = piece->text.left(place.offset);
-                return piece;
-            }
-            place = {place.part, place.item - 1, -1};
-        }
-        return std::nullopt;
-    }
+    int32_t Parts() const { return static_cast<int32_t>(m_edit.p_Ranges.size()); }
+    int32_t LastItem(int32_t part) const { return Count(part) - 1; }
 
     int32_t Count(int32_t part) const
     {
@@ -156,89 +166,38 @@ public:
 
     bool Valid() const { return m_valid; }
 
-    // As StorySide::At. Remembered, when given, takes the style of each run
-    // met; a paragraph end without a style of its own takes it, as the
-    // story's items give it, when resolve is set, and is refused otherwise.
-    std::optional<Piece> At(Place& place, int32_t* remembered, bool resolve)
-    {
-        while (m_valid && place.part < m_paragraphs) {
-            if (place.item > Ending(place.part)) {
-                place = {place.part + 1, 0, 0};
-                continue;
-            }
-            std::optional<Piece> piece = PieceOf(place.part, place.item);
-            if (!m_valid) return std::nullopt;
-            if (piece && (piece->isBreak ? place.offset == 0 : place.offset < piece->text.size())) {
-                if (!Resolve(*piece, remembered, resolve)) return std::nullopt;
-                piece->text = piece->text.mid(place.offset);
-                return piece;
-            }
-            place = {place.part, place.item + 1, 0};
-        }
-        return std::nullopt;
-    }
-
-    std::optional<Piece> Before(Place& place)
-    {
-        while (m_valid && place.part >= 0) {
-            if (place.item < 0) {
-                if (--place.part < 0) break;
-                place = {place.part, Ending(place.part), -1};
-                continue;
-            }
-            std::optional<Piece> piece = PieceOf(place.part, place.item);
-            if (!m_valid) return std::nullopt;
-            if (piece) {
-                if (place.offset < 0)
-                    place.offset = piece->isBreak ? 1 : static_cast<int32_t>(piece->text.size());
-                if (place.offset > 0) {
-                    piece->text = piece->text.left(place.offset);
-                    return piece;
-                }
-            }
-            place = {place.part, place.item - 1, -1};
-        }
-        return std::nullopt;
-    }
-
-private:
+    int32_t Parts() const { return m_paragraphs; }
     // The item index of the paragraph's line ending; the last paragraph has none.
-    int32_t Ending(int32_t part)
+    int32_t LastItem(int32_t part)
     {
         const FTParagraph* paragraph = Paragraph(part);
         if (!paragraph) return -1;
         return paragraph->getItemCount() - (part + 1 == m_paragraphs ? 1 : 0);
     }
 
-    FTParagraph* Paragraph(int32_t part)
+    // A run met gives its style to remembered: a paragraph end without a
+    // style of its own takes it, as the story's items give it.
+    static void Remember(const Piece& piece, int32_t& remembered)
     {
-        if (part != m_paragraphIndex) {
-            m_paragraph = m_edit.p_Document.paragraphAt(part);
-            m_paragraphIndex = part;
-            if (!m_paragraph) m_valid = false;
-        }
-        return m_paragraph;
+        if (piece.raw > 0) remembered = piece.raw;
     }
-
-    // A paragraph end without a style of its own matches nothing (its
-    // comb is 0) until resolved.
-    bool Resolve(Piece& piece, int32_t* remembered, bool resolve)
+    // False, and the side refused, when there is no style to take.
+    bool Resolve(Piece& piece, int32_t remembered)
     {
-        if (remembered && piece.raw > 0) *remembered = piece.raw;
-        if (!piece.styleless || !resolve) return true;
-        if (!remembered || *remembered < 0) {
-            Refuse();
-            return false;
+        if (!piece.styleless) return true;
+        if (remembered >= 0) {
+            VizuModule_Log::LogWarning(kItemsMethod + QStringLiteral(" : User inserted new paragraph!"));
+            piece.comb = m_edit.CombOf(remembered);
+            piece.styleless = false;
         }
-        VizuModule_Log::LogWarning(kItemsMethod + QStringLiteral(" : User inserted new paragraph!"));
-        piece.comb = m_edit.CombOf(*remembered);
-        piece.styleless = false;
         if (piece.comb > 0) return true;
-        Refuse();
+        m_valid = false;
         return false;
     }
 
     // The piece of a run (none for an empty one) or of the paragraph's end.
+    // A paragraph end without a style of its own matches nothing (its comb
+    // is 0) until resolved.
     std::optional<Piece> PieceOf(int32_t part, int32_t item)
     {
         if (part == m_part && item == m_item) return m_piece;
@@ -250,6 +209,17 @@ private:
         m_item = item;
         m_piece = piece;
         return piece;
+    }
+
+private:
+    FTParagraph* Paragraph(int32_t part)
+    {
+        if (part != m_paragraphIndex) {
+            m_paragraph = m_edit.p_Document.paragraphAt(part);
+            m_paragraphIndex = part;
+            if (!m_paragraph) m_valid = false;
+        }
+        return m_paragraph;
     }
 
     std::optional<Piece> RunAt(FTParagraph& paragraph, int32_t item)
@@ -345,9 +315,10 @@ bool QMStoryLocalEdit::ComparePrefix()
 {
     Place o;
     Place n;
-    std::optional<Piece> a = p_Old->At(o);
-    std::optional<Piece> b = p_New->At(n, &p_Remembered, false);
+    std::optional<Piece> a = PieceAt(*p_Old, o);
+    std::optional<Piece> b = PieceAt(*p_New, n);
     while (a && b) {
+        DocumentSide::Remember(*b, p_Remembered);
         if (a->comb != b->comb || a->isBreak != b->isBreak) break;
         if (a->isBreak) {
             p_OldLastKept = o;
@@ -368,8 +339,8 @@ bool QMStoryLocalEdit::ComparePrefix()
             n.offset += static_cast<int32_t>(same);
             if (same < common) break;
         }
-        a = p_Old->At(o);
-        b = p_New->At(n, &p_Remembered, false);
+        a = PieceAt(*p_Old, o);
+        b = PieceAt(*p_New, n);
     }
     if (!p_Old->Valid() || !p_New->Valid()) return false;
     p_OldFrom = o;
@@ -389,8 +360,8 @@ bool QMStoryLocalEdit::CompareSuffix()
     const auto open = [](const Place& end, const Place& from, bool fromAtEnd) {
         return !fromAtEnd && !(Place{end.part, end.item, end.offset - 1} < from);
     };
-    std::optional<Piece> a = p_Old->Before(o);
-    std::optional<Piece> b = p_New->Before(n);
+    std::optional<Piece> a = PieceBefore(*p_Old, o);
+    std::optional<Piece> b = PieceBefore(*p_New, n);
     while (a && b && open(o, p_OldFrom, p_OldAtEnd) && open(n, p_NewFrom, p_NewAtEnd)) {
         if (a->comb != b->comb || a->isBreak != b->isBreak) break;
         if (a->isBreak) {
@@ -423,8 +394,8 @@ bool QMStoryLocalEdit::CompareSuffix()
             }
             if (same < common || common < std::min(a->text.size(), b->text.size())) break;
         }
-        a = p_Old->Before(o);
-        b = p_New->Before(n);
+        a = PieceBefore(*p_Old, o);
+        b = PieceBefore(*p_New, n);
     }
     return p_Old->Valid() && p_New->Valid();
 }
@@ -489,12 +460,14 @@ bool QMStoryLocalEdit::WriteStretch(QList<IDML_ContentPtr>& written, int32_t& fi
     Place n = p_NewFrom;
     while (!p_NewAtEnd) {
         if (p_HasKeptEnd && !(n < p_NewTo)) break;
-        std::optional<Piece> piece = p_New->At(n, &p_Remembered, true);
+        std::optional<Piece> piece = PieceAt(*p_New, n);
         if (!piece) {
             if (!p_New->Valid() || p_HasKeptEnd) return false;
             break;
         }
         if (p_HasKeptEnd && !(n < p_NewTo)) break;
+        DocumentSide::Remember(*piece, p_Remembered);
+        if (!p_New->Resolve(*piece, p_Remembered)) return false;
         // The runs kept were compared with text that holds no line end.
         if (piece->comb != range.comb || HoldsLineEnd(piece->text)) return false;
         if (piece->isBreak) {
@@ -528,16 +501,7 @@ bool QMStoryLocalEdit::Take(const QList<IDML_ContentPtr>& written, int32_t first
         if (i < first + made) return written.at(i - first);
         return own.at(i - first - made + last + 1);
     };
-    const auto same = [](const IDML_ContentPtr& ownItem, const IDML_ContentPtr& their,
-                         const IDML_ContentPtr* previous) {
-        if (ownItem == their) return true;
-        if (ownItem->Type() != CT::Text || their->Type() != CT::Text) return false;
-        const QString* ownText = ownItem->Value().TextIf();
-        const QString* theirText = their->Value().TextIf();
-        if (!ownText || !theirText || *ownText != *theirText) return false;
-        return ownItem->StartsContentElement() == their->StartsContentElement() || !previous ||
-               (*previous)->Type() == CT::ParagraphBreak;
-    };
+    const auto same = &IDML_Contents::WritesAsSame;
     int32_t head = first;
     while (head < mine && head < count &&
            same(own.at(head), theirs(head), head > 0 ? &theirs(head - 1) : nullptr))

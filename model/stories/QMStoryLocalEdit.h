@@ -68,8 +68,9 @@ private:
         QStringView text;
         bool isBreak = false;
         int32_t comb = 0;
-        // A run's own style; a paragraph end's when it has none of its own (-1).
+        // A run's style as the document holds it; -1 for a paragraph end.
         int32_t raw = -1;
+        // A paragraph end without a style of its own (typed anew).
         bool styleless = false;
     };
     class StorySide;
