@@ -103,12 +103,12 @@ public:
     bool Valid() const { return m_valid; }
 
     int32_t Parts() const { return static_cast<int32_t>(m_edit.p_Ranges.size()); }
-    int32_t LastItem(int32_t part) const { return Count(part) - 1; }
+    int32_t LastItem(int32_t part) { return Count(part) - 1; }
 
-    int32_t Count(int32_t part) const
+    int32_t Count(int32_t part)
     {
-        const Range& range = m_edit.p_Ranges[static_cast<std::size_t>(part)];
-        return range.contents ? range.contents->GetBound() + 1 : 0;
+        const IDML_ContentsPtr& contents = m_edit.ContentsOf(part);
+        return contents ? contents->GetBound() + 1 : 0;
     }
 
     // The piece of one item: a text with no line end in it, or a paragraph break.
@@ -116,7 +116,7 @@ public:
     {
         if (part == m_part && item == m_item) return m_piece;
         Range& range = m_edit.p_Ranges[static_cast<std::size_t>(part)];
-        const IDML_ContentPtr& content = range.contents->Items().at(item);
+        const IDML_ContentPtr& content = m_edit.ContentsOf(part)->Items().at(item);
         if (!content) return Refuse();
         if (range.comb < 0)
             range.comb = m_edit.p_Memo->StyleID(range.paragraph->cp_ID(), range.paragraph->GetManualStyleID(),
@@ -131,7 +131,8 @@ public:
             // The editor shows no line end inside text: the rebuild keeps those unseen.
             if (!text || text->isEmpty() || HoldsLineEnd(*text)) return Refuse();
             // Two texts side by side are joined by the rebuild.
-            if (item > 0 && range.contents->Items().at(item - 1)->Type() == CT::Text) return Refuse();
+            if (item > 0 && m_edit.ContentsOf(part)->Items().at(item - 1)->Type() == CT::Text)
+                return Refuse();
             piece.text = *text;
         }
         m_part = part;
@@ -296,16 +297,30 @@ int32_t QMStoryLocalEdit::CombOf(int32_t raw)
     return held ? id : 0;
 }
 
+const IDML_ContentsPtr& QMStoryLocalEdit::ContentsOf(int32_t part)
+{
+    Range& range = p_Ranges[static_cast<std::size_t>(part)];
+    if (!range.contentsRead) {
+        range.contents = range.run->GetContents();
+        range.contentsRead = true;
+    }
+    return range.contents;
+}
+
 bool QMStoryLocalEdit::ReadRanges()
 {
-    for (int32_t p = 0; p <= p_Story.GetStyleRunsUbound(); ++p) {
+    const int32_t paragraphs = p_Story.GetStyleRunsUbound() + 1;
+    p_Ranges.reserve(static_cast<std::size_t>(paragraphs));
+    for (int32_t p = 0; p < paragraphs; ++p) {
         const auto paragraph = std::dynamic_pointer_cast<IDML_ParagraphStyleRun>(p_Story.GetStyleRun(p));
         // What the rebuild would regroup is left to it.
         if (!paragraph || paragraph->GetStyleRunsUbound() < 0) return false;
         for (int32_t c = 0; c <= paragraph->GetStyleRunsUbound(); ++c) {
-            const auto range = std::dynamic_pointer_cast<IDML_CharacterStyleRun>(paragraph->GetStyleRun(c));
-            if (!range) return false;
-            p_Ranges.push_back({range, paragraph, range->GetContents(), -1});
+            Range range;
+            range.run = std::dynamic_pointer_cast<IDML_CharacterStyleRun>(paragraph->GetStyleRun(c));
+            if (!range.run) return false;
+            range.paragraph = paragraph;
+            p_Ranges.push_back(std::move(range));
         }
     }
     return !p_Ranges.empty();
@@ -404,8 +419,9 @@ bool QMStoryLocalEdit::WriteStretch(QList<IDML_ContentPtr>& written, int32_t& fi
 {
     const int32_t changed = p_OldLastKept.part;
     const Range& range = p_Ranges[static_cast<std::size_t>(changed)];
-    if (!range.contents || range.contents->HasKeptNodes()) return false;
-    const QList<IDML_ContentPtr>& own = range.contents->Items();
+    const IDML_ContentsPtr& contents = ContentsOf(changed);
+    if (!contents || contents->HasKeptNodes()) return false;
+    const QList<IDML_ContentPtr>& own = contents->Items();
     // Text and breaks only, never two texts side by side: the rebuild would
     // write nothing else the same.
     for (qsizetype i = 0; i < own.size(); ++i) {
@@ -491,7 +507,7 @@ bool QMStoryLocalEdit::Take(const QList<IDML_ContentPtr>& written, int32_t first
 {
     // What IDML_Contents::TakeItemsOf makes of the rebuilt list, whose items
     // before first and after last are the range's own.
-    const IDML_ContentsPtr& contents = p_Ranges[static_cast<std::size_t>(p_OldLastKept.part)].contents;
+    const IDML_ContentsPtr& contents = ContentsOf(p_OldLastKept.part);
     const QList<IDML_ContentPtr>& own = contents->Items();
     const auto mine = static_cast<int32_t>(own.size());
     const auto made = static_cast<int32_t>(written.size());

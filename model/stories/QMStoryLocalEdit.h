@@ -49,8 +49,10 @@ private:
     {
         std::shared_ptr<IDML_CharacterStyleRun> run;
         std::shared_ptr<IDML_ParagraphStyleRun> paragraph;
+        // Both read when first wanted.
         IDML_ContentsPtr contents;
-        int32_t comb = -1; // looked up when first wanted
+        bool contentsRead = false;
+        int32_t comb = -1;
     };
     // A place before one unit (a character or a paragraph break): a range
     // or a paragraph, an item in it (a paragraph's line ending comes after
@@ -77,6 +79,7 @@ private:
     class DocumentSide;
 
     bool ReadRanges();
+    const IDML_ContentsPtr& ContentsOf(int32_t part);
     bool ComparePrefix();
     bool CompareSuffix();
     // The items of the changed stretch of the range, as the rebuild writes
