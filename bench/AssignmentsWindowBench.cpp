@@ -1,6 +1,6 @@
-// Window 1's update cycle over an open Frettle Set of 200 assignments: once
+// The main window's update cycle over an open Frettle Set of 200 assignments: once
 // on a notification that sets no change code (it runs on every tick of a
-// task), once with change code 0 set, which rebuilds the list.
+// task), once with kChangedFrettleSet set, which rebuilds the list.
 
 #include "app/application/QMMenuBar.h"
 #include "app/session/QMSession.h"

@@ -56,12 +56,12 @@ public:
         VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMPreviewWindow::kWindowID, true,
                                                       false);
         Notify();
-        const QMNotePtr added = QMNote::New(window->spreadIdx(), assignment->cp_Spreads());
+        const QMNotePtr added = QMNote::New(window->cnvPreview()->spreadIdx(), assignment->cp_Spreads());
         assignment->cp_Notes()->AddData(added, true);
         note = added->cp_Preview();
-        note->SetGraphicsWidth(window->drawWidth());
-        note->SetGraphicsHeight(window->drawHeight());
-        note->MoveTo(window->drawWidth() / 2 - 50, window->drawHeight() / 2 - 50);
+        note->SetGraphicsWidth(window->cnvPreview()->drawWidth());
+        note->SetGraphicsHeight(window->cnvPreview()->drawHeight());
+        note->MoveTo(window->cnvPreview()->drawWidth() / 2 - 50, window->cnvPreview()->drawHeight() / 2 - 50);
         note->ResizeTo(100, 100);
         assignment->SetChanged(3, true);
         Notify();
@@ -79,8 +79,10 @@ public:
     // The note's centre on the canvas.
     QPoint NoteCentre() const
     {
-        return {static_cast<int>(note->cp_ALeft() + note->cp_AWidth() / 2 + window->previewOffsetX()),
-                static_cast<int>(note->cp_ATop() + note->cp_AHeight() / 2 + window->previewOffsetY())};
+        return {static_cast<int>(note->cp_ALeft() + note->cp_AWidth() / 2 +
+                                 window->cnvPreview()->previewOffsetX()),
+                static_cast<int>(note->cp_ATop() + note->cp_AHeight() / 2 +
+                                 window->cnvPreview()->previewOffsetY())};
     }
 
     std::shared_ptr<previewbench::QuietSession> session = std::make_shared<previewbench::QuietSession>();
@@ -116,7 +118,7 @@ void BM_PreviewNoteDragEvent(benchmark::State& state)
         state.SkipWithError("no sample package");
         return;
     }
-    while (showing.window->zoomNumber() < state.range(0))
+    while (showing.window->cnvPreview()->zoomNumber() < state.range(0))
         showing.window->_ViewZoomIn_Action();
     const QPoint press = showing.NoteCentre();
     showing.window->cnvPreview_MouseDown(press.x(), press.y());
@@ -140,13 +142,13 @@ void BM_PreviewPointerMoveWithoutHoverChange(benchmark::State& state)
     }
     const QPoint at = showing.NoteCentre();
     showing.window->cnvPreview_MouseMove(at.x(), at.y());
-    const int64_t before = showing.window->scaleCount();
+    const int64_t before = showing.window->cnvPreview()->scaleCount();
     int wiggle = 0;
     for (auto _ : state) {
         wiggle ^= 1;
         showing.window->cnvPreview_MouseMove(at.x() + wiggle, at.y());
     }
-    state.counters["scaled"] = static_cast<double>(showing.window->scaleCount() - before);
+    state.counters["scaled"] = static_cast<double>(showing.window->cnvPreview()->scaleCount() - before);
 }
 BENCHMARK(BM_PreviewPointerMoveWithoutHoverChange)->Unit(benchmark::kMicrosecond);
 

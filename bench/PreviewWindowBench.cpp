@@ -1,7 +1,7 @@
 // The preview window on a long document: a package of 100 pages made from
 // the interview sample's spread, each page with a preview of its own (one
 // colour, as the spreads' tests make them), loaded as a lone assignment whose
-// preview window shows and follows it. Cases: an update with code 1000 (the
+// preview window shows and follows it. Cases: an update with kChangedAll (the
 // window showing the first spread), stepping through all spreads at zoom
 // step 0 and at step 5, a wheel step at zoom step 5, and a redraw after a
 // hover change. The spread picture is scaled only where it shows, so the
@@ -115,7 +115,7 @@ private:
 
 void ZoomTo(QMPreviewWindow* window, int step)
 {
-    while (window->zoomNumber() < step)
+    while (window->cnvPreview()->zoomNumber() < step)
         window->_ViewZoomIn_Action();
 }
 
@@ -163,14 +163,14 @@ void BM_PreviewWheelStepAtZoom5(benchmark::State& state)
     }
     ZoomTo(showing.window, 5);
     double direction = 1;
-    const int64_t before = showing.window->scaleCount();
+    const int64_t before = showing.window->cnvPreview()->scaleCount();
     for (auto _ : state) {
         // Back and forth, so that no step ends against an edge.
         showing.window->Event_MouseWheel(0, direction, Qt::NoModifier);
         direction = -direction;
     }
-    state.counters["scaled"] =
-        static_cast<double>(showing.window->scaleCount() - before) / static_cast<double>(state.iterations());
+    state.counters["scaled"] = static_cast<double>(showing.window->cnvPreview()->scaleCount() - before) /
+                               static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PreviewWheelStepAtZoom5)->Unit(benchmark::kMillisecond);
 
@@ -184,13 +184,13 @@ void BM_PreviewRedrawAfterHoverChange(benchmark::State& state)
     }
     ZoomTo(showing.window, static_cast<int>(state.range(0)));
     bool hover = false;
-    const int64_t before = showing.window->scaleCount();
+    const int64_t before = showing.window->cnvPreview()->scaleCount();
     for (auto _ : state) {
         hover = !hover;
-        showing.window->SetCommentHideButtonState(hover, false);
+        showing.window->cnvPreview()->SetCommentHideButtonState(hover, false);
         showing.window->RefreshPreview();
     }
-    state.counters["scaled"] = static_cast<double>(showing.window->scaleCount() - before);
+    state.counters["scaled"] = static_cast<double>(showing.window->cnvPreview()->scaleCount() - before);
 }
 BENCHMARK(BM_PreviewRedrawAfterHoverChange)->ArgName("zoom")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 

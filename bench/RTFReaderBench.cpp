@@ -192,12 +192,16 @@ BENCHMARK(BM_RTFIntoDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->I
 
 namespace {
 
+QByteArray PandocRtf(int megabytes);
+
 // RTF of about the bytes asked for, of a shape other programs write: the
 // writer's own (shape 0), a run for each word (1), a paragraph for each short
-// line (2), nothing but paragraph marks (3).
+// line (2), nothing but paragraph marks (3), pandoc's of a manuscript full of
+// \uN escapes (4; empty without pandoc).
 QByteArray ShapedRtf(int shape, qsizetype bytes)
 {
     if (shape == 0) return RtfOf(static_cast<int>(bytes / 1000000));
+    if (shape == 4) return PandocRtf(static_cast<int>(bytes / 1000000));
     static const char* const units[] = {nullptr, "\\b w\\b0 x ", "a line of text\\par\n", "\\par "};
     QByteArray text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n";
     const QByteArray unit(units[shape]);
@@ -218,6 +222,10 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
     EnsureGuiApplication();
     FTUtilities::initialize();
     const QByteArray rtf = ShapedRtf(static_cast<int>(state.range(0)), state.range(2) * 1000000);
+    if (rtf.isEmpty()) {
+        state.SkipWithError("pandoc is not installed or failed");
+        return;
+    }
     const int way = static_cast<int>(state.range(1));
     int64_t peak = 0;
     bool whole = false;
@@ -257,9 +265,12 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
 
 } // namespace
 
+// At 50 MB the shapes whose document stays within a few GB, through the
+// document's setRTF of the bytes (pandoc takes minutes for such a text).
 BENCHMARK(BM_RTFShapesIntoDocument)
     ->ArgNames({"shape", "way", "MB"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {5}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {5}})
+    ->ArgsProduct({{0, 1, 2}, {0}, {50}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -95,10 +95,15 @@ QString SocketProblem(const QString& path)
     return SocketProblem(path, StatusOf(path), CurrentUser());
 }
 
-QString Folder(QString* error)
+QString FolderPath()
 {
     const auto [base, name] = Location();
-    const QString folder = QDir(base).absoluteFilePath(name);
+    return QDir(base).absoluteFilePath(name);
+}
+
+QString Folder(QString* error)
+{
+    const QString folder = FolderPath();
     // mkdir never follows a link or widens the mode; what is there already is checked.
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     const QString problem = FolderProblem(folder);

@@ -33,6 +33,8 @@ QString SocketProblem(const QString& path, const Status& status, uint32_t user);
 QString FolderProblem(const QString& path);
 QString SocketProblem(const QString& path);
 
+// Where the private socket folder lies, whether or not it is there and private.
+QString FolderPath();
 // The private socket folder, made (mode 0700) when missing. Empty, with the
 // reason, when it is not private.
 QString Folder(QString* error = nullptr);

@@ -97,10 +97,15 @@ mode_t NewFileMode()
     return mode;
 }
 
-// Where libzip writes a new archive: a temporary file beside it ("Name.XXXXXX",
-// made for this user alone), synced before it is renamed into place, and the
-// folder synced after, every write a step of the file write layer. The
-// archive counts as missing, so nothing of a file it replaces is read.
+// What a temporary archive's name ends with: no file of the user's bears it,
+// so one left by a kill is known as ours whatever its mode or contents.
+constexpr char kTemporarySuffix[] = ".qmpart";
+
+// Where libzip writes a new archive: a temporary file beside it
+// ("Name.XXXXXX.qmpart", made for this user alone), synced before it is
+// renamed into place, and the folder synced after, every write a step of the
+// file write layer. The archive counts as missing, so nothing of a file it
+// replaces is read.
 class ArchiveTarget
 {
 public:
@@ -137,14 +142,12 @@ private:
     zip_int64_t Begin()
     {
         Drop();
-        std::string pattern = m_path + ".XXXXXX";
+        std::string pattern = m_path + ".XXXXXX" + kTemporarySuffix;
         if (const int failure = FileWrite::Step("create"); failure != 0) return Fail(ZIP_ER_TMPOPEN, failure);
-        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        m_fd = ::mkostemps(pattern.data(), static_cast<int>(sizeof(kTemporarySuffix) - 1), O_CLOEXEC);
         if (m_fd < 0) return Fail(ZIP_ER_TMPOPEN, errno);
         m_temp = pattern;
-        // No access for anyone while it is written: the mark of an archive
-        // cut short, which no file of the user's bears.
-        return ::fchmod(m_fd, 0) == 0 ? 0 : Fail(ZIP_ER_TMPOPEN, errno);
+        return 0;
     }
     zip_int64_t Write(const void* data, zip_uint64_t length)
     {
@@ -246,19 +249,23 @@ ZipWriter::ZipWriter(const QString& archivePath) : m_path(archivePath)
 bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
 {
     const QFileInfo archive(archivePath);
-    const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(archive.fileName()) +
-                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QString name = QRegularExpression::escape(archive.fileName());
+    const QRegularExpression ours(QStringLiteral("^") + name + QStringLiteral("\\.[A-Za-z0-9]{6}") +
+                                  QRegularExpression::escape(QString::fromLatin1(kTemporarySuffix)) +
+                                  QStringLiteral("$"));
+    const QRegularExpression earlier(QStringLiteral("^") + name + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     bool removed = true;
-    for (const QString& name : QDir(archive.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!ours.match(name).hasMatch()) continue;
-        const QByteArray path = QFile::encodeName(archive.dir().filePath(name));
+    for (const QString& entry : QDir(archive.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool marked = ours.match(entry).hasMatch();
+        if (!marked && !earlier.match(entry).hasMatch()) continue;
+        const QByteArray path = QFile::encodeName(archive.dir().filePath(entry));
         struct stat held = {};
         if (::lstat(path.constData(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
             continue;
-        // This user's, without access while it was written (or, as earlier
-        // versions left them, for this user alone and no whole archive).
+        // Named by the mark, or as earlier versions left them: without access
+        // while written, or for this user alone and no whole archive.
         const mode_t mode = held.st_mode & 07777;
-        if (mode != 0 && (mode != 0600 || IsWholeArchive(path))) continue;
+        if (!marked && mode != 0 && (mode != 0600 || IsWholeArchive(path))) continue;
         if (::unlink(path.constData()) != 0) removed = false;
     }
     return removed;

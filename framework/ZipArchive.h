@@ -55,8 +55,8 @@ public:
     void SetProgress(std::function<void(double)> progress, std::function<bool()> cancelled);
     bool WasCancelled() const { return m_cancelled; }
     // Removes the temporary files a writer killed while writing the archive
-    // at that path left beside it ("Name.XXXXXX", this user's, without
-    // access while written); false when one could not be removed.
+    // at that path left beside it ("Name.XXXXXX.qmpart", this user's, and
+    // those of earlier versions); false when one could not be removed.
     static bool RemoveLeftTemporaries(const QString& archivePath);
 
 private:

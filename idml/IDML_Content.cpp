@@ -353,6 +353,7 @@ bool IDML_Content::IsValid()
 
 QString IDML_Content::ToString()
 {
+    if (IDML_Global::IsSpecialCharacter(p_Type)) return QString(QChar(kSpecialMarker));
     switch (p_Type) {
     case CT::Text:
     case CT::FootnoteText: {
@@ -378,20 +379,12 @@ QString IDML_Content::ToString()
         return QString(QChar(kPageItemMarker));
     case CT::Table:
         return QString(QChar(kTableMarker));
-    case CT::AutoPageNumber:
-    case CT::NextPageNumber:
-    case CT::PrevPageNumber:
-    case CT::TextVariableNumber:
-    case CT::SectionMarker:
-    case CT::RightIndentTab:
-    case CT::IndentHereTab:
-    case CT::EndNestedStyle:
-    case CT::TextVariable:
-        return QString(QChar(kSpecialMarker));
     case CT::PageItemGenerated:
     case CT::CData:
     case CT::Comment:
         return {};
+    default:
+        break;
     }
     VizuModule_Log::LogWarning(QStringLiteral("IDML_Content.ToString : Unknown content type: ") +
                                QString::number(static_cast<int32_t>(p_Type)));

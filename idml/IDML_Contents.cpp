@@ -913,7 +913,7 @@ void IDML_Contents::LoadBreak(const QString& read)
     }
     for (const auto& [text, kind] : kinds) {
         if (breakType == QLatin1String(text)) {
-            // The special breaks carry the line endings 102 to 106 in the same order.
+            // The special breaks carry the line endings ColumnBreak to EvenPageBreak in the same order.
             const int32_t ending = static_cast<int32_t>(LE::ColumnBreak) + static_cast<int32_t>(kind) -
                                    static_cast<int32_t>(CT::NextColumnBreak);
             Append(kind, Variant(ending));

@@ -98,6 +98,24 @@ e_IDML_ContentType StringToContentType(const QString& text)
     return CT::Text;
 }
 
+bool IsSpecialCharacter(e_IDML_ContentType type)
+{
+    switch (type) {
+    case CT::AutoPageNumber:
+    case CT::NextPageNumber:
+    case CT::PrevPageNumber:
+    case CT::TextVariableNumber:
+    case CT::SectionMarker:
+    case CT::RightIndentTab:
+    case CT::IndentHereTab:
+    case CT::EndNestedStyle:
+    case CT::TextVariable:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString LineEndingToString(e_IDML_LineEndingType type)
 {
     for (const auto& [member, text] : kLineEndings)

@@ -47,11 +47,22 @@ enum class e_IDML_LineEndingType : int32_t {
     EvenPageBreak = 106,
 };
 
+// A line ending as the editor keeps it in a paragraph, a plain number (0 for none).
+constexpr int32_t LineEndingCode(e_IDML_LineEndingType type)
+{
+    return static_cast<int32_t>(type);
+}
+
 enum class e_IDML_StoryType : int32_t {
     Story = 0,
     Cell = 1,
     Footnote = 2,
 };
+
+// The IDML special characters that stand in a story as one marker each: the
+// page numbers, the section marker, the two special tabs, the end of a nested
+// style and text variables.
+bool IsSpecialCharacter(e_IDML_ContentType type);
 
 // The member's text form ("PARAGRAPH-BREAK"); any other value: a warning and "TEXT".
 QString ContentTypeToString(e_IDML_ContentType type);

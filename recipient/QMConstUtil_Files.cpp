@@ -56,6 +56,18 @@ FolderItemPtr FindAssignmentFolder(const FolderItemPtr& item)
     return nullptr;
 }
 
+std::vector<FolderItemPtr> SearchedFolders(const FolderItemPtr& program)
+{
+    constexpr std::size_t kLevels = 3;
+    std::vector<FolderItemPtr> folders;
+    for (FolderItemPtr folder = program; folder && folders.size() < kLevels;) {
+        folders.push_back(folder);
+        const FolderItemPtr parent = folder->Parent();
+        folder = parent && parent->Path() != folder->Path() ? parent : nullptr;
+    }
+    return folders;
+}
+
 void Setup()
 {
     QMLocalAssignment::Install(

@@ -5,6 +5,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "recipient/QMConstUtil_Files.h"
 
 #include <functional>
 
@@ -47,8 +48,7 @@ bool QMRecipientApplication::ExecuteCommand(const FolderItemPtr& item)
 // Stops at the top of the volume or at a folder that cannot be read.
 bool QMRecipientApplication::FindLocalAssignment(const QString& method)
 {
-    FolderItemPtr folder = ProgramFolder();
-    for (int level = 0; folder && level < 3; ++level) {
+    for (const FolderItemPtr& folder : QMConstUtil_Files::SearchedFolders(ProgramFolder())) {
         if (!VizuModule_FolderItem::CheckFolder(method, folder, QStringLiteral("Parent Folder"),
                                                 e_FolderItem_State::Readable))
             break;
@@ -57,8 +57,6 @@ bool QMRecipientApplication::FindLocalAssignment(const QString& method)
             VizuModule_Log::LogInfo(method + QStringLiteral(" : Found Assignment folder."));
             return true;
         }
-        const FolderItemPtr parent = folder->Parent();
-        folder = parent && parent->Path() != folder->Path() ? parent : nullptr;
     }
     VizuModule_Log::LogError(method + QStringLiteral(" : Could not find Assignment file!"));
     VizuGUIConstUtil_UI::ShowDialog(500, VizuGUIConstUtil_UI::g_Icon_Error,

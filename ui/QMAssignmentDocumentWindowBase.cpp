@@ -1,5 +1,6 @@
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
+#include "app/application/QMMenuBar.h"
 #include "app/session/QMSession.h"
 #include "framework/Edition.h"
 #include "library/files/VizuModule_Log.h"
@@ -8,12 +9,15 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/notes/QMActions.h"
 
 namespace {
 
 namespace WM = VizuModule_WindowManager;
+
+constexpr int kMaximumSize = 32000;
 
 // A window without a session follows the program that runs.
 bool OpensFrettleSets(const std::shared_ptr<QMSession>& session)
@@ -22,6 +26,33 @@ bool OpensFrettleSets(const std::shared_ptr<QMSession>& session)
 }
 
 } // namespace
+
+QMAssignmentDocumentWindowBase::QMAssignmentDocumentWindowBase(const Frame& frame)
+{
+    SetMenuBar(QMMenuBar::Instance());
+    setWindowTitle(frame.title);
+    auto* pane = new QWidget(this);
+    pane->setObjectName(frame.paneName);
+    setCentralWidget(pane);
+    pane->resize(frame.design);
+    // The measures are the content's: the menu bar lies above them.
+    const QSize bar(0, MenuBarHeight());
+    setMinimumSize(frame.minimum + bar);
+    setMaximumSize(kMaximumSize, kMaximumSize);
+    resize(frame.design + bar);
+}
+
+int QMAssignmentDocumentWindowBase::MenuBarHeight() const
+{
+    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
+}
+
+QSize QMAssignmentDocumentWindowBase::ContentSize() const
+{
+    // Read from the window, whose new size the resize event already holds
+    // while the pane below the menu bar follows only later.
+    return {width(), height() - MenuBarHeight()};
+}
 
 QString QMAssignmentDocumentWindowBase::LogPrefix() const
 {
@@ -69,7 +100,7 @@ bool QMAssignmentDocumentWindowBase::_FileCloseFrettleSet_Action()
 
 bool QMAssignmentDocumentWindowBase::_FileProperties_Action()
 {
-    if (p_Assignment) WM::ShowWindowAndNotify(p_Assignment.get(), VizuWindowID::kProperties, true, true);
+    if (p_Assignment) WM::ShowWindowAndNotify(p_Assignment.get(), QMWindowID::kProperties, true, true);
     return true;
 }
 
@@ -93,25 +124,25 @@ bool QMAssignmentDocumentWindowBase::_FileSaveAssignment_Action()
 
 bool QMAssignmentDocumentWindowBase::_ViewPreviewWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kPreview);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kPreview);
     return true;
 }
 
 bool QMAssignmentDocumentWindowBase::_ViewSpreadListWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kSpreadList);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kSpreadList);
     return true;
 }
 
 bool QMAssignmentDocumentWindowBase::_ViewStoryListWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kStoryList);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kStoryList);
     return true;
 }
 
 bool QMAssignmentDocumentWindowBase::_ViewStyleListWindow_Action()
 {
-    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), VizuWindowID::kStyleList);
+    if (p_Assignment) WM::ToggleShowWindow(p_Assignment.get(), QMWindowID::kStyleList);
     return true;
 }
 
@@ -124,7 +155,7 @@ void QMAssignmentDocumentWindowBase::UpdateAssignmentFileItems(const MenuItemPtr
     const bool task = VizuModule_Tasks::IsTaskRunning();
     const bool loaded = p_Assignment->IsLoaded();
     const bool open = p_Assignment->IsOpen();
-    const bool properties = WM::IsWindowShowing(p_Assignment.get(), VizuWindowID::kProperties);
+    const bool properties = WM::IsWindowShowing(p_Assignment.get(), QMWindowID::kProperties);
     const MenuItemPtr file = menuBar->Child(QStringLiteral("FileMenu"));
     const bool sets = OpensFrettleSets(cp_Session());
     SetState(file, QStringLiteral("FileSepSaveAssignment"), sets && loaded, sets, true);

@@ -13,7 +13,7 @@ class QMSession;
 class QMSpreads;
 class QMStories;
 
-// Base of the windows of an assignment (windows 101 to 106): the assignment
+// Base of the windows of an assignment (windows kPreview to kFrettling): the assignment
 // the window is set up with and what it reads through it. The assignment is
 // the window's subject; each window takes it in its Setup event.
 class QMAssignmentWindowBase : public QMSessionWindowBase

@@ -1,4 +1,4 @@
-// The frame of window 1: its controls at their places, the one-time set-up,
+// The frame of window kMain: its controls at their places, the one-time set-up,
 // the update cycle run on every notification of the session, and the
 // window-level events (activation, quit, clear, resize, take-down).
 #include "ui/QMAssignmentsWindow.h"
@@ -14,8 +14,9 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow_CellDelegate.h"
 
@@ -31,13 +32,6 @@ namespace {
 constexpr int kButtonGap = 5;
 
 using Edge = VizuEdgeAnchors::e_Edge;
-
-QFont PixelFont(int pixels)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 } // namespace
 
@@ -93,7 +87,7 @@ QLabel* QMAssignmentsWindow::NewCaptionLabel(int32_t left, const char* name)
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, 35 - kButtonGap, 60, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
-    label->setFont(PixelFont(10));
+    label->setFont(VizuModule_Graphics::LabelFont(10));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(false);
     label->setAutoFillBackground(true);
@@ -109,7 +103,7 @@ void QMAssignmentsWindow::_CreateControls0()
     m_lsbAssignments = new QTreeWidget(m_Content);
     m_lsbAssignments->setObjectName(QStringLiteral("lsbAssignments"));
     m_lsbAssignments->setGeometry(10, 65, 520, 155);
-    m_lsbAssignments->setFont(PixelFont(12));
+    m_lsbAssignments->setFont(VizuModule_Graphics::LabelFont(12));
     m_lsbAssignments->setColumnCount(3);
     m_lsbAssignments->setRootIsDecorated(false);
     m_lsbAssignments->setItemsExpandable(false);
@@ -137,7 +131,7 @@ void QMAssignmentsWindow::_CreateControls0()
     m_labNoAssignments->setTextFormat(Qt::PlainText);
     m_labNoAssignments->setObjectName(QStringLiteral("labNoAssignments"));
     m_labNoAssignments->setGeometry(27, 25, 455, 89);
-    m_labNoAssignments->setFont(PixelFont(12));
+    m_labNoAssignments->setFont(VizuModule_Graphics::LabelFont(12));
     m_labNoAssignments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_labNoAssignments->setWordWrap(true);
     m_labNoAssignments->setAttribute(Qt::WA_TranslucentBackground);
@@ -172,7 +166,7 @@ void QMAssignmentsWindow::_CreateControls0()
     m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setObjectName(QStringLiteral("labStatus"));
     m_labStatus->setGeometry(140, 228, 389, 15);
-    m_labStatus->setFont(PixelFont(11));
+    m_labStatus->setFont(VizuModule_Graphics::LabelFont(11));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_labStatus->setAttribute(Qt::WA_TranslucentBackground);
     m_labStatus->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -323,7 +317,7 @@ void QMAssignmentsWindow::HandleEvent_Quit()
     session->Quit();
     // The user kept unsaved work: the program goes on, and so does its main window.
     if (!VizuModule_App::IsAppQuitting() && IsSetup())
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
 }
 
 void QMAssignmentsWindow::HandleEvent_CancelTask()

@@ -21,7 +21,7 @@ class QMSession;
 class VizuButton;
 class VizuEdgeAnchors;
 
-// Window 1, the program's main window over the session: the open Frettle
+// Window kMain, the program's main window over the session: the open Frettle
 // Set's assignments in a three-column list edited in place, a row of command
 // buttons with caption labels, a busy row while a task runs and an empty
 // state when there is nothing to list. It holds no model data; every command

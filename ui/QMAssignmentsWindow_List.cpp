@@ -1,5 +1,5 @@
-// The assignment list: rebuilt on the session's change code 0, the selected
-// rows refreshed on code 1, the empty states, the selection handed to the
+// The assignment list: rebuilt on the session's kChangedFrettleSet, the
+// selected rows refreshed on kChangedAssignment, the empty states, the selection handed to the
 // Frettle Set, header sorting, and the write-back of an edited cell.
 #include "app/session/QMSession.h"
 #include "library/core/VizuConstUtil_Language.h"

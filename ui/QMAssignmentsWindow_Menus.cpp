@@ -11,6 +11,7 @@
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "ui/QMAssignmentsWindow.h"
 
@@ -97,7 +98,7 @@ void QMAssignmentsWindow::UpdateMenuBar(const MenuItemPtr& menuBar)
 
 void QMAssignmentsWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
 {
-    // Window 1 that is not the main window is never shown: it keeps no menus.
+    // Window kMain that is not the main window is never shown: it keeps no menus.
     if (!IsMainWindow() || !p_Session || !menuBar) return;
     p_Session->UpdateMenuBar(menuBar);
     const bool task = VizuModule_Tasks::IsTaskRunning();
@@ -182,31 +183,31 @@ bool QMAssignmentsWindow::_FileProperties_Action()
 {
     if (!p_Session) return true;
     const auto assignment = p_Session->GetCurrentAssignment();
-    if (assignment) WM::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, true, true);
+    if (assignment) WM::ShowWindowAndNotify(assignment.get(), QMWindowID::kProperties, true, true);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewPreviewWindow_Action()
 {
-    ToggleAssignmentWindow(VizuWindowID::kPreview);
+    ToggleAssignmentWindow(QMWindowID::kPreview);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewSpreadListWindow_Action()
 {
-    ToggleAssignmentWindow(VizuWindowID::kSpreadList);
+    ToggleAssignmentWindow(QMWindowID::kSpreadList);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewStoryListWindow_Action()
 {
-    ToggleAssignmentWindow(VizuWindowID::kStoryList);
+    ToggleAssignmentWindow(QMWindowID::kStoryList);
     return true;
 }
 
 bool QMAssignmentsWindow::_ViewStyleListWindow_Action()
 {
-    ToggleAssignmentWindow(VizuWindowID::kStyleList);
+    ToggleAssignmentWindow(QMWindowID::kStyleList);
     return true;
 }
 

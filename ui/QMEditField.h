@@ -183,7 +183,7 @@ public:
     Q_INVOKABLE bool _InsertForcedLineBreak_Action();
     Q_INVOKABLE bool _InsertDiscretionaryLineBreak_Action();
 
-    // A text (one character) at the caret; a line ending 100 to 106; the
+    // A text (one character) at the caret; a line ending (e_IDML_LineEndingType); the
     // marker of an IDML content type. Nothing while events are ignored; a
     // read-only field refuses with its warning. Only an insertion the control
     // carried out marks the story edited and tells the assignment.
@@ -218,7 +218,7 @@ private:
     void HandleEvent_UnrecognizedXmlObject(const XmlNode& element);
     // Whether the field is shown, as far as it decides itself.
     bool isShownItself() const;
-    // A display preference negated, code 0 marked, the message sent.
+    // A display preference negated, kChangedAppearance marked, the message sent.
     void TogglePreference(const VizuPref<bool>& pref, const char* message);
     void MarkStyleCodes();
     void NotifySession(const QString& message);

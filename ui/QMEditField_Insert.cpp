@@ -8,6 +8,9 @@
 
 namespace {
 
+using IDML_Global::LineEndingCode;
+using LE = IDML_Global::e_IDML_LineEndingType;
+
 // The content types the field inserts as markers, with the undo name.
 QString ContentTypeName(int32_t type)
 {
@@ -38,7 +41,9 @@ QString ContentTypeName(int32_t type)
 
 bool IsBreakContentType(int32_t type)
 {
-    return type == 1100 || (type >= 1500 && type <= 1504);
+    using CT = IDML_Global::e_IDML_ContentType;
+    const auto kind = static_cast<CT>(type);
+    return kind == CT::ParagraphBreak || (kind >= CT::NextColumnBreak && kind <= CT::NextEvenPageBreak);
 }
 
 } // namespace
@@ -339,43 +344,43 @@ bool QMEditField::_InsertFlushSpace_Action()
 
 bool QMEditField::_InsertColumnBreak_Action()
 {
-    HandleEvent_InsertLineEnding(102);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::ColumnBreak));
     return true;
 }
 
 bool QMEditField::_InsertFrameBreak_Action()
 {
-    HandleEvent_InsertLineEnding(103);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::FrameBreak));
     return true;
 }
 
 bool QMEditField::_InsertPageBreak_Action()
 {
-    HandleEvent_InsertLineEnding(104);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::PageBreak));
     return true;
 }
 
 bool QMEditField::_InsertOddPageBreak_Action()
 {
-    HandleEvent_InsertLineEnding(105);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::OddPageBreak));
     return true;
 }
 
 bool QMEditField::_InsertEvenPageBreak_Action()
 {
-    HandleEvent_InsertLineEnding(106);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::EvenPageBreak));
     return true;
 }
 
 bool QMEditField::_InsertParagraphReturn_Action()
 {
-    HandleEvent_InsertLineEnding(101);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::ParagraphBreak));
     return true;
 }
 
 bool QMEditField::_InsertForcedLineBreak_Action()
 {
-    HandleEvent_InsertLineEnding(100);
+    HandleEvent_InsertLineEnding(LineEndingCode(LE::LineBreak));
     return true;
 }
 

@@ -7,8 +7,8 @@
 #include "library/core/VizuConstUtil_System.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "ui/QMExportOptionsContainer.h"
 
@@ -29,7 +29,7 @@ QMExportDialog::QMExportDialog(const std::shared_ptr<QMSession>& session, QWidge
     setModal(true);
     setWindowTitle(QStringLiteral("Create Assignment Bundle"));
     setFixedSize(390, 200);
-    const QFont plain = VizuDialogLabel::DialogFont(11, false);
+    const QFont plain = VizuModule_Graphics::LabelFont(11, false);
 
     m_stdExportOptions = new QMExportOptionsContainer(this);
     m_stdExportOptions->setGeometry(20, 10, 350, 150);

@@ -4,8 +4,8 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "model/base/QMPackageSystems.h"
 #include "model/base/QMPrefs.h"
 
@@ -17,8 +17,8 @@
 QMExportOptionsContainer::QMExportOptionsContainer(QWidget* parent) : QWidget(parent)
 {
     resize(350, 140);
-    const QFont heading = VizuDialogLabel::DialogFont(13, true);
-    const QFont plain = VizuDialogLabel::DialogFont(11, false);
+    const QFont heading = VizuModule_Graphics::LabelFont(13, true);
+    const QFont plain = VizuModule_Graphics::LabelFont(11, false);
 
     m_labIncludeParcelmate = new QLabel(QStringLiteral("Include Parcelmate application for:"), this);
     m_labIncludeParcelmate->setGeometry(5, 5, 340, 20);

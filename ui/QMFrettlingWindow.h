@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/data/VizuPref.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentDocumentWindowBase.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ class QProgressBar;
 class VizuButton;
 class VizuCanvas;
 
-// Window 106 of an assignment: its current story twice, the original text
+// Window kFrettling of an assignment: its current story twice, the original text
 // read-only on the left and the edited ("frettled") text on the right, with
 // a toolbar of display toggles, story navigation, style copy and lock above,
 // and a busy row at the bottom while a task runs.
@@ -33,7 +33,7 @@ class QMFrettlingWindow : public QMAssignmentDocumentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kFrettling;
+    static constexpr int32_t kWindowID = QMWindowID::kFrettling;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMFrettlingWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);
@@ -78,8 +78,6 @@ public:
     // Places both panes and their title bars for the window's size and the
     // original pane's visibility; nothing while hidden or at an unchanged size.
     void ResizeEditFields();
-    // The window's size below its menu bar, which the layout's measures are of.
-    QSize ContentSize() const;
 
     // ---- What the title bars show ---------------------------------------------------------
     const QImage& originalTitlePicture() const { return p_OriginalTextTitleCanvasBuffer; }
@@ -168,7 +166,6 @@ protected:
 private:
     // ---- Layout (QMFrettlingWindow_Layout.cpp) ----
     void CreateControls();
-    int MenuBarHeight() const;
     QMEditField* NewEditField(bool frettled);
     VizuButton* NewToolbarButton(int left, int top, int width, int height, bool autoDeactivate);
     QLabel* NewToolbarLabel(int left, int top, int width, const QString& text);

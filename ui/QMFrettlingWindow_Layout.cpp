@@ -1,8 +1,8 @@
-#include "app/application/QMMenuBar.h"
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "textkit/control/FTScrollbar.h"
 #include "ui/QMEditField.h"
 #include "ui/QMFrettlingWindow.h"
@@ -19,11 +19,8 @@ namespace {
 // The strip between a toolbar button and its caption label.
 constexpr int kButtonGap = 5;
 
-constexpr int kDesignWidth = 815;
-constexpr int kDesignHeight = 450;
-constexpr int kMinimumWidth = 635;
-constexpr int kMinimumHeight = 450;
-constexpr int kMaximumSize = 32000;
+constexpr QSize kDesignSize(815, 450);
+constexpr QSize kMinimumSize(635, 450);
 
 constexpr int kOuterMargin = 10;
 constexpr int kPaneGap = 15;
@@ -32,15 +29,6 @@ constexpr int kPaneTop = 92;
 constexpr int kPaneHeightLoss = 120;
 
 const QString kMethod = QStringLiteral("QMFrettlingWindow.ResizeEditFields");
-
-// The design's labels use this face; the nearest one serves where it is missing.
-QFont LabelFont(int size)
-{
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(size);
-    return font;
-}
 
 FTScrollbar* NewScrollbar(Qt::Orientation orientation, QWidget* field, const QRect& place)
 {
@@ -59,31 +47,10 @@ FTScrollbar* NewScrollbar(Qt::Orientation orientation, QWidget* field, const QRe
 } // namespace
 
 QMFrettlingWindow::QMFrettlingWindow()
+    : QMAssignmentDocumentWindowBase(
+          {QStringLiteral("Frettling Window"), QStringLiteral("FrettlingPane"), kDesignSize, kMinimumSize})
 {
-    SetMenuBar(QMMenuBar::Instance());
-    setWindowTitle(QStringLiteral("Frettling Window"));
-    auto* pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("FrettlingPane"));
-    setCentralWidget(pane);
-    pane->resize(kDesignWidth, kDesignHeight);
     CreateControls();
-    // The measures are the content's: the menu bar lies above them.
-    const int bar = MenuBarHeight();
-    setMinimumSize(kMinimumWidth, kMinimumHeight + bar);
-    setMaximumSize(kMaximumSize, kMaximumSize);
-    resize(kDesignWidth, kDesignHeight + bar);
-}
-
-int QMFrettlingWindow::MenuBarHeight() const
-{
-    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
-}
-
-QSize QMFrettlingWindow::ContentSize() const
-{
-    // Read from the window, whose new size the resize event already holds
-    // while the pane below the menu bar follows only later.
-    return {width(), height() - MenuBarHeight()};
 }
 
 QMEditField* QMFrettlingWindow::NewEditField(bool frettled)
@@ -145,7 +112,7 @@ QLabel* QMFrettlingWindow::NewToolbarLabel(int left, int top, int width, const Q
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
-    label->setFont(LabelFont(10));
+    label->setFont(VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A caption of one line longer than the label breaks at its blanks.
     label->setWordWrap(true);
@@ -210,7 +177,7 @@ void QMFrettlingWindow::CreateControls()
     m_labStatus = new QLabel(QStringLiteral("Test"), pane);
     m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 650, 15);
-    m_labStatus->setFont(LabelFont(9));
+    m_labStatus->setFont(VizuModule_Graphics::LabelFont(9, false, VizuModule_Graphics::kDesignFace));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_bbnCancel = NewToolbarButton(10, 425, 20, 20, true);
     m_prbBusy = new QProgressBar(pane);

@@ -4,6 +4,7 @@
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
@@ -35,13 +36,6 @@ QString PlainToolTip(const QString& text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
-QFont TitleFont(int size)
-{
-    QFont font(FTUtilities::getDefaultFontName());
-    font.setPixelSize(size);
-    return font;
-}
-
 bool CheckSize(const QString& method, const QString& name, const QWidget* canvas)
 {
     return VizuConstUtil_Number::CheckPositiveNumber(method, canvas->width(), name + QStringLiteral(" Width"),
@@ -57,7 +51,7 @@ void DrawBand(QPainter& painter, const QSize& size, uint32_t band, const QString
     painter.fillRect(whole, QColor::fromRgb(band));
     painter.setPen(QColor::fromRgb(kBorder));
     painter.drawRect(whole.adjusted(0, 0, -1, -1));
-    painter.setFont(TitleFont(13));
+    painter.setFont(VizuModule_Graphics::LabelFont(13, false, FTUtilities::getDefaultFontName()));
     painter.setPen(QColor::fromRgb(kWhite));
     painter.drawText(5, size.height() - 8, caption);
 }
@@ -94,7 +88,7 @@ void QMFrettlingWindow::UpdateFrettledTextTitleCanvasBuffer()
                      locked ? QStringLiteral("FrettlingWindow_FrettledContents_Locked")
                             : QStringLiteral("FrettlingWindow_FrettledContents"),
                      false));
-        const QFont font = TitleFont(10);
+        const QFont font = VizuModule_Graphics::LabelFont(10, false, FTUtilities::getDefaultFontName());
         painter.setFont(font);
         painter.setPen(QColor::fromRgb(p_RatioTextColor));
         const int textWidth = static_cast<int>(QFontMetricsF(font).horizontalAdvance(p_RatioText));

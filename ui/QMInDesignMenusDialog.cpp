@@ -5,7 +5,6 @@
 #include "framework/Picture.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
@@ -62,7 +61,7 @@ QMInDesignMenusDialog::QMInDesignMenusDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Install Quillmate menus"));
     setFixedSize(800, 400);
 
-    m_labTitle = MakeLabel(this, QRect(20, 15, 760, 40), VizuDialogLabel::DialogFont(14, true),
+    m_labTitle = MakeLabel(this, QRect(20, 15, 760, 40), VizuModule_Graphics::LabelFont(14, true),
                            Qt::AlignHCenter | Qt::AlignTop);
     m_labTitle->setText(
         QStringLiteral("Install Quillmate menus for any copies of InDesign CS5 or higher on this computer"));
@@ -70,9 +69,9 @@ QMInDesignMenusDialog::QMInDesignMenusDialog(QWidget* parent)
     m_cnvImage->setGeometry(10, 50, 380, 325);
     m_cnvImage->setFocusPolicy(Qt::NoFocus);
     m_cnvImage->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_labText = MakeLabel(this, QRect(420, 55, 360, 300), VizuDialogLabel::DialogFont(13, false),
+    m_labText = MakeLabel(this, QRect(420, 55, 360, 300), VizuModule_Graphics::LabelFont(13, false),
                           Qt::AlignLeft | Qt::AlignTop);
-    const QFont buttons = VizuDialogLabel::DialogFont(13, true);
+    const QFont buttons = VizuModule_Graphics::LabelFont(13, true);
     m_psbCancel = new QPushButton(QStringLiteral("No"), this);
     m_psbCancel->setGeometry(578, 365, 95, 20);
     m_psbCancel->setFont(buttons);

@@ -9,7 +9,7 @@
 class QMSession;
 class QTextBrowser;
 
-// Window 2004, "Information": the program's read-me in an HTML viewer, in a
+// Window kInformation, "Information": the program's read-me in an HTML viewer, in a
 // floating frame. The read-me is loaded once, at set-up; every link the user
 // follows later goes to the system's URL opener and the viewer keeps its
 // page. File > Quit passes the quit on to the session. Its menu bar is set as

@@ -13,15 +13,6 @@ constexpr int kMaximumSize = 32000;
 
 } // namespace
 
-QFont LabelFont(int size, bool bold)
-{
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(size);
-    font.setBold(bold);
-    return font;
-}
-
 QWidget* SetupFloatingFrame(VizuWindow* window, const QSize& design, const QSize& minimum, bool resizable)
 {
     window->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

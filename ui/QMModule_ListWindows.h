@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QFont>
 #include <QSize>
 
 class QWidget;
 class VizuWindow;
 
 // What the assignment's floating list and property windows share: their
-// frame (a tool window with the program's menu bar above its content) and
-// the face of their controls.
+// frame (a tool window with the program's menu bar above its content).
 namespace QMModule_ListWindows {
 
-// The interface face at a pixel size; the nearest sans-serif stands in where
-// the design's face is missing.
-QFont LabelFont(int size, bool bold = false);
 // Makes the window a floating frame with the menu bar and an empty content
 // pane of the design's size, which it returns; sizes are the content's.
 QWidget* SetupFloatingFrame(VizuWindow* window, const QSize& design, const QSize& minimum, bool resizable);

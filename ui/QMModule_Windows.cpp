@@ -6,6 +6,7 @@
 #include "library/ui/VizuWindow.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignmentWindow.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMExportDialog.h"
@@ -55,8 +56,8 @@ void MakeWindows(const std::shared_ptr<QMSession>& session)
     // Made and registered also where the preview is the main window, never shown there.
     const bool windowOneIsMain = !session->PreviewIsMainWindow();
     auto* assignments =
-        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(VizuWindowID::kMain), session, windowOneIsMain);
-    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(VizuWindowID::kMain), assignments);
+        VizuWindow::New<QMAssignmentsWindow>(15, 50, Variant(QMWindowID::kMain), session, windowOneIsMain);
+    VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMWindowID::kMain), assignments);
     auto* preferences = NewPreferencesWindow(session);
     VizuModule_WindowManager::RegisterWindow(session.get(), Variant(QMPreferencesWindow::kWindowID),
                                              preferences);
@@ -139,7 +140,7 @@ QWidget* MakeAssignmentWindow(int32_t id, int32_t defaultLeft, int32_t defaultTo
     default:
         break;
     }
-    if (!VizuWindowID::IsAssignmentWindow(id)) return nullptr;
+    if (!QMWindowID::IsAssignmentWindow(id)) return nullptr;
     return new QMAssignmentWindow(id, assignment);
 }
 

@@ -6,9 +6,9 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMAction_Note_Remove.h"
 #include "model/notes/QMAction_Note_SetPreview.h"
@@ -63,7 +63,7 @@ QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text, Qt::A
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(rect);
-    label->setFont(VizuDialogLabel::DialogFont(13, true));
+    label->setFont(VizuModule_Graphics::LabelFont(13, true));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();
@@ -76,7 +76,7 @@ QPushButton* MakeButton(QWidget* parent, const QRect& rect, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(rect);
-    button->setFont(VizuDialogLabel::DialogFont(11, false));
+    button->setFont(VizuModule_Graphics::LabelFont(11, false));
     button->setAutoDefault(false);
     return button;
 }

@@ -23,7 +23,7 @@ inline const QString k_Previews_Note_Font = QStringLiteral("Sans Serif");
 // The small modal dialog in which the user writes the text of one note and
 // picks its colour. It works on the note's box itself: each text change and
 // each accepted colour is written into the box at once, and the assignment
-// sets change code 3 and notifies, so the preview behind the dialog follows.
+// sets kChangedPreview and notifies, so the preview behind the dialog follows.
 // The dialog records no undo step; it reports whether the user asked to
 // remove the note and whether anything changed, and its caller makes one
 // undoable step of that (EditNote does it as the preview needs it).
@@ -57,7 +57,7 @@ public:
     // one step in the assignment's history. Deleted: a new note is undone
     // again, an existing one removed after the question; a removal the user
     // declines keeps the edits as one step, as OK would. Modified: one step
-    // back to the copy, change code 3, the assignment dirty.
+    // back to the copy, kChangedPreview, the assignment dirty.
     static void EditNote(const std::shared_ptr<QMAssignment>& assignment,
                          const std::shared_ptr<QMNotePreview>& notePreview, bool isNew,
                          QWidget* parent = nullptr);
@@ -174,7 +174,7 @@ private:
     void HandleEvent_Paint(Graphics* g);
     void HandleEvent_TextChange();
     void UpdateMenuBar();
-    // Sets change code 3 and sends the message through the assignment.
+    // Sets kChangedPreview and sends the message through the assignment.
     void NotifyPreview(const QString& message);
     // Runs a chosen Edit item on the text area, as the platform's text area
     // answers those items; the dialog itself handles no menu command.

@@ -10,7 +10,6 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
-#include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
@@ -117,8 +116,7 @@ bool QMPreviewWindow::event(QEvent* event)
 void QMPreviewWindow::HandleEvent_Setup(VizuSubjectObj* subject)
 {
     SetupAssignment(subject, kClass + QStringLiteral("HandleEvent_Setup"));
-    p_Zoom = 1.0;
-    p_ZoomNumber = 0;
+    m_cnvPreview->ResetZoom();
     // Qt resizes live by itself: every size step reaches Resize.
     SetupToolbar();
     m_cnvPreview->setToolTip(VizuConstUtil_Language::GetTextHelpTag(QStringLiteral("Preview"), false));
@@ -162,12 +160,8 @@ void QMPreviewWindow::UpdatePreview()
         if (notes)
             for (const VizuDataObjPtr& value : notes->GetDataValues())
                 if (const auto note = std::dynamic_pointer_cast<QMNote>(value))
-                    SetPreviewObjectBounds(note->cp_Preview());
-        p_SpreadIdx = spreads->GetCurrentIdx();
-        p_SpreadTitle = spreads->GetCurrentSpreadTitle();
-        p_IsMasterSpread = spreads->IsCurrentMaster();
-        const QImage picture = spreads->GetCurrentSpreadPicture();
-        if (picture.cacheKey() != p_PreviewPicture.cacheKey()) p_PreviewPicture = picture;
+                    m_cnvPreview->SetPreviewObjectBounds(note->cp_Preview());
+        m_cnvPreview->TakeCurrentSpread(*spreads);
         RefreshPreview();
     }
     p_Assignment->SetChanged(QMAssignment::kChangedPreview, false);
@@ -184,7 +178,7 @@ void QMPreviewWindow::RefreshPreview()
         return;
     // A bar that comes or goes resizes the canvas: the spread is drawn once, at the new size.
     if (PlaceScrollBars()) LayoutControls();
-    DrawPreview();
+    m_cnvPreview->DrawPreview();
     SyncScrollBars();
     m_cnvPreview->update();
 }
@@ -194,13 +188,15 @@ bool QMPreviewWindow::PlaceScrollBars()
     bool across = false;
     bool down = false;
     const auto spreads = cp_Spreads();
-    if (!p_PreviewPicture.isNull() && p_Zoom > 0 && spreads && spreads->HasCurrent()) {
+    if (!m_cnvPreview->previewPicture().isNull() && m_cnvPreview->zoom() > 0 && spreads &&
+        spreads->HasCurrent()) {
         const QSize content = ContentSize();
         const int thickness = m_sbrVertical->sizeHint().width();
         const int height = m_sbrHorizontal->sizeHint().height();
         for (int pass = 0; pass < 3; ++pass) {
-            const SpreadFit fit = FitSpread(std::max(1, content.width() - 20 - (down ? thickness : 0)),
-                                            std::max(1, content.height() - 100 - (across ? height : 0)));
+            const QMPreviewCanvas::SpreadFit fit =
+                m_cnvPreview->FitSpread(std::max(1, content.width() - 20 - (down ? thickness : 0)),
+                                        std::max(1, content.height() - 100 - (across ? height : 0)));
             across = fit.rangeX >= 1;
             down = fit.rangeY >= 1;
         }
@@ -221,21 +217,17 @@ void QMPreviewWindow::SyncScrollBars()
         bar->setSingleStep(std::max(1, page / 10));
         bar->setValue(static_cast<int>(std::lround(pan)));
     };
-    follow(m_sbrHorizontal, m_panRangeX, p_DragX * p_Zoom, m_cnvPreview->width());
-    follow(m_sbrVertical, m_panRangeY, p_DragY * p_Zoom, m_cnvPreview->height());
+    const QMPreviewCanvas& canvas = *m_cnvPreview;
+    follow(m_sbrHorizontal, canvas.panRangeX(), canvas.dragX() * canvas.zoom(), canvas.width());
+    follow(m_sbrVertical, canvas.panRangeY(), canvas.dragY() * canvas.zoom(), canvas.height());
 }
 
 void QMPreviewWindow::ScrollBarMoved()
 {
-    if (p_Zoom <= 0) return;
-    p_DragX = m_sbrHorizontal->value() / p_Zoom;
-    p_DragY = m_sbrVertical->value() / p_Zoom;
+    const double zoom = m_cnvPreview->zoom();
+    if (zoom <= 0) return;
+    m_cnvPreview->SetPan(m_sbrHorizontal->value() / zoom, m_sbrVertical->value() / zoom);
     RefreshPreview();
-}
-
-void QMPreviewWindow::ClearPreviewBuffer()
-{
-    p_PreviewBuffer = QImage();
 }
 
 // ---- Busy row ---------------------------------------------------------------------------------
@@ -293,5 +285,5 @@ void QMPreviewWindow::HandleEvent_Resize()
 
 void QMPreviewWindow::HandleEvent_Clear()
 {
-    ClearPreviewBuffer();
+    m_cnvPreview->ClearPreviewBuffer();
 }

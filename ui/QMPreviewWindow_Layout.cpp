@@ -1,6 +1,5 @@
-#include "app/application/QMMenuBar.h"
 #include "library/ui/VizuButton.h"
-#include "library/ui/VizuCanvas.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "ui/QMPreviewWindow.h"
 
 #include <algorithm>
@@ -18,47 +17,15 @@ namespace {
 // The strip between a toolbar button and its caption label.
 constexpr int kButtonGap = 5;
 
-constexpr int kDesignWidth = 810;
-constexpr int kDesignHeight = 450;
-constexpr int kMaximumSize = 32000;
-
-// The design's labels use this face; the nearest one serves where it is missing.
-QFont LabelFont(int size)
-{
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(size);
-    return font;
-}
+constexpr QSize kDesignSize(810, 450);
 
 } // namespace
 
 QMPreviewWindow::QMPreviewWindow()
+    : QMAssignmentDocumentWindowBase(
+          {QStringLiteral("Preview"), QStringLiteral("PreviewPane"), kDesignSize, kDesignSize})
 {
-    SetMenuBar(QMMenuBar::Instance());
-    setWindowTitle(QStringLiteral("Preview"));
-    auto* pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("PreviewPane"));
-    setCentralWidget(pane);
-    pane->resize(kDesignWidth, kDesignHeight);
     CreateControls();
-    // The measures are the content's: the menu bar lies above them.
-    const int bar = MenuBarHeight();
-    setMinimumSize(kDesignWidth, kDesignHeight + bar);
-    setMaximumSize(kMaximumSize, kMaximumSize);
-    resize(kDesignWidth, kDesignHeight + bar);
-}
-
-int QMPreviewWindow::MenuBarHeight() const
-{
-    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
-}
-
-QSize QMPreviewWindow::ContentSize() const
-{
-    // Read from the window, whose new size the resize event already holds
-    // while the pane below the menu bar follows only later.
-    return {width(), height() - MenuBarHeight()};
 }
 
 VizuButton* QMPreviewWindow::NewToolbarButton(int left, int top, int width, int height)
@@ -76,7 +43,7 @@ QLabel* QMPreviewWindow::NewToolbarLabel(int left, int top, int width)
     // The label reaches up to its button, so a click between the two is no miss.
     label->setGeometry(left, top - kButtonGap, width, 30 + kButtonGap);
     label->setContentsMargins(0, kButtonGap, 0, 0);
-    label->setFont(LabelFont(10));
+    label->setFont(VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     // Transparent: a caption grown past its neighbour's edge must not be
@@ -104,11 +71,8 @@ void QMPreviewWindow::FitToolbarLabel(QLabel* label)
 void QMPreviewWindow::CreateControls()
 {
     QWidget* pane = centralWidget();
-    m_cnvPreview = new VizuCanvas(pane);
+    m_cnvPreview = new QMPreviewCanvas(*this, pane);
     m_cnvPreview->setGeometry(10, 70, 790, 350);
-    m_cnvPreview->setFocusPolicy(Qt::NoFocus);
-    // Painting copies the whole buffer: nothing to erase first.
-    m_cnvPreview->setAttribute(Qt::WA_OpaquePaintEvent);
     for (QScrollBar** bar : {&m_sbrHorizontal, &m_sbrVertical}) {
         *bar = new QScrollBar(bar == &m_sbrHorizontal ? Qt::Horizontal : Qt::Vertical, pane);
         (*bar)->setFocusPolicy(Qt::NoFocus);
@@ -140,7 +104,7 @@ void QMPreviewWindow::CreateControls()
     m_labStatus = new QLabel(pane);
     m_labStatus->setTextFormat(Qt::PlainText);
     m_labStatus->setGeometry(140, 428, 645, 15);
-    m_labStatus->setFont(LabelFont(9));
+    m_labStatus->setFont(VizuModule_Graphics::LabelFont(9, false, VizuModule_Graphics::kDesignFace));
     m_labStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_labStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     m_bbnCancel = NewToolbarButton(10, 425, 20, 20);

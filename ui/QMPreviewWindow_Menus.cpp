@@ -30,9 +30,9 @@ void QMPreviewWindow::HandleEvent_UpdateMenuBar(const MenuItemPtr& menuBar)
     SetState(edit, QStringLiteral("EditSep_Prefs"), false, false, true);
 
     const MenuItemPtr view = menuBar->Child(QStringLiteral("ViewMenu"));
-    SetState(view, QStringLiteral("ViewZoomIn"), true, CanZoomIn(), true);
-    SetState(view, QStringLiteral("ViewZoomOut"), true, CanZoomOut(), true);
-    SetState(view, QStringLiteral("ViewZoomToFit"), true, CanZoomToFit(), true);
+    SetState(view, QStringLiteral("ViewZoomIn"), true, m_cnvPreview->CanZoomIn(), true);
+    SetState(view, QStringLiteral("ViewZoomOut"), true, m_cnvPreview->CanZoomOut(), true);
+    SetState(view, QStringLiteral("ViewZoomToFit"), true, m_cnvPreview->CanZoomToFit(), true);
     SetState(view, QStringLiteral("ViewSep_Windows"), true, true, true);
 }
 

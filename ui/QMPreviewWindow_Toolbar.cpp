@@ -1,7 +1,6 @@
 #include "framework/Edition.h"
 #include "library/localization/VizuModule_Localization.h"
 #include "library/ui/VizuButton.h"
-#include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMNotes.h"
@@ -112,10 +111,6 @@ void QMPreviewWindow::BindControlEvents()
 bool QMPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_cnvPreview) {
-        if (event->type() == QEvent::Paint) {
-            HandleEvent_Paint();
-            return true;
-        }
         if (event->type() == QEvent::Wheel) return HandleWheelEvent(static_cast<QWheelEvent*>(event));
         if (event->type() == QEvent::ContextMenu)
             return HandleContextMenuEvent(static_cast<QContextMenuEvent*>(event));
@@ -162,6 +157,14 @@ void QMPreviewWindow::UpdateButtons()
     SetEnabled(m_bbnSaveAssignment, m_labSaveAssignment, true);
     SetEnabled(m_bbnSendBackAssignment, m_labSendBackAssignment, true);
     UpdateZoomButtons();
+}
+
+void QMPreviewWindow::UpdateZoomButtons()
+{
+    const QMPreviewCanvas& canvas = *m_cnvPreview;
+    SetEnabled(m_bbnZoomIn, m_labZoomIn, canvas.CanZoomIn());
+    SetEnabled(m_bbnZoomOut, m_labZoomOut, canvas.CanZoomOut());
+    SetEnabled(m_bbnZoomToFit, m_labZoomToFit, canvas.CanZoomToFit());
 }
 
 void QMPreviewWindow::ClearButtons()

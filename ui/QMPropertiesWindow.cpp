@@ -2,6 +2,7 @@
 
 #include "framework/EndOfLine.h"
 #include "library/core/VizuConstUtil_Language.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "ui/QMModule_ListWindows.h"
@@ -45,11 +46,12 @@ QMPropertiesWindow::QMPropertiesWindow()
 
 void QMPropertiesWindow::CreateControls()
 {
-    using QMModule_ListWindows::LabelFont;
     QWidget* pane = QMModule_ListWindows::SetupFloatingFrame(this, {300, 180}, {64, 64}, false);
-    m_labMessage = NewLabel(pane, {20, 50, 260, 110}, LabelFont(10), QStringLiteral("Some properties"));
+    m_labMessage = NewLabel(pane, {20, 50, 260, 110},
+                            VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace),
+                            QStringLiteral("Some properties"));
     m_labMessage->setObjectName(QStringLiteral("labMessage"));
-    QFont titleFont = LabelFont(13, true);
+    QFont titleFont = VizuModule_Graphics::LabelFont(13, true, VizuModule_Graphics::kDesignFace);
     titleFont.setUnderline(true);
     m_labTitle = NewLabel(pane, {20, 20, 260, 20}, titleFont, QStringLiteral("Properties"));
     m_labTitle->setObjectName(QStringLiteral("labTitle"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 class QLabel;
 class QMAssignment;
 
-// Window 102 of an assignment: a short summary of the assignment (name,
+// Window kProperties of an assignment: a short summary of the assignment (name,
 // language, comments, document, and the versions it was made with). It
 // reads no change code and rebuilds its text at every update, and it never
 // refuses a notification.
@@ -19,7 +19,7 @@ class QMPropertiesWindow : public QMAssignmentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kProperties;
+    static constexpr int32_t kWindowID = QMWindowID::kProperties;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMPropertiesWindow* New(int32_t left, int32_t top,

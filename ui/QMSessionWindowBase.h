@@ -6,7 +6,7 @@
 
 class QMSession;
 
-// Base of the windows whose File menu reaches the session: window 1 and the
+// Base of the windows whose File menu reaches the session: window kMain and the
 // windows of an assignment. It answers the File commands that only forward to
 // the session; the window names the session they go to.
 class QMSessionWindowBase : public VizuWindow

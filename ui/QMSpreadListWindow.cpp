@@ -10,6 +10,7 @@
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMModule_LoadInfo.h"
@@ -65,7 +66,7 @@ QGroupBox* NewGroupBox(QWidget* pane, const QRect& place)
 {
     auto* box = new QGroupBox(pane);
     box->setGeometry(place);
-    box->setFont(QMModule_ListWindows::LabelFont(13, true));
+    box->setFont(VizuModule_Graphics::LabelFont(13, true, VizuModule_Graphics::kDesignFace));
     return box;
 }
 
@@ -283,7 +284,7 @@ QImage QMSpreadListWindow::DrawCell(const QImage& picture, const QString& name, 
                 QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::white);
     QPainter painter(&cell);
-    const QFont font = QMModule_ListWindows::LabelFont(10);
+    const QFont font = VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace);
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QRect thumb(kLeftPadding, kTopPadding, thumbWidth, thumbHeight);

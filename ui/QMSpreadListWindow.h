@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <array>
@@ -18,12 +18,12 @@ class VizuBounds;
 class VizuCanvas;
 class VizuLocation;
 
-// Window 105 of an assignment: its spreads as thumbnails a tenth of their
+// Window kSpreadList of an assignment: its spreads as thumbnails a tenth of their
 // size with their names, the master spreads in an upper pane (while their
 // stories are included) and the spreads in the lower one, the current spread
 // outlined in dark blue. A click on a thumbnail makes its spread current.
 //
-// Each thumbnail with its label is drawn once per rebuild (change code 8)
+// Each thumbnail with its label is drawn once per rebuild (kChangedSpreadPictures)
 // into a cell picture; a pane is composed from those cells into one picture
 // whenever it changes (selection, scrolling, size), and a paint only copies it.
 class QMSpreadListWindow : public QMAssignmentWindowBase
@@ -31,7 +31,7 @@ class QMSpreadListWindow : public QMAssignmentWindowBase
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kSpreadList;
+    static constexpr int32_t kWindowID = QMWindowID::kSpreadList;
     // The panes, as the canvases' events select them.
     static constexpr int32_t kSpreadsPane = 0;
     static constexpr int32_t kMasterSpreadsPane = 1;

@@ -7,6 +7,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "ui/QMLogo.h"
@@ -38,13 +39,6 @@ QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QFont& font, const Q
     return label;
 }
 
-QFont SansSerif(int pixels)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // The glint picture as the canvas's backdrop.
 class DecorationCanvas : public QWidget
 {
@@ -70,7 +64,8 @@ QMStartupScreenContainer::QMStartupScreenContainer(QWidget* parent) : QWidget(pa
     // The pane paints its whole picture, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_labLoad = MakeLabel(this, QRect(28, 168, 527, 18), SansSerif(9), QColor(0xFF, 0xFF, 0xFF));
+    m_labLoad =
+        MakeLabel(this, QRect(28, 168, 527, 18), VizuModule_Graphics::LabelFont(9), QColor(0xFF, 0xFF, 0xFF));
     m_cnvLogo = new QMLogo(this);
     m_cnvLogo->setGeometry(27, 23, 32, 32);
     m_cnvLogo->Alignment = 0;
@@ -79,7 +74,8 @@ QMStartupScreenContainer::QMStartupScreenContainer(QWidget* parent) : QWidget(pa
     m_cnvExtraDecoration = new DecorationCanvas(this);
     m_cnvExtraDecoration->setGeometry(445, 220, 120, 45);
     m_cnvExtraDecoration->setFocusPolicy(Qt::NoFocus);
-    m_labVersion = MakeLabel(this, QRect(28, 118, 200, 18), SansSerif(10), QColor(0, 0, 0));
+    m_labVersion =
+        MakeLabel(this, QRect(28, 118, 200, 18), VizuModule_Graphics::LabelFont(10), QColor(0, 0, 0));
 
     m_labLoad->setText(QString());
     UpdateBackground();

@@ -8,11 +8,12 @@
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
 #include "ui/QMConstUtil_List.h"
@@ -30,7 +31,7 @@ QCheckBox* NewCheckBox(QWidget* pane, int top, const QString& caption)
 {
     auto* box = new QCheckBox(caption, pane);
     box->setGeometry(5, top, 225, 15);
-    box->setFont(QMModule_ListWindows::LabelFont(11));
+    box->setFont(VizuModule_Graphics::LabelFont(11, false, VizuModule_Graphics::kDesignFace));
     return box;
 }
 
@@ -56,7 +57,7 @@ void QMStoryListWindow::CreateControls()
     m_lsbStories = new QTreeWidget(pane);
     m_lsbStories->setObjectName(QStringLiteral("lsbStories"));
     m_lsbStories->setGeometry(5, 5, 240, 345);
-    m_lsbStories->setFont(QMModule_ListWindows::LabelFont(11));
+    m_lsbStories->setFont(VizuModule_Graphics::LabelFont(11, false, VizuModule_Graphics::kDesignFace));
     m_lsbStories->setColumnCount(1);
     m_lsbStories->setHeaderHidden(true);
     m_lsbStories->setRootIsDecorated(false);
@@ -163,7 +164,8 @@ void QMStoryListWindow::UpdateStories()
             }
             m_lsbStories->setUpdatesEnabled(true);
             m_lsbStories->verticalScrollBar()->setValue(top);
-            m_lsbStories->setFont(QMModule_ListWindows::LabelFont(11));
+            m_lsbStories->setFont(
+                VizuModule_Graphics::LabelFont(11, false, VizuModule_Graphics::kDesignFace));
         }
     }
     p_Assignment->SetChanged(QMAssignment::kChangedStoryList, false);
@@ -197,7 +199,7 @@ void QMStoryListWindow::HandleEvent_SelectData()
 void QMStoryListWindow::HandleEvent_OpenStory()
 {
     if (p_IgnoreEvents || !p_Assignment) return;
-    VizuModule_WindowManager::ShowWindowAndNotify(p_Assignment.get(), Variant(VizuWindowID::kFrettling), true,
+    VizuModule_WindowManager::ShowWindowAndNotify(p_Assignment.get(), Variant(QMWindowID::kFrettling), true,
                                                   true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/data/VizuPref.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
@@ -13,17 +13,17 @@ class QMAssignment;
 class QMSessionObj;
 class QTreeWidget;
 
-// Window 103 of an assignment: one row per story with the first 100
+// Window kStoryList of an assignment: one row per story with the first 100
 // characters of its edited text (locked stories bold, empty ones in italics),
 // filters for locked and empty stories, and the current story selected. A
 // click makes a story current, a double click opens the Frettling window on
-// it. The rows are rebuilt on change code 6.
+// it. The rows are rebuilt on kChangedStoryList.
 class QMStoryListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kStoryList;
+    static constexpr int32_t kWindowID = QMWindowID::kStoryList;
     // The characters of a story a row shows.
     static constexpr int32_t kRowLength = 100;
 

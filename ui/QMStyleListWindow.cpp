@@ -9,6 +9,7 @@
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/styles/QMCombStyle.h"
@@ -33,7 +34,7 @@ QLabel* NewDetailsLabel(QGroupBox* box)
     auto* label = new QLabel(box);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(10, 30, 220, 80);
-    label->setFont(QMModule_ListWindows::LabelFont(10));
+    label->setFont(VizuModule_Graphics::LabelFont(10, false, VizuModule_Graphics::kDesignFace));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -47,7 +48,7 @@ QGroupBox* NewGroupBox(QWidget* pane, const QRect& place, const QString& caption
 {
     auto* box = new QGroupBox(caption, pane);
     box->setGeometry(place);
-    box->setFont(QMModule_ListWindows::LabelFont(13, true));
+    box->setFont(VizuModule_Graphics::LabelFont(13, true, VizuModule_Graphics::kDesignFace));
     return box;
 }
 
@@ -86,14 +87,13 @@ QMStyleListWindow::QMStyleListWindow()
 
 void QMStyleListWindow::CreateControls()
 {
-    using QMModule_ListWindows::LabelFont;
     QWidget* pane = QMModule_ListWindows::SetupFloatingFrame(this, {250, 440}, {250, 440}, true);
     auto* anchors = new VizuEdgeAnchors(pane);
 
     m_lsbStyles = new QTreeWidget(pane);
     m_lsbStyles->setObjectName(QStringLiteral("lsbStyles"));
     m_lsbStyles->setGeometry(5, 5, 240, 140);
-    m_lsbStyles->setFont(LabelFont(11));
+    m_lsbStyles->setFont(VizuModule_Graphics::LabelFont(11, false, VizuModule_Graphics::kDesignFace));
     m_lsbStyles->setColumnCount(1);
     m_lsbStyles->setHeaderHidden(true);
     m_lsbStyles->setRootIsDecorated(false);
@@ -165,7 +165,7 @@ void QMStyleListWindow::UpdateUI(const QString&)
         p_Assignment->SetChanged(QMAssignment::kChangedStyleList, false);
     }
     SelectCurrentRow();
-    m_lsbStyles->setFont(QMModule_ListWindows::LabelFont(11));
+    m_lsbStyles->setFont(VizuModule_Graphics::LabelFont(11, false, VizuModule_Graphics::kDesignFace));
     const auto current =
         std::dynamic_pointer_cast<QMCombStyle>(styles->HasCurrent() ? styles->GetCurrent() : nullptr);
     SetDetails(m_labSelectedStyle, current ? current->GetContents(true, digits) : QString());

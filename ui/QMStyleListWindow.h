@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentWindowBase.h"
 
 #include <cstdint>
@@ -14,16 +14,16 @@ class QMenu;
 class QTreeWidget;
 class VizuButton;
 
-// Window 104 of an assignment: its combined styles, one row each with the
+// Window kStyleList of an assignment: its combined styles, one row each with the
 // padded number, the name and the font; the current style and the copied
 // style in detail below, and a Copy Style button. The list is rebuilt on
-// change code 4; every update selects the current style's row again.
+// kChangedStyleList; every update selects the current style's row again.
 class QMStyleListWindow : public QMAssignmentWindowBase
 {
     Q_OBJECT
 
 public:
-    static constexpr int32_t kWindowID = VizuWindowID::kStyleList;
+    static constexpr int32_t kWindowID = QMWindowID::kStyleList;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMStyleListWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

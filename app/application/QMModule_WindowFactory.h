@@ -31,8 +31,8 @@ struct StartupScreen
 // session: nil for the start-up screen proper; decorations: the About window's glint.
 using StartupScreenMaker =
     std::function<StartupScreen(const std::shared_ptr<QMSession>& session, bool decorations)>;
-// Makes and registers the session's fixed windows (window 1, the information window 2004, the About
-// window 2000).
+// Makes and registers the session's fixed windows (window kMain, the information window kInformation, the
+// About window kAbout).
 using WindowsMaker = std::function<void(const std::shared_ptr<QMSession>& session)>;
 // Shows the offer to install the layout application's menus modally: 1 Yes, 2 No, 0 closed.
 using MenusDialogRunner = std::function<int32_t()>;

@@ -15,8 +15,8 @@
 // "MenusInstalledPath" (the program bundle that installed it; empty after any
 // uninstall).
 //
-// InstallMenus runs on the main thread and waits for its task (keys 14 and
-// 15); the task's job is InstallMenus_Callback, which writes the startup
+// InstallMenus runs on the main thread and waits for its task (kInstallMenus or
+// kRemoveMenus); the task's job is InstallMenus_Callback, which writes the startup
 // script into "Scripts/Startup Scripts/Kelderan" beside the bundle with a
 // shell script run as the user, and with administrator rights only when the
 // user may not write there. When the layout application runs and no restart
@@ -36,14 +36,14 @@ public:
     // install False uninstalls. The task's own outcome; True at once when
     // there is nothing to do. Parcelmate has no menus: False.
     virtual bool InstallMenus(bool install, bool requireInDesignRestart, bool tempUninstall);
-    // The job of tasks 14 and 15, on the task's thread.
+    // The job of tasks kInstallMenus and kRemoveMenus, on the task's thread.
     virtual bool InstallMenus_Callback(bool install, bool requireInDesignRestart, bool tempUninstall);
     virtual bool MenusInstalled(bool checkValid);
     // Installed menus are valid only when this copy of the program, at its
     // present place, installed them.
     virtual bool MenusValid();
 
-    // The job of task 14 (install) or 15 for the task data InstallMenus
+    // The job of task kInstallMenus (install) or kRemoveMenus for the task data InstallMenus
     // made; hands the outcome back to the waiting InstallMenus.
     static bool RunMenusTask(const DictionaryPtr& data, bool install);
 

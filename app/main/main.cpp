@@ -12,18 +12,12 @@
 #include "idml/IDML_Table.h"
 #include "library/plist/VizuFileTypes.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
+#include "recipient/QMRecipientApplication.h"
+#include "recipient/QMRecipientEdition.h"
 #include "ui/QMModule_Windows.h"
 #include "ui/QMPreviewWindow.h"
-#ifdef QM_RECIPIENT_EDITION
-#include "recipient/QMConstUtil_Files.h"
-#include "recipient/QMRecipientApplication.h"
-#include "recipient/QMRecipientAssignment.h"
-#include "recipient/QMRecipientPreferencesWindow.h"
-#include "recipient/QMRecipientSession.h"
-#include "recipient/QMSendBack.h"
-#endif
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -31,16 +25,17 @@
 #include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
+#include <type_traits>
 
 namespace {
 
+// The one place the compile switch is read: which program this entry starts.
 #ifdef QM_RECIPIENT_EDITION
 constexpr bool kRecipient = true;
-using Application = QMRecipientApplication;
 #else
 constexpr bool kRecipient = false;
-using Application = QMApplication;
 #endif
+using Application = std::conditional_t<kRecipient, QMRecipientApplication, QMApplication>;
 
 // The launch items as absolute paths, in order.
 QStringList LaunchItems(const QStringList& arguments)
@@ -66,35 +61,15 @@ std::shared_ptr<QMSession> SessionOf(const QMApplication& application)
     return std::dynamic_pointer_cast<QMSession>(application.SessionInstance());
 }
 
-#ifdef QM_RECIPIENT_EDITION
-// The assignment folder the program will edit, searched as the start does
-// (the program's folder, its parent, its grandparent); else the program's folder.
-QString EditedFolder()
-{
-    const FolderItemPtr program = AppBundle::ExecutableFolder();
-    FolderItemPtr folder = program;
-    for (int level = 0; folder && level < 3; ++level) {
-        if (const FolderItemPtr found = QMConstUtil_Files::FindAssignmentFolder(folder))
-            return found->NativePath();
-        const FolderItemPtr parent = folder->Parent();
-        folder = parent && parent->Path() != folder->Path() ? parent : nullptr;
-    }
-    return program ? program->NativePath() : QString();
-}
-#endif
-
 // Quillmate runs once per user. Each Parcelmate edits the assignment beside
 // it: one runs per assignment, and a second for the same one hands over.
 QString InstanceName()
 {
     const QString program = AppBundle::ProgramName().toLower();
-#ifdef QM_RECIPIENT_EDITION
-    const QString canonical = QFileInfo(EditedFolder()).canonicalFilePath();
+    if constexpr (!kRecipient) return program + QStringLiteral("-instance");
+    const QString canonical = QFileInfo(QMRecipientEdition::EditedFolder()).canonicalFilePath();
     const QByteArray key = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
     return program + QStringLiteral("-") + QString::fromLatin1(key.left(16));
-#else
-    return program + QStringLiteral("-instance");
-#endif
 }
 
 // A later launch brings the running program's own window forward.
@@ -103,7 +78,7 @@ void BringForward(const QMApplication& application)
     const auto session = SessionOf(application);
     if (!session || !application.IsReady()) return;
     if (!session->PreviewIsMainWindow()) {
-        VizuModule_WindowManager::FocusRegisteredWindow(session.get(), VizuWindowID::kMain);
+        VizuModule_WindowManager::FocusRegisteredWindow(session.get(), QMWindowID::kMain);
         return;
     }
     if (const auto assignment = session->GetCurrentAssignment())
@@ -114,7 +89,10 @@ void BringForward(const QMApplication& application)
 
 int main(int argc, char** argv)
 {
-    Edition::Set(kRecipient ? Edition::e_Program::Parcelmate : Edition::e_Program::Quillmate);
+    if constexpr (kRecipient)
+        QMRecipientEdition::Install();
+    else
+        Edition::Set(Edition::e_Program::Quillmate);
     InputMethodCheck::KeepTheProgramStartable();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(AppBundle::ProgramName());
@@ -128,13 +106,6 @@ int main(int argc, char** argv)
     IDML_Table::Register();
     IDML_Footnote::Register();
     QMModule_Windows::Setup();
-#ifdef QM_RECIPIENT_EDITION
-    QMConstUtil_Files::Setup();
-    QMSendBack::Setup();
-    QMRecipientAssignment::Setup();
-    QMRecipientSession::Setup();
-    QMRecipientPreferencesWindow::Setup();
-#endif
 
     const QStringList items = LaunchItems(QApplication::arguments());
     QMSingleInstance instance(InstanceName());

@@ -96,14 +96,14 @@ public:
     // quitting) the user kept the Frettle Set's unsaved changes.
     bool CancelClose(bool quitting) override;
     // Loads the preferences, adjusts after an update, sets up the updater,
-    // checks the layout applications, builds the windows and shows window 1
+    // checks the layout applications, builds the windows and shows window kMain
     // (or, in the background, goes straight to started). A failure quits.
     void Start() override;
     // Closes the open Frettle Set (unless refused) and asks the program to quit.
     void Quit() override;
     // The menus and the fixed windows; once, foreground only.
     virtual void SetupUI();
-    // Starts task 16, which rescans the installations.
+    // Starts task kRescanInDesignVersions, which rescans the installations.
     virtual void RefreshInDesignVersions();
     virtual void Lock();
     virtual void Unlock();
@@ -111,23 +111,26 @@ public:
     // ---- Listeners, change codes and notification ----
     void AttachListener(VizuListenerObj* listener) override;
     void DetachListener(VizuListenerObj* listener) override;
-    // The code or 1000 marked; false while not set up.
+    // The code or kChangedAll marked; false while not set up.
     bool HasChangedFor(const Variant& changeCode) override;
-    // Code 0 also marks 1; code 1 also marks 1000 on the current assignment.
+    // kChangedFrettleSet also marks kChangedAssignment; kChangedAssignment also
+    // marks kChangedAll on the current assignment.
     // Clearing touches the one code. Nothing while not set up.
     void SetChanged(const Variant& changeCode, bool changed) override;
     // Main thread only, not while quitting, not set up or nested: saves
     // dirty preferences, then tells the session's listeners, then those of
     // the current assignment.
     void NotifyAllListeners(const QString& message) override;
-    // Showing window 1 marks code 0, showing window 2001 code 2.
+    // Showing the main window marks kChangedFrettleSet, showing the preferences
+    // window kChangedInDesign.
     void SetWindowShowing(const Variant& windowID, bool showing) override;
     // Whether an assignment's load shows the busy progress.
     virtual bool ShowsLoadingProgress() { return true; }
     // A main QMTask of priority 5; nil while not set up.
     std::shared_ptr<VizuTask> NewTask(const Variant& taskID, const QString& name, const DictionaryPtr& data,
                                       const QString& progressText) override;
-    // Task 16's job: rescans the installations, marks code 2 and tells the
+    // kRescanInDesignVersions's job: rescans the installations, marks
+    // kChangedInDesign and tells the
     // listeners. False while not set up.
     virtual bool RefreshInDesignVersions_TaskCallback();
 
@@ -203,31 +206,31 @@ public:
     // folders, ".qmas" files, archives and command files. True once set up
     // and the item is readable, whatever became of the operation.
     bool OpenFolderItem(const FolderItemPtr& item) override;
-    // Offers to save, then starts task 2 with the folder (or single-file
+    // Offers to save, then starts task kOpenFrettleSet with the folder (or single-file
     // set); without an item the user picks a ".qmts" folder.
     virtual bool OpenFrettleSet(const FolderItemPtr& item);
-    // A zip that carries an assignment package is imported (task 8).
+    // A zip that carries an assignment package is imported (task kImportAssignmentIntoDocument).
     virtual bool OpenArchive(const FolderItemPtr& file);
     // Whether a "Parcelmate…pdf" lies at the archive's top or one folder down;
     // only the entry names are read.
     static bool IsAssignmentArchive(const FolderItemPtr& file);
-    // The File menu's save: the current Frettle Set saves (task 3).
+    // The File menu's save: the current Frettle Set saves (task kSaveFrettleSet).
     virtual void SaveAssignment();
     virtual void OpenLocalAssignment();
 
     // ---- Layout-application jobs (QMSession_Create.cpp, QMSession_Generate.cpp) ----
-    // Asks for the document and the set's place, then starts task 1 (True).
+    // Asks for the document and the set's place, then starts task kCreateFrettleSet (True).
     // Main thread only; tells the listeners "Didn't Create Frettle Set" when
     // no task started.
     virtual bool CreateFrettleSet();
-    // Starts task 1 for the set at the place, made from the document; the
+    // Starts task kCreateFrettleSet for the set at the place, made from the document; the
     // installation of the version (empty: the document's). returnAtOnce
     // false waits for the task's end and refuses a place that holds
     // anything (a place named by a command file is never replaced).
     virtual bool CreateFrettleSetFromDocument(const FolderItemPtr& frettleSetFolder,
                                               const FolderItemPtr& documentFile,
                                               const QString& inDesignVersion, bool returnAtOnce);
-    // Asks where the selected assignment's document goes, then starts task 4.
+    // Asks where the selected assignment's document goes, then starts task kGenerateDocument.
     // True when it started; tells the listeners "Didn't Generate Document"
     // when no task started.
     virtual bool GenerateDocument();
@@ -235,7 +238,7 @@ public:
     // its "MD5" entry (QMSession_Export.cpp).
     virtual bool InstallPreferences(const FolderItemPtr& folder, const DictionaryPtr& prefs);
     // The layout host's save-assignment command: asks for the export options
-    // and an overwrite, then starts task 6 for "<packagePath><extension>".
+    // and an overwrite, then starts task kExportDocumentAssignment for "<packagePath><extension>".
     // False (logged) when no task started; a title that is not one plain
     // file name is refused.
     virtual bool ExportAssignmentPackage(const QString& inDesignVersion, const QString& documentTitle,
@@ -245,7 +248,7 @@ public:
 
     // ---- Returned assignments (QMSession_Import.cpp) ----
     // Reads the returned file's assignment for its version, asks about a
-    // version of another group, and starts task 8 (True also when the user
+    // version of another group, and starts task kImportAssignmentIntoDocument (True also when the user
     // declined: no task then). The version of the asking host, or empty.
     virtual bool ImportAssignmentPackage(const FolderItemPtr& file, const QString& inDesignVersion);
     // The "3. Send me back.qmas" of an ".assignment" folder.

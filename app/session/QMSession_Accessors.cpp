@@ -11,9 +11,9 @@
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMPrefs.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/spreads/QMSpreads.h"
 
@@ -136,7 +136,7 @@ void QMSession::GetFocus()
 {
     if (!IsSetup()) return;
     VizuConstUtil_System::BringCurrentProcessToFront(true);
-    QWidget* window = VizuModule_WindowManager::GetRegisteredWindow(this, VizuWindowID::kMain);
+    QWidget* window = VizuModule_WindowManager::GetRegisteredWindow(this, QMWindowID::kMain);
     if (!window) {
         VizuModule_Log::LogError(QStringLiteral("QMSession.GetFocus : Assignments Window Is nil."));
         return;

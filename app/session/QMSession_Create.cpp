@@ -1,6 +1,6 @@
 // Creating a Frettle Set from a layout document, the session's half: the
 // document and the set's place asked for, the open set saved and emptied, the
-// installation chosen and task 1 started. The task builds the set.
+// installation chosen and task kCreateFrettleSet started. The task builds the set.
 #include "app/application/QMFileType.h"
 #include "app/application/QMFolderType.h"
 #include "app/installations/QMInDesignDocument.h"

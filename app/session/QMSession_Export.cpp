@@ -1,5 +1,5 @@
 // A document assignment leaving the program: the export the layout host's
-// menu asks for through a command file (task 6), and the preferences file
+// menu asks for through a command file (task kExportDocumentAssignment), and the preferences file
 // the jobs write into an assignment folder.
 #include "app/application/QMConstUtil_UI.h"
 #include "app/installations/QMInDesignExecutable.h"

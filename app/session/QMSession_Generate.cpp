@@ -1,6 +1,6 @@
 // Generating a layout document from the selected assignment, the session's
 // half: the target asked for, the first-time notice, the installation chosen
-// and task 4 started. The task writes the document.
+// and task kGenerateDocument started. The task writes the document.
 #include "app/application/QMFileType.h"
 #include "app/installations/QMInDesignExecutable.h"
 #include "app/installations/QMInDesignExecutables.h"

@@ -1,5 +1,5 @@
 // Returned assignments coming back: a ".qmas" (or its ".assignment" folder)
-// opened in the layout host by task 8, and a single-file Frettle Set opened
+// opened in the layout host by task kImportAssignmentIntoDocument, and a single-file Frettle Set opened
 // through the File menu.
 #include "app/installations/QMInDesignExecutable.h"
 #include "app/installations/QMInDesignExecutables.h"

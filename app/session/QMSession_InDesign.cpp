@@ -1,6 +1,6 @@
 // The layout-application checks at start: the installations loaded, found or
 // located; menus another copy installed offered for reinstalling; old startup
-// scripts removed; the first-run offer of the menus. And task 16's rescan.
+// scripts removed; the first-run offer of the menus. And task kRescanInDesignVersions's rescan.
 #include "app/application/QMModule_WindowFactory.h"
 #include "app/installations/QMInDesignExecutable.h"
 #include "app/installations/QMInDesignExecutables.h"

@@ -11,6 +11,7 @@
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 
 namespace {
@@ -89,7 +90,7 @@ void QMSession::SetWindowShowing(const Variant& windowID, bool showing)
 {
     if (showing) {
         const int32_t id = windowID.ToInt32();
-        if (id == VizuWindowID::kMain) SetChanged(kChangedFrettleSet, true);
+        if (id == QMWindowID::kMain) SetChanged(kChangedFrettleSet, true);
         if (id == VizuWindowID::kPreferences) SetChanged(kChangedInDesign, true);
     }
     VizuModule_Tasks::ProcessEvents(10);

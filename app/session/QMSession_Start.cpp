@@ -23,9 +23,9 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMTaskKeys.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "model/stories/QMStories.h"
 
@@ -151,8 +151,8 @@ bool QMSession::StartInForeground()
         if (QMApplication* application = QMApplication::Instance()) application->MenuInstallQuit();
         return true;
     }
-    VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kMain, true, true);
-    VizuModule_WindowManager::FocusRegisteredWindow(this, VizuWindowID::kMain);
+    VizuModule_WindowManager::ShowWindowAndNotify(this, QMWindowID::kMain, true, true);
+    VizuModule_WindowManager::FocusRegisteredWindow(this, QMWindowID::kMain);
     VizuModule_Setup::CheckForCrash();
     p_SessionState = 10000;
     return true;
@@ -189,8 +189,8 @@ void QMSession::SetupUI()
                 {"HelpAbout", "HelpInfo", "HelpCheckForUpdates"});
     PrepareFrettleSetMenus(bar, file);
 
-    // Window 1, the preferences window 2001, the information window 2004 and
-    // the About window 2000.
+    // Window kMain, the preferences window kPreferences, the information window kInformation and
+    // the About window kAbout.
     if (QMModule_WindowFactory::MakeWindows(shared_from_this()))
         VizuModule_Log::LogInfo(method + QStringLiteral(" : Setup about window"));
 

@@ -85,25 +85,25 @@ protected:
     // failed or the key has none. Nothing without the program's session.
     bool HandleEvent_RunTask(const Variant& key) override;
     // Event_EndTask: a stopped create or open task empties the Frettle Set
-    // (change code 0), a stopped load empties the assignment its data names,
-    // else the current one (change code 1); every other key needs nothing.
+    // (kChangedFrettleSet), a stopped load empties the assignment its data
+    // names, else the current one (kChangedAssignment); every other key needs nothing.
     void HandleEvent_EndTask(const Variant& key) override;
 
-    // Key 1: the set is built in a hidden folder beside its place, by the
+    // Key kCreateFrettleSet: the set is built in a hidden folder beside its place, by the
     // create script in the layout application, and moved into place (an old
     // item there removed) only when the script succeeded; then it opens and
     // a first member is offered. A failure or a stop leaves the place as it was.
     virtual bool RunTaskCreateFrettleSet();
-    // Key 4: the selected assignment's packages and notes copied to a temp
+    // Key kGenerateDocument: the selected assignment's packages and notes copied to a temp
     // folder, the generate script saving beside the target, and the target
     // replaced only by a complete document; then offers to open it.
     virtual bool RunTaskGenerateDocument();
-    // Key 6: the host saves the open document's assignment into a new
+    // Key kExportDocumentAssignment: the host saves the open document's assignment into a new
     // working folder in the temp folder, which gets its preferences and
     // resources and is zipped to a hidden name beside the package, then
     // moved over it: an old package stays until the new one is complete.
     virtual bool RunTaskExportDocumentAssignment();
-    // Key 8: the returned file unpacked into a new temp folder, its packages
+    // Key kImportAssignmentIntoDocument: the returned file unpacked into a new temp folder, its packages
     // and notes (names from its preferences only when each is one plain
     // name) copied and opened in the host as a new document.
     virtual bool RunTaskImportDocumentAssignment();
@@ -141,6 +141,11 @@ private:
     bool RunScriptJob(const QString& method, bool (QMTask::*steps)());
     void ReadReport(const FolderItemPtr& reportFile, bool last, ReportReading& reading);
     bool RunScriptSteps();
+    // Whether the bundle's host could answer this login at all: a socket
+    // folder that is not private (or too long a socket path) keeps every
+    // host from it, which is told at once, naming the folder, before anything
+    // is launched or waited for.
+    bool HostCanAnswer(const QString& bundlePath);
     bool WaitForLaunch(const QString& path, int32_t ownProcess, VizuProgressDialogProperties& record);
     static bool IsFrontProcess(int32_t processID);
     // Returns once the bundle's host has ended the scripts it was sent.
@@ -152,11 +157,15 @@ private:
     bool RunJob(int32_t key, const std::shared_ptr<QMSession>& session);
     // The assignment the task data names, else the session's current one.
     std::shared_ptr<QMAssignment> TaskAssignment(const std::shared_ptr<QMSession>& session) const;
-    // Keys 3, 9, 12, 13 and 16 show their own progress text.
+    // Keys kSaveFrettleSet, kLoadAssignment, kSaveAssignment, kSendBackAssignment and kRescanInDesignVersions
+    // show their own progress text.
     void ShowBusyProgress(const QString& textKey, int32_t width, int32_t height);
 
     // Kept apart from the data, which a stop empties before the end handler runs.
     std::weak_ptr<QMAssignment> p_Assignment;
     // A stop seen during one of the script step's waits, which it turns into a cancel.
     bool m_StopSeen = false;
+    // The true cause of a failure has been told: the job's own alert, which
+    // blames something else, is not shown on top of it.
+    bool m_CauseTold = false;
 };

@@ -183,8 +183,9 @@ bool QMTask::CreateFrettleSetSteps()
             opened = true;
     }
     if (!opened) {
-        ShowTaskDialog(560, VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("CreateFrettleSetNotCompleted"),
-                       true);
+        if (!m_CauseTold)
+            ShowTaskDialog(560, VizuGUIConstUtil_UI::g_Icon_Error,
+                           QStringLiteral("CreateFrettleSetNotCompleted"), true);
         return false;
     }
     session->SetChanged(QMSession::kChangedFrettleSet, true);

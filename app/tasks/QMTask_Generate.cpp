@@ -109,8 +109,9 @@ bool QMTask::GenerateDocumentSteps()
                                          e_FolderItem_State::Readable) &&
         IsCompleteDocument(written.Item()) && MoveIntoPlace(written, documentFile, kMethod);
     if (!done) {
-        ShowTaskDialog(550, VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("GenerateDocumentNotCompleted"),
-                       true);
+        if (!m_CauseTold)
+            ShowTaskDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                           QStringLiteral("GenerateDocumentNotCompleted"), true);
         return false;
     }
     const auto answer = ShowTaskOptionalDialog(

@@ -14,6 +14,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
 #include "library/tasks/VizuModule_Tasks.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "scripting/QMModule_Extendscript.h"
 
@@ -140,6 +141,7 @@ bool QMTask::RunScriptSteps()
                                               QStringLiteral("InDesign Executable"), true))
         return false;
     const QString path = executable->GetPath();
+    if (!HostCanAnswer(path)) return false;
     const auto record = std::make_shared<VizuProgressDialogProperties>();
     record->SetShowCancel(true);
     // No fraction before the script reports one: the wheel, not an empty bar.
@@ -204,6 +206,24 @@ bool QMTask::RunScriptSteps()
     }
     if (subTask->GetResult() == VizuModule_Tasks::e_TaskResult::Succeeded) return true;
     VizuModule_Log::LogError(kMethod + QStringLiteral(" : Extendscript failed to execute."));
+    return false;
+}
+
+bool QMTask::HostCanAnswer(const QString& bundlePath)
+{
+    QString problem;
+    if (!ScriptSocket::PathFor(ScriptSocket::NameForBundle(bundlePath), &problem).isEmpty()) return true;
+    VizuModule_Log::LogError(kMethod + QStringLiteral(" : The layout host cannot be reached: ") + problem);
+    const QString folder = ScriptSocket::FolderPath();
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(folder));
+    // A private folder whose socket path would still be too long tells that instead.
+    const QString key = ScriptSocket::FolderProblem(folder).isEmpty()
+                            ? QStringLiteral("LayoutHostFolderPathTooLong")
+                            : QStringLiteral("LayoutHostFolderNotPrivate");
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error, key, true, QStringLiteral("OK"),
+                                    QString(), QString(), values);
+    m_CauseTold = true;
     return false;
 }
 

@@ -9,7 +9,7 @@
 // Sending the log file to the maker's web service.
 namespace VizuModule_Log {
 
-// runNow false: asks for the background task that sends the log (task 100001,
+// runNow false: asks for the background task that sends the log (task kTaskSendLog,
 // data "UserString" = note) and returns true at once. runNow true: posts the
 // note (cut to 5000 characters + "...") and the log (its last 100000
 // characters, "..." before them when cut, one LF added) with the product name

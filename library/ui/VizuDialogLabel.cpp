@@ -17,14 +17,6 @@ QTextOption VizuDialogLabel::WrapOption()
     return option;
 }
 
-QFont VizuDialogLabel::DialogFont(int pixels, bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 void VizuDialogLabel::paintEvent(QPaintEvent*)
 {
     QString shown = text();

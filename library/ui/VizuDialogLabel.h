@@ -15,8 +15,6 @@ public:
     // Wraps at word boundaries, and inside a word only when the word alone is
     // wider than the label (a long name without blanks), so no text runs out of it.
     static QTextOption WrapOption();
-    // The interface font at a pixel size, as the dialog windows use it.
-    static QFont DialogFont(int pixels, bool bold);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "library/core/VizuModule_Strings_Escapes.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,7 @@ void VizuDialogLinesWindow::CreateExplanationLabel(const QRect& geometry)
 {
     m_labExplanation = VizuGUIConstUtil_UI::PlaceControl(
         new VizuDialogLabel(QStringLiteral("Explanation"), this), geometry, true);
-    m_labExplanation->setFont(VizuDialogLabel::DialogFont(11, false));
+    m_labExplanation->setFont(VizuModule_Graphics::LabelFont(11, false));
 }
 
 void VizuDialogLinesWindow::StoreLineKeys(int32_t messageLines, int32_t explanationLines,

@@ -4,6 +4,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialog.h"
 
@@ -25,7 +26,7 @@ const QString kNeverShowAgain = QStringLiteral("NeverShowAgain");
 
 QFont PlainFont()
 {
-    return VizuDialogLabel::DialogFont(11, false);
+    return VizuModule_Graphics::LabelFont(11, false);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ void VizuDialogWindow::CreateMessageLabel(const QRect& geometry)
 {
     m_labMessage = VizuGUIConstUtil_UI::PlaceControl(new VizuDialogLabel(QStringLiteral("Message"), this),
                                                      geometry, true);
-    m_labMessage->setFont(VizuDialogLabel::DialogFont(12, true));
+    m_labMessage->setFont(VizuModule_Graphics::LabelFont(12, true));
 }
 
 void VizuDialogWindow::CreateLogo()

@@ -1,8 +1,8 @@
 #include "library/ui/VizuDialog_Details.h"
 
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ void VizuDialog_Details::CreateControls()
 void VizuDialog_Details::CreateDetailsList()
 {
     m_lsbDetails = VizuGUIConstUtil_UI::PlaceControl(new QTreeWidget(this), QRect(135, 60, 320, 35), true);
-    m_lsbDetails->setFont(VizuDialogLabel::DialogFont(10, false));
+    m_lsbDetails->setFont(VizuModule_Graphics::LabelFont(10, false));
     m_lsbDetails->setColumnCount(1);
     m_lsbDetails->setHeaderHidden(true);
     m_lsbDetails->setRootIsDecorated(false);

@@ -1,7 +1,7 @@
 #include "library/ui/VizuDialog_Input.h"
 
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
+#include "library/ui/VizuModule_Graphics.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -51,7 +51,7 @@ void VizuDialog_Input::CreateControls()
 void VizuDialog_Input::CreateInputArea()
 {
     m_teaInput = VizuGUIConstUtil_UI::PlaceControl(new QPlainTextEdit(this), QRect(135, 70, 320, 25), true);
-    m_teaInput->setFont(VizuDialogLabel::DialogFont(10, false));
+    m_teaInput->setFont(VizuModule_Graphics::LabelFont(10, false));
     m_teaInput->setTabChangesFocus(true);
     m_teaInput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_teaInput->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

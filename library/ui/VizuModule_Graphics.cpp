@@ -4,6 +4,7 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 
 #include <algorithm>
+#include <QApplication>
 
 namespace VizuModule_Graphics {
 
@@ -361,6 +362,15 @@ void DrawMultiLineString(Graphics* g, const QString& text, double x, double y, d
         lines.Add(word);
     }
     lines.Finish();
+}
+
+QFont LabelFont(int pixels, bool bold, const QString& face)
+{
+    QFont font = face.isEmpty() ? QApplication::font() : QFont(face);
+    if (!face.isEmpty()) font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
 } // namespace VizuModule_Graphics

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <QFont>
 #include <QString>
 
 // Picture and drawing helpers: the state pictures of buttons, translucent
@@ -78,5 +79,12 @@ void ApplyMaskVizu(const PicturePtr& picture, const PicturePtr& mask);
 // 0, no line whose baseline lies further below y is drawn.
 void DrawMultiLineString(Graphics* g, const QString& text, double x, double y, double width,
                          double lineHeight, int32_t maximumHeight);
+
+// The face of the design's labels; the nearest sans-serif stands in where it is missing.
+inline constexpr const char* kDesignFace = "Lucida Grande";
+// The font of a window's labels and controls at a pixel size, as the windows
+// are laid out in pixels: the desktop's interface font, or the named face.
+// Bold only when asked, also inside a bold parent.
+QFont LabelFont(int pixels, bool bold = false, const QString& face = QString());
 
 } // namespace VizuModule_Graphics

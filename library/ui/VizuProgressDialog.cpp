@@ -9,6 +9,7 @@
 #include "library/ui/VizuEdgeAnchors.h"
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuLink.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialogProperties.h"
 #include "library/ui/VizuProgressWheel.h"
@@ -124,12 +125,12 @@ void VizuProgressDialog::CreateControls()
 
     m_labMessage = PlaceControl(new VizuDialogLabel(QStringLiteral("Progress Text"), this),
                                 QRect(65, 20, 115, 25), true);
-    m_labMessage->setFont(VizuDialogLabel::DialogFont(12, true));
+    m_labMessage->setFont(VizuModule_Graphics::LabelFont(12, true));
     m_anchors->Anchor(m_labMessage, VizuEdgeAnchors::All);
 
     m_labExplanation =
         PlaceControl(new VizuDialogLabel(QStringLiteral("Explanation"), this), QRect(65, 45, 115, 15), true);
-    m_labExplanation->setFont(VizuDialogLabel::DialogFont(11, false));
+    m_labExplanation->setFont(VizuModule_Graphics::LabelFont(11, false));
     m_anchors->Anchor(m_labExplanation, Edge::Left | Edge::Right | Edge::Bottom);
 
     // In the program's language, as the other windows' Cancel: an English word
@@ -138,7 +139,7 @@ void VizuProgressDialog::CreateControls()
         VizuModule_Localization::GetLocalizedButtonCaption(QStringLiteral("Cancel"), false, QString());
     m_bbnCancel = PlaceControl(new QPushButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, this),
                                QRect(85, 75, 100, 21), true);
-    m_bbnCancel->setFont(VizuDialogLabel::DialogFont(11, false));
+    m_bbnCancel->setFont(VizuModule_Graphics::LabelFont(11, false));
     m_bbnCancel->setAutoDefault(false);
     // The window's cancel button answers the cancel key.
     m_bbnCancel->setShortcut(QKeySequence(Qt::Key_Escape));

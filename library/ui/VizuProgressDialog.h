@@ -30,7 +30,7 @@ class VizuProgressWheel;
 // tick; the close timer hides the window 5 s later if nothing else has. A
 // locked window ignores every setter but UpdateProgress.
 //
-// Its position is kept under window 4000 of the window manager: restored by
+// Its position is kept under window kProgress of the window manager: restored by
 // Show (centred when none was kept), written once a move or resize of the
 // visible window has come to rest, and when the window hides. Without a
 // session it neither restores nor keeps it. Main thread only; a progress

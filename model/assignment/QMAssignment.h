@@ -176,7 +176,7 @@ public:
 
     // ---- Loading (QMAssignment_Load.cpp) ---------------------------------------------------
 
-    // Starts task 9 for this assignment, or refreshes a loaded one.
+    // Starts task kLoadAssignment for this assignment, or refreshes a loaded one.
     virtual void Load(bool background);
     virtual bool Load_TaskCallback();
     // Reads both packages, the notes, makes the windows and shows the preview;
@@ -206,7 +206,7 @@ public:
     void DetachListener(VizuListenerObj* listener) override;
     virtual const std::vector<VizuListenerObj*>& GetListeners();
     // The message goes to the session, which delivers it or not; an
-    // assignment never notifies its listeners itself. Code 1000 is cleared
+    // assignment never notifies its listeners itself. kChangedAll is cleared
     // afterwards.
     void NotifyAllListeners(const QString& message) override;
     void SetChanged(const Variant& changeCode, bool changed) override;
@@ -258,11 +258,11 @@ public:
 
     // ---- Tasks ---------------------------------------------------------------------------
 
-    // The body of task 9 or 12 for the assignment it was started for; false
+    // The body of task kLoadAssignment or kSaveAssignment for the assignment it was started for; false
     // for other keys and without an assignment.
     static bool RunTask(const Variant& key, const std::shared_ptr<QMAssignment>& assignment);
-    // After a stopped task 9: that assignment forgets the load and the session
-    // is told (its change code 1).
+    // After a stopped kLoadAssignment: that assignment forgets the load and the
+    // session is told (its kChangedAssignment).
     static void EndTask(const Variant& key, const std::shared_ptr<QMAssignment>& assignment);
 
     // ---- Collections -----------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "model/assignment/QMAssignmentWindow.h"
 
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ QMAssignmentWindow::Factory g_Factory;
 
 QWidget* MakeLeast(int32_t id, int32_t, int32_t, const std::shared_ptr<QMAssignment>& assignment)
 {
-    if (!VizuWindowID::IsAssignmentWindow(id)) return nullptr;
+    if (!QMWindowID::IsAssignmentWindow(id)) return nullptr;
     return new QMAssignmentWindow(id, assignment);
 }
 
@@ -39,15 +39,15 @@ QWidget* QMAssignmentWindow::Make(int32_t id, int32_t left, int32_t top,
 std::vector<int32_t> QMAssignmentWindow::CodesOf(int32_t id)
 {
     switch (id) {
-    case VizuWindowID::kPreview:
+    case QMWindowID::kPreview:
         return {QMAssignment::kChangedPreview};
-    case VizuWindowID::kStoryList:
+    case QMWindowID::kStoryList:
         return {QMAssignment::kChangedStoryList};
-    case VizuWindowID::kStyleList:
+    case QMWindowID::kStyleList:
         return {QMAssignment::kChangedStyleList};
-    case VizuWindowID::kSpreadList:
+    case QMWindowID::kSpreadList:
         return {QMAssignment::kChangedSpreadPictures, QMAssignment::kChangedSpreadList};
-    case VizuWindowID::kFrettling:
+    case QMWindowID::kFrettling:
         return {QMAssignment::kChangedAppearance, QMAssignment::kChangedOriginalText,
                 QMAssignment::kChangedEditedText};
     default:

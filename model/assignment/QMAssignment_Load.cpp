@@ -13,11 +13,11 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentPackage.h"
 #include "model/assignment/QMModule_LoadInfo.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNotes.h"
 #include "model/spreads/QMSpreads.h"
@@ -211,7 +211,7 @@ void QMAssignment::Load(bool background)
 {
     if (IsLoaded()) {
         SetChanged(kChangedAll, true);
-        VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kPreview, true, false);
+        VizuModule_WindowManager::ShowWindowAndNotify(this, QMWindowID::kPreview, true, false);
     } else if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) {
         const auto data = std::make_shared<Dictionary>();
         data->SetValue(kTaskAssignmentKey, Variant(shared_from_this()));
@@ -290,7 +290,7 @@ bool QMAssignment::LoadAll()
             VizuTask::CheckThreadStop();
             p_Spreads->SelectFirstSpread();
             LoadWindows();
-            VizuModule_WindowManager::ShowWindowAndNotify(this, VizuWindowID::kPreview, true, false);
+            VizuModule_WindowManager::ShowWindowAndNotify(this, QMWindowID::kPreview, true, false);
             p_EditedStories.clear();
             RememberStoryLocks();
             p_Loaded = true;

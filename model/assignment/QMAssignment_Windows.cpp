@@ -4,11 +4,11 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/notes/QMActions.h"
 #include "model/spreads/QMSpreads.h"
 
@@ -28,14 +28,14 @@ struct AssignmentWindow
 
 // In the order the windows are made.
 constexpr AssignmentWindow kWindows[] = {
-    {VizuWindowID::kPreview, "Preview", 535, 50, &QMPrefs::kWindowPositionPreview, nullptr},
-    {VizuWindowID::kProperties, "Properties", 555, 70, &QMPrefs::kWindowPositionProperties, nullptr},
-    {VizuWindowID::kFrettling, "Frettling", 15, 300, &QMPrefs::kWindowPositionFrettling, nullptr},
-    {VizuWindowID::kStoryList, "StoryList", 700, 70, &QMPrefs::kWindowPositionStoryList,
+    {QMWindowID::kPreview, "Preview", 535, 50, &QMPrefs::kWindowPositionPreview, nullptr},
+    {QMWindowID::kProperties, "Properties", 555, 70, &QMPrefs::kWindowPositionProperties, nullptr},
+    {QMWindowID::kFrettling, "Frettling", 15, 300, &QMPrefs::kWindowPositionFrettling, nullptr},
+    {QMWindowID::kStoryList, "StoryList", 700, 70, &QMPrefs::kWindowPositionStoryList,
      &QMPrefs::kWindowShowStoryList},
-    {VizuWindowID::kStyleList, "StyleList", 680, 90, &QMPrefs::kWindowPositionStyleList,
+    {QMWindowID::kStyleList, "StyleList", 680, 90, &QMPrefs::kWindowPositionStyleList,
      &QMPrefs::kWindowShowStyleList},
-    {VizuWindowID::kSpreadList, "SpreadList", 680, 90, &QMPrefs::kWindowPositionSpreadList,
+    {QMWindowID::kSpreadList, "SpreadList", 680, 90, &QMPrefs::kWindowPositionSpreadList,
      &QMPrefs::kWindowShowSpreadList},
 };
 
@@ -108,9 +108,9 @@ void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
     if (const VizuPref<bool>* shown = ShownPref(id)) shown->Set(showing, true);
     if (showing) {
         switch (id) {
-        case VizuWindowID::kPreview:
+        case QMWindowID::kPreview:
             for (const int32_t list :
-                 {VizuWindowID::kStoryList, VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
+                 {QMWindowID::kStoryList, QMWindowID::kStyleList, QMWindowID::kSpreadList})
                 VizuModule_WindowManager::ShowWindow(this, list, ShownPref(list)->Get());
             if (p_Spreads && !p_Spreads->HasCurrent()) {
                 VizuModule_Log::LogWarning(QStringLiteral(
@@ -120,25 +120,25 @@ void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
             MarkChanged({kChangedPreview, kChangedStoryList, kChangedStoryListToo, kChangedStyleList,
                          kChangedStyleListToo, kChangedSpreadPictures, kChangedSpreadList, kChangedAll});
             return;
-        case VizuWindowID::kFrettling:
+        case QMWindowID::kFrettling:
             MarkChanged({kChangedOriginalText, kChangedEditedText, kChangedAppearance});
             return;
-        case VizuWindowID::kStyleList:
+        case QMWindowID::kStyleList:
             MarkChanged({kChangedStyleList, kChangedStyleListToo});
             return;
-        case VizuWindowID::kStoryList:
+        case QMWindowID::kStoryList:
             MarkChanged({kChangedStoryList, kChangedStoryListToo});
             return;
-        case VizuWindowID::kSpreadList:
+        case QMWindowID::kSpreadList:
             MarkChanged({kChangedSpreadPictures, kChangedSpreadList});
             return;
         default:
             break;
         }
     } else {
-        if (id == VizuWindowID::kPreview) {
-            for (const int32_t other : {VizuWindowID::kFrettling, VizuWindowID::kStoryList,
-                                        VizuWindowID::kStyleList, VizuWindowID::kSpreadList})
+        if (id == QMWindowID::kPreview) {
+            for (const int32_t other : {QMWindowID::kFrettling, QMWindowID::kStoryList,
+                                        QMWindowID::kStyleList, QMWindowID::kSpreadList})
                 VizuModule_WindowManager::ShowWindow(this, other, false);
             return;
         }
@@ -150,7 +150,7 @@ void QMAssignment::SetWindowShowing(const Variant& windowID, bool showing)
 void QMAssignment::UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar)
 {
     if (!menuBar) return;
-    const bool preview = VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kPreview);
+    const bool preview = VizuModule_WindowManager::IsWindowShowing(this, QMWindowID::kPreview);
     const MenuItemPtr view = menuBar->Child(QStringLiteral("ViewMenu"));
     // A preview that is the main window is never toggled from the menu.
     const auto session = cp_Session();
@@ -163,13 +163,13 @@ void QMAssignment::UpdateMenuBar(const std::shared_ptr<MenuItem>& menuBar)
     VizuGUIConstUtil_Menu::SetCheckbox(view, QStringLiteral("ViewPreviewWindow"), preview);
     VizuGUIConstUtil_Menu::SetCheckbox(
         view, QStringLiteral("ViewStoryListWindow"),
-        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kStoryList));
+        VizuModule_WindowManager::IsWindowShowing(this, QMWindowID::kStoryList));
     VizuGUIConstUtil_Menu::SetCheckbox(
         view, QStringLiteral("ViewStyleListWindow"),
-        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kStyleList));
+        VizuModule_WindowManager::IsWindowShowing(this, QMWindowID::kStyleList));
     VizuGUIConstUtil_Menu::SetCheckbox(
         view, QStringLiteral("ViewSpreadListWindow"),
-        VizuModule_WindowManager::IsWindowShowing(this, VizuWindowID::kSpreadList));
+        VizuModule_WindowManager::IsWindowShowing(this, QMWindowID::kSpreadList));
     if (p_Actions) p_Actions->UpdateMenuBar(menuBar);
 }
 

@@ -57,7 +57,7 @@ public:
     // Asks the program to quit.
     virtual void Quit() {}
     // The assignment's preview is the program's main window, in place of the
-    // session's window 1.
+    // session's window kMain.
     virtual bool PreviewIsMainWindow() { return false; }
     // The program works with Frettle Sets: the assignment windows offer
     // File > Close Frettle Set and the separator above Save.

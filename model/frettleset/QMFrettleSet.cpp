@@ -13,10 +13,10 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMSessionObj.h"
 #include "model/base/QMTaskKeys.h"
+#include "model/base/QMWindowIDs.h"
 
 #include <QFile>
 
@@ -92,7 +92,7 @@ void QMFrettleSet::ClearCurrentAssignment()
 {
     const auto current = GetCurrentAssignment();
     if (!current) return;
-    VizuModule_WindowManager::ShowWindowAndNotify(current.get(), VizuWindowID::kPreview, false, true);
+    VizuModule_WindowManager::ShowWindowAndNotify(current.get(), QMWindowID::kPreview, false, true);
 }
 
 // ---- Queries --------------------------------------------------------------------------------
@@ -235,7 +235,7 @@ void QMFrettleSet::TellSession(const QString& message)
     if (!session) return;
     session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
     if (const auto subject = std::dynamic_pointer_cast<VizuGUISubjectObj>(session))
-        VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), VizuWindowID::kMain, true, false);
+        VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), QMWindowID::kMain, true, false);
     session->NotifyAllListeners(message);
 }
 

@@ -55,8 +55,8 @@ public:
     virtual bool CancelClose();
     // Not open, no Base assignment, no root folder, no selection, no members.
     virtual void ClearOpen();
-    // Offers to save, clears the set, marks the session's change code 0,
-    // shows window 1 and notifies "Closed current Frettle Set.".
+    // Offers to save, clears the set, marks the session's kChangedFrettleSet,
+    // shows the main window and notifies "Closed current Frettle Set.".
     virtual bool Close(bool force);
     virtual std::shared_ptr<QMAssignment> GetAssignmentByID(const Variant& id);
     // The current member; nil when there is none.
@@ -74,8 +74,8 @@ public:
     virtual void SetDirty();
     virtual bool IsOpen();
     // Closes an open set (refused: false), clears, opens the folder, and on
-    // success adds it to the session's recent list, marks change code 0,
-    // shows window 1 and notifies "Opened Frettle Set". A folder that is not
+    // success adds it to the session's recent list, marks kChangedFrettleSet,
+    // shows the main window and notifies "Opened Frettle Set". A folder that is not
     // a set gives the alert "FrettleSet_Invalid" when asked to show alerts.
     virtual bool OpenFolder(const FolderItemPtr& folder, bool showAlerts);
     // True when closing, opening or changing members may go on: the current
@@ -83,7 +83,7 @@ public:
     virtual bool SaveChanges(bool force);
     // The set's version verdict of the last open attempt.
     virtual bool IsCompatible();
-    // Starts task 3; the dirty flag is cleared only by a save that succeeded.
+    // Starts task kSaveFrettleSet; the dirty flag is cleared only by a save that succeeded.
     virtual void Save(bool async);
     virtual bool IsSaving() const { return p_Saving; }
     // Hides the current member's preview window; the current member stays.
@@ -106,9 +106,9 @@ public:
     virtual void ClearNewAssignment() { p_NewAssignment = false; }
 
     // ---- Packages (QMFrettleSet_Export.cpp, QMFrettleSet_Import.cpp) ----
-    // Asks for the target folder and the options, then starts task 5.
+    // Asks for the target folder and the options, then starts task kExportAssignment.
     virtual void ExportAssignmentPackage();
-    // Asks for the returned file, then starts task 7.
+    // Asks for the returned file, then starts task kImportAssignment.
     virtual void ImportAssignmentPackage();
 
     // ---- The single-file form (QMFrettleSet_File.cpp) ----
@@ -116,7 +116,7 @@ public:
     virtual bool OpenFile(const FolderItemPtr& file, bool showAlerts);
 
     // ---- Task jobs ----
-    // Task 2: "FrettleSetFile" converts and opens; "FrettleSetFolder" opens.
+    // Task kOpenFrettleSet: "FrettleSetFile" converts and opens; "FrettleSetFolder" opens.
     virtual bool Open_TaskCallback(const DictionaryPtr& data);
     virtual bool Save_TaskCallback();
     virtual bool ExportAssignmentPackage_TaskCallback(const DictionaryPtr& data);
@@ -178,7 +178,7 @@ private:
     e_Result RemoveAssignmentData(const Variant& id);
     // Puts a member just made into the set, or deletes its folder.
     bool AddNewMember(const std::shared_ptr<QMAssignment>& member);
-    // Window 1 shown and the listeners told, after a change of the set.
+    // Window kMain shown and the listeners told, after a change of the set.
     void TellSession(const QString& message);
 };
 

@@ -6,8 +6,8 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_Alert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 
 #include <QFile>
@@ -62,7 +62,7 @@ bool QMFrettleSet::OpenFile(const FolderItemPtr& file, bool showAlerts)
         session->AddRecentFrettleSet(GetName(), GetFolder());
         session->SetChanged(QMSessionObj::kChangedFrettleSet, true);
         if (const auto subject = std::dynamic_pointer_cast<VizuGUISubjectObj>(session))
-            VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), VizuWindowID::kMain, true, false);
+            VizuModule_WindowManager::ShowWindowAndNotify(subject.get(), QMWindowID::kMain, true, false);
         session->NotifyAllListeners(QStringLiteral("Opened Frettle Set"));
     }
     return true;

@@ -125,7 +125,7 @@ private:
     };
 
     std::shared_ptr<QMSpreads> Spreads();
-    // Change code 3 on the assignment.
+    // kChangedPreview on the assignment.
     void SetPreviewChanged();
     void SetAssignmentDirty();
     // QMPrefs::kShowNotes on, saved at once.

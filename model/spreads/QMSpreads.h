@@ -92,7 +92,7 @@ protected:
     }
     // Pictures, order, links.
     void Event_Loaded() override;
-    // Change codes 3 and 9 and the notice "Set Spread <ID>".
+    // kChangedPreview and kChangedSpreadList and the notice "Set Spread <ID>".
     void Event_SelectedData() override;
 
 private:

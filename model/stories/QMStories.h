@@ -1,8 +1,8 @@
 #pragma once
 
 #include "idml/IDML_Story.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMDataSet.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/stories/QMStory.h"
 #include "textkit/pictures/FTSpecialChar.h"
 
@@ -92,7 +92,7 @@ public:
     // ---- Order and index maps --------------------------------------------------------------
 
     // The stories in the order of the sort type (alphabetical, logged, when
-    // none is set), then the index maps rebuilt, change codes 6 and 7 and
+    // none is set), then the index maps rebuilt, kChangedStoryList and kChangedStoryListToo and
     // "Set Story Sort Type". False, nothing changed, when the sort fails.
     virtual bool Sort();
     // Next and previous selectable story by data index.
@@ -173,7 +173,7 @@ public:
     virtual void SetShowStoryOverlays(bool show);
 
     // The window identifier of the assignment's Frettling window.
-    static constexpr int32_t kFrettlingWindowID = VizuWindowID::kFrettling;
+    static constexpr int32_t kFrettlingWindowID = QMWindowID::kFrettling;
 
 protected:
     // Adds a paired story unless it is empty (cells aside) or held already.

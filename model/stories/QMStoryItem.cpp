@@ -2,6 +2,7 @@
 
 #include "idml/IDML_Contents.h"
 #include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
 #include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_Table.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -81,13 +82,17 @@ void QMStoryItem::Constructor(int32_t lineEnding, const DictionaryPtr& hyperlink
                               const CombStylesPtr& combStyles)
 {
     SetStyle(styleID, combStyles);
-    if (lineEnding == 100) {
+    using IDML_Global::LineEndingCode;
+    using LE = IDML_Global::e_IDML_LineEndingType;
+    if (lineEnding == LineEndingCode(LE::LineBreak)) {
         SetContent(CT::Text, Variant(kForcedLineBreak), hyperlinkInfo);
-    } else if (lineEnding == 101) {
+    } else if (lineEnding == LineEndingCode(LE::ParagraphBreak)) {
         SetContent(CT::ParagraphBreak, Variant(lineEnding), hyperlinkInfo);
-    } else if (lineEnding >= 102 && lineEnding <= 106) {
-        // The special breaks follow the line endings 102 to 106 in the same order.
-        SetContent(static_cast<CT>(static_cast<int32_t>(CT::NextColumnBreak) + lineEnding - 102),
+    } else if (lineEnding >= LineEndingCode(LE::ColumnBreak) &&
+               lineEnding <= LineEndingCode(LE::EvenPageBreak)) {
+        // The special breaks follow the column to even-page line endings in the same order.
+        SetContent(static_cast<CT>(static_cast<int32_t>(CT::NextColumnBreak) + lineEnding -
+                                   LineEndingCode(LE::ColumnBreak)),
                    Variant(lineEnding), hyperlinkInfo);
     } else {
         VizuModule_Log::LogError(kConstructor + QStringLiteral("Unprocessed Line Ending: ") +

@@ -46,9 +46,9 @@ public:
     // The given content, then the style.
     virtual void Constructor(e_ContentType type, const Variant& value, const DictionaryPtr& hyperlinkInfo,
                              int32_t styleID, const CombStylesPtr& combStyles, const IDML_ContentPtr& source);
-    // The style, then the content of the line ending: 100 the forced line
-    // break as text, 101 a paragraph break, 102 to 106 the special breaks;
-    // any other value an error and no content.
+    // The style, then the content of the line ending: LineBreak the forced
+    // line break as text, ParagraphBreak a paragraph break, ColumnBreak to
+    // EvenPageBreak the special breaks; any other value an error and no content.
     virtual void Constructor(int32_t lineEnding, const DictionaryPtr& hyperlinkInfo, int32_t styleID,
                              const CombStylesPtr& combStyles);
     // The value the story kept for the marker, checked against the marker's

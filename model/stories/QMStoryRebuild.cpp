@@ -53,29 +53,8 @@ bool IsObject(CT type)
 // What the editor shows as one unit of its own (a character or a marker).
 bool IsVisibleItem(CT type)
 {
-    switch (type) {
-    case CT::ParagraphBreak:
-    case CT::PageItem:
-    case CT::Footnote:
-    case CT::Table:
-    case CT::NextColumnBreak:
-    case CT::NextFrameBreak:
-    case CT::NextPageBreak:
-    case CT::NextOddPageBreak:
-    case CT::NextEvenPageBreak:
-    case CT::AutoPageNumber:
-    case CT::NextPageNumber:
-    case CT::PrevPageNumber:
-    case CT::TextVariableNumber:
-    case CT::SectionMarker:
-    case CT::RightIndentTab:
-    case CT::IndentHereTab:
-    case CT::EndNestedStyle:
-    case CT::TextVariable:
-        return true;
-    default:
-        return false;
-    }
+    if (IDML_Global::IsSpecialCharacter(type) || IsSpecialBreak(type)) return true;
+    return type == CT::ParagraphBreak || type == CT::PageItem || type == CT::Footnote || type == CT::Table;
 }
 
 bool IsLineEnd(uint32_t code)

@@ -2,6 +2,7 @@
 // end in document order, each marker with the content it stood for.
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_Contents.h"
+#include "idml/IDML_Global.h"
 #include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
@@ -305,7 +306,8 @@ private:
         int32_t style = QMModule_FTC::GetLineEndingStyle(paragraph);
         const DictionaryPtr link = QMModule_FTC::GetHyperlinkInfo(paragraph);
         // Without a stored break the paragraphs would join.
-        if (ending == 0) ending = 101;
+        if (ending == 0)
+            ending = IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
         if (style < 0) {
             VizuModule_Log::LogWarning(kMethod + QStringLiteral(" : User inserted new paragraph!"));
             style = p_Remembered;

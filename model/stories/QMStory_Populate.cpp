@@ -5,6 +5,7 @@
 #include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_Contents.h"
 #include "idml/IDML_Footnote.h"
+#include "idml/IDML_Global.h"
 #include "idml/IDML_Hyperlink.h"
 #include "idml/IDML_HyperlinkStyleRun.h"
 #include "idml/IDML_ParagraphStyleRun.h"
@@ -51,24 +52,6 @@ RTFCharacterStylePtr Description(QMCombStyle& style, bool styleDetails, int32_t 
 template <typename T> Variant Present(const std::shared_ptr<T>& object)
 {
     return object ? Variant(true) : Variant();
-}
-
-bool IsIDMLCharacter(CT type)
-{
-    switch (type) {
-    case CT::AutoPageNumber:
-    case CT::NextPageNumber:
-    case CT::PrevPageNumber:
-    case CT::TextVariableNumber:
-    case CT::SectionMarker:
-    case CT::RightIndentTab:
-    case CT::IndentHereTab:
-    case CT::EndNestedStyle:
-    case CT::TextVariable:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -241,9 +224,13 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
         case CT::NextPageBreak:
         case CT::NextOddPageBreak:
         case CT::NextEvenPageBreak: {
-            const int32_t ending = type == CT::ParagraphBreak ? 101
-                                                              : 102 + static_cast<int32_t>(type) -
-                                                                    static_cast<int32_t>(CT::NextColumnBreak);
+            using IDML_Global::LineEndingCode;
+            using LE = IDML_Global::e_IDML_LineEndingType;
+            // The special breaks carry the line endings ColumnBreak to EvenPageBreak in the same order.
+            const int32_t ending = type == CT::ParagraphBreak
+                                       ? LineEndingCode(LE::ParagraphBreak)
+                                       : LineEndingCode(LE::ColumnBreak) + static_cast<int32_t>(type) -
+                                             static_cast<int32_t>(CT::NextColumnBreak);
             QMModule_FTC::SetLineEnding(*paragraph, ending, styleID);
             QMModule_FTC::SetHyperlinkInfo(*paragraph, hyperlinkInfo);
             New_Paragraph(document);
@@ -313,7 +300,7 @@ void QMStory::PopulateContent(const IDML_ContentPtr& content, IDML_Global::e_IDM
         case CT::PageItemGenerated:
             return;
         default:
-            if (IsIDMLCharacter(type)) {
+            if (IDML_Global::IsSpecialCharacter(type)) {
                 AddMarker(FTSpecialChar::CreateIDMLSpecialChar(hyperlinkInfo, styleID, control, type),
                           content, *paragraph);
                 return;
@@ -363,7 +350,8 @@ void QMStory::PopulateText(const QString& text, const FTDocumentPtr& document, i
             paragraph->addObject(tab);
             continue;
         }
-        QMModule_FTC::SetLineEnding(*paragraph, 100, styleID);
+        QMModule_FTC::SetLineEnding(
+            *paragraph, IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak), styleID);
         QMModule_FTC::SetHyperlinkInfo(*paragraph, hyperlinkInfo);
         paragraph = New_Paragraph(document);
         if (!paragraph) return;

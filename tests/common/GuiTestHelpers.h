@@ -7,17 +7,22 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QSizeF>
 #include <QString>
 #include <QTextLayout>
+#include <QTimer>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -60,6 +65,24 @@ inline QString SaveScreenshot(const QString& name, const QRect& area)
     return shot.save(path) ? path : QString();
 }
 
+// Runs the action on the modal dialog once it shows, from the dialog's own
+// event loop (never from inside its show). An action ended by a fatal
+// failure closes the dialog, so that the test goes on and reports it.
+inline void WhenShown(const std::function<void(QDialog*)>& action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+        if (::testing::Test::HasFatalFailure() && dialog && dialog->isVisible()) dialog->reject();
+    });
+    timer->start();
+}
+
 // Saves the window as it shows on screen as "<build>/screenshots/<name>.png",
 // expecting the file written and the picture as large as the window.
 inline void SaveWindowScreenshot(QWidget& window, const QString& name)
@@ -68,7 +91,7 @@ inline void SaveWindowScreenshot(QWidget& window, const QString& name)
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QString file = QStringLiteral(QM_SCREENSHOT_DIR "/%1.png").arg(name);
     EXPECT_TRUE(image.save(file)) << file.toStdString();
-    EXPECT_EQ(image.size(), window.size());
+    EXPECT_EQ(image.size(), (QSizeF(window.size()) * window.devicePixelRatioF()).toSize());
 }
 
 // A control's expected place: the name it is listed under, and its rectangle.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QTemporaryDir>
 
 namespace qmtest {
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);
+    // A desktop whose interface font is larger (QM_TEST_DESKTOP_FONT_POINTS, in points).
+    if (const int points = qEnvironmentVariableIntValue("QM_TEST_DESKTOP_FONT_POINTS"); points > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // By its bytes: some tests make names that are not UTF-8, which QDir cannot name.

@@ -63,6 +63,34 @@ TEST(IDML_Global, EveryMemberConvertsToItsTextAndBack)
     EXPECT_TRUE(capture.Messages().isEmpty());
 }
 
+// The story, the editor and plain text all take these, and only these, as one marker each.
+TEST(IDML_Global, SpecialCharactersAreTheMarkedItems)
+{
+    const CT special[] = {CT::AutoPageNumber,     CT::NextPageNumber, CT::PrevPageNumber,
+                          CT::TextVariableNumber, CT::SectionMarker,  CT::RightIndentTab,
+                          CT::IndentHereTab,      CT::EndNestedStyle, CT::TextVariable};
+    const CT other[] = {CT::Text,
+                        CT::ParagraphBreak,
+                        CT::PageItem,
+                        CT::PageItemGenerated,
+                        CT::Footnote,
+                        CT::FootnoteText,
+                        CT::Table,
+                        CT::NextColumnBreak,
+                        CT::NextFrameBreak,
+                        CT::NextPageBreak,
+                        CT::NextOddPageBreak,
+                        CT::NextEvenPageBreak,
+                        CT::Hyperlink,
+                        CT::CData,
+                        CT::Comment,
+                        static_cast<CT>(1650)};
+    for (const CT type : special)
+        EXPECT_TRUE(G::IsSpecialCharacter(type)) << static_cast<int>(type);
+    for (const CT type : other)
+        EXPECT_FALSE(G::IsSpecialCharacter(type)) << static_cast<int>(type);
+}
+
 TEST(IDML_Global, UnknownValuesAndTextsFallBackWithAWarning)
 {
     VizuModule_Log::TestCapture capture;

@@ -23,9 +23,9 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/stories/QMStories.h"
 #include "recipient/QMConstUtil_Files.h"
 #include "recipient/QMRecipientApplication.h"
@@ -51,21 +51,7 @@ inline bool WriteSixPages(const QString& path)
                                          6);
 }
 
-// Runs the action on the modal dialog once it shows, from the dialog's own
-// event loop.
-inline void WhenShown(const std::function<void(QDialog*)>& action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
+using windowtest::WhenShown;
 
 // The process's end is recorded; the program lies where the test puts it.
 class TestApplication : public QMRecipientApplication
@@ -173,9 +159,9 @@ public:
         if (!stories || !stories->HasData()) return nullptr;
         stories->SelectCurrentByIdx(0);
         Session()->SetChanged(VizuSubjectObj::kChangedAll, true);
-        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kFrettling, true, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMWindowID::kFrettling, true, true);
         QWidget* window =
-            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kFrettling);
+            VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMWindowID::kFrettling);
         return window && windowtest::WaitFor([window] { return window->isVisible(); }) ? window : nullptr;
     }
 

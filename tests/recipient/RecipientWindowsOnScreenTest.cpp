@@ -336,7 +336,7 @@ TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereIsToldInBothLanguages)
         VizuGUIConstUtil_UI::Testing::SetDialogScript({});
         QString shownText;
         recipienttest::WhenShown([&](QDialog* dialog) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
             windowtest::FlushEvents();
             windowtest::SaveWindowScreenshot(*dialog,
                                              ShotName(QStringLiteral("recipient_assignment_in_use")));

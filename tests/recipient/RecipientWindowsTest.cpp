@@ -12,6 +12,7 @@
 #include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMPrefs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/spreads/QMSpreads.h"
 #include "RecipientProgram.h"
 #include "ui/preferences/QMPreferencesWindow.h"
@@ -142,7 +143,7 @@ TEST_F(RecipientWindows, TheMenusOfferOnlyTheAssignmentsItems)
     }
 
     // The list items are checked while their window shows and off without the preview.
-    WM::ShowWindowAndNotify(assignment.get(), VizuWindowID::kStoryList, true, true);
+    WM::ShowWindowAndNotify(assignment.get(), QMWindowID::kStoryList, true, true);
     preview->MenuBarView()->Update();
     EXPECT_TRUE(
         bar->Child(QStringLiteral("ViewMenu"))->Child(QStringLiteral("ViewStoryListWindow"))->Checked());
@@ -158,12 +159,12 @@ TEST_F(RecipientWindows, EveryCommandAWindowOffersReachesAHandler)
     Start();
     ASSERT_TRUE(ShowFrettling());
     std::vector<VizuWindow*> shown = {Preview(), AssignmentWindow<VizuWindow>(QMFrettlingWindow::kWindowID)};
-    for (const int32_t id : {VizuWindowID::kProperties, VizuWindowID::kStoryList, VizuWindowID::kStyleList,
-                             VizuWindowID::kSpreadList}) {
+    for (const int32_t id :
+         {QMWindowID::kProperties, QMWindowID::kStoryList, QMWindowID::kStyleList, QMWindowID::kSpreadList}) {
         WM::ShowWindowAndNotify(assignment.get(), id, true, true);
         shown.push_back(AssignmentWindow<VizuWindow>(id));
     }
-    // Known, and left as they are: window 1 (never shown here), the
+    // Known, and left as they are: window kMain (never shown here), the
     // information and the preferences window give the shared bar no states of
     // their own, so what they offer is what the window before them left; they
     // are not judged here.

@@ -296,7 +296,7 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     int status = 0;
     bool completed = false;
-    for (int kill = 1; !completed && kill < 5000; kill += 1 + static_cast<int>(random.bounded(4))) {
+    for (int kill = 1; !completed && kill < 5000; ++kill) {
         SCOPED_TRACE(kill);
         Write(QStringLiteral("out/Back.qmas"), "the good package from before");
         EXPECT_EXIT(
@@ -317,7 +317,7 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
         }
         EXPECT_EQ(folderState(), folder);
         for (const QString& left : Leftovers(QStringLiteral("out")))
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Back\\.qmas(\\.[A-Za-z0-9]{6})?$"))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Back\\.qmas(\\.[A-Za-z0-9]{6}\\.qmpart)?$"))
                             .match(left)
                             .hasMatch() ||
                         left == QLatin1String("Back.qmas.backup") ||

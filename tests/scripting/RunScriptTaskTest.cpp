@@ -1,4 +1,4 @@
-// The script sub-task (key 100002) runs its script in an installation of the
+// The script sub-task (key kTaskRunExtendscript) runs its script in an installation of the
 // layout host; stopping the task ends its wait at once, and the host goes on.
 #include "framework/FolderItem.h"
 #include "HostInstallations.h"

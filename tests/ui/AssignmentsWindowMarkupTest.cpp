@@ -1,10 +1,10 @@
-// Window 1 on a display server, in English and German, over a Frettle Set
+// Window kMain on a display server, in English and German, over a Frettle Set
 // whose folder name and member's name, language and comments are written
 // as markup: every text shows as written, no label takes it as markup.
 #include "common/ShownText.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
@@ -25,9 +25,9 @@ protected:
         UseLanguage(QString::fromLatin1(GetParam()));
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        WM::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         window =
-            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
     }
     void Rebuild()

@@ -1,4 +1,4 @@
-// Window 1 on a real display, driven as a person would, over a Frettle Set
+// Window kMain on a real display, driven as a person would, over a Frettle Set
 // made from a sample package by the create script in the running layout
 // host: the empty states, a task's busy row and its cancel, adding and
 // editing an assignment in place until the set is saved, a double-click,
@@ -24,9 +24,9 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "scripting/ExportRunSupport.h"
 #include "ui/QMAssignmentsWindow.h"
@@ -157,9 +157,9 @@ protected:
         session = QMSession::New(true);
         VizuModule_Preferences::LoadAllPrefs();
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        WM::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         window =
-            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
@@ -255,7 +255,7 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(windowtest::WaitFor(
-        [&] { return Idle() && WM::IsWindowShowing(member.get(), VizuWindowID::kPreview); }, 60000))
+        [&] { return Idle() && WM::IsWindowShowing(member.get(), QMWindowID::kPreview); }, 60000))
         << "current " << set()->HasCurrent() << " loaded " << member->IsLoaded() << " frettlable "
         << member->IsFrettlable() << " editors " << (EditorAt(0, 0) != nullptr);
 
@@ -339,11 +339,11 @@ TEST_F(AssignmentsWindowOnScreen, AddEditSaveExportAndLoseTheSetInEnglish)
     session->NotifyAllListeners(QStringLiteral("Test"));
     EXPECT_TRUE(list->topLevelItem(0)->font(0).italic());
     EXPECT_FALSE(window->bbnEditAssignment()->isEnabled());
-    WM::ShowWindowAndNotify(member.get(), VizuWindowID::kPreview, false, true);
+    WM::ShowWindowAndNotify(member.get(), QMWindowID::kPreview, false, true);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::qWait(100);
-    EXPECT_FALSE(WM::IsWindowShowing(member.get(), VizuWindowID::kPreview));
+    EXPECT_FALSE(WM::IsWindowShowing(member.get(), QMWindowID::kPreview));
     EXPECT_TRUE(Idle());
 
     // Import: the recipient's return, a ".qmas" made here from the package.

@@ -1,5 +1,5 @@
 // Returned files nobody should trust, imported with the Import button of
-// window 1 into a set on disk while the process has a gigabyte to spare, and
+// window kMain into a set on disk while the process has a gigabyte to spare, and
 // a set whose Base is a link, opened with the Open button: each is refused
 // with its message, and no file of the set, its member or the returned file
 // changes. The sound return then imports.
@@ -11,8 +11,8 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
 
@@ -48,9 +48,9 @@ protected:
         WindowsFixture::SetUp();
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        WM::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         window =
-            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
         OpenDialog::SetTestScript(
             [this](const OpenDialog::Request&) { return FolderItem::FromPath(chosen); });

@@ -1,4 +1,4 @@
-// Window 1 over real Frettle Sets on disk, in process: which command buttons,
+// Window kMain over real Frettle Sets on disk, in process: which command buttons,
 // caption labels and menu items each state of the session allows, the empty
 // states, the title, the write-back of a cell to its own row, Tab past
 // exported rows, the header's sort through rebuilds, keys and drops.
@@ -8,8 +8,8 @@
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "scripting/HostInstallations.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "WindowsTestSupport.h"
@@ -37,9 +37,9 @@ protected:
         QMInDesignExecutables::ClearInstance();
         session = NewSession(true);
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        WM::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         window =
-            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override

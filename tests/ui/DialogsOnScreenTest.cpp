@@ -10,7 +10,9 @@
 #include <functional>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointF>
 #include <QPushButton>
+#include <QSizeF>
 #include <QTest>
 #include <QTimer>
 
@@ -66,16 +68,21 @@ TEST_F(DialogsOnScreen, MenusDialogFitsItsPictureOnGreyInBothLanguages)
             EXPECT_EQ(dialog->size(), QSize(800, 400));
 
             // The picture (400 × 260) fits the canvas's width: grey above and below it, none beside.
+            // The grab has the screen's pixels: the canvas's points times the pixel ratio.
             const QImage canvas = dialog->cnvImage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            ASSERT_EQ(canvas.size(), QSize(380, 325));
-            const QRgb grey = qRgb(187, 187, 187);
-            const int pictureHeight = 260 * 380 / 400;
-            const int top = (325 - pictureHeight) / 2;
-            for (const QPoint probe :
-                 {QPoint(190, 2), QPoint(5, top - 3), QPoint(370, top + pictureHeight + 3), QPoint(190, 322)})
-                EXPECT_EQ(canvas.pixel(probe), grey) << probe.x() << "," << probe.y();
-            // The picture's white page is drawn inside, scaled with it.
-            EXPECT_NE(canvas.pixel(QPoint(100 * 380 / 400, top + 100 * 380 / 400)), grey);
+            const qreal ratio = canvas.devicePixelRatio();
+            const auto pixel = [&](int x, int y) { return canvas.pixel((QPointF(x, y) * ratio).toPoint()); };
+            EXPECT_EQ(canvas.size(), (QSizeF(380, 325) * ratio).toSize());
+            if (canvas.size() == (QSizeF(380, 325) * ratio).toSize()) {
+                const QRgb grey = qRgb(187, 187, 187);
+                const int pictureHeight = 260 * 380 / 400;
+                const int top = (325 - pictureHeight) / 2;
+                for (const QPoint probe : {QPoint(190, 2), QPoint(5, top - 3),
+                                           QPoint(370, top + pictureHeight + 3), QPoint(190, 322)})
+                    EXPECT_EQ(pixel(probe.x(), probe.y()), grey) << probe.x() << "," << probe.y();
+                // The picture's white page is drawn inside, scaled with it.
+                EXPECT_NE(pixel(100 * 380 / 400, top + 100 * 380 / 400), grey);
+            }
 
             EXPECT_EQ(qmtest::TextFitProblems(*dialog), QStringList());
             windowtest::SaveWindowScreenshot(*dialog, ShotName(QStringLiteral("menus_dialog")));

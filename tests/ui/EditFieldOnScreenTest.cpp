@@ -8,8 +8,8 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuWindow.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMWindowIDs.h"
 #include "scripting/LayoutHostProcess.h"
 #include "ui/QMModule_UI.h"
 
@@ -90,7 +90,7 @@ protected:
         // The fixture's host goes into the window.
         window->setCentralWidget(host.release());
         window->host = static_cast<FieldHost*>(window->centralWidget());
-        VizuModule_WindowManager::RegisterWindow(assignment.get(), VizuWindowID::kFrettling, window);
+        VizuModule_WindowManager::RegisterWindow(assignment.get(), QMWindowID::kFrettling, window);
         window->SetMenuBar(bar);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -891,17 +891,23 @@ protected:
     // writer scrolls to it.
     QPoint InView(int offset)
     {
-        const QPoint point = PointOf(offset);
         const auto bring = [](FTScrollbar* bar, int at, int size) {
             if (!bar || (at >= 10 && at < size - 10)) return false;
-            bar->setValue(bar->value() + at - size / 2);
-            return true;
+            const int before = bar->value();
+            bar->setValue(before + at - size / 2);
+            return bar->value() != before;
         };
-        const bool down = bring(Field()->getVerticalScrollbar(), point.y(), Field()->getDisplayHeight());
-        const bool across = bring(Field()->getHScrollbar(), point.x(), Field()->getDisplayWidth());
-        if (!down && !across) return point;
-        Field()->updateDraw();
-        return PointOf(offset);
+        // A page not drawn since the text moved shows its caret's place once
+        // it is drawn: the writer scrolls again.
+        QPoint point = PointOf(offset);
+        for (int tries = 0; tries < 3; ++tries) {
+            const bool down = bring(Field()->getVerticalScrollbar(), point.y(), Field()->getDisplayHeight());
+            const bool across = bring(Field()->getHScrollbar(), point.x(), Field()->getDisplayWidth());
+            if (!down && !across) break;
+            Field()->updateDraw();
+            point = PointOf(offset);
+        }
+        return point;
     }
     bool IsInView(QPoint point) const
     {
@@ -1017,9 +1023,19 @@ protected:
             const int32_t paragraph = step.at % Document().getParagraphCount();
             const int end = OffsetOf(FTInsertionOffset(
                 Field()->getDoc(), paragraph, Document().getParagraph(paragraph)->getLength(), false));
-            const QPoint point(Field()->width() - 30, InView(end).y());
+            // Right of the carets of its last line: where that line turns
+            // direction, its end need not be the caret farthest right.
+            const int y = InView(end).y();
+            const int wanted = Field()->width() - 30;
+            int right = wanted;
+            for (const auto& place : PlacesOnLine(before, y, end, wanted, wanted))
+                right = std::max(right, place.second + 2);
+            const QPoint point(std::min(right, Field()->getDisplayWidth() - 1), y);
             Click(point);
             const Shown after = Now();
+            // A line filled to the display's edge has no room right of it.
+            if (right >= Field()->getDisplayWidth() && LandingsAt(before, point, end).count(after.caret))
+                return {};
             if (after.selected || after.caret != end)
                 return QStringLiteral("a click right of paragraph %1 did not put the caret at its end @%2")
                     .arg(paragraph)
@@ -1300,10 +1316,8 @@ protected:
 constexpr int kSlices = 4;
 
 // Seeds of CI's share that meet a fault still open, passed over unless
-// QM_EDIT_KNOWN is set (the long runs take them in): a drag on a wrapped
-// line of a 10,000-character paste that holds right-to-left text lands two
-// characters before the caret places it starts and ends at.
-constexpr int kKnownOpen[] = {154};
+// QM_EDIT_KNOWN is set (the long runs take them in); none at present.
+constexpr std::array<int, 0> kKnownOpen{};
 
 class FrettlingWindowEditingSlice : public FrettlingWindowEditing, public ::testing::WithParamInterface<int>
 {
@@ -1322,7 +1336,7 @@ TEST_P(FrettlingWindowEditingSlice, RandomSessionsKeepTextSelectionAndUndoExact)
     int failures = 0;
     for (int seed = first + seeds * slice / kSlices;
          seed < first + seeds * (slice + 1) / kSlices && (listing || failures < 3); ++seed) {
-        if (!known && std::find(std::begin(kKnownOpen), std::end(kKnownOpen), seed) != std::end(kKnownOpen)) {
+        if (!known && std::find(kKnownOpen.begin(), kKnownOpen.end(), seed) != kKnownOpen.end()) {
             std::cout << "seed " << seed
                       << " passed over: it meets a fault still open (QM_EDIT_KNOWN runs it)\n";
             continue;

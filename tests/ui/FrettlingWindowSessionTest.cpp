@@ -18,6 +18,7 @@
 #include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignmentWindow.h"
 #include "model/assignment/QMModule_LoadInfo.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/notes/QMActions.h"
 #include "model/stories/QMStories.h"
 #include "model/stories/QMStory.h"
@@ -236,8 +237,7 @@ TEST_P(FrettlingWindowMenuStates, FileAndEditItemsFollowTheAssignmentTheTaskAndT
     if (c.focus == e_Focus::Original) Focus(Original());
     if (c.focus == e_Focus::None) Focus(nullptr);
     if (c.propertiesShowing)
-        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, true,
-                                                      false);
+        VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMWindowID::kProperties, true, false);
     if (c.running) VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
     // Unloading takes the window down: an open member that is not loaded gets a window of its own.
     std::shared_ptr<QMAssignment> unloaded;

@@ -224,7 +224,7 @@ TEST_F(FrettlingWindowFixture, TheOriginalPaneHiddenAndShownAgainIsLaidOutAndRef
     Notify(QStringLiteral("Toggle Original"));
     EXPECT_FALSE(window->steOriginalContents()->isHidden());
     EXPECT_EQ(window->steFrettledContents()->geometry(), QRect(415, 92, 390, 330));
-    // Rebuilt though code 1 was not set.
+    // Rebuilt though kChangedOriginalText was not set.
     EXPECT_GT(window->steOriginalContents()->GetTextLength(), 0);
 }
 

@@ -7,8 +7,8 @@
 #include "framework/ZipArchive.h"
 #include "idml/IDML_Global.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "ListWindowsTestSupport.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/stories/QMStory.h"
 #include "model/styles/QMCombStyles.h"
 #include "tests/common/ShownText.h"
@@ -156,7 +156,7 @@ TEST_P(ListWindowsOnScreen, TheFourWindowsOfASamplesAssignmentFitTheirTexts)
     ASSERT_TRUE(QTest::qWaitForWindowActive(storyList));
     QTest::keyClick(storyList, Qt::Key_W, Qt::ControlModifier);
     windowtest::FlushEvents();
-    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kStoryList));
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kStoryList));
     EXPECT_FALSE(storyList->isVisible());
 }
 

@@ -2,7 +2,7 @@
 
 // What the tests of the assignment's list and property windows share: a lone
 // assignment of a package (a hand-made one or a sample), loaded with the
-// program's windows 102 to 106 (the preview keeps the model's least form), a
+// program's windows kProperties to kFrettling (the preview keeps the model's least form), a
 // session that records its notifications and delivers them to the
 // assignment's windows as the program's session does, and both languages.
 

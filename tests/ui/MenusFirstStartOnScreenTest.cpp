@@ -34,7 +34,11 @@ protected:
     {
         windowstest::WhenShown([button](QDialog* shown) {
             auto* dialog = qobject_cast<QMInDesignMenusDialog*>(shown);
-            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog);
+            if (!dialog) {
+                shown->reject();
+                return;
+            }
             QTest::mouseClick((dialog->*button)(), Qt::LeftButton);
         });
     }

@@ -86,7 +86,7 @@ TEST_F(NoteDialogOnScreen, ShowsANewAndAnExistingNoteInBothLanguages)
             EXPECT_EQ(swatch.pixelColor(0, 0), QColor(Qt::black));
             EXPECT_EQ(qmtest::TextFitProblems(*d), QStringList());
             // Shown is not yet drawn: the picture waits for the window's first exposure.
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             windowtest::SaveWindowScreenshot(*d, ShotName(c.shot));
             // Tab leaves the text area without entering a tab.
             QTest::keyClick(d->teaInput(), Qt::Key_Tab);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the note dialog's tests share: an assignment on three Letter spreads
-// whose session records each notification with whether change code 3 was
+// whose session records each notification with whether kChangedPreview was
 // set when it came (and clears the code, as the preview does when it
 // redraws), one loaded note "A" on spread 1 made current, the remove
 // question answered by a script, both text systems in a language, and a

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the preferences window's tests share: a started session with its
-// window 2001, shown through the session as the Preferences command does,
+// window kPreferences, shown through the session as the Preferences command does,
 // the user preference file on disk, and an open assignment whose stories,
 // spreads and notes the Appearance page acts on.
 

@@ -79,7 +79,7 @@ protected:
 TEST_F(PreviewBusy, ARealTaskShowsItsMessageFreezesTheWindowAndCancelStopsIt)
 {
     ShowWindow();
-    const qint64 canvas = window->previewBuffer().cacheKey();
+    const qint64 canvas = window->cnvPreview()->previewBuffer().cacheKey();
     const QString title = window->windowTitle();
     VizuModule_Tasks::StartTask(QMTaskKey::kImportAssignment, QStringLiteral("SavingFrettleSet"), nullptr,
                                 QStringLiteral("Saving..."), true);
@@ -91,7 +91,7 @@ TEST_F(PreviewBusy, ARealTaskShowsItsMessageFreezesTheWindowAndCancelStopsIt)
     EXPECT_FALSE(window->bbnCancel()->isHidden());
     EXPECT_FALSE(window->prbBusy()->isHidden());
     EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Saving..."));
-    EXPECT_EQ(window->previewBuffer().cacheKey(), canvas);
+    EXPECT_EQ(window->cnvPreview()->previewBuffer().cacheKey(), canvas);
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_FALSE(window->bbnSaveAssignment()->isEnabled());
 
@@ -101,8 +101,8 @@ TEST_F(PreviewBusy, ARealTaskShowsItsMessageFreezesTheWindowAndCancelStopsIt)
     EXPECT_TRUE(window->bbnCancel()->isHidden());
     EXPECT_TRUE(window->labStatus()->isHidden());
     EXPECT_TRUE(window->bbnSaveAssignment()->isEnabled());
-    // Code 3 set while the task ran is rendered now.
-    EXPECT_NE(window->previewBuffer().cacheKey(), canvas);
+    // kChangedPreview set while the task ran is rendered now.
+    EXPECT_NE(window->cnvPreview()->previewBuffer().cacheKey(), canvas);
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 #include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/notes/QMAction_Note_Add.h"
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNote.h"
@@ -80,7 +80,7 @@ TEST_F(PreviewCommands, SpreadsStepWithoutWrappingAndMastersOnlyWhenIncluded)
         Press((window->*step.button)());
         EXPECT_EQ(CurrentSpread(), QLatin1String(step.after));
     }
-    EXPECT_EQ(window->spreadIdx(), 2);
+    EXPECT_EQ(window->cnvPreview()->spreadIdx(), 2);
 
     PreviewPreferences::Set("QM1.2.2_IncludeMasterSpreadStories", true);
     Spreads()->CalculateIndexes();
@@ -88,7 +88,7 @@ TEST_F(PreviewCommands, SpreadsStepWithoutWrappingAndMastersOnlyWhenIncluded)
     EXPECT_TRUE(window->bbnPreviousSpread()->isEnabled());
     Press(window->bbnPreviousSpread());
     EXPECT_EQ(CurrentSpread(), QStringLiteral("ua0"));
-    EXPECT_TRUE(window->isMasterSpread());
+    EXPECT_TRUE(window->cnvPreview()->isMasterSpread());
     // The first selectable spread: its previous pair disabled.
     EXPECT_FALSE(window->bbnPreviousSpread()->isEnabled());
     EXPECT_FALSE(window->labPreviousSpread()->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(PreviewCommands, StoriesStepOverLockedAndEmptyOnesAndTheSpreadFollowsTheS
     Press(window->bbnNextStory());
     EXPECT_EQ(CurrentStory(), QStringLiteral("u3"));
     EXPECT_EQ(CurrentSpread(), QStringLiteral("uc0"));
-    EXPECT_EQ(window->spreadIdx(), 2);
+    EXPECT_EQ(window->cnvPreview()->spreadIdx(), 2);
     // D is empty: C is the last.
     EXPECT_FALSE(window->bbnNextStory()->isEnabled());
     Press(window->bbnNextStory());
@@ -150,14 +150,14 @@ TEST_F(PreviewCommands, WithoutACurrentStoryStoryStepsAndFrettleAreDisabled)
 
 TEST_F(PreviewCommands, AClickBetweenAButtonAndItsCaptionRunsTheCommand)
 {
-    ASSERT_EQ(window->zoomNumber(), 0);
+    ASSERT_EQ(window->cnvPreview()->zoomNumber(), 0);
     QLabel* caption = window->labZoomIn();
     const QPoint between = caption->mapFrom(caption->parentWidget(),
                                             window->bbnZoomIn()->geometry().bottomLeft() + QPoint(5, 2));
     ASSERT_TRUE(caption->rect().contains(between));
     QTest::mouseClick(caption, Qt::LeftButton, {}, between);
     QApplication::processEvents();
-    EXPECT_EQ(window->zoomNumber(), 1);
+    EXPECT_EQ(window->cnvPreview()->zoomNumber(), 1);
 }
 
 TEST_F(PreviewCommands, FrettleShowsAndFrontsTheFrettlingWindow)
@@ -284,7 +284,7 @@ TEST_F(PreviewMenus, TheFileItemsFollowTheTaskTheLoadAndThePropertiesWindow)
     window->_FileProperties_Action();
     Update();
     EXPECT_FALSE(Enabled("FileMenu", "FileProperties"));
-    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kProperties, false, false);
+    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMWindowID::kProperties, false, false);
     Update();
     EXPECT_TRUE(Enabled("FileMenu", "FileProperties"));
 
@@ -401,15 +401,15 @@ TEST_P(PreviewSampleOnScreen, ASpreadWithOutlinesANoteAndCommentsAMasterAndTheBu
     std::vector<QRectF> boxes;
     for (const VizuDataObjPtr& data : sample->cp_Notes()->GetDataValues()) {
         const QMNotePreviewPtr box = std::dynamic_pointer_cast<QMNote>(data)->cp_Preview();
-        box->SetGraphicsWidth(shown->drawWidth());
-        box->SetGraphicsHeight(shown->drawHeight());
+        box->SetGraphicsWidth(shown->cnvPreview()->drawWidth());
+        box->SetGraphicsHeight(shown->cnvPreview()->drawHeight());
         boxes.emplace_back(box->cp_ALeft(), box->cp_ATop(), box->cp_AWidth(), box->cp_AHeight());
     }
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_FALSE(boxes[0].intersects(boxes[1]));
     SaveScreenshot(shown, ShotName("note_beside"));
 
-    shown->SetCommentHideButtonState(true, false);
+    shown->cnvPreview()->SetCommentHideButtonState(true, false);
     shown->_ViewZoomIn_Action();
     // The page, now taller than the view, scrolls up and down.
     EXPECT_TRUE(shown->sbrVertical()->isVisible());
@@ -417,7 +417,7 @@ TEST_P(PreviewSampleOnScreen, ASpreadWithOutlinesANoteAndCommentsAMasterAndTheBu
 
     sample->cp_Spreads()->SelectCurrentByIdx(0);
     Notify(QStringLiteral("Master"), sample);
-    EXPECT_TRUE(shown->isMasterSpread());
+    EXPECT_TRUE(shown->cnvPreview()->isMasterSpread());
     SaveScreenshot(shown, ShotName("master"));
 
     VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());

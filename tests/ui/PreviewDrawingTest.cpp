@@ -45,22 +45,22 @@ protected:
         picture.fill(QColor(0xD0, 0xD0, 0xD0));
         return picture;
     }
-    QColor Pixel(int x, int y) const { return window->previewBuffer().pixelColor(x, y); }
+    QColor Pixel(int x, int y) const { return window->cnvPreview()->previewBuffer().pixelColor(x, y); }
     // The first pixel of the colour along the row from x, or -1.
     int RunEnd(int y, int x, const QColor& colour) const
     {
-        while (x < window->previewBuffer().width() && Pixel(x, y) == colour)
+        while (x < window->cnvPreview()->previewBuffer().width() && Pixel(x, y) == colour)
             ++x;
         return x;
     }
     // A note of the current spread with its box at the drawn pixels given.
     QMNotePtr AddNote(double left, double top, double width, double height)
     {
-        const QMNotePtr note = QMNote::New(window->spreadIdx(), Spreads());
+        const QMNotePtr note = QMNote::New(window->cnvPreview()->spreadIdx(), Spreads());
         assignment->cp_Notes()->AddData(note, true);
         const auto box = note->cp_Preview();
-        box->SetGraphicsWidth(window->drawWidth());
-        box->SetGraphicsHeight(window->drawHeight());
+        box->SetGraphicsWidth(window->cnvPreview()->drawWidth());
+        box->SetGraphicsHeight(window->cnvPreview()->drawHeight());
         box->MoveTo(left, top);
         box->ResizeTo(width, height);
         return note;
@@ -90,15 +90,15 @@ TEST_P(PreviewFitOnScreen, TheSpreadFitsUnderTheTitleBarZoomedAndPanned)
     const FitCase& c = GetParam();
     for (int i = 0; i < c.zoomIns; ++i)
         emit window->bbnZoomIn()->Action();
-    window->SetPan(c.pan.x(), c.pan.y());
-    window->ShowPicture(Picture(c.picture.width(), c.picture.height()));
+    window->cnvPreview()->SetPan(c.pan.x(), c.pan.y());
+    window->cnvPreview()->ShowPicture(Picture(c.picture.width(), c.picture.height()));
     EXPECT_EQ(window->cnvPreview()->size(), c.canvas);
-    EXPECT_DOUBLE_EQ(window->drawWidth(), c.drawn.width());
-    EXPECT_DOUBLE_EQ(window->drawHeight(), c.drawn.height());
-    EXPECT_DOUBLE_EQ(window->previewOffsetX(), c.offset.x());
-    EXPECT_DOUBLE_EQ(window->previewOffsetY(), c.offset.y());
-    EXPECT_NEAR(window->dragX(), c.panAfter.x(), 0.01);
-    EXPECT_NEAR(window->dragY(), c.panAfter.y(), 0.01);
+    EXPECT_DOUBLE_EQ(window->cnvPreview()->drawWidth(), c.drawn.width());
+    EXPECT_DOUBLE_EQ(window->cnvPreview()->drawHeight(), c.drawn.height());
+    EXPECT_DOUBLE_EQ(window->cnvPreview()->previewOffsetX(), c.offset.x());
+    EXPECT_DOUBLE_EQ(window->cnvPreview()->previewOffsetY(), c.offset.y());
+    EXPECT_NEAR(window->cnvPreview()->dragX(), c.panAfter.x(), 0.01);
+    EXPECT_NEAR(window->cnvPreview()->dragY(), c.panAfter.y(), 0.01);
     // The picture where it is drawn, the background around it.
     const QRectF drawn(c.offset, c.drawn);
     const QPoint inside(static_cast<int>(std::max(0.0, drawn.left()) + 5),
@@ -130,7 +130,7 @@ TEST_F(PreviewCanvasOnScreen, TheTitleBarIsBlueForASpreadTealForAMasterAndRedWit
     EXPECT_EQ(Pixel(5, 5), QColor::fromRgb(0x42619C));
     EXPECT_EQ(Pixel(5, 20), QColor::fromRgb(0x3E3E3E));
     SelectSpread(0);
-    EXPECT_TRUE(window->isMasterSpread());
+    EXPECT_TRUE(window->cnvPreview()->isMasterSpread());
     EXPECT_EQ(Pixel(5, 5), QColor::fromRgb(0x2A7A8B));
     VizuModule_Log::TestCapture log;
     SelectSpread(3);
@@ -143,13 +143,13 @@ TEST_F(PreviewCanvasOnScreen, TheTitleBarIsBlueForASpreadTealForAMasterAndRedWit
 
 TEST_F(PreviewCanvasOnScreen, OnlyTheVisiblePartIsScaledAndARedrawScalesNothingAgain)
 {
-    const int64_t before = window->scaleCount();
+    const int64_t before = window->cnvPreview()->scaleCount();
     window->RefreshPreview();
-    EXPECT_EQ(window->scaleCount(), before);
+    EXPECT_EQ(window->cnvPreview()->scaleCount(), before);
     emit window->bbnZoomIn()->Action();
-    EXPECT_EQ(window->scaleCount(), before + 1);
+    EXPECT_EQ(window->cnvPreview()->scaleCount(), before + 1);
     window->RefreshPreview();
-    EXPECT_EQ(window->scaleCount(), before + 1);
+    EXPECT_EQ(window->cnvPreview()->scaleCount(), before + 1);
 }
 
 struct EmptyCase
@@ -183,7 +183,7 @@ TEST_P(PreviewEmptyStatesOnScreen, TheTitleBarColourAndTheMessageInBlackAndWhite
     EXPECT_EQ(Pixel(5, 5), QColor::fromRgb(c.bar));
     EXPECT_TRUE(log.Contains(VizuModule_Log::e_Level::Warning, c.warning));
     // The message in black about the middle, in white in the title bar.
-    const QImage& buffer = window->previewBuffer();
+    const QImage& buffer = window->cnvPreview()->previewBuffer();
     int dark = 0;
     int light = 0;
     for (int x = 200; x < 600; ++x) {
@@ -237,11 +237,11 @@ TEST_F(PreviewCanvasOnScreen, TheCommentsBoxKeepsItsWidthBetweenTheCaptionAndThe
         int beyond = 0;
         for (int x = 10 + c.width + 1; x < std::min(800, 10 + c.width + 40); ++x)
             for (int y = boxTop + textHeight + 8; y < 615; ++y)
-                if (qGray(window->previewBuffer().pixel(x, y)) < 40) ++beyond;
+                if (qGray(window->cnvPreview()->previewBuffer().pixel(x, y)) < 40) ++beyond;
         EXPECT_EQ(beyond, 0);
     }
     // Hidden by the user, or empty: no box.
-    window->SetCommentHidden(true);
+    window->cnvPreview()->SetCommentHidden(true);
     window->RefreshPreview();
     EXPECT_NE(Pixel(12, row), fill);
 }
@@ -249,9 +249,9 @@ TEST_F(PreviewCanvasOnScreen, TheCommentsBoxKeepsItsWidthBetweenTheCaptionAndThe
 TEST_F(PreviewCanvasOnScreen, TheHideButtonShowsOnlyWhileHoveredOrPressed)
 {
     assignment->SetPref(QStringLiteral("Comments"), Variant(QStringLiteral("Check the headline")));
-    EXPECT_EQ(window->commentHideButtonBounds(), nullptr);
+    EXPECT_EQ(window->cnvPreview()->commentHideButtonBounds(), nullptr);
     window->RefreshPreview();
-    const auto bounds = window->commentHideButtonBounds();
+    const auto bounds = window->cnvPreview()->commentHideButtonBounds();
     ASSERT_NE(bounds, nullptr);
     EXPECT_DOUBLE_EQ(bounds->cp_Left(), 2.5);
     EXPECT_DOUBLE_EQ(bounds->cp_Right(), 17.5);
@@ -266,7 +266,7 @@ TEST_F(PreviewCanvasOnScreen, TheHideButtonShowsOnlyWhileHoveredOrPressed)
     } cases[] = {
         {false, false, QColor()}, {true, false, QColor(102, 102, 102)}, {false, true, QColor(34, 34, 34)}};
     for (const auto& c : cases) {
-        window->SetCommentHideButtonState(c.hover, c.selected);
+        window->cnvPreview()->SetCommentHideButtonState(c.hover, c.selected);
         window->RefreshPreview();
         if (c.colour.isValid())
             EXPECT_EQ(Pixel(probe.x(), probe.y()), c.colour);
@@ -280,12 +280,13 @@ TEST_F(PreviewCanvasOnScreen, TheHideButtonShowsOnlyWhileHoveredOrPressed)
 TEST_F(PreviewCanvasOnScreen, TheTopmostNoteWinsOverStoriesUnlessNotesAreHidden)
 {
     // Story A's frame on S1, in drawn pixels: 50/612 of the spread from the left.
-    const double x = (50 + 612 / 2.0 - 306 + 100) / 612.0 * window->drawWidth();
-    const double y = (396 - 300 + 50) / 792.0 * window->drawHeight();
-    const auto story = std::dynamic_pointer_cast<QMStoryPreview>(window->GetPreviewObject(x, y));
+    const double x = (50 + 612 / 2.0 - 306 + 100) / 612.0 * window->cnvPreview()->drawWidth();
+    const double y = (396 - 300 + 50) / 792.0 * window->cnvPreview()->drawHeight();
+    const auto story =
+        std::dynamic_pointer_cast<QMStoryPreview>(window->cnvPreview()->GetPreviewObject(x, y));
     ASSERT_NE(story, nullptr);
     const QString storyID = story->cp_StoryID();
-    EXPECT_EQ(window->GetPreviewObject(1, window->drawHeight() - 1), nullptr);
+    EXPECT_EQ(window->cnvPreview()->GetPreviewObject(1, window->cnvPreview()->drawHeight() - 1), nullptr);
 
     const QMNotePtr lower = AddNote(x - 20, y - 20, 80, 80);
     const QMNotePtr upper = AddNote(x - 10, y - 10, 80, 80);
@@ -303,10 +304,11 @@ TEST_F(PreviewCanvasOnScreen, TheTopmostNoteWinsOverStoriesUnlessNotesAreHidden)
         {"the delete square of the lower", x - 20 - 7.5, y - 20, lower},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(window->GetPreviewObject(c.x, c.y), c.note->cp_Preview()) << c.name;
+        EXPECT_EQ(window->cnvPreview()->GetPreviewObject(c.x, c.y), c.note->cp_Preview()) << c.name;
 
     PreviewPreferences::Set("QM1.2.2_ShowNotes", false);
-    const auto beneath = std::dynamic_pointer_cast<QMStoryPreview>(window->GetPreviewObject(x, y));
+    const auto beneath =
+        std::dynamic_pointer_cast<QMStoryPreview>(window->cnvPreview()->GetPreviewObject(x, y));
     ASSERT_NE(beneath, nullptr);
     EXPECT_EQ(beneath->cp_StoryID(), storyID);
 }
@@ -334,15 +336,15 @@ TEST_P(PreviewBoxBoundsOnScreen, ABoxIsAtLeast70AndInsideTheDrawnSpread)
     QImage picture(static_cast<int>(c.drawn.width()), static_cast<int>(c.drawn.height()),
                    QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    window->ShowPicture(picture);
-    ASSERT_DOUBLE_EQ(window->drawWidth(), c.drawn.width());
-    ASSERT_DOUBLE_EQ(window->drawHeight(), c.drawn.height());
+    window->cnvPreview()->ShowPicture(picture);
+    ASSERT_DOUBLE_EQ(window->cnvPreview()->drawWidth(), c.drawn.width());
+    ASSERT_DOUBLE_EQ(window->cnvPreview()->drawHeight(), c.drawn.height());
     const auto box = QMNotePreview::New();
     box->SetGraphicsWidth(c.drawn.width());
     box->SetGraphicsHeight(c.drawn.height());
     box->MoveTo(c.box.left(), c.box.top());
     box->ResizeTo(c.box.width(), c.box.height());
-    EXPECT_EQ(window->SetPreviewObjectBounds(box), c.changed);
+    EXPECT_EQ(window->cnvPreview()->SetPreviewObjectBounds(box), c.changed);
     EXPECT_NEAR(box->cp_ALeft(), c.after.left(), 1e-6);
     EXPECT_NEAR(box->cp_ATop(), c.after.top(), 1e-6);
     EXPECT_NEAR(box->cp_AWidth(), c.after.width(), 1e-6);
@@ -365,7 +367,7 @@ TEST_F(PreviewFixture, BeforeTheFirstDrawingABoxIsLeftAlone)
     box->SetGraphicsHeight(400);
     box->MoveTo(-5, -5);
     box->ResizeTo(10, 10);
-    EXPECT_FALSE(window->SetPreviewObjectBounds(box));
+    EXPECT_FALSE(window->cnvPreview()->SetPreviewObjectBounds(box));
     EXPECT_DOUBLE_EQ(box->cp_ALeft(), -5);
     EXPECT_DOUBLE_EQ(box->cp_AWidth(), 10);
 }
@@ -376,12 +378,12 @@ TEST_F(PreviewCanvasOnScreen, FiveStepsInGiveExactly759375AndFiveOutExactlyOne)
 {
     for (int i = 0; i < 6; ++i)
         emit window->bbnZoomIn()->Action();
-    EXPECT_EQ(window->zoomNumber(), 5);
-    EXPECT_EQ(window->zoom(), 7.59375);
+    EXPECT_EQ(window->cnvPreview()->zoomNumber(), 5);
+    EXPECT_EQ(window->cnvPreview()->zoom(), 7.59375);
     for (int i = 0; i < 6; ++i)
         emit window->bbnZoomOut()->Action();
-    EXPECT_EQ(window->zoomNumber(), 0);
-    EXPECT_EQ(window->zoom(), 1.0);
+    EXPECT_EQ(window->cnvPreview()->zoomNumber(), 0);
+    EXPECT_EQ(window->cnvPreview()->zoom(), 1.0);
 }
 
 // A spread zoomed past the canvas gets scroll bars, which take their room
@@ -390,7 +392,7 @@ TEST_F(PreviewCanvasOnScreen, AZoomedSpreadGetsScrollBarsThatPanIt)
 {
     QScrollBar* across = window->sbrHorizontal();
     QScrollBar* down = window->sbrVertical();
-    window->ShowPicture(Picture(1600, 1000));
+    window->cnvPreview()->ShowPicture(Picture(1600, 1000));
     EXPECT_FALSE(across->isVisible());
     EXPECT_FALSE(down->isVisible());
 
@@ -403,13 +405,13 @@ TEST_F(PreviewCanvasOnScreen, AZoomedSpreadGetsScrollBarsThatPanIt)
     EXPECT_GT(across->maximum(), 0);
     EXPECT_GT(down->maximum(), 0);
 
-    const double left = window->previewOffsetX();
+    const double left = window->cnvPreview()->previewOffsetX();
     across->setValue(across->maximum());
-    EXPECT_NEAR(window->previewOffsetX(), left - across->maximum(), 1);
+    EXPECT_NEAR(window->cnvPreview()->previewOffsetX(), left - across->maximum(), 1);
     down->setValue(down->maximum() / 2);
-    EXPECT_NEAR(window->dragY() * window->zoom(), down->maximum() / 2, 1);
+    EXPECT_NEAR(window->cnvPreview()->dragY() * window->cnvPreview()->zoom(), down->maximum() / 2, 1);
 
-    window->SetPan(0, 0);
+    window->cnvPreview()->SetPan(0, 0);
     window->RefreshPreview();
     EXPECT_EQ(across->value(), 0) << "the bar follows a pan made otherwise";
 
@@ -458,19 +460,19 @@ TEST_P(PreviewWheelOnScreen, TheWheelZoomsWithAltAndScrollsTheZoomedSpread)
 {
     const WheelCase& c = GetParam();
     // A tall spread, so that there is room to scroll both ways once zoomed.
-    window->ShowPicture(QImage(2000, 2000, QImage::Format_RGB32));
+    window->cnvPreview()->ShowPicture(QImage(2000, 2000, QImage::Format_RGB32));
     for (int i = 0; i < c.startStep; ++i)
         emit window->bbnZoomIn()->Action();
-    window->SetPan(100, 100);
+    window->cnvPreview()->SetPan(100, 100);
     window->RefreshPreview();
-    const QPointF before(window->dragX(), window->dragY());
+    const QPointF before(window->cnvPreview()->dragX(), window->cnvPreview()->dragY());
     QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), c.angle, Qt::NoButton, c.modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(window->cnvPreview(), &wheel);
-    EXPECT_EQ(window->zoomNumber(), c.step);
+    EXPECT_EQ(window->cnvPreview()->zoomNumber(), c.step);
     if (c.step == c.startStep) {
-        EXPECT_NEAR(window->dragX() - before.x(), c.pan.x(), 1e-9);
-        EXPECT_NEAR(window->dragY() - before.y(), c.pan.y(), 1e-9);
+        EXPECT_NEAR(window->cnvPreview()->dragX() - before.x(), c.pan.x(), 1e-9);
+        EXPECT_NEAR(window->cnvPreview()->dragY() - before.y(), c.pan.y(), 1e-9);
     }
 }
 

@@ -107,8 +107,8 @@ TEST_F(PreviewNoteCommandsOnScreen, AddNoteAtASpreadPointAtZoom15PlacesTheBoxAt1
     // goes beside A in its row, which it would cover.
     PreviewPreferences::Set("QM1.2.2_ShowNotes", false);
     emit window->bbnZoomIn()->Action();
-    ASSERT_DOUBLE_EQ(window->zoom(), 1.5);
-    window->SetPan(0, 0);
+    ASSERT_DOUBLE_EQ(window->cnvPreview()->zoom(), 1.5);
+    window->cnvPreview()->SetPan(0, 0);
     notedialogtest::WhenShown ok([](QMNoteDialog* dialog) { dialog->psbOK()->click(); });
     Choose(At(300, 200), "PreviewAddNote");
     ASSERT_EQ(ok.shown, 1);
@@ -212,7 +212,7 @@ TEST_F(PreviewNoteCommandsOnScreen, TheToolbarsAddNoteCoversNoBoxAndAddsNothingW
     EXPECT_EQ(Notes()->GetDataValues().size(), 6u);
 
     SelectSpread(3);
-    ASSERT_TRUE(window->previewPicture().isNull());
+    ASSERT_TRUE(window->cnvPreview()->previewPicture().isNull());
     VizuModule_Log::TestCapture log;
     emit window->bbnAddNote()->Action();
     Choose(QPoint(400, 300), "PreviewAddNote");

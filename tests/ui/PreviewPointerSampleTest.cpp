@@ -96,7 +96,8 @@ protected:
         for (int y = 30; y < shown->cnvPreview()->height(); y += 7)
             for (int x = 5; x < shown->cnvPreview()->width(); x += 7)
                 if (std::dynamic_pointer_cast<QMStoryPreview>(
-                        shown->GetPreviewObject(x - shown->previewOffsetX(), y - shown->previewOffsetY())))
+                        shown->cnvPreview()->GetPreviewObject(x - shown->cnvPreview()->previewOffsetX(),
+                                                              y - shown->cnvPreview()->previewOffsetY())))
                     return {x, y};
         return {-1, -1};
     }
@@ -107,10 +108,10 @@ protected:
     }
     QPoint Centre(const QMNotePreviewPtr& box) const
     {
-        box->SetGraphicsWidth(shown->drawWidth());
-        box->SetGraphicsHeight(shown->drawHeight());
-        return {static_cast<int>(box->cp_ALeft() + 35 + shown->previewOffsetX()),
-                static_cast<int>(box->cp_ATop() + 35 + shown->previewOffsetY())};
+        box->SetGraphicsWidth(shown->cnvPreview()->drawWidth());
+        box->SetGraphicsHeight(shown->cnvPreview()->drawHeight());
+        return {static_cast<int>(box->cp_ALeft() + 35 + shown->cnvPreview()->previewOffsetX()),
+                static_cast<int>(box->cp_ATop() + 35 + shown->cnvPreview()->previewOffsetY())};
     }
     void Move(QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
     {
@@ -161,9 +162,9 @@ TEST_F(PreviewPointerSampleOnScreen, AStoryANoteAddedDraggedAndUndoneThenASaveTh
     ASSERT_TRUE(note);
     const QPoint centre = Centre(note->cp_Preview());
     const double left = note->cp_Preview()->cp_ALeft();
-    ASSERT_EQ(
-        shown->GetPreviewObject(centre.x() - shown->previewOffsetX(), centre.y() - shown->previewOffsetY()),
-        note->cp_Preview());
+    ASSERT_EQ(shown->cnvPreview()->GetPreviewObject(centre.x() - shown->cnvPreview()->previewOffsetX(),
+                                                    centre.y() - shown->cnvPreview()->previewOffsetY()),
+              note->cp_Preview());
     // To the left: the new box may lie flush with the spread's right edge.
     Drag(centre, centre + QPoint(-12, 0));
     EXPECT_NEAR(note->cp_Preview()->cp_ALeft(), left - 12, 0.01);

@@ -59,7 +59,7 @@ protected:
         window->move(0, window->y());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_EQ(window->cnvPreview()->size(), QSize(800, 620));
-        ASSERT_EQ(window->spreadIdx(), 1);
+        ASSERT_EQ(window->cnvPreview()->spreadIdx(), 1);
         // Clicks are far apart in time unless a test says otherwise.
         window->cnvPreview()->SetClock([this] { return now += 10000; });
         session->messages.clear();
@@ -77,8 +77,8 @@ protected:
         const QMNotePtr note = Note(id);
         if (!note) return nullptr;
         const QMNotePreviewPtr box = note->cp_Preview();
-        box->SetGraphicsWidth(window->drawWidth());
-        box->SetGraphicsHeight(window->drawHeight());
+        box->SetGraphicsWidth(window->cnvPreview()->drawWidth());
+        box->SetGraphicsHeight(window->cnvPreview()->drawHeight());
         return box;
     }
     QRectF BoxRect(int32_t id) const
@@ -90,12 +90,12 @@ protected:
     // The canvas point whose spread point, fraction dropped, is (x, y).
     QPoint At(double x, double y) const
     {
-        return {static_cast<int>(std::ceil(x + window->previewOffsetX())),
-                static_cast<int>(std::ceil(y + window->previewOffsetY()))};
+        return {static_cast<int>(std::ceil(x + window->cnvPreview()->previewOffsetX())),
+                static_cast<int>(std::ceil(y + window->cnvPreview()->previewOffsetY()))};
     }
     // A point of story A's frame that no note covers, in points of S1.
     QPoint StoryPoint() const { return At(80 * Scale(), 150 * Scale()); }
-    double Scale() const { return window->drawWidth() / 612.0; }
+    double Scale() const { return window->cnvPreview()->drawWidth() / 612.0; }
     VizuCanvas* Canvas() const { return window->cnvPreview(); }
 
     void Press(QPoint at, Qt::KeyboardModifiers modifiers = {})

@@ -71,12 +71,12 @@ TEST_F(PreviewPointerOnScreen, TheHideButtonsHoverFollowsOnlyOverEmptyCanvas)
     assignment->SetPref(QStringLiteral("Comments"), Variant(QStringLiteral("Shorter, please.")));
     assignment->SetChanged(QMAssignment::kChangedPreview, true);
     Notify(QStringLiteral("Comments"));
-    const auto bounds = window->commentHideButtonBounds();
+    const auto bounds = window->cnvPreview()->commentHideButtonBounds();
     ASSERT_TRUE(bounds);
     const QPoint button(static_cast<int>((bounds->GetLeft() + bounds->GetRight()) / 2),
                         static_cast<int>((bounds->GetTop() + bounds->GetBottom()) / 2));
-    ASSERT_EQ(window->GetPreviewObject(button.x() - window->previewOffsetX(),
-                                       button.y() - window->previewOffsetY()),
+    ASSERT_EQ(window->cnvPreview()->GetPreviewObject(button.x() - window->cnvPreview()->previewOffsetX(),
+                                                     button.y() - window->cnvPreview()->previewOffsetY()),
               nullptr)
         << "the button must lie over empty canvas for this test";
     Move(button);
@@ -88,7 +88,8 @@ TEST_F(PreviewPointerOnScreen, TheHideButtonsHoverFollowsOnlyOverEmptyCanvas)
     // Under a note the button's hover is not followed: entering the note is
     // one change, leaving the button within it none.
     const QMNotePreviewPtr box = Box(2);
-    box->MoveTo(button.x() - window->previewOffsetX() - 40, button.y() - window->previewOffsetY() - 40);
+    box->MoveTo(button.x() - window->cnvPreview()->previewOffsetX() - 40,
+                button.y() - window->cnvPreview()->previewOffsetY() - 40);
     Move(button);
     EXPECT_EQ(Sent(QStringLiteral("Selected Hover Object")), 3);
     Move(button + QPoint(20, 20));
@@ -96,7 +97,7 @@ TEST_F(PreviewPointerOnScreen, TheHideButtonsHoverFollowsOnlyOverEmptyCanvas)
     box->MoveTo(0, 0);
     // A release on the button hides the box.
     Click(button);
-    EXPECT_TRUE(window->commentHidden());
+    EXPECT_TRUE(window->cnvPreview()->commentHidden());
 }
 
 // ---- Click ---------------------------------------------------------------------------------------
@@ -106,7 +107,7 @@ TEST_F(PreviewPointerOnScreen, AClickOnAStoryMakesItCurrentKeepsTheSpreadAndTheF
     Notes()->SelectNoteByID(1, QMNotes::SelectedNote);
     Click(StoryPoint());
     ASSERT_TRUE(Stories()->HasCurrent());
-    const auto story = std::dynamic_pointer_cast<QMStoryPreview>(window->previewObject());
+    const auto story = std::dynamic_pointer_cast<QMStoryPreview>(window->cnvPreview()->previewObject());
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(Stories()->GetCurrentID().ToText(), story->cp_StoryID());
     EXPECT_FALSE(Notes()->HasCurrent());
@@ -208,10 +209,10 @@ protected:
     double Value(const char* text, const QRectF& start) const
     {
         const QString t = QString::fromLatin1(text);
-        if (t == QLatin1String("W")) return window->drawWidth();
-        if (t == QLatin1String("H")) return window->drawHeight();
-        if (t == QLatin1String("W-w")) return window->drawWidth() - start.width();
-        if (t == QLatin1String("H-h")) return window->drawHeight() - start.height();
+        if (t == QLatin1String("W")) return window->cnvPreview()->drawWidth();
+        if (t == QLatin1String("H")) return window->cnvPreview()->drawHeight();
+        if (t == QLatin1String("W-w")) return window->cnvPreview()->drawWidth() - start.width();
+        if (t == QLatin1String("H-h")) return window->cnvPreview()->drawHeight() - start.height();
         const QChar edge = t[0];
         const double base = edge == QLatin1Char('l')   ? start.left()
                             : edge == QLatin1Char('t') ? start.top()
@@ -298,7 +299,7 @@ TEST_F(PreviewPointerOnScreen, CrossedResizeLimitsPutTheRightEdgeAtLeftPlus70OrA
 {
     // A box 40 wide whose left edge lies 50 from the spread's right edge.
     const QMNotePreviewPtr box = Box(2);
-    box->MoveTo(window->drawWidth() - 50, 200);
+    box->MoveTo(window->cnvPreview()->drawWidth() - 50, 200);
     box->ResizeTo(40, 40);
     Notes()->SelectNoteByID(1, QMNotes::SelectedNote);
     const QPoint press = At(box->cp_ARight() - 2, box->cp_ABottom() - 2);
@@ -308,7 +309,7 @@ TEST_F(PreviewPointerOnScreen, CrossedResizeLimitsPutTheRightEdgeAtLeftPlus70OrA
     Move(press + QPoint(5, 0), Qt::LeftButton);
     EXPECT_NEAR(BoxRect(2).right(), left + 70, 0.01);
     Move(press + QPoint(40, 0), Qt::LeftButton);
-    EXPECT_NEAR(BoxRect(2).right(), window->drawWidth(), 0.01);
+    EXPECT_NEAR(BoxRect(2).right(), window->cnvPreview()->drawWidth(), 0.01);
     EXPECT_NEAR(BoxRect(2).left(), left, 0.01);
     Release(press + QPoint(40, 0));
 }
@@ -379,30 +380,30 @@ TEST_F(PreviewPointerOnScreen, ARemovalQuestionFromAPressLeavesNoDragPending)
 TEST_F(PreviewPointerOnScreen, PanningWaitsForItsThresholdAndStaysWhenMovedBackInside)
 {
     const QPoint press(600, 500);
-    ASSERT_EQ(
-        window->GetPreviewObject(press.x() - window->previewOffsetX(), press.y() - window->previewOffsetY()),
-        nullptr);
+    ASSERT_EQ(window->cnvPreview()->GetPreviewObject(press.x() - window->cnvPreview()->previewOffsetX(),
+                                                     press.y() - window->cnvPreview()->previewOffsetY()),
+              nullptr);
     // Fitted: nothing pans.
     Drag(press, {press + QPoint(-100, -100)});
-    EXPECT_EQ(window->dragX(), 0);
-    EXPECT_EQ(window->dragY(), 0);
+    EXPECT_EQ(window->cnvPreview()->dragX(), 0);
+    EXPECT_EQ(window->cnvPreview()->dragY(), 0);
 
     for (int i = 0; i < 5; ++i)
         emit window->bbnZoomIn()->Action();
-    ASSERT_EQ(window->zoomNumber(), 5);
-    const double zoom = window->zoom();
-    const double startX = window->dragX();
+    ASSERT_EQ(window->cnvPreview()->zoomNumber(), 5);
+    const double zoom = window->cnvPreview()->zoom();
+    const double startX = window->cnvPreview()->dragX();
     Press(press);
     Move(press + QPoint(-37, 0), Qt::LeftButton);
-    EXPECT_EQ(window->dragX(), startX) << "inside the threshold of 5 × " << zoom;
-    EXPECT_FALSE(window->isPanning());
+    EXPECT_EQ(window->cnvPreview()->dragX(), startX) << "inside the threshold of 5 × " << zoom;
+    EXPECT_FALSE(window->cnvPreview()->isPanning());
     EXPECT_EQ(Canvas()->cursor().shape(), Qt::ClosedHandCursor);
     Move(press + QPoint(-39, 0), Qt::LeftButton);
-    EXPECT_TRUE(window->isPanning());
-    const double panned = window->dragX();
+    EXPECT_TRUE(window->cnvPreview()->isPanning());
+    const double panned = window->cnvPreview()->dragX();
     EXPECT_NEAR(panned, startX + 39 / zoom, 0.01);
     Move(press + QPoint(-10, 0), Qt::LeftButton);
-    EXPECT_EQ(window->dragX(), panned);
+    EXPECT_EQ(window->cnvPreview()->dragX(), panned);
     Release(press + QPoint(-10, 0));
 }
 

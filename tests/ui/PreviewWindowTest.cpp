@@ -110,8 +110,8 @@ TEST_F(PreviewFixture, TheAssignmentMakesItAsWindow101AtItsDesignPlaces)
     EXPECT_FALSE(window->bbnZoomIn()->cp_Toggle());
     EXPECT_EQ(window->labNextSpread()->text(), QStringLiteral("Next\nSpread"));
     EXPECT_EQ(window->labNextSpread()->toolTip(), window->bbnNextSpread()->toolTip());
-    EXPECT_EQ(window->zoom(), 1.0);
-    EXPECT_EQ(window->zoomNumber(), 0);
+    EXPECT_EQ(window->cnvPreview()->zoom(), 1.0);
+    EXPECT_EQ(window->cnvPreview()->zoomNumber(), 0);
 }
 
 struct LayoutCase
@@ -143,7 +143,7 @@ TEST_P(PreviewLayoutOnScreen, TheCanvasAndTheBusyRowFollowTheSizeAndTheToolbarSt
     // Every control still shown lies inside the window.
     EXPECT_LE(window->labSaveAssignment()->geometry().right() + 1, c.content.width());
     // The canvas was rendered at its new size.
-    EXPECT_EQ(window->previewBuffer().size(), c.canvas.size());
+    EXPECT_EQ(window->cnvPreview()->previewBuffer().size(), c.canvas.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,21 +180,21 @@ TEST_P(PreviewUpdateCycle, OnlyCodeThreeOrOneThousandRendersAndCodeThreeIsCleare
     const UpdateCase& c = GetParam();
     ShowWindow();
     ASSERT_TRUE(window->isVisible());
-    const qint64 first = window->previewBuffer().cacheKey();
+    const qint64 first = window->cnvPreview()->previewBuffer().cacheKey();
     for (const int32_t code : c.codes)
         assignment->SetChanged(code, true);
-    // Delivered without the session's clearing of code 1000, to see it kept.
+    // Delivered without the session's clearing of kChangedAll, to see it kept.
     for (VizuListenerObj* listener : assignment->GetListeners())
         listener->Notify(QStringLiteral("Update"));
-    EXPECT_EQ(window->previewBuffer().cacheKey() != first, c.rendered);
+    EXPECT_EQ(window->cnvPreview()->previewBuffer().cacheKey() != first, c.rendered);
     EXPECT_EQ(assignment->HasChangedFor(1000),
               std::find(c.codes.begin(), c.codes.end(), 1000) != c.codes.end());
     assignment->SetChanged(VizuSubjectObj::kChangedAll, false);
     EXPECT_FALSE(assignment->HasChangedFor(3));
     if (c.notifications < 2) return;
-    const qint64 second = window->previewBuffer().cacheKey();
+    const qint64 second = window->cnvPreview()->previewBuffer().cacheKey();
     Notify(QStringLiteral("Again"));
-    EXPECT_EQ(window->previewBuffer().cacheKey() != second, c.secondRenders);
+    EXPECT_EQ(window->cnvPreview()->previewBuffer().cacheKey() != second, c.secondRenders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, PreviewUpdateCycle,
@@ -210,10 +210,10 @@ TEST_F(PreviewFixture, TheTitleTheModifiedMarkAndTheCurrentSpread)
     // Without the program's session there is no spread title: the window's own title alone.
     EXPECT_EQ(window->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Preview Window"));
     EXPECT_FALSE(window->isWindowModified());
-    EXPECT_EQ(window->spreadIdx(), 1);
-    EXPECT_EQ(window->spreadTitle(), Spreads()->GetCurrentSpreadTitle());
-    EXPECT_FALSE(window->isMasterSpread());
-    EXPECT_FALSE(window->previewPicture().isNull());
+    EXPECT_EQ(window->cnvPreview()->spreadIdx(), 1);
+    EXPECT_EQ(window->cnvPreview()->spreadTitle(), Spreads()->GetCurrentSpreadTitle());
+    EXPECT_FALSE(window->cnvPreview()->isMasterSpread());
+    EXPECT_FALSE(window->cnvPreview()->previewPicture().isNull());
     assignment->SetDirty();
     Notify(QStringLiteral("Dirty"));
     EXPECT_TRUE(window->isWindowModified());
@@ -247,7 +247,7 @@ TEST_F(PreviewFixture, AnAssignmentNotLoadedHidesItsWindow)
 TEST_F(PreviewFixture, ARunningTaskShowsTheBusyRowAndFreezesTitleAndCanvas)
 {
     ShowWindow();
-    const qint64 canvas = window->previewBuffer().cacheKey();
+    const qint64 canvas = window->cnvPreview()->previewBuffer().cacheKey();
     const QString title = window->windowTitle();
     VizuModule_Tasks::SetCurrentTask(std::make_shared<qmtest::RunningTask>());
     VizuTask::SetTaskMessage(QStringLiteral("Saving Frettle Set..."));
@@ -257,7 +257,7 @@ TEST_F(PreviewFixture, ARunningTaskShowsTheBusyRowAndFreezesTitleAndCanvas)
     EXPECT_FALSE(window->prbBusy()->isHidden());
     EXPECT_FALSE(window->labStatus()->isHidden());
     EXPECT_EQ(window->labStatus()->text(), QStringLiteral("Saving Frettle Set..."));
-    EXPECT_EQ(window->previewBuffer().cacheKey(), canvas);
+    EXPECT_EQ(window->cnvPreview()->previewBuffer().cacheKey(), canvas);
     EXPECT_EQ(window->windowTitle(), title);
     // A message that differs only in letter case is shown.
     VizuTask::SetTaskMessage(QStringLiteral("saving frettle set..."));

@@ -6,7 +6,7 @@
 #include "library/ui/VizuGUIConstUtil_UI.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMModule_Windows.h"
 
 #include <cstdio>
@@ -80,7 +80,7 @@ TEST_F(ProgramLaunchDeathTest, APlainLaunchShowsWindowOneAndTheSessionsQuitExits
             application.Event_NewDocument();
             const auto session = SessionOf(application);
             if (session && session->Started() &&
-                VizuModule_WindowManager::IsWindowShowing(session.get(), VizuWindowID::kMain))
+                VizuModule_WindowManager::IsWindowShowing(session.get(), QMWindowID::kMain))
                 std::fprintf(stderr, "window 1 showing\n");
             QuitThroughTheSession(application);
         },

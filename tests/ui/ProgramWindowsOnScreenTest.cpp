@@ -1,5 +1,5 @@
 // The program's first windows on a real display in English and German: the
-// start-up screen with its load message, window 1 with its menu bar, and the
+// start-up screen with its load message, window kMain with its menu bar, and the
 // About window; each grabbed to a screenshot.
 #include "app/SessionTestSupport.h"
 #include "common/GuiTestHelpers.h"
@@ -7,6 +7,7 @@
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 #include "ui/QMAssignmentsWindow.h"
 #include "ui/QMMacStartupScreen.h"
 #include "ui/QMModule_Windows.h"
@@ -75,9 +76,9 @@ TEST_F(ProgramWindowsOnScreen, TheStartupScreenWindowOneAndTheAboutWindowInBothL
         EXPECT_FALSE(screen->isVisible());
 
         session->SetupUI();
-        WM::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        WM::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         auto* window =
-            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            qobject_cast<QMAssignmentsWindow*>(WM::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_EQ(QString(window->windowTitle()).remove(QStringLiteral("[*]")),

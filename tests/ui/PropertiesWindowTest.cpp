@@ -1,4 +1,4 @@
-// The properties window (window 102) and which of the assignment's windows
+// The properties window (window kProperties) and which of the assignment's windows
 // hide while the assignment cannot be edited.
 
 #include "ListWindowsTestSupport.h"

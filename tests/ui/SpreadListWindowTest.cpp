@@ -1,13 +1,13 @@
-// The spread list (window 105) on hand-made packages: the cells of the
+// The spread list (window kSpreadList) on hand-made packages: the cells of the
 // thumbnails, the two panes, the current spread's outline, clicks, the wheel
 // and scrolling the current spread into view.
 
 #include "library/geometry/VizuBounds.h"
 #include "library/geometry/VizuLocation.h"
 #include "library/ui/VizuCanvas.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "ListWindowsTestSupport.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 
 #include <QGroupBox>
 #include <QScrollBar>
@@ -217,7 +217,7 @@ TEST_F(SpreadListFixture, AClickOnAThumbnailMakesItsSpreadCurrentAndThePreviewLe
     // Both rows fit: no bar, the centre at 117.
     ASSERT_TRUE(window->scbLayout()->isHidden());
     auto* least = dynamic_cast<QMAssignmentWindow*>(
-        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview));
+        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMWindowID::kPreview));
     ASSERT_NE(least, nullptr);
 
     // The label area under the second thumbnail selects nothing.

@@ -1,13 +1,13 @@
-// The story list (window 103): rows of the stories' first 100 characters,
+// The story list (window kStoryList): rows of the stories' first 100 characters,
 // locked ones bold and empty ones in italics, the two filters, clicks and
 // double clicks, and the stories the preferences leave out.
 
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/ui/VizuGUIConstUtil_List.h"
 #include "library/ui/VizuGUIConstUtil_List_Cells.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "ListWindowsTestSupport.h"
 #include "model/assignment/QMAssignment.h"
+#include "model/base/QMWindowIDs.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
@@ -149,7 +149,7 @@ TEST_F(StoryListFixture, AClickSelectsTheStoryAndThePreviewFollowsToItsSpread)
     EXPECT_EQ(CurrentStory(), QStringLiteral("u4"));
     EXPECT_EQ(Spreads()->GetCurrentID().ToText(), QStringLiteral("uc0"));
     auto* preview = dynamic_cast<QMAssignmentWindow*>(
-        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview));
+        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMWindowID::kPreview));
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->Messages().isEmpty());
     ASSERT_EQ(List()->lsbStories()->selectedItems().size(), 1);
@@ -160,10 +160,10 @@ TEST_F(StoryListFixture, ADoubleClickShowsTheFrettlingWindowOnTheStory)
 {
     LoadStories();
     Show();
-    ASSERT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kFrettling));
+    ASSERT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kFrettling));
     QTest::mouseDClick(List()->lsbStories()->viewport(), Qt::LeftButton, {}, RowCentre(QStringLiteral("u4")));
     EXPECT_EQ(CurrentStory(), QStringLiteral("u4"));
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kFrettling));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kFrettling));
     EXPECT_TRUE(session->messages.contains(QStringLiteral("Set ") + assignment->GetWindowName(106) +
                                            QStringLiteral(" window to be showing.")));
     EXPECT_TRUE(Window<QMFrettlingWindow>()->isVisible());

@@ -1,4 +1,4 @@
-// The style list (window 104): padded numbers, names, the selected and the
+// The style list (window kStyleList): padded numbers, names, the selected and the
 // copied style in detail, Copy Style from the button and the context menu,
 // contextual clicks and clicks below the last row.
 

@@ -22,24 +22,7 @@
 
 namespace windowstest {
 
-// Runs the action on the modal dialog once it shows, from the dialog's own
-// event loop (never from inside its show).
-inline void WhenShown(const std::function<void(QDialog*)>& action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(widget);
-            if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog) continue;
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
-            return;
-        }
-    });
-    timer->start();
-}
+using windowtest::WhenShown;
 
 // The title as the window shows it, without the place of the modified mark.
 inline QString ShownTitle(const QWidget* window)

@@ -1,8 +1,8 @@
 #include "FTBase.h"
 
 #include "framework/XmlNode.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 
 namespace {
 
@@ -27,7 +27,21 @@ FTBase::~FTBase() = default;
 
 void FTBase::copy(FTBase& target) const
 {
-    target.m_tag = m_tag;
+    target.m_tag = m_tag ? std::make_unique<Variant>(*m_tag) : nullptr;
+}
+
+const Variant& FTBase::tag() const
+{
+    static const Variant none;
+    return m_tag ? *m_tag : none;
+}
+
+void FTBase::setTag(const Variant& value)
+{
+    if (m_tag)
+        *m_tag = value;
+    else
+        m_tag = std::make_unique<Variant>(value);
 }
 
 void FTBase::getXMLTagData(const XmlNode& element)

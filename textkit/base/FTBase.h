@@ -55,8 +55,9 @@ public:
     FTDocument& requireDoc() const;
     FormattedText& requireControl() const;
 
-    const Variant& tag() const { return m_tag; }
-    void setTag(const Variant& value) { m_tag = value; }
+    // Nil when none was set.
+    const Variant& tag() const;
+    void setTag(const Variant& value);
 
 protected:
     // The document's own rebinding (it replaces its control, keeps its document).
@@ -71,5 +72,6 @@ private:
     // beside it so that asking costs no lock (objects ask on every step).
     std::weak_ptr<FormattedText> m_parentControl;
     FormattedText* m_control = nullptr;
-    Variant m_tag;
+    // Apart: few objects carry one, and a long text holds millions of objects.
+    std::unique_ptr<Variant> m_tag;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/layout/FTScrollBar.h"
 
 #include <memory>

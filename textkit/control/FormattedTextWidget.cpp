@@ -76,10 +76,10 @@ void FormattedTextWidget::Event_Open()
     FTDocumentPtr document = hostEvents().NewDocument ? hostEvents().NewDocument() : nullptr;
     if (!document) document = FTDocument::create(this, BackgroundColor);
     setDoc(document);
-    anchorLeft = document->newInsertionOffset(0, 0);
-    anchorRight = document->newInsertionOffset(0, 0);
-    anchorOffset = document->newInsertionOffset(0, 0);
-    lastEndPosition = document->newInsertionOffset(0, 0);
+    m_gesture.anchorLeft = document->newInsertionOffset(0, 0);
+    m_gesture.anchorRight = document->newInsertionOffset(0, 0);
+    m_gesture.anchorOffset = document->newInsertionOffset(0, 0);
+    m_gesture.lastEndPosition = document->newInsertionOffset(0, 0);
     makeUndoManager();
     openScrollbars();
     checkDisplayMode();
@@ -130,25 +130,14 @@ void FormattedTextWidget::Event_Close()
     document->dispose();
     releaseUndoManager();
 
-    anchorLeft.reset();
-    anchorOffset.reset();
-    anchorRight.reset();
-    currentInsertionOffset.reset();
     releaseDisplayGraphics();
     m_display = QImage();
     setDoc(nullptr);
-    imageResizeOffset.reset();
     m_insertionPointTimer.reset();
-    lastEndPosition.reset();
-    contextualInsertionOffset.reset();
     setStyleBinding(nullptr);
     m_updateTimer.reset();
-    targetContextualMenuPicture.reset();
-    targetResizePicture.reset();
-    currentResizePicture.reset();
-    targetCustomObject.reset();
-    targetSpecialChar.reset();
-    lastClickOffset.reset();
+    // No position or picture of the closed document stays behind.
+    m_gesture = {};
     // The bars close with their control.
     for (FTScrollbar* bar : {m_hScrollbar.data(), m_vScrollbar.data()})
         if (bar) bar->Event_Close();

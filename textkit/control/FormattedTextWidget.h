@@ -2,8 +2,8 @@
 
 #include "framework/MenuItem.h"
 #include "framework/Picture.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/control/FTKeyboard.h"
 #include "textkit/control/FTScrollbar.h"
 
@@ -338,7 +338,7 @@ public:
     // The caret's whole paragraph with its end mark.
     virtual void handleTripleClick(int32_t x, int32_t y);
     int32_t getTripleClickTime() const { return tripleClickTime; }
-    int32_t getClickCount() const { return clickCount; }
+    int32_t getClickCount() const { return m_gesture.clickCount; }
 
     // Ticks (sixtieths of a second) of a monotonic clock; tests put their own.
     using TickClock = std::function<int32_t()>;
@@ -382,8 +382,8 @@ public:
     // The resize picture's pointer for handles 5, 7 and 8; nothing for others.
     virtual void setHandleCursor(int32_t handle);
     // The marker the last press hit, contextual presses too; none.
-    std::shared_ptr<FTSpecialChar> getSelectedSpecialChar() const { return targetSpecialChar; }
-    bool isSpecialCharSelected() const { return targetSpecialChar != nullptr; }
+    std::shared_ptr<FTSpecialChar> getSelectedSpecialChar() const { return m_gesture.targetSpecialChar; }
+    bool isSpecialCharSelected() const { return m_gesture.targetSpecialChar != nullptr; }
 
     // ---- The selection rectangle (FormattedTextWidget_SelectionRectangle.cpp) -------
 
@@ -610,39 +610,45 @@ protected:
     // Raises Open; a subclass settles its own settings first.
     virtual void raiseOpen();
 
-    FTInsertionOffsetPtr anchorLeft;
-    FTInsertionOffsetPtr anchorOffset;
-    FTInsertionOffsetPtr anchorRight;
-    FTInsertionOffsetPtr lastEndPosition;
-    FTInsertionOffsetPtr currentInsertionOffset;
-    FTInsertionOffsetPtr contextualInsertionOffset;
-    FTInsertionOffsetPtr imageResizeOffset;
-    FTPicturePtr targetContextualMenuPicture;
-    FTPicturePtr targetResizePicture;
+    // What a press, its drag and the series of clicks it belongs to leave
+    // for the events that follow: one value, so that it is reset as one.
+    struct Gesture
+    {
+        FTInsertionOffsetPtr anchorLeft;
+        FTInsertionOffsetPtr anchorOffset;
+        FTInsertionOffsetPtr anchorRight;
+        FTInsertionOffsetPtr lastEndPosition;
+        FTInsertionOffsetPtr currentInsertionOffset;
+        FTInsertionOffsetPtr contextualInsertionOffset;
+        FTInsertionOffsetPtr imageResizeOffset;
+        FTPicturePtr targetContextualMenuPicture;
+        FTPicturePtr targetResizePicture;
+        bool inMouseDownEvent = false;
+        bool inMouseDrag = false;
+        // -- The press and its series --
+        FTInsertionOffsetPtr lastClickOffset;
+        std::shared_ptr<FTSpecialChar> targetSpecialChar;
+        std::shared_ptr<FTCustom> targetCustomObject;
+        FTPicturePtr currentResizePicture;
+        int32_t absoluteMouseDownTime = 0;
+        int32_t mouseDownStartTime = -1;
+        int32_t clickCount = 0;
+        // 0 characters, 2 words (after a double click), 3 paragraphs.
+        int32_t anchorType = 0;
+        int32_t mouseDownX = 0;
+        int32_t mouseDownY = 0;
+        int32_t mouseDragX = 0;
+        int32_t mouseDragY = 0;
+        int32_t imageResizeWidthOld = -1;
+        int32_t imageResizeHeightOld = -1;
+        int32_t imageResizeWidthNew = -1;
+        int32_t imageResizeHeightNew = -1;
+        bool inDragAndDrop = false;
+    };
+    Gesture m_gesture;
     // Ticks: twice the system's double-click interval.
     int32_t tripleClickTime = 0;
-    bool inMouseDownEvent = false;
-    bool inMouseDrag = false;
     bool cursorVisible = true;
-    // -- The press and its series --
-    FTInsertionOffsetPtr lastClickOffset;
-    std::shared_ptr<FTSpecialChar> targetSpecialChar;
-    std::shared_ptr<FTCustom> targetCustomObject;
-    FTPicturePtr currentResizePicture;
-    int32_t absoluteMouseDownTime = 0;
-    int32_t mouseDownStartTime = -1;
-    int32_t clickCount = 0;
-    // 0 characters, 2 words (after a double click), 3 paragraphs.
-    int32_t anchorType = 0;
-    int32_t mouseDownX = 0;
-    int32_t mouseDownY = 0;
-    int32_t mouseDragX = 0;
-    int32_t mouseDragY = 0;
-    int32_t imageResizeWidthOld = -1;
-    int32_t imageResizeHeightOld = -1;
-    int32_t imageResizeWidthNew = -1;
-    int32_t imageResizeHeightNew = -1;
-    bool inDragAndDrop = false;
 
     // Holds updates back for a scope: the state found comes back however the
     // scope ends, or earlier through restore.

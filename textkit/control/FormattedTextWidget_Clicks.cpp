@@ -128,7 +128,8 @@ void FormattedTextWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // A contextual press whose menu did not take the release (none was
     // shown) ends here.
-    if (getDoc() && !m_pressAccepted && event->button() == Qt::RightButton) inMouseDownEvent = false;
+    if (getDoc() && !m_pressAccepted && event->button() == Qt::RightButton)
+        m_gesture.inMouseDownEvent = false;
     if (!getDoc() || !m_pressAccepted || event->button() != m_pressButton) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -230,31 +231,31 @@ int32_t FormattedTextWidget::getTicks() const
 bool FormattedTextWidget::callMouseDown(int32_t x, int32_t y)
 {
     FTDocument& document = Document(getDoc(), "callMouseDown");
-    targetCustomObject.reset();
-    targetSpecialChar.reset();
+    m_gesture.targetCustomObject.reset();
+    m_gesture.targetSpecialChar.reset();
     eventRaised(QStringLiteral("MouseDown"), Point(x, y));
     if (hostEvents().MouseDown && hostEvents().MouseDown(x, y)) return false;
 
-    inMouseDownEvent = true;
-    absoluteMouseDownTime = getTicks();
+    m_gesture.inMouseDownEvent = true;
+    m_gesture.absoluteMouseDownTime = getTicks();
     setFocus(Qt::MouseFocusReason);
-    inMouseDrag = false;
-    inDragAndDrop = false;
-    currentResizePicture = document.getResizePicture();
-    targetResizePicture.reset();
+    m_gesture.inMouseDrag = false;
+    m_gesture.inDragAndDrop = false;
+    m_gesture.currentResizePicture = document.getResizePicture();
+    m_gesture.targetResizePicture.reset();
     FTParagraphPtr paragraph;
     FTPicturePtr picture;
     if (document.isPointInPicture(x, y, getYDisplayPosition(), getDisplayHeight(), paragraph, picture))
-        targetSpecialChar = std::dynamic_pointer_cast<FTSpecialChar>(picture);
+        m_gesture.targetSpecialChar = std::dynamic_pointer_cast<FTSpecialChar>(picture);
     // The contextual menu follows as its own event.
     if (m_contextualPress) return false;
 
-    imageResizeWidthOld = imageResizeHeightOld = -1;
-    imageResizeWidthNew = imageResizeHeightNew = -1;
-    imageResizeOffset.reset();
-    anchorLeft->clear();
-    anchorRight->clear();
-    anchorType = 0;
+    m_gesture.imageResizeWidthOld = m_gesture.imageResizeHeightOld = -1;
+    m_gesture.imageResizeWidthNew = m_gesture.imageResizeHeightNew = -1;
+    m_gesture.imageResizeOffset.reset();
+    m_gesture.anchorLeft->clear();
+    m_gesture.anchorRight->clear();
+    m_gesture.anchorType = 0;
     if (handlePictureResize(x, y)) handleMouseDown(x, y);
     handleClickCount(x, y);
     handleClicks(x, y);
@@ -263,36 +264,36 @@ bool FormattedTextWidget::callMouseDown(int32_t x, int32_t y)
     picture.reset();
     if (!document.isSelected(false) &&
         document.isPointInPicture(x, y, getYDisplayPosition(), getDisplayHeight(), paragraph, picture)) {
-        if (!ReadOnly) targetResizePicture = picture;
+        if (!ReadOnly) m_gesture.targetResizePicture = picture;
         if (picture != document.getResizePicture()) {
             document.deselectResizePictures();
             document.setResizePicture(picture, paragraph, x, y);
         }
-        targetCustomObject = std::dynamic_pointer_cast<FTCustom>(picture);
+        m_gesture.targetCustomObject = std::dynamic_pointer_cast<FTCustom>(picture);
     }
-    if (targetCustomObject) targetCustomObject->callMouseDown(x, y);
-    mouseDownX = mouseDragX = x;
-    mouseDownY = mouseDragY = y;
+    if (m_gesture.targetCustomObject) m_gesture.targetCustomObject->callMouseDown(x, y);
+    m_gesture.mouseDownX = m_gesture.mouseDragX = x;
+    m_gesture.mouseDownY = m_gesture.mouseDragY = y;
     return true;
 }
 
 void FormattedTextWidget::handleMouseDown(int32_t x, int32_t y)
 {
     FTDocument& document = Document(getDoc(), "handleMouseDown");
-    currentInsertionOffset = document.getInsertionOffset();
+    m_gesture.currentInsertionOffset = document.getInsertionOffset();
     // A press starts afresh: where an earlier drag or Shift-press ended is no
     // reason to leave this one undone.
-    lastEndPosition->clear();
+    m_gesture.lastEndPosition->clear();
     if (m_keyboard.ShiftKey()) {
         mouseShiftDragSelection(x, y);
         return;
     }
     bool bias = false;
     if (!document.findInsertionPoint(x, y, bias)) return;
-    anchorOffset = document.getInsertionOffset();
+    m_gesture.anchorOffset = document.getInsertionOffset();
     if (document.isSelected(false)) {
         // A press inside the selection keeps it for a drag.
-        if (!document.isPositionSelected(anchorOffset.get())) {
+        if (!document.isPositionSelected(m_gesture.anchorOffset.get())) {
             document.deselectAll();
             update(true, true, 0);
         }
@@ -312,21 +313,22 @@ void FormattedTextWidget::handleClickCount(int32_t x, int32_t y)
     const FTInsertionOffsetPtr hit = document.getInsertionOffset();
     document.setInsertionPoint(remembered.get(), false);
 
-    const bool inTime = now - mouseDownStartTime <= getTripleClickTime();
-    if (inTime && clickCount >= 1 && clickCount <= 3 && hit->compare(lastClickOffset.get()) == 0) {
-        ++clickCount;
+    const bool inTime = now - m_gesture.mouseDownStartTime <= getTripleClickTime();
+    if (inTime && m_gesture.clickCount >= 1 && m_gesture.clickCount <= 3 &&
+        hit->compare(m_gesture.lastClickOffset.get()) == 0) {
+        ++m_gesture.clickCount;
         return;
     }
-    lastClickOffset = hit;
-    mouseDownStartTime = now;
-    clickCount = 1;
+    m_gesture.lastClickOffset = hit;
+    m_gesture.mouseDownStartTime = now;
+    m_gesture.clickCount = 1;
 }
 
 void FormattedTextWidget::handleClicks(int32_t x, int32_t y)
 {
-    if (clickCount == 2)
+    if (m_gesture.clickCount == 2)
         handleDoubleClick(x, y);
-    else if (clickCount == 3)
+    else if (m_gesture.clickCount == 3)
         handleTripleClick(x, y);
 }
 
@@ -374,16 +376,16 @@ void FormattedTextWidget::handleDoubleClick(int32_t x, int32_t y)
                 if (picture) picture->setResizeMode(true);
             }
             document.selectSegment(p, s - 1, p, e);
-            anchorLeft->set(p, s - 1);
-            anchorRight->set(p, e);
-            anchorType = 2;
+            m_gesture.anchorLeft->set(p, s - 1);
+            m_gesture.anchorRight->set(p, e);
+            m_gesture.anchorType = 2;
             update(true, true, 0);
         } else if (e >= s && !text.mid(s - 1, e - s + 1).trimmed().isEmpty()) {
             document.deselectAll();
             document.selectSegment(p, s - 1, p, e);
-            anchorLeft = document.newInsertionOffset(p, s - 1);
-            anchorRight = document.newInsertionOffset(p, e);
-            anchorType = 2;
+            m_gesture.anchorLeft = document.newInsertionOffset(p, s - 1);
+            m_gesture.anchorRight = document.newInsertionOffset(p, e);
+            m_gesture.anchorType = 2;
             update(true, true, 0);
         }
     }
@@ -406,9 +408,9 @@ void FormattedTextWidget::handleTripleClick(int32_t x, int32_t y)
             document.deselectAll();
             document.deselectResizePictures();
             document.selectSegment(left->clone(), right->clone());
-            anchorLeft = left;
-            anchorRight = right;
-            anchorType = 3;
+            m_gesture.anchorLeft = left;
+            m_gesture.anchorRight = right;
+            m_gesture.anchorType = 3;
             update(true, true, 0);
         }
     }
@@ -421,31 +423,32 @@ void FormattedTextWidget::handleTripleClick(int32_t x, int32_t y)
 void FormattedTextWidget::callMouseUp(int32_t x, int32_t y)
 {
     FTDocument& document = Document(getDoc(), "callMouseUp");
-    if (!inDragAndDrop) {
-        if (clickCount == 1 && !(targetResizePicture && targetResizePicture == currentResizePicture))
+    if (!m_gesture.inDragAndDrop) {
+        if (m_gesture.clickCount == 1 && !(m_gesture.targetResizePicture &&
+                                           m_gesture.targetResizePicture == m_gesture.currentResizePicture))
             handleSingleClick(x, y);
-        if (imageResizeOffset) {
+        if (m_gesture.imageResizeOffset) {
             if (const FTPicturePtr picture = document.getResizePicture())
-                getUndoManager()->saveImageChange(imageResizeOffset, imageResizeWidthOld,
-                                                  imageResizeHeightOld,
+                getUndoManager()->saveImageChange(m_gesture.imageResizeOffset, m_gesture.imageResizeWidthOld,
+                                                  m_gesture.imageResizeHeightOld,
                                                   static_cast<int32_t>(picture->getWidth(1.0, 0.0)),
                                                   static_cast<int32_t>(picture->getHeight(1.0)));
         }
         // A drag or Shift-press that left only the caret moved it: typing
         // there is a step of its own.
-        if (inMouseDrag && !document.isSelected(false))
+        if (m_gesture.inMouseDrag && !document.isSelected(false))
             getUndoManager()->startNewInsertion(document.getInsertionOffset());
         setMousePointer(x, y);
-        if (targetCustomObject) targetCustomObject->callMouseUp(x, y);
+        if (m_gesture.targetCustomObject) m_gesture.targetCustomObject->callMouseUp(x, y);
         eventRaised(QStringLiteral("MouseUp"), Point(x, y));
         if (hostEvents().MouseUp) hostEvents().MouseUp(x, y);
     }
     document.setAnchor();
-    inMouseDownEvent = false;
-    currentResizePicture.reset();
-    targetResizePicture.reset();
-    inMouseDrag = false;
-    inDragAndDrop = false;
+    m_gesture.inMouseDownEvent = false;
+    m_gesture.currentResizePicture.reset();
+    m_gesture.targetResizePicture.reset();
+    m_gesture.inMouseDrag = false;
+    m_gesture.inDragAndDrop = false;
 }
 
 bool FormattedTextWidget::handleSingleClick(int32_t x, int32_t y)
@@ -453,7 +456,7 @@ bool FormattedTextWidget::handleSingleClick(int32_t x, int32_t y)
     FTDocument& document = Document(getDoc(), "handleSingleClick");
     FTParagraphPtr paragraph;
     FTPicturePtr picture;
-    if (!inMouseDrag &&
+    if (!m_gesture.inMouseDrag &&
         document.isPointInPicture(x, y, getYDisplayPosition(), getDisplayHeight(), paragraph, picture) &&
         picture != document.getResizePicture()) {
         document.deselectResizePictures();
@@ -464,7 +467,7 @@ bool FormattedTextWidget::handleSingleClick(int32_t x, int32_t y)
     update(true, true, 0);
     eventRaised(QStringLiteral("SingleClick"), Point(x, y));
     if (hostEvents().SingleClick) hostEvents().SingleClick(x, y);
-    if (inMouseDrag) return false;
+    if (m_gesture.inMouseDrag) return false;
 
     bool bias = false;
     if (!document.findInsertionPoint(x, y, bias)) return false;

@@ -72,8 +72,12 @@ void FormattedTextWidget::adjustScrollbarParameters()
         FitRange(*m_vScrollbar, document->getTotalPageLength(), visible, 0.75 * visible);
     }
     if (m_hScrollbar) {
-        // Half the whole width, not of the visible part.
-        const double total = document->getPageWidthLength() * getScale() + document->getPageSpace();
+        // Half the whole width, not of the visible part. A hidden bar (edit
+        // view wraps the text at the display) has no range: the text is drawn
+        // unscrolled, and a sideways wheel must not part carets from it.
+        const double total = isShown(m_hScrollbar)
+                                 ? document->getPageWidthLength() * getScale() + document->getPageSpace()
+                                 : 0.0;
         FitRange(*m_hScrollbar, total, getDisplayWidth(), total / 2);
     }
 }
@@ -115,7 +119,7 @@ void FormattedTextWidget::blinkCaret(bool on)
 {
     const FTDocumentPtr document = getDoc();
     if (!document || ReadOnly || !m_focusState) return;
-    if (document->isSelected(false) || inMouseDrag || document->isInResizeMode()) return;
+    if (document->isSelected(false) || m_gesture.inMouseDrag || document->isInResizeMode()) return;
     document->blinkCaret(on);
     requestRedraw();
 }

@@ -113,7 +113,7 @@ QDrag* FormattedTextWidget::handleContentDrag(int32_t, int32_t, bool)
         const NestedLoopGuard guard;
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
-    inDragAndDrop = true;
+    m_gesture.inDragAndDrop = true;
     return drag;
 }
 

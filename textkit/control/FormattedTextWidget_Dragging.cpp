@@ -28,17 +28,17 @@ void FormattedTextWidget::callMouseDrag(int32_t x, int32_t y)
 {
     // A press on a marker neither selects nor drags.
     if (isSpecialCharSelected()) return;
-    if (x == mouseDragX && y == mouseDragY) return;
+    if (x == m_gesture.mouseDragX && y == m_gesture.mouseDragY) return;
     FTDocument& document = Document(getDoc(), "callMouseDrag");
-    mouseDragX = x;
-    mouseDragY = y;
+    m_gesture.mouseDragX = x;
+    m_gesture.mouseDragY = y;
     document.blinkCaret(false);
     eventRaised(QStringLiteral("MouseDrag"), {QString::number(x), QString::number(y)});
     if (hostEvents().MouseDrag) hostEvents().MouseDrag(x, y);
     setMousePointer(x, y);
     scrollToMouse(x, y);
-    if (!inMouseDrag && document.isSelected(false) &&
-        getTicks() - absoluteMouseDownTime > kContentDragTicks && clickCount == 1)
+    if (!m_gesture.inMouseDrag && document.isSelected(false) &&
+        getTicks() - m_gesture.absoluteMouseDownTime > kContentDragTicks && m_gesture.clickCount == 1)
         handleContentDrag(x, y, false);
     else
         mouseDragSelection(x, y);
@@ -52,33 +52,33 @@ void FormattedTextWidget::mouseDragSelection(int32_t x, int32_t y)
     document.findInsertionPoint(x, y, bias);
     FTInsertionOffsetPtr current = document.getInsertionOffset();
     // At the document's ends the selection is worked out on every move.
-    if (Same(current, lastEndPosition) && !current->isBeginning() && !current->isEnd()) return;
-    lastEndPosition = current->clone();
-    FTInsertionOffsetPtr left = anchorOffset->clone();
+    if (Same(current, m_gesture.lastEndPosition) && !current->isBeginning() && !current->isEnd()) return;
+    m_gesture.lastEndPosition = current->clone();
+    FTInsertionOffsetPtr left = m_gesture.anchorOffset->clone();
 
-    if (!Same(left, current) || anchorType > 0) {
+    if (!Same(left, current) || m_gesture.anchorType > 0) {
         if (left->compare(current.get()) > 0) {
             left = current->clone();
-            current = anchorOffset->clone();
+            current = m_gesture.anchorOffset->clone();
         }
-        if (anchorType > 0) {
+        if (m_gesture.anchorType > 0) {
             // Whole words or paragraphs, the one chosen by the clicks always in.
-            if (*left < *anchorLeft && !(*current > *anchorRight)) {
-                left = findAnchorPosition(anchorType, left, false);
-                current = anchorRight->clone();
-            } else if (!(*left < *anchorLeft) && *current > *anchorRight) {
-                left = anchorLeft->clone();
-                current = findAnchorPosition(anchorType, current, true);
+            if (*left < *m_gesture.anchorLeft && !(*current > *m_gesture.anchorRight)) {
+                left = findAnchorPosition(m_gesture.anchorType, left, false);
+                current = m_gesture.anchorRight->clone();
+            } else if (!(*left < *m_gesture.anchorLeft) && *current > *m_gesture.anchorRight) {
+                left = m_gesture.anchorLeft->clone();
+                current = findAnchorPosition(m_gesture.anchorType, current, true);
             } else {
-                left = anchorLeft->clone();
-                current = anchorRight->clone();
+                left = m_gesture.anchorLeft->clone();
+                current = m_gesture.anchorRight->clone();
             }
         }
         document.selectSegment(left, current);
     } else {
         document.deselectAll();
     }
-    inMouseDrag = true;
+    m_gesture.inMouseDrag = true;
     update(true, true, 1);
 }
 
@@ -89,8 +89,8 @@ void FormattedTextWidget::mouseShiftDragSelection(int32_t x, int32_t y)
     bool bias = false;
     if (!document.findInsertionPoint(x, y, bias)) return;
     const FTInsertionOffsetPtr current = document.getInsertionOffset();
-    if (lastEndPosition && current->compare(lastEndPosition.get()) == 0) return;
-    lastEndPosition = current->clone();
+    if (m_gesture.lastEndPosition && current->compare(m_gesture.lastEndPosition.get()) == 0) return;
+    m_gesture.lastEndPosition = current->clone();
 
     FTInsertionOffsetPtr left;
     FTInsertionOffsetPtr right;
@@ -98,21 +98,22 @@ void FormattedTextWidget::mouseShiftDragSelection(int32_t x, int32_t y)
         document.getSelectionRange(left, right);
     } else {
         // Exactly from the caret before the press.
-        left = currentInsertionOffset ? currentInsertionOffset->clone() : current->clone();
+        left =
+            m_gesture.currentInsertionOffset ? m_gesture.currentInsertionOffset->clone() : current->clone();
         right = left->clone();
     }
     if (*current < *left) {
         left = current->clone();
-        anchorOffset = right->clone();
+        m_gesture.anchorOffset = right->clone();
     } else {
         right = current->clone();
-        anchorOffset = left->clone();
+        m_gesture.anchorOffset = left->clone();
     }
     if (left->compare(right.get()) == 0)
         document.deselectAll(); // the ends meet: nothing is left to select
     else
         document.selectSegment(left, right);
-    inMouseDrag = true;
+    m_gesture.inMouseDrag = true;
     update(true, true, 1);
 }
 

@@ -91,7 +91,7 @@ void FormattedTextWidget::callLostFocus()
 {
     // A press the focus leaves gets no release here (a dialog may take it):
     // keys must not wait for one.
-    inMouseDownEvent = false;
+    m_gesture.inMouseDownEvent = false;
     if (m_insertionPointTimer) m_insertionPointTimer->stop();
     if (m_updateTimer) m_updateTimer->stop();
     blinkCaret(false);
@@ -171,7 +171,7 @@ void FormattedTextWidget::contextMenuEvent(QContextMenuEvent* event)
     {
         bool& flag;
         ~PressEnd() { flag = false; }
-    } pressEnd{inMouseDownEvent};
+    } pressEnd{m_gesture.inMouseDownEvent};
     const MenuItemPtr base = MenuItem::New(QString());
     if (!Event_ConstructContextualMenu(base, at.x(), at.y())) return;
     VizuContextualMenu menu(base, this);
@@ -192,8 +192,8 @@ bool FormattedTextWidget::callConstructContexualMenu(const MenuItemPtr& base, in
 {
     FTDocument& document =
         FTRequire(getDoc(), QStringLiteral("FormattedText.callConstructContexualMenu: the document"));
-    targetContextualMenuPicture.reset();
-    contextualInsertionOffset = document.getInsertionOffset();
+    m_gesture.targetContextualMenuPicture.reset();
+    m_gesture.contextualInsertionOffset = document.getInsertionOffset();
     const FTInsertionOffsetPtr saved = document.getInsertionOffset();
     // The paragraph under the point, found through the caret, which goes back
     // where it stood: the click moves neither caret nor selection.
@@ -207,7 +207,7 @@ bool FormattedTextWidget::callConstructContexualMenu(const MenuItemPtr& base, in
     document.setInsertionPoint(saved.get(), false);
 
     if (const FTPicturePtr picture = paragraph ? paragraph->findPictureItem(pageX, pageY) : nullptr) {
-        targetContextualMenuPicture = picture;
+        m_gesture.targetContextualMenuPicture = picture;
         if (picture->callConstructContextualMenu(base, x, y)) return true;
     }
     eventRaised(QStringLiteral("ConstructContextualMenu"), {QString::number(x), QString::number(y)});
@@ -219,12 +219,13 @@ bool FormattedTextWidget::callContextualMenuAction(const MenuItemPtr& item)
     FTDocument& document =
         FTRequire(getDoc(), QStringLiteral("FormattedText.callContextualMenuAction: the document"));
     if (!document.getParagraph(document.getInsertionOffset()->paragraph)) return false;
-    if (targetContextualMenuPicture && targetContextualMenuPicture->callContextualMenuAction(item))
+    if (m_gesture.targetContextualMenuPicture &&
+        m_gesture.targetContextualMenuPicture->callContextualMenuAction(item))
         return true;
-    document.setInsertionPoint(contextualInsertionOffset.get(), false);
+    document.setInsertionPoint(m_gesture.contextualInsertionOffset.get(), false);
     eventRaised(QStringLiteral("ContextualMenuAction"), {item ? item->Name() : QString()});
     const bool handled = hostEvents().ContextualMenuAction ? hostEvents().ContextualMenuAction(item) : false;
-    inMouseDownEvent = false;
-    targetContextualMenuPicture.reset();
+    m_gesture.inMouseDownEvent = false;
+    m_gesture.targetContextualMenuPicture.reset();
     return handled;
 }

@@ -3,6 +3,7 @@
 // or types; an input method's commit typed as keys are.
 
 #include "FormattedTextWidget.h"
+#include "idml/IDML_Global.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
 #include "textkit/document/FTDocument.h"
@@ -28,8 +29,9 @@ constexpr int32_t kTab = 9;
 constexpr int32_t kLineFeed = 10;
 constexpr int32_t kReturn = 13;
 constexpr int32_t kDelete = 127;
-constexpr int32_t kLineBreak = 100;
-constexpr int32_t kParagraphBreak = 101;
+constexpr int32_t kLineBreak = IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak);
+constexpr int32_t kParagraphBreak =
+    IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
 
 int32_t CharacterCode(const QString& key)
 {
@@ -111,7 +113,7 @@ bool FormattedTextWidget::Event_KeyDown(const QString& key)
 
 bool FormattedTextWidget::callKeyDown(const QString& keyText)
 {
-    if (inMouseDownEvent) return true;
+    if (m_gesture.inMouseDownEvent) return true;
     FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
     setVisibleCursorState(false);
     UpdatesHeld held(*this);
@@ -250,7 +252,7 @@ void FormattedTextWidget::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
     const FTDocumentPtr document = getDoc();
-    if (!document || inMouseDownEvent) return;
+    if (!document || m_gesture.inMouseDownEvent) return;
     if (ReadOnly) {
         if (!event->commitString().isEmpty() || event->replacementLength() > 0) refuseReadOnlyEdit();
         return;

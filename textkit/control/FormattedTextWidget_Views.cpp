@@ -134,7 +134,7 @@ void FormattedTextWidget::setReadOnly(bool value)
     if (value) {
         setVisibleCursorState(true);
         if (const FTDocumentPtr document = getDoc()) document->deselectResizePictures();
-        targetResizePicture.reset();
+        m_gesture.targetResizePicture.reset();
     }
     ReadOnly = value;
     updateFull();

@@ -3,8 +3,8 @@
 
 #include "framework/EndOfLine.h"
 #include "FTDocument.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/lines/FTPage.h"
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/paragraph/FTParagraph.h"

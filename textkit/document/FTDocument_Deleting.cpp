@@ -1,7 +1,7 @@
 // Removing content: everything, one character at the caret, a range, the
 // selection. None of these asks the delete guard; the control does.
 #include "FTDocument.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/paragraph/FTParagraph.h"

@@ -1,6 +1,7 @@
 // Putting content in at the caret: text, IDML line endings, tabs, page
 // breaks, inline objects and the empty run that carries a typing style.
 #include "FTDocument.h"
+#include "idml/IDML_Global.h"
 #include "library/core/VizuConstUtil_Char.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTException.h"
@@ -17,8 +18,9 @@
 
 namespace {
 
-constexpr int32_t kLineBreak = 100;
-constexpr int32_t kParagraphBreak = 101;
+constexpr int32_t kLineBreak = IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak);
+constexpr int32_t kParagraphBreak =
+    IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
 const QString kLineFeed = QString(QChar(10));
 const QString kCarriageReturnLineFeed = QStringLiteral("\r\n");
 const QString kTab = QString(QChar(9));

@@ -2,8 +2,8 @@
 // and the picture chosen for resizing.
 #include "framework/Variant.h"
 #include "FTDocument.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTPicture.h"
 

@@ -1,5 +1,5 @@
 #include "FTDocument.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/paragraph/FTParagraph.h"
 
 void FTDocument::markDirtyParagraphsForSpellCheck()

@@ -6,18 +6,24 @@
 void FTTextAdvances::sum()
 {
     setWidth.assign(advance.size() + 1, 0.0);
+    bool joins = false;
     for (size_t unit = 0; unit < advance.size(); ++unit) {
         const double joined = unit > 0 && unit < adjustment.size() ? adjustment[unit] : 0.0;
+        joins = joins || joined != 0.0;
         setWidth[unit + 1] = setWidth[unit] + advance[unit] + joined;
     }
+    // Runs keep their sums for as long as they live: the advances, and
+    // adjustments that are all 0, would only double or treble what they hold.
+    advance = {};
+    if (!joins) adjustment = {};
 }
 
 double FTTextAdvances::width(int first, int last) const
 {
-    const int units = static_cast<int>(advance.size());
+    const int units = static_cast<int>(setWidth.size()) - 1;
     const int from = std::max(first, 0);
     const int to = std::min(last, units);
-    if (to <= from || setWidth.size() != advance.size() + 1) return 0.0;
+    if (to <= from) return 0.0;
     // The adjustment before the first unit belongs to the pair that the cut separates.
     const double before = from > 0 && from < static_cast<int>(adjustment.size()) ? adjustment[from] : 0.0;
     return setWidth[to] - setWidth[from] - before;

@@ -29,7 +29,8 @@ struct FTTextAdvances
     // Running sums: setWidth[k] is the width of the first k units.
     std::vector<double> setWidth;
 
-    // Fills setWidth from advance and adjustment.
+    // Fills setWidth from advance and adjustment; then advance is emptied,
+    // and adjustment too when it is all 0 (width needs neither then).
     void sum();
     // The width of the units first to last - 1 (0-based, cut to the text).
     double width(int first, int last) const;

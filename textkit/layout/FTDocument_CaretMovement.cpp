@@ -2,10 +2,10 @@
 // at a remembered x, to line and document ends, and scrolling to a page.
 
 #include "framework/Variant.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
-#include "textkit/layout/FTScrollBar.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/layout/FTScrollBar.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"

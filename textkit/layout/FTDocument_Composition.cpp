@@ -4,7 +4,7 @@
 // are pixels at scale 1, 72 per inch.
 
 #include "framework/Variant.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionPoint.h"
 #include "textkit/lines/FTLine.h"

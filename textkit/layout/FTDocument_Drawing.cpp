@@ -4,8 +4,8 @@
 
 #include "framework/Variant.h"
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTInsertionPoint.h"

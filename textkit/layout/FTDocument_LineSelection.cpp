@@ -2,8 +2,8 @@
 // below at the caret's remembered x while the other end stays. The remembered
 // x is not recomputed, so repeated presses keep one column.
 
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"

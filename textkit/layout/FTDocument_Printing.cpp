@@ -2,8 +2,8 @@
 // pages sent one sheet each, and the screen layout put back on every path.
 
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTPage.h"

@@ -1,7 +1,7 @@
 // Making a range, the whole document or nothing the selection: the two ends,
 // the paragraphs' marks and the caret's blink state kept in step.
 
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"

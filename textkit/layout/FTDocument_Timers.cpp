@@ -1,7 +1,7 @@
 // What is marked for composition beyond single paragraphs, and the passes of
 // the background timers.
 
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/layout/FTBaseTimer.h"
 #include "textkit/lines/FTPage.h"

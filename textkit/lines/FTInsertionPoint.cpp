@@ -1,6 +1,6 @@
 #include "FTInsertionPoint.h"
 
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTParagraphProxy.h"

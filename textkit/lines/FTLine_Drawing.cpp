@@ -1,7 +1,7 @@
 #include "framework/Variant.h"
 #include "FTLine.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/pictures/FTPicture.h"
 #include "textkit/pictures/QMModule_FTC.h"

@@ -1,7 +1,7 @@
 #include "FTPage.h"
 
 #include "framework/Variant.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"

@@ -5,8 +5,9 @@
 #include "framework/Picture.h"
 #include "framework/Variant.h"
 #include "FTPage.h"
+#include "idml/IDML_Global.h"
 #include "library/files/VizuModule_Log.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTParagraphProxy.h"
@@ -24,7 +25,8 @@
 namespace {
 
 constexpr double kPixelsPerInch = 72.0;
-constexpr int32_t kParagraphBreak = 101;
+constexpr int32_t kParagraphBreak =
+    IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
 constexpr int kBorderRings = 7;
 
 int32_t Whole(double value)

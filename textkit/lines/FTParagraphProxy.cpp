@@ -1,8 +1,8 @@
 #include "FTParagraphProxy.h"
 
 #include "framework/Variant.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTPage.h"
 #include "textkit/paragraph/FTParagraph.h"

@@ -1,7 +1,7 @@
 #include "framework/Variant.h"
 #include "FTParagraphProxy.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTInsertionPoint.h"

@@ -1,7 +1,7 @@
 #include "framework/Variant.h"
 #include "FTParagraphProxy.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTPicture.h"

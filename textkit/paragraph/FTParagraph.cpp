@@ -1,8 +1,8 @@
 #include "FTParagraph.h"
 
 #include "framework/Variant.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"
@@ -130,8 +130,7 @@ FTBasePtr FTParagraph::clone() const
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
-    copy->currentText.clear();
-    copy->currentTextWithPictures.clear();
+    copy->textCaches.reset();
     FTBase::copy(*copy);
     for (const FTObjectPtr& item : items)
         copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
@@ -144,8 +143,7 @@ FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
-    copy->currentText.clear();
-    copy->currentTextWithPictures.clear();
+    copy->textCaches.reset();
     FTBase::copy(*copy);
     if (getLength() == 0) {
         for (const FTObjectPtr& item : items)
@@ -492,8 +490,7 @@ int32_t FTParagraph::getLength() const
 
 void FTParagraph::clearItems(int32_t last)
 {
-    currentText.clear();
-    currentTextWithPictures.clear();
+    textCaches.reset();
     if (last < getItemCount() - 1) items.resize(static_cast<size_t>(std::max(last + 1, 0)));
 }
 
@@ -658,8 +655,8 @@ void FTParagraph::keepTextCaches(QString plain, QString withPictures, int32_t at
         text.remove(at, removed).insert(at, inserted);
         cache = std::move(text);
     };
-    edit(plain, currentText);
-    edit(withPictures, currentTextWithPictures);
+    if (!plain.isEmpty()) edit(plain, cachedText(false));
+    if (!withPictures.isEmpty()) edit(withPictures, cachedText(true));
 }
 
 void FTParagraph::insertObject(int32_t index, const FTObjectPtr& item, bool renumber)
@@ -740,8 +737,8 @@ void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
     // Where text lands depends on the empty runs at the gap: in their merged
     // form, as the kit XML holds them, an undone and redone edit lands alike.
     optimizeParagraph();
-    QString plain = std::exchange(currentText, QString());
-    QString withPictures = std::exchange(currentTextWithPictures, QString());
+    QString plain = takeCachedText(false);
+    QString withPictures = takeCachedText(true);
     length = -1;
     int32_t at = std::max(findItem(offset, true), 0);
     const int32_t count = getItemCount();
@@ -801,8 +798,8 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
     // Nothing outside the text: a caret one past the end must not take the
     // last item, which may be a protected marker.
     if (position.value < 1 || position.value > getLength()) return;
-    QString plain = std::exchange(currentText, QString());
-    QString withPictures = std::exchange(currentTextWithPictures, QString());
+    QString plain = takeCachedText(false);
+    QString withPictures = takeCachedText(true);
     length = -1;
     const int32_t index =
         std::min(findItem(FTTextPositions::offsetAfter(position), false), getItemCount() - 1);
@@ -1199,9 +1196,20 @@ bool FTParagraph::isSpace(const QString& character)
 
 // ---- Text ------------------------------------------------------------------------------
 
+QString& FTParagraph::cachedText(bool withPictures) const
+{
+    if (!textCaches) textCaches = std::make_unique<std::array<QString, 2>>();
+    return (*textCaches)[withPictures ? 1 : 0];
+}
+
+QString FTParagraph::takeCachedText(bool withPictures)
+{
+    return textCaches ? std::exchange((*textCaches)[withPictures ? 1 : 0], QString()) : QString();
+}
+
 QString FTParagraph::getText(bool withPlaceholders) const
 {
-    QString& cached = withPlaceholders ? currentTextWithPictures : currentText;
+    QString& cached = cachedText(withPlaceholders);
     if (cached.isEmpty()) {
         for (const FTObjectPtr& item : items)
             cached += item->getText(withPlaceholders);
@@ -1411,6 +1419,5 @@ void FTParagraph::reset()
     singleLineWidth = -1.0;
     wordCountCache = -1;
     length = -1;
-    currentText.clear();
-    currentTextWithPictures.clear();
+    textCaches.reset();
 }

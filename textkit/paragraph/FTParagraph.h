@@ -628,8 +628,11 @@ private:
     double afterParagraphSpaceCache = -1.0;
     double beforeParagraphSpaceCache = -1.0;
     int32_t characterInsertionPoint = 0;
-    mutable QString currentText;
-    mutable QString currentTextWithPictures;
+    // The text without and with picture placeholders, made when first asked
+    // for and kept apart: most paragraphs of a long text are never asked.
+    mutable std::unique_ptr<std::array<QString, 2>> textCaches;
+    QString& cachedText(bool withPictures) const;
+    QString takeCachedText(bool withPictures);
     bool dirty = false;
     double height = -1.0;
     // getHeight(without and with the before space, all lines, 1) when last

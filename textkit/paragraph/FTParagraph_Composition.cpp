@@ -4,7 +4,7 @@
 
 #include "framework/Variant.h"
 #include "FTParagraph.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTLine.h"
 #include "textkit/lines/FTParagraphProxy.h"
@@ -138,6 +138,8 @@ void FTParagraph::composeLines(int32_t kind)
     trimLines();
     computeHeight();
     characterInsertionPoint = -1;
+    for (const FTObjectPtr& item : items)
+        if (FTStyleRun* run = AsRun(item)) run->dropAdvances();
 }
 
 void FTParagraph::setComposeLinesHint(FTParagraphOffset offset)

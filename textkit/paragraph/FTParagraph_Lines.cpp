@@ -4,7 +4,7 @@
 
 #include "framework/Variant.h"
 #include "FTParagraph.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"

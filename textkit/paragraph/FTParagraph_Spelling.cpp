@@ -2,7 +2,7 @@
 // the host names marked on the runs, and the marks cleared.
 
 #include "FTParagraph.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/runs/FTStyleRun.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "FTCustom.h"
 
 #include "framework/Variant.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "framework/Picture.h"
 #include "framework/Variant.h"
 #include "FTPicture.h"
-#include "textkit/control/FormattedText.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/pictures/FTCustom.h"
 

@@ -8,8 +8,8 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/ui/VizuModule_Graphics.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "QMModule_FTC.h"
 
+#include "idml/IDML_Global.h"
 #include "library/core/VizuConstUtil_Dictionary.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
@@ -243,7 +244,8 @@ int32_t GetLineEndingStyle(FTParagraph& paragraph)
 
 bool HasLineEnding(FTParagraph& paragraph)
 {
-    return GetLineEnding(paragraph) >= 100;
+    return GetLineEnding(paragraph) >=
+           IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak);
 }
 
 LineEndingInfo GetLineEndingInfo(FTParagraph& paragraph)

@@ -16,7 +16,7 @@ class FTTab;
 
 // The program's data kept in kit objects. Each paragraph, run and tab
 // carries a dictionary in its host tag: a paragraph the IDML break that ends
-// it ("LineEnding", 0 none, 100 to 106), the combined style of that break
+// it ("LineEnding", 0 none, else an IDML_Global::e_IDML_LineEndingType), the combined style of that break
 // character ("LineEndingStyle", -1 none) and its hyperlink
 // ("LineEndingHyperlinkInfo"); a run and a tab their hyperlink
 // ("HyperlinkInfo"); a tab the combined style of the tab character ("Style",

@@ -1,5 +1,6 @@
 // The break glyphs at the ends of paragraphs and the style-run tags below lines.
 #include "framework/Variant.h"
+#include "idml/IDML_Global.h"
 #include "library/files/VizuModule_Log.h"
 #include "QMModule_FTC.h"
 #include "textkit/base/FTUtilities.h"
@@ -85,30 +86,31 @@ double GetStyleRunTagHeight()
 
 void DrawBreakChar(FTGraphics& g, int32_t lineEnding, int32_t x, int32_t y)
 {
-    if (lineEnding < 100) return;
-    switch (lineEnding) {
-    case 100:
+    using LE = IDML_Global::e_IDML_LineEndingType;
+    if (lineEnding < IDML_Global::LineEndingCode(LE::LineBreak)) return;
+    switch (static_cast<LE>(lineEnding)) {
+    case LE::LineBreak:
         g.DrawString(QString(QChar(0x00AC)), x, y);
         return;
-    case 101:
+    case LE::ParagraphBreak:
         g.DrawString(QString(QChar(0x00B6)), x, y);
         return;
-    case 102:
+    case LE::ColumnBreak:
         DrawChevron(g, x, y);
         return;
-    case 103:
+    case LE::FrameBreak:
         DrawChevron(g, x, y);
         DrawChevron(g, x, y - 3);
         return;
-    case 104:
+    case LE::PageBreak:
         DrawChevron(g, x, y);
         g.FillOval(x + 1, y - 4, 3, 3);
         return;
-    case 105:
+    case LE::OddPageBreak:
         DrawChevron(g, x, y);
         g.FillRect(x + 2, y - 5, 1, 3);
         return;
-    case 106:
+    case LE::EvenPageBreak:
         DrawChevron(g, x, y);
         g.FillRect(x + 3, y - 5, 1, 3);
         g.FillRect(x + 1, y - 5, 1, 3);

@@ -1,9 +1,9 @@
 #include "FtcRtfReader.h"
 
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
 #include "textkit/base/FTKitXml.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
@@ -26,8 +26,8 @@ namespace {
 // What a run and a paragraph with its first run hold in the document, text
 // aside, as measured on this build with its allocator's overhead; a little
 // above, not below.
-constexpr qint64 kRunCost = 640;
-constexpr qint64 kParagraphCost = 1100;
+constexpr qint64 kRunCost = 380;
+constexpr qint64 kParagraphCost = 860;
 
 // Whether runs made with the two attribute sets would look the same.
 bool SameRunAttributes(const RTFStyleAttributes& a, const RTFStyleAttributes& b)

@@ -2,9 +2,9 @@
 
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTKitXml.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/rtf/RTFWriter.h"
 #include "textkit/runs/FTCharacterStyle.h"
@@ -117,10 +117,25 @@ void FTObject::copy(FTObject& target) const
     target.strikeThrough = strikeThrough;
     target.textColor = textColor;
     target.underline = underline;
-    target.selectX = selectX;
-    target.selectY = selectY;
-    target.selectWidth = selectWidth;
-    target.selectHeight = selectHeight;
+    if (!m_placing) return;
+    const Placing& from = *m_placing;
+    Placing& to = target.placed();
+    to.selectX = from.selectX;
+    to.selectY = from.selectY;
+    to.selectWidth = from.selectWidth;
+    to.selectHeight = from.selectHeight;
+}
+
+FTObject::Placing& FTObject::placed()
+{
+    if (!m_placing) m_placing = std::make_unique<Placing>();
+    return *m_placing;
+}
+
+const FTObject::Placing& FTObject::placing() const
+{
+    static const Placing never;
+    return m_placing ? *m_placing : never;
 }
 
 // ---- Text and length -------------------------------------------------------------
@@ -222,18 +237,20 @@ void FTObject::getSelection(int32_t& start, int32_t& end) const
 
 void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    selectX = x;
-    selectY = y;
-    selectWidth = width;
-    selectHeight = height;
+    Placing& at = placed();
+    at.selectX = x;
+    at.selectY = y;
+    at.selectWidth = width;
+    at.selectHeight = height;
 }
 
 void FTObject::getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const
 {
-    x = selectX;
-    y = selectY;
-    width = selectWidth;
-    height = selectHeight;
+    const Placing& at = placing();
+    x = at.selectX;
+    y = at.selectY;
+    width = at.selectWidth;
+    height = at.selectHeight;
 }
 
 void FTObject::deleteLeft(int32_t position)
@@ -382,16 +399,18 @@ void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y,
                               double printScale)
 {
     Event_PaintForeground(g, x, y, leftEdge, rightEdge, spaceBefore, spaceAfter, printing, printScale);
-    lastDrawnPage = page;
-    lastDrawnX = x;
-    lastDrawnY = y;
+    Placing& at = placed();
+    at.lastDrawnPage = page;
+    at.lastDrawnX = x;
+    at.lastDrawnY = y;
 }
 
 void FTObject::getLastDrawnCoordinates(int32_t& page, int32_t& x, int32_t& y) const
 {
-    page = lastDrawnPage;
-    x = lastDrawnX;
-    y = lastDrawnY;
+    const Placing& at = placing();
+    page = at.lastDrawnPage;
+    x = at.lastDrawnX;
+    y = at.lastDrawnY;
 }
 
 double FTObject::getObjectScale(bool printing, double printScale) const
@@ -442,7 +461,8 @@ void FTObject::drawSelectedBackground(FTGraphics& g, int32_t x, int32_t rightEdg
         if (width == rest - 1) width = rest;
     }
     saveSelectDimensions(startX, Truncated(top), width, Truncated(height));
-    g.FillRect(selectX, selectY, selectWidth, selectHeight);
+    const Placing& at = placing();
+    g.FillRect(at.selectX, at.selectY, at.selectWidth, at.selectHeight);
 }
 
 void FTObject::drawMark(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool printing, double scale)

@@ -228,13 +228,21 @@ private:
     int32_t selectStart = -1;
     int32_t selectEnd = -1;
     bool emptySelect = false;
-    int32_t selectX = 0;
-    int32_t selectY = 0;
-    int32_t selectWidth = 0;
-    int32_t selectHeight = 0;
-    int32_t lastDrawnPage = 0;
-    int32_t lastDrawnX = -11;
-    int32_t lastDrawnY = 0;
+    // Where the item was last drawn and its highlight: made when first
+    // drawn, as most items of a long text never are.
+    struct Placing
+    {
+        int32_t selectX = 0;
+        int32_t selectY = 0;
+        int32_t selectWidth = 0;
+        int32_t selectHeight = 0;
+        int32_t lastDrawnPage = 0;
+        int32_t lastDrawnX = -11;
+        int32_t lastDrawnY = 0;
+    };
+    Placing& placed();
+    const Placing& placing() const;
+    std::unique_ptr<Placing> m_placing;
     FTColor backgroundColor = 0xFFFFFF;
     bool useBackgroundColorFlag = false;
     int32_t trimSide = 0;

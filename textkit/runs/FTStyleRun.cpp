@@ -4,9 +4,9 @@
 #include "framework/EndOfLine.h"
 #include "framework/Variant.h"
 #include "framework/XmlDocument.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTKitXml.h"
 #include "textkit/base/FTUtilities.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/graphics/FTGraphics.h"
 #include "textkit/lines/FTTextPositions.h"
@@ -191,8 +191,7 @@ void FTStyleRun::setText(const QString& newText, int32_t newLength)
     text = newText;
     length = newLength >= 0 ? newLength : Count(newText);
     reset();
-    textCache.clear();
-    textCacheOffset = -1;
+    typingTail.reset();
     saveRun = false;
 }
 
@@ -208,14 +207,15 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // paragraph or the insertion is not where the last one ended. An offset
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
-    if (!inside || offset != textCacheOffset || getStartPosition() != textCacheStart)
-        textCache = From(text, before);
-    text = Leading(text, before) + addition + textCache;
+    if (!typingTail) typingTail = std::make_unique<TypingTail>();
+    TypingTail& tail = *typingTail;
+    if (!inside || offset != tail.offset || getStartPosition() != tail.start) tail.text = From(text, before);
+    text = Leading(text, before) + addition + tail.text;
     length += Count(addition);
-    textCacheOffset = inside ? offset + Count(addition) : -1;
-    textCacheStart = getStartPosition();
+    tail.offset = inside ? offset + Count(addition) : -1;
+    tail.start = getStartPosition();
     turned = 0;
-    turnedPlaces.reset();
+    if (measured) measured->turnedPlaces.reset();
 }
 
 void FTStyleRun::deleteLeft(int32_t index)
@@ -331,19 +331,31 @@ void FTStyleRun::reset()
 {
     textHeight = -1.0;
     textAscent = -1.0;
-    widthCache.clear();
-    textAdvances.reset();
+    measured.reset();
     turned = 0;
-    turnedPlaces.reset();
     if (length == 0) misspelled = false;
+}
+
+FTStyleRun::Measures& FTStyleRun::measures()
+{
+    if (!measured) measured = std::make_unique<Measures>();
+    return *measured;
+}
+
+const FTTextAdvances& FTStyleRun::advances()
+{
+    std::optional<FTTextAdvances>& advances = measures().advances;
+    if (!advances) advances = FTUtilities::getStringAdvances(*this);
+    return *advances;
 }
 
 double FTStyleRun::lookupWidth(int32_t first, int32_t last, double scale)
 {
     const WidthKey key{first, last, scale};
-    if (const auto found = widthCache.find(key); found != widthCache.end()) return found->second;
+    std::unordered_map<WidthKey, double, WidthKeyHash>& widths = measures().widths;
+    if (const auto found = widths.find(key); found != widths.end()) return found->second;
     const double width = FTUtilities::getStringWidth(*this, first, last, scale);
-    if (widthCache.size() <= kWidthCacheLimit) widthCache.emplace(key, width);
+    if (widths.size() <= kWidthCacheLimit) widths.emplace(key, width);
     return width;
 }
 
@@ -401,16 +413,20 @@ const std::vector<FTCharacterPlace>* FTStyleRun::rightToLeftPlaces(double scale)
 {
     if (turned == 0) turned = FTTextMeasurer::runsRightToLeft(text) ? 2 : 1;
     if (turned == 1) return nullptr;
-    if (!turnedPlaces || turnedPlaces->scale != scale)
-        turnedPlaces = std::make_unique<TurnedPlaces>(
-            TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)});
-    return &turnedPlaces->places;
+    std::optional<TurnedPlaces>& places = measures().turnedPlaces;
+    if (!places || places->scale != scale)
+        places = TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)};
+    return &places->places;
 }
 
 double FTStyleRun::advanceWidth(int32_t first, int32_t last)
 {
-    if (!textAdvances) textAdvances = FTUtilities::getStringAdvances(*this);
-    return std::floor(textAdvances->width(std::max(first, 1) - 1, last));
+    return std::floor(advances().width(std::max(first, 1) - 1, last));
+}
+
+void FTStyleRun::dropAdvances()
+{
+    if (measured) measured->advances.reset();
 }
 
 int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
@@ -459,8 +475,7 @@ FTStyleRun::Stretch FTStyleRun::visibleStretch(int32_t x, int32_t width)
     // Text that runs right to left is set as a whole: its order on the line
     // is not the order of its characters.
     if (text.size() < kLongRun || FTTextMeasurer::runsRightToLeft(text)) return {};
-    if (!textAdvances) textAdvances = FTUtilities::getStringAdvances(*this);
-    const std::vector<double>& sums = textAdvances->setWidth;
+    const std::vector<double>& sums = advances().setWidth;
     if (sums.size() != static_cast<size_t>(text.size()) + 1) return {};
     const auto sumAt = [&sums](qsizetype unit) { return sums.at(static_cast<size_t>(unit)); };
     const auto space = [this](qsizetype unit) { return text.at(unit) == QLatin1Char(' '); };

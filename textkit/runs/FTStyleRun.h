@@ -97,6 +97,11 @@ public:
     // is set once and kept until reset, so line breaking measures every
     // stretch of a long run without setting the text again.
     double advanceWidth(int32_t first, int32_t last);
+    // Lets the running widths go once the paragraph's lines are made: only
+    // line breaking reads them, and a paragraph is laid out again only after
+    // a change, which resets its runs anyway. A long text would otherwise
+    // hold 8 bytes a character for them.
+    void dropAdvances();
     // Where each character stands as the text is drawn at the scale, when
     // some character runs right to left; none otherwise, since the width of
     // the text before a place says where it stands.
@@ -219,8 +224,6 @@ private:
     bool saveRun = false;
     double textAscent = -1.0;
     double textHeight = -1.0;
-    std::unordered_map<WidthKey, double, WidthKeyHash> widthCache;
-    std::optional<FTTextAdvances> textAdvances; // at scale 1, for line breaking
     // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
     int8_t turned = 0;
     struct TurnedPlaces
@@ -228,9 +231,25 @@ private:
         double scale = 0.0;
         std::vector<FTCharacterPlace> places;
     };
-    // Kept apart: nearly no run needs them, and a run's size counts in long texts.
-    std::unique_ptr<TurnedPlaces> turnedPlaces;
-    QString textCache;
-    int32_t textCacheOffset = -1;
-    int32_t textCacheStart = 0; // startPosition when the tail was cut
+    // What measuring learnt of the text, made when first measured and
+    // dropped with the measures: a long text holds many runs never measured,
+    // and a run's size counts there.
+    struct Measures
+    {
+        std::unordered_map<WidthKey, double, WidthKeyHash> widths;
+        std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
+        std::optional<TurnedPlaces> turnedPlaces;
+    };
+    Measures& measures();
+    const FTTextAdvances& advances();
+    std::unique_ptr<Measures> measured;
+    // The text behind the caret while typing goes on at one place, kept
+    // apart for the same reason.
+    struct TypingTail
+    {
+        QString text;
+        int32_t offset = -1;
+        int32_t start = 0; // startPosition when the tail was cut
+    };
+    std::unique_ptr<TypingTail> typingTail;
 };

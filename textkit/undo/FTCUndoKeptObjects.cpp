@@ -2,8 +2,8 @@
 
 #include "framework/XmlDocument.h"
 #include "framework/XmlNode.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/paragraph/FTParagraph.h"

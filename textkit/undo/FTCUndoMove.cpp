@@ -1,7 +1,7 @@
 #include "FTCUndoMove.h"
 
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/undo/FTCUndoDocumentSteps.h"

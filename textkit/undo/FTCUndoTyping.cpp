@@ -1,9 +1,10 @@
 #include "FTCUndoTyping.h"
 
+#include "idml/IDML_Global.h"
 #include "library/core/VizuConstUtil_Char.h"
 #include "library/files/VizuModule_Log.h"
+#include "textkit/base/FormattedText.h"
 #include "textkit/base/FTException.h"
-#include "textkit/control/FormattedText.h"
 #include "textkit/document/FTDocument.h"
 #include "textkit/undo/FTCUndoDocumentSteps.h"
 #include "textkit/undo/FTCUndoManager.h"
@@ -108,7 +109,7 @@ void FTCUndoTyping::redoItem(FTDocument& document, size_t index) const
             document.insertString(key, nullptr);
         return;
     }
-    if (static_cast<int>(item.getLineEnding()) < 100)
+    if (item.getLineEnding() < IDML_Global::e_IDML_LineEndingType::LineBreak)
         VizuModule_Log::LogError(QStringLiteral("FTCUndoTyping.redoItem : Redo Item has an invalid EOL!"));
     Steps::insertLineEnding(document, item.getLineEnding());
 }

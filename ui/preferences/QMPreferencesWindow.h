@@ -26,7 +26,7 @@ class VizuButton;
 class VizuEdgeAnchors;
 class QMAssignment;
 
-// Window 2001, the preferences in four pages: Appearance, the layout
+// Window kPreferences, the preferences in four pages: Appearance, the layout
 // application's installations, Assignments and Advanced, an OK button and the
 // busy row. Every control writes its preference the moment the user changes
 // it; OK only stores the export options pane and hides the window.

@@ -1,6 +1,6 @@
 #include "library/ui/VizuButton.h"
-#include "library/ui/VizuDialogLabel.h"
 #include "library/ui/VizuEdgeAnchors.h"
+#include "library/ui/VizuModule_Graphics.h"
 #include "ui/preferences/QMPreferencesWindow.h"
 #include "ui/QMExportOptionsContainer.h"
 
@@ -350,7 +350,7 @@ void QMPreferencesWindow::CreateControl(int32_t number)
     QWidget* control = Make(row, parent);
     control->setObjectName(QString::fromLatin1(row.name));
     control->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
-    if (row.textSize > 0) control->setFont(VizuDialogLabel::DialogFont(row.textSize, row.style & kBold));
+    if (row.textSize > 0) control->setFont(VizuModule_Graphics::LabelFont(row.textSize, row.style & kBold));
     if (row.style & kHidden) control->setVisible(false);
     ApplyStoredProperties(number, control);
     m_Controls[number - 1] = control;

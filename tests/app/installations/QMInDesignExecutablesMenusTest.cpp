@@ -1,5 +1,5 @@
 // The menu state of the list and the install, reinstall and removal over all
-// installations, on real layout-host bundles; and what tasks 14 and 15 hand
+// installations, on real layout-host bundles; and what tasks kInstallMenus and kRemoveMenus hand
 // to the installation.
 #include "app/LayoutInstallationsSupport.h"
 
@@ -145,7 +145,7 @@ TEST_F(InstallationsMenusTest, AListFileWithoutTheMenuAttributesLoadsWithBothFal
     EXPECT_TRUE(entry->MenusValid());
 }
 
-// What tasks 14 and 15 hand to the installation.
+// What tasks kInstallMenus and kRemoveMenus hand to the installation.
 class RecordingExecutable : public QMInDesignExecutable
 {
 public:

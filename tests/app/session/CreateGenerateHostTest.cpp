@@ -1,5 +1,5 @@
 // Creating Frettle Sets and generating documents through the session's
-// commands and tasks 1 and 4, with the scripts running in a real layout host
+// commands and tasks kCreateFrettleSet and kGenerateDocument, with the scripts running in a real layout host
 // of version 8.0.0: what the set and the document hold, and that an item
 // already at the place is replaced only by a complete one.
 #include "app/application/QMFileType.h"
@@ -17,6 +17,7 @@
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/tasks/VizuTask.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <QDirIterator>
@@ -301,7 +302,7 @@ protected:
 
 TEST_F(GenerateHostTest, TheEditedMemberBecomesADocumentWithItsTextAndNoteThatOpensOnYes)
 {
-    // Loaded by task 9, edited, saved by task 12.
+    // Loaded by task kLoadAssignment, edited, saved by task kSaveAssignment.
     set()->SelectCurrentByID(member->GetID());
     ASSERT_EQ(RunToEnd([this] { member->Load(true); }), VizuModule_Tasks::e_TaskResult::Succeeded);
     const QString edited = qmtest::TypeInto(member, QStringLiteral("Owner "));
@@ -447,9 +448,85 @@ TEST_F(GenerateHostTest, AHostThatCannotLaunchLeavesWhatStoodAtThePlace)
               QStringList{"CreateFrettleSetNotCompleted"});
 }
 
-// The whole road: a set made from a sample (task 1) with a first member, the
-// member exported (task 5), edited by its recipient and returned (task 7),
-// and generated (task 4).
+// A socket folder that no host can answer on is told at once, naming the
+// folder, in the user's language, in place of the alert that blames the host;
+// nothing is launched or waited for, and the place keeps what stood there.
+TEST_F(GenerateHostTest, ASocketFolderNoHostCanAnswerOnIsToldAtOnceNamingIt)
+{
+    const QString root = Path(QStringLiteral("sets/Layers.qmts"));
+    const QStringList before = Listing(root);
+    const QString out = Path(QStringLiteral("out/Out.indd"));
+    sessiontest::WriteText(out, QStringLiteral("the old document"));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    // Private, but too deep for a socket's address.
+    const QString deep = Path(QStringLiteral("runtime/") + QString(120, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner));
+    struct Case
+    {
+        const char* what;
+        bool german;
+        bool create;
+        bool tooLong;
+        const char* key;
+        const char* says;
+    };
+    // Creating closes the open set first: the creates come last.
+    const Case cases[] = {
+        {"open to others", false, false, false, "LayoutHostFolderNotPrivate", "closed to other users"},
+        {"open to others, in German", true, false, false, "LayoutHostFolderNotPrivate",
+         "für andere Benutzer gesperrt"},
+        {"too long a path", false, false, true, "LayoutHostFolderPathTooLong", "too long"},
+        {"open to others, creating", false, true, false, "LayoutHostFolderNotPrivate",
+         "closed to other users"},
+        {"too long a path, creating in German", true, true, true, "LayoutHostFolderPathTooLong", "zu lang"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmtest::UseProgramLanguages(c.german);
+        if (c.tooLong) qputenv("XDG_RUNTIME_DIR", deep.toLocal8Bit());
+        const QString folder = ScriptSocket::FolderPath();
+        ASSERT_FALSE(ScriptSocket::Folder().isEmpty()) << "made private where missing";
+        const QFileDevice::Permissions mode = QFile::permissions(folder);
+        if (!c.tooLong) {
+            ASSERT_TRUE(QFile::setPermissions(folder, mode | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                          QFileDevice::ReadOther | QFileDevice::ExeOther));
+        }
+        log.Clear();
+        dialogs.clear();
+        const VizuModule_Tasks::e_TaskResult result =
+            c.create ? Create(Path(QStringLiteral("docs/Layers.indd")), QStringLiteral("Layers"))
+                     : Generate(out);
+        QFile::setPermissions(folder, mode);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+
+        EXPECT_EQ(result, VizuModule_Tasks::e_TaskResult::Failed) << log.Messages().join("\n").toStdString();
+        // The first generate's note aside, the one alert is the cause.
+        EXPECT_EQ(DialogKeys().filter(QStringLiteral("NotCompleted")), QStringList());
+        const auto told = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& request) {
+            return request.textKey.startsWith(QLatin1String("LayoutHost"));
+        });
+        ASSERT_NE(told, dialogs.end()) << DialogTexts().join("\n").toStdString();
+        EXPECT_EQ(told->textKey, QString::fromLatin1(c.key));
+        EXPECT_EQ(DialogKeys().filter(QStringLiteral("LayoutHost")).size(), 1);
+        EXPECT_TRUE(told->message.contains(QLatin1Char('"') + folder + QLatin1Char('"')))
+            << told->message.toStdString();
+        EXPECT_TRUE(told->message.contains(QString::fromUtf8(c.says))) << told->message.toStdString();
+        EXPECT_FALSE(told->explanation.isEmpty());
+        EXPECT_TRUE(log.Messages().filter(QStringLiteral("Launching")).isEmpty());
+        EXPECT_TRUE(log.Messages().filter(QStringLiteral("Application is launching")).isEmpty());
+        EXPECT_EQ(qmtest::ReadText(out), QStringLiteral("the old document"));
+        EXPECT_EQ(Listing(root), before);
+        EXPECT_EQ(Hidden(Path(QStringLiteral("out"))), QStringList());
+        EXPECT_EQ(Hidden(Path(QStringLiteral("sets"))), QStringList());
+    }
+    qmtest::UseProgramLanguages(false);
+}
+
+// The whole road: a set made from a sample (task kCreateFrettleSet) with a first member, the
+// member exported (task kExportAssignment), edited by its recipient and returned (task kImportAssignment),
+// and generated (task kGenerateDocument).
 TEST_F(GenerateHostTest, TheWholeRoadGivesADocumentWithTheRecipientsEditsAndNothingElseChanged)
 {
     VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.3.0_Assignment_ExportOS"), false, true,

@@ -1,8 +1,8 @@
 // Document assignments through a real layout host. Exported from the
-// document open there (task 6): the package's name and listing for each
+// document open there (task kExportDocumentAssignment): the package's name and listing for each
 // choice of systems, in English and in German, what its assignment folder
 // holds, and that an old package stays until a new one replaces it. Returned
-// and opened there as a new document (task 8): the edited story and the
+// and opened there as a new document (task kImportAssignmentIntoDocument): the edited story and the
 // notes, the version questions, and hostile packages.
 #include "app/ArchiveBombs.h"
 #include "app/AssignmentEditing.h"
@@ -302,7 +302,8 @@ protected:
         ASSERT_TRUE(VizuModule_Preferences::SavePrefs(
             prefs, QStringLiteral("test"), QStringLiteral("assignment"), file, true, QStringLiteral("MD5")));
     }
-    // Imports as the host's load command asks; whether task 8 ran, and its result.
+    // Imports as the host's load command asks; whether task kImportAssignmentIntoDocument ran, and its
+    // result.
     std::pair<bool, VizuModule_Tasks::e_TaskResult> Import(const QString& file,
                                                            const QString& version = "8.0.0.421")
     {

@@ -1,7 +1,7 @@
 // Every sample package as a Frettle Set, end to end through the program's
 // session and tasks: the create script writes the Base in the running layout
-// host, task 2 opens the set, task 10 adds a member, the member is edited and
-// task 3 saves the set, packages are exported for each choice of systems, a
+// host, task kOpenFrettleSet opens the set, task kAddAssignment adds a member, the member is edited and
+// task kSaveFrettleSet saves the set, packages are exported for each choice of systems, a
 // recipient's return is imported once, and the generate script places the
 // member's edited text and notes in the host.
 #include "app/application/QMMenuBar.h"
@@ -160,7 +160,7 @@ protected:
     {
         VizuModule_Preferences::SetUserPref(QString::fromLatin1(key), false, true, value);
     }
-    // The member's package for the systems choice, exported through task 5.
+    // The member's package for the systems choice, exported through task kExportAssignment.
     QString Export(const std::shared_ptr<QMAssignment>& member, int systems, bool withDocuments)
     {
         member->SetPref(QStringLiteral("Exported"), Variant(false));
@@ -235,7 +235,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.jpg$")).match(preview).hasMatch())
                 << preview.toStdString();
 
-        // Open: task 2.
+        // Open: task kOpenFrettleSet.
         {
             VizuModule_Log::TestCapture log;
             ASSERT_TRUE(RunTask(QMTaskKey::kOpenFrettleSet, [&] {
@@ -248,7 +248,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
                   VizuModule_FolderItem::GetMD5(
                       FolderItem::FromPath(base + QLatin1Char('/') + title + QStringLiteral(".indd"))));
 
-        // Add a member: task 10.
+        // Add a member: task kAddAssignment.
         ASSERT_TRUE(RunTask(QMTaskKey::kAddAssignment, [&] { set()->NewAssignment(); }));
         ASSERT_EQ(set()->GetDataBound(), 0);
         const auto member = set()->GetAssignmentByID(Variant(0));
@@ -258,7 +258,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         const QString memberFolder = member->GetFolder()->NativePath();
         EXPECT_TRUE(QFileInfo::exists(memberFolder + QStringLiteral("/Frettled.idml")));
 
-        // Edit: loaded, a story typed into, a note placed, the set saved by task 3.
+        // Edit: loaded, a story typed into, a note placed, the set saved by task kSaveFrettleSet.
         set()->SelectCurrentByID(Variant(0));
         {
             VizuModule_Log::TestCapture quiet;
@@ -355,7 +355,7 @@ TEST_F(FrettleSetHostTest, EverySampleBecomesASetWhoseMemberGoesOutComesBackAndI
         const QString kept = returned + QStringLiteral(".kept");
         ASSERT_TRUE(QFile::copy(returned, kept));
 
-        // Import: task 7, the remove question answered Yes.
+        // Import: task kImportAssignment, the remove question answered Yes.
         chosen = returned;
         ASSERT_TRUE(RunTask(QMTaskKey::kImportAssignment, [&] { set()->ImportAssignmentPackage(); }));
         EXPECT_FALSE(member->IsExported());

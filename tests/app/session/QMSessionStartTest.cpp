@@ -6,7 +6,7 @@
 #include "app/LayoutInstallationsSupport.h"
 #include "library/core/VizuModule_App.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
+#include "model/base/QMWindowIDs.h"
 
 #include <QWidget>
 
@@ -118,7 +118,7 @@ TEST_F(SessionStartTest, ABackgroundSessionStartsWithoutWindowsOrUserInterface)
     const auto session = SessionOfVersion(197, false);
     session->Start();
     EXPECT_TRUE(session->Started());
-    EXPECT_EQ(VizuModule_WindowManager::GetRegisteredWindow(session.get(), VizuWindowID::kMain), nullptr);
+    EXPECT_EQ(VizuModule_WindowManager::GetRegisteredWindow(session.get(), QMWindowID::kMain), nullptr);
     EXPECT_TRUE(LinesContaining(Level::Info, QStringLiteral("QMSession.SetupUI")).isEmpty());
     // Without an update server the start goes on without an updater, and says so without an error.
     EXPECT_TRUE(LinesContaining(Level::Error, QStringLiteral("QMSession.SetupUpdater")).isEmpty());
@@ -139,7 +139,7 @@ TEST_F(SessionStartTest, AnAcceptedFirstRunOfferQuitsWithoutWindowOne)
     EXPECT_TRUE(DialogKeys().contains(QStringLiteral("InDesignMenusFirstTime")));
     EXPECT_TRUE(QFile::exists(InstalledScript(bundle)));
     EXPECT_FALSE(session->Started());
-    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(session.get(), VizuWindowID::kMain));
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(session.get(), QMWindowID::kMain));
     EXPECT_EQ(LinesContaining(Level::Info,
                               QStringLiteral("QMApplication.MenuInstallQuit : Session requesting quit after "
                                              "installing menus."))

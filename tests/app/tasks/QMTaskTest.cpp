@@ -10,9 +10,9 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "library/ui/VizuProgressDialogProperties.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMTaskKeys.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/spreads/QMSpreads.h"
 
 using namespace sessiontest;
@@ -217,7 +217,7 @@ TEST_F(OpenTask, OpeningAFrettleSetFolderRegistersItAsRecent)
     EXPECT_EQ(set->GetName(), QStringLiteral("Letters"));
     EXPECT_EQ(RecentLines(), (QStringList{"Letters", folder->NativePath(), ""}));
     EXPECT_TRUE(session->HasChangedFor(0));
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(session.get(), VizuWindowID::kMain));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(session.get(), QMWindowID::kMain));
     // The open ran on the task's thread, whose notices are dropped; the
     // windows hear of the end from the task timer.
     EXPECT_FALSE(window.messages.contains(QStringLiteral("Opened Frettle Set")));

@@ -32,8 +32,9 @@ const TableGroup kProgramGroups[] = {
     // With the two messages of damaged returned notes.
     {"ProgramTexts", VizuTextRows::ProgramTexts, 268},
     // With the three rows of the send-back's "saved" message, and three each of
-    // a read-only edited document, a read-only Frettle Set and members left out.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 200},
+    // a read-only edited document, a read-only Frettle Set and members left out,
+    // and of the two ways the layout host's socket folder cannot serve.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 206},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -67,7 +68,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 613);
+    EXPECT_EQ(all.size(), 619);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -104,8 +105,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 613);
-    EXPECT_EQ(german.GetSize(), 613);
+    EXPECT_EQ(english.GetSize(), 619);
+    EXPECT_EQ(german.GetSize(), 619);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -449,6 +452,45 @@ TEST(VizuModuleGraphicsTest, IconFamiliesFromPicturesOrData)
     EXPECT_TRUE(fromText->IconImageSizes().isEmpty());
     EXPECT_FALSE(fromText->Element(e_Element::Large32BitData));
     EXPECT_FALSE(fromText->Dither());
+}
+
+// The windows are laid out in pixels: a label keeps its pixel size on a
+// desktop with a larger font, in the desktop's face or the named one, and is
+// bold only when asked, also inside a bold parent.
+TEST(VizuModuleGraphicsTest, LabelFontsKeepTheirPixelsFaceAndWeight)
+{
+    const QFont desktop = QApplication::font();
+    QFont larger = desktop;
+    larger.setPointSize(desktop.pointSize() + 5);
+    QApplication::setFont(larger);
+    const struct
+    {
+        int pixels;
+        bool bold;
+        QString face;
+    } cases[] = {{10, false, QString()},
+                 {13, true, QString()},
+                 {11, false, QString::fromLatin1(VizuModule_Graphics::kDesignFace)},
+                 {13, true, QStringLiteral("sans-serif")}};
+    QLabel parent;
+    QFont boldParent = parent.font();
+    boldParent.setBold(true);
+    parent.setFont(boldParent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face.toStdString() + " " + std::to_string(c.pixels));
+        const QFont font = VizuModule_Graphics::LabelFont(c.pixels, c.bold, c.face);
+        EXPECT_EQ(font.pixelSize(), c.pixels);
+        EXPECT_EQ(font.bold(), c.bold);
+        EXPECT_EQ(font.family(), c.face.isEmpty() ? larger.family() : c.face);
+        if (!c.face.isEmpty()) {
+            EXPECT_EQ(font.styleHint(), QFont::SansSerif);
+        }
+        QLabel label(&parent);
+        label.setFont(font);
+        EXPECT_EQ(label.font().bold(), c.bold);
+        EXPECT_EQ(label.font().pixelSize(), c.pixels);
+    }
+    QApplication::setFont(desktop);
 }
 
 } // namespace

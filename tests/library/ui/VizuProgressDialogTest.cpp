@@ -1,6 +1,6 @@
 // The progress window on its own: its size and controls for the rows a record
 // asks for, texts, the bar, the lock, Cancel and its close timer, a progress
-// source, and the position kept under window 4000.
+// source, and the position kept under window kProgress.
 
 #include "library/ui/VizuProgressDialog.h"
 

@@ -3,8 +3,8 @@
 // imported.
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/tasks/VizuTask.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/styles/QMColors.h"
 #include "tests/common/FileSizeLimit.h"
@@ -72,7 +72,7 @@ TEST_F(LoneAssignment, ALoadFillsEveryCollectionMakesTheWindowsAndShowsThePrevie
     for (VizuListenerObj* listener : listeners)
         if (auto* window = dynamic_cast<QMAssignmentWindow*>(listener)) order.push_back(window->WindowID());
     EXPECT_EQ(order, std::vector<int32_t>({101, 102, 106, 103, 104, 105}));
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kPreview));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kPreview));
 
     // The preview shown set every code; each window reads and clears its own.
     for (const int code : {3, 4, 5, 6, 7, 8, 9})
@@ -118,9 +118,9 @@ TEST_F(LoneAssignment, ShowingAndHidingThePreviewBringsItsCompanions)
     assignment->SetWindowShowing(103, true);
     assignment->SetWindowShowing(105, true);
     assignment->SetWindowShowing(101, true);
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kStoryList));
-    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kStyleList));
-    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), VizuWindowID::kSpreadList));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kStoryList));
+    EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kStyleList));
+    EXPECT_TRUE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), QMWindowID::kSpreadList));
     assignment->SetWindowShowing(101, false);
     for (const int id : {103, 104, 105, 106})
         EXPECT_FALSE(VizuModule_WindowManager::IsWindowShowing(assignment.get(), id)) << id;
@@ -737,10 +737,10 @@ TEST_F(LoneAssignment, TheViewMenuFollowsTheLoadAndThePreviewWindow)
     ASSERT_TRUE(assignment->Load_Action());
     VizuModule_Preferences::SetUserPref(QStringLiteral("QM1.2.7_WindowShow_StoryList"), false, true,
                                         Variant(true));
-    VizuModule_WindowManager::ShowWindow(assignment.get(), VizuWindowID::kStoryList, true);
+    VizuModule_WindowManager::ShowWindow(assignment.get(), QMWindowID::kStoryList, true);
     assignment->UpdateMenuBar(bar);
     EXPECT_EQ(state(), "vec vec ve- ve-");
-    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), VizuWindowID::kPreview, false, false);
+    VizuModule_WindowManager::ShowWindowAndNotify(assignment.get(), QMWindowID::kPreview, false, false);
     assignment->UpdateMenuBar(bar);
     EXPECT_EQ(state(), "ve- v-- v-- v--");
 }

@@ -5,8 +5,8 @@
 
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/tasks/VizuTask.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/AssignmentTestSupport.h"
+#include "model/base/QMWindowIDs.h"
 
 #include <atomic>
 #include <chrono>
@@ -95,8 +95,7 @@ TEST_F(AssignmentTasks, TheLoadTaskLoadsTheAssignmentItWasStartedForAndMakesWind
     assignment->Load(false);
     ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
     EXPECT_FALSE(other.assignment->IsLoaded());
-    QWidget* preview =
-        VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview);
+    QWidget* preview = VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMWindowID::kPreview);
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->thread(), QCoreApplication::instance()->thread());
     EXPECT_EQ(VizuTask::GetLastTaskResult(), VizuModule_Tasks::e_TaskResult::Succeeded);
@@ -119,7 +118,7 @@ TEST_F(AssignmentTasks, AStoppedLoadLeavesNothingAndTheNextPairsEachStoryOnce)
     EXPECT_FALSE(assignment->IsLoaded());
     EXPECT_EQ(Stories()->GetDataBound(), -1);
     EXPECT_EQ(assignment->cp_Spreads()->GetDataBound(), -1);
-    EXPECT_TRUE(VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), VizuWindowID::kPreview) ==
+    EXPECT_TRUE(VizuModule_WindowManager::GetRegisteredWindow(assignment.get(), QMWindowID::kPreview) ==
                 nullptr);
 
     assignment->Load(false);

@@ -811,7 +811,7 @@ TEST_F(FrettleSetTest, RemovalAsksNamesTheSelectionAndRemembersANeverShowAnswer)
         asked.back().message.startsWith(QStringLiteral("Are you sure you want to remove the selected")));
     EXPECT_EQ(set->GetDataBound(), 2);
 
-    // Remove, remembered: the removal runs as task 11's body.
+    // Remove, remembered: the removal runs as task kRemoveAssignments's body.
     answer = {e_DialogResult::OK, true, true};
     set->RemoveSelected();
     const auto data = std::make_shared<Dictionary>();

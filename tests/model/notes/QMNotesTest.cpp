@@ -37,7 +37,7 @@ protected:
         Forget();
     }
 
-    // Clears what the checks read: change code 3, the dirty flag's log, the messages.
+    // Clears what the checks read: kChangedPreview, the dirty flag's log, the messages.
     void Forget()
     {
         assignment->SetChanged(QMAssignment::kChangedPreview, false);

@@ -178,7 +178,7 @@ protected:
         for (const VizuDataObjPtr& value : stories->GetDataValues()) {
             const auto story = std::dynamic_pointer_cast<QMStory>(value);
             if (!story || !story->IsValid() || story->IsLocked() || story->IsFrettledEmpty()) continue;
-            const auto found = story->cp_Previews().find(preview.spreadIdx());
+            const auto found = story->cp_Previews().find(preview.cnvPreview()->spreadIdx());
             if (found == story->cp_Previews().end()) continue;
             const QMStoryPreviewPtr outline = found->second;
             for (const QMPreviewObjectPtr& frame : outline->GetObjects()) {
@@ -187,12 +187,13 @@ protected:
                     for (const double fy : {0.5, 0.25, 0.1, 0.75}) {
                         const double x = frame->cp_ALeft() + fx * frame->cp_AWidth();
                         const double y = frame->cp_ATop() + fy * frame->cp_AHeight();
-                        const QPoint at(static_cast<int>(x + preview.previewOffsetX()),
-                                        static_cast<int>(y + preview.previewOffsetY()));
-                        if (!QRect(QPoint(0, QMPreviewWindow::kTitleBarHeight), canvas).contains(at))
+                        const QPoint at(static_cast<int>(x + preview.cnvPreview()->previewOffsetX()),
+                                        static_cast<int>(y + preview.cnvPreview()->previewOffsetY()));
+                        if (!QRect(QPoint(0, QMPreviewCanvas::kTitleBarHeight), canvas).contains(at))
                             continue;
-                        if (preview.GetPreviewObject(at.x() - preview.previewOffsetX(),
-                                                     at.y() - preview.previewOffsetY()) == outline)
+                        if (preview.cnvPreview()->GetPreviewObject(
+                                at.x() - preview.cnvPreview()->previewOffsetX(),
+                                at.y() - preview.cnvPreview()->previewOffsetY()) == outline)
                             return {story, at};
                     }
             }
@@ -221,7 +222,8 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
     // At its first place it runs past the right edge of the road's screen; the recipient moves it.
     preview->move(20, 40);
-    ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && !preview->previewPicture().isNull(); }, 60000));
+    ASSERT_TRUE(windowtest::WaitFor(
+        [&] { return Idle() && !preview->cnvPreview()->previewPicture().isNull(); }, 60000));
     Shot(*preview, QStringLiteral("preview"));
 
     // A story to edit, on this spread or one the recipient turns to.
@@ -229,10 +231,12 @@ TEST_F(RoadParcelmate, EditAStoryAddANoteSaveAndSendBack)
     const auto spreads = assignment->cp_Spreads();
     StoryOnCanvas target = EditableStoryOn(*preview, stories);
     for (int32_t turns = 0; !target.story && turns < spreads->GetDataBound(); ++turns) {
-        const int32_t before = preview->spreadIdx();
+        const int32_t before = preview->cnvPreview()->spreadIdx();
         Click(preview->bbnNextSpread());
-        ASSERT_TRUE(windowtest::WaitFor([&] { return Idle() && preview->spreadIdx() != before; }))
-            << "the spreads run out at " << before;
+        ASSERT_TRUE(windowtest::WaitFor([&] {
+            return Idle() && preview->cnvPreview()->spreadIdx() != before;
+        })) << "the spreads run out at "
+            << before;
         windowtest::FlushEvents();
         target = EditableStoryOn(*preview, stories);
     }

@@ -20,9 +20,9 @@
 #include "library/tasks/VizuTask.h"
 #include "library/ui/VizuButton.h"
 #include "library/ui/VizuModule_WindowManager.h"
-#include "library/ui/VizuWindowIDs.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/base/QMSessionObj.h"
+#include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 #include "road/RoadFileDialogs.h"
 #include "road/RoadFolder.h"
@@ -131,9 +131,9 @@ protected:
                 if (onFileDialog) onFileDialog(dialog);
             });
         session->SetupUI();
-        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), VizuWindowID::kMain, true, true);
+        VizuModule_WindowManager::ShowWindowAndNotify(session.get(), QMWindowID::kMain, true, true);
         window = qobject_cast<QMAssignmentsWindow*>(
-            VizuModule_WindowManager::GetRegisteredWindow(session.get(), VizuWindowID::kMain));
+            VizuModule_WindowManager::GetRegisteredWindow(session.get(), QMWindowID::kMain));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();

@@ -1,4 +1,4 @@
-// The road's Quillmate steps, driven through window 1 with the running layout
+// The road's Quillmate steps, driven through window kMain with the running layout
 // host: a Frettle Set made from a sample, an assignment added, named and
 // exported; later the recipient's ".qmas" imported with the Import button and
 // the document generated. What each step leaves lies in the road's folder.

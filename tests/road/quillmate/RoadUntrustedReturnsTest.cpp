@@ -1,5 +1,5 @@
 // Returned files nobody should trust, each imported with the Import button of
-// window 1 into a copy of the road's Frettle Set (the road's own set stays for
+// window kMain into a copy of the road's Frettle Set (the road's own set stays for
 // its import step). Every one is made from the recipient's real ".qmas": an
 // entry that climbs out, an absolute entry, a link entry with a file behind
 // it, a cut-off archive, a return of another set. Each is refused with a

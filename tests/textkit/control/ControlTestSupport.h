@@ -27,14 +27,10 @@ public:
     using FormattedTextWidget::adjustDisplayPicture;
     using FormattedTextWidget::adjustScrollbarParameters;
     using FormattedTextWidget::adjustScrollbars;
-    using FormattedTextWidget::anchorLeft;
-    using FormattedTextWidget::contextualInsertionOffset;
     using FormattedTextWidget::drawBorder;
     using FormattedTextWidget::drawCorner;
-    using FormattedTextWidget::inMouseDownEvent;
-    using FormattedTextWidget::inMouseDrag;
+    using FormattedTextWidget::m_gesture;
     using FormattedTextWidget::setEditMenuAutoEnable;
-    using FormattedTextWidget::targetContextualMenuPicture;
 
     // The names of the raised events, in order.
     QStringList events;

@@ -151,7 +151,7 @@ TEST_F(FormattedTextWidgetFocusTest, AContextualRequestNeverMovesTheCaretOrTheSe
         EXPECT_EQ(base->Count(), 1);
         EXPECT_EQ(Caret(), caret) << selected;
         EXPECT_EQ(Selection(), selection) << selected;
-        EXPECT_EQ(control->contextualInsertionOffset->dump(), caret);
+        EXPECT_EQ(control->m_gesture.contextualInsertionOffset->dump(), caret);
     }
 
     control->hostEvents().ConstructContextualMenu = {};
@@ -218,12 +218,12 @@ TEST_F(FormattedTextWidgetFocusTest, APictureUnderTheClickBuildsTheMenuAndIsAske
             return true;
         };
         EXPECT_TRUE(control->callConstructContexualMenu(MenuItem::New(QString()), displayX, displayY));
-        EXPECT_EQ(control->targetContextualMenuPicture, picture);
+        EXPECT_EQ(control->m_gesture.targetContextualMenuPicture, picture);
         EXPECT_EQ(hostBuilt, c.hostAskedToBuild) << c.builds << c.handles;
         control->callContextualMenuAction(MenuItem::New(QStringLiteral("PictureEntry")));
         EXPECT_EQ(picture->actions, 1);
         EXPECT_EQ(hostActed, c.hostAskedToAct) << c.builds << c.handles;
-        EXPECT_EQ(control->targetContextualMenuPicture == nullptr, c.hostAskedToAct)
+        EXPECT_EQ(control->m_gesture.targetContextualMenuPicture == nullptr, c.hostAskedToAct)
             << "the host's choice forgets the picture";
     }
 }
@@ -261,11 +261,11 @@ TEST_F(TimersTest, TheCaretDoesNotBlinkWhereItMayNot)
         {"read-only", [&] { control->ReadOnly = true; }},
         {"unfocused", [&] { control->callLostFocus(); }},
         {"a selection", [&] { control->getDoc()->selectSegment(0, 0, 0, 3); }},
-        {"a drag selection", [&] { control->inMouseDrag = true; }},
+        {"a drag selection", [&] { control->m_gesture.inMouseDrag = true; }},
     };
     for (const auto& c : cases) {
         control->ReadOnly = false;
-        control->inMouseDrag = false;
+        control->m_gesture.inMouseDrag = false;
         control->getDoc()->setInsertionPoint(0, 0, true);
         control->callGotFocus();
         control->getInsertionPointTimer()->Event_Action(); // shown, next phase hidden

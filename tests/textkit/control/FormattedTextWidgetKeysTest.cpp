@@ -234,12 +234,12 @@ TEST_F(FormattedTextWidgetKeysTest, KeyDownOfTheHostComesFirst)
 TEST_F(FormattedTextWidgetKeysTest, KeysWhileTheMouseIsDownAreSwallowed)
 {
     Load(*control, QStringLiteral("a|"));
-    control->inMouseDownEvent = true;
+    control->m_gesture.inMouseDownEvent = true;
     control->events.clear();
     Press(*control, QStringLiteral("x BS"));
     EXPECT_EQ(State(*control), QStringLiteral("a|"));
     EXPECT_EQ(control->Count(QStringLiteral("KeyDown")), 0);
-    control->inMouseDownEvent = false;
+    control->m_gesture.inMouseDownEvent = false;
 }
 
 TEST_F(FormattedTextWidgetKeysTest, UndoStepsOfTypingCaretMovesAndBackspaces)

@@ -534,8 +534,9 @@ TEST_F(FormattedTextWidgetMouseTest, ShiftArrowsAfterAGestureToALineEndMoveTheGe
 }
 
 // Edit view wraps its text to the display and has no horizontal bar: a caret
-// brought into view at a line's end near the right edge scrolls nothing
-// sideways, and a click where a caret stands lands there.
+// brought into view at a line's end near the right edge, a sideways wheel or
+// the hidden bar moved by its host scroll nothing sideways, and a click where
+// a caret stands lands there.
 TEST_F(FormattedTextWidgetMouseTest, EditViewNeverScrollsSidewaysAndClicksLandOnTheCaretsPlace)
 {
     control->setEditViewMode(0.01);
@@ -544,15 +545,34 @@ TEST_F(FormattedTextWidgetMouseTest, EditViewNeverScrollsSidewaysAndClicksLandOn
         text += QStringLiteral("the ferry left at eight ");
     Load(*control, text + QStringLiteral("\nend"));
     const int32_t length = control->getDoc()->getParagraph(0)->getLength();
+    const auto clicksLand = [&](const char* after) {
+        for (const int32_t offset : {3, 40, 100, 200, length - 2}) {
+            Click(At(0, offset), 100);
+            EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, offset) << after;
+        }
+    };
     for (int32_t offset = 0; offset <= length; ++offset) {
         control->setInsertionPoint(0, offset, true);
         control->scrollToCaret();
         Tick(*control);
         ASSERT_EQ(control->getXDisplayPosition(), 0) << "caret at " << offset;
     }
-    for (const int32_t offset : {3, 40, 100, 200, length - 2}) {
-        Click(At(0, offset), 100);
-        EXPECT_EQ(control->getDoc()->getInsertionOffset()->offset, offset);
+    clicksLand("the caret brought into view");
+
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"a sideways wheel",
+         [&] {
+             QWheelEvent wheel(QPointF(50, 50), control->mapToGlobal(QPointF(50, 50)), {}, QPoint(-240, 0),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(control.get(), &wheel);
+         }},
+        {"the hidden bar moved", [&] { control->getHScrollbar()->setValue(10); }},
+    };
+    for (const auto& [name, move] : moves) {
+        move();
+        Tick(*control);
+        EXPECT_EQ(control->getXDisplayPosition(), 0) << name;
+        clicksLand(name);
     }
 }
 
@@ -791,16 +811,16 @@ TEST_F(FormattedTextWidgetMouseTest, KeysAreTypedAfterAContextualMenuClosesWitho
     // No menu at all ends the press too.
     control->hostEvents().ConstructContextualMenu = {};
     QTest::mousePress(control.get(), Qt::RightButton, {}, point);
-    EXPECT_TRUE(control->inMouseDownEvent);
+    EXPECT_TRUE(control->m_gesture.inMouseDownEvent);
     QApplication::sendEvent(control.get(), &request);
-    EXPECT_FALSE(control->inMouseDownEvent);
+    EXPECT_FALSE(control->m_gesture.inMouseDownEvent);
     controltest::Press(*control, QStringLiteral("y"));
     EXPECT_EQ(State(*control), QStringLiteral("abxy|cd"));
 
     // A quick second right press comes as Qt's double click, for which no
     // menu follows; its release ends it.
     QTest::mouseDClick(control.get(), Qt::RightButton, {}, point);
-    EXPECT_TRUE(control->inMouseDownEvent);
+    EXPECT_TRUE(control->m_gesture.inMouseDownEvent);
     QTest::mouseRelease(control.get(), Qt::RightButton, {}, point);
     controltest::Press(*control, QStringLiteral("w"));
     EXPECT_EQ(State(*control), QStringLiteral("abxyw|cd"));

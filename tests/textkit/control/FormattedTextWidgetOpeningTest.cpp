@@ -156,6 +156,11 @@ TEST_F(FormattedTextWidgetOpeningTest, ClosingLetsGoOfEverythingOnceAndRaisesClo
     };
     FTScrollbar* bar = control->getVerticalScrollbar();
     QSignalSpy barClosed(bar, &FTScrollbar::Closed);
+    // A click leaves its positions behind for the next one.
+    control->setText(QStringLiteral("some text"));
+    control->callMouseDown(20, 10);
+    control->callMouseUp(20, 10);
+    ASSERT_NE(control->m_gesture.lastClickOffset, nullptr);
     control->closeControl();
     control->closeControl();
     EXPECT_EQ(closes, 1);
@@ -164,7 +169,12 @@ TEST_F(FormattedTextWidgetOpeningTest, ClosingLetsGoOfEverythingOnceAndRaisesClo
     EXPECT_EQ(control->getUndoManager(), nullptr);
     EXPECT_EQ(control->getInsertionPointTimer(), nullptr);
     EXPECT_EQ(control->getUpdateTimer(), nullptr);
-    EXPECT_EQ(control->anchorLeft, nullptr);
+    const auto& gesture = control->m_gesture;
+    for (const auto& position :
+         {gesture.anchorLeft, gesture.anchorOffset, gesture.anchorRight, gesture.lastEndPosition,
+          gesture.currentInsertionOffset, gesture.contextualInsertionOffset, gesture.imageResizeOffset,
+          gesture.lastClickOffset})
+        EXPECT_EQ(position, nullptr);
     EXPECT_EQ(barClosed.count(), 1);
     EXPECT_EQ(bar->getTarget(), nullptr);
     // Nothing reaches the closed control.

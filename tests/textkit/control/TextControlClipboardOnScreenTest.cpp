@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -183,8 +184,11 @@ TEST_P(TextControlClipboardOnScreen, ASelectionDraggedIntoTheOtherControl)
     const int32_t start = static_cast<int32_t>(QString::fromUtf8(GetParam().story).indexOf(' ')) + 1;
     const QPoint from = left->mapToGlobal(At(*left, 0, start + 2));
     const QPoint to = right->mapToGlobal(At(*right, 0, 3));
-    const auto move = [](const QPoint& p) {
-        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
+    // xdotool moves in the screen's pixels: the points times the pixel ratio.
+    const qreal ratio = left->devicePixelRatioF();
+    const auto move = [ratio](const QPoint& p) {
+        const QPoint pixel = (QPointF(p) * ratio).toPoint();
+        return QStringList{"mousemove", QString::number(pixel.x()), QString::number(pixel.y())};
     };
     QStringList script = move(from);
     script << "mousedown"

@@ -8,6 +8,7 @@
 #include "OnScreenTestSupport.h"
 #include "textkit/document/FTDocument.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,8 +31,12 @@ protected:
         const QImage screen = QGuiApplication::primaryScreen()
                                   ->grabWindow(0, corner.x(), corner.y(), control->width(), control->height())
                                   .toImage();
+        // The grab has the screen's pixels: the caret's rows times the pixel ratio.
+        const qreal ratio = screen.devicePixelRatio();
+        const int top = static_cast<int>(std::floor(caret.top() * ratio));
+        const int bottom = static_cast<int>(std::ceil((caret.bottom() + 1) * ratio)) - 1;
         int ink = 0;
-        for (int y = std::max(caret.top(), 0); y <= std::min(caret.bottom(), screen.height() - 1); ++y)
+        for (int y = std::max(top, 0); y <= std::min(bottom, screen.height() - 1); ++y)
             for (int x = 0; x < screen.width(); ++x)
                 if (qGray(screen.pixel(x, y)) < 128) ++ink;
         return ink;

@@ -5,7 +5,6 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
 #include "library/tasks/VizuModule_Tasks.h"
-#include "library/ui/VizuCanvas.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMAction_Note_Remove.h"
 #include "model/notes/QMAction_Note_SetPreview.h"
@@ -15,81 +14,21 @@
 #include "model/notes/QMNotes.h"
 #include "model/spreads/QMStoryPreview.h"
 #include "model/stories/QMStories.h"
-#include "ui/QMPreviewWindow.h"
+#include "ui/QMPreviewCanvas.h"
 
 #include <cmath>
-#include <QKeyEvent>
 
 namespace {
 
-constexpr double kMinimumBox = 70;
 constexpr double kPanThreshold = 5;
-constexpr double kHalfButton = 7.5;
-
-bool DeleteButtonContains(const QMPreviewObject& box, double x, double y)
-{
-    return box.cp_ALeft() - kHalfButton <= x && x <= box.cp_ALeft() + kHalfButton &&
-           box.cp_ATop() - kHalfButton <= y && y <= box.cp_ATop() + kHalfButton;
-}
 
 } // namespace
-
-// ---- Binding -----------------------------------------------------------------------------------
-
-void QMPreviewWindow::BindPointerEvents()
-{
-    m_cnvPreview->setMouseTracking(true);
-    connect(m_cnvPreview, &VizuCanvas::MouseDown, this, [this](int x, int y) { cnvPreview_MouseDown(x, y); });
-    connect(m_cnvPreview, &VizuCanvas::MouseDrag, this, &QMPreviewWindow::cnvPreview_MouseDrag);
-    connect(m_cnvPreview, &VizuCanvas::MouseMove, this, &QMPreviewWindow::cnvPreview_MouseMove);
-    connect(m_cnvPreview, &VizuCanvas::MouseUp, this, &QMPreviewWindow::cnvPreview_MouseUp);
-    connect(m_cnvPreview, &VizuCanvas::DoubleClick, this, &QMPreviewWindow::cnvPreview_DoubleClick);
-}
-
-bool QMPreviewWindow::cnvPreview_MouseDown(int x, int y)
-{
-    return HandleEvent_MouseDown(x, y);
-}
-
-void QMPreviewWindow::cnvPreview_MouseDrag(int x, int y)
-{
-    HandleEvent_MouseDrag(x, y);
-}
-
-void QMPreviewWindow::cnvPreview_MouseMove(int x, int y)
-{
-    HandleEvent_MouseMove(x, y);
-}
-
-void QMPreviewWindow::cnvPreview_MouseUp(int x, int y)
-{
-    HandleEvent_MouseUp(x, y);
-}
-
-void QMPreviewWindow::cnvPreview_DoubleClick(int x, int y)
-{
-    HandleEvent_MouseDoubleClick(x, y);
-}
-
-bool QMPreviewWindow::Event_KeyDown(const QString& key)
-{
-    return HandleEvent_KeyDown(key);
-}
-
-bool QMPreviewWindow::HandleKeyPressEvent(QKeyEvent* event)
-{
-    QString key = event->text();
-    // Keys that give no text still name the two removal keys.
-    if (key.isEmpty() && event->key() == Qt::Key_Backspace) key = QString(QChar(8));
-    if (key.isEmpty() && event->key() == Qt::Key_Delete) key = QString(QChar(127));
-    return Event_KeyDown(key);
-}
 
 // ---- Running tasks -----------------------------------------------------------------------------
 
 // A save on its own thread may be writing the notes and the stories: input
 // that would change them is dropped, with one warning per gesture.
-bool QMPreviewWindow::RefuseWhileTaskRuns(const QString& method, bool warn)
+bool QMPreviewCanvas::RefuseWhileTaskRuns(const QString& method, bool warn)
 {
     if (!VizuModule_Tasks::IsTaskRunning()) return false;
     if (warn)
@@ -100,9 +39,9 @@ bool QMPreviewWindow::RefuseWhileTaskRuns(const QString& method, bool warn)
 
 // ---- Press ---------------------------------------------------------------------------------------
 
-bool QMPreviewWindow::HandleEvent_MouseDown(int32_t x, int32_t y)
+bool QMPreviewCanvas::HandleEvent_MouseDown(int32_t x, int32_t y)
 {
-    if (p_IgnoreEvents || m_cnvPreview->IsContextualPress()) return true;
+    if (IgnoresEvents() || IsContextualPress()) return true;
     m_gestureRefused = RefuseWhileTaskRuns(QStringLiteral("HandleEvent_MouseDown"), true);
     if (m_gestureRefused) return true;
     p_Drag = false;
@@ -129,7 +68,7 @@ bool QMPreviewWindow::HandleEvent_MouseDown(int32_t x, int32_t y)
         if (inside != p_CommentHideButtonSelected) {
             p_CommentHideButtonHover = false;
             p_CommentHideButtonSelected = inside;
-            RefreshPreview();
+            m_host.RefreshPreview();
         }
     }
     return true;
@@ -137,9 +76,9 @@ bool QMPreviewWindow::HandleEvent_MouseDown(int32_t x, int32_t y)
 
 // ---- Drag ----------------------------------------------------------------------------------------
 
-void QMPreviewWindow::HandleEvent_MouseDrag(int32_t x, int32_t y)
+void QMPreviewCanvas::HandleEvent_MouseDrag(int32_t x, int32_t y)
 {
-    if (p_IgnoreEvents || m_gestureRefused) return;
+    if (IgnoresEvents() || m_gestureRefused) return;
     if (RefuseWhileTaskRuns(QStringLiteral("HandleEvent_MouseDrag"), true)) {
         m_gestureRefused = true;
         return;
@@ -151,19 +90,19 @@ void QMPreviewWindow::HandleEvent_MouseDrag(int32_t x, int32_t y)
     if (p_ZoomNumber > 0) DragPicture(x, y);
 }
 
-void QMPreviewWindow::DragPicture(int32_t x, int32_t y)
+void QMPreviewCanvas::DragPicture(int32_t x, int32_t y)
 {
-    m_cnvPreview->setCursor(Qt::ClosedHandCursor);
+    setCursor(Qt::ClosedHandCursor);
     const double dx = (p_OriginalClickX - x) / p_Zoom;
     const double dy = (p_OriginalClickY - y) / p_Zoom;
     if (std::abs(dx) < kPanThreshold && std::abs(dy) < kPanThreshold) return;
     p_Drag = true;
     p_DragX = p_OriginalDragX + dx;
     p_DragY = p_OriginalDragY + dy;
-    RefreshPreview();
+    m_host.RefreshPreview();
 }
 
-void QMPreviewWindow::DragNote(const std::shared_ptr<QMNotePreview>& box, int32_t x, int32_t y)
+void QMPreviewCanvas::DragNote(const std::shared_ptr<QMNotePreview>& box, int32_t x, int32_t y)
 {
     // Without the copy from its press the move could not be undone.
     if (!p_OriginalNote) return;
@@ -195,14 +134,14 @@ void QMPreviewWindow::DragNote(const std::shared_ptr<QMNotePreview>& box, int32_
         if (dx != 0 && newLeft == wantedLeft) p_OriginalClickX = x;
         if (dy != 0 && newTop == wantedTop) p_OriginalClickY = y;
     }
-    RefreshPreview();
+    m_host.RefreshPreview();
 }
 
 // ---- Pointer move ----------------------------------------------------------------------------------
 
-void QMPreviewWindow::HandleEvent_MouseMove(int32_t x, int32_t y)
+void QMPreviewCanvas::HandleEvent_MouseMove(int32_t x, int32_t y)
 {
-    if (p_IgnoreEvents || p_PreviewPicture.isNull()) return;
+    if (IgnoresEvents() || p_PreviewPicture.isNull()) return;
     // A rest of the pointer during a task warns once, not at every move.
     if (RefuseWhileTaskRuns(QStringLiteral("HandleEvent_MouseMove"), !m_hoverRefused)) {
         m_hoverRefused = true;
@@ -211,8 +150,8 @@ void QMPreviewWindow::HandleEvent_MouseMove(int32_t x, int32_t y)
     m_hoverRefused = false;
     const double px = x - p_PreviewOffsetX;
     const double py = y - p_PreviewOffsetY;
-    const auto notes = cp_Notes();
-    const auto stories = cp_Stories();
+    const auto notes = Notes();
+    const auto stories = Stories();
     if (!notes || !stories) return;
     const auto hit = GetPreviewObject(px, py);
     bool changed = false;
@@ -237,25 +176,25 @@ void QMPreviewWindow::HandleEvent_MouseMove(int32_t x, int32_t y)
             if (inside != p_CommentHideButtonHover) {
                 p_CommentHideButtonHover = inside;
                 p_CommentHideButtonSelected = false;
-                p_Assignment->SetChanged(QMAssignment::kChangedPreview, true);
+                Assignment()->SetChanged(QMAssignment::kChangedPreview, true);
                 changed = true;
             }
         }
     }
     UpdatePointerCursor();
-    if (changed) p_Assignment->NotifyAllListeners(QStringLiteral("Selected Hover Object"));
+    if (changed) Assignment()->NotifyAllListeners(QStringLiteral("Selected Hover Object"));
 }
 
-void QMPreviewWindow::UpdatePointerCursor()
+void QMPreviewCanvas::UpdatePointerCursor()
 {
-    m_cnvPreview->setCursor(!p_Hover && p_ZoomNumber > 0 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    setCursor(!p_Hover && p_ZoomNumber > 0 ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 
 // ---- Release -------------------------------------------------------------------------------------
 
-void QMPreviewWindow::HandleEvent_MouseUp(int32_t x, int32_t y)
+void QMPreviewCanvas::HandleEvent_MouseUp(int32_t x, int32_t y)
 {
-    if (p_IgnoreEvents || p_PreviewPicture.isNull()) return;
+    if (IgnoresEvents() || p_PreviewPicture.isNull()) return;
     UpdatePointerCursor();
     if (m_gestureRefused) {
         m_gestureRefused = false;
@@ -267,10 +206,11 @@ void QMPreviewWindow::HandleEvent_MouseUp(int32_t x, int32_t y)
                                                   Variant(p_OriginalNote),
                                                   QStringLiteral("Original note preview object"), true))
             return;
-        if (const auto actions = cp_Actions())
+        if (const auto actions = Actions())
             actions->AddUndo(std::make_shared<QMAction_Note_SetPreview>(p_OriginalNote, nullptr));
-        p_Assignment->SetChanged(QMAssignment::kChangedPreview, true);
-        p_Assignment->SetDirty();
+        const auto assignment = Assignment();
+        assignment->SetChanged(QMAssignment::kChangedPreview, true);
+        assignment->SetDirty();
     }
     // The copy belongs to this gesture: a later drag without a press of its
     // own finds none and moves nothing.
@@ -280,20 +220,20 @@ void QMPreviewWindow::HandleEvent_MouseUp(int32_t x, int32_t y)
         p_CommentHideButtonHover = false;
         p_CommentHideButtonSelected = false;
         p_CommentHidden = true;
-        RefreshPreview();
+        m_host.RefreshPreview();
     } else if (p_CommentHideButtonHover || p_CommentHideButtonSelected) {
         p_CommentHideButtonHover = false;
         p_CommentHideButtonSelected = false;
-        RefreshPreview();
+        m_host.RefreshPreview();
     }
 }
 
 // ---- Double-click and keys -------------------------------------------------------------------------
 
-void QMPreviewWindow::HandleEvent_MouseDoubleClick(int32_t x, int32_t y)
+void QMPreviewCanvas::HandleEvent_MouseDoubleClick(int32_t x, int32_t y)
 {
     // The press of this click has already warned of a running task.
-    if (p_IgnoreEvents || m_gestureRefused || m_cnvPreview->IsContextualPress()) return;
+    if (IgnoresEvents() || m_gestureRefused || IsContextualPress()) return;
     if (RefuseWhileTaskRuns(QStringLiteral("HandleEvent_MouseDoubleClick"), true)) {
         m_gestureRefused = true;
         return;
@@ -306,13 +246,13 @@ void QMPreviewWindow::HandleEvent_MouseDoubleClick(int32_t x, int32_t y)
     HandleEvent_OpenPreviewObject();
 }
 
-bool QMPreviewWindow::HandleEvent_KeyDown(const QString& key)
+bool QMPreviewCanvas::HandleEvent_KeyDown(const QString& key)
 {
-    if (p_IgnoreEvents || key.isEmpty()) return false;
+    if (IgnoresEvents() || key.isEmpty()) return false;
     const char16_t code = key.at(0).unicode();
     if (code != 8 && code != 127) return false;
-    const auto notes = cp_Notes();
-    const auto actions = cp_Actions();
+    const auto notes = Notes();
+    const auto actions = Actions();
     if (!notes || !actions || !notes->HasCurrent()) return false;
     if (RefuseWhileTaskRuns(QStringLiteral("HandleEvent_KeyDown"), true)) return true;
     actions->Add(std::make_shared<QMAction_Note_Remove>(nullptr));
@@ -321,19 +261,19 @@ bool QMPreviewWindow::HandleEvent_KeyDown(const QString& key)
 
 // ---- Helpers ---------------------------------------------------------------------------------------
 
-int32_t QMPreviewWindow::NoteIDOf(const std::shared_ptr<QMNotePreview>& box) const
+int32_t QMPreviewCanvas::NoteIDOf(const std::shared_ptr<QMNotePreview>& box) const
 {
     // A box learns its note's ID only when it is drawn.
-    if (const auto notes = cp_Notes())
+    if (const auto notes = Notes())
         for (const VizuDataObjPtr& value : notes->GetDataValues())
             if (const auto note = std::dynamic_pointer_cast<QMNote>(value); note && note->cp_Preview() == box)
                 return note->cp_ID();
     return box->cp_NoteID();
 }
 
-int32_t QMPreviewWindow::SelectedTypeOf(const std::shared_ptr<QMNotePreview>& box) const
+int32_t QMPreviewCanvas::SelectedTypeOf(const std::shared_ptr<QMNotePreview>& box) const
 {
-    const auto notes = cp_Notes();
+    const auto notes = Notes();
     if (notes && notes->HasCurrent() && notes->GetCurrentID().ToInt32() == NoteIDOf(box))
         return notes->cp_SelectedType();
     return box->cp_SelectedType();

@@ -4,7 +4,6 @@
 #include "library/core/VizuConstUtil_Number.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/geometry/VizuBounds.h"
-#include "library/ui/VizuCanvas.h"
 #include "library/ui/VizuModule_Graphics.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMNotePreview.h"
@@ -12,7 +11,7 @@
 #include "model/spreads/QMPreviewObject.h"
 #include "model/spreads/QMSpreads.h"
 #include "model/stories/QMStories.h"
-#include "ui/QMPreviewWindow.h"
+#include "ui/QMPreviewCanvas.h"
 
 #include <cmath>
 #include <QPainter>
@@ -35,7 +34,6 @@ constexpr int kCommentsMargin = 10;
 constexpr int kCommentsGap = 5;
 constexpr int kCommentsSpacing = 5;
 constexpr int kHideButtonSize = 15;
-constexpr double kMinimumBox = 70;
 
 const QString kDrawPreview = QStringLiteral("QMPreviewWindow.DrawPreview");
 
@@ -50,13 +48,13 @@ int Pixel(double value)
 
 // ---- Rendering --------------------------------------------------------------------------------
 
-void QMPreviewWindow::DrawPreview()
+void QMPreviewCanvas::DrawPreview()
 {
     p_PreviewBuffer = QImage();
     m_panRangeX = 0;
     m_panRangeY = 0;
-    const int width = m_cnvPreview->width();
-    const int height = m_cnvPreview->height();
+    const int width = this->width();
+    const int height = this->height();
     if (!VizuConstUtil_Number::CheckPositiveNumber(kDrawPreview, width, QStringLiteral("Preview Width"), 0,
                                                    -1))
         return;
@@ -69,7 +67,7 @@ void QMPreviewWindow::DrawPreview()
     picture.fill(Qt::white);
     {
         Graphics g(picture);
-        const auto spreads = cp_Spreads();
+        const auto spreads = Spreads();
         if (!spreads || !spreads->HasCurrent())
             DrawEmptyState(g, true);
         else if (p_PreviewPicture.isNull())
@@ -81,7 +79,7 @@ void QMPreviewWindow::DrawPreview()
     p_PreviewBuffer = picture;
 }
 
-QMPreviewWindow::SpreadFit QMPreviewWindow::FitSpread(double w, double h) const
+QMPreviewCanvas::SpreadFit QMPreviewCanvas::FitSpread(double w, double h) const
 {
     SpreadFit fit;
     const double area = h - kTitleBarHeight;
@@ -101,7 +99,7 @@ QMPreviewWindow::SpreadFit QMPreviewWindow::FitSpread(double w, double h) const
     return fit;
 }
 
-void QMPreviewWindow::DrawSpread(Graphics& g)
+void QMPreviewCanvas::DrawSpread(Graphics& g)
 {
     const SpreadFit fit = FitSpread(g.Width(), g.Height());
     p_DrawHeight = fit.drawHeight;
@@ -120,9 +118,9 @@ void QMPreviewWindow::DrawSpread(Graphics& g)
     DrawSpreadPicture(g);
     g.SetPenWidth(2);
     g.SetPenHeight(2);
-    if (const auto stories = cp_Stories())
+    if (const auto stories = Stories())
         stories->DrawPreviews(&g, p_SpreadIdx, p_DrawWidth, p_DrawHeight, p_PreviewOffsetX, p_PreviewOffsetY);
-    if (const auto notes = cp_Notes())
+    if (const auto notes = Notes())
         notes->DrawPreviews(&g, p_SpreadIdx, p_DrawWidth, p_DrawHeight, p_PreviewOffsetX, p_PreviewOffsetY);
     g.SetPenWidth(1);
     g.SetPenHeight(1);
@@ -131,7 +129,7 @@ void QMPreviewWindow::DrawSpread(Graphics& g)
     DrawTitleBar(g);
 }
 
-void QMPreviewWindow::DrawSpreadPicture(Graphics& g)
+void QMPreviewCanvas::DrawSpreadPicture(Graphics& g)
 {
     const QRect target(Pixel(p_PreviewOffsetX), Pixel(p_PreviewOffsetY), Pixel(p_DrawWidth),
                        Pixel(p_DrawHeight));
@@ -160,9 +158,9 @@ void QMPreviewWindow::DrawSpreadPicture(Graphics& g)
     g.DrawPicture(Picture(m_scaled.image), visible.x(), visible.y());
 }
 
-void QMPreviewWindow::DrawComments(Graphics& g)
+void QMPreviewCanvas::DrawComments(Graphics& g)
 {
-    const QString text = p_Assignment->GetPref(QStringLiteral("Comments")).ToText();
+    const QString text = Assignment()->GetPref(QStringLiteral("Comments")).ToText();
     if (text.isEmpty() || p_CommentHidden) return;
     const int w = g.Width();
     const int h = g.Height();
@@ -189,7 +187,7 @@ void QMPreviewWindow::DrawComments(Graphics& g)
     DrawCommentHideButton(g, kCommentsMargin, boxTop, p_CommentHideButtonSelected, p_CommentHideButtonHover);
 }
 
-void QMPreviewWindow::DrawCommentHideButton(Graphics& g, int x, int y, bool selected, bool hover)
+void QMPreviewCanvas::DrawCommentHideButton(Graphics& g, int x, int y, bool selected, bool hover)
 {
     // Shown only while the pointer is over it or pressing it.
     if (!selected && !hover) return;
@@ -216,32 +214,33 @@ void QMPreviewWindow::DrawCommentHideButton(Graphics& g, int x, int y, bool sele
     g.DrawPicture(*button, Pixel(x - half), Pixel(y - half));
 }
 
-void QMPreviewWindow::DrawTitleBar(Graphics& g)
+void QMPreviewCanvas::DrawTitleFrame(Graphics& g, uint32_t colour)
 {
     const int w = g.Width();
     const int bar = Pixel(kTitleBarHeight);
-    g.SetForeColor(p_IsMasterSpread ? kTitleMaster : kTitleSpread);
+    g.SetForeColor(colour);
     g.FillRect(0, 0, w, bar);
     g.SetForeColor(kFrame);
     g.DrawLine(0, bar, w, bar);
     g.DrawRect(0, 0, w, g.Height());
+}
+
+void QMPreviewCanvas::DrawTitleBar(Graphics& g)
+{
+    const int w = g.Width();
+    DrawTitleFrame(g, p_IsMasterSpread ? kTitleMaster : kTitleSpread);
     g.SetForeColor(kWhite);
     g.DrawString(p_SpreadTitle, w / 2 - Pixel(g.StringWidth(p_SpreadTitle)) / 2, 14);
 }
 
-void QMPreviewWindow::DrawEmptyState(Graphics& g, bool noSpread)
+void QMPreviewCanvas::DrawEmptyState(Graphics& g, bool noSpread)
 {
     VizuModule_Log::LogWarning(kDrawPreview + (noSpread
                                                    ? QStringLiteral(" : No current spread.")
                                                    : QStringLiteral(" : No preview for current spread.")));
     const int w = g.Width();
     const int h = g.Height();
-    const int bar = Pixel(kTitleBarHeight);
-    g.SetForeColor(noSpread ? kTitleNoSpread : kTitleNoPreview);
-    g.FillRect(0, 0, w, bar);
-    g.SetForeColor(kFrame);
-    g.DrawLine(0, bar, w, bar);
-    g.DrawRect(0, 0, w, h);
+    DrawTitleFrame(g, noSpread ? kTitleNoSpread : kTitleNoPreview);
     const QString message =
         noSpread ? VizuConstUtil_Language::GetTextMessage(QStringLiteral("Preview_NoSelection"), false)
                  : VizuConstUtil_Language::GetTextMessage(QStringLiteral("Preview_NoPreview"), false) +
@@ -253,7 +252,7 @@ void QMPreviewWindow::DrawEmptyState(Graphics& g, bool noSpread)
     g.DrawString(message, x, 14);
 }
 
-void QMPreviewWindow::HandleEvent_Paint()
+void QMPreviewCanvas::HandleEvent_Paint()
 {
     if (p_PreviewBuffer.isNull()) return;
     const QString method = QStringLiteral("QMPreviewWindow.HandleEvent_Paint");
@@ -262,23 +261,23 @@ void QMPreviewWindow::HandleEvent_Paint()
         !VizuConstUtil_Number::CheckPositiveNumber(method, p_PreviewBuffer.height(),
                                                    QStringLiteral("Preview Buffer Height"), 0, -1))
         return;
-    QPainter painter(m_cnvPreview);
+    QPainter painter(this);
     painter.drawImage(0, 0, p_PreviewBuffer);
 }
 
 // ---- Hit test and box bounds ------------------------------------------------------------------
 
-std::shared_ptr<QMPreviewObject> QMPreviewWindow::GetPreviewObject(double x, double y)
+std::shared_ptr<QMPreviewObject> QMPreviewCanvas::GetPreviewObject(double x, double y)
 {
     // Notes that are not drawn are not there for the pointer either.
-    const auto notes = cp_Notes();
+    const auto notes = Notes();
     if (notes && notes->ShowNotes())
         if (auto note = notes->GetPreviewObject(p_SpreadIdx, x, y)) return note;
-    const auto stories = cp_Stories();
+    const auto stories = Stories();
     return stories ? stories->GetPreviewObject(p_SpreadIdx, x, y) : nullptr;
 }
 
-bool QMPreviewWindow::SetPreviewObjectBounds(const std::shared_ptr<QMPreviewObject>& obj)
+bool QMPreviewCanvas::SetPreviewObjectBounds(const std::shared_ptr<QMPreviewObject>& obj)
 {
     if (!obj || p_DrawWidth <= 1 || p_DrawHeight <= 1) return false;
     obj->SetGraphicsWidth(p_DrawWidth);
@@ -329,29 +328,4 @@ bool QMPreviewWindow::SetPreviewObjectBounds(const std::shared_ptr<QMPreviewObje
     obj->MoveTo(left, top);
     obj->ResizeTo(right - left, bottom - top);
     return true;
-}
-
-// ---- Open to the pointer handling, tests and benchmarks ----------------------------------------
-
-void QMPreviewWindow::SetPan(double x, double y)
-{
-    p_DragX = x;
-    p_DragY = y;
-}
-
-void QMPreviewWindow::SetCommentHideButtonState(bool hover, bool selected)
-{
-    p_CommentHideButtonHover = hover;
-    p_CommentHideButtonSelected = selected;
-}
-
-void QMPreviewWindow::SetCommentHidden(bool hidden)
-{
-    p_CommentHidden = hidden;
-}
-
-void QMPreviewWindow::ShowPicture(const QImage& picture)
-{
-    p_PreviewPicture = picture;
-    RefreshPreview();
 }

@@ -1,5 +1,5 @@
-#include "../base/KitTestSupport.h"
 #include "framework/XmlDocument.h"
+#include "KitTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTUtilities.h"

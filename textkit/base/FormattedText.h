@@ -1,7 +1,7 @@
 #pragma once
 
 #include "textkit/base/FTForward.h"
-#include "textkit/control/FTSpellCheckWord.h"
+#include "textkit/base/FTSpellCheckWord.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,8 +4,6 @@
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_Log.h"
 #include "library/tasks/VizuModule_Tasks.h"
-#include "library/ui/VizuCanvas.h"
-#include "library/ui/VizuContextualMenu.h"
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
@@ -19,11 +17,10 @@
 #include "model/spreads/QMStoryPreview.h"
 #include "model/stories/QMStories.h"
 #include "ui/QMNoteDialog.h"
-#include "ui/QMPreviewWindow.h"
+#include "ui/QMPreviewCanvas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <QContextMenuEvent>
 
 namespace {
 
@@ -36,12 +33,6 @@ bool ResizeCornerContains(const QMPreviewObject& box, double x, double y)
            box.cp_ABottom() - kResizeCorner <= y && y <= box.cp_ABottom();
 }
 
-bool DeleteButtonContains(const QMPreviewObject& box, double x, double y)
-{
-    return box.cp_ALeft() - kHalfButton <= x && x <= box.cp_ALeft() + kHalfButton &&
-           box.cp_ATop() - kHalfButton <= y && y <= box.cp_ATop() + kHalfButton;
-}
-
 void AddItem(const MenuItemPtr& base, const char* name)
 {
     VizuGUIConstUtil_Menu::AddMenuItem(base, QString::fromLatin1(name), true, true, Variant(), true);
@@ -49,12 +40,18 @@ void AddItem(const MenuItemPtr& base, const char* name)
 
 } // namespace
 
+bool QMPreviewCanvas::DeleteButtonContains(const QMPreviewObject& box, double x, double y)
+{
+    return box.cp_ALeft() - kHalfButton <= x && x <= box.cp_ALeft() + kHalfButton &&
+           box.cp_ATop() - kHalfButton <= y && y <= box.cp_ATop() + kHalfButton;
+}
+
 // ---- Selecting and opening ---------------------------------------------------------------------
 
-void QMPreviewWindow::HandleEvent_SelectPreviewObject()
+void QMPreviewCanvas::HandleEvent_SelectPreviewObject()
 {
-    const auto notes = cp_Notes();
-    const auto stories = cp_Stories();
+    const auto notes = Notes();
+    const auto stories = Stories();
     if (!notes || !stories) return;
     const double px = p_PreviewClickX;
     const double py = p_PreviewClickY;
@@ -87,16 +84,16 @@ void QMPreviewWindow::HandleEvent_SelectPreviewObject()
 
 // The removal asks its question from inside a press: the canvas lets go of
 // the press first, so a release the dialog swallows leaves no drag behind.
-void QMPreviewWindow::RemoveCurrentNote()
+void QMPreviewCanvas::RemoveCurrentNote()
 {
-    const auto actions = cp_Actions();
+    const auto actions = Actions();
     if (!actions) return;
-    m_cnvPreview->ReleaseGrab();
+    ReleaseGrab();
     p_ModifiedNote = false;
     actions->Add(std::make_shared<QMAction_Note_Remove>(nullptr));
 }
 
-void QMPreviewWindow::HandleEvent_OpenPreviewObject()
+void QMPreviewCanvas::HandleEvent_OpenPreviewObject()
 {
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMPreviewWindow.HandleEvent_OpenPreviewObject"),
                                               Variant(p_PreviewObject),
@@ -112,12 +109,12 @@ void QMPreviewWindow::HandleEvent_OpenPreviewObject()
         return;
     }
     if (std::dynamic_pointer_cast<QMStoryPreview>(p_PreviewObject)) {
-        VizuModule_WindowManager::FocusRegisteredWindow(p_Assignment.get(), QMStories::kFrettlingWindowID);
-        if (const auto stories = cp_Stories()) stories->UpdateDisplayPreferences(true);
+        VizuModule_WindowManager::FocusRegisteredWindow(Assignment().get(), QMStories::kFrettlingWindowID);
+        if (const auto stories = Stories()) stories->UpdateDisplayPreferences(true);
     }
 }
 
-void QMPreviewWindow::EditNote(const std::shared_ptr<QMNotePreview>& notePreview, bool isNew)
+void QMPreviewCanvas::EditNote(const std::shared_ptr<QMNotePreview>& notePreview, bool isNew)
 {
     if (!VizuConstUtil_ValidObj::CheckIsValid(QStringLiteral("QMPreviewWindow.EditNote"),
                                               Variant(notePreview), QStringLiteral("Note Preview Object"),
@@ -128,14 +125,14 @@ void QMPreviewWindow::EditNote(const std::shared_ptr<QMNotePreview>& notePreview
             QStringLiteral("QMPreviewWindow.EditNote : Task is running, ignore opening preview object."));
         return;
     }
-    QMNoteDialog::EditNote(p_Assignment, notePreview, isNew, this);
+    QMNoteDialog::EditNote(Assignment(), notePreview, isNew, window());
 }
 
 // ---- Adding --------------------------------------------------------------------------------------
 
-void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
+void QMPreviewCanvas::HandleEvent_AddNote(int32_t x, int32_t y)
 {
-    if (p_IgnoreEvents) return;
+    if (IgnoresEvents()) return;
     if (VizuModule_Tasks::IsTaskRunning()) {
         VizuModule_Log::LogWarning(
             QStringLiteral("QMPreviewWindow.HandleEvent_AddNote : Task is running, ignore adding a note."));
@@ -148,9 +145,9 @@ void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
             "QMPreviewWindow.HandleEvent_AddNote : No spread is drawn, ignore adding a note."));
         return;
     }
-    const auto actions = cp_Actions();
+    const auto actions = Actions();
     if (!actions) return;
-    const QMNotePtr note = QMNote::New(p_SpreadIdx, cp_Spreads());
+    const QMNotePtr note = QMNote::New(p_SpreadIdx, Spreads());
     const QMNotePreviewPtr box = note ? note->cp_Preview() : nullptr;
     if (!box) return;
     const double size = std::max(box->cp_AWidth(), box->cp_AHeight());
@@ -169,7 +166,7 @@ void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
     box->SetGraphicsHeight(surfaceHeight);
     box->ResizeTo(size, size);
     // A new note covers none: it goes beside the one at its place.
-    const auto notes = cp_Notes();
+    const auto notes = Notes();
     const QPointF place =
         notes ? notes->FreePlace(p_SpreadIdx, QRectF(left, top, size, size), surfaceWidth, surfaceHeight)
               : QPointF(left, top);
@@ -179,37 +176,7 @@ void QMPreviewWindow::HandleEvent_AddNote(int32_t x, int32_t y)
     EditNote(box, true);
 }
 
-void QMPreviewWindow::HandleEvent_AddNoteFromToolbar()
-{
-    // No click position.
-    HandleEvent_AddNote(-1, -1);
-}
-
-// ---- Context menu --------------------------------------------------------------------------------
-
-bool QMPreviewWindow::HandleContextMenuEvent(QContextMenuEvent* event)
-{
-    event->accept();
-    const QPoint at = event->pos();
-    const MenuItemPtr base = MenuItem::New(QString());
-    if (!cnvPreview_ConstructContextualMenu(base, at.x(), at.y())) return true;
-    VizuContextualMenu menu(base, this);
-    if (const MenuItemPtr chosen = menu.Exec(m_cnvPreview->mapToGlobal(at)))
-        cnvPreview_ContextualMenuAction(chosen);
-    return true;
-}
-
-bool QMPreviewWindow::cnvPreview_ConstructContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y)
-{
-    return HandleEvent_GenerateContextualMenu(base, x, y);
-}
-
-bool QMPreviewWindow::cnvPreview_ContextualMenuAction(const MenuItemPtr& hitItem)
-{
-    return HandleEvent_ContextualMenu(hitItem);
-}
-
-bool QMPreviewWindow::HandleEvent_GenerateContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y)
+bool QMPreviewCanvas::HandleEvent_GenerateContextualMenu(const MenuItemPtr& base, int32_t x, int32_t y)
 {
     p_PreviewClickX = static_cast<int32_t>(std::trunc(x - p_PreviewOffsetX));
     p_PreviewClickY = static_cast<int32_t>(std::trunc(y - p_PreviewOffsetY));
@@ -228,7 +195,7 @@ bool QMPreviewWindow::HandleEvent_GenerateContextualMenu(const MenuItemPtr& base
     return true;
 }
 
-bool QMPreviewWindow::HandleEvent_ContextualMenu(const MenuItemPtr& item)
+bool QMPreviewCanvas::HandleEvent_ContextualMenu(const MenuItemPtr& item)
 {
     const QString name = item ? item->Name() : QString();
     const bool known = name == QLatin1String("PreviewEditNote") ||
@@ -247,7 +214,7 @@ bool QMPreviewWindow::HandleEvent_ContextualMenu(const MenuItemPtr& item)
     if (RefuseWhileTaskRuns(QStringLiteral("HandleEvent_ContextualMenu"), true)) return true;
     if (name == QLatin1String("PreviewRemoveNote")) {
         // The note the menu was opened on, not whichever was selected before.
-        if (SelectMenuObject() && cp_Notes()->HasCurrent()) RemoveCurrentNote();
+        if (SelectMenuObject() && Notes()->HasCurrent()) RemoveCurrentNote();
         return true;
     }
     if (SelectMenuObject()) HandleEvent_OpenPreviewObject();
@@ -256,10 +223,10 @@ bool QMPreviewWindow::HandleEvent_ContextualMenu(const MenuItemPtr& item)
 
 // A choice acts on the object the menu was opened on, selected as a plain
 // click on its body: never as a press of a note's delete button.
-bool QMPreviewWindow::SelectMenuObject()
+bool QMPreviewCanvas::SelectMenuObject()
 {
-    const auto notes = cp_Notes();
-    const auto stories = cp_Stories();
+    const auto notes = Notes();
+    const auto stories = Stories();
     if (!notes || !stories || !p_PreviewObject) return false;
     if (const auto box = std::dynamic_pointer_cast<QMNotePreview>(p_PreviewObject)) {
         const int32_t id = NoteIDOf(box);
