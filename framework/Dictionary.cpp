@@ -29,15 +29,25 @@ Variant Dictionary::Lookup(const Variant& key, const Variant& fallback) const
 
 void Dictionary::SetValue(const Variant& key, const Variant& value)
 {
+    SetValue(PreparedKey(key), value);
+}
+
+const Variant* Dictionary::Find(const PreparedKey& key) const
+{
+    const auto it = m_index.constFind(key.m_hash);
+    return it == m_index.constEnd() ? nullptr : &m_entries[static_cast<size_t>(*it)].second;
+}
+
+void Dictionary::SetValue(const PreparedKey& key, const Variant& value)
+{
     ++m_revision;
-    const QString hk = key.HashKey();
-    const auto it = m_index.constFind(hk);
+    const auto it = m_index.constFind(key.m_hash);
     if (it != m_index.constEnd()) {
         m_entries[static_cast<size_t>(*it)].second = value;
         return;
     }
-    m_index.insert(hk, static_cast<int>(m_entries.size()));
-    m_entries.emplace_back(key, value);
+    m_index.insert(key.m_hash, static_cast<int>(m_entries.size()));
+    m_entries.emplace_back(key.m_key, value);
 }
 
 bool Dictionary::Remove(const Variant& key)

@@ -17,8 +17,23 @@ public:
     Dictionary() = default;
     Dictionary(std::initializer_list<std::pair<Variant, Variant>> entries);
 
+    // A key folded once, for lookups that repeat it many times.
+    class PreparedKey
+    {
+    public:
+        explicit PreparedKey(const Variant& key) : m_key(key), m_hash(key.HashKey()) {}
+
+    private:
+        friend class Dictionary;
+        Variant m_key;
+        QString m_hash;
+    };
+
     int Count() const { return static_cast<int>(m_entries.size()); }
     bool HasKey(const Variant& key) const;
+    // The value under the key, where it is stored; null when absent.
+    const Variant* Find(const PreparedKey& key) const;
+    void SetValue(const PreparedKey& key, const Variant& value);
     // The value under the key; nil when absent.
     Variant Value(const Variant& key) const;
     // The value under the key, or the fallback when absent.

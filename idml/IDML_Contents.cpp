@@ -377,6 +377,20 @@ bool IDML_Contents::ReplaceContents(int32_t first, int32_t count, const QList<ID
     return true;
 }
 
+bool IDML_Contents::WritesAsSame(const IDML_ContentPtr& own, const IDML_ContentPtr& their,
+                                 const IDML_ContentPtr* previous)
+{
+    // Whether text starts a "Content" of its own matters unless none is open
+    // there (at the start, after a break).
+    if (own == their) return true;
+    if (own->Type() != CT::Text || their->Type() != CT::Text) return false;
+    const QString* ownText = own->Value().TextIf();
+    const QString* theirText = their->Value().TextIf();
+    if (!ownText || !theirText || *ownText != *theirText) return false;
+    return own->StartsContentElement() == their->StartsContentElement() || !previous ||
+           (*previous)->Type() == CT::ParagraphBreak;
+}
+
 bool IDML_Contents::TakeItemsOf(const IDML_ContentsPtr& other)
 {
     if (!other || other.get() == this || HasKeptNodes() || other->HasKeptNodes()) return false;
@@ -391,20 +405,7 @@ bool IDML_Contents::TakeItemsOf(const IDML_ContentsPtr& other)
         std::any_of(other->p_Contents.cbegin(), other->p_Contents.cend(), isObject))
         return false;
     const QList<IDML_ContentPtr>& theirs = other->p_Contents;
-    // Whether own stands where theirs does (after previous, theirs' item
-    // before it) and is written the same: whether text starts a "Content"
-    // of its own matters unless none is open there (at the start, after a
-    // break).
-    const auto same = [](const IDML_ContentPtr& own, const IDML_ContentPtr& their,
-                         const IDML_ContentPtr* previous) {
-        if (own == their) return true;
-        if (own->Type() != CT::Text || their->Type() != CT::Text) return false;
-        const QString* ownText = own->Value().TextIf();
-        const QString* theirText = their->Value().TextIf();
-        if (!ownText || !theirText || *ownText != *theirText) return false;
-        return own->StartsContentElement() == their->StartsContentElement() || !previous ||
-               (*previous)->Type() == CT::ParagraphBreak;
-    };
+    const auto same = &IDML_Contents::WritesAsSame;
     const auto mine = static_cast<int32_t>(p_Contents.size());
     const auto count = static_cast<int32_t>(theirs.size());
     int32_t head = 0;

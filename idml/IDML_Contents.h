@@ -92,6 +92,8 @@ public:
     // The item itself (shared, not copied); nil when there is no such item
     // (an index outside is logged).
     virtual IDML_ContentPtr GetContent(int32_t index);
+    // Every item, in order, for a walk that takes no share of each.
+    const QList<IDML_ContentPtr>& Items() const { return p_Contents; }
     // 0 when there is no such item (an index outside is logged).
     virtual e_Type GetContentType(int32_t index);
     // Nil when there is no such item (an index outside is logged).
@@ -139,6 +141,11 @@ public:
     // and nothing done, when either list keeps nodes or holds more than
     // text, breaks and what "Content" holds alone.
     virtual bool TakeItemsOf(const IDML_ContentsPtr& other);
+    // Whether own, standing where their does in another list (previous the
+    // item before their there, none at the start), is written the same; the
+    // comparison TakeItemsOf makes.
+    static bool WritesAsSame(const IDML_ContentPtr& own, const IDML_ContentPtr& their,
+                             const IDML_ContentPtr* previous);
     // Replaces each hyperlink item by the items it wraps; what the hyperlinks
     // kept stays at its place.
     virtual void RemoveHyperlinkInfo();

@@ -197,6 +197,10 @@ protected:
     // end; every marker gets the content it stood for back, and a footnote,
     // table, page item or text variable no marker took comes last.
     virtual QList<QMStoryItemPtr> GetStoryItems(const CombStylesPtr& combStyles);
+    // Takes an edit of plain text inside one range straight into that
+    // range's list (QMStoryLocalEdit); false, and nothing changed, when the
+    // items and their rebuild have to do it.
+    virtual bool UpdateLocally(const CombStylesPtr& combStyles);
 
     void Populate_Document(const std::shared_ptr<IDML_Story>& story, const CombStylesPtr& combStyles,
                            const FTDocumentPtr& document, bool styleDetails, int32_t minimumFontSize,

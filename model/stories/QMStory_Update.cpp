@@ -4,6 +4,7 @@
 #include "library/files/VizuModule_Log.h"
 #include "library/files/VizuModule_Log_Guard.h"
 #include "model/stories/QMStory.h"
+#include "model/stories/QMStoryLocalEdit.h"
 #include "model/stories/QMStoryRebuild.h"
 #include "model/styles/QMCombStyles.h"
 #include "model/styles/QMStyles.h"
@@ -24,6 +25,10 @@ bool QMStory::Update(const CombStylesPtr& combStyles, const StylesPtr& styles)
     VizuModule_Log::Guard(method, [&] {
         if (!p_FrettledIDMLStory)
             throw NilObjectException(method + QStringLiteral(" : Frettled Story Is nil."));
+        if (UpdateLocally(combStyles)) {
+            updated = true;
+            return;
+        }
         const QList<QMStoryItemPtr> items = GetStoryItems(combStyles);
         // Worked out aside first: a failure on the way leaves the story as it was.
         QMStoryRebuild rebuild(p_FrettledIDMLStory, combStyles, styles);
@@ -32,4 +37,9 @@ bool QMStory::Update(const CombStylesPtr& combStyles, const StylesPtr& styles)
         updated = true;
     });
     return updated;
+}
+
+bool QMStory::UpdateLocally(const CombStylesPtr& combStyles)
+{
+    return QMStoryLocalEdit(*p_Document, *p_FrettledIDMLStory, combStyles, p_SpecialChars).Apply();
 }

@@ -76,6 +76,12 @@ public:
     int32_t getParagraphCount() const { return static_cast<int32_t>(paragraphs.size()); }
     // The paragraph at the index; none outside the list.
     FTParagraphPtr getParagraph(int32_t index) const;
+    // The same without a share of it, for walks over every paragraph.
+    FTParagraph* paragraphAt(int32_t index) const
+    {
+        return index >= 0 && index < getParagraphCount() ? paragraphs[static_cast<size_t>(index)].get()
+                                                         : nullptr;
+    }
     FTParagraphPtr getNextParagraph(int32_t index) const { return getParagraph(index + 1); }
     FTParagraphPtr getPreviousParagraph(int32_t index) const { return getParagraph(index - 1); }
     // The index a paragraph appended now gets: the number of paragraphs.

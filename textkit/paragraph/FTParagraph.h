@@ -149,6 +149,11 @@ public:
     int32_t getItemCount() const { return static_cast<int32_t>(items.size()); }
     // The item at the index; none outside the list.
     FTObjectPtr getItem(int32_t index) const;
+    // The same without a share of it, for walks over every item.
+    FTObject* itemAt(int32_t index) const
+    {
+        return index >= 0 && index < getItemCount() ? items[static_cast<size_t>(index)].get() : nullptr;
+    }
     // The number of characters (cached): a run its characters, a tab or
     // marker 1, a picture 1 while it holds an image. The line ending counts
     // nothing.

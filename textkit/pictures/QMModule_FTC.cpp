@@ -10,6 +10,7 @@
 #include "textkit/runs/FTTab.h"
 
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,23 @@ const QString kLineEndingStyle = QStringLiteral("LineEndingStyle");
 const QString kLineEndingHyperlinkInfo = QStringLiteral("LineEndingHyperlinkInfo");
 constexpr int32_t kTabStyle = 1;
 
-using KeyDefaults = std::vector<std::pair<QString, Variant>>;
+// The keys folded once: a save reads the settings of every paragraph.
+struct PreparedKeys
+{
+    Dictionary::PreparedKey hyperlinkInfo{Variant(kHyperlinkInfo)};
+    Dictionary::PreparedKey style{Variant(kStyle)};
+    Dictionary::PreparedKey lineEnding{Variant(kLineEnding)};
+    Dictionary::PreparedKey lineEndingStyle{Variant(kLineEndingStyle)};
+    Dictionary::PreparedKey lineEndingHyperlinkInfo{Variant(kLineEndingHyperlinkInfo)};
+};
+
+const PreparedKeys& Keys()
+{
+    static const PreparedKeys keys;
+    return keys;
+}
+
+using KeyDefaults = std::vector<std::pair<const Dictionary::PreparedKey*, Variant>>;
 
 // The registry is set while an assignment loads (a task thread) and read
 // while the editor draws.
@@ -33,21 +50,21 @@ std::shared_ptr<const CombinedStyleRegistry> g_registry;
 
 const KeyDefaults& ParagraphKeys()
 {
-    static const KeyDefaults keys{{kLineEnding, QString()},
-                                  {kLineEndingStyle, QStringLiteral("-1")},
-                                  {kLineEndingHyperlinkInfo, Variant()}};
+    static const KeyDefaults keys{{&Keys().lineEnding, QString()},
+                                  {&Keys().lineEndingStyle, QStringLiteral("-1")},
+                                  {&Keys().lineEndingHyperlinkInfo, Variant()}};
     return keys;
 }
 
 const KeyDefaults& RunKeys()
 {
-    static const KeyDefaults keys{{kHyperlinkInfo, Variant()}};
+    static const KeyDefaults keys{{&Keys().hyperlinkInfo, Variant()}};
     return keys;
 }
 
 const KeyDefaults& TabKeys()
 {
-    static const KeyDefaults keys{{kHyperlinkInfo, Variant()}, {kStyle, kTabStyle}};
+    static const KeyDefaults keys{{&Keys().hyperlinkInfo, Variant()}, {&Keys().style, kTabStyle}};
     return keys;
 }
 
@@ -84,38 +101,59 @@ private:
     uint64_t m_revision = 0;
 };
 
-DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
+// The object's tag dictionary, a new one when it has none.
+DictionaryPtr TagPrefs(FTBase& object)
 {
     if (object.tag().IsNil())
         object.setTag(Variant(std::static_pointer_cast<Dictionary>(std::make_shared<KitPrefs>())));
     const DictionaryPtr prefs = object.tag().ToObjectAs<Dictionary>();
-    if (!prefs) {
+    if (!prefs)
         VizuModule_Log::LogError(QStringLiteral("QMModule_FTC.GetPrefs : The tag holds no dictionary."));
-        return nullptr;
-    }
+    return prefs;
+}
+
+// The value under the key, the fallback put in place when the key is missing.
+Variant ValueOrPut(Dictionary& prefs, const Dictionary::PreparedKey& key, const Variant& fallback)
+{
+    if (const Variant* value = prefs.Find(key)) return *value;
+    prefs.SetValue(key, fallback);
+    return fallback;
+}
+
+DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
+{
+    const DictionaryPtr prefs = TagPrefs(object);
+    if (!prefs) return nullptr;
     for (const auto& [key, fallback] : keys)
-        if (!prefs->HasKey(key)) prefs->SetValue(key, fallback);
+        ValueOrPut(*prefs, *key, fallback);
     return prefs;
 }
 
 // The object's prefs, typed: from what the tag keeps while its dictionary is
-// unchanged, else read (with the missing keys put in place) and kept. The
-// fallbacks without a dictionary are those of the single readers.
+// unchanged, else read (with the missing keys put in place) and kept; each
+// kind of object reads its own keys only. The fallbacks without a
+// dictionary are those of the single readers.
 TypedPrefs Typed(FTBase& object, const KeyDefaults& keys)
 {
     if (const auto kept = object.tag().ToObjectAs<KitPrefs>())
         if (const TypedPrefs* typed = kept->Kept(keys)) return *typed;
-    const DictionaryPtr prefs = PrefsWithKeys(object, keys);
+    const DictionaryPtr prefs = TagPrefs(object);
     TypedPrefs typed;
     if (!prefs) return typed;
-    const auto number = [&prefs](const QString& key, int32_t fallback) {
-        return prefs->HasKey(key) ? prefs->Value(key).ToInt32() : fallback;
-    };
-    typed.lineEnding = number(kLineEnding, 0);
-    typed.lineEndingStyle = number(kLineEndingStyle, 0);
-    typed.style = number(kStyle, 0);
-    typed.hyperlink = prefs->Value(kHyperlinkInfo).ToObjectAs<Dictionary>();
-    typed.lineEndingHyperlink = prefs->Value(kLineEndingHyperlinkInfo).ToObjectAs<Dictionary>();
+    const PreparedKeys& names = Keys();
+    for (const auto& [key, fallback] : keys) {
+        const Variant value = ValueOrPut(*prefs, *key, fallback);
+        if (key == &names.lineEnding)
+            typed.lineEnding = value.ToInt32();
+        else if (key == &names.lineEndingStyle)
+            typed.lineEndingStyle = value.ToInt32();
+        else if (key == &names.style)
+            typed.style = value.ToInt32();
+        else if (key == &names.hyperlinkInfo)
+            typed.hyperlink = value.ToObjectAs<Dictionary>();
+        else if (key == &names.lineEndingHyperlinkInfo)
+            typed.lineEndingHyperlink = value.ToObjectAs<Dictionary>();
+    }
     if (const auto kept = std::dynamic_pointer_cast<KitPrefs>(prefs)) kept->Keep(keys, typed);
     return typed;
 }
@@ -171,8 +209,17 @@ void SetLineEnding(FTParagraph& paragraph, int32_t type, int32_t styleId)
 {
     const DictionaryPtr prefs = GetPrefs(paragraph);
     if (!prefs) return;
-    prefs->SetValue(kLineEnding, type);
-    prefs->SetValue(kLineEndingStyle, styleId);
+    prefs->SetValue(Keys().lineEnding, type);
+    prefs->SetValue(Keys().lineEndingStyle, styleId);
+    // What was just set is what the readers ask next.
+    if (const auto kept = std::dynamic_pointer_cast<KitPrefs>(prefs)) {
+        TypedPrefs typed;
+        typed.lineEnding = type;
+        typed.lineEndingStyle = styleId;
+        const Variant* link = prefs->Find(Keys().lineEndingHyperlinkInfo);
+        typed.lineEndingHyperlink = link ? link->ToObjectAs<Dictionary>() : nullptr;
+        kept->Keep(ParagraphKeys(), typed);
+    }
 }
 
 // The readers make no dictionary for a paragraph without one: it would
@@ -201,6 +248,13 @@ bool HasLineEnding(FTParagraph& paragraph)
            IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak);
 }
 
+LineEndingInfo GetLineEndingInfo(FTParagraph& paragraph)
+{
+    if (paragraph.tag().IsNil()) return {};
+    const TypedPrefs typed = Typed(paragraph, ParagraphKeys());
+    return {typed.lineEnding, typed.lineEndingStyle, typed.lineEndingHyperlink};
+}
+
 DictionaryPtr GetHyperlinkInfo(FTParagraph& paragraph)
 {
     if (paragraph.tag().IsNil()) return nullptr;
@@ -221,8 +275,17 @@ DictionaryPtr GetHyperlinkInfo(FTTab& tab)
 
 void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)
 {
-    if (const DictionaryPtr prefs = GetPrefs(paragraph))
-        prefs->SetValue(kLineEndingHyperlinkInfo, Variant(info));
+    const DictionaryPtr prefs = GetPrefs(paragraph);
+    if (!prefs) return;
+    // What was kept stays kept, with the hyperlink set.
+    const auto kept = std::dynamic_pointer_cast<KitPrefs>(prefs);
+    const TypedPrefs* current = kept ? kept->Kept(ParagraphKeys()) : nullptr;
+    std::optional<TypedPrefs> typed;
+    if (current) typed = *current;
+    prefs->SetValue(Keys().lineEndingHyperlinkInfo, Variant(info));
+    if (!typed) return;
+    typed->lineEndingHyperlink = info;
+    kept->Keep(ParagraphKeys(), *typed);
 }
 
 // A tab without a dictionary has the first style, as a new dictionary says:

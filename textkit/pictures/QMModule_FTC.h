@@ -73,6 +73,16 @@ int32_t GetLineEndingStyle(FTParagraph& paragraph);
 // Whether the type is 100 or more.
 bool HasLineEnding(FTParagraph& paragraph);
 
+// The three at once, as GetLineEnding, GetLineEndingStyle and
+// GetHyperlinkInfo give them.
+struct LineEndingInfo
+{
+    int32_t ending = 0;
+    int32_t style = -1;
+    DictionaryPtr hyperlink;
+};
+LineEndingInfo GetLineEndingInfo(FTParagraph& paragraph);
+
 // The hyperlink dictionaries (shared, not copied); none when there is none.
 DictionaryPtr GetHyperlinkInfo(FTParagraph& paragraph);
 DictionaryPtr GetHyperlinkInfo(FTStyleRun& run);
