@@ -30,10 +30,10 @@ void FTBase::copy(FTBase& target) const
     target.m_tag = m_tag ? std::make_unique<Variant>(*m_tag) : nullptr;
 }
 
-const Variant& FTBase::tag() const
+const Variant& FTBase::NoTag()
 {
     static const Variant none;
-    return m_tag ? *m_tag : none;
+    return none;
 }
 
 void FTBase::setTag(const Variant& value)

@@ -56,8 +56,9 @@ public:
     FormattedText& requireControl() const;
 
     // Nil when none was set.
-    const Variant& tag() const;
+    const Variant& tag() const { return m_tag ? *m_tag : NoTag(); }
     void setTag(const Variant& value);
+    static const Variant& NoTag();
 
 protected:
     // The document's own rebinding (it replaces its control, keeps its document).
