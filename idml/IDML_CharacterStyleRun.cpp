@@ -199,6 +199,13 @@ void IDML_CharacterStyleRun::UnmarkPageItems(const QVarLengthArray<XmlNode, 1>& 
         XmlNode(pageItem).RemoveAttributes(kParentPageItemParentStoryName);
 }
 
+void IDML_CharacterStyleRun::AppendPageItemTexts(const QVarLengthArray<XmlNode, 1>& pageItems,
+                                                 const QString& storyID, QList<IDML_ElementText>& texts)
+{
+    for (const XmlNode& pageItem : pageItems)
+        texts << IDML_ElementText(pageItem, kParentPageItemParentStory, storyID);
+}
+
 void IDML_CharacterStyleRun::WaitForItems(const WaitingRead& read, const QString& storyID, bool unmarked)
 {
     p_PendingPageItems = read.pageItems;
@@ -517,8 +524,7 @@ void IDML_CharacterStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
 {
     // Items still to be read hold no nested objects but the page items listed.
     if (p_ContentsPending) {
-        for (const XmlNode& pageItem : p_PendingPageItems)
-            pageItems << IDML_ElementText(pageItem, kParentPageItemParentStory, p_PendingStoryID);
+        AppendPageItemTexts(p_PendingPageItems, p_PendingStoryID, pageItems);
         return;
     }
     if (Contents()) Contents()->AppendNested(objects, pageItems, textVariables);

@@ -76,6 +76,9 @@ public:
     // from the load on, as read items' do; a write-back takes it off again.
     static void MarkPageItems(const QVarLengthArray<XmlNode, 1>& pageItems, const QString& storyID);
     static void UnmarkPageItems(const QVarLengthArray<XmlNode, 1>& pageItems);
+    // The texts the story lists of the page items, each naming its story.
+    static void AppendPageItemTexts(const QVarLengthArray<XmlNode, 1>& pageItems, const QString& storyID,
+                                    QList<IDML_ElementText>& texts);
     // The range as Load makes it from the element of a waiting read, under
     // the parent, its page items marked with the story's ID; unmarked when a
     // write-back has taken the marks off since.

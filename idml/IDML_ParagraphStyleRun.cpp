@@ -21,6 +21,16 @@ void IDML_ParagraphStyleRun::Constructor(const QString& id, const IDML_StylePtr&
     SetManualStyle(manualStyle);
 }
 
+namespace {
+
+bool IsRunElement(const XmlNode& child)
+{
+    return child.NameIs(QLatin1StringView("CharacterStyleRange")) ||
+           child.NameIs(QLatin1StringView("HyperlinkTextSource"));
+}
+
+} // namespace
+
 void IDML_ParagraphStyleRun::Destructor()
 {
     // Ranges never made need no tear-down.
@@ -52,18 +62,12 @@ void IDML_ParagraphStyleRun::LoadContents(const XmlNode& node)
     // Children of other kinds stay in the element read, where they stand;
     // ranges inside XML elements are read through them.
     const IDML_StyleRunPtr self = shared_from_this();
-    IDML_ConstUtil_XML::ForEachRunElement(
-        node,
-        [](const XmlNode& child) {
-            return child.NameIs(QLatin1StringView("CharacterStyleRange")) ||
-                   child.NameIs(QLatin1StringView("HyperlinkTextSource"));
-        },
-        [&](const XmlNode& child, int depth) {
-            if (child.NameIs(QLatin1StringView("CharacterStyleRange")))
-                AddLoadedStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self), depth);
-            else
-                AddLoadedStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self), depth);
-        });
+    IDML_ConstUtil_XML::ForEachRunElement(node, IsRunElement, [&](const XmlNode& child, int depth) {
+        if (child.NameIs(QLatin1StringView("CharacterStyleRange")))
+            AddLoadedStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self), depth);
+        else
+            AddLoadedStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self), depth);
+    });
 }
 
 bool IDML_ParagraphStyleRun::WaitForRanges(const XmlNode& node)
@@ -72,22 +76,16 @@ bool IDML_ParagraphStyleRun::WaitForRanges(const XmlNode& node)
     QVarLengthArray<Read, 1> reads;
     bool mayWait = true;
     bool pageItems = false;
-    IDML_ConstUtil_XML::ForEachRunElement(
-        node,
-        [](const XmlNode& child) {
-            return child.NameIs(QLatin1StringView("CharacterStyleRange")) ||
-                   child.NameIs(QLatin1StringView("HyperlinkTextSource"));
-        },
-        [&](const XmlNode& child, int depth) {
-            if (!mayWait) return;
-            Read read;
-            read.element = child;
-            read.wrapperDepth = depth;
-            mayWait = child.NameIs(QLatin1StringView("CharacterStyleRange")) &&
-                      IDML_CharacterStyleRun::MayWait(child, read);
-            pageItems = pageItems || !read.pageItems.isEmpty();
-            if (mayWait) reads.push_back(std::move(read));
-        });
+    IDML_ConstUtil_XML::ForEachRunElement(node, IsRunElement, [&](const XmlNode& child, int depth) {
+        if (!mayWait) return;
+        Read read;
+        read.element = child;
+        read.wrapperDepth = depth;
+        mayWait = child.NameIs(QLatin1StringView("CharacterStyleRange")) &&
+                  IDML_CharacterStyleRun::MayWait(child, read);
+        pageItems = pageItems || !read.pageItems.isEmpty();
+        if (mayWait) reads.push_back(std::move(read));
+    });
     if (!mayWait) return false;
     // Without a story to name the page items the ranges' reads log it: made now.
     const QString storyID = pageItems ? ValidStoryID() : QString();
@@ -121,10 +119,8 @@ void IDML_ParagraphStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
         return;
     }
     // Ranges still to be made hold no nested objects but their page items.
-    static const QString name = QStringLiteral("ParentPageItemParentStory");
     for (const auto& read : p_WaitingReads)
-        for (const XmlNode& pageItem : read.pageItems)
-            pageItems << IDML_ElementText(pageItem, name, p_WaitingStoryID);
+        IDML_CharacterStyleRun::AppendPageItemTexts(read.pageItems, p_WaitingStoryID, pageItems);
 }
 
 void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
