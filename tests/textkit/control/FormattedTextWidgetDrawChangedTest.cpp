@@ -8,7 +8,9 @@
 
 #include "ControlTestSupport.h"
 #include "KeyTestSupport.h"
+#include "textkit/base/FTUtilities.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
 #include <functional>
@@ -254,6 +256,55 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEv
             }
         }
         QMModule_FTC::g_EnableStyleRunTags = false;
+    }
+}
+
+// Long unwrapped lines, drawn a few words at a time: typing at the end of
+// one scrolls the text across, and the columns uncovered are drawn as
+// drawing everything draws them, with the fake measurer's letters and with
+// the platform's (whose glyphs stand where the shaping puts them).
+TEST_F(FormattedTextWidgetDrawChangedTest, LongLinesScrolledAcrossDrawWhatDrawingEverythingDraws)
+{
+    const QString sentence =
+        QStringLiteral("The ferry left the harbour at a quarter past eight, and the gulls "
+                       "followed it out past the breakwater. ");
+    const auto words = [&sentence](int length) {
+        return sentence.repeated(length / sentence.size() + 1).left(length);
+    };
+    QString text = words(420) + QStringLiteral("|\n");
+    for (int i = 0; i < 30; ++i)
+        text += words(200 + (i * 53) % 400) + QLatin1Char('\n');
+    QStringList steps;
+    for (const QChar key : QStringLiteral("ab cd efg hij klm nop qrs tuv wxy z"))
+        steps << (key == QLatin1Char(' ') ? QStringLiteral("Space") : QString(key));
+    const QStringList cases[] = {
+        steps + steps,
+        steps + QStringList(40, QStringLiteral("Left")) +
+            QStringList{QStringLiteral("End"), QStringLiteral("BS")},
+    };
+    const std::shared_ptr<const FTTextMeasurer> measurers[] = {FTUtilities::getMeasurer(),
+                                                               std::make_shared<FTQtTextMeasurer>()};
+    for (const auto& measurer : measurers) {
+        const auto previous = FTUtilities::setMeasurer(measurer);
+        for (const View& view : {kViews[3], kViews[4]}) {
+            for (const QStringList& keys : cases) {
+                std::unique_ptr<TestControl> shown[2] = {Open(420, 260), Open(420, 260)};
+                for (const auto& control : shown) {
+                    control->callGotFocus();
+                    view.set(*control);
+                    // As the story field unwrapped: a page of 100 inches.
+                    control->adjustPageSize();
+                    Load(*control, text);
+                    control->update(true, true, 0);
+                }
+                const QString mismatch = FirstMismatch(*shown[0], *shown[1], keys);
+                EXPECT_TRUE(mismatch.isEmpty())
+                    << view.name << (measurer == measurers[1] ? ", platform letters: " : ": ")
+                    << mismatch.toStdString();
+                EXPECT_LT(shown[0]->getXDisplayPosition(), 0) << view.name << ": the keys scrolled across";
+            }
+        }
+        FTUtilities::setMeasurer(previous);
     }
 }
 
