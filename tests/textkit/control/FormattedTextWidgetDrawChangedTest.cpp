@@ -336,6 +336,36 @@ TEST_F(FormattedTextWidgetDrawChangedTest, AScrollAcrossMovesTheDisplayAndDrawsO
     EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble);
 }
 
+// Letters that wrap the caret's line at the bottom of the text wrapped to
+// the control scroll it down: the display moves up by the rows scrolled and
+// only the rows it uncovers are drawn, so a mark far from the caret's
+// paragraph moves with it.
+TEST_F(FormattedTextWidgetDrawChangedTest, AScrollDownByALineMovesTheDisplayAndDrawsOnlyTheUncoveredRows)
+{
+    const View& view = kViews[5];
+    auto control = Shown(view);
+    const auto pressUntilScrolled = [&control](const QString& key) {
+        const int32_t before = control->getYDisplayPosition();
+        for (int count = 0; count < 200 && control->getYDisplayPosition() == before; ++count) {
+            Press(*control, key);
+            control->updateDraw();
+        }
+        return control->getYDisplayPosition() - before;
+    };
+    // The caret on the bottom line.
+    ASSERT_LT(pressUntilScrolled(QStringLiteral("Down")), 0) << view.name;
+    ASSERT_LT(pressUntilScrolled(QStringLiteral("a")), 0) << view.name << ": the letters scrolled down";
+    const int y = 40;
+    const int x = 200;
+    FTGraphics* g = control->getDisplay();
+    g->SetForeColor(kScribble);
+    g->FillRect(x, y, 2, 2);
+    const int32_t by = pressUntilScrolled(QStringLiteral("a"));
+    ASSERT_LT(by, 0) << view.name << ": the letters scrolled down";
+    EXPECT_EQ(RgbAt(control->getDisplayPicture(), x, y + by), kScribble) << view.name;
+    EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble) << view.name;
+}
+
 // Page view: lines added at the top of the document while the caret stays in
 // view, until the last page overflows onto a new page far below the view.
 TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatAddAPageBelowTheViewDrawWhatDrawingEverythingDraws)
