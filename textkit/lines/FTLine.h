@@ -152,7 +152,9 @@ private:
     // The trimming rules for one item; true when the pass is done.
     bool handleLeadingSpaces(int32_t index);
     bool handleTrailingSpaces(int32_t index);
-    // The paragraph mark (last and only lines): its selection box and glyph.
+    // The paragraph mark (last and only lines): whether the line has it, its
+    // selection box and glyph.
+    bool drawsPilcrow() const;
     void handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t height, double scale);
     double drawingScale(bool printing, double scale) const;
     // Where draw puts the first item of a line drawn from x.

@@ -103,12 +103,15 @@ int32_t FTLine::drawBackgrounds(FTGraphics& g, double x, double y, int32_t leftE
 {
     const double s = drawingScale(printing, scale);
     const double lineHeight = getLineHeight(withBeforeSpace, s);
+    // Where the last item ends is asked only for the paragraph mark.
+    const bool pilcrow = !endOfDoc && !printing && drawsPilcrow();
     double itemX = x;
-    for (const FTObjectPtr& item : items) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        const FTObjectPtr& item = items[index];
         item->drawBackground(g, Whole(itemX), Whole(y), leftEdge, rightEdge, y, lineHeight, printing, scale);
-        itemX += item->getWidth(s, itemX - x);
+        if (pilcrow || index + 1 < items.size()) itemX += item->getWidth(s, itemX - x);
     }
-    if (!endOfDoc && !printing) handlePilcrow(g, Whole(itemX), Whole(y), Whole(lineHeight), s);
+    if (pilcrow) handlePilcrow(g, Whole(itemX), Whole(y), Whole(lineHeight), s);
     return Whole(lineHeight);
 }
 
@@ -117,16 +120,21 @@ void FTLine::drawForegrounds(FTGraphics& g, int32_t page, double x, double basel
 {
     const double s = drawingScale(printing, scale);
     double itemX = x;
-    for (const FTObjectPtr& item : items) {
-        item->drawForeground(g, page, Whole(itemX), Whole(baseline), leftEdge, rightEdge, beforeSpace,
-                             afterSpace, printing, scale);
-        itemX += item->getWidth(s, itemX - x);
+    for (size_t index = 0; index < items.size(); ++index) {
+        items[index]->drawForeground(g, page, Whole(itemX), Whole(baseline), leftEdge, rightEdge, beforeSpace,
+                                     afterSpace, printing, scale);
+        if (index + 1 < items.size()) itemX += items[index]->getWidth(s, itemX - x);
     }
+}
+
+bool FTLine::drawsPilcrow() const
+{
+    return lineType == 3 || lineType == 4;
 }
 
 void FTLine::handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t lineHeight, double scale)
 {
-    if (lineType != 3 && lineType != 4) return;
+    if (!drawsPilcrow()) return;
     const FormattedText& control = requireControl();
     const FTColor savedColour = g.ForeColor();
     const QString savedFont = g.TextFont();
