@@ -364,6 +364,13 @@ double FTStyleRun::Event_Width(double scale, double)
     return lookupWidth(1, length, scale);
 }
 
+double FTStyleRun::getNearWidth(double scale, double xOffset)
+{
+    if (scale != 1.0) return getWidth(scale, xOffset);
+    const std::vector<double>& sums = advances().setWidth;
+    return sums.size() == static_cast<size_t>(text.size()) + 1 ? sums.back() : getWidth(scale, xOffset);
+}
+
 double FTStyleRun::Event_PartialWidth(int32_t from, int32_t to, double scale, double)
 {
     return lookupWidth(from, to, scale);

@@ -97,6 +97,8 @@ public:
     // is set once and kept until reset, so line breaking measures every
     // stretch of a long run without setting the text again.
     double advanceWidth(int32_t first, int32_t last);
+    // The sum of the characters' advances, as setting the lines measures them.
+    double getNearWidth(double scale, double xOffset) override;
     // Lets the running widths go once the paragraph's lines are made: only
     // line breaking reads them, and a paragraph is laid out again only after
     // a change, which resets its runs anyway. A long text would otherwise

@@ -262,7 +262,8 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEv
 // Long unwrapped lines, drawn a few words at a time: typing at the end of
 // one scrolls the text across, and the columns uncovered are drawn as
 // drawing everything draws them, with the fake measurer's letters and with
-// the platform's (whose glyphs stand where the shaping puts them).
+// the platform's (whose glyphs stand where the shaping puts them), with the
+// paragraph marks hidden and shown.
 TEST_F(FormattedTextWidgetDrawChangedTest, LongLinesScrolledAcrossDrawWhatDrawingEverythingDraws)
 {
     const QString sentence =
@@ -290,6 +291,9 @@ TEST_F(FormattedTextWidgetDrawChangedTest, LongLinesScrolledAcrossDrawWhatDrawin
             for (const QStringList& keys : cases) {
                 std::unique_ptr<TestControl> shown[2] = {Open(420, 260), Open(420, 260)};
                 for (const auto& control : shown) {
+                    // The paragraph marks after the lines' ends too.
+                    control->ShowInvisibles = &keys == &cases[1];
+                    control->ShowPilcrows = control->ShowInvisibles;
                     control->callGotFocus();
                     view.set(*control);
                     // As the story field unwrapped: a page of 100 inches.
