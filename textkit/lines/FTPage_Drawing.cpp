@@ -24,14 +24,6 @@
 
 namespace {
 
-// A part of the page picture drawn at its size at x, y: only the part is
-// handed over, since a picture of another format than the target's is
-// converted whole before any of it is drawn.
-void DrawPart(FTGraphics& g, const QImage& picture, int32_t x, int32_t y, const QRect& part)
-{
-    g.DrawPicture(Picture(picture.copy(part)), x, y, part.width(), part.height());
-}
-
 constexpr double kPixelsPerInch = 72.0;
 constexpr int32_t kParagraphBreak =
     IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
@@ -222,7 +214,7 @@ void FTPage::drawColumnsNormalViewMode(FTGraphics& g, FTDocument& document, int3
         target.FillRect(left, 0, right - left, height);
         drawNormalViewSlices(target, document, y, caret);
     }
-    DrawPart(g, picture, left, 0, QRect(left, 0, right - left, height));
+    g.DrawPicture(Picture(picture), left, 0, right - left, height, left, 0, right - left, height);
 }
 
 bool FTPage::normalViewStartsAtAFractionWithin(const FTDocument& document, int32_t y, int32_t height,
@@ -286,8 +278,10 @@ void FTPage::drawParagraphsPageViewMode(FTGraphics& g, FTDocument& document, int
         }
         DrawPageViewGuides(target, document, control);
     }
+    const Picture copy(picture);
     for (const auto& [bandTop, bandHeight] : bands) {
-        DrawPart(g, picture, x, y + bandTop, QRect(0, bandTop, picture.width(), bandHeight));
+        g.DrawPicture(copy, x, y + bandTop, picture.width(), bandHeight, 0, bandTop, picture.width(),
+                      bandHeight);
         drawn.emplace_back(x, y + bandTop, picture.width(), bandHeight);
     }
 }
@@ -381,8 +375,9 @@ void FTPage::drawParagraphsNormalViewMode(FTGraphics& g, FTDocument& document, i
         QMModule_FTC::g_CurrentLineEnding = kParagraphBreak;
         DrawNormalViewGuides(target, document, control, y);
     }
+    const Picture copy(picture);
     for (const auto& [bandTop, bandHeight] : bands) {
-        DrawPart(g, picture, 0, bandTop, QRect(0, bandTop, picture.width(), bandHeight));
+        g.DrawPicture(copy, 0, bandTop, picture.width(), bandHeight, 0, bandTop, picture.width(), bandHeight);
         drawn.emplace_back(0, bandTop, picture.width(), bandHeight);
     }
 }
