@@ -270,6 +270,15 @@ double FTLine::getWidth(double scale)
     return measured;
 }
 
+double FTLine::getNearWidth(double scale)
+{
+    if (scale == 1.0 && width >= 0.0) return width;
+    double measured = 0.0;
+    for (const FTObjectPtr& item : items)
+        measured += item->getNearWidth(scale, measured);
+    return measured;
+}
+
 double FTLine::getOffsetWidth(int32_t offset, double scale)
 {
     if (offset <= 0) {

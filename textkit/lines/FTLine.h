@@ -90,6 +90,8 @@ public:
     double getLineHeight(bool withBeforeSpace, double scale);
     // Every item at the x where it starts (tabs reach their stops).
     double getWidth(double scale);
+    // Within a pixel or so a character of the width, for what a drawing may reach.
+    double getNearWidth(double scale);
     // The width of the line's first characters (cut to the length).
     double getOffsetWidth(int32_t offset, double scale);
     // The ascent of the item holding the offset (the earlier at a boundary),
@@ -152,7 +154,9 @@ private:
     // The trimming rules for one item; true when the pass is done.
     bool handleLeadingSpaces(int32_t index);
     bool handleTrailingSpaces(int32_t index);
-    // The paragraph mark (last and only lines): its selection box and glyph.
+    // The paragraph mark (last and only lines): whether it shows (its box or
+    // glyph is drawn after the items), its selection box and glyph.
+    bool showsPilcrow() const;
     void handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t height, double scale);
     double drawingScale(bool printing, double scale) const;
     // Where draw puts the first item of a line drawn from x.
