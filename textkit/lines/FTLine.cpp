@@ -101,9 +101,9 @@ bool FTLine::isEmpty(bool strict) const
                        [strict](const FTObjectPtr& item) { return item->isEmpty(strict); });
 }
 
-QString FTLine::getText()
+QString FTLine::getText() const
 {
-    text.clear();
+    QString text;
     for (const FTObjectPtr& item : items)
         text += item->getText(false);
     return text;

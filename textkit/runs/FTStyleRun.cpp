@@ -433,7 +433,11 @@ double FTStyleRun::advanceWidth(int32_t first, int32_t last)
 
 void FTStyleRun::dropAdvances()
 {
-    if (measured) measured->advances.reset();
+    if (!measured) return;
+    measured->advances.reset();
+    // A run measured only to break lines keeps nothing: a long document's
+    // runs would each hold an empty record.
+    if (measured->widths.empty() && !measured->turnedPlaces) measured.reset();
 }
 
 int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
