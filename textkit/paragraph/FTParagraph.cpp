@@ -228,7 +228,7 @@ void FTParagraph::setLineSpacing(double value)
 void FTParagraph::setAfterSpace(double inches)
 {
     pa.afterSpace = inches;
-    afterParagraphSpaceCache = -1.0;
+    if (measured) measured->afterSpace = -1.0;
     makeDirty();
 }
 
@@ -241,21 +241,21 @@ void FTParagraph::setBeforeSpace(double inches)
 void FTParagraph::setFirstIndent(double inches)
 {
     pa.firstIndent = inches;
-    wrapWidthCache = -1.0;
+    if (measured) measured->wrapWidth = -1.0;
     makeDirty();
 }
 
 void FTParagraph::setLeftMargin(double inches)
 {
     pa.leftMargin = std::max(inches, 0.0);
-    wrapWidthCache = -1.0;
+    if (measured) measured->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
 void FTParagraph::setRightMargin(double inches)
 {
     pa.rightMargin = std::max(inches, 0.0);
-    wrapWidthCache = -1.0;
+    if (measured) measured->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
@@ -344,7 +344,7 @@ void FTParagraph::updateSettings(const FTParagraphStyle& style)
 
 void FTParagraph::dropMergedDefaultTabStops()
 {
-    std::erase_if(tabStops, [](const FTTabStopPtr& stop) { return stop->isDefault(); });
+    tabStops.eraseIf([](const FTTabStopPtr& stop) { return stop->isDefault(); });
 }
 
 void FTParagraph::addTabStop(int32_t type, double position)
@@ -1390,7 +1390,7 @@ void FTParagraph::clearLines(int32_t last)
 {
     const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
-    wholeHeightsLines = -1;
+    if (measured) measured->wholeHeightsLines = -1;
 }
 
 // ---- Dirty state and caches ----------------------------------------------------------------
@@ -1414,15 +1414,30 @@ void FTParagraph::makeSpellingDirty()
     if (requireControl().SpellCheckWhileTyping) spellingDirty = getLength() > 0;
 }
 
+FTParagraph::Measures& FTParagraph::measures()
+{
+    if (!measured) measured = std::make_unique<Measures>();
+    return *measured;
+}
+
+const FTParagraph::Measures& FTParagraph::measuresOrNone() const
+{
+    static const Measures none;
+    return measured ? *measured : none;
+}
+
 void FTParagraph::reset()
 {
     for (const FTObjectPtr& item : items)
         item->reset();
-    wrapWidthCache = -1.0;
-    wholeHeightsLines = -1;
-    beforeParagraphSpaceCache = -1.0;
-    afterParagraphSpaceCache = -1.0;
-    singleLineWidth = -1.0;
+    if (measured) {
+        // The height stays: it is what the last composition gave until the next.
+        measured->wrapWidth = -1.0;
+        measured->wholeHeightsLines = -1;
+        measured->beforeSpace = -1.0;
+        measured->afterSpace = -1.0;
+        measured->singleLineWidth = -1.0;
+    }
     wordCountCache = -1;
     length = -1;
     textCaches.reset();

@@ -332,13 +332,15 @@ void FTParagraph::trimLines()
 
 void FTParagraph::computeHeight()
 {
-    height = getBeforeParagraphSpaceLength() + getAfterParagraphSpaceLength();
+    double height = getBeforeParagraphSpaceLength() + getAfterParagraphSpaceLength();
     for (const auto& line : lines)
         height += line->getHeight(1.0);
     const int32_t last = getLineCount() - 1;
-    wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
-    wholeHeightsLines = getLineCount();
-    wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
+    Measures& made = measures();
+    made.height = height;
+    made.wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
+    made.wholeHeightsLines = getLineCount();
+    made.wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
 }
 
 void FTParagraph::locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const
@@ -397,11 +399,11 @@ double FTParagraph::breakingWidth(const FTObjectPtr& item, double x)
 
 double FTParagraph::getWrapWidth()
 {
-    if (wrapWidthCache == -1.0) {
+    if (measuresOrNone().wrapWidth == -1.0) {
         const double inches = controlDocument().getMarginWidth() - pa.leftMargin - pa.rightMargin;
-        wrapWidthCache = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
+        measures().wrapWidth = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
     }
-    return wrapWidthCache;
+    return measured->wrapWidth;
 }
 
 double FTParagraph::getFirstLineWidth(double scale) const
@@ -428,13 +430,13 @@ double FTParagraph::getRightMarginWidth() const
 
 double FTParagraph::getSingleLineWidth()
 {
-    if (singleLineWidth < 0.0) {
+    if (measuresOrNone().singleLineWidth < 0.0) {
         double sum = 0.0;
         for (const FTObjectPtr& item : items)
             sum += item->getWidth(1.0, 0.0);
-        singleLineWidth = sum;
+        measures().singleLineWidth = sum;
     }
-    return singleLineWidth;
+    return measured->singleLineWidth;
 }
 
 // ---- Page slices ----------------------------------------------------------------------------

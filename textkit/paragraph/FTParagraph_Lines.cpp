@@ -198,6 +198,7 @@ std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32
 
 double FTParagraph::getHeight(bool withBeforeSpace)
 {
+    const double height = measuresOrNone().height;
     return withBeforeSpace ? height : height - getBeforeParagraphSpaceLength();
 }
 
@@ -214,9 +215,11 @@ double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t to
 
 double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const
 {
-    const bool whole = fromLine == 0 && toLine == getLineCount() - 1 && wholeHeightsLines == getLineCount() &&
-                       wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
-    if (whole) return wholeHeights.at(withBeforeSpace ? 1 : 0);
+    const Measures& known = measuresOrNone();
+    const bool whole = fromLine == 0 && toLine == getLineCount() - 1 &&
+                       known.wholeHeightsLines == getLineCount() &&
+                       known.wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
+    if (whole) return known.wholeHeights.at(withBeforeSpace ? 1 : 0);
     return getHeight(withBeforeSpace, fromLine, toLine, 1.0);
 }
 
@@ -232,14 +235,14 @@ double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const
 
 double FTParagraph::getBeforeParagraphSpaceLength()
 {
-    if (beforeParagraphSpaceCache == -1.0)
-        beforeParagraphSpaceCache = FTUtilities::getScaledLength(pa.beforeSpace, 1.0, kPixelsPerInch);
-    return beforeParagraphSpaceCache;
+    if (measuresOrNone().beforeSpace == -1.0)
+        measures().beforeSpace = FTUtilities::getScaledLength(pa.beforeSpace, 1.0, kPixelsPerInch);
+    return measured->beforeSpace;
 }
 
 double FTParagraph::getAfterParagraphSpaceLength()
 {
-    if (afterParagraphSpaceCache == -1.0)
-        afterParagraphSpaceCache = FTUtilities::getScaledLength(pa.afterSpace, 1.0, kPixelsPerInch);
-    return afterParagraphSpaceCache;
+    if (measuresOrNone().afterSpace == -1.0)
+        measures().afterSpace = FTUtilities::getScaledLength(pa.afterSpace, 1.0, kPixelsPerInch);
+    return measured->afterSpace;
 }

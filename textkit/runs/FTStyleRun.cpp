@@ -135,8 +135,11 @@ FTBasePtr FTStyleRun::clone() const
     copy->characterStyle = characterStyle;
     copy->setText(text, length);
     copy->textCacheScale = textCacheScale;
-    copy->textHeight = textHeight;
-    copy->textAscent = textAscent;
+    if (measured && (measured->ascent != -1.0 || measured->height != -1.0)) {
+        Measures& kept = copy->measures();
+        kept.ascent = measured->ascent;
+        kept.height = measured->height;
+    }
     if (defaultCharacterStyle)
         copy->defaultCharacterStyle = defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
@@ -329,8 +332,6 @@ bool FTStyleRun::isEmpty(bool strict) const
 
 void FTStyleRun::reset()
 {
-    textHeight = -1.0;
-    textAscent = -1.0;
     measured.reset();
     turned = 0;
     if (length == 0) misspelled = false;
@@ -379,15 +380,20 @@ void FTStyleRun::checkScale(double scale)
 double FTStyleRun::Event_Ascent(double scale)
 {
     checkScale(scale);
-    if (textAscent <= -1.0) textAscent = FTUtilities::getStringAscent(*this, scale);
-    return textAscent;
+    if (measured && measured->ascent > -1.0) return measured->ascent;
+    // Measured first: measuring may drop what the run had measured.
+    const double ascent = FTUtilities::getStringAscent(*this, scale);
+    measures().ascent = ascent;
+    return ascent;
 }
 
 double FTStyleRun::Event_Height(double scale)
 {
     checkScale(scale);
-    if (textHeight <= -1.0) textHeight = FTUtilities::getStringHeight(*this, scale);
-    return textHeight;
+    if (measured && measured->height > -1.0) return measured->height;
+    const double height = FTUtilities::getStringHeight(*this, scale);
+    measures().height = height;
+    return height;
 }
 
 double FTStyleRun::getOriginalAscent(double scale)

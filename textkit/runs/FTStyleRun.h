@@ -152,11 +152,11 @@ public:
     void dump(QStringList& lines) const override;
 
     // Public: the kit reads and sets these directly.
+    double textCacheScale = 0.0; // the scale of the cached ascent and height
+    int32_t scriptLevel = 0;     // 0 normal, positive superscript, negative subscript
     bool bold = false;
     bool italic = false;
-    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
     bool misspelled = false;
-    double textCacheScale = 0.0; // the scale of the cached ascent and height
 
 protected:
     double Event_Ascent(double scale) override;
@@ -214,18 +214,18 @@ private:
     // The ten attributes of findDifference and dump, labelled, in their order.
     std::vector<std::pair<QString, QString>> attributeTexts() const;
 
-    QString text;
-    int32_t length = 0;
-    mutable QString mfont;
-    mutable int32_t mfontSize = 0;
-    double originalFontSize = 0.0;
-    int32_t characterStyle = 0;
-    FTCharacterStylePtr defaultCharacterStyle;
+    // The small members first, so that a long text's runs weigh little
+    // more than their characters.
     bool saveRun = false;
-    double textAscent = -1.0;
-    double textHeight = -1.0;
     // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
     int8_t turned = 0;
+    int32_t length = 0;
+    mutable int32_t mfontSize = 0;
+    int32_t characterStyle = 0;
+    QString text;
+    mutable QString mfont;
+    double originalFontSize = 0.0;
+    FTCharacterStylePtr defaultCharacterStyle;
     struct TurnedPlaces
     {
         double scale = 0.0;
@@ -236,6 +236,8 @@ private:
     // and a run's size counts there.
     struct Measures
     {
+        double ascent = -1.0;
+        double height = -1.0;
         std::unordered_map<WidthKey, double, WidthKeyHash> widths;
         std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
         std::optional<TurnedPlaces> turnedPlaces;
