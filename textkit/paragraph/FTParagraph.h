@@ -2,6 +2,7 @@
 
 #include "textkit/base/FTBase.h"
 #include "textkit/base/FTLazyList.h"
+#include "textkit/base/FTSharedValue.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/lines/FTTextPositions.h"
 
@@ -71,17 +72,17 @@ public:
     int32_t getAbsoluteIndex() const { return absoluteIndex; }
     void setAbsoluteIndex(int32_t index) { absoluteIndex = index; }
     int32_t getId() const { return id; }
-    int32_t getAlignment() const { return pa.alignment; }
-    double getLineSpacing() const { return pa.lineSpacing; }
-    int32_t getParagraphStyle() const { return pa.paragraphStyle; }
-    double getAfterParagraphSpace() const { return pa.afterSpace; }
-    double getBeforeParagraphSpace() const { return pa.beforeSpace; }
-    double getFirstIndent() const { return pa.firstIndent; }
-    double getLeftMargin() const { return pa.leftMargin; }
-    double getRightMargin() const { return pa.rightMargin; }
-    FTColor getBackgroundColor() const { return pa.backgroundColor; }
-    bool getPageBreak() const { return pa.pageBreak; }
-    FTUtilities::ParagraphAttributes getParagraphAttributes() const { return pa; }
+    int32_t getAlignment() const { return pa->alignment; }
+    double getLineSpacing() const { return pa->lineSpacing; }
+    int32_t getParagraphStyle() const { return pa->paragraphStyle; }
+    double getAfterParagraphSpace() const { return pa->afterSpace; }
+    double getBeforeParagraphSpace() const { return pa->beforeSpace; }
+    double getFirstIndent() const { return pa->firstIndent; }
+    double getLeftMargin() const { return pa->leftMargin; }
+    double getRightMargin() const { return pa->rightMargin; }
+    FTColor getBackgroundColor() const { return pa->backgroundColor; }
+    bool getPageBreak() const { return pa->pageBreak; }
+    FTUtilities::ParagraphAttributes getParagraphAttributes() const { return *pa; }
 
     // 1 left, 2 centre, 3 right; anything else stores 1. Dirty.
     void setAlignment(int32_t value);
@@ -97,7 +98,7 @@ public:
     // No background (white); neither form marks the paragraph dirty.
     void setBackgroundColor();
     void setBackgroundColor(FTColor colour);
-    void setPageBreak(bool flag) { pa.pageBreak = flag; }
+    void setPageBreak(bool flag) { pa.set(&Attributes::pageBreak, flag); }
     // Every member as given: nothing corrected, no cache dropped, not dirty.
     void setParagraphAttributes(const FTUtilities::ParagraphAttributes& attributes) { pa = attributes; }
 
@@ -640,7 +641,10 @@ private:
     bool selected = false;
     bool spellingDirty = false;
     std::vector<FTObjectPtr> items;
-    FTUtilities::ParagraphAttributes pa;
+    using Attributes = FTUtilities::ParagraphAttributes;
+    // A new paragraph's attributes, shared by all that keep them.
+    static std::shared_ptr<Attributes> NewAttributes();
+    FTSharedValue<Attributes> pa{NewAttributes()};
     // The text without and with picture placeholders, made when first asked
     // for and kept apart: most paragraphs of a long text are never asked.
     mutable std::unique_ptr<std::array<QString, 2>> textCaches;

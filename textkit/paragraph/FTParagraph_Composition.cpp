@@ -400,7 +400,7 @@ double FTParagraph::breakingWidth(const FTObjectPtr& item, double x)
 double FTParagraph::getWrapWidth()
 {
     if (measuresOrNone().wrapWidth == -1.0) {
-        const double inches = controlDocument().getMarginWidth() - pa.leftMargin - pa.rightMargin;
+        const double inches = controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin;
         measures().wrapWidth = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
     }
     return measured->wrapWidth;
@@ -409,23 +409,23 @@ double FTParagraph::getWrapWidth()
 double FTParagraph::getFirstLineWidth(double scale) const
 {
     const double inches =
-        controlDocument().getMarginWidth() - pa.leftMargin - pa.rightMargin - pa.firstIndent;
+        controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin - pa->firstIndent;
     return FTUtilities::getScaledLength(inches, scale, kPixelsPerInch);
 }
 
 double FTParagraph::getFirstIndentWidth(double scale) const
 {
-    return FTUtilities::getScaledLength(pa.firstIndent, scale, kPixelsPerInch);
+    return FTUtilities::getScaledLength(pa->firstIndent, scale, kPixelsPerInch);
 }
 
 double FTParagraph::getLeftMarginWidth() const
 {
-    return FTUtilities::getScaledLength(pa.leftMargin, 1.0, kPixelsPerInch);
+    return FTUtilities::getScaledLength(pa->leftMargin, 1.0, kPixelsPerInch);
 }
 
 double FTParagraph::getRightMarginWidth() const
 {
-    return FTUtilities::getScaledLength(pa.rightMargin, 1.0, kPixelsPerInch);
+    return FTUtilities::getScaledLength(pa->rightMargin, 1.0, kPixelsPerInch);
 }
 
 double FTParagraph::getSingleLineWidth()

@@ -205,11 +205,11 @@ double FTParagraph::getHeight(bool withBeforeSpace)
 double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine, double scale) const
 {
     if (toLine < fromLine) return 0.0;
-    double sum = withBeforeSpace ? FTUtilities::getScaledLength(pa.beforeSpace, scale, kPixelsPerInch) : 0.0;
+    double sum = withBeforeSpace ? FTUtilities::getScaledLength(pa->beforeSpace, scale, kPixelsPerInch) : 0.0;
     for (int32_t index = std::max(fromLine, 0); index <= toLine && index < getLineCount(); ++index)
         sum += scale * lines.at(static_cast<size_t>(index))->getHeight(1.0);
     if (toLine == getLineCount() - 1)
-        sum += FTUtilities::getScaledLength(pa.afterSpace, scale, kPixelsPerInch);
+        sum += FTUtilities::getScaledLength(pa->afterSpace, scale, kPixelsPerInch);
     return sum;
 }
 
@@ -236,13 +236,13 @@ double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const
 double FTParagraph::getBeforeParagraphSpaceLength()
 {
     if (measuresOrNone().beforeSpace == -1.0)
-        measures().beforeSpace = FTUtilities::getScaledLength(pa.beforeSpace, 1.0, kPixelsPerInch);
+        measures().beforeSpace = FTUtilities::getScaledLength(pa->beforeSpace, 1.0, kPixelsPerInch);
     return measured->beforeSpace;
 }
 
 double FTParagraph::getAfterParagraphSpaceLength()
 {
     if (measuresOrNone().afterSpace == -1.0)
-        measures().afterSpace = FTUtilities::getScaledLength(pa.afterSpace, 1.0, kPixelsPerInch);
+        measures().afterSpace = FTUtilities::getScaledLength(pa->afterSpace, 1.0, kPixelsPerInch);
     return measured->afterSpace;
 }

@@ -140,8 +140,8 @@ FTBasePtr FTStyleRun::clone() const
         kept.ascent = measured->ascent;
         kept.height = measured->height;
     }
-    if (defaultCharacterStyle)
-        copy->defaultCharacterStyle = defaultCharacterStyle->cloneAs<FTCharacterStyle>();
+    if (extras && extras->defaultCharacterStyle)
+        copy->extra().defaultCharacterStyle = extras->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
 }
 
@@ -194,8 +194,21 @@ void FTStyleRun::setText(const QString& newText, int32_t newLength)
     text = newText;
     length = newLength >= 0 ? newLength : Count(newText);
     reset();
-    typingTail.reset();
+    dropTypingTail();
     saveRun = false;
+}
+
+FTStyleRun::Extras& FTStyleRun::extra()
+{
+    if (!extras) extras = std::make_unique<Extras>();
+    return *extras;
+}
+
+void FTStyleRun::dropTypingTail()
+{
+    if (!extras) return;
+    extras->typingTail.reset();
+    if (!extras->defaultCharacterStyle) extras.reset();
 }
 
 void FTStyleRun::appendText(const QString& addition)
@@ -210,8 +223,9 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // paragraph or the insertion is not where the last one ended. An offset
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
-    if (!typingTail) typingTail = std::make_unique<TypingTail>();
-    TypingTail& tail = *typingTail;
+    std::optional<TypingTail>& kept = extra().typingTail;
+    if (!kept) kept.emplace();
+    TypingTail& tail = *kept;
     if (!inside || offset != tail.offset || getStartPosition() != tail.start) tail.text = From(text, before);
     text = Leading(text, before) + addition + tail.text;
     length += Count(addition);
@@ -645,9 +659,9 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
     if (id != 0) {
         saveDefaultCharacterStyle();
         style = requireDoc().getCharacterStyle(id);
-    } else {
-        style = std::move(defaultCharacterStyle);
-        defaultCharacterStyle.reset();
+    } else if (extras) {
+        style = std::move(extras->defaultCharacterStyle);
+        extras->defaultCharacterStyle.reset();
     }
     characterStyle = id;
     updateWithStyle(style.get());
@@ -655,8 +669,9 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
 
 void FTStyleRun::saveDefaultCharacterStyle()
 {
-    defaultCharacterStyle = std::make_shared<FTCharacterStyle>(parentControl(), QString());
-    copyStyleData(*defaultCharacterStyle);
+    FTCharacterStylePtr& look = extra().defaultCharacterStyle;
+    look = std::make_shared<FTCharacterStyle>(parentControl(), QString());
+    copyStyleData(*look);
 }
 
 void FTStyleRun::updateWithStyle(const FTCharacterStyle* style)

@@ -225,7 +225,6 @@ private:
     QString text;
     mutable QString mfont;
     double originalFontSize = 0.0;
-    FTCharacterStylePtr defaultCharacterStyle;
     struct TurnedPlaces
     {
         double scale = 0.0;
@@ -245,13 +244,22 @@ private:
     Measures& measures();
     const FTTextAdvances& advances();
     std::unique_ptr<Measures> measured;
-    // The text behind the caret while typing goes on at one place, kept
-    // apart for the same reason.
+    // The text behind the caret while typing goes on at one place.
     struct TypingTail
     {
         QString text;
         int32_t offset = -1;
         int32_t start = 0; // startPosition when the tail was cut
     };
-    std::unique_ptr<TypingTail> typingTail;
+    // What few runs carry, kept apart for the same reason: the typing tail,
+    // and the run's own look while a character style is applied.
+    struct Extras
+    {
+        std::optional<TypingTail> typingTail;
+        FTCharacterStylePtr defaultCharacterStyle;
+    };
+    Extras& extra();
+    // Drops the typing tail, and the extras once they hold nothing.
+    void dropTypingTail();
+    std::unique_ptr<Extras> extras;
 };
