@@ -92,9 +92,9 @@ std::shared_ptr<const FTBase::Binding> FTBase::sharedBinding(const std::weak_ptr
     // Objects are made in long rows for one control and document: the last
     // record made serves while anything still holds it.
     thread_local std::weak_ptr<const Binding> last;
-    if (const std::shared_ptr<const Binding> kept = last.lock(); kept && kept->control == control &&
-                                                                 SameOwner(kept->controlLink, controlLink) &&
-                                                                 SameOwner(kept->doc, document))
+    const std::shared_ptr<const Binding> kept = last.lock();
+    if (kept && kept->control == control && SameOwner(kept->controlLink, controlLink) &&
+        SameOwner(kept->doc, document))
         return kept;
     auto made = std::make_shared<const Binding>(Binding{document, controlLink, control});
     last = made;

@@ -149,13 +149,13 @@ FTBasePtr FTStyleRun::clone() const
 
 QString FTStyleRun::font() const
 {
-    if (mfont.isEmpty()) mfont = requireControl().checkFontName(QString());
-    return mfont;
+    if (mfont.isEmpty()) mfont = FTFontName(requireControl().checkFontName(QString()));
+    return mfont.text();
 }
 
 void FTStyleRun::setFont(const QString& name)
 {
-    mfont = requireControl().checkFontName(name);
+    mfont = FTFontName(requireControl().checkFontName(name));
 }
 
 int32_t FTStyleRun::fontSize() const

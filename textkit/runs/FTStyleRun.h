@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textkit/graphics/FTTextMeasurer.h"
+#include "textkit/runs/FTFontName.h"
 #include "textkit/runs/FTObject.h"
 
 #include <cstdint>
@@ -223,7 +224,7 @@ private:
     mutable int32_t mfontSize = 0;
     int32_t characterStyle = 0;
     QString text;
-    mutable QString mfont;
+    mutable FTFontName mfont;
     double originalFontSize = 0.0;
     struct TurnedPlaces
     {
