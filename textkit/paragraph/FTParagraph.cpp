@@ -237,7 +237,7 @@ void FTParagraph::setLineSpacing(double value)
 void FTParagraph::setAfterSpace(double inches)
 {
     pa.set(&Attributes::afterSpace, inches);
-    if (measured) measured->afterSpace = -1.0;
+    if (Measures* known = measured.find()) known->afterSpace = -1.0;
     makeDirty();
 }
 
@@ -250,21 +250,21 @@ void FTParagraph::setBeforeSpace(double inches)
 void FTParagraph::setFirstIndent(double inches)
 {
     pa.set(&Attributes::firstIndent, inches);
-    if (measured) measured->wrapWidth = -1.0;
+    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     makeDirty();
 }
 
 void FTParagraph::setLeftMargin(double inches)
 {
     pa.set(&Attributes::leftMargin, std::max(inches, 0.0));
-    if (measured) measured->wrapWidth = -1.0;
+    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
 void FTParagraph::setRightMargin(double inches)
 {
     pa.set(&Attributes::rightMargin, std::max(inches, 0.0));
-    if (measured) measured->wrapWidth = -1.0;
+    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
@@ -1399,7 +1399,7 @@ void FTParagraph::clearLines(int32_t last)
 {
     const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
-    if (measured) measured->wholeHeightsLines = -1;
+    if (Measures* known = measured.find()) known->wholeHeightsLines = -1;
 }
 
 // ---- Dirty state and caches ----------------------------------------------------------------
@@ -1423,29 +1423,17 @@ void FTParagraph::makeSpellingDirty()
     if (requireControl().SpellCheckWhileTyping) spellingDirty = getLength() > 0;
 }
 
-FTParagraph::Measures& FTParagraph::measures()
-{
-    if (!measured) measured = std::make_unique<Measures>();
-    return *measured;
-}
-
-const FTParagraph::Measures& FTParagraph::measuresOrNone() const
-{
-    static const Measures none;
-    return measured ? *measured : none;
-}
-
 void FTParagraph::reset()
 {
     for (const FTObjectPtr& item : items)
         item->reset();
-    if (measured) {
+    if (Measures* known = measured.find()) {
         // The height stays: it is what the last composition gave until the next.
-        measured->wrapWidth = -1.0;
-        measured->wholeHeightsLines = -1;
-        measured->beforeSpace = -1.0;
-        measured->afterSpace = -1.0;
-        measured->singleLineWidth = -1.0;
+        known->wrapWidth = -1.0;
+        known->wholeHeightsLines = -1;
+        known->beforeSpace = -1.0;
+        known->afterSpace = -1.0;
+        known->singleLineWidth = -1.0;
     }
     wordCountCache = -1;
     length = -1;

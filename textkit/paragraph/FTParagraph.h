@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textkit/base/FTBase.h"
+#include "textkit/base/FTLazyBlock.h"
 #include "textkit/base/FTLazyList.h"
 #include "textkit/base/FTSharedValue.h"
 #include "textkit/base/FTUtilities.h"
@@ -669,8 +670,5 @@ private:
         double afterSpace = -1.0;
         double beforeSpace = -1.0;
     };
-    std::unique_ptr<Measures> measured;
-    Measures& measures();
-    // The measures, or all unmeasured when none were made.
-    const Measures& measuresOrNone() const;
+    FTLazyBlock<Measures> measured;
 };

@@ -336,7 +336,7 @@ void FTParagraph::computeHeight()
     for (const auto& line : lines)
         height += line->getHeight(1.0);
     const int32_t last = getLineCount() - 1;
-    Measures& made = measures();
+    Measures& made = measured.made();
     made.height = height;
     made.wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
     made.wholeHeightsLines = getLineCount();
@@ -399,11 +399,11 @@ double FTParagraph::breakingWidth(const FTObjectPtr& item, double x)
 
 double FTParagraph::getWrapWidth()
 {
-    if (measuresOrNone().wrapWidth == -1.0) {
+    if (measured.read().wrapWidth == -1.0) {
         const double inches = controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin;
-        measures().wrapWidth = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
+        measured.made().wrapWidth = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
     }
-    return measured->wrapWidth;
+    return measured.read().wrapWidth;
 }
 
 double FTParagraph::getFirstLineWidth(double scale) const
@@ -430,13 +430,13 @@ double FTParagraph::getRightMarginWidth() const
 
 double FTParagraph::getSingleLineWidth()
 {
-    if (measuresOrNone().singleLineWidth < 0.0) {
+    if (measured.read().singleLineWidth < 0.0) {
         double sum = 0.0;
         for (const FTObjectPtr& item : items)
             sum += item->getWidth(1.0, 0.0);
-        measures().singleLineWidth = sum;
+        measured.made().singleLineWidth = sum;
     }
-    return measured->singleLineWidth;
+    return measured.read().singleLineWidth;
 }
 
 // ---- Page slices ----------------------------------------------------------------------------

@@ -198,7 +198,7 @@ std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32
 
 double FTParagraph::getHeight(bool withBeforeSpace)
 {
-    const double height = measuresOrNone().height;
+    const double height = measured.read().height;
     return withBeforeSpace ? height : height - getBeforeParagraphSpaceLength();
 }
 
@@ -215,7 +215,7 @@ double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t to
 
 double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const
 {
-    const Measures& known = measuresOrNone();
+    const Measures& known = measured.read();
     const bool whole = fromLine == 0 && toLine == getLineCount() - 1 &&
                        known.wholeHeightsLines == getLineCount() &&
                        known.wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
@@ -235,14 +235,14 @@ double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const
 
 double FTParagraph::getBeforeParagraphSpaceLength()
 {
-    if (measuresOrNone().beforeSpace == -1.0)
-        measures().beforeSpace = FTUtilities::getScaledLength(pa->beforeSpace, 1.0, kPixelsPerInch);
-    return measured->beforeSpace;
+    if (measured.read().beforeSpace == -1.0)
+        measured.made().beforeSpace = FTUtilities::getScaledLength(pa->beforeSpace, 1.0, kPixelsPerInch);
+    return measured.read().beforeSpace;
 }
 
 double FTParagraph::getAfterParagraphSpaceLength()
 {
-    if (measuresOrNone().afterSpace == -1.0)
-        measures().afterSpace = FTUtilities::getScaledLength(pa->afterSpace, 1.0, kPixelsPerInch);
-    return measured->afterSpace;
+    if (measured.read().afterSpace == -1.0)
+        measured.made().afterSpace = FTUtilities::getScaledLength(pa->afterSpace, 1.0, kPixelsPerInch);
+    return measured.read().afterSpace;
 }

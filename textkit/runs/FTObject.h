@@ -2,6 +2,7 @@
 
 #include "framework/XmlNode.h"
 #include "textkit/base/FTBase.h"
+#include "textkit/base/FTLazyBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -245,7 +246,5 @@ private:
         int32_t lastDrawnX = -11;
         int32_t lastDrawnY = 0;
     };
-    Placing& placed();
-    const Placing& placing() const;
-    std::unique_ptr<Placing> m_placing;
+    FTLazyBlock<Placing> m_placing;
 };
