@@ -25,9 +25,9 @@ public:
     FTLazyList& operator=(FTLazyList&&) noexcept = default;
     FTLazyList& operator=(std::vector<T> items)
     {
-        if (items.empty())
-            m_items.reset();
-        else
+        if (m_items)
+            *m_items = std::move(items);
+        else if (!items.empty())
             m_items = std::make_unique<std::vector<T>>(std::move(items));
         return *this;
     }
@@ -61,14 +61,16 @@ public:
         std::vector<T>& items = edit();
         return items.erase(items.begin() + from, items.begin() + to);
     }
+    // A list once made stays, emptied, as a vector does: what was laid out
+    // once is laid out again, and the list read stays the list.
     void resize(size_t count)
     {
-        if (count == 0)
-            m_items.reset();
-        else
-            edit().resize(count);
+        if (m_items || count > 0) edit().resize(count);
     }
-    void clear() { m_items.reset(); }
+    void clear()
+    {
+        if (m_items) m_items->clear();
+    }
     // std::erase_if on the items.
     template <typename Predicate> void eraseIf(Predicate&& predicate)
     {

@@ -62,4 +62,19 @@ TEST(FTLazyListTest, CopiesAreApart)
     EXPECT_THROW(copy.at(0), std::out_of_range);
 }
 
+TEST(FTLazyListTest, AListOnceMadeStaysTheListRead)
+{
+    // As a vector's: emptied, it is still the list a reader holds.
+    FTLazyList<int> list(std::vector<int>{1, 2});
+    const std::vector<int>& read = list.list();
+    for (const auto& empty :
+         {+[](FTLazyList<int>& l) { l.clear(); }, +[](FTLazyList<int>& l) { l.resize(0); },
+          +[](FTLazyList<int>& l) { l = std::vector<int>(); }}) {
+        list.push_back(3);
+        empty(list);
+        EXPECT_EQ(&list.list(), &read);
+        EXPECT_TRUE(read.empty());
+    }
+}
+
 } // namespace
