@@ -12,7 +12,7 @@ FormattedText& RequireControlArgument(FormattedText* control)
 }
 
 // Whether two links lead to the same object, alive or gone.
-template <typename T> bool SameOwner(const std::weak_ptr<T>& one, const std::weak_ptr<T>& other)
+template <typename One, typename Other> bool SameOwner(const One& one, const Other& other)
 {
     return !one.owner_before(other) && !other.owner_before(one);
 }
@@ -85,17 +85,18 @@ FormattedText& FTBase::requireControl() const
     return FTRequire(parentControl(), QStringLiteral("FTBase: the control"));
 }
 
+template <typename DocumentLink>
 std::shared_ptr<const FTBase::Binding> FTBase::sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
                                                              FormattedText* control,
-                                                             const std::weak_ptr<FTDocument>& document)
+                                                             const DocumentLink& document)
 {
     // Objects are made in long rows for one control and document: the last
-    // record made serves while anything still holds it.
-    thread_local std::weak_ptr<const Binding> last;
-    const std::shared_ptr<const Binding> kept = last.lock();
-    if (kept && kept->control == control && SameOwner(kept->controlLink, controlLink) &&
-        SameOwner(kept->doc, document))
-        return kept;
+    // record made serves the next. Held here until the thread binds to
+    // another pair, it keeps one small record alive at most.
+    thread_local std::shared_ptr<const Binding> last;
+    if (last && last->control == control && SameOwner(last->controlLink, controlLink) &&
+        SameOwner(last->doc, document))
+        return last;
     auto made = std::make_shared<const Binding>(Binding{document, controlLink, control});
     last = made;
     return made;

@@ -77,9 +77,10 @@ private:
         std::weak_ptr<FormattedText> controlLink;
         FormattedText* control = nullptr;
     };
+    // The document's link as a weak or a shared pointer: compared as it is.
+    template <typename DocumentLink>
     static std::shared_ptr<const Binding> sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
-                                                        FormattedText* control,
-                                                        const std::weak_ptr<FTDocument>& document);
+                                                        FormattedText* control, const DocumentLink& document);
     void bindToControlAndItsDocument(FormattedText* control);
 
     std::shared_ptr<const Binding> m_binding;
