@@ -11,6 +11,12 @@ FormattedText& RequireControlArgument(FormattedText* control)
     return FTRequire(control, QStringLiteral("FTBase: the control"));
 }
 
+// Whether two links lead to the same object, alive or gone.
+template <typename One, typename Other> bool SameOwner(const One& one, const Other& other)
+{
+    return !one.owner_before(other) && !other.owner_before(one);
+}
+
 } // namespace
 
 FTBase::FTBase(FormattedText* control)
@@ -18,9 +24,10 @@ FTBase::FTBase(FormattedText* control)
     bindToControlAndItsDocument(control);
 }
 
-FTBase::FTBase(FormattedText* control, const FTDocumentPtr& document) : m_doc(document)
+FTBase::FTBase(FormattedText* control, const FTDocumentPtr& document)
+    : m_binding(
+          sharedBinding(control ? control->selfLink() : std::weak_ptr<FormattedText>(), control, document))
 {
-    bindControl(control);
 }
 
 FTBase::~FTBase() = default;
@@ -65,7 +72,7 @@ void FTBase::setParent(FormattedText* control)
 
 FormattedText* FTBase::parentControl() const
 {
-    return m_parentControl.expired() ? nullptr : m_control;
+    return m_binding->controlLink.expired() ? nullptr : m_binding->control;
 }
 
 FTDocument& FTBase::requireDoc() const
@@ -78,15 +85,36 @@ FormattedText& FTBase::requireControl() const
     return FTRequire(parentControl(), QStringLiteral("FTBase: the control"));
 }
 
+template <typename DocumentLink>
+std::shared_ptr<const FTBase::Binding> FTBase::sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
+                                                             FormattedText* control,
+                                                             const DocumentLink& document)
+{
+    // Objects are made in long rows for one control and document: the last
+    // record made serves the next. Held here until the thread binds to
+    // another pair, it keeps one small record alive at most.
+    thread_local std::shared_ptr<const Binding> last;
+    if (last && last->control == control && SameOwner(last->controlLink, controlLink) &&
+        SameOwner(last->doc, document))
+        return last;
+    auto made = std::make_shared<const Binding>(Binding{document, controlLink, control});
+    last = made;
+    return made;
+}
+
 void FTBase::bindToControlAndItsDocument(FormattedText* control)
 {
     FormattedText& bound = RequireControlArgument(control);
-    bindControl(&bound);
-    m_doc = bound.heldDoc();
+    m_binding = sharedBinding(bound.selfLink(), &bound, bound.heldDoc());
+}
+
+void FTBase::bindDocument(const FTDocumentPtr& document)
+{
+    m_binding = sharedBinding(m_binding->controlLink, m_binding->control, document);
 }
 
 void FTBase::bindControl(FormattedText* control)
 {
-    m_parentControl = control ? control->selfLink() : std::weak_ptr<FormattedText>();
-    m_control = control;
+    m_binding = sharedBinding(control ? control->selfLink() : std::weak_ptr<FormattedText>(), control,
+                              m_binding->doc);
 }

@@ -48,7 +48,7 @@ public:
     virtual void setParent(FormattedText* control);
 
     // The document; none when unbound or when it is gone.
-    FTDocumentPtr doc() const { return m_doc.lock(); }
+    FTDocumentPtr doc() const { return m_binding->doc.lock(); }
     // The control; none when unbound or when it is gone.
     FormattedText* parentControl() const;
     // The same, for callers that need the object: FTException when it is missing.
@@ -62,17 +62,28 @@ public:
 
 protected:
     // The document's own rebinding (it replaces its control, keeps its document).
-    void bindDocument(const FTDocumentPtr& document) { m_doc = document; }
+    void bindDocument(const FTDocumentPtr& document);
     void bindControl(FormattedText* control);
 
 private:
+    // Whom the object belongs to. The objects of one control and document
+    // share one record: a long text holds millions of objects, and three
+    // links each would weigh more than most of them.
+    struct Binding
+    {
+        std::weak_ptr<FTDocument> doc;
+        // The link answers whether the control is alive; the pointer is kept
+        // beside it so that asking costs no lock (objects ask on every step).
+        std::weak_ptr<FormattedText> controlLink;
+        FormattedText* control = nullptr;
+    };
+    // The document's link as a weak or a shared pointer: compared as it is.
+    template <typename DocumentLink>
+    static std::shared_ptr<const Binding> sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
+                                                        FormattedText* control, const DocumentLink& document);
     void bindToControlAndItsDocument(FormattedText* control);
 
-    std::weak_ptr<FTDocument> m_doc;
-    // The link answers whether the control is alive; the pointer is kept
-    // beside it so that asking costs no lock (objects ask on every step).
-    std::weak_ptr<FormattedText> m_parentControl;
-    FormattedText* m_control = nullptr;
+    std::shared_ptr<const Binding> m_binding;
     // Apart: few objects carry one, and a long text holds millions of objects.
     std::unique_ptr<Variant> m_tag;
 };

@@ -113,11 +113,20 @@ FTParagraph::FTParagraph(FormattedText* control, int32_t index, int32_t paragrap
 
 FTParagraph::~FTParagraph() = default;
 
+std::shared_ptr<FTUtilities::ParagraphAttributes> FTParagraph::NewAttributes()
+{
+    static const std::shared_ptr<Attributes> fresh = [] {
+        auto attributes = std::make_shared<Attributes>();
+        attributes->alignment = 1;
+        attributes->lineSpacing = 1.0;
+        attributes->backgroundColor = kNoBackground;
+        return attributes;
+    }();
+    return fresh;
+}
+
 void FTParagraph::construct(int32_t index)
 {
-    pa.alignment = 1;
-    pa.lineSpacing = 1.0;
-    pa.backgroundColor = kNoBackground;
     setAbsoluteIndex(index);
     id = FTUtilities::getNewID();
     items.push_back(std::make_shared<FTStyleRun>(parentControl(), true));
@@ -215,81 +224,81 @@ FTObjectPtr FTParagraph::cloneItem(const FTObjectPtr& item)
 
 void FTParagraph::setAlignment(int32_t value)
 {
-    pa.alignment = value >= 1 && value <= 3 ? value : 1;
+    pa.set(&Attributes::alignment, value >= 1 && value <= 3 ? value : 1);
     makeDirty();
 }
 
 void FTParagraph::setLineSpacing(double value)
 {
-    pa.lineSpacing = value > 0.0 ? value : 1.0; // NaN compares false
+    pa.set(&Attributes::lineSpacing, value > 0.0 ? value : 1.0); // NaN compares false
     makeDirty();
 }
 
 void FTParagraph::setAfterSpace(double inches)
 {
-    pa.afterSpace = inches;
-    afterParagraphSpaceCache = -1.0;
+    pa.set(&Attributes::afterSpace, inches);
+    if (Measures* known = measured.find()) known->afterSpace = -1.0;
     makeDirty();
 }
 
 void FTParagraph::setBeforeSpace(double inches)
 {
-    pa.beforeSpace = inches;
+    pa.set(&Attributes::beforeSpace, inches);
     makeDirty();
 }
 
 void FTParagraph::setFirstIndent(double inches)
 {
-    pa.firstIndent = inches;
-    wrapWidthCache = -1.0;
+    pa.set(&Attributes::firstIndent, inches);
+    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     makeDirty();
 }
 
 void FTParagraph::setLeftMargin(double inches)
 {
-    pa.leftMargin = std::max(inches, 0.0);
-    wrapWidthCache = -1.0;
+    pa.set(&Attributes::leftMargin, std::max(inches, 0.0));
+    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
 void FTParagraph::setRightMargin(double inches)
 {
-    pa.rightMargin = std::max(inches, 0.0);
-    wrapWidthCache = -1.0;
+    pa.set(&Attributes::rightMargin, std::max(inches, 0.0));
+    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
 void FTParagraph::setBackgroundColor()
 {
-    pa.backgroundColor = kNoBackground;
+    pa.set(&Attributes::backgroundColor, kNoBackground);
 }
 
 void FTParagraph::setBackgroundColor(FTColor colour)
 {
-    pa.backgroundColor = colour;
+    pa.set(&Attributes::backgroundColor, colour);
 }
 
 void FTParagraph::verifyAttibutes()
 {
     FTDocument& document = requireDoc();
-    if (pa.leftMargin + pa.rightMargin < document.getMarginWidth()) return;
-    switch (pa.alignment) {
+    if (pa->leftMargin + pa->rightMargin < document.getMarginWidth()) return;
+    switch (pa->alignment) {
     case 1:
-        pa.rightMargin = 0.0;
+        pa.set(&Attributes::rightMargin, 0.0);
         break;
     case 2:
-        pa.leftMargin = 0.0;
-        pa.rightMargin = 0.0;
+        pa.set(&Attributes::leftMargin, 0.0);
+        pa.set(&Attributes::rightMargin, 0.0);
         break;
     case 3:
-        pa.leftMargin = 0.0;
+        pa.set(&Attributes::leftMargin, 0.0);
         break;
     default:
         break;
     }
-    if (pa.leftMargin + pa.rightMargin >= document.getMarginWidth()) {
-        pa.leftMargin = 0.0;
-        pa.rightMargin = 0.0;
+    if (pa->leftMargin + pa->rightMargin >= document.getMarginWidth()) {
+        pa.set(&Attributes::leftMargin, 0.0);
+        pa.set(&Attributes::rightMargin, 0.0);
     }
     reset();
 }
@@ -299,7 +308,7 @@ void FTParagraph::verifyAttibutes()
 void FTParagraph::setParagraphStyle(int32_t styleId, bool applyToItems)
 {
     const FTParagraphStylePtr style = controlDocument().getParagraphStyle(styleId);
-    pa.paragraphStyle = styleId;
+    pa.set(&Attributes::paragraphStyle, styleId);
     if (!style) return;
     if (applyToItems)
         for (const FTObjectPtr& item : items)
@@ -307,7 +316,7 @@ void FTParagraph::setParagraphStyle(int32_t styleId, bool applyToItems)
     setFirstIndent(style->isFirstIndentDefined() ? style->getFirstIndent() : 0.0);
     setLeftMargin(style->isLeftMarginDefined() ? style->getLeftMargin() : 0.0);
     setRightMargin(style->isRightMarginDefined() ? style->getRightMargin() : 0.0);
-    pa.alignment = style->isAlignmentDefined() ? style->getAlignment() : 1;
+    pa.set(&Attributes::alignment, style->isAlignmentDefined() ? style->getAlignment() : 1);
     setBeforeSpace(style->getBeforeSpace());
     setAfterSpace(style->getAfterSpace());
     setLineSpacing(style->getLineSpacing());
@@ -344,7 +353,7 @@ void FTParagraph::updateSettings(const FTParagraphStyle& style)
 
 void FTParagraph::dropMergedDefaultTabStops()
 {
-    std::erase_if(tabStops, [](const FTTabStopPtr& stop) { return stop->isDefault(); });
+    tabStops.eraseIf([](const FTTabStopPtr& stop) { return stop->isDefault(); });
 }
 
 void FTParagraph::addTabStop(int32_t type, double position)
@@ -612,7 +621,7 @@ void FTParagraph::addText(const QString& text, int32_t textLength)
     QString line = text;
     line.remove(LineEndings());
     auto run = std::make_shared<FTStyleRun>(parentControl(), line, true, textLength);
-    run->updateWithStyle(controlDocument().getParagraphStyle(pa.paragraphStyle).get());
+    run->updateWithStyle(controlDocument().getParagraphStyle(pa->paragraphStyle).get());
     for (const FTObjectPtr& piece : FTStyleRun::piecesOnTabs(std::move(run)))
         addObject(piece);
 }
@@ -1049,7 +1058,7 @@ void FTParagraph::clear()
 std::shared_ptr<FTStyleRun> FTParagraph::newParagraphStyleRun()
 {
     auto run = std::make_shared<FTStyleRun>(parentControl(), true);
-    const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle);
+    const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa->paragraphStyle);
     run->updateWithStyle(style.get());
     return run;
 }
@@ -1248,12 +1257,12 @@ QString FTParagraph::getText(FTItemPosition from, FTItemPosition to) const
 void FTParagraph::getRTF(RTFWriter& writer)
 {
     writer.newParagraph();
-    if (pa.pageBreak) writer.setPageBreak();
-    if (pa.paragraphStyle > 0) {
-        if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
+    if (pa->pageBreak) writer.setPageBreak();
+    if (pa->paragraphStyle > 0) {
+        if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa->paragraphStyle))
             writer.setParagraphStyle(style->getStyleName());
     }
-    switch (pa.alignment) {
+    switch (pa->alignment) {
     case 1:
         writer.setAlignment(RTFUtilities::RTFAlignment::Left);
         break;
@@ -1266,13 +1275,13 @@ void FTParagraph::getRTF(RTFWriter& writer)
     default:
         break;
     }
-    writer.setBeforeSpace(pa.beforeSpace);
-    writer.setAfterSpace(pa.afterSpace);
-    writer.setLineSpacing(pa.lineSpacing);
-    writer.setLeftMargin(pa.leftMargin);
-    writer.setRightMargin(pa.rightMargin);
-    writer.setFirstIndent(pa.firstIndent);
-    writer.setParagraphBackgroundColor(pa.backgroundColor);
+    writer.setBeforeSpace(pa->beforeSpace);
+    writer.setAfterSpace(pa->afterSpace);
+    writer.setLineSpacing(pa->lineSpacing);
+    writer.setLeftMargin(pa->leftMargin);
+    writer.setRightMargin(pa->rightMargin);
+    writer.setFirstIndent(pa->firstIndent);
+    writer.setParagraphBackgroundColor(pa->backgroundColor);
     for (const FTTabStopPtr& stop : tabStops)
         writer.addTabStop(stop->getTabStop());
     // An empty line keeps the format of its empty run.
@@ -1390,7 +1399,7 @@ void FTParagraph::clearLines(int32_t last)
 {
     const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
-    wholeHeightsLines = -1;
+    if (Measures* known = measured.find()) known->wholeHeightsLines = -1;
 }
 
 // ---- Dirty state and caches ----------------------------------------------------------------
@@ -1418,11 +1427,14 @@ void FTParagraph::reset()
 {
     for (const FTObjectPtr& item : items)
         item->reset();
-    wrapWidthCache = -1.0;
-    wholeHeightsLines = -1;
-    beforeParagraphSpaceCache = -1.0;
-    afterParagraphSpaceCache = -1.0;
-    singleLineWidth = -1.0;
+    if (Measures* known = measured.find()) {
+        // The height stays: it is what the last composition gave until the next.
+        known->wrapWidth = -1.0;
+        known->wholeHeightsLines = -1;
+        known->beforeSpace = -1.0;
+        known->afterSpace = -1.0;
+        known->singleLineWidth = -1.0;
+    }
     wordCountCache = -1;
     length = -1;
     textCaches.reset();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "textkit/base/FTBase.h"
+#include "textkit/base/FTLazyBlock.h"
+#include "textkit/base/FTLazyList.h"
+#include "textkit/base/FTSharedValue.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/lines/FTTextPositions.h"
 
@@ -70,17 +73,17 @@ public:
     int32_t getAbsoluteIndex() const { return absoluteIndex; }
     void setAbsoluteIndex(int32_t index) { absoluteIndex = index; }
     int32_t getId() const { return id; }
-    int32_t getAlignment() const { return pa.alignment; }
-    double getLineSpacing() const { return pa.lineSpacing; }
-    int32_t getParagraphStyle() const { return pa.paragraphStyle; }
-    double getAfterParagraphSpace() const { return pa.afterSpace; }
-    double getBeforeParagraphSpace() const { return pa.beforeSpace; }
-    double getFirstIndent() const { return pa.firstIndent; }
-    double getLeftMargin() const { return pa.leftMargin; }
-    double getRightMargin() const { return pa.rightMargin; }
-    FTColor getBackgroundColor() const { return pa.backgroundColor; }
-    bool getPageBreak() const { return pa.pageBreak; }
-    FTUtilities::ParagraphAttributes getParagraphAttributes() const { return pa; }
+    int32_t getAlignment() const { return pa->alignment; }
+    double getLineSpacing() const { return pa->lineSpacing; }
+    int32_t getParagraphStyle() const { return pa->paragraphStyle; }
+    double getAfterParagraphSpace() const { return pa->afterSpace; }
+    double getBeforeParagraphSpace() const { return pa->beforeSpace; }
+    double getFirstIndent() const { return pa->firstIndent; }
+    double getLeftMargin() const { return pa->leftMargin; }
+    double getRightMargin() const { return pa->rightMargin; }
+    FTColor getBackgroundColor() const { return pa->backgroundColor; }
+    bool getPageBreak() const { return pa->pageBreak; }
+    FTUtilities::ParagraphAttributes getParagraphAttributes() const { return *pa; }
 
     // 1 left, 2 centre, 3 right; anything else stores 1. Dirty.
     void setAlignment(int32_t value);
@@ -96,7 +99,7 @@ public:
     // No background (white); neither form marks the paragraph dirty.
     void setBackgroundColor();
     void setBackgroundColor(FTColor colour);
-    void setPageBreak(bool flag) { pa.pageBreak = flag; }
+    void setPageBreak(bool flag) { pa.set(&Attributes::pageBreak, flag); }
     // Every member as given: nothing corrected, no cache dropped, not dirty.
     void setParagraphAttributes(const FTUtilities::ParagraphAttributes& attributes) { pa = attributes; }
 
@@ -626,35 +629,46 @@ private:
     static double breakingWidth(const FTObjectPtr& item, int32_t from, int32_t to, double x);
     static double breakingWidth(const FTObjectPtr& item, double x);
 
+    // The small members first and what most paragraphs never make apart, so
+    // that a long text's paragraphs weigh little more than they hold.
     int32_t absoluteIndex = 0;
-    bool addDefaultTabStops = true;
-    double afterParagraphSpaceCache = -1.0;
-    double beforeParagraphSpaceCache = -1.0;
     int32_t characterInsertionPoint = 0;
+    int32_t id = 0;
+    mutable int32_t length = -1;
+    mutable int32_t wordCountCache = -1;
+    bool addDefaultTabStops = true;
+    bool dirty = false;
+    bool positionsChanged = false;
+    bool selected = false;
+    bool spellingDirty = false;
+    std::vector<FTObjectPtr> items;
+    using Attributes = FTUtilities::ParagraphAttributes;
+    // A new paragraph's attributes, shared by all that keep them.
+    static std::shared_ptr<Attributes> NewAttributes();
+    FTSharedValue<Attributes> pa{NewAttributes()};
     // The text without and with picture placeholders, made when first asked
     // for and kept apart: most paragraphs of a long text are never asked.
     mutable std::unique_ptr<std::array<QString, 2>> textCaches;
     QString& cachedText(bool withPictures) const;
     QString takeCachedText(bool withPictures);
-    bool dirty = false;
-    double height = -1.0;
-    // getHeight(without and with the before space, all lines, 1) when last
-    // composed, for wholeHeightsLines lines and a tag band of wholeHeightsTag;
-    // -1 lines after a reset.
-    std::array<double, 2> wholeHeights{};
-    int32_t wholeHeightsLines = -1;
-    double wholeHeightsTag = 0.0;
-    int32_t id = 0;
-    std::vector<FTObjectPtr> items;
-    mutable int32_t length = -1;
-    std::vector<std::shared_ptr<FTLine>> lines;
-    FTUtilities::ParagraphAttributes pa;
-    bool positionsChanged = false;
-    std::vector<std::shared_ptr<FTParagraphProxy>> proxies;
-    bool selected = false;
-    double singleLineWidth = -1.0;
-    bool spellingDirty = false;
-    std::vector<FTTabStopPtr> tabStops;
-    mutable int32_t wordCountCache = -1;
-    double wrapWidthCache = -1.0;
+    FTLazyList<std::shared_ptr<FTLine>> lines;
+    FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
+    FTLazyList<FTTabStopPtr> tabStops;
+    // What composing measured, made when first measured: a paragraph never
+    // laid out holds none of it. -1 stands for not measured.
+    struct Measures
+    {
+        double height = -1.0;
+        // getHeight(without and with the before space, all lines, 1) when
+        // last composed, for wholeHeightsLines lines and a tag band of
+        // wholeHeightsTag; -1 lines after a reset.
+        std::array<double, 2> wholeHeights{};
+        int32_t wholeHeightsLines = -1;
+        double wholeHeightsTag = 0.0;
+        double singleLineWidth = -1.0;
+        double wrapWidth = -1.0;
+        double afterSpace = -1.0;
+        double beforeSpace = -1.0;
+    };
+    FTLazyBlock<Measures> measured;
 };

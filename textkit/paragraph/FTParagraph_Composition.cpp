@@ -332,13 +332,15 @@ void FTParagraph::trimLines()
 
 void FTParagraph::computeHeight()
 {
-    height = getBeforeParagraphSpaceLength() + getAfterParagraphSpaceLength();
+    double height = getBeforeParagraphSpaceLength() + getAfterParagraphSpaceLength();
     for (const auto& line : lines)
         height += line->getHeight(1.0);
     const int32_t last = getLineCount() - 1;
-    wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
-    wholeHeightsLines = getLineCount();
-    wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
+    Measures& made = measured.made();
+    made.height = height;
+    made.wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
+    made.wholeHeightsLines = getLineCount();
+    made.wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
 }
 
 void FTParagraph::locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const
@@ -397,44 +399,44 @@ double FTParagraph::breakingWidth(const FTObjectPtr& item, double x)
 
 double FTParagraph::getWrapWidth()
 {
-    if (wrapWidthCache == -1.0) {
-        const double inches = controlDocument().getMarginWidth() - pa.leftMargin - pa.rightMargin;
-        wrapWidthCache = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
+    if (measured.read().wrapWidth == -1.0) {
+        const double inches = controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin;
+        measured.made().wrapWidth = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
     }
-    return wrapWidthCache;
+    return measured.read().wrapWidth;
 }
 
 double FTParagraph::getFirstLineWidth(double scale) const
 {
     const double inches =
-        controlDocument().getMarginWidth() - pa.leftMargin - pa.rightMargin - pa.firstIndent;
+        controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin - pa->firstIndent;
     return FTUtilities::getScaledLength(inches, scale, kPixelsPerInch);
 }
 
 double FTParagraph::getFirstIndentWidth(double scale) const
 {
-    return FTUtilities::getScaledLength(pa.firstIndent, scale, kPixelsPerInch);
+    return FTUtilities::getScaledLength(pa->firstIndent, scale, kPixelsPerInch);
 }
 
 double FTParagraph::getLeftMarginWidth() const
 {
-    return FTUtilities::getScaledLength(pa.leftMargin, 1.0, kPixelsPerInch);
+    return FTUtilities::getScaledLength(pa->leftMargin, 1.0, kPixelsPerInch);
 }
 
 double FTParagraph::getRightMarginWidth() const
 {
-    return FTUtilities::getScaledLength(pa.rightMargin, 1.0, kPixelsPerInch);
+    return FTUtilities::getScaledLength(pa->rightMargin, 1.0, kPixelsPerInch);
 }
 
 double FTParagraph::getSingleLineWidth()
 {
-    if (singleLineWidth < 0.0) {
+    if (measured.read().singleLineWidth < 0.0) {
         double sum = 0.0;
         for (const FTObjectPtr& item : items)
             sum += item->getWidth(1.0, 0.0);
-        singleLineWidth = sum;
+        measured.made().singleLineWidth = sum;
     }
-    return singleLineWidth;
+    return measured.read().singleLineWidth;
 }
 
 // ---- Page slices ----------------------------------------------------------------------------

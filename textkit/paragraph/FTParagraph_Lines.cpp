@@ -198,25 +198,28 @@ std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32
 
 double FTParagraph::getHeight(bool withBeforeSpace)
 {
+    const double height = measured.read().height;
     return withBeforeSpace ? height : height - getBeforeParagraphSpaceLength();
 }
 
 double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine, double scale) const
 {
     if (toLine < fromLine) return 0.0;
-    double sum = withBeforeSpace ? FTUtilities::getScaledLength(pa.beforeSpace, scale, kPixelsPerInch) : 0.0;
+    double sum = withBeforeSpace ? FTUtilities::getScaledLength(pa->beforeSpace, scale, kPixelsPerInch) : 0.0;
     for (int32_t index = std::max(fromLine, 0); index <= toLine && index < getLineCount(); ++index)
         sum += scale * lines.at(static_cast<size_t>(index))->getHeight(1.0);
     if (toLine == getLineCount() - 1)
-        sum += FTUtilities::getScaledLength(pa.afterSpace, scale, kPixelsPerInch);
+        sum += FTUtilities::getScaledLength(pa->afterSpace, scale, kPixelsPerInch);
     return sum;
 }
 
 double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const
 {
-    const bool whole = fromLine == 0 && toLine == getLineCount() - 1 && wholeHeightsLines == getLineCount() &&
-                       wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
-    if (whole) return wholeHeights.at(withBeforeSpace ? 1 : 0);
+    const Measures& known = measured.read();
+    const bool whole = fromLine == 0 && toLine == getLineCount() - 1 &&
+                       known.wholeHeightsLines == getLineCount() &&
+                       known.wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
+    if (whole) return known.wholeHeights.at(withBeforeSpace ? 1 : 0);
     return getHeight(withBeforeSpace, fromLine, toLine, 1.0);
 }
 
@@ -232,14 +235,14 @@ double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const
 
 double FTParagraph::getBeforeParagraphSpaceLength()
 {
-    if (beforeParagraphSpaceCache == -1.0)
-        beforeParagraphSpaceCache = FTUtilities::getScaledLength(pa.beforeSpace, 1.0, kPixelsPerInch);
-    return beforeParagraphSpaceCache;
+    if (measured.read().beforeSpace == -1.0)
+        measured.made().beforeSpace = FTUtilities::getScaledLength(pa->beforeSpace, 1.0, kPixelsPerInch);
+    return measured.read().beforeSpace;
 }
 
 double FTParagraph::getAfterParagraphSpaceLength()
 {
-    if (afterParagraphSpaceCache == -1.0)
-        afterParagraphSpaceCache = FTUtilities::getScaledLength(pa.afterSpace, 1.0, kPixelsPerInch);
-    return afterParagraphSpaceCache;
+    if (measured.read().afterSpace == -1.0)
+        measured.made().afterSpace = FTUtilities::getScaledLength(pa->afterSpace, 1.0, kPixelsPerInch);
+    return measured.read().afterSpace;
 }

@@ -72,22 +72,22 @@ void FTParagraph::xmlAttributes(FTKitXml::Attributes& attributes)
     const auto setUnlessZero = [&attributes](const char* name, double value) {
         if (value != 0.0) attributes.addNumber(name, value);
     };
-    setUnlessZero("as", pa.afterSpace);
-    setUnlessZero("bs", pa.beforeSpace);
-    attributes.addNumber("ls", pa.lineSpacing);
-    attributes.add("a", qint64{pa.alignment});
-    setUnlessZero("lm", pa.leftMargin);
-    setUnlessZero("rm", pa.rightMargin);
-    if (pa.backgroundColor != kNoBackground)
-        attributes.add("bc", FTUtilities::colorToString(pa.backgroundColor));
-    setUnlessZero("fi", pa.firstIndent);
-    if (pa.pageBreak) attributes.add("pb", FTUtilities::booleanToString(true));
+    setUnlessZero("as", pa->afterSpace);
+    setUnlessZero("bs", pa->beforeSpace);
+    attributes.addNumber("ls", pa->lineSpacing);
+    attributes.add("a", qint64{pa->alignment});
+    setUnlessZero("lm", pa->leftMargin);
+    setUnlessZero("rm", pa->rightMargin);
+    if (pa->backgroundColor != kNoBackground)
+        attributes.add("bc", FTUtilities::colorToString(pa->backgroundColor));
+    setUnlessZero("fi", pa->firstIndent);
+    if (pa->pageBreak) attributes.add("pb", FTUtilities::booleanToString(true));
     if (QMModule_FTC::HasLineEnding(*this)) {
         const auto type = static_cast<IDML_Global::e_IDML_LineEndingType>(QMModule_FTC::GetLineEnding(*this));
         attributes.add("eol", IDML_Global::LineEndingToString(type));
         attributes.add("eol_style", qint64{QMModule_FTC::GetLineEndingStyle(*this)});
     }
-    if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa.paragraphStyle))
+    if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(pa->paragraphStyle))
         attributes.add("ps", style->getStyleName());
     // The document's default stops merged in for layout are not the paragraph's own.
     QStringList entries;
@@ -126,21 +126,23 @@ void FTParagraph::writeXML(FTKitXml::Writer& writer)
 void FTParagraph::addXMLParagraphAttributes(const XmlAttributes& attributes)
 {
     const QString reader = QStringLiteral("FTParagraph.addXMLParagraphAttributes");
-    const auto length = [&](const char* name, double& target) {
-        if (const auto value = FTKitXml::length(attributes, QLatin1StringView(name), reader)) target = *value;
+    using Attributes = FTUtilities::ParagraphAttributes;
+    const auto length = [&](const char* name, double Attributes::*target) {
+        if (const auto value = FTKitXml::length(attributes, QLatin1StringView(name), reader))
+            pa.set(target, *value);
     };
     const auto value = [&attributes](const char* name) { return attributes.Value(QLatin1StringView(name)); };
-    length("as", pa.afterSpace);
-    length("bs", pa.beforeSpace);
-    pa.lineSpacing = LineSpacing(attributes, reader);
+    length("as", &Attributes::afterSpace);
+    length("bs", &Attributes::beforeSpace);
+    pa.set(&Attributes::lineSpacing, LineSpacing(attributes, reader));
     setAlignment(FTKitXml::integer(attributes, QLatin1StringView("a")));
-    length("lm", pa.leftMargin);
-    length("rm", pa.rightMargin);
-    length("fi", pa.firstIndent);
+    length("lm", &Attributes::leftMargin);
+    length("rm", &Attributes::rightMargin);
+    length("fi", &Attributes::firstIndent);
     if (const FTParagraphStylePtr style = controlDocument().getParagraphStyle(FTKitXml::text(value("ps"))))
-        pa.paragraphStyle = style->getId();
-    pa.backgroundColor = FTKitXml::colour(value("bc"), kNoBackground);
-    pa.pageBreak = FTKitXml::boolean(value("pb"));
+        pa.set(&Attributes::paragraphStyle, style->getId());
+    pa.set(&Attributes::backgroundColor, FTKitXml::colour(value("bc"), kNoBackground));
+    pa.set(&Attributes::pageBreak, FTKitXml::boolean(value("pb")));
     const QString lineEnding = FTKitXml::text(value("eol"));
     if (!lineEnding.isEmpty())
         QMModule_FTC::SetLineEnding(*this, static_cast<int32_t>(IDML_Global::StringToLineEnding(lineEnding)),

@@ -25,9 +25,10 @@ namespace {
 
 // What a run and a paragraph with its first run hold in the document, text
 // aside, as measured on this build with its allocator's overhead; a little
-// above, not below.
-constexpr qint64 kRunCost = 380;
-constexpr qint64 kParagraphCost = 860;
+// above, not below (a paragraph whose attributes differ from its
+// neighbour's holds its own copy of them).
+constexpr qint64 kRunCost = 260;
+constexpr qint64 kParagraphCost = 560;
 
 // Whether runs made with the two attribute sets would look the same.
 bool SameRunAttributes(const RTFStyleAttributes& a, const RTFStyleAttributes& b)

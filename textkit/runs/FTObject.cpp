@@ -117,25 +117,14 @@ void FTObject::copy(FTObject& target) const
     target.strikeThrough = strikeThrough;
     target.textColor = textColor;
     target.underline = underline;
-    if (!m_placing) return;
-    const Placing& from = *m_placing;
-    Placing& to = target.placed();
+    const Placing* known = m_placing.find();
+    if (!known) return;
+    const Placing& from = *known;
+    Placing& to = target.m_placing.made();
     to.selectX = from.selectX;
     to.selectY = from.selectY;
     to.selectWidth = from.selectWidth;
     to.selectHeight = from.selectHeight;
-}
-
-FTObject::Placing& FTObject::placed()
-{
-    if (!m_placing) m_placing = std::make_unique<Placing>();
-    return *m_placing;
-}
-
-const FTObject::Placing& FTObject::placing() const
-{
-    static const Placing never;
-    return m_placing ? *m_placing : never;
 }
 
 // ---- Text and length -------------------------------------------------------------
@@ -237,7 +226,7 @@ void FTObject::getSelection(int32_t& start, int32_t& end) const
 
 void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    Placing& at = placed();
+    Placing& at = m_placing.made();
     at.selectX = x;
     at.selectY = y;
     at.selectWidth = width;
@@ -246,7 +235,7 @@ void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t
 
 void FTObject::getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const
 {
-    const Placing& at = placing();
+    const Placing& at = m_placing.read();
     x = at.selectX;
     y = at.selectY;
     width = at.selectWidth;
@@ -399,7 +388,7 @@ void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y,
                               double printScale)
 {
     Event_PaintForeground(g, x, y, leftEdge, rightEdge, spaceBefore, spaceAfter, printing, printScale);
-    Placing& at = placed();
+    Placing& at = m_placing.made();
     at.lastDrawnPage = page;
     at.lastDrawnX = x;
     at.lastDrawnY = y;
@@ -407,7 +396,7 @@ void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y,
 
 void FTObject::getLastDrawnCoordinates(int32_t& page, int32_t& x, int32_t& y) const
 {
-    const Placing& at = placing();
+    const Placing& at = m_placing.read();
     page = at.lastDrawnPage;
     x = at.lastDrawnX;
     y = at.lastDrawnY;
@@ -461,7 +450,7 @@ void FTObject::drawSelectedBackground(FTGraphics& g, int32_t x, int32_t rightEdg
         if (width == rest - 1) width = rest;
     }
     saveSelectDimensions(startX, Truncated(top), width, Truncated(height));
-    const Placing& at = placing();
+    const Placing& at = m_placing.read();
     g.FillRect(at.selectX, at.selectY, at.selectWidth, at.selectHeight);
 }
 

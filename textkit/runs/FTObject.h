@@ -2,6 +2,7 @@
 
 #include "framework/XmlNode.h"
 #include "textkit/base/FTBase.h"
+#include "textkit/base/FTLazyBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -183,9 +184,9 @@ public:
 
     // Public: the kit reads and sets these directly.
     FTColor markColor = 0;
+    FTColor textColor = 0;
     bool marked = false;
     bool strikeThrough = false;
-    FTColor textColor = 0;
     bool underline = false;
 
 protected:
@@ -223,6 +224,10 @@ protected:
 private:
     void readBaseXML(const XmlAttributes& attributes);
 
+    // Kept together, the small members first, so that a long text's items
+    // weigh no more than they hold.
+    bool emptySelect = false;
+    bool useBackgroundColorFlag = false;
     int32_t id = 0;
     int32_t startPosition = 0;
     int32_t endPosition = 0;
@@ -230,7 +235,8 @@ private:
     int32_t lineEndPosition = 0;
     int32_t selectStart = -1;
     int32_t selectEnd = -1;
-    bool emptySelect = false;
+    FTColor backgroundColor = 0xFFFFFF;
+    int32_t trimSide = 0;
     // Where the item was last drawn and its highlight: made when first
     // drawn, as most items of a long text never are.
     struct Placing
@@ -243,10 +249,5 @@ private:
         int32_t lastDrawnX = -11;
         int32_t lastDrawnY = 0;
     };
-    Placing& placed();
-    const Placing& placing() const;
-    std::unique_ptr<Placing> m_placing;
-    FTColor backgroundColor = 0xFFFFFF;
-    bool useBackgroundColorFlag = false;
-    int32_t trimSide = 0;
+    FTLazyBlock<Placing> m_placing;
 };

@@ -135,10 +135,13 @@ FTBasePtr FTStyleRun::clone() const
     copy->characterStyle = characterStyle;
     copy->setText(text, length);
     copy->textCacheScale = textCacheScale;
-    copy->textHeight = textHeight;
-    copy->textAscent = textAscent;
-    if (defaultCharacterStyle)
-        copy->defaultCharacterStyle = defaultCharacterStyle->cloneAs<FTCharacterStyle>();
+    if (measured && (measured->ascent != -1.0 || measured->height != -1.0)) {
+        Measures& kept = copy->measures();
+        kept.ascent = measured->ascent;
+        kept.height = measured->height;
+    }
+    if (extras && extras->defaultCharacterStyle)
+        copy->extra().defaultCharacterStyle = extras->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
 }
 
@@ -146,13 +149,13 @@ FTBasePtr FTStyleRun::clone() const
 
 QString FTStyleRun::font() const
 {
-    if (mfont.isEmpty()) mfont = requireControl().checkFontName(QString());
-    return mfont;
+    if (mfont.isEmpty()) mfont = FTFontName(requireControl().checkFontName(QString()));
+    return mfont.text();
 }
 
 void FTStyleRun::setFont(const QString& name)
 {
-    mfont = requireControl().checkFontName(name);
+    mfont = FTFontName(requireControl().checkFontName(name));
 }
 
 int32_t FTStyleRun::fontSize() const
@@ -191,8 +194,21 @@ void FTStyleRun::setText(const QString& newText, int32_t newLength)
     text = newText;
     length = newLength >= 0 ? newLength : Count(newText);
     reset();
-    typingTail.reset();
+    dropTypingTail();
     saveRun = false;
+}
+
+FTStyleRun::Extras& FTStyleRun::extra()
+{
+    if (!extras) extras = std::make_unique<Extras>();
+    return *extras;
+}
+
+void FTStyleRun::dropTypingTail()
+{
+    if (!extras) return;
+    extras->typingTail.reset();
+    if (!extras->defaultCharacterStyle) extras.reset();
 }
 
 void FTStyleRun::appendText(const QString& addition)
@@ -207,8 +223,9 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // paragraph or the insertion is not where the last one ended. An offset
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
-    if (!typingTail) typingTail = std::make_unique<TypingTail>();
-    TypingTail& tail = *typingTail;
+    std::optional<TypingTail>& kept = extra().typingTail;
+    if (!kept) kept.emplace();
+    TypingTail& tail = *kept;
     if (!inside || offset != tail.offset || getStartPosition() != tail.start) tail.text = From(text, before);
     text = Leading(text, before) + addition + tail.text;
     length += Count(addition);
@@ -329,8 +346,6 @@ bool FTStyleRun::isEmpty(bool strict) const
 
 void FTStyleRun::reset()
 {
-    textHeight = -1.0;
-    textAscent = -1.0;
     measured.reset();
     turned = 0;
     if (length == 0) misspelled = false;
@@ -386,15 +401,20 @@ void FTStyleRun::checkScale(double scale)
 double FTStyleRun::Event_Ascent(double scale)
 {
     checkScale(scale);
-    if (textAscent <= -1.0) textAscent = FTUtilities::getStringAscent(*this, scale);
-    return textAscent;
+    if (measured && measured->ascent > -1.0) return measured->ascent;
+    // Measured first: measuring may drop what the run had measured.
+    const double ascent = FTUtilities::getStringAscent(*this, scale);
+    measures().ascent = ascent;
+    return ascent;
 }
 
 double FTStyleRun::Event_Height(double scale)
 {
     checkScale(scale);
-    if (textHeight <= -1.0) textHeight = FTUtilities::getStringHeight(*this, scale);
-    return textHeight;
+    if (measured && measured->height > -1.0) return measured->height;
+    const double height = FTUtilities::getStringHeight(*this, scale);
+    measures().height = height;
+    return height;
 }
 
 double FTStyleRun::getOriginalAscent(double scale)
@@ -662,9 +682,9 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
     if (id != 0) {
         saveDefaultCharacterStyle();
         style = requireDoc().getCharacterStyle(id);
-    } else {
-        style = std::move(defaultCharacterStyle);
-        defaultCharacterStyle.reset();
+    } else if (extras) {
+        style = std::move(extras->defaultCharacterStyle);
+        extras->defaultCharacterStyle.reset();
     }
     characterStyle = id;
     updateWithStyle(style.get());
@@ -672,8 +692,9 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
 
 void FTStyleRun::saveDefaultCharacterStyle()
 {
-    defaultCharacterStyle = std::make_shared<FTCharacterStyle>(parentControl(), QString());
-    copyStyleData(*defaultCharacterStyle);
+    FTCharacterStylePtr& look = extra().defaultCharacterStyle;
+    look = std::make_shared<FTCharacterStyle>(parentControl(), QString());
+    copyStyleData(*look);
 }
 
 void FTStyleRun::updateWithStyle(const FTCharacterStyle* style)

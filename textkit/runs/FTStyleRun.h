@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textkit/graphics/FTTextMeasurer.h"
+#include "textkit/runs/FTFontName.h"
 #include "textkit/runs/FTObject.h"
 
 #include <cstdint>
@@ -154,11 +155,11 @@ public:
     void dump(QStringList& lines) const override;
 
     // Public: the kit reads and sets these directly.
+    double textCacheScale = 0.0; // the scale of the cached ascent and height
+    int32_t scriptLevel = 0;     // 0 normal, positive superscript, negative subscript
     bool bold = false;
     bool italic = false;
-    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
     bool misspelled = false;
-    double textCacheScale = 0.0; // the scale of the cached ascent and height
 
 protected:
     double Event_Ascent(double scale) override;
@@ -212,18 +213,17 @@ private:
     // The ten attributes of findDifference and dump, labelled, in their order.
     std::vector<std::pair<QString, QString>> attributeTexts() const;
 
-    QString text;
-    int32_t length = 0;
-    mutable QString mfont;
-    mutable int32_t mfontSize = 0;
-    double originalFontSize = 0.0;
-    int32_t characterStyle = 0;
-    FTCharacterStylePtr defaultCharacterStyle;
+    // The small members first, so that a long text's runs weigh little
+    // more than their characters.
     bool saveRun = false;
-    double textAscent = -1.0;
-    double textHeight = -1.0;
     // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
     int8_t turned = 0;
+    int32_t length = 0;
+    mutable int32_t mfontSize = 0;
+    int32_t characterStyle = 0;
+    QString text;
+    mutable FTFontName mfont;
+    double originalFontSize = 0.0;
     struct TurnedPlaces
     {
         double scale = 0.0;
@@ -234,6 +234,8 @@ private:
     // and a run's size counts there.
     struct Measures
     {
+        double ascent = -1.0;
+        double height = -1.0;
         std::unordered_map<WidthKey, double, WidthKeyHash> widths;
         std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
         std::optional<TurnedPlaces> turnedPlaces;
@@ -241,13 +243,22 @@ private:
     Measures& measures();
     const FTTextAdvances& advances();
     std::unique_ptr<Measures> measured;
-    // The text behind the caret while typing goes on at one place, kept
-    // apart for the same reason.
+    // The text behind the caret while typing goes on at one place.
     struct TypingTail
     {
         QString text;
         int32_t offset = -1;
         int32_t start = 0; // startPosition when the tail was cut
     };
-    std::unique_ptr<TypingTail> typingTail;
+    // What few runs carry, kept apart for the same reason: the typing tail,
+    // and the run's own look while a character style is applied.
+    struct Extras
+    {
+        std::optional<TypingTail> typingTail;
+        FTCharacterStylePtr defaultCharacterStyle;
+    };
+    Extras& extra();
+    // Drops the typing tail, and the extras once they hold nothing.
+    void dropTypingTail();
+    std::unique_ptr<Extras> extras;
 };

@@ -5,6 +5,7 @@
 #include "KitTestSupport.h"
 #include "textkit/base/FTException.h"
 #include "textkit/control/FTHeadlessControl.h"
+#include "textkit/document/FTDocument.h"
 #include "textkit/paragraph/FTTabStop.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,41 @@ TEST(FTBaseTest, LinksDoNotOutliveTheControl)
     const auto document = XmlDocument::Create();
     XmlNode element = NewElement(document);
     EXPECT_THROW(object.getXMLTagData(element), FTException);
+}
+
+TEST(FTBaseTest, ObjectsMadeInTurnForSeveralControlsKeepTheirOwn)
+{
+    // Controls made one after another in the same place, documents replaced:
+    // each object answers the control and document it was made for, or none
+    // once they are gone.
+    std::optional<FTHeadlessControl> control;
+    control.emplace();
+    FTHeadlessControl other;
+    const FTDocumentPtr first = FTDocument::create(&*control, control->BackgroundColor);
+    control->setDoc(first);
+    const FTBase before(&*control);
+    const FTBase elsewhere(&other);
+    const FTBase again(&*control);
+    EXPECT_EQ(before.doc(), first);
+    EXPECT_EQ(elsewhere.parentControl(), &other);
+    EXPECT_EQ(elsewhere.doc(), nullptr);
+    EXPECT_EQ(again.parentControl(), &*control);
+    EXPECT_EQ(again.doc(), first);
+
+    const FTDocumentPtr second = FTDocument::create(&*control, control->BackgroundColor);
+    control->setDoc(second);
+    const FTBase later(&*control);
+    EXPECT_EQ(later.doc(), second);
+    EXPECT_EQ(before.doc(), first) << "made for the first document";
+
+    control->setDoc(nullptr);
+    const FTBase bare(&*control);
+    control.emplace();
+    const FTBase renewed(&*control);
+    EXPECT_EQ(renewed.parentControl(), &*control);
+    for (const FTBase* old : {&before, &bare})
+        EXPECT_EQ(old->parentControl(), nullptr) << "its control is gone, whatever stands in its place";
+    EXPECT_EQ(renewed.doc(), nullptr);
 }
 
 TEST(FTBaseTest, CopySharesTheTag)

@@ -3,6 +3,7 @@
 #include "textkit/pictures/QMModule_FTC.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -292,6 +293,52 @@ TEST_F(FTParagraphTest, CopyingAnotherParagraphsSettings)
     EXPECT_EQ(QMModule_FTC::GetLineEnding(target), 104);
     EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(target), 3);
     EXPECT_TRUE(Stops(target).isEmpty());
+}
+
+TEST_F(FTParagraphTest, ParagraphsWithTheSameSettingsChangeApart)
+{
+    // Paragraphs that took their settings from one another, and new ones,
+    // hold equal settings; changing one paragraph leaves every other as it was.
+    const std::vector<FTParagraphPtr> paragraphs = Build(QStringLiteral("source\ntarget"));
+    FTParagraph& source = *paragraphs[0];
+    FTParagraph& target = *paragraphs[1];
+    source.setParagraphAttributes({2, 1.5, 0, 0.2, 0.1, 0.3, 0.4, 0.6, 0xFFFF00, false});
+    const FTUtilities::ParagraphAttributes kept = source.getParagraphAttributes();
+    const auto made = [this] { return std::make_shared<FTParagraph>(&control, 0, 0); };
+    const FTUtilities::ParagraphAttributes fresh = made()->getParagraphAttributes();
+    const struct
+    {
+        const char* name;
+        std::function<void(FTParagraph&)> change;
+    } cases[] = {
+        {"alignment", [](FTParagraph& p) { p.setAlignment(3); }},
+        {"line spacing", [](FTParagraph& p) { p.setLineSpacing(2.0); }},
+        {"space after", [](FTParagraph& p) { p.setAfterSpace(0.5); }},
+        {"space before", [](FTParagraph& p) { p.setBeforeSpace(0.5); }},
+        {"first indent", [](FTParagraph& p) { p.setFirstIndent(0.5); }},
+        {"left margin", [](FTParagraph& p) { p.setLeftMargin(0.5); }},
+        {"right margin", [](FTParagraph& p) { p.setRightMargin(0.5); }},
+        {"background", [](FTParagraph& p) { p.setBackgroundColor(0x112233); }},
+        {"page break", [](FTParagraph& p) { p.setPageBreak(true); }},
+        {"paragraph style", [](FTParagraph& p) { p.setParagraphStyle(7, false); }},
+    };
+    for (const auto& c : cases) {
+        target.copyParagraphStyle(source, false);
+        c.change(target);
+        EXPECT_NE(target.getParagraphAttributes(), kept) << c.name;
+        EXPECT_EQ(source.getParagraphAttributes(), kept) << c.name;
+
+        c.change(*made());
+        EXPECT_EQ(made()->getParagraphAttributes(), fresh) << c.name;
+    }
+
+    // A value equal to the one held but not the same (-0 beside 0) is stored.
+    target.copyParagraphStyle(source, false);
+    target.setFirstIndent(-0.0);
+    EXPECT_TRUE(std::signbit(target.getFirstIndent()));
+    EXPECT_FALSE(std::signbit(source.getFirstIndent()));
+    target.setFirstIndent(0.0);
+    EXPECT_FALSE(std::signbit(target.getFirstIndent()));
 }
 
 TEST_F(FTParagraphTest, TakingAStylesSettingsDirectly)

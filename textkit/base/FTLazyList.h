@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A list that weighs one pointer while it holds nothing: most paragraphs of
+// a long text are never laid out and have no stops of their own, and an
+// empty std::vector costs three pointers in each of them. It offers the
+// vector's members the kit uses; reading it empty reads a shared empty list.
+template <typename T> class FTLazyList
+{
+public:
+    using value_type = T;
+    using iterator = typename std::vector<T>::iterator;
+    // Reading never makes the list: iterating it gives constant places.
+    using const_iterator = typename std::vector<T>::const_iterator;
+
+    FTLazyList() = default;
+    FTLazyList(std::vector<T> items) { *this = std::move(items); }
+    FTLazyList(const FTLazyList& other) : FTLazyList(other.list()) {}
+    FTLazyList(FTLazyList&&) noexcept = default;
+    FTLazyList& operator=(const FTLazyList& other) { return *this = other.list(); }
+    FTLazyList& operator=(FTLazyList&&) noexcept = default;
+    FTLazyList& operator=(std::vector<T> items)
+    {
+        if (m_items)
+            *m_items = std::move(items);
+        else if (!items.empty())
+            m_items = std::make_unique<std::vector<T>>(std::move(items));
+        return *this;
+    }
+
+    // The items as a vector (the shared empty one while none).
+    const std::vector<T>& list() const { return m_items ? *m_items : Empty(); }
+    operator const std::vector<T>&() const { return list(); }
+
+    size_t size() const { return m_items ? m_items->size() : 0; }
+    bool empty() const { return !m_items || m_items->empty(); }
+    const T& at(size_t index) const { return list().at(index); }
+    const T& operator[](size_t index) const { return list()[index]; }
+    const T& front() const { return list().front(); }
+    const T& back() const { return list().back(); }
+    const_iterator begin() const { return list().begin(); }
+    const_iterator end() const { return list().end(); }
+
+    void push_back(T item) { edit().push_back(std::move(item)); }
+    // Places as begin gave them, which may be the shared empty list's.
+    iterator insert(const_iterator at, T item)
+    {
+        const auto index = at - begin();
+        std::vector<T>& items = edit();
+        return items.insert(items.begin() + index, std::move(item));
+    }
+    iterator erase(const_iterator at) { return erase(at, at + 1); }
+    iterator erase(const_iterator first, const_iterator last)
+    {
+        const auto from = first - begin();
+        const auto to = last - begin();
+        std::vector<T>& items = edit();
+        return items.erase(items.begin() + from, items.begin() + to);
+    }
+    // A list once made stays, emptied, as a vector does: what was laid out
+    // once is laid out again, and the list read stays the list.
+    void resize(size_t count)
+    {
+        if (m_items || count > 0) edit().resize(count);
+    }
+    void clear()
+    {
+        if (m_items) m_items->clear();
+    }
+    // std::erase_if on the items.
+    template <typename Predicate> void eraseIf(Predicate&& predicate)
+    {
+        if (m_items) std::erase_if(*m_items, std::forward<Predicate>(predicate));
+    }
+
+private:
+    static const std::vector<T>& Empty()
+    {
+        static const std::vector<T> none;
+        return none;
+    }
+    std::vector<T>& edit()
+    {
+        if (!m_items) m_items = std::make_unique<std::vector<T>>();
+        return *m_items;
+    }
+
+    std::unique_ptr<std::vector<T>> m_items;
+};
