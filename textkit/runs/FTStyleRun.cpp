@@ -456,8 +456,10 @@ void FTStyleRun::dropAdvances()
     if (!measured) return;
     measured->advances.reset();
     // A run measured only to break lines keeps nothing: a long document's
-    // runs would each hold an empty record.
-    if (measured->widths.empty() && !measured->turnedPlaces) measured.reset();
+    // runs would each hold an empty record. Its ascent and height stay.
+    if (measured->widths.empty() && !measured->turnedPlaces && measured->ascent <= -1.0 &&
+        measured->height <= -1.0)
+        measured.reset();
 }
 
 int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
