@@ -14,6 +14,8 @@
 #include "textkit/runs/FTStyleRun.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <typeinfo>
@@ -30,11 +32,8 @@ const QString kItemsMethod = QStringLiteral("QMStory.GetStoryItems");
 
 bool HoldsLineEnd(QStringView text)
 {
-    // One pass with no way out early, which the compiler widens.
-    bool found = false;
-    for (const QChar c : text)
-        found |= (c.unicode() == u'\r') | (c.unicode() == u'\n');
-    return found;
+    // Qt's search for a character goes many characters a step.
+    return text.contains(u'\n') || text.contains(u'\r');
 }
 
 // The text of a story item that the walk takes as text; none for any other
@@ -395,6 +394,58 @@ bool QMStoryLocalEdit::SameBreak(int32_t part, int32_t item, int32_t paragraph)
     return TakenEnding(info) == kParagraphBreakEnding && info.style >= 0 && CombOf(info.style) == range.comb;
 }
 
+namespace {
+
+constexpr std::size_t kCacheLine = 64;
+
+// Asks for the memory of the given extent, a cache line at a time.
+void FetchBytes(const void* at, std::size_t size)
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(at) / kCacheLine;
+    const auto last = (reinterpret_cast<std::uintptr_t>(at) + size - 1) / kCacheLine;
+    for (std::uintptr_t line = first; line <= last; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(line * kCacheLine));
+}
+
+// What the kit keeps in a tag's dictionary, about.
+constexpr std::size_t kTagDictionarySize = 3 * kCacheLine;
+
+} // namespace
+
+void QMStoryLocalEdit::FetchAhead(int32_t part, int32_t item, int32_t paragraph, int32_t step)
+{
+    // What the walk reads of a line lies in chains, each link found through
+    // the one before it and apart from it in memory: a paragraph, its list
+    // of items and its tag, its run and the tag's dictionary, the run's
+    // text; a story item, its text. Each link is asked for this many lines
+    // after the one it is found through, by when that one has come.
+    constexpr int32_t kLead = 3;
+    const auto paragraphAhead = [&](int32_t links) {
+        return p_Document.paragraphAt(paragraph + links * kLead * step);
+    };
+    if (const FTParagraph* ahead = paragraphAhead(4)) FetchBytes(ahead, sizeof(FTParagraph));
+    if (const FTParagraph* ahead = paragraphAhead(3)) {
+        __builtin_prefetch(ahead->itemData());
+        __builtin_prefetch(&ahead->tag());
+    }
+    if (const FTParagraph* ahead = paragraphAhead(2)) {
+        // Most items of a line are runs.
+        if (const FTObject* first = ahead->itemAt(0)) FetchBytes(first, sizeof(FTStyleRun));
+        if (const Object* dictionary = ahead->tag().ObjectIf()) FetchBytes(dictionary, kTagDictionarySize);
+    }
+    if (const FTParagraph* ahead = paragraphAhead(1))
+        if (const FTStyleRun* run = RunOf(ahead->itemAt(0))) __builtin_prefetch(run->textView().data());
+    // Two items a line: a text and its break.
+    const QList<IDML_ContentPtr>& items = ContentsOf(part)->Items();
+    const qsizetype itemAhead = item + 2 * 2 * kLead * step;
+    if (itemAhead >= 0 && itemAhead < items.size() && items.at(itemAhead))
+        FetchBytes(items.at(itemAhead).get(), sizeof(IDML_Content));
+    const qsizetype textAhead = item + 2 * kLead * step;
+    if (textAhead >= 0 && textAhead < items.size() && items.at(textAhead))
+        if (const QString* text = items.at(textAhead)->Value().TextIf())
+            __builtin_prefetch(text->constData());
+}
+
 void QMStoryLocalEdit::SkipSameLinesForward(Place& o, Place& n)
 {
     // Right after a break both sides start a line: the story's at the item
@@ -402,6 +453,7 @@ void QMStoryLocalEdit::SkipSameLinesForward(Place& o, Place& n)
     int32_t paragraph = n.part + 1;
     int32_t raw = 0;
     while (SameText(o.part, o.item, paragraph, raw) && SameBreak(o.part, o.item + 1, paragraph)) {
+        FetchAhead(o.part, o.item, paragraph, 1);
         p_Remembered = raw;
         p_OldLastKept = {o.part, o.item + 1, 0};
         o = {o.part, o.item + 2, 0};
@@ -426,6 +478,7 @@ void QMStoryLocalEdit::SkipSameLinesBackward(Place& o, Place& n)
         if (oldBreak < p_OldFrom || newBreak < p_NewFrom || !SameText(o.part, o.item, n.part, raw) ||
             !SameBreak(o.part, o.item - 1, n.part - 1))
             return;
+        FetchAhead(o.part, o.item, n.part, -1);
         p_OldTo = oldBreak;
         p_NewTo = newBreak;
         o = {o.part, o.item - 2, -1};

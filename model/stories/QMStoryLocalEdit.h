@@ -94,6 +94,9 @@ private:
     // one unit at a time, with what it kept on the way.
     void SkipSameLinesForward(Place& o, Place& n);
     void SkipSameLinesBackward(Place& o, Place& n);
+    // Asks the memory for what those walks read of the lines ahead of the
+    // range's item and the paragraph, step -1 on a walk from the end.
+    void FetchAhead(int32_t part, int32_t item, int32_t paragraph, int32_t step);
     // The items of the changed stretch of the range, as the rebuild writes
     // them; false when the stretch is not one this class takes.
     bool WriteStretch(QList<IDML_ContentPtr>& written, int32_t& first, int32_t& last);
