@@ -26,8 +26,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <map>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -213,10 +216,46 @@ QByteArray ShapedRtf(int shape, qsizetype bytes)
     return text + '}';
 }
 
+// The plain text of the RTF, as a program that copies RTF puts beside it.
+QString PlainTextOf(const QByteArray& rtf)
+{
+    FTHeadlessControl control;
+    control.setDefaultFontSize(12);
+    const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
+    control.setDoc(document);
+    document->addNewParagraph(nullptr);
+    document->setRTF(rtf);
+    QString text = document->getText();
+    document->releaseThreads();
+    document->dispose();
+    return text;
+}
+
+// A paste into the control of what another program copied: the RTF and its
+// plain text. The control inserts the plain text (RTF it never inserts),
+// keeps the undo record and lays the pages out again.
+int64_t PastePeak(const QByteArray& rtf, int32_t& paragraphs)
+{
+    FormattedTextWidget control;
+    control.resize(600, 400);
+    control.open();
+    auto* copied = new QMimeData;
+    copied->setData(QStringLiteral("text/rtf"), rtf);
+    copied->setText(PlainTextOf(rtf));
+    QGuiApplication::clipboard()->setMimeData(copied);
+    MemoryCounter::Start();
+    control.editPasteAction();
+    const int64_t peak = MemoryCounter::Stop();
+    paragraphs = control.getDoc()->getParagraphCount();
+    QGuiApplication::clipboard()->clear();
+    return peak;
+}
+
 // Each shape read through each way in: the document's setRTF of the bytes
-// and of the text, and the control's own setRTF, which lays every page out
-// too; the most the heap held per byte of RTF, and whether the document read
-// it whole (past the memory limit a text is read only so far).
+// (0) and of the text (1), the control's own setRTF, which lays every page
+// out too (2), and a paste of it with its plain text into the control (3);
+// the most the heap held per byte of RTF, and whether the document read it
+// whole (past the memory limit a text is read only so far).
 void BM_RTFShapesIntoDocument(benchmark::State& state)
 {
     EnsureGuiApplication();
@@ -231,6 +270,10 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
     bool whole = false;
     int32_t paragraphs = 0;
     for (auto _ : state) {
+        if (way == 3) {
+            peak = PastePeak(rtf, paragraphs);
+            continue;
+        }
         if (way == 2) {
             FormattedTextWidget control;
             control.resize(600, 400);
@@ -258,7 +301,7 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
     state.counters["paragraphs"] = paragraphs;
     // The control answers nothing: its paragraphs tell.
-    if (way != 2) state.counters["whole"] = whole ? 1 : 0;
+    if (way < 2) state.counters["whole"] = whole ? 1 : 0;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(rtf.size());
 }
@@ -269,7 +312,7 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
 // document's setRTF of the bytes (pandoc takes minutes for such a text).
 BENCHMARK(BM_RTFShapesIntoDocument)
     ->ArgNames({"shape", "way", "MB"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {5}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}, {5}})
     ->ArgsProduct({{0, 1, 2}, {0}, {50}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -8,23 +8,35 @@ Dictionary::Dictionary(std::initializer_list<std::pair<Variant, Variant>> entrie
         SetValue(k, v);
 }
 
+namespace {
+
+// Up to this many keys a dictionary is searched key by key.
+constexpr size_t kMostUnindexed = 8;
+
+} // namespace
+
+int Dictionary::IndexOf(const QString& folded) const
+{
+    if (!m_index.isEmpty()) return m_index.value(folded, -1);
+    for (size_t i = 0; i < m_folded.size(); ++i)
+        if (m_folded[i] == folded) return static_cast<int>(i);
+    return -1;
+}
+
 bool Dictionary::HasKey(const Variant& key) const
 {
-    return m_index.contains(key.HashKey());
+    return IndexOf(key.HashKey()) >= 0;
 }
 
 Variant Dictionary::Value(const Variant& key) const
 {
-    const auto it = m_index.constFind(key.HashKey());
-    if (it == m_index.constEnd()) return {};
-    return m_entries[static_cast<size_t>(*it)].second;
+    return Lookup(key, {});
 }
 
 Variant Dictionary::Lookup(const Variant& key, const Variant& fallback) const
 {
-    const auto it = m_index.constFind(key.HashKey());
-    if (it == m_index.constEnd()) return fallback;
-    return m_entries[static_cast<size_t>(*it)].second;
+    const int index = IndexOf(key.HashKey());
+    return index < 0 ? fallback : m_entries[static_cast<size_t>(index)].second;
 }
 
 void Dictionary::SetValue(const Variant& key, const Variant& value)
@@ -34,28 +46,32 @@ void Dictionary::SetValue(const Variant& key, const Variant& value)
 
 const Variant* Dictionary::Find(const PreparedKey& key) const
 {
-    const auto it = m_index.constFind(key.m_hash);
-    return it == m_index.constEnd() ? nullptr : &m_entries[static_cast<size_t>(*it)].second;
+    const int index = IndexOf(key.m_hash);
+    return index < 0 ? nullptr : &m_entries[static_cast<size_t>(index)].second;
 }
 
 void Dictionary::SetValue(const PreparedKey& key, const Variant& value)
 {
     ++m_revision;
-    const auto it = m_index.constFind(key.m_hash);
-    if (it != m_index.constEnd()) {
-        m_entries[static_cast<size_t>(*it)].second = value;
+    if (const int index = IndexOf(key.m_hash); index >= 0) {
+        m_entries[static_cast<size_t>(index)].second = value;
         return;
     }
-    m_index.insert(key.m_hash, static_cast<int>(m_entries.size()));
     m_entries.emplace_back(key.m_key, value);
+    m_folded.push_back(key.m_hash);
+    if (!m_index.isEmpty())
+        m_index.insert(key.m_hash, static_cast<int>(m_entries.size()) - 1);
+    else if (m_entries.size() > kMostUnindexed)
+        Reindex();
 }
 
 bool Dictionary::Remove(const Variant& key)
 {
-    const auto it = m_index.constFind(key.HashKey());
-    if (it == m_index.constEnd()) return false;
+    const int index = IndexOf(key.HashKey());
+    if (index < 0) return false;
     ++m_revision;
-    m_entries.erase(m_entries.begin() + *it);
+    m_entries.erase(m_entries.begin() + index);
+    m_folded.erase(m_folded.begin() + index);
     Reindex();
     return true;
 }
@@ -64,6 +80,7 @@ void Dictionary::Clear()
 {
     ++m_revision;
     m_entries.clear();
+    m_folded.clear();
     m_index.clear();
 }
 
@@ -102,6 +119,8 @@ std::vector<Variant> Dictionary::Values() const
 void Dictionary::Reindex()
 {
     m_index.clear();
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        m_index.insert(m_entries[i].first.HashKey(), static_cast<int>(i));
+    if (m_folded.size() <= kMostUnindexed) return;
+    m_index.reserve(static_cast<qsizetype>(m_folded.size()));
+    for (size_t i = 0; i < m_folded.size(); ++i)
+        m_index.insert(m_folded[i], static_cast<int>(i));
 }

@@ -58,9 +58,16 @@ public:
     auto end() const { return m_entries.end(); }
 
 private:
+    // The entry under the folded key; -1 when there is none.
+    int IndexOf(const QString& folded) const;
     void Reindex();
 
     std::vector<std::pair<Variant, Variant>> m_entries;
+    // The entries' folded keys, in their order. Most dictionaries hold a
+    // handful of keys (every paragraph's and run's prefs), and a hash table
+    // takes more than a kilobyte from its first key: a small dictionary is
+    // searched along these, and only a larger one gets the index.
+    std::vector<QString> m_folded;
     QHash<QString, int> m_index;
     uint64_t m_revision = 0;
 };

@@ -125,60 +125,19 @@ unsigned AsciiLower(unsigned c)
 // text of more than Latin-1 holds.
 enum class NameMatch { No, Yes, AskQt };
 
-// Whether the bytes are ASCII alone, eight at a time.
-bool IsAsciiBytes(const char* text, std::size_t size)
-{
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + i, sizeof word);
-        if (word & kHighBits) return false;
-    }
-    for (; i < size; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-    return true;
-}
-
-// Whether the name is ASCII without a NUL, eight bytes at a time: a byte
-// beyond ASCII has its high bit set, and so has a NUL less one.
-bool IsPlainAscii(const char* name, qsizetype size)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name + i, sizeof word);
-        if ((word | (word - kOnes)) & kHighBits) return false;
-    }
-    for (; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(name[i]);
-        if (b == 0 || b >= 0x80) return false;
-    }
-    return true;
-}
-
 template <typename Char>
 NameMatch CompareName(const char* own, const Char* name, qsizetype size, Qt::CaseSensitivity cs)
 {
-    // Where the first letters are the same, the name as written is the usual
-    // answer: told as a whole for a name of ASCII, whose letters stand one to
-    // a place, so that one of another length is none of it.
-    const auto first = [](auto c) { return static_cast<std::make_unsigned_t<decltype(c)>>(c); };
-    if (size > 0 && first(own[0]) == first(name[0])) {
-        if constexpr (sizeof(Char) == 1) {
-            // The name looked for checked first: without a NUL in it, the
-            // same bytes end the tree's name no sooner.
-            if (std::strncmp(own, name, static_cast<std::size_t>(size)) == 0 && IsPlainAscii(name, size) &&
-                own[size] == 0)
-                return NameMatch::Yes;
-        } else if (const std::size_t length = std::strlen(own); IsAsciiBytes(own, length)) {
-            if (length != static_cast<std::size_t>(size)) return NameMatch::No;
-            if (QLatin1StringView(own, size) == QStringView(name, size)) return NameMatch::Yes;
-        }
-    }
-    for (qsizetype i = 0; i < size; ++i) {
+    // The name as written is the usual answer. Names are a few letters:
+    // compared here, not by a call. Up to where the two part, both are ASCII
+    // without a NUL, one letter to a place.
+    const auto letter = [](auto c) { return static_cast<std::make_unsigned_t<decltype(c)>>(c); };
+    qsizetype i = 0;
+    while (i < size && letter(name[i]) - 1U < 0x7FU && letter(own[i]) == letter(name[i]))
+        ++i;
+    // An ASCII name with more letters after it is none of it.
+    if (i == size) return own[size] == 0 ? NameMatch::Yes : NameMatch::No;
+    for (; i < size; ++i) {
         const auto a = static_cast<unsigned char>(own[i]);
         const auto b = static_cast<std::make_unsigned_t<Char>>(name[i]);
         if (a == b && a != 0 && a < 0x80) continue;

@@ -320,11 +320,12 @@ private:
                 return false;
         return true;
     }
-    // Names are a few letters: compared here rather than by a call.
+    // Names are a few letters: compared here rather than by a call. Only
+    // ASCII reads the same in the tree's UTF-8 and in Latin-1.
     static constexpr bool SameBytes(const char* own, const char* name, std::size_t size)
     {
         for (std::size_t i = 0; i < size; ++i)
-            if (own[i] != name[i]) return false;
+            if (own[i] != name[i] || static_cast<unsigned char>(name[i]) >= 0x80) return false;
         return true;
     }
 

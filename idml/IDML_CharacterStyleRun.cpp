@@ -134,14 +134,23 @@ void IDML_CharacterStyleRun::Destructor()
 
 // ---- Loading ---------------------------------------------------------------------
 
+namespace {
+
+QString AppliedStyle(const XmlNode& node)
+{
+    // Mostly the same style over a story's ranges: one text for them all.
+    thread_local XmlValueCache applied;
+    return node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"), applied);
+}
+
+} // namespace
+
 void IDML_CharacterStyleRun::Load(const XmlNode& node)
 {
     if (!VizuConstUtil_XML::CheckXMLObject(QStringLiteral("IDML_CharacterStyleRun.Load"), node, *this,
                                            QStringLiteral("XML Character Style Run Object")))
         return;
-    // Mostly the same style over a story's ranges: one text for them all.
-    thread_local XmlValueCache applied;
-    p_ID = node.GetAttribute(QLatin1StringView("AppliedCharacterStyle"), applied);
+    p_ID = AppliedStyle(node);
     LoadContents(node);
     // Read from the element when first asked for: a story is mostly loaded
     // and written back without its ranges' formatting being looked at.
@@ -155,37 +164,74 @@ void IDML_CharacterStyleRun::LoadContents(const XmlNode& node)
     // asked for; what the story lists of other nested objects is read now.
     p_PendingPageItems.clear();
     p_PendingWorkingRemoved = false;
-    qsizetype items = 0;
-    bool pending = !HoldsNestedObjects(node, items, &p_PendingPageItems);
-    if (pending && !p_PendingPageItems.isEmpty()) {
+    WaitingRead read;
+    bool pending = MayWait(node, read);
+    QString storyID;
+    if (pending && !read.pageItems.isEmpty()) {
         // Without a story to name them the read logs it, as it does for read items.
-        p_PendingStoryID = ValidStoryID();
-        pending = !p_PendingStoryID.isEmpty();
+        storyID = ValidStoryID();
+        pending = !storyID.isEmpty();
     }
     if (!pending) {
-        p_PendingPageItems.clear();
         p_Contents = IDML_Contents::New(weak_from_this().lock());
         p_Contents->Load(node);
         return;
     }
-    for (XmlNode& pageItem : p_PendingPageItems)
-        pageItem.SetWorkingAttribute(kParentPageItemParentStoryName, p_PendingStoryID);
-    p_ContentsPending = true;
-    p_PendingItems = items + p_PendingPageItems.size();
+    MarkPageItems(read.pageItems, storyID);
+    WaitForItems(read, storyID, false);
 }
 
-QString IDML_CharacterStyleRun::ValidStoryID()
+bool IDML_CharacterStyleRun::MayWait(const XmlNode& element, WaitingRead& read)
 {
-    // What makes a story valid, asked without the messages of its check.
-    const std::shared_ptr<IDML_Story> story = GetStory();
-    if (!story || !story->GetPositionInTable()) return {};
-    return story->cp_ID();
+    return !HoldsNestedObjects(element, read.items, &read.pageItems);
+}
+
+void IDML_CharacterStyleRun::MarkPageItems(const QVarLengthArray<XmlNode, 1>& pageItems,
+                                           const QString& storyID)
+{
+    for (const XmlNode& pageItem : pageItems)
+        XmlNode(pageItem).SetWorkingAttribute(kParentPageItemParentStoryName, storyID);
+}
+
+void IDML_CharacterStyleRun::UnmarkPageItems(const QVarLengthArray<XmlNode, 1>& pageItems)
+{
+    for (const XmlNode& pageItem : pageItems)
+        XmlNode(pageItem).RemoveAttributes(kParentPageItemParentStoryName);
+}
+
+void IDML_CharacterStyleRun::AppendPageItemTexts(const QVarLengthArray<XmlNode, 1>& pageItems,
+                                                 const QString& storyID, QList<IDML_ElementText>& texts)
+{
+    for (const XmlNode& pageItem : pageItems)
+        texts << IDML_ElementText(pageItem, kParentPageItemParentStory, storyID);
+}
+
+void IDML_CharacterStyleRun::WaitForItems(const WaitingRead& read, const QString& storyID, bool unmarked)
+{
+    p_PendingPageItems = read.pageItems;
+    if (!read.pageItems.isEmpty()) p_PendingStoryID = storyID;
+    p_ContentsPending = true;
+    p_PendingItems = read.items + read.pageItems.size();
+    p_PendingWorkingRemoved = unmarked && !read.pageItems.isEmpty();
+}
+
+std::shared_ptr<IDML_CharacterStyleRun>
+IDML_CharacterStyleRun::NewFromWaitingRead(const WaitingRead& read, const QString& storyID, bool unmarked,
+                                           const IDML_StyleRunPtr& parent)
+{
+    auto run = std::make_shared<IDML_CharacterStyleRun>();
+    run->Setup(QString(), parent);
+    run->p_ID = AppliedStyle(read.element);
+    run->WaitForItems(read, storyID, unmarked);
+    run->p_StylePending = true;
+    run->LoadedFrom(read.element);
+    run->p_WrapperDepth = read.wrapperDepth;
+    return run;
 }
 
 void IDML_CharacterStyleRun::RemovePendingWorkingAttributes()
 {
-    for (XmlNode& pageItem : p_PendingPageItems)
-        pageItem.RemoveAttributes(kParentPageItemParentStoryName);
+    UnmarkPageItems(p_PendingPageItems);
     p_PendingWorkingRemoved = !p_PendingPageItems.isEmpty();
 }
 
@@ -478,8 +524,7 @@ void IDML_CharacterStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
 {
     // Items still to be read hold no nested objects but the page items listed.
     if (p_ContentsPending) {
-        for (const XmlNode& pageItem : p_PendingPageItems)
-            pageItems << IDML_ElementText(pageItem, kParentPageItemParentStory, p_PendingStoryID);
+        AppendPageItemTexts(p_PendingPageItems, p_PendingStoryID, pageItems);
         return;
     }
     if (Contents()) Contents()->AppendNested(objects, pageItems, textVariables);

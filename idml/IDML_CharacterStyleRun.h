@@ -58,6 +58,34 @@ public:
     QString ToString() override;
     void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements) override;
 
+    // The read of a range that waits until the range is first asked for: the
+    // paragraph above keeps it and makes the range from it then.
+    struct WaitingRead
+    {
+        XmlNode element;
+        int wrapperDepth = 0;
+        qsizetype items = 0; // the "Content" and "Br" the element holds itself
+        // The page items the element holds itself.
+        QVarLengthArray<XmlNode, 1> pageItems;
+    };
+    // Whether the range read from the element may wait, as its items' read
+    // does: it holds no nested objects the story lists at load other than
+    // page items of its own, which go into the read with its items' count.
+    static bool MayWait(const XmlNode& element, WaitingRead& read);
+    // The page items' elements carry the story's ID as a working attribute
+    // from the load on, as read items' do; a write-back takes it off again.
+    static void MarkPageItems(const QVarLengthArray<XmlNode, 1>& pageItems, const QString& storyID);
+    static void UnmarkPageItems(const QVarLengthArray<XmlNode, 1>& pageItems);
+    // The texts the story lists of the page items, each naming its story.
+    static void AppendPageItemTexts(const QVarLengthArray<XmlNode, 1>& pageItems, const QString& storyID,
+                                    QList<IDML_ElementText>& texts);
+    // The range as Load makes it from the element of a waiting read, under
+    // the parent, its page items marked with the story's ID; unmarked when a
+    // write-back has taken the marks off since.
+    static std::shared_ptr<IDML_CharacterStyleRun> NewFromWaitingRead(const WaitingRead& read,
+                                                                      const QString& storyID, bool unmarked,
+                                                                      const IDML_StyleRunPtr& parent);
+
 protected:
     // The base Setup, then a new empty content list under this run.
     void Setup(const QString& id, const IDML_StyleRunPtr& parent) override;
@@ -68,6 +96,8 @@ private:
     XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);
     void LoadContents(const XmlNode& node);
     void LoadStyle(const XmlNode& node);
+    // The items wait to be read; the page items are marked (unless unmarked since).
+    void WaitForItems(const WaitingRead& read, const QString& storyID, bool unmarked);
 
     IDML_ContentsPtr p_Contents;
     // Built from the element read the first time it is asked for.
@@ -81,8 +111,6 @@ private:
     // holds itself go into it instead of counting as nested objects.
     static bool HoldsNestedObjects(const XmlNode& node, qsizetype& items,
                                    QVarLengthArray<XmlNode, 1>* pageItems = nullptr);
-    // The story's ID when the run stands in a valid story; told without a message.
-    QString ValidStoryID();
     // Takes the working attribute off the pending page items' elements.
     void RemovePendingWorkingAttributes();
 

@@ -21,8 +21,21 @@ void IDML_ParagraphStyleRun::Constructor(const QString& id, const IDML_StylePtr&
     SetManualStyle(manualStyle);
 }
 
+namespace {
+
+bool IsRunElement(const XmlNode& child)
+{
+    return child.NameIs(QLatin1StringView("CharacterStyleRange")) ||
+           child.NameIs(QLatin1StringView("HyperlinkTextSource"));
+}
+
+} // namespace
+
 void IDML_ParagraphStyleRun::Destructor()
 {
+    // Ranges never made need no tear-down.
+    p_RunsPending = false;
+    p_WaitingReads.clear();
     IDML_StyleRun::Destructor();
     p_ManualStyle.reset();
     p_StylePending = false;
@@ -45,21 +58,69 @@ void IDML_ParagraphStyleRun::Load(const XmlNode& node)
 
 void IDML_ParagraphStyleRun::LoadContents(const XmlNode& node)
 {
+    if (WaitForRanges(node)) return;
     // Children of other kinds stay in the element read, where they stand;
     // ranges inside XML elements are read through them.
     const IDML_StyleRunPtr self = shared_from_this();
-    IDML_ConstUtil_XML::ForEachRunElement(
-        node,
-        [](const XmlNode& child) {
-            return child.NameIs(QLatin1StringView("CharacterStyleRange")) ||
-                   child.NameIs(QLatin1StringView("HyperlinkTextSource"));
-        },
-        [&](const XmlNode& child, int depth) {
-            if (child.NameIs(QLatin1StringView("CharacterStyleRange")))
-                AddLoadedStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self), depth);
-            else
-                AddLoadedStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self), depth);
-        });
+    IDML_ConstUtil_XML::ForEachRunElement(node, IsRunElement, [&](const XmlNode& child, int depth) {
+        if (child.NameIs(QLatin1StringView("CharacterStyleRange")))
+            AddLoadedStyleRun(NewFromXML<IDML_CharacterStyleRun>(child, self), depth);
+        else
+            AddLoadedStyleRun(NewFromXML<IDML_HyperlinkStyleRun>(child, self), depth);
+    });
+}
+
+bool IDML_ParagraphStyleRun::WaitForRanges(const XmlNode& node)
+{
+    using Read = IDML_CharacterStyleRun::WaitingRead;
+    QVarLengthArray<Read, 1> reads;
+    bool mayWait = true;
+    bool pageItems = false;
+    IDML_ConstUtil_XML::ForEachRunElement(node, IsRunElement, [&](const XmlNode& child, int depth) {
+        if (!mayWait) return;
+        Read read;
+        read.element = child;
+        read.wrapperDepth = depth;
+        mayWait = child.NameIs(QLatin1StringView("CharacterStyleRange")) &&
+                  IDML_CharacterStyleRun::MayWait(child, read);
+        pageItems = pageItems || !read.pageItems.isEmpty();
+        if (mayWait) reads.push_back(std::move(read));
+    });
+    if (!mayWait) return false;
+    // Without a story to name the page items the ranges' reads log it: made now.
+    const QString storyID = pageItems ? ValidStoryID() : QString();
+    if (pageItems && storyID.isEmpty()) return false;
+    for (const Read& read : reads)
+        IDML_CharacterStyleRun::MarkPageItems(read.pageItems, storyID);
+    p_WaitingReads = std::move(reads);
+    p_WaitingStoryID = storyID;
+    p_WaitingUnmarked = false;
+    p_RunsPending = !p_WaitingReads.isEmpty();
+    return true;
+}
+
+void IDML_ParagraphStyleRun::MakePendingRuns()
+{
+    p_RunsPending = false;
+    const IDML_StyleRunPtr self = shared_from_this();
+    // Listed as read: the runs count as unchanged.
+    for (const auto& read : std::exchange(p_WaitingReads, {}))
+        p_StyleRuns.append(
+            IDML_CharacterStyleRun::NewFromWaitingRead(read, p_WaitingStoryID, p_WaitingUnmarked, self));
+    p_WaitingStoryID.clear();
+}
+
+void IDML_ParagraphStyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects,
+                                          QList<IDML_ElementText>& pageItems,
+                                          QList<IDML_ElementText>& textVariables)
+{
+    if (!p_RunsPending) {
+        IDML_StyleRun::AppendNested(objects, pageItems, textVariables);
+        return;
+    }
+    // Ranges still to be made hold no nested objects but their page items.
+    for (const auto& read : p_WaitingReads)
+        IDML_CharacterStyleRun::AppendPageItemTexts(read.pageItems, p_WaitingStoryID, pageItems);
 }
 
 void IDML_ParagraphStyleRun::LoadStyle(const XmlNode& node)
@@ -167,7 +228,14 @@ void IDML_ParagraphStyleRun::UpdateElements(XmlDocument& document, VizuXMLExport
     options.IncrementLinePrefix();
     if (p_StyleChanged)
         UpdateKeptStyle(p_ManualStyle, {QStringLiteral("AppliedParagraphStyle")}, document, options);
-    UpdateChildElements(p_Element, document, options);
+    if (p_RunsPending) {
+        // Ranges never made stand as read: only their page items' marks go.
+        for (const auto& read : p_WaitingReads)
+            IDML_CharacterStyleRun::UnmarkPageItems(read.pageItems);
+        p_WaitingUnmarked = true;
+    } else {
+        UpdateChildElements(p_Element, document, options);
+    }
     options.DecrementLinePrefix();
     elements << p_Element;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "idml/IDML_CharacterStyleRun.h"
 #include "idml/IDML_Style.h"
 #include "idml/IDML_StyleRun.h"
 
@@ -22,6 +23,8 @@ public:
                              const IDML_StyleRunPtr& parent);
     // The base tear-down, then lets go of the manual style.
     void Destructor() override;
+    void AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
+                      QList<IDML_ElementText>& textVariables) override;
     virtual IDML_StylePtr GetManualStyle();
     virtual QString GetManualStyleID();
     QList<std::shared_ptr<IDML_ParagraphStyleRun>> GetParargaphStyleRuns() override;
@@ -35,9 +38,16 @@ public:
     virtual void SetManualStyle(const IDML_StylePtr& manualStyle);
     void UpdateElements(XmlDocument& document, VizuXMLExportOptions& options, ElementList& elements) override;
 
+protected:
+    void MakePendingRuns() override;
+
 private:
     XmlNode GetXMLProperties(XmlDocument& document, VizuXMLExportOptions& options);
     void LoadContents(const XmlNode& node);
+    // Whether every child run is a character range whose read may wait (then
+    // kept, its page items marked): mostly a paragraph is loaded and written
+    // back without its ranges being asked for.
+    bool WaitForRanges(const XmlNode& node);
     void LoadStyle(const XmlNode& node);
 
     // Built from the element read the first time it is asked for.
@@ -46,4 +56,9 @@ private:
     IDML_StylePtr p_ManualStyle;
     bool p_StylePending = false;
     bool p_StyleChanged = false;
+    // The ranges still to be made (p_RunsPending), in order; the story's ID
+    // their page items carry, and whether a write-back took it off since.
+    QVarLengthArray<IDML_CharacterStyleRun::WaitingRead, 1> p_WaitingReads;
+    QString p_WaitingStoryID;
+    bool p_WaitingUnmarked = false;
 };

@@ -51,6 +51,7 @@ void IDML_StyleRun::AddParent(const IDML_StyleRunPtr& parent)
 void IDML_StyleRun::AddStyleRun(const IDML_StyleRunPtr& child)
 {
     if (!child) return;
+    EnsureRuns();
     p_StyleRuns.append(child);
     p_ChildrenChanged = true;
     // A run read under this one links back to it already: no handle made of this run.
@@ -73,6 +74,7 @@ void IDML_StyleRun::RemoveParent(const IDML_StyleRun* parent)
 
 void IDML_StyleRun::RemoveStyleRun(int32_t index)
 {
+    EnsureRuns();
     if (index < 0 || index >= p_StyleRuns.size()) return;
     const IDML_StyleRunPtr child = p_StyleRuns.takeAt(index);
     p_ChildrenChanged = true;
@@ -81,6 +83,7 @@ void IDML_StyleRun::RemoveStyleRun(int32_t index)
 
 void IDML_StyleRun::Clear()
 {
+    EnsureRuns();
     p_StyleRuns.clear();
     p_ChildrenChanged = true;
 }
@@ -126,6 +129,14 @@ std::shared_ptr<IDML_Story> IDML_StyleRun::GetStory()
     }
 }
 
+QString IDML_StyleRun::ValidStoryID()
+{
+    // What makes a story valid, asked without the messages of its check.
+    const std::shared_ptr<IDML_Story> story = GetStory();
+    if (!story || !story->GetPositionInTable()) return {};
+    return story->cp_ID();
+}
+
 QString IDML_StyleRun::GetStoryID()
 {
     const std::shared_ptr<IDML_Story> story = GetStory();
@@ -137,6 +148,7 @@ QString IDML_StyleRun::GetStoryID()
 
 IDML_StyleRunPtr IDML_StyleRun::GetStyleRun(int32_t index)
 {
+    EnsureRuns();
     if (index < 0 || index >= p_StyleRuns.size())
         throw OutOfBoundsException(QStringLiteral("IDML_StyleRun.GetStyleRun : index ") +
                                    QString::number(index) + QStringLiteral(" outside the style runs"));
@@ -145,11 +157,13 @@ IDML_StyleRunPtr IDML_StyleRun::GetStyleRun(int32_t index)
 
 int32_t IDML_StyleRun::GetStyleRunsUbound()
 {
+    EnsureRuns();
     return static_cast<int32_t>(p_StyleRuns.size()) - 1;
 }
 
 QStringList IDML_StyleRun::GetStyleRunIDs()
 {
+    EnsureRuns();
     QStringList ids;
     for (const auto& run : p_StyleRuns)
         ids << run->cp_ID();
@@ -173,6 +187,7 @@ template <typename List> void AppendGathered(List& gathered, List&& more)
 
 QList<std::shared_ptr<IDML_ParagraphStyleRun>> IDML_StyleRun::GetParargaphStyleRuns()
 {
+    EnsureRuns();
     QList<std::shared_ptr<IDML_ParagraphStyleRun>> runs;
     for (const auto& child : p_StyleRuns)
         AppendGathered(runs, child->GetParargaphStyleRuns());
@@ -181,6 +196,7 @@ QList<std::shared_ptr<IDML_ParagraphStyleRun>> IDML_StyleRun::GetParargaphStyleR
 
 QList<std::shared_ptr<IDML_CharacterStyleRun>> IDML_StyleRun::GetCharacterStyleRuns()
 {
+    EnsureRuns();
     QList<std::shared_ptr<IDML_CharacterStyleRun>> runs;
     for (const auto& child : p_StyleRuns)
         AppendGathered(runs, child->GetCharacterStyleRuns());
@@ -189,6 +205,7 @@ QList<std::shared_ptr<IDML_CharacterStyleRun>> IDML_StyleRun::GetCharacterStyleR
 
 QList<IDML_StoryObjPtr> IDML_StyleRun::GetNestedStoryObjects()
 {
+    EnsureRuns();
     QList<IDML_StoryObjPtr> objects;
     for (const auto& child : p_StyleRuns)
         AppendGathered(objects, child->GetNestedStoryObjects());
@@ -197,6 +214,7 @@ QList<IDML_StoryObjPtr> IDML_StyleRun::GetNestedStoryObjects()
 
 QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
 {
+    EnsureRuns();
     QStringList texts;
     for (const auto& child : p_StyleRuns)
         AppendGathered(texts, child->GetNestedPageItemXMLStrings());
@@ -206,12 +224,14 @@ QStringList IDML_StyleRun::GetNestedPageItemXMLStrings()
 void IDML_StyleRun::AppendNested(QList<IDML_StoryObjPtr>& objects, QList<IDML_ElementText>& pageItems,
                                  QList<IDML_ElementText>& textVariables)
 {
+    EnsureRuns();
     for (const auto& child : std::as_const(p_StyleRuns))
         child->AppendNested(objects, pageItems, textVariables);
 }
 
 QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()
 {
+    EnsureRuns();
     QStringList texts;
     for (const auto& child : p_StyleRuns)
         AppendGathered(texts, child->GetNestedTextVariableXMLStrings());
@@ -222,6 +242,7 @@ QStringList IDML_StyleRun::GetNestedTextVariableXMLStrings()
 
 QString IDML_StyleRun::ToString()
 {
+    EnsureRuns();
     QString text;
     for (const auto& child : p_StyleRuns)
         text += child->ToString();
@@ -302,8 +323,15 @@ void IDML_StyleRun::LoadedFrom(const XmlNode& element)
 void IDML_StyleRun::AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapperDepth)
 {
     if (!child) return;
+    EnsureRuns();
     child->p_WrapperDepth = wrapperDepth;
-    AddStyleRun(child);
+    // Made under this run, the child links back to it already: no look at its links.
+    if (child->p_Parents.empty()) {
+        AddStyleRun(child);
+        return;
+    }
+    p_StyleRuns.append(child);
+    p_ChildrenChanged = true;
 }
 
 bool IDML_StyleRun::WritesInPlace(XmlDocument& document) const
@@ -315,6 +343,7 @@ bool IDML_StyleRun::AppendChildElements(const XmlNode& element, XmlDocument& doc
                                         VizuXMLExportOptions& options)
 {
     bool appended = false;
+    EnsureRuns();
     const auto append = [&](const XmlNode& node) {
         if (node.IsNull()) return;
         VizuConstUtil_XML::AppendNewLine(element, document, options);
@@ -346,6 +375,7 @@ void IDML_StyleRun::UpdateChildElements(const XmlNode& element, XmlDocument& doc
                                         VizuXMLExportOptions& options)
 {
     namespace X = IDML_ConstUtil_XML;
+    EnsureRuns();
     const qsizetype runs = p_StyleRuns.size();
     // All runs' elements in one list; first[r] is where run r's begin. Each
     // run writes at the depth of the wrappers it stands in, or will stand in.

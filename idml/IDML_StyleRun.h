@@ -148,8 +148,17 @@ protected:
     // Remembers the element a run is read from; after the load the run
     // counts as unchanged.
     void LoadedFrom(const XmlNode& element);
+    // The story's ID when the run stands in a valid story; told without a message.
+    QString ValidStoryID();
+    // A run whose children wait to be made until first asked for sets
+    // p_RunsPending; MakePendingRuns then lists them, as they were read.
+    virtual void MakePendingRuns() {}
+    void EnsureRuns()
+    {
+        if (p_RunsPending) MakePendingRuns();
+    }
     // AddStyleRun for a child read from this run's element, inside that many
-    // XML element wrappers.
+    // XML element wrappers; made under this run, it links back to it already.
     void AddLoadedStyleRun(const IDML_StyleRunPtr& child, int wrapperDepth);
     // Appends each child run's element(s), each after a line break, with the
     // nodes of the element read that the model does not own copied in their
@@ -197,6 +206,7 @@ protected:
     QString p_LoadedID;
     // Child runs were added or removed since the load.
     bool p_ChildrenChanged = false;
+    bool p_RunsPending = false;
 
 private:
     void PruneParents();

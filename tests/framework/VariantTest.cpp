@@ -78,3 +78,45 @@ TEST(Dictionary, CaseInsensitiveKeysInInsertionOrder)
     EXPECT_EQ(d.Value("alpha").ToInt32(), 1);
     EXPECT_TRUE(d.Value("beta").IsNil());
 }
+
+// Small dictionaries are searched key by key and larger ones through an
+// index: both must answer alike while keys come and go across the size where
+// one form turns into the other.
+TEST(Dictionary, KeysFoundAlikeWhileTheDictionaryGrowsAndShrinks)
+{
+    for (const int size : {1, 8, 9, 10, 40}) {
+        SCOPED_TRACE(size);
+        Dictionary d;
+        for (int i = 0; i < size; ++i)
+            d.SetValue(QStringLiteral("Key%1").arg(i), i);
+        // Set again under another spelling: the place and the first spelling stay.
+        d.SetValue(QStringLiteral("KEY0"), -1);
+        ASSERT_EQ(d.Count(), size);
+        EXPECT_EQ(d.Key(0).ToText(), "Key0");
+        EXPECT_EQ(d.Value("key0").ToInt32(), -1);
+        for (int i = 1; i < size; ++i)
+            EXPECT_EQ(d.Lookup(QStringLiteral("kEy%1").arg(i), "none").ToInt32(), i);
+        EXPECT_FALSE(d.HasKey(QStringLiteral("Key%1").arg(size)));
+
+        // Removing from the front moves every later key down one place.
+        ASSERT_TRUE(d.Remove("key0"));
+        EXPECT_FALSE(d.HasKey("Key0"));
+        for (int i = 1; i < size; ++i) {
+            EXPECT_EQ(d.Key(i - 1).ToText(), QStringLiteral("Key%1").arg(i));
+            EXPECT_EQ(d.Value(QStringLiteral("KEY%1").arg(i)).ToInt32(), i);
+        }
+        // A key added after the removal is found, and the prepared form finds
+        // what the plain form set.
+        d.SetValue("Late", 100);
+        const Dictionary::PreparedKey late(Variant("LATE"));
+        ASSERT_NE(d.Find(late), nullptr);
+        EXPECT_EQ(d.Find(late)->ToInt32(), 100);
+        EXPECT_EQ(d.Key(d.Count() - 1).ToText(), "Late");
+
+        d.Clear();
+        EXPECT_EQ(d.Count(), 0);
+        EXPECT_FALSE(d.HasKey("Late"));
+        d.SetValue("again", 1);
+        EXPECT_EQ(d.Value("AGAIN").ToInt32(), 1);
+    }
+}

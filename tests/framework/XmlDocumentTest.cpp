@@ -936,20 +936,14 @@ TEST(XmlDocument, NamesCompareAsTheirTexts)
 {
     const QStringList owns{QStringLiteral("CharacterStyleRange"), QStringLiteral("Br"), QStringLiteral("key"),
                            QStringLiteral("Gr\u00f6\u00dfe"), QStringLiteral("ABCDEFGHIJKLMNOPQ")};
-    const QStringList asked{QStringLiteral("CharacterStyleRange"),
-                            QStringLiteral("characterstylerange"),
-                            QStringLiteral("CharacterStyleRang"),
-                            QStringLiteral("CharacterStyleRanges"),
-                            QStringLiteral("CharacterStyleRangf"),
-                            QStringLiteral("bR"),
-                            QStringLiteral("B"),
-                            QStringLiteral("\u212Aey"),
-                            QStringLiteral("KEY"),
-                            QStringLiteral("k\u00e9y"),
-                            QStringLiteral("GR\u00d6\u00dfE"),
-                            QStringLiteral("Gro\u00dfe"),
-                            QStringLiteral("abcdefghijklmnopq"),
-                            QStringLiteral("ABCDEFGHIJKLMNOPq"),
+    const QStringList asked{QStringLiteral("CharacterStyleRange"), QStringLiteral("characterstylerange"),
+                            QStringLiteral("CharacterStyleRang"), QStringLiteral("CharacterStyleRanges"),
+                            QStringLiteral("CharacterStyleRangf"), QStringLiteral("bR"), QStringLiteral("B"),
+                            QStringLiteral("\u212Aey"), QStringLiteral("KEY"), QStringLiteral("k\u00e9y"),
+                            QStringLiteral("GR\u00d6\u00dfE"), QStringLiteral("Gro\u00dfe"),
+                            // The bytes of "Gr\u00f6\u00dfe" in UTF-8, read as Latin-1.
+                            QStringLiteral("Gr\u00c3\u00b6\u00c3\u009fe"),
+                            QStringLiteral("abcdefghijklmnopq"), QStringLiteral("ABCDEFGHIJKLMNOPq"),
                             QStringLiteral("ABCDEFGH\u00c9JKLMNOPQ")};
     for (const QString& own : owns) {
         XmlDocumentPtr doc = Load(QStringLiteral("<r><") + own + QStringLiteral("/><e ") + own +

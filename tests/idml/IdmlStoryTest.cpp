@@ -5,6 +5,8 @@
 #include "library/files/VizuModule_Log.h"
 #include "tests/common/StyleRegistryFakes.h"
 
+#include <functional>
+
 using namespace idmltest;
 using CT = IDML_Global::e_IDML_ContentType;
 using ST = IDML_Global::e_IDML_StoryType;
@@ -627,6 +629,92 @@ TEST(IDML_Story, PageItemsReadWhenAskedForMatchARangeReadAtOnce)
         }
         EXPECT_EQ(steps[0], steps[1]) << c.name;
         EXPECT_TRUE(steps[0].join(QLatin1Char('\n')).contains(QLatin1String("new"))) << c.name;
+    }
+}
+
+// A paragraph's ranges are made when its runs are first asked for. Whatever
+// comes first (a list of its ranges, its text, the texts of its page items, a
+// write-back, a range added or taken out), the story, its elements, their
+// marks and what is written are those of ranges made right after the load.
+TEST(IDML_Story, RangesMadeWhenAskedForMatchRangesMadeAtOnce)
+{
+    const QByteArray input(
+        "<idPkg:Story>\n\t<Story Self=\"u1\">\n\t\t<ParagraphStyleRange AppliedParagraphStyle=\"P\">\n"
+        "\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"A\">\n\t\t\t\t<Rectangle Self=\"r1\"/>\n"
+        "\t\t\t\t<Content>one</Content>\n\t\t\t</CharacterStyleRange>\n"
+        "\t\t\t<XMLElement Self=\"x1\" MarkupTag=\"XMLTag/t\">\n"
+        "\t\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"B\" PointSize=\"9\">\n"
+        "\t\t\t\t\t<Content>two</Content>\n\t\t\t\t\t<Br/>\n\t\t\t\t</CharacterStyleRange>\n"
+        "\t\t\t</XMLElement>\n\t\t</ParagraphStyleRange>\n\t</Story>\n</idPkg:Story>\n");
+    struct Loaded
+    {
+        XmlDocumentPtr doc;
+        XmlNode element;
+        std::shared_ptr<IDML_Story> story;
+        std::shared_ptr<IDML_StyleRun> paragraph() const { return story->GetStyleRun(0); }
+        QString write() const { return WriteBackInPlace(doc, story, element); }
+    };
+    const struct
+    {
+        const char* name;
+        std::function<QStringList(const Loaded&)> first;
+        // What the first step gives holds this, as where it is written.
+        const char* holds = "";
+    } cases[] = {
+        {"ranges listed",
+         [](const Loaded& l) {
+             QStringList ids;
+             for (const auto& range : l.paragraph()->GetCharacterStyleRuns())
+                 ids << range->cp_ID() + QLatin1Char(' ') + range->GetManualStyleID();
+             return ids;
+         }},
+        {"text", [](const Loaded& l) { return QStringList{l.story->ToString()}; }},
+        {"page items", [](const Loaded& l) { return l.story->GetNestedPageItemXMLStrings(true); }},
+        {"written back", [](const Loaded& l) { return QStringList{l.write()}; }},
+        {"written back twice",
+         [](const Loaded& l) {
+             return QStringList{l.write(), l.write()};
+         }},
+        {"range added",
+         [](const Loaded& l) {
+             const auto added = IDML_CharacterStyleRun::New(QStringLiteral("C"), nullptr, nullptr);
+             const auto contents = IDML_Contents::New(nullptr);
+             contents->AddContent(IDML_Content::New(CT::Text, Variant(QStringLiteral("three"))));
+             added->SetContents(contents);
+             l.paragraph()->AddStyleRun(added);
+             return QStringList{l.write()};
+         },
+         // In the wrapper of the range before it, at its depth.
+         "\t\t\t\t</CharacterStyleRange>\n\t\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"C\">\n"
+         "\t\t\t\t\t<Content>three</Content>\n\t\t\t\t</CharacterStyleRange>\n\t\t\t</XMLElement>"},
+        {"range taken out",
+         [](const Loaded& l) {
+             l.paragraph()->RemoveStyleRun(0);
+             return QStringList{l.write()};
+         }},
+    };
+    // The page item's working attribute: set from the load to a write-back.
+    const auto mark = [](const Loaded& l) {
+        return FindElement(l.element, QStringLiteral("Rectangle"))
+            .GetAttribute(QStringLiteral("ParentPageItemParentStory"));
+    };
+    for (const auto& c : cases) {
+        QStringList seen[2];
+        for (const bool atOnce : {false, true}) {
+            VizuModule_Log::TestCapture capture;
+            Loaded l;
+            l.doc = LoadXml(input);
+            l.element = FindElement(l.doc->DocumentNode(), QStringLiteral("Story"));
+            l.story = IDML_Story::New(l.element);
+            if (atOnce) l.paragraph()->GetStyleRunsUbound();
+            QStringList& steps = seen[atOnce ? 1 : 0];
+            const QStringList first = c.first(l);
+            EXPECT_TRUE(first.join(QString()).contains(QLatin1String(c.holds))) << c.name << atOnce;
+            steps << first << mark(l);
+            steps << ModelOf(l.story) << mark(l) << l.write() << mark(l);
+            steps << QString::fromUtf8(l.doc->ToBytes()) << capture.Messages();
+        }
+        EXPECT_EQ(seen[0], seen[1]) << c.name;
     }
 }
 

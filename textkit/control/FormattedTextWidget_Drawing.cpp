@@ -194,12 +194,11 @@ void FormattedTextWidget::drawChanged()
 
 bool FormattedTextWidget::displayMovesAsDrawn(const FTDocument& document, int32_t byX, int32_t byY) const
 {
-    // Across, every slice in view is drawn again (clipped to the uncovered
-    // columns), so pictures keep where they were drawn for hits; rows move
-    // only while no page is marked for building again as well.
+    // Pages marked for building again wait for page view (which never moves
+    // the display as drawn); the one page of the other views follows the
+    // paragraphs as they are composed.
     const bool pending =
-        byX != 0 ? document.hasDirtyParagraphs() || document.getParagraphCount() != m_lastParagraphCount + 1
-                 : layoutPending(document);
+        document.hasDirtyParagraphs() || document.getParagraphCount() != m_lastParagraphCount + 1;
     if (isUpdateInhibited() || !isInitialized() || m_display.isNull()) return false;
     // Page view draws the ground and the pages' shade with every move.
     if (isPageViewMode() || updateFlag || std::abs(byX) >= m_display.width() ||

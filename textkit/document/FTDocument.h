@@ -971,6 +971,16 @@ private:
     // The kit XML of the paragraphs with the document's version, page and
     // styles; SaveXML is raised for the whole document only.
     QString xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument);
+    // The same of the paragraphs a walk hands to its visitor, one at a time
+    // (the walk may be taken twice).
+    using ParagraphWalk = std::function<void(const std::function<void(FTParagraph&)>&)>;
+    QString xmlText(const ParagraphWalk& walk, bool wholeDocument);
+    // The paragraphs getSegment copies, in order, each with the part of it
+    // the range holds: the first from the character after from on, the last
+    // up to to, those between whole; none where getSegment has none.
+    void forEachRangeParagraph(const FTInsertionOffset* from, const FTInsertionOffset* to,
+                               const std::function<void(const FTParagraph&, FTItemPosition, FTItemPosition,
+                                                        bool whole)>& visit) const;
     void readXml(const QString& text);
     // insertXmlString's work at a caret that has a paragraph.
     void insertXmlParagraphs(const QString& text, bool applySingleParagraphAttributes,

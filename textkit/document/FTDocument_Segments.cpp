@@ -40,25 +40,39 @@ QString FTDocument::getText(const FTInsertionOffset* from, const FTInsertionOffs
     return text + last->getText(FTItemPosition(1), FTItemPosition(to->offset));
 }
 
+void FTDocument::forEachRangeParagraph(
+    const FTInsertionOffset* from, const FTInsertionOffset* to,
+    const std::function<void(const FTParagraph&, FTItemPosition, FTItemPosition, bool whole)>& visit) const
+{
+    if (!from || !to || from->compare(to) >= 0) return;
+    const FTParagraphPtr first = getParagraph(from->paragraph);
+    const FTParagraphPtr last = getParagraph(to->paragraph);
+    if (!first || !last) return;
+    if (first->getId() == last->getId()) {
+        visit(*first, FTItemPosition(from->offset + 1), FTItemPosition(to->offset), false);
+        return;
+    }
+    visit(*first, FTItemPosition(from->offset + 1), FTItemPosition(first->getLength()), false);
+    for (int32_t index = first->getAbsoluteIndex() + 1; index < getParagraphCount(); ++index) {
+        const FTParagraph& between = *paragraphs.at(static_cast<size_t>(index));
+        if (between.getId() == last->getId()) break;
+        visit(between, FTItemPosition(1), FTItemPosition(between.getLength()), true);
+    }
+    visit(*last, FTItemPosition(1), FTItemPosition(to->offset), false);
+}
+
 std::shared_ptr<FTSegment> FTDocument::getSegment(const FTInsertionOffset* from,
                                                   const FTInsertionOffset* to) const
 {
     auto segment = std::make_shared<FTSegment>();
-    if (!from || !to || from->compare(to) >= 0) return segment;
-    const FTParagraphPtr first = getParagraph(from->paragraph);
-    const FTParagraphPtr last = getParagraph(to->paragraph);
-    if (!first || !last) return segment;
-    if (first->getId() == last->getId()) {
-        segment->addParagraph(*first, FTItemPosition(from->offset + 1), FTItemPosition(to->offset));
-        return segment;
-    }
-    segment->addParagraph(*first, FTItemPosition(from->offset + 1), FTItemPosition(first->getLength()));
-    for (int32_t index = first->getAbsoluteIndex() + 1; index < getParagraphCount(); ++index) {
-        const FTParagraph& between = *paragraphs.at(static_cast<size_t>(index));
-        if (between.getId() == last->getId()) break;
-        segment->addParagraph(between);
-    }
-    segment->addParagraph(*last, FTItemPosition(1), FTItemPosition(to->offset));
+    forEachRangeParagraph(
+        from, to,
+        [&segment](const FTParagraph& paragraph, FTItemPosition first, FTItemPosition last, bool whole) {
+            if (whole)
+                segment->addParagraph(paragraph);
+            else
+                segment->addParagraph(paragraph, first, last);
+        });
     return segment;
 }
 

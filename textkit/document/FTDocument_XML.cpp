@@ -54,6 +54,15 @@ QString FTDocument::getXML()
 
 QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument)
 {
+    const auto walk = [&source](const std::function<void(FTParagraph&)>& visit) {
+        for (const FTParagraphPtr& paragraph : source)
+            visit(*paragraph);
+    };
+    return xmlText(walk, wholeDocument);
+}
+
+QString FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument)
+{
     XmlDocumentPtr xml;
     XmlNode root;
     createXmlDocument(xml, root);
@@ -62,8 +71,7 @@ QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool whol
     QByteArray paragraphs;
     {
         FTKitXml::Writer writer(paragraphs);
-        for (const FTParagraphPtr& paragraph : source)
-            paragraph->writeXML(writer);
+        walk([&writer](FTParagraph& paragraph) { paragraph.writeXML(writer); });
     }
     XmlNode container = AppendElement(*xml, root, "Paragraphs");
     const XmlNode mark =
@@ -76,8 +84,9 @@ QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool whol
     if (at < 0) {
         // The host changed the element around the mark: the tree writes the paragraphs.
         container.RemoveChild(mark);
-        for (const FTParagraphPtr& paragraph : source)
-            paragraph->getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
+        walk([&](FTParagraph& paragraph) {
+            paragraph.getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
+        });
         return FTKitXml::text(*xml);
     }
     QByteArray out;
@@ -89,6 +98,8 @@ QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool whol
         out.append("<Paragraphs>");
         out.append(paragraphs);
         out.append("</Paragraphs>");
+        // Not held beside its copy while the text is made of it.
+        paragraphs = QByteArray();
     }
     out.append(text.constData() + at + marked.size(), text.size() - at - marked.size());
     return QString::fromUtf8(out);

@@ -1,7 +1,6 @@
 #include "FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/paragraph/FTParagraph.h"
-#include "textkit/paragraph/FTSegment.h"
 
 // ---- Kit XML of a range -----------------------------------------------------------------
 
@@ -22,10 +21,19 @@ QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffse
         for (int32_t index = std::max(from->paragraph, 0);
              index <= to->paragraph && index < getParagraphCount(); ++index)
             getParagraph(index)->optimizeParagraph();
-    if (const std::shared_ptr<FTSegment> segment = getSegment(from, to))
-        for (int32_t index = 0; index < segment->getNumberOfParagraphs(); ++index)
-            source.push_back(segment->getParagraph(index));
-    return xmlText(source, false);
+    // getSegment's copies, each written and let go before the next is made:
+    // the undo record of a long paste would otherwise hold the text twice
+    // over while it is written.
+    const auto walk = [this, from, to](const std::function<void(FTParagraph&)>& write) {
+        forEachRangeParagraph(
+            from, to,
+            [&write](const FTParagraph& paragraph, FTItemPosition first, FTItemPosition last, bool whole) {
+                const FTParagraphPtr copy =
+                    whole ? paragraph.cloneAs<FTParagraph>() : paragraph.clone(first, last);
+                write(*copy);
+            });
+    };
+    return xmlText(walk, false);
 }
 
 QString FTDocument::getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)

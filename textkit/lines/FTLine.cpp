@@ -101,9 +101,9 @@ bool FTLine::isEmpty(bool strict) const
                        [strict](const FTObjectPtr& item) { return item->isEmpty(strict); });
 }
 
-QString FTLine::getText()
+QString FTLine::getText() const
 {
-    text.clear();
+    QString text;
     for (const FTObjectPtr& item : items)
         text += item->getText(false);
     return text;
@@ -267,6 +267,15 @@ double FTLine::getWidth(double scale)
     for (const FTObjectPtr& item : items)
         measured += item->getWidth(scale, measured);
     if (scale == 1.0) width = measured;
+    return measured;
+}
+
+double FTLine::getNearWidth(double scale)
+{
+    if (scale == 1.0 && width >= 0.0) return width;
+    double measured = 0.0;
+    for (const FTObjectPtr& item : items)
+        measured += item->getNearWidth(scale, measured);
     return measured;
 }
 

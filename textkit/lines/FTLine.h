@@ -41,8 +41,8 @@ public:
     // Without characters, or every item empty (strictly: runs of no
     // characters; loosely: runs of white space only).
     bool isEmpty(bool strict) const;
-    // The items' plain texts (a picture a blank), kept as the line's text.
-    QString getText();
+    // The items' plain texts (a picture a blank), built afresh each time.
+    QString getText() const;
     // A debugging form: texts, "<tab-W>" with the tab's width, "<picture>".
     QString dump() const;
 
@@ -90,6 +90,8 @@ public:
     double getLineHeight(bool withBeforeSpace, double scale);
     // Every item at the x where it starts (tabs reach their stops).
     double getWidth(double scale);
+    // Within a pixel or so a character of the width, for what a drawing may reach.
+    double getNearWidth(double scale);
     // The width of the line's first characters (cut to the length).
     double getOffsetWidth(int32_t offset, double scale);
     // The ascent of the item holding the offset (the earlier at a boundary),
@@ -152,31 +154,34 @@ private:
     // The trimming rules for one item; true when the pass is done.
     bool handleLeadingSpaces(int32_t index);
     bool handleTrailingSpaces(int32_t index);
-    // The paragraph mark (last and only lines): its selection box and glyph.
+    // The paragraph mark (last and only lines): whether it shows (its box or
+    // glyph is drawn after the items), its selection box and glyph.
+    bool showsPilcrow() const;
     void handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t height, double scale);
     double drawingScale(bool printing, double scale) const;
     // Where draw puts the first item of a line drawn from x.
     double firstItemX(int32_t firstIndent, double x, int32_t alignment) const;
 
+    // Largest first, so that no padding falls between: a long document has
+    // a line object for every line.
+    std::vector<FTObjectPtr> items;
     double afterSpace = 0.0;
-    int32_t alignment = 0;
     double ascent = -1.0;
     double ascentScale = 0.0;
     double beforeSpace = 0.0;
-    bool drawBeforeSpace = false;
-    bool endOfDoc = false;
     double height = -1.0;
     double heightScale = 0.0;
+    double lineSpacing = 1.0;
+    double width = -1.0;
     int32_t composedReach = std::numeric_limits<int32_t>::max();
     int32_t id = 0;
-    std::vector<FTObjectPtr> items;
     int32_t length = 0;
-    double lineSpacing = 1.0;
     int32_t lineStart = 0;
-    int32_t lineType = 2;
-    bool selectPilcrow = false;
-    QString text;
-    double width = -1.0;
     int32_t xPos = 0;
     int32_t yPos = 0;
+    int32_t alignment = 0;
+    int32_t lineType = 2;
+    bool drawBeforeSpace = false;
+    bool endOfDoc = false;
+    bool selectPilcrow = false;
 };

@@ -69,7 +69,7 @@ double FTLine::firstItemX(int32_t firstIndent, double x, int32_t alignment) cons
 bool FTLine::mayReach(double x, double left, double right, double scale)
 {
     const double margin = 4.0 * getLineHeight(true, scale) + length * scale;
-    return x - margin < right && x + getWidth(scale) + margin > left;
+    return x - margin < right && x + getNearWidth(scale) + margin > left;
 }
 
 bool FTLine::holdsPicture() const
@@ -83,10 +83,12 @@ bool FTLine::startsAtAFractionWithin(int32_t firstIndent, double x, int32_t alig
     const double s = drawingScale(false, 1.0);
     x = firstItemX(firstIndent, x, alignment);
     const auto within = [from, to](double at) { return from < at && at < to && at != std::floor(at); };
+    // Where the last item ends matters only where the paragraph mark shows.
     double itemX = x;
-    for (const FTObjectPtr& item : items) {
+    for (size_t index = 0; index < items.size(); ++index) {
         if (within(itemX)) return true;
-        itemX += item->getWidth(s, itemX - x);
+        if (index + 1 == items.size() && !showsPilcrow()) return false;
+        itemX += items[index]->getWidth(s, itemX - x);
     }
     return within(itemX);
 }
@@ -103,12 +105,16 @@ int32_t FTLine::drawBackgrounds(FTGraphics& g, double x, double y, int32_t leftE
 {
     const double s = drawingScale(printing, scale);
     const double lineHeight = getLineHeight(withBeforeSpace, s);
+    // Where the last item ends is asked only where the paragraph mark shows.
+    const bool pilcrow = !endOfDoc && !printing;
+    const bool placed = pilcrow && showsPilcrow();
     double itemX = x;
-    for (const FTObjectPtr& item : items) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        const FTObjectPtr& item = items[index];
         item->drawBackground(g, Whole(itemX), Whole(y), leftEdge, rightEdge, y, lineHeight, printing, scale);
-        itemX += item->getWidth(s, itemX - x);
+        if (placed || index + 1 < items.size()) itemX += item->getWidth(s, itemX - x);
     }
-    if (!endOfDoc && !printing) handlePilcrow(g, Whole(itemX), Whole(y), Whole(lineHeight), s);
+    if (pilcrow) handlePilcrow(g, Whole(itemX), Whole(y), Whole(lineHeight), s);
     return Whole(lineHeight);
 }
 
@@ -117,11 +123,18 @@ void FTLine::drawForegrounds(FTGraphics& g, int32_t page, double x, double basel
 {
     const double s = drawingScale(printing, scale);
     double itemX = x;
-    for (const FTObjectPtr& item : items) {
-        item->drawForeground(g, page, Whole(itemX), Whole(baseline), leftEdge, rightEdge, beforeSpace,
-                             afterSpace, printing, scale);
-        itemX += item->getWidth(s, itemX - x);
+    for (size_t index = 0; index < items.size(); ++index) {
+        items[index]->drawForeground(g, page, Whole(itemX), Whole(baseline), leftEdge, rightEdge, beforeSpace,
+                                     afterSpace, printing, scale);
+        if (index + 1 < items.size()) itemX += items[index]->getWidth(s, itemX - x);
     }
+}
+
+bool FTLine::showsPilcrow() const
+{
+    if (lineType != 3 && lineType != 4) return false;
+    const FormattedText& control = requireControl();
+    return selectPilcrow || (control.ShowPilcrows && control.ShowInvisibles);
 }
 
 void FTLine::handlePilcrow(FTGraphics& g, int32_t x, int32_t y, int32_t lineHeight, double scale)

@@ -86,15 +86,17 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
 std::optional<double> FTParagraphProxy::lineLeft(int32_t index, FTLine& line, int32_t alignment, double x,
                                                  double indent, double column, double scale) const
 {
-    const double width = line.getWidth(scale);
+    // A line set from the left is placed without measuring it.
     switch (alignment) {
     case 1:
         return x;
-    case 2:
+    case 2: {
+        const double width = line.getWidth(scale);
         return std::max(
             index == 0 ? x + indent + ((column - indent) - width) / 2.0 : x + (column - width) / 2.0, x);
+    }
     case 3:
-        return x + (column - width);
+        return x + (column - line.getWidth(scale));
     default:
         return std::nullopt;
     }

@@ -124,6 +124,9 @@ public:
     double getWidth(double scale, double xOffset);
     double getFullWidth(double scale, double xOffset);
     double getWidth(int32_t from, int32_t to, double scale, double xOffset);
+    // Within a pixel or so a character of the width, for what a drawing may
+    // reach; the width itself where nothing cheaper is known.
+    virtual double getNearWidth(double scale, double xOffset) { return getWidth(scale, xOffset); }
     double getHeight(double scale);
     double getAscent(double scale);
     double getDescent(double scale);

@@ -364,6 +364,13 @@ double FTStyleRun::Event_Width(double scale, double)
     return lookupWidth(1, length, scale);
 }
 
+double FTStyleRun::getNearWidth(double scale, double xOffset)
+{
+    if (scale != 1.0) return getWidth(scale, xOffset);
+    const std::vector<double>& sums = advances().setWidth;
+    return sums.size() == static_cast<size_t>(text.size()) + 1 ? sums.back() : getWidth(scale, xOffset);
+}
+
 double FTStyleRun::Event_PartialWidth(int32_t from, int32_t to, double scale, double)
 {
     return lookupWidth(from, to, scale);
@@ -426,7 +433,11 @@ double FTStyleRun::advanceWidth(int32_t first, int32_t last)
 
 void FTStyleRun::dropAdvances()
 {
-    if (measured) measured->advances.reset();
+    if (!measured) return;
+    measured->advances.reset();
+    // A run measured only to break lines keeps nothing: a long document's
+    // runs would each hold an empty record.
+    if (measured->widths.empty() && !measured->turnedPlaces) measured.reset();
 }
 
 int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
@@ -468,28 +479,41 @@ int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
     return end;
 }
 
-FTStyleRun::Stretch FTStyleRun::visibleStretch(int32_t x, int32_t width)
+bool FTStyleRun::drawPieces(FTGraphics& g, int32_t x, int32_t baseline, double from, double to)
 {
     // Shorter runs are drawn whole: cutting them saves nothing.
     constexpr qsizetype kLongRun = 200;
+    constexpr qsizetype kBlock = 32;
     // Text that runs right to left is set as a whole: its order on the line
     // is not the order of its characters.
-    if (text.size() < kLongRun || FTTextMeasurer::runsRightToLeft(text)) return {};
+    if (text.size() < kLongRun || FTTextMeasurer::runsRightToLeft(text)) return false;
     const std::vector<double>& sums = advances().setWidth;
-    if (sums.size() != static_cast<size_t>(text.size()) + 1) return {};
-    const auto sumAt = [&sums](qsizetype unit) { return sums.at(static_cast<size_t>(unit)); };
-    const auto space = [this](qsizetype unit) { return text.at(unit) == QLatin1Char(' '); };
-    qsizetype first = 0;
-    while (first < text.size() && x + sumAt(first + 1) < 0)
-        ++first;
-    while (first > 0 && !space(first - 1))
-        --first;
-    qsizetype end = first;
-    while (end < text.size() && x + sumAt(end) <= width)
-        ++end;
-    while (end < text.size() && !space(end))
-        ++end;
-    return {first, end - first, sumAt(first)};
+    if (sums.size() != static_cast<size_t>(text.size()) + 1) return false;
+    const auto sumAt = [&sums](qsizetype unit) { return sums[static_cast<size_t>(unit)]; };
+    // What a glyph's ink may reach past its advances: an em is ample.
+    const double reach = g.TextSize() + 1.0;
+    const auto cutBefore = [this](qsizetype unit) {
+        return text.at(unit - 1) == QLatin1Char(' ') && text.at(unit) != QLatin1Char(' ') &&
+               !text.at(unit).isMark();
+    };
+    // A block's first word start, or none.
+    const auto cutIn = [this, &cutBefore](qsizetype block) -> qsizetype {
+        const qsizetype end = std::min((block + 1) * kBlock, text.size());
+        for (qsizetype unit = std::max<qsizetype>(block * kBlock, 1); unit < end; ++unit)
+            if (cutBefore(unit)) return unit;
+        return -1;
+    };
+    for (qsizetype first = 0; first < text.size();) {
+        qsizetype end = -1;
+        for (qsizetype block = first / kBlock + 1; end < 0 && block * kBlock < text.size(); ++block)
+            end = cutIn(block);
+        if (end < 0) end = text.size();
+        if (x + sumAt(first) - reach > to) break;
+        if (x + sumAt(end) + reach >= from)
+            g.DrawString(text.mid(first, end - first), x + sumAt(first), baseline);
+        first = end;
+    }
+    return true;
 }
 
 void FTStyleRun::drawMispelledIndicator(FTGraphics& g, int32_t x, int32_t y, bool printing, double)
@@ -521,12 +545,11 @@ void FTStyleRun::Event_PaintForeground(FTGraphics& g, int32_t x, int32_t y, int3
     g.SetForeColor(textColor);
     g.SetTextSize(static_cast<int>(std::lround(scale * fontSize())));
     // An unwrapped line may be thousands of pixels long: only what reaches
-    // into the picture is shaped.
-    const Stretch stretch = printing || scale != 1.0 ? Stretch() : visibleStretch(x, g.Width());
-    if (stretch.count < 0)
-        g.DrawString(text, x, baseline);
-    else if (stretch.count > 0)
-        g.DrawString(text.mid(stretch.first, stretch.count), x + stretch.offset, baseline);
+    // into the columns drawn is shaped.
+    const std::optional<QRect> clip = g.Clip();
+    const double from = clip ? clip->left() : 0.0;
+    const double to = clip ? clip->left() + clip->width() : g.Width();
+    if (printing || scale != 1.0 || !drawPieces(g, x, baseline, from, to)) g.DrawString(text, x, baseline);
 
     drawStrikethrough(g, lineWidth, x, baseline, printing, scale);
 }

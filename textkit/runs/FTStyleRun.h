@@ -99,6 +99,8 @@ public:
     // is set once and kept until reset, so line breaking measures every
     // stretch of a long run without setting the text again.
     double advanceWidth(int32_t first, int32_t last);
+    // The sum of the characters' advances, as setting the lines measures them.
+    double getNearWidth(double scale, double xOffset) override;
     // Lets the running widths go once the paragraph's lines are made: only
     // line breaking reads them, and a paragraph is laid out again only after
     // a change, which resets its runs anyway. A long text would otherwise
@@ -193,18 +195,14 @@ private:
     };
 
     double lookupWidth(int32_t first, int32_t last, double scale);
-    // The stretch of a long run that reaches into the columns 0 to width of a
-    // drawing at x, cut at spaces so that shaping sees whole words: its first
-    // unit, its count of units and its distance from the run's start. The
-    // whole text (count -1) when the run is short, runs right to left anywhere,
-    // or cannot be cut.
-    struct Stretch
-    {
-        qsizetype first = 0;
-        qsizetype count = -1;
-        double offset = 0.0;
-    };
-    Stretch visibleStretch(int32_t x, int32_t width);
+    // A long run is drawn in pieces cut at fixed places of its text (the
+    // first word start in each block of units), each shaped on its own at
+    // its distance from the run's start: whichever columns a drawing covers,
+    // a character comes from the same piece at the same place, and only the
+    // pieces that reach into those columns (from to to) are shaped. False,
+    // and nothing drawn, when the run is short, runs right to left anywhere,
+    // or cannot be cut: it is drawn whole then.
+    bool drawPieces(FTGraphics& g, int32_t x, int32_t baseline, double from, double to);
     // The highlight of the selected characters of a run whose characters
     // run right to left somewhere, stretch by stretch as they are drawn;
     // false when the run is no such run (or shows no highlight of its own).

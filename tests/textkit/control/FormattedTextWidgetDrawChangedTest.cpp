@@ -8,7 +8,9 @@
 
 #include "ControlTestSupport.h"
 #include "KeyTestSupport.h"
+#include "textkit/base/FTUtilities.h"
 #include "textkit/graphics/FTGraphics.h"
+#include "textkit/graphics/FTQtTextMeasurer.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
 #include <functional>
@@ -257,6 +259,59 @@ TEST_F(FormattedTextWidgetDrawChangedTest, KeysThatScrollAcrossDrawWhatDrawingEv
     }
 }
 
+// Long unwrapped lines, drawn a few words at a time: typing at the end of
+// one scrolls the text across, and the columns uncovered are drawn as
+// drawing everything draws them, with the fake measurer's letters and with
+// the platform's (whose glyphs stand where the shaping puts them), with the
+// paragraph marks hidden and shown.
+TEST_F(FormattedTextWidgetDrawChangedTest, LongLinesScrolledAcrossDrawWhatDrawingEverythingDraws)
+{
+    const QString sentence =
+        QStringLiteral("The ferry left the harbour at a quarter past eight, and the gulls "
+                       "followed it out past the breakwater. ");
+    const auto words = [&sentence](int length) {
+        return sentence.repeated(length / sentence.size() + 1).left(length);
+    };
+    QString text = words(420) + QStringLiteral("|\n");
+    for (int i = 0; i < 30; ++i)
+        text += words(200 + (i * 53) % 400) + QLatin1Char('\n');
+    QStringList steps;
+    for (const QChar key : QStringLiteral("ab cd efg hij klm nop qrs tuv wxy z"))
+        steps << (key == QLatin1Char(' ') ? QStringLiteral("Space") : QString(key));
+    const QStringList cases[] = {
+        steps + steps,
+        steps + QStringList(40, QStringLiteral("Left")) +
+            QStringList{QStringLiteral("End"), QStringLiteral("BS")},
+    };
+    const std::shared_ptr<const FTTextMeasurer> measurers[] = {FTUtilities::getMeasurer(),
+                                                               std::make_shared<FTQtTextMeasurer>()};
+    for (const auto& measurer : measurers) {
+        const auto previous = FTUtilities::setMeasurer(measurer);
+        for (const View& view : {kViews[3], kViews[4]}) {
+            for (const QStringList& keys : cases) {
+                std::unique_ptr<TestControl> shown[2] = {Open(420, 260), Open(420, 260)};
+                for (const auto& control : shown) {
+                    // The paragraph marks after the lines' ends too.
+                    control->ShowInvisibles = &keys == &cases[1];
+                    control->ShowPilcrows = control->ShowInvisibles;
+                    control->callGotFocus();
+                    view.set(*control);
+                    // As the story field unwrapped: a page of 100 inches.
+                    control->adjustPageSize();
+                    Load(*control, text);
+                    control->update(true, true, 0);
+                }
+                const QString mismatch = FirstMismatch(*shown[0], *shown[1], keys);
+                EXPECT_TRUE(mismatch.isEmpty())
+                    << view.name << (measurer == measurers[1] ? ", platform letters: " : ": ")
+                    << mismatch.toStdString();
+                EXPECT_LT(shown[0]->getXDisplayPosition(), 0) << view.name << ": the keys scrolled across";
+            }
+        }
+        FTUtilities::setMeasurer(previous);
+    }
+}
+
 // Typing at the right edge of the unwrapped text scrolls it across by a
 // letter: the display moves by the letter and only the columns it uncovers
 // are drawn, so a mark far from the caret's paragraph moves with it.
@@ -283,6 +338,36 @@ TEST_F(FormattedTextWidgetDrawChangedTest, AScrollAcrossMovesTheDisplayAndDrawsO
     ASSERT_LT(by, 0) << "the key scrolled across";
     EXPECT_EQ(RgbAt(control->getDisplayPicture(), x + by, y), kScribble);
     EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble);
+}
+
+// Letters that wrap the caret's line at the bottom of the text wrapped to
+// the control scroll it down: the display moves up by the rows scrolled and
+// only the rows it uncovers are drawn, so a mark far from the caret's
+// paragraph moves with it.
+TEST_F(FormattedTextWidgetDrawChangedTest, AScrollDownByALineMovesTheDisplayAndDrawsOnlyTheUncoveredRows)
+{
+    const View& view = kViews[5];
+    auto control = Shown(view);
+    const auto pressUntilScrolled = [&control](const QString& key) {
+        const int32_t before = control->getYDisplayPosition();
+        for (int count = 0; count < 200 && control->getYDisplayPosition() == before; ++count) {
+            Press(*control, key);
+            control->updateDraw();
+        }
+        return control->getYDisplayPosition() - before;
+    };
+    // The caret on the bottom line.
+    ASSERT_LT(pressUntilScrolled(QStringLiteral("Down")), 0) << view.name;
+    ASSERT_LT(pressUntilScrolled(QStringLiteral("a")), 0) << view.name << ": the letters scrolled down";
+    const int y = 40;
+    const int x = 200;
+    FTGraphics* g = control->getDisplay();
+    g->SetForeColor(kScribble);
+    g->FillRect(x, y, 2, 2);
+    const int32_t by = pressUntilScrolled(QStringLiteral("a"));
+    ASSERT_LT(by, 0) << view.name << ": the letters scrolled down";
+    EXPECT_EQ(RgbAt(control->getDisplayPicture(), x, y + by), kScribble) << view.name;
+    EXPECT_NE(RgbAt(control->getDisplayPicture(), x, y), kScribble) << view.name;
 }
 
 // Page view: lines added at the top of the document while the caret stays in
