@@ -53,6 +53,12 @@ public:
     // The text itself when the value is one, without a copy; null for other values.
     const QString* TextIf() const { return std::get_if<QString>(&m_value); }
     ObjectPtr ToObject() const;
+    // The object itself when the value is one, without a share of it; null otherwise.
+    const Object* ObjectIf() const
+    {
+        const ObjectPtr* object = std::get_if<ObjectPtr>(&m_value);
+        return object ? object->get() : nullptr;
+    }
     template <typename T> std::shared_ptr<T> ToObjectAs() const
     {
         const ObjectPtr* object = std::get_if<ObjectPtr>(&m_value);

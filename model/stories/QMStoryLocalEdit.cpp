@@ -14,8 +14,11 @@
 #include "textkit/runs/FTStyleRun.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -29,11 +32,44 @@ const QString kItemsMethod = QStringLiteral("QMStory.GetStoryItems");
 
 bool HoldsLineEnd(QStringView text)
 {
-    // One pass with no way out early, which the compiler widens.
-    bool found = false;
-    for (const QChar c : text)
-        found |= (c.unicode() == u'\r') | (c.unicode() == u'\n');
-    return found;
+    // Qt's search for a character goes many characters a step.
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// The text of a story item that the walk takes as text; none for any other
+// item. The editor shows no line end inside text (the rebuild keeps those
+// unseen), and two texts side by side are joined by the rebuild.
+const QString* PlainTextAt(const QList<IDML_ContentPtr>& items, qsizetype item)
+{
+    const IDML_ContentPtr& content = items.at(item);
+    if (!content || content->Type() != CT::Text) return nullptr;
+    const QString* text = content->Value().TextIf();
+    if (!text || text->isEmpty() || HoldsLineEnd(*text)) return nullptr;
+    if (item > 0 && (!items.at(item - 1) || items.at(item - 1)->Type() == CT::Text)) return nullptr;
+    return text;
+}
+
+// The break a paragraph's ending stands for; 0 for one the walk does not take.
+int32_t TakenEnding(const QMModule_FTC::LineEndingInfo& info)
+{
+    const int32_t ending = info.ending == 0 ? kParagraphBreakEnding : info.ending;
+    if ((ending != kParagraphBreakEnding && ending != kForcedLineBreakEnding) || info.hyperlink) return 0;
+    return ending;
+}
+
+// Tabs and markers are no runs. Runs are asked for by the item, so the exact
+// kind is tried before the cast.
+FTStyleRun* RunOf(FTObject* item)
+{
+    if (!item) return nullptr;
+    if (typeid(*item) == typeid(FTStyleRun)) return static_cast<FTStyleRun*>(item);
+    return dynamic_cast<FTStyleRun*>(item);
+}
+
+// Whether the walk takes the run's text: one of a style, outside hyperlinks.
+bool TakesRun(FTStyleRun& run)
+{
+    return run.getCharacterStyle() > 0 && (run.tag().IsNil() || !QMModule_FTC::GetHyperlinkInfo(run));
 }
 
 } // namespace
@@ -127,12 +163,8 @@ public:
         if (content->Type() == CT::ParagraphBreak) {
             piece.isBreak = true;
         } else {
-            const QString* text = content->Type() == CT::Text ? content->Value().TextIf() : nullptr;
-            // The editor shows no line end inside text: the rebuild keeps those unseen.
-            if (!text || text->isEmpty() || HoldsLineEnd(*text)) return Refuse();
-            // Two texts side by side are joined by the rebuild.
-            if (item > 0 && m_edit.ContentsOf(part)->Items().at(item - 1)->Type() == CT::Text)
-                return Refuse();
+            const QString* text = PlainTextAt(m_edit.ContentsOf(part)->Items(), item);
+            if (!text) return Refuse();
             piece.text = *text;
         }
         m_part = part;
@@ -225,28 +257,26 @@ private:
 
     std::optional<Piece> RunAt(FTParagraph& paragraph, int32_t item)
     {
-        // Tabs and markers are no runs.
-        auto* run = dynamic_cast<FTStyleRun*>(paragraph.itemAt(item));
+        FTStyleRun* run = RunOf(paragraph.itemAt(item));
         if (!run) return Refuse();
         if (run->isEmpty(true)) return std::nullopt;
+        if (!TakesRun(*run)) return Refuse();
         const int32_t raw = run->getCharacterStyle();
-        if (raw <= 0 || (!run->tag().IsNil() && QMModule_FTC::GetHyperlinkInfo(*run))) return Refuse();
         Piece piece;
         piece.raw = raw;
         piece.comb = m_edit.CombOf(raw);
-        m_text = run->getText(false);
         if (piece.comb <= 0) return Refuse();
-        piece.text = m_text;
+        // The run outlives the comparison: the document is not changed on the way.
+        piece.text = run->textView();
         return piece;
     }
 
     std::optional<Piece> EndOf(FTParagraph& paragraph)
     {
         const QMModule_FTC::LineEndingInfo info = QMModule_FTC::GetLineEndingInfo(paragraph);
-        const int32_t ending = info.ending == 0 ? kParagraphBreakEnding : info.ending;
+        const int32_t ending = TakenEnding(info);
         const int32_t style = info.style;
-        if ((ending != kParagraphBreakEnding && ending != kForcedLineBreakEnding) || info.hyperlink)
-            return Refuse();
+        if (ending == 0) return Refuse();
         Piece piece;
         piece.isBreak = ending == kParagraphBreakEnding;
         if (!piece.isBreak) piece.text = kForcedLineBreak;
@@ -266,11 +296,10 @@ private:
     const int32_t m_paragraphs;
     FTParagraph* m_paragraph = nullptr;
     int32_t m_paragraphIndex = -1;
-    // The piece read last, and the text of the run it is of.
+    // The piece read last.
     int32_t m_part = -1;
     int32_t m_item = -1;
     std::optional<Piece> m_piece;
-    QString m_text;
     bool m_valid = true;
 };
 
@@ -287,6 +316,16 @@ QMStoryLocalEdit::QMStoryLocalEdit(FTDocument& document, IDML_Story& story,
 QMStoryLocalEdit::~QMStoryLocalEdit() = default;
 
 int32_t QMStoryLocalEdit::CombOf(int32_t raw)
+{
+    // Runs of one style follow each other.
+    if (p_HasLast && raw == p_LastRaw) return p_LastComb;
+    p_HasLast = true;
+    p_LastRaw = raw;
+    p_LastComb = CombOfUnseen(raw);
+    return p_LastComb;
+}
+
+int32_t QMStoryLocalEdit::CombOfUnseen(int32_t raw)
 {
     if (const auto known = p_Combs.constFind(raw); known != p_Combs.constEnd()) return *known;
     // As a story item takes it: 1 at least, and 0 when the registry lacks it.
@@ -326,6 +365,127 @@ bool QMStoryLocalEdit::ReadRanges()
     return !p_Ranges.empty();
 }
 
+bool QMStoryLocalEdit::SameText(int32_t part, int32_t item, int32_t paragraph, int32_t& raw)
+{
+    const Range& range = p_Ranges[static_cast<std::size_t>(part)];
+    const IDML_ContentsPtr& contents = ContentsOf(part);
+    if (range.comb <= 0 || !contents || item < 0 || item >= contents->Items().size()) return false;
+    const QString* text = PlainTextAt(contents->Items(), item);
+    const FTParagraph* line = p_Document.paragraphAt(paragraph);
+    if (!text || !line || line->getItemCount() != 1) return false;
+    FTStyleRun* run = RunOf(line->itemAt(0));
+    if (!run || run->isEmpty(true) || !TakesRun(*run)) return false;
+    raw = run->getCharacterStyle();
+    return CombOf(raw) == range.comb && run->textView() == *text;
+}
+
+bool QMStoryLocalEdit::SameBreak(int32_t part, int32_t item, int32_t paragraph)
+{
+    const Range& range = p_Ranges[static_cast<std::size_t>(part)];
+    const IDML_ContentsPtr& contents = ContentsOf(part);
+    if (range.comb <= 0 || !contents || item < 0 || item >= contents->Items().size()) return false;
+    const IDML_ContentPtr& content = contents->Items().at(item);
+    // The document's last paragraph ends without a break.
+    FTParagraph* line = p_Document.paragraphAt(paragraph);
+    if (!content || content->Type() != CT::ParagraphBreak || !line ||
+        paragraph + 1 >= p_Document.getParagraphCount())
+        return false;
+    const QMModule_FTC::LineEndingInfo info = QMModule_FTC::GetLineEndingInfo(*line);
+    return TakenEnding(info) == kParagraphBreakEnding && info.style >= 0 && CombOf(info.style) == range.comb;
+}
+
+namespace {
+
+constexpr std::size_t kCacheLine = 64;
+
+// Asks for the memory of the given extent, a cache line at a time.
+void FetchBytes(const void* at, std::size_t size)
+{
+    const auto first = reinterpret_cast<std::uintptr_t>(at) / kCacheLine;
+    const auto last = (reinterpret_cast<std::uintptr_t>(at) + size - 1) / kCacheLine;
+    for (std::uintptr_t line = first; line <= last; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(line * kCacheLine));
+}
+
+// What the kit keeps in a tag's dictionary, about.
+constexpr std::size_t kTagDictionarySize = 3 * kCacheLine;
+
+} // namespace
+
+void QMStoryLocalEdit::FetchAhead(int32_t part, int32_t item, int32_t paragraph, int32_t step)
+{
+    // What the walk reads of a line lies in chains, each link found through
+    // the one before it and apart from it in memory: a paragraph, its list
+    // of items and its tag, its run and the tag's dictionary, the run's
+    // text; a story item, its text. Each link is asked for this many lines
+    // after the one it is found through, by when that one has come.
+    constexpr int32_t kLead = 3;
+    const auto paragraphAhead = [&](int32_t links) {
+        return p_Document.paragraphAt(paragraph + links * kLead * step);
+    };
+    if (const FTParagraph* ahead = paragraphAhead(4)) FetchBytes(ahead, sizeof(FTParagraph));
+    if (const FTParagraph* ahead = paragraphAhead(3)) {
+        __builtin_prefetch(ahead->itemData());
+        __builtin_prefetch(&ahead->tag());
+    }
+    if (const FTParagraph* ahead = paragraphAhead(2)) {
+        // Most items of a line are runs.
+        if (const FTObject* first = ahead->itemAt(0)) FetchBytes(first, sizeof(FTStyleRun));
+        if (const Object* dictionary = ahead->tag().ObjectIf()) FetchBytes(dictionary, kTagDictionarySize);
+    }
+    if (const FTParagraph* ahead = paragraphAhead(1))
+        if (const FTStyleRun* run = RunOf(ahead->itemAt(0))) __builtin_prefetch(run->textView().data());
+    // Two items a line: a text and its break.
+    const QList<IDML_ContentPtr>& items = ContentsOf(part)->Items();
+    const qsizetype itemAhead = item + 2 * 2 * kLead * step;
+    if (itemAhead >= 0 && itemAhead < items.size() && items.at(itemAhead))
+        FetchBytes(items.at(itemAhead).get(), sizeof(IDML_Content));
+    const qsizetype textAhead = item + 2 * kLead * step;
+    if (textAhead >= 0 && textAhead < items.size() && items.at(textAhead))
+        if (const QString* text = items.at(textAhead)->Value().TextIf())
+            __builtin_prefetch(text->constData());
+}
+
+void QMStoryLocalEdit::SkipSameLinesForward(Place& o, Place& n)
+{
+    // Right after a break both sides start a line: the story's at the item
+    // after the break, the document's in the next paragraph.
+    int32_t paragraph = n.part + 1;
+    int32_t raw = 0;
+    while (SameText(o.part, o.item, paragraph, raw) && SameBreak(o.part, o.item + 1, paragraph)) {
+        FetchAhead(o.part, o.item, paragraph, 1);
+        p_Remembered = raw;
+        p_OldLastKept = {o.part, o.item + 1, 0};
+        o = {o.part, o.item + 2, 0};
+        n = {paragraph, 2, 0};
+        ++paragraph;
+    }
+}
+
+void QMStoryLocalEdit::SkipSameLinesBackward(Place& o, Place& n)
+{
+    // Right after a break from the end, each side ends a line: the story's
+    // at the item before the break, the document's in the paragraph that
+    // break ended. Never into the unchanged start.
+    if (p_OldAtEnd || p_NewAtEnd) return;
+    int32_t raw = 0;
+    while (n.item == 0 && n.part > 0) {
+        const FTParagraph* before = p_Document.paragraphAt(n.part - 1);
+        if (!before) return;
+        // The break ending that paragraph stands after its items.
+        const Place oldBreak{o.part, o.item - 1, 0};
+        const Place newBreak{n.part - 1, before->getItemCount(), 0};
+        if (oldBreak < p_OldFrom || newBreak < p_NewFrom || !SameText(o.part, o.item, n.part, raw) ||
+            !SameBreak(o.part, o.item - 1, n.part - 1))
+            return;
+        FetchAhead(o.part, o.item, n.part, -1);
+        p_OldTo = oldBreak;
+        p_NewTo = newBreak;
+        o = {o.part, o.item - 2, -1};
+        n = {newBreak.part, newBreak.item - 1, -1};
+    }
+}
+
 bool QMStoryLocalEdit::ComparePrefix()
 {
     Place o;
@@ -340,6 +500,7 @@ bool QMStoryLocalEdit::ComparePrefix()
             p_HasKeptStart = true;
             o = {o.part, o.item + 1, 0};
             n = {n.part, n.item + 1, 0};
+            SkipSameLinesForward(o, n);
         } else {
             const qsizetype common = std::min(a->text.size(), b->text.size());
             qsizetype same = common;
@@ -385,6 +546,7 @@ bool QMStoryLocalEdit::CompareSuffix()
             p_HasKeptEnd = true;
             o = {o.part, o.item - 1, -1};
             n = {n.part, n.item - 1, -1};
+            SkipSameLinesBackward(o, n);
         } else {
             // Not into the unchanged start.
             qsizetype common = std::min(a->text.size(), b->text.size());

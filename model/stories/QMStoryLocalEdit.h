@@ -82,11 +82,27 @@ private:
     const IDML_ContentsPtr& ContentsOf(int32_t part);
     bool ComparePrefix();
     bool CompareSuffix();
+    // Whether the story's item in the range is a text the walk takes and the
+    // paragraph one run of that text in the range's style (raw the run's
+    // style then); and whether the item is a paragraph break and the
+    // paragraph ends in one of that style.
+    bool SameText(int32_t part, int32_t item, int32_t paragraph, int32_t& raw);
+    bool SameBreak(int32_t part, int32_t item, int32_t paragraph);
+    // Past the lines both sides hold alike, a text and its break against a
+    // paragraph of one run, from the places right after a break the walk
+    // from the start (or from the end) took; where it would have come to
+    // one unit at a time, with what it kept on the way.
+    void SkipSameLinesForward(Place& o, Place& n);
+    void SkipSameLinesBackward(Place& o, Place& n);
+    // Asks the memory for what those walks read of the lines ahead of the
+    // range's item and the paragraph, step -1 on a walk from the end.
+    void FetchAhead(int32_t part, int32_t item, int32_t paragraph, int32_t step);
     // The items of the changed stretch of the range, as the rebuild writes
     // them; false when the stretch is not one this class takes.
     bool WriteStretch(QList<IDML_ContentPtr>& written, int32_t& first, int32_t& last);
     bool Take(const QList<IDML_ContentPtr>& written, int32_t first, int32_t last);
     int32_t CombOf(int32_t raw);
+    int32_t CombOfUnseen(int32_t raw);
 
     FTDocument& p_Document;
     IDML_Story& p_Story;
@@ -96,6 +112,10 @@ private:
     std::unique_ptr<StorySide> p_Old;
     std::unique_ptr<DocumentSide> p_New;
     QHash<int32_t, int32_t> p_Combs;
+    // The style asked for last and its answer.
+    bool p_HasLast = false;
+    int32_t p_LastRaw = 0;
+    int32_t p_LastComb = 0;
     std::vector<Range> p_Ranges;
     // The first unit after the unchanged start on each side, the last unit
     // of that start on the story's side; the first unit of the unchanged end.

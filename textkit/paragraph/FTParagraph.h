@@ -157,6 +157,8 @@ public:
     {
         return index >= 0 && index < getItemCount() ? items[static_cast<size_t>(index)].get() : nullptr;
     }
+    // Where the items are held, for walks that ask for them ahead.
+    const FTObjectPtr* itemData() const { return items.data(); }
     // The number of characters (cached): a run its characters, a tab or
     // marker 1, a picture 1 while it holds an image. The line ending counts
     // nothing.

@@ -11,6 +11,7 @@
 
 #include <mutex>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -135,8 +136,10 @@ DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
 // dictionary are those of the single readers.
 TypedPrefs Typed(FTBase& object, const KeyDefaults& keys)
 {
-    if (const auto kept = object.tag().ToObjectAs<KitPrefs>())
-        if (const TypedPrefs* typed = kept->Kept(keys)) return *typed;
+    // The kit's own dictionary is known by its exact kind, without a cast.
+    const Object* tag = object.tag().ObjectIf();
+    if (tag && typeid(*tag) == typeid(KitPrefs))
+        if (const TypedPrefs* typed = static_cast<const KitPrefs*>(tag)->Kept(keys)) return *typed;
     const DictionaryPtr prefs = TagPrefs(object);
     TypedPrefs typed;
     if (!prefs) return typed;

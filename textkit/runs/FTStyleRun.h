@@ -56,6 +56,8 @@ public:
     int32_t getLength() const override { return length; }
     QString getText(bool flag) const override;
     QString getText(int32_t from, int32_t to) const override;
+    // The text without a share of it, for walks that only read it.
+    QStringView textView() const { return text; }
     QString getCharacter(int32_t index) const override;
     // Replaces the text; a negative length counts it. Drops caches, the tail
     // cache and the keep-while-empty flag.

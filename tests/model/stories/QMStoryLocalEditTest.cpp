@@ -236,3 +236,60 @@ TEST_F(StoryLocalEdits, AnEditInALongRangeChangesOnlyItsItems)
                      QStringLiteral("<Content>LiXne 100</Content>"));
     EXPECT_EQ(QString::fromUtf8(local.written.at(0)), expected);
 }
+
+// Lines that stand alike on both sides are passed a whole line at a time;
+// the walk keeps on the way what it keeps one unit at a time: the style a
+// paragraph typed anew takes from the run before it, and the unchanged end
+// stopping where the unchanged start ends, among lines that repeat.
+TEST_F(StoryLocalEdits, LinesAlikeAreKeptAsOneUnitAtATime)
+{
+    const auto range = [](const char* style, const QStringList& items) {
+        QString children = QStringLiteral("\t\t\t<CharacterStyleRange AppliedCharacterStyle=\"%1\">\n")
+                               .arg(QString::fromUtf8(style));
+        for (const QString& item : items)
+            children += item.isEmpty() ? QStringLiteral("\t\t\t\t<Br/>\n")
+                                       : QStringLiteral("\t\t\t\t<Content>%1</Content>\n").arg(item);
+        return children + QStringLiteral("\t\t\t</CharacterStyleRange>\n");
+    };
+    const auto paragraph = [](const QString& ranges) {
+        return StoryFile(
+            QStringLiteral("\t\t<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Heading\">\n") +
+            ranges + QStringLiteral("\t\t</ParagraphStyleRange>\n"));
+    };
+    // Lines of the text, numbered when asked, each with its break (an empty item).
+    const auto lines = [](const QString& text, int count, bool numbered) {
+        QStringList items;
+        for (int i = 0; i < count; ++i)
+            items << (numbered ? text + QString::number(i) : text) << QString();
+        return items;
+    };
+    struct Case
+    {
+        const char* name;
+        QString story;
+        std::vector<std::vector<Edit>> rounds;
+    };
+    const Case cases[] = {
+        {"Return at a line's start, the lines after a range of another style",
+         paragraph(
+             range(kCharacterStyles[1], {QStringLiteral("Intro")}) +
+             range(kCharacterStyles[0], QStringList{QString()} + lines(QStringLiteral("Line "), 60, true))),
+         {{Edit{6, 40, 0, 0, {}}}}},
+        {"A line typed again among lines alike",
+         paragraph(range(kCharacterStyles[0], QStringList{QStringLiteral("First"), QString()} +
+                                                  lines(QStringLiteral("Same"), 50, false) +
+                                                  QStringList{QStringLiteral("Last")})),
+         {{Edit{6, 10, 4, 0, {}}, Edit{0, 11, 0, 0, QStringLiteral("Same")}}}},
+        {"A line of the lines alike deleted",
+         paragraph(range(kCharacterStyles[0], QStringList{QStringLiteral("First"), QString()} +
+                                                  lines(QStringLiteral("Same"), 50, false) +
+                                                  QStringList{QStringLiteral("Last")})),
+         {{Edit{4, 20, 0, 4, {}}, Edit{10, 20, 0, 0, {}}}}},
+    };
+    for (const Case& c : cases) {
+        LocallyEdited::taken = 0;
+        const Outcome local = Run<LocallyEdited>(c.story, c.rounds);
+        EXPECT_EQ(LocallyEdited::taken, static_cast<int>(c.rounds.size())) << c.name;
+        EXPECT_EQ(local.written, Run<Rebuilt>(c.story, c.rounds).written) << c.name;
+    }
+}
