@@ -288,9 +288,26 @@ std::string DecodeWithoutNul(std::string_view raw)
     return out;
 }
 
+// The node after the node and everything below it, in document order.
+pugi::xml_node NextAfter(pugi::xml_node node)
+{
+    while (node && !node.next_sibling())
+        node = node.parent();
+    return node ? node.next_sibling() : pugi::xml_node();
+}
+
+// Whether the parser makes a text node of the text: not of an empty one, nor
+// of blanks alone unless they are kept.
+bool MakesText(std::string_view value, bool keepBlanks)
+{
+    if (keepBlanks) return !value.empty();
+    return std::any_of(value.begin(), value.end(), [](char c) { return !IsSpace(c); });
+}
+
 // Texts and attribute values that a NUL reference cut short are read again
-// from the text, so nothing after the NUL is lost.
-void RecoverNulTexts(XmlStore& store, std::string_view text)
+// from the text, so nothing after the NUL is lost; a text that was nothing
+// but NULs (and blanks, where they are not kept) is no text.
+void RecoverNulTexts(XmlStore& store, std::string_view text, bool keepBlanks)
 {
     pugi::xml_node node = store.doc.first_child();
     while (node) {
@@ -299,7 +316,16 @@ void RecoverNulTexts(XmlStore& store, std::string_view text)
             const auto begin = static_cast<std::size_t>(offset);
             const std::size_t end = std::min(text.find('<', begin), text.size());
             const std::string_view raw = text.substr(begin, end - begin);
-            if (HasNulReference(raw)) node.set_value(DecodeWithoutNul(raw).c_str());
+            if (HasNulReference(raw)) {
+                const std::string value = DecodeWithoutNul(raw);
+                if (!MakesText(value, keepBlanks)) {
+                    const pugi::xml_node next = NextAfter(node);
+                    node.parent().remove_child(node);
+                    node = next;
+                    continue;
+                }
+                node.set_value(value.c_str());
+            }
         } else if (node.type() == pugi::node_element && offset >= 0) {
             // The parser's buffer holds the loaded text at the same offsets.
             const char* base = node.name() - offset;
@@ -313,13 +339,8 @@ void RecoverNulTexts(XmlStore& store, std::string_view text)
                 if (HasNulReference(raw)) attr.set_value(DecodeWithoutNul(raw).c_str());
             }
         }
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node && !node.next_sibling())
-            node = node.parent();
-        if (node) node = node.next_sibling();
+        const pugi::xml_node child = node.first_child();
+        node = child ? child : NextAfter(node);
     }
 }
 
@@ -403,7 +424,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
         throw XmlException(error);
     }
     const bool readAgain = HasNulReference(std::string_view(data, size));
-    if (readAgain) RecoverNulTexts(*store, std::string_view(data, size));
+    if (readAgain) RecoverNulTexts(*store, std::string_view(data, size), m_preserveWhitespace);
     RecordTopLevelLayout(*store, data, size);
     store->emptyTagSpace = EmptyTagsHaveSpace(store->doc, data, size);
     store->loadedSize = static_cast<qsizetype>(size);

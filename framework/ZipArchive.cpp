@@ -332,6 +332,7 @@ bool ZipWriter::AddSource(const QString& entryName, zip_source_t* source, const 
         return Fail(entryName);
     }
     ++m_entries;
+    m_names.append(entryName);
     const auto i = static_cast<zip_uint64_t>(index);
     const bool deflate = method == Method::Deflate;
     if (zip_set_file_compression(m_zip, i, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) != 0 ||

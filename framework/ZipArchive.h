@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 struct zip;
@@ -45,6 +46,8 @@ public:
     // archive is then not written.
     void MarkFailed(const QString& reason);
     bool HasFailed() const { return m_failed; }
+    // The names of the entries added so far, in their order.
+    const QStringList& EntryNames() const { return m_names; }
     // Writes the archive; false when anything could not be added or read or
     // the archive could not be written, and then nothing is left behind.
     bool Close();
@@ -67,6 +70,7 @@ private:
     std::deque<QByteArray> m_data; // read by libzip only when the archive is closed
     zip* m_zip = nullptr;
     int64_t m_entries = 0;
+    QStringList m_names;
     bool m_failed = false;
     bool m_cancelled = false;
     // The error number a step of the file write layer failed with while closing.

@@ -110,6 +110,24 @@ private:
     std::map<QString, Landing> m_paths;
 };
 
+// Entries that Unzip would refuse as landing on one file (names that differ
+// only in letter case, which a folder here may hold): the archive is not written.
+void MarkCollidingEntries(ZipWriter& zip, const FolderItemPtr& folder)
+{
+    Landings landings;
+    for (const QString& name : zip.EntryNames()) {
+        const QString earlier = landings.Add(name);
+        if (earlier.isEmpty()) continue;
+        const QString path = GetFolderItemPath(folder) + QLatin1Char('/');
+        VizuModule_Log::LogError(QStringLiteral("VizuModule_FolderItem.Zip : \"") + path + name +
+                                 QStringLiteral("\" cannot be zipped beside \"") + path + earlier +
+                                 QStringLiteral("\": unzipped, the two would land on one file."));
+        zip.MarkFailed(path + name + QStringLiteral(" lands where ") + path + earlier +
+                       QStringLiteral(" does"));
+        return;
+    }
+}
+
 // Whether the way from the destination to the entry passes no symbolic link
 // among the parts that exist already (the rest is created fresh).
 bool PassesNoLink(const FolderItemPtr& destination, const QStringList& parts)
@@ -373,6 +391,7 @@ bool Zip(const FolderItemPtr& archive, const FolderItemPtr& folder)
     if (!zip->HasFailed() && CheckFolder(QStringLiteral("VizuModule_FolderItem.ZipChildFolder"), folder,
                                          QString(), State::Readable))
         ZipFolderEntries(zip, folder, QString(), skip, archive);
+    if (!zip->HasFailed()) MarkCollidingEntries(*zip, folder);
     // What could not be added has been logged already; a failed close has not.
     const bool entriesFailed = zip->HasFailed();
     if (!zip->Close()) return failed(entriesFailed ? QString() : zip->ErrorText());

@@ -295,6 +295,38 @@ TEST(XmlDocument, NulCharactersAreLeftOutWithoutLosingTheRest)
     EXPECT_FALSE(doc->ToBytes().contains('\0'));
 }
 
+// A text of NULs alone is no text, nor one of NULs and blanks where blanks
+// are not kept: the document is written as it reads back.
+TEST(XmlDocument, TextsOfNulsAloneAreNoTexts)
+{
+    const struct
+    {
+        const char* xml;
+        bool keepBlanks;
+        const char* written;
+    } cases[] = {
+        {"<t>&#0;</t>", false, "<t k=\"v\" />"},
+        {"<t>&#0;</t>", true, "<t k=\"v\"></t>"},
+        {"<t> &#x0; </t>", false, "<t k=\"v\" />"},
+        {"<t> &#x0; </t>", true, "<t k=\"v\">  </t>"},
+        {"<t>a<u>&#00;</u>b</t>", false, "<t k=\"v\">a<u />b</t>"},
+    };
+    for (const auto& c : cases) {
+        const XmlDocumentPtr doc = XmlDocument::Create();
+        doc->SetPreserveWhitespace(c.keepBlanks);
+        doc->LoadXml(QByteArray(c.xml));
+        doc->DocumentElement().SetAttribute(QStringLiteral("k"), QStringLiteral("v"));
+        const QByteArray written = doc->ToBytes();
+        EXPECT_EQ(written.trimmed(), QByteArray(c.written)) << c.xml << " " << c.keepBlanks;
+
+        const XmlDocumentPtr again = XmlDocument::Create();
+        again->SetPreserveWhitespace(c.keepBlanks);
+        again->LoadXml(written);
+        TouchWithoutChange(again);
+        EXPECT_EQ(again->ToBytes(), written) << c.xml << " " << c.keepBlanks;
+    }
+}
+
 TEST(XmlDocument, NamesAndLookup)
 {
     XmlDocumentPtr doc =

@@ -316,7 +316,7 @@ void FTParagraph::setParagraphStyle(int32_t styleId, bool applyToItems)
     setFirstIndent(style->isFirstIndentDefined() ? style->getFirstIndent() : 0.0);
     setLeftMargin(style->isLeftMarginDefined() ? style->getLeftMargin() : 0.0);
     setRightMargin(style->isRightMarginDefined() ? style->getRightMargin() : 0.0);
-    pa.set(&Attributes::alignment, style->isAlignmentDefined() ? style->getAlignment() : 1);
+    setAlignment(style->isAlignmentDefined() ? style->getAlignment() : 1);
     setBeforeSpace(style->getBeforeSpace());
     setAfterSpace(style->getAfterSpace());
     setLineSpacing(style->getLineSpacing());

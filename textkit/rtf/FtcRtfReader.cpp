@@ -307,13 +307,15 @@ void FtcRtfReader::applyDocumentAttributes(const RTFDocumentAttributes& attribut
 {
     const std::optional<double> width = PageExtent(attributes.pageWidth);
     const std::optional<double> height = PageExtent(attributes.pageHeight);
-    if (!width || !height)
+    const bool pageTaken = width && height;
+    if (!pageTaken)
         VizuModule_Log::LogWarning(
             QStringLiteral("FtcRtfReader.Event_EndOfParsing : A page size of %1 x %2 twips is ignored.")
                 .arg(attributes.pageWidth)
                 .arg(attributes.pageHeight));
-    const double pageWidth = width.value_or(doc->getPageWidth());
-    const double pageHeight = height.value_or(doc->getPageHeight());
+    // The margins fit the page the document keeps: a size ignored is ignored whole.
+    const double pageWidth = pageTaken ? *width : doc->getPageWidth();
+    const double pageHeight = pageTaken ? *height : doc->getPageHeight();
 
     double left = RTFUtilities::TWIPSToInches(attributes.leftMargin);
     double right = RTFUtilities::TWIPSToInches(attributes.rightMargin);
@@ -325,7 +327,7 @@ void FtcRtfReader::applyDocumentAttributes(const RTFDocumentAttributes& attribut
     doc->setRightMargin(right);
     doc->setTopMargin(top);
     doc->setBottomMargin(bottom);
-    if (width && height) doc->setPageSize(pageWidth, pageHeight);
+    if (pageTaken) doc->setPageSize(pageWidth, pageHeight);
 }
 
 void FtcRtfReader::addStyles()

@@ -486,6 +486,42 @@ TEST_F(FolderItemZipTest, AFileNameThatIsNotUtf8FailsTheZipNamingThatFile)
     std::filesystem::remove(latin1);
 }
 
+TEST_F(FolderItemZipTest, NamesThatDifferOnlyInLetterCaseFailTheZipWhereUnzipWouldRefuseThem)
+{
+    const struct
+    {
+        const char* what;
+        const char* first;
+        const char* second;
+        bool zips;
+    } cases[] = {
+        {"two files", "Notes.txt", "notes.TXT", false},
+        {"a file and a folder", "Notes", "notes/a.txt", false},
+        {"two files in folders of one name", "Sub/a.txt", "sub/A.txt", false},
+        {"other files in folders of one name", "Sub/a.txt", "sub/b.txt", true},
+    };
+    for (const auto& c : cases) {
+        QDir(base).removeRecursively();
+        log.Clear();
+        WriteFile(source + QLatin1Char('/') + QString::fromUtf8(c.first), "first");
+        WriteFile(source + QLatin1Char('/') + QString::fromUtf8(c.second), "second");
+        ASSERT_EQ(Zip(Item(archive), Item(source)), c.zips) << c.what;
+        if (c.zips) {
+            EXPECT_TRUE(Unzip(Item(archive), Item(dest))) << c.what;
+            EXPECT_EQ(Tree(dest), Tree(source)) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(QFileInfo::exists(archive)) << c.what;
+        EXPECT_TRUE(
+            LinesOf(Level::Error)
+                .value(0)
+                .startsWith(QStringLiteral("VizuModule_FolderItem.Zip : \"") + source + QLatin1Char('/')))
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+        EXPECT_TRUE(LinesOf(Level::Error).value(0).contains(QStringLiteral("\" cannot be zipped beside \"")))
+            << c.what << ": " << log.Messages().join('\n').toStdString();
+    }
+}
+
 TEST_F(FolderItemZipTest, LinksInTheZippedFolderAreNotFollowed)
 {
     WriteFile(base + QStringLiteral("/secret.txt"), "outside");

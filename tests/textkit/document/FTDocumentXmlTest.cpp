@@ -299,6 +299,26 @@ TEST_F(FTDocumentXmlTest, DocumentAttributesAreReadLenientlyWithinBounds)
     }
 }
 
+// A paragraph takes a style's alignment only where it is one a paragraph can
+// have; any other leaves it left aligned, as its own attribute would.
+TEST_F(FTDocumentXmlTest, AStylesAlignmentOutOfRangeLeavesParagraphsLeftAligned)
+{
+    const struct
+    {
+        const char* alignment;
+        int32_t expected;
+    } cases[] = {{"", 1}, {"0", 1}, {"-3", 1}, {"4", 1}, {"2", 2}, {"3", 3}};
+    for (const auto& c : cases) {
+        document->setXML(QStringLiteral("<root><ParagraphStyles><FTParagraphStyle a=\"%1\" />"
+                                        "</ParagraphStyles></root>")
+                             .arg(QLatin1String(c.alignment)));
+        EXPECT_EQ(document->getParagraph(0)->getAlignment(), c.expected) << c.alignment;
+        const QString written = document->getXML();
+        otherDocument->setXML(written);
+        EXPECT_EQ(otherDocument->getXML(), written) << c.alignment;
+    }
+}
+
 TEST_F(FTDocumentXmlTest, HooksOfAHostsDocument)
 {
     const auto recording = FTDocument::createAs<RecordingDocument>(&other, other.BackgroundColor);

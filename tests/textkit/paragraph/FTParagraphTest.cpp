@@ -247,7 +247,7 @@ TEST_F(FTParagraphTest, ApplyingAParagraphStyle)
     EXPECT_EQ(paragraph->getAfterParagraphSpace(), 0.15);
     EXPECT_EQ(paragraph->getAlignment(), 1);
 
-    // Defined values are taken; an alignment outside 1 to 3 too.
+    // Defined values are taken; an alignment outside 1 to 3 as left, as the paragraph stores it.
     const FTParagraphStylePtr indented = StoredStyle(QStringLiteral("Indented"), 9);
     indented->setAlignment(5);
     indented->setFirstIndent(-0.25);
@@ -258,14 +258,14 @@ TEST_F(FTParagraphTest, ApplyingAParagraphStyle)
     indented->setBackgroundColor(0x0000FF);
     paragraph->setParagraphStyle(9, true);
     EXPECT_EQ(paragraph->getParagraphAttributes(),
-              (FTUtilities::ParagraphAttributes{5, 1.5, 9, 0, 0.1, -0.25, 0.75, 0.5, 0xFFFFFF, false}));
+              (FTUtilities::ParagraphAttributes{1, 1.5, 9, 0, 0.1, -0.25, 0.75, 0.5, 0xFFFFFF, false}));
     EXPECT_EQ(paragraph->getItem(1)->getBackgroundColor(), 0x0000FFu);
 
     // Without any style only the id is recorded.
     document->setDefaultParagraphStyle(nullptr);
     EXPECT_FALSE(MarksDirty(paragraph, [](FTParagraph& p) { p.setParagraphStyle(42, true); }));
     EXPECT_EQ(paragraph->getParagraphStyle(), 42);
-    EXPECT_EQ(paragraph->getAlignment(), 5);
+    EXPECT_EQ(paragraph->getAlignment(), 1);
 }
 
 TEST_F(FTParagraphTest, CopyingAnotherParagraphsSettings)

@@ -338,6 +338,8 @@ const PageCase pageCases[] = {
     {"MarginsWiderThanThePage", "\\paperw7200\\paperh7200\\margl7200\\margr7200\\margt14400\\margb0", 5, 5, 2,
      2, 4, 0},
     {"NegativeMarginsAreZero", "\\margl-1440\\margt-99999", 8.5, 11, 0, 1, 0, 1},
+    // A width given with a height that is ignored is ignored too, for the margins as well.
+    {"MarginsOnAPageWhoseHeightIsIgnored", "\\paperw72000\\paperh\\margl12960", 5, 6, 3.6, 0.4, 1, 1},
     {"HugeMarginsOnASmallPage", "\\paperw720\\paperh720\\margl2147483647\\margr2147483647", 0.5, 0.5, 0.125,
      0.125, 0.125, 0.125},
 };
