@@ -22,6 +22,7 @@ public:
     }
     // The block when made; none otherwise.
     T* find() const { return m_block.get(); }
+    void reset() { m_block.reset(); }
 
 private:
     std::unique_ptr<T> m_block;

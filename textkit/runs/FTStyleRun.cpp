@@ -135,13 +135,13 @@ FTBasePtr FTStyleRun::clone() const
     copy->characterStyle = characterStyle;
     copy->setText(text, length);
     copy->textCacheScale = textCacheScale;
-    if (measured && (measured->ascent != -1.0 || measured->height != -1.0)) {
-        Measures& kept = copy->measures();
-        kept.ascent = measured->ascent;
-        kept.height = measured->height;
+    if (const Measures* own = measured.find(); own && (own->ascent != -1.0 || own->height != -1.0)) {
+        Measures& kept = copy->measured.made();
+        kept.ascent = own->ascent;
+        kept.height = own->height;
     }
-    if (extras && extras->defaultCharacterStyle)
-        copy->extra().defaultCharacterStyle = extras->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
+    if (const Extras* own = extras.find(); own && own->defaultCharacterStyle)
+        copy->extras.made().defaultCharacterStyle = own->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
 }
 
@@ -198,17 +198,12 @@ void FTStyleRun::setText(const QString& newText, int32_t newLength)
     saveRun = false;
 }
 
-FTStyleRun::Extras& FTStyleRun::extra()
-{
-    if (!extras) extras = std::make_unique<Extras>();
-    return *extras;
-}
-
 void FTStyleRun::dropTypingTail()
 {
-    if (!extras) return;
-    extras->typingTail.reset();
-    if (!extras->defaultCharacterStyle) extras.reset();
+    Extras* const own = extras.find();
+    if (!own) return;
+    own->typingTail.reset();
+    if (!own->defaultCharacterStyle) extras.reset();
 }
 
 void FTStyleRun::appendText(const QString& addition)
@@ -223,7 +218,7 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // paragraph or the insertion is not where the last one ended. An offset
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
-    std::optional<TypingTail>& kept = extra().typingTail;
+    std::optional<TypingTail>& kept = extras.made().typingTail;
     if (!kept) kept.emplace();
     TypingTail& tail = *kept;
     if (!inside || offset != tail.offset || getStartPosition() != tail.start) tail.text = From(text, before);
@@ -232,7 +227,7 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     tail.offset = inside ? offset + Count(addition) : -1;
     tail.start = getStartPosition();
     turned = 0;
-    if (measured) measured->turnedPlaces.reset();
+    if (Measures* const own = measured.find()) own->turnedPlaces.reset();
 }
 
 void FTStyleRun::deleteLeft(int32_t index)
@@ -351,15 +346,9 @@ void FTStyleRun::reset()
     if (length == 0) misspelled = false;
 }
 
-FTStyleRun::Measures& FTStyleRun::measures()
-{
-    if (!measured) measured = std::make_unique<Measures>();
-    return *measured;
-}
-
 const FTTextAdvances& FTStyleRun::advances()
 {
-    std::optional<FTTextAdvances>& advances = measures().advances;
+    std::optional<FTTextAdvances>& advances = measured.made().advances;
     if (!advances) advances = FTUtilities::getStringAdvances(*this);
     return *advances;
 }
@@ -367,7 +356,7 @@ const FTTextAdvances& FTStyleRun::advances()
 double FTStyleRun::lookupWidth(int32_t first, int32_t last, double scale)
 {
     const WidthKey key{first, last, scale};
-    std::unordered_map<WidthKey, double, WidthKeyHash>& widths = measures().widths;
+    std::unordered_map<WidthKey, double, WidthKeyHash>& widths = measured.made().widths;
     if (const auto found = widths.find(key); found != widths.end()) return found->second;
     const double width = FTUtilities::getStringWidth(*this, first, last, scale);
     if (widths.size() <= kWidthCacheLimit) widths.emplace(key, width);
@@ -401,19 +390,19 @@ void FTStyleRun::checkScale(double scale)
 double FTStyleRun::Event_Ascent(double scale)
 {
     checkScale(scale);
-    if (measured && measured->ascent > -1.0) return measured->ascent;
+    if (const Measures* own = measured.find(); own && own->ascent > -1.0) return own->ascent;
     // Measured first: measuring may drop what the run had measured.
     const double ascent = FTUtilities::getStringAscent(*this, scale);
-    measures().ascent = ascent;
+    measured.made().ascent = ascent;
     return ascent;
 }
 
 double FTStyleRun::Event_Height(double scale)
 {
     checkScale(scale);
-    if (measured && measured->height > -1.0) return measured->height;
+    if (const Measures* own = measured.find(); own && own->height > -1.0) return own->height;
     const double height = FTUtilities::getStringHeight(*this, scale);
-    measures().height = height;
+    measured.made().height = height;
     return height;
 }
 
@@ -440,7 +429,7 @@ const std::vector<FTCharacterPlace>* FTStyleRun::rightToLeftPlaces(double scale)
 {
     if (turned == 0) turned = FTTextMeasurer::runsRightToLeft(text) ? 2 : 1;
     if (turned == 1) return nullptr;
-    std::optional<TurnedPlaces>& places = measures().turnedPlaces;
+    std::optional<TurnedPlaces>& places = measured.made().turnedPlaces;
     if (!places || places->scale != scale)
         places = TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)};
     return &places->places;
@@ -453,12 +442,12 @@ double FTStyleRun::advanceWidth(int32_t first, int32_t last)
 
 void FTStyleRun::dropAdvances()
 {
-    if (!measured) return;
-    measured->advances.reset();
+    Measures* const own = measured.find();
+    if (!own) return;
+    own->advances.reset();
     // A run measured only to break lines keeps nothing: a long document's
     // runs would each hold an empty record. Its ascent and height stay.
-    if (measured->widths.empty() && !measured->turnedPlaces && measured->ascent <= -1.0 &&
-        measured->height <= -1.0)
+    if (own->widths.empty() && !own->turnedPlaces && own->ascent <= -1.0 && own->height <= -1.0)
         measured.reset();
 }
 
@@ -684,9 +673,9 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
     if (id != 0) {
         saveDefaultCharacterStyle();
         style = requireDoc().getCharacterStyle(id);
-    } else if (extras) {
-        style = std::move(extras->defaultCharacterStyle);
-        extras->defaultCharacterStyle.reset();
+    } else if (Extras* const own = extras.find()) {
+        style = std::move(own->defaultCharacterStyle);
+        own->defaultCharacterStyle.reset();
     }
     characterStyle = id;
     updateWithStyle(style.get());
@@ -694,7 +683,7 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
 
 void FTStyleRun::saveDefaultCharacterStyle()
 {
-    FTCharacterStylePtr& look = extra().defaultCharacterStyle;
+    FTCharacterStylePtr& look = extras.made().defaultCharacterStyle;
     look = std::make_shared<FTCharacterStyle>(parentControl(), QString());
     copyStyleData(*look);
 }

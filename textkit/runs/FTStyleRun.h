@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textkit/base/FTLazyBlock.h"
 #include "textkit/graphics/FTTextMeasurer.h"
 #include "textkit/runs/FTFontName.h"
 #include "textkit/runs/FTObject.h"
@@ -242,9 +243,8 @@ private:
         std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
         std::optional<TurnedPlaces> turnedPlaces;
     };
-    Measures& measures();
     const FTTextAdvances& advances();
-    std::unique_ptr<Measures> measured;
+    FTLazyBlock<Measures> measured;
     // The text behind the caret while typing goes on at one place.
     struct TypingTail
     {
@@ -259,8 +259,7 @@ private:
         std::optional<TypingTail> typingTail;
         FTCharacterStylePtr defaultCharacterStyle;
     };
-    Extras& extra();
     // Drops the typing tail, and the extras once they hold nothing.
     void dropTypingTail();
-    std::unique_ptr<Extras> extras;
+    FTLazyBlock<Extras> extras;
 };
