@@ -219,7 +219,7 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
     std::optional<TypingTail>& kept = extras.made().typingTail;
-    if (!kept) kept.emplace();
+    if (!kept) kept = TypingTail{};
     TypingTail& tail = *kept;
     if (!inside || offset != tail.offset || getStartPosition() != tail.start) tail.text = From(text, before);
     text = Leading(text, before) + addition + tail.text;
