@@ -353,8 +353,16 @@ void FTDocument::setDefaultParagraphStyle(const FTParagraphStylePtr& style)
     defaultParagraphStyle = style;
 }
 
+std::shared_ptr<const std::vector<FTTabStopPtr>> FTDocument::shareDefaultTabStops() const
+{
+    if (!sharedDefaultTabStops)
+        sharedDefaultTabStops = std::make_shared<const std::vector<FTTabStopPtr>>(defaultTabStops);
+    return sharedDefaultTabStops;
+}
+
 void FTDocument::addDefaultTabStop(int32_t type, double position)
 {
+    sharedDefaultTabStops.reset();
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, true);
     const size_t place = FTTabStop::insertionPlace(defaultTabStops, position);
     defaultTabStops.insert(defaultTabStops.begin() + static_cast<std::ptrdiff_t>(place), std::move(stop));
@@ -363,6 +371,7 @@ void FTDocument::addDefaultTabStop(int32_t type, double position)
 void FTDocument::addDefaultTabStops(int32_t type, double spacing)
 {
     defaultTabStops.clear();
+    sharedDefaultTabStops.reset();
     markAllParagraphsDirty();
     if (!(spacing > 0.0)) return;
     const int32_t count = Truncated(getPageWidth() / spacing + 5.0);
@@ -655,6 +664,7 @@ void FTDocument::dispose()
     updateDataTimer.reset();
     bindControl(nullptr);
     defaultTabStops.clear();
+    sharedDefaultTabStops.reset();
     pages.clear();
     paragraphs.clear();
     paragraphListMoved();

@@ -87,6 +87,8 @@ bool FTDocument::setRTF(const QByteArray& text)
         throw;
     }
     if (paragraphs.empty()) addNewParagraph(nullptr);
+    // The list grew paragraph by paragraph; its room to spare would stay.
+    paragraphs.shrink_to_fit();
     setInsertionPoint(0, 0, false);
     if (!read)
         VizuModule_Log::LogError(QStringLiteral("FTDocument.setRTF : The RTF text could not be read to its "

@@ -237,7 +237,6 @@ void FTParagraph::setLineSpacing(double value)
 void FTParagraph::setAfterSpace(double inches)
 {
     pa.set(&Attributes::afterSpace, inches);
-    if (Measures* known = measured.find()) known->afterSpace = -1.0;
     makeDirty();
 }
 
@@ -250,21 +249,18 @@ void FTParagraph::setBeforeSpace(double inches)
 void FTParagraph::setFirstIndent(double inches)
 {
     pa.set(&Attributes::firstIndent, inches);
-    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     makeDirty();
 }
 
 void FTParagraph::setLeftMargin(double inches)
 {
     pa.set(&Attributes::leftMargin, std::max(inches, 0.0));
-    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
 void FTParagraph::setRightMargin(double inches)
 {
     pa.set(&Attributes::rightMargin, std::max(inches, 0.0));
-    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
@@ -331,10 +327,11 @@ void FTParagraph::copyParagraphStyle(FTParagraph& source, bool applyStyle)
     pa = source.pa;
     // The source's own stops; the defaults are merged in again when asked for.
     std::vector<FTTabStopPtr> copies;
-    for (const FTTabStopPtr& stop : source.tabStops)
-        if (!stop->isDefault()) copies.push_back(stop->cloneAs<FTTabStop>());
-    tabStops = std::move(copies);
-    addDefaultTabStops = true;
+    for (const FTTabStopPtr& stop : source.tabStops.read().own)
+        copies.push_back(stop->cloneAs<FTTabStop>());
+    unmergeDefaultTabStops();
+    tabStops.reset();
+    if (!copies.empty()) tabStops.made().own = std::move(copies);
 }
 
 void FTParagraph::updateSettings(const FTParagraphStyle& style)
@@ -351,45 +348,78 @@ void FTParagraph::updateSettings(const FTParagraphStyle& style)
 
 // ---- Tab stops --------------------------------------------------------------------
 
-void FTParagraph::dropMergedDefaultTabStops()
-{
-    tabStops.eraseIf([](const FTTabStopPtr& stop) { return stop->isDefault(); });
-}
-
 void FTParagraph::addTabStop(int32_t type, double position)
 {
-    dropMergedDefaultTabStops();
-    addDefaultTabStops = true;
+    unmergeDefaultTabStops();
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, false);
-    const size_t place = FTTabStop::insertionPlace(tabStops, position);
-    tabStops.insert(tabStops.begin() + static_cast<std::ptrdiff_t>(place), std::move(stop));
+    std::vector<FTTabStopPtr>& own = tabStops.made().own;
+    own.insert(own.begin() + static_cast<std::ptrdiff_t>(FTTabStop::insertionPlace(own, position)),
+               std::move(stop));
 }
 
 void FTParagraph::clearTabStops()
 {
-    if (tabStops.empty()) return;
-    tabStops.clear();
-    addDefaultTabStops = true;
+    if (tabStops.read().own.empty() && mergedDefaultTabStops().empty()) return;
+    unmergeDefaultTabStops();
+    tabStops.reset();
     makeDirty();
 }
 
-const std::vector<FTTabStopPtr>& FTParagraph::getTabStops()
+void FTParagraph::mergeDefaultTabStops()
 {
-    if (addDefaultTabStops) {
-        dropMergedDefaultTabStops();
-        const double lastOwn = tabStops.empty() ? 0.0 : tabStops.back()->getTabStop();
-        for (const FTTabStopPtr& stop : controlDocument().getDefaultTabStops())
-            if (stop->getTabStop() > lastOwn) tabStops.push_back(stop);
-        addDefaultTabStops = false;
-    }
-    return tabStops;
+    if (!addDefaultTabStops) return;
+    tabStops.made().merged = controlDocument().shareDefaultTabStops();
+    addDefaultTabStops = false;
+}
+
+void FTParagraph::unmergeDefaultTabStops()
+{
+    addDefaultTabStops = true;
+    TabStops* stops = tabStops.find();
+    if (!stops) return;
+    stops->merged.reset();
+    if (stops->own.empty()) tabStops.reset();
+}
+
+std::span<const FTTabStopPtr> FTParagraph::mergedDefaultTabStops() const
+{
+    const TabStops& stops = tabStops.read();
+    if (addDefaultTabStops || !stops.merged) return {};
+    const std::vector<FTTabStopPtr>& defaults = *stops.merged;
+    if (stops.own.empty()) return defaults;
+    const double lastOwn = stops.own.back()->getTabStop();
+    const auto beyond = std::find_if(defaults.begin(), defaults.end(), [lastOwn](const FTTabStopPtr& stop) {
+        return stop->getTabStop() > lastOwn;
+    });
+    return {beyond, defaults.end()};
+}
+
+std::vector<FTTabStopPtr> FTParagraph::tabStopList() const
+{
+    std::vector<FTTabStopPtr> list = tabStops.read().own;
+    const std::span<const FTTabStopPtr> defaults = mergedDefaultTabStops();
+    list.insert(list.end(), defaults.begin(), defaults.end());
+    return list;
+}
+
+std::vector<FTTabStopPtr> FTParagraph::getTabStops()
+{
+    mergeDefaultTabStops();
+    return tabStopList();
 }
 
 double FTParagraph::findTabStop(double x)
 {
-    for (const FTTabStopPtr& stop : getTabStops())
-        if (x < FTUtilities::getScaledLength(stop->getTabStop(), 1.0, kPixelsPerInch))
-            return stop->getTabStop();
+    mergeDefaultTabStops();
+    const auto beyond = [x](const FTTabStopPtr& stop) {
+        return x < FTUtilities::getScaledLength(stop->getTabStop(), 1.0, kPixelsPerInch);
+    };
+    const std::vector<FTTabStopPtr>& own = tabStops.read().own;
+    if (const auto found = std::find_if(own.begin(), own.end(), beyond); found != own.end())
+        return (*found)->getTabStop();
+    const std::span<const FTTabStopPtr> defaults = mergedDefaultTabStops();
+    if (const auto found = std::find_if(defaults.begin(), defaults.end(), beyond); found != defaults.end())
+        return (*found)->getTabStop();
     return controlDocument().getMarginWidth();
 }
 
@@ -1128,6 +1158,8 @@ void FTParagraph::dropEmptyRuns()
         keepOf(lastText, end, objectAfter ? std::optional<size_t>(end - 1) : std::nullopt, lastText - 1);
         start = end;
     }
+    // Room for the runs dropped would stay with every paragraph of a long text.
+    kept.shrink_to_fit();
     items = std::move(kept);
 }
 
@@ -1222,13 +1254,19 @@ QString FTParagraph::takeCachedText(bool withPictures)
     return textCaches ? std::exchange((*textCaches)[withPictures ? 1 : 0], QString()) : QString();
 }
 
+QString FTParagraph::joinedText(bool withPictures) const
+{
+    QString text;
+    text.reserve(getLength());
+    for (const FTObjectPtr& item : items)
+        text += item->getText(withPictures);
+    return text;
+}
+
 QString FTParagraph::getText(bool withPlaceholders) const
 {
     QString& cached = cachedText(withPlaceholders);
-    if (cached.isEmpty()) {
-        for (const FTObjectPtr& item : items)
-            cached += item->getText(withPlaceholders);
-    }
+    if (cached.isEmpty()) cached = joinedText(withPlaceholders);
     return cached;
 }
 
@@ -1282,7 +1320,7 @@ void FTParagraph::getRTF(RTFWriter& writer)
     writer.setRightMargin(pa->rightMargin);
     writer.setFirstIndent(pa->firstIndent);
     writer.setParagraphBackgroundColor(pa->backgroundColor);
-    for (const FTTabStopPtr& stop : tabStops)
+    for (const FTTabStopPtr& stop : tabStopList())
         writer.addTabStop(stop->getTabStop());
     // An empty line keeps the format of its empty run.
     if (getLength() == 0 && !items.empty()) {
@@ -1429,10 +1467,7 @@ void FTParagraph::reset()
         item->reset();
     if (Measures* known = measured.find()) {
         // The height stays: it is what the last composition gave until the next.
-        known->wrapWidth = -1.0;
         known->wholeHeightsLines = -1;
-        known->beforeSpace = -1.0;
-        known->afterSpace = -1.0;
         known->singleLineWidth = -1.0;
     }
     wordCountCache = -1;
