@@ -139,7 +139,7 @@ FTBasePtr FTParagraph::clone() const
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
-    copy->textCaches.reset();
+    copy->dropTexts();
     FTBase::copy(*copy);
     for (const FTObjectPtr& item : items)
         copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
@@ -152,7 +152,7 @@ FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
-    copy->textCaches.reset();
+    copy->dropTexts();
     FTBase::copy(*copy);
     if (getLength() == 0) {
         for (const FTObjectPtr& item : items)
@@ -327,11 +327,11 @@ void FTParagraph::copyParagraphStyle(FTParagraph& source, bool applyStyle)
     pa = source.pa;
     // The source's own stops; the defaults are merged in again when asked for.
     std::vector<FTTabStopPtr> copies;
-    for (const FTTabStopPtr& stop : source.tabStops.read().own)
+    for (const FTTabStopPtr& stop : source.rare.read().ownStops)
         copies.push_back(stop->cloneAs<FTTabStop>());
     unmergeDefaultTabStops();
-    tabStops.reset();
-    if (!copies.empty()) tabStops.made().own = std::move(copies);
+    dropTabStops();
+    if (!copies.empty()) rare.made().ownStops = std::move(copies);
 }
 
 void FTParagraph::updateSettings(const FTParagraphStyle& style)
@@ -352,42 +352,40 @@ void FTParagraph::addTabStop(int32_t type, double position)
 {
     unmergeDefaultTabStops();
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, false);
-    std::vector<FTTabStopPtr>& own = tabStops.made().own;
+    std::vector<FTTabStopPtr>& own = rare.made().ownStops;
     own.insert(own.begin() + static_cast<std::ptrdiff_t>(FTTabStop::insertionPlace(own, position)),
                std::move(stop));
 }
 
 void FTParagraph::clearTabStops()
 {
-    if (tabStops.read().own.empty() && mergedDefaultTabStops().empty()) return;
+    if (rare.read().ownStops.empty() && mergedDefaultTabStops().empty()) return;
     unmergeDefaultTabStops();
-    tabStops.reset();
+    dropTabStops();
     makeDirty();
 }
 
 void FTParagraph::mergeDefaultTabStops()
 {
     if (!addDefaultTabStops) return;
-    tabStops.made().merged = controlDocument().shareDefaultTabStops();
+    rare.made().mergedStops = controlDocument().shareDefaultTabStops();
     addDefaultTabStops = false;
 }
 
 void FTParagraph::unmergeDefaultTabStops()
 {
     addDefaultTabStops = true;
-    TabStops* stops = tabStops.find();
-    if (!stops) return;
-    stops->merged.reset();
-    if (stops->own.empty()) tabStops.reset();
+    if (Rare* kept = rare.find()) kept->mergedStops.reset();
+    dropRareWhenEmpty();
 }
 
 std::span<const FTTabStopPtr> FTParagraph::mergedDefaultTabStops() const
 {
-    const TabStops& stops = tabStops.read();
-    if (addDefaultTabStops || !stops.merged) return {};
-    const std::vector<FTTabStopPtr>& defaults = *stops.merged;
-    if (stops.own.empty()) return defaults;
-    const double lastOwn = stops.own.back()->getTabStop();
+    const Rare& stops = rare.read();
+    if (addDefaultTabStops || !stops.mergedStops) return {};
+    const std::vector<FTTabStopPtr>& defaults = *stops.mergedStops;
+    if (stops.ownStops.empty()) return defaults;
+    const double lastOwn = stops.ownStops.back()->getTabStop();
     const auto beyond = std::find_if(defaults.begin(), defaults.end(), [lastOwn](const FTTabStopPtr& stop) {
         return stop->getTabStop() > lastOwn;
     });
@@ -396,7 +394,7 @@ std::span<const FTTabStopPtr> FTParagraph::mergedDefaultTabStops() const
 
 std::vector<FTTabStopPtr> FTParagraph::tabStopList() const
 {
-    std::vector<FTTabStopPtr> list = tabStops.read().own;
+    std::vector<FTTabStopPtr> list = rare.read().ownStops;
     const std::span<const FTTabStopPtr> defaults = mergedDefaultTabStops();
     list.insert(list.end(), defaults.begin(), defaults.end());
     return list;
@@ -414,7 +412,7 @@ double FTParagraph::findTabStop(double x)
     const auto beyond = [x](const FTTabStopPtr& stop) {
         return x < FTUtilities::getScaledLength(stop->getTabStop(), 1.0, kPixelsPerInch);
     };
-    const std::vector<FTTabStopPtr>& own = tabStops.read().own;
+    const std::vector<FTTabStopPtr>& own = rare.read().ownStops;
     if (const auto found = std::find_if(own.begin(), own.end(), beyond); found != own.end())
         return (*found)->getTabStop();
     const std::span<const FTTabStopPtr> defaults = mergedDefaultTabStops();
@@ -529,7 +527,7 @@ int32_t FTParagraph::getLength() const
 
 void FTParagraph::clearItems(int32_t last)
 {
-    textCaches.reset();
+    dropTexts();
     if (last < getItemCount() - 1) items.resize(static_cast<size_t>(std::max(last + 1, 0)));
 }
 
@@ -1245,13 +1243,41 @@ bool FTParagraph::isSpace(const QString& character)
 
 QString& FTParagraph::cachedText(bool withPictures) const
 {
-    if (!textCaches) textCaches = std::make_unique<std::array<QString, 2>>();
-    return (*textCaches)[withPictures ? 1 : 0];
+    return rare.made().texts.at(withPictures ? 1 : 0);
+}
+
+const QString& FTParagraph::keptText(bool withPictures) const
+{
+    return rare.read().texts.at(withPictures ? 1 : 0);
 }
 
 QString FTParagraph::takeCachedText(bool withPictures)
 {
-    return textCaches ? std::exchange((*textCaches)[withPictures ? 1 : 0], QString()) : QString();
+    Rare* kept = rare.find();
+    return kept ? std::exchange(kept->texts.at(withPictures ? 1 : 0), QString()) : QString();
+}
+
+void FTParagraph::dropTexts() const
+{
+    if (Rare* kept = rare.find()) kept->texts = {};
+    dropRareWhenEmpty();
+}
+
+void FTParagraph::dropTabStops()
+{
+    if (Rare* kept = rare.find()) {
+        kept->ownStops.clear();
+        kept->mergedStops.reset();
+    }
+    dropRareWhenEmpty();
+}
+
+void FTParagraph::dropRareWhenEmpty() const
+{
+    const Rare* kept = rare.find();
+    if (kept && kept->texts.at(0).isEmpty() && kept->texts.at(1).isEmpty() && kept->ownStops.empty() &&
+        !kept->mergedStops)
+        rare.reset();
 }
 
 QString FTParagraph::joinedText(bool withPictures) const
@@ -1265,9 +1291,10 @@ QString FTParagraph::joinedText(bool withPictures) const
 
 QString FTParagraph::getText(bool withPlaceholders) const
 {
-    QString& cached = cachedText(withPlaceholders);
-    if (cached.isEmpty()) cached = joinedText(withPlaceholders);
-    return cached;
+    if (const QString& kept = keptText(withPlaceholders); !kept.isEmpty()) return kept;
+    QString text = joinedText(withPlaceholders);
+    if (!text.isEmpty()) cachedText(withPlaceholders) = text;
+    return text;
 }
 
 QString FTParagraph::getText(FTItemPosition from, FTItemPosition to) const
@@ -1472,5 +1499,5 @@ void FTParagraph::reset()
     }
     wordCountCache = -1;
     length = -1;
-    textCaches.reset();
+    dropTexts();
 }

@@ -659,23 +659,30 @@ private:
     // A new paragraph's attributes, shared by all that keep them.
     static std::shared_ptr<Attributes> NewAttributes();
     FTSharedValue<Attributes> pa{NewAttributes()};
-    // The text without and with picture placeholders, made when first asked
-    // for and kept apart: most paragraphs of a long text are never asked.
-    mutable std::unique_ptr<std::array<QString, 2>> textCaches;
+    // What few paragraphs of a long text hold, kept apart: the texts
+    // without and with picture placeholders once asked for (the paragraph
+    // being typed in), the own tab stops and the document's default stops as
+    // merged, a list shared with every paragraph that merged the same.
+    struct Rare
+    {
+        std::array<QString, 2> texts;
+        std::vector<FTTabStopPtr> ownStops;
+        std::shared_ptr<const std::vector<FTTabStopPtr>> mergedStops;
+    };
+    mutable FTLazyBlock<Rare> rare;
+    // The kept text, made empty when missing.
     QString& cachedText(bool withPictures) const;
+    // The kept text or, when none is kept, the empty text.
+    const QString& keptText(bool withPictures) const;
     QString takeCachedText(bool withPictures);
     // The items' texts joined, without keeping them.
     QString joinedText(bool withPictures) const;
+    void dropTexts() const;
+    void dropTabStops();
+    // Lets the block go once it holds nothing.
+    void dropRareWhenEmpty() const;
     FTLazyList<std::shared_ptr<FTLine>> lines;
     FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
-    // The own stops and the document's default stops as merged, a list
-    // shared with every paragraph that merged the same.
-    struct TabStops
-    {
-        std::vector<FTTabStopPtr> own;
-        std::shared_ptr<const std::vector<FTTabStopPtr>> merged;
-    };
-    FTLazyBlock<TabStops> tabStops;
     // What composing measured, made when first measured: a paragraph never
     // laid out holds none of it. -1 stands for not measured.
     struct Measures

@@ -106,7 +106,7 @@ void FTParagraph::composeLines(int32_t kind)
     // Line breaking reads the text once per line. A pass over a long text
     // keeps none of it: only a paragraph whose text was asked for (the one
     // being typed in) holds it on.
-    const QString text = textCaches && !(*textCaches)[1].isEmpty() ? (*textCaches)[1] : joinedText(true);
+    const QString text = keptText(true).isEmpty() ? joinedText(true) : keptText(true);
 
     if (requireControl().isSingleViewMode()) {
         lines.clear();
