@@ -1243,23 +1243,27 @@ bool FTParagraph::isSpace(const QString& character)
 
 QString& FTParagraph::cachedText(bool withPictures) const
 {
-    return rare.made().texts.at(withPictures ? 1 : 0);
+    std::unique_ptr<std::array<QString, 2>>& texts = rare.made().texts;
+    if (!texts) texts = std::make_unique<std::array<QString, 2>>();
+    return texts->at(withPictures ? 1 : 0);
 }
 
 const QString& FTParagraph::keptText(bool withPictures) const
 {
-    return rare.read().texts.at(withPictures ? 1 : 0);
+    static const QString none;
+    const Rare* kept = rare.find();
+    return kept && kept->texts ? kept->texts->at(withPictures ? 1 : 0) : none;
 }
 
 QString FTParagraph::takeCachedText(bool withPictures)
 {
     Rare* kept = rare.find();
-    return kept ? std::exchange(kept->texts.at(withPictures ? 1 : 0), QString()) : QString();
+    return kept && kept->texts ? std::exchange(kept->texts->at(withPictures ? 1 : 0), QString()) : QString();
 }
 
 void FTParagraph::dropTexts() const
 {
-    if (Rare* kept = rare.find()) kept->texts = {};
+    if (Rare* kept = rare.find()) kept->texts.reset();
     dropRareWhenEmpty();
 }
 
@@ -1275,9 +1279,7 @@ void FTParagraph::dropTabStops()
 void FTParagraph::dropRareWhenEmpty() const
 {
     const Rare* kept = rare.find();
-    if (kept && kept->texts.at(0).isEmpty() && kept->texts.at(1).isEmpty() && kept->ownStops.empty() &&
-        !kept->mergedStops)
-        rare.reset();
+    if (kept && !kept->texts && kept->ownStops.empty() && !kept->mergedStops) rare.reset();
 }
 
 QString FTParagraph::joinedText(bool withPictures) const

@@ -665,7 +665,8 @@ private:
     // merged, a list shared with every paragraph that merged the same.
     struct Rare
     {
-        std::array<QString, 2> texts;
+        // Apart again: a paragraph of a long text with stops asks for its text seldom.
+        std::unique_ptr<std::array<QString, 2>> texts;
         std::vector<FTTabStopPtr> ownStops;
         std::shared_ptr<const std::vector<FTTabStopPtr>> mergedStops;
     };
