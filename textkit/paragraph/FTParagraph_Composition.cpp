@@ -104,9 +104,13 @@ void FTParagraph::composeLines(int32_t kind)
     updatePositions(false);
     const double firstLineWidth = getFirstLineWidth(1.0);
     // Line breaking reads the text once per line. A pass over a long text
-    // keeps none of it: only a paragraph whose text was asked for (the one
-    // being typed in) holds it on.
-    const QString text = keptText(true).isEmpty() ? joinedText(true) : keptText(true);
+    // keeps none of it; a paragraph edited inside (the one being typed in)
+    // keeps it for the next key, which edits it in place.
+    QString text = keptText(true);
+    if (text.isEmpty()) {
+        text = joinedText(true);
+        if (characterInsertionPoint > 0 && !text.isEmpty()) cachedText(true) = text;
+    }
 
     if (requireControl().isSingleViewMode()) {
         lines.clear();
