@@ -120,7 +120,8 @@ void FTParagraph::composeLines(int32_t kind)
                                                   : parseLine(text, position, wrapWidth, false);
         if (!line) {
             // Nothing to lay out: one line in the format of the first item.
-            auto empty = std::make_shared<FTLine>(parentControl(), getLineSpacing());
+            auto empty = items.empty() ? std::make_shared<FTLine>(parentControl(), getLineSpacing())
+                                       : std::make_shared<FTLine>(parentControl(), getLineSpacing(), 1);
             if (!items.empty()) empty->addObject(std::dynamic_pointer_cast<FTObject>(items.front()->clone()));
             lines.push_back(empty);
             empty->computeDecent();
