@@ -205,9 +205,12 @@ FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t of
     // caret stands between whole characters anyway, and a split where a
     // selection was just taken out or an insertion ended (a letter before a
     // combining mark) belongs exactly there.
+    // Read from the two characters around it: a paste splits every line it
+    // brings, and the whole text would stay with each paragraph.
     int32_t at = std::clamp(offset, 0, paragraph.getLength());
-    if (const QString text = paragraph.getText(true);
-        at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+    if (const QString pair =
+            at > 0 ? paragraph.getText(FTItemPosition(at), FTItemPosition(at + 1)) : QString();
+        pair.size() == 2 && pair.at(0).isHighSurrogate() && pair.at(1).isLowSurrogate())
         ++at;
     const FTParagraphOffset split(at);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
