@@ -71,6 +71,10 @@ public:
     {
         if (m_items) m_items->clear();
     }
+    void shrink_to_fit()
+    {
+        if (m_items) m_items->shrink_to_fit();
+    }
     // std::erase_if on the items.
     template <typename Predicate> void eraseIf(Predicate&& predicate)
     {

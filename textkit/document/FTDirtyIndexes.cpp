@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The marks a clear keeps room for.
+constexpr size_t kKeptOrder = 1024;
+
+} // namespace
+
 void FTDirtyIndexes::insert(int32_t index)
 {
     if (index < 0) return;
@@ -27,7 +34,11 @@ void FTDirtyIndexes::clear()
 {
     for (const int32_t index : m_order)
         m_marked[static_cast<size_t>(index)] = 0;
-    m_order.clear();
+    // A load marked every paragraph; a keystroke marks one again.
+    if (m_order.capacity() > kKeptOrder)
+        m_order = {};
+    else
+        m_order.clear();
     m_count = 0;
     m_tidy = true;
 }

@@ -205,9 +205,12 @@ FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t of
     // caret stands between whole characters anyway, and a split where a
     // selection was just taken out or an insertion ended (a letter before a
     // combining mark) belongs exactly there.
+    // Read from the two characters around it: a paste splits every line it
+    // brings, and the whole text would stay with each paragraph.
     int32_t at = std::clamp(offset, 0, paragraph.getLength());
-    if (const QString text = paragraph.getText(true);
-        at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+    if (const QString pair =
+            at > 0 ? paragraph.getText(FTItemPosition(at), FTItemPosition(at + 1)) : QString();
+        pair.size() == 2 && pair.at(0).isHighSurrogate() && pair.at(1).isLowSurrogate())
         ++at;
     const FTParagraphOffset split(at);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
@@ -353,8 +356,16 @@ void FTDocument::setDefaultParagraphStyle(const FTParagraphStylePtr& style)
     defaultParagraphStyle = style;
 }
 
+std::shared_ptr<const std::vector<FTTabStopPtr>> FTDocument::shareDefaultTabStops() const
+{
+    if (!sharedDefaultTabStops)
+        sharedDefaultTabStops = std::make_shared<const std::vector<FTTabStopPtr>>(defaultTabStops);
+    return sharedDefaultTabStops;
+}
+
 void FTDocument::addDefaultTabStop(int32_t type, double position)
 {
+    sharedDefaultTabStops.reset();
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, true);
     const size_t place = FTTabStop::insertionPlace(defaultTabStops, position);
     defaultTabStops.insert(defaultTabStops.begin() + static_cast<std::ptrdiff_t>(place), std::move(stop));
@@ -363,6 +374,7 @@ void FTDocument::addDefaultTabStop(int32_t type, double position)
 void FTDocument::addDefaultTabStops(int32_t type, double spacing)
 {
     defaultTabStops.clear();
+    sharedDefaultTabStops.reset();
     markAllParagraphsDirty();
     if (!(spacing > 0.0)) return;
     const int32_t count = Truncated(getPageWidth() / spacing + 5.0);
@@ -655,6 +667,7 @@ void FTDocument::dispose()
     updateDataTimer.reset();
     bindControl(nullptr);
     defaultTabStops.clear();
+    sharedDefaultTabStops.reset();
     pages.clear();
     paragraphs.clear();
     paragraphListMoved();

@@ -153,6 +153,9 @@ public:
     FTParagraphStylePtr getDefaultParagraphStyle() const { return defaultParagraphStyle; }
     // The document's own list, in position order.
     const std::vector<FTTabStopPtr>& getDefaultTabStops() const { return defaultTabStops; }
+    // The stops as they stand now, one copy shared by every paragraph that
+    // merges them before the list changes.
+    std::shared_ptr<const std::vector<FTTabStopPtr>> shareDefaultTabStops() const;
     // One default stop in position order (after equal positions); not dirty.
     void addDefaultTabStop(int32_t type, double position);
     // Rebuilds the default stops at the spacing, page width / spacing + 5 of
@@ -1034,6 +1037,7 @@ private:
     QImage clippingPage;
     FTParagraphStylePtr defaultParagraphStyle;
     std::vector<FTTabStopPtr> defaultTabStops;
+    mutable std::shared_ptr<const std::vector<FTTabStopPtr>> sharedDefaultTabStops;
     FTDirtyIndexes dirtyIndexes;
     FTUtilities::DocumentMargins docMargins;
     std::shared_ptr<FTInsertionPoint> insertionPoint;

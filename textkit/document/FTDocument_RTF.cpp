@@ -87,6 +87,10 @@ bool FTDocument::setRTF(const QByteArray& text)
         throw;
     }
     if (paragraphs.empty()) addNewParagraph(nullptr);
+    // The list grew paragraph by paragraph. Room to spare stays with the
+    // document, but a copy costs the list once more while it is made: only
+    // much room is worth it.
+    if (paragraphs.size() * 5 < paragraphs.capacity() * 3) paragraphs.shrink_to_fit();
     setInsertionPoint(0, 0, false);
     if (!read)
         VizuModule_Log::LogError(QStringLiteral("FTDocument.setRTF : The RTF text could not be read to its "

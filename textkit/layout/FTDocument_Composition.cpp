@@ -454,6 +454,7 @@ void FTDocument::composeNormalPages()
     const FTPagePtr page = std::make_shared<FTPage>(parentControl());
     pages.push_back(page);
     page->setAbsolutePage(0);
+    page->reserveParagraphs(paragraphs.size());
     for (const FTParagraphPtr& paragraph : paragraphs)
         if (const auto slice = paragraph->getProxyItem(0)) page->addParagraph(slice);
 }

@@ -59,6 +59,13 @@ FTLine::FTLine(FormattedText* control, double lineSpacing) : FTBase(control), id
     setLineSpacing(lineSpacing);
 }
 
+FTLine::FTLine(FormattedText* control, double lineSpacing, size_t count)
+    : FTBase(control), id(FTUtilities::getNewID())
+{
+    items.reserve(count);
+    setLineSpacing(lineSpacing);
+}
+
 // ---- Items ---------------------------------------------------------------------------
 
 void FTLine::addObject(const FTObjectPtr& item)
@@ -133,9 +140,8 @@ void FTLine::setLineType(int32_t type, double before, double after)
     afterSpace = after;
 }
 
-void FTLine::trim(int32_t lineAlignment, int32_t start)
+void FTLine::trim(int32_t start)
 {
-    alignment = lineAlignment;
     lineStart = start;
     const int32_t lastAtStart = getItemCount() - 1;
     for (int32_t index = 0; index <= lastAtStart; ++index)

@@ -22,6 +22,8 @@ class FTLine : public FTBase
 public:
     // A middle line holding one empty style run with an id of its own.
     FTLine(FormattedText* control, double lineSpacing);
+    // A line without items, with room for count of them, for addObject to fill.
+    FTLine(FormattedText* control, double lineSpacing, size_t count);
 
     // ---- Items ------------------------------------------------------------------
 
@@ -61,10 +63,10 @@ public:
     double getBeforeSpace() const { return beforeSpace; }
     double getAfterSpace() const { return afterSpace; }
 
-    // Stores the alignment and the start, takes underline, strikethrough and
-    // mark off the blanks at either end (splitting a run where its blanks
-    // meet its text) and numbers the items. A second trim changes nothing.
-    void trim(int32_t alignment, int32_t start);
+    // Stores the start, takes underline, strikethrough and mark off the
+    // blanks at either end (splitting a run where its blanks meet its text)
+    // and numbers the items. A second trim changes nothing.
+    void trim(int32_t start);
     // Numbers the items' line positions from 0 without gaps.
     void updateLinePositions();
     // The farthest paragraph position (from 1) that composition read to lay
@@ -179,7 +181,6 @@ private:
     int32_t lineStart = 0;
     int32_t xPos = 0;
     int32_t yPos = 0;
-    int32_t alignment = 0;
     int32_t lineType = 2;
     bool drawBeforeSpace = false;
     bool endOfDoc = false;

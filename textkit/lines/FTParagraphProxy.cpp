@@ -8,6 +8,7 @@
 #include "textkit/paragraph/FTParagraph.h"
 
 #include <algorithm>
+#include <cmath>
 
 FTParagraphProxy::FTParagraphProxy(FormattedText* control, const FTParagraphPtr& paragraph, int32_t page,
                                    int32_t firstLine, int32_t lastLine, double composePosition)
@@ -69,14 +70,11 @@ bool FTParagraphProxy::isFirstParagraphOnPage() const
 double FTParagraphProxy::getHeight(bool withBeforeSpace, double scale)
 {
     // Stacking a long page asks every slice: the kept height needs no paragraph.
-    if (scale == 1.0 && heightCache.scale != 0.0 && !parent.expired()) return heightCache.value;
+    if (scale == 1.0 && !std::isnan(keptHeight) && !parent.expired()) return keptHeight;
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
     if (scale != 1.0) return paragraph.getHeight(withBeforeSpace, lineStart, lineEnd, scale);
-    if (heightCache.scale == 0.0) {
-        heightCache.scale = 1.0;
-        heightCache.value = paragraph.getHeight(withBeforeSpace, lineStart, lineEnd, 1.0);
-    }
-    return heightCache.value;
+    if (std::isnan(keptHeight)) keptHeight = paragraph.getHeight(withBeforeSpace, lineStart, lineEnd, 1.0);
+    return keptHeight;
 }
 
 int32_t FTParagraphProxy::lastLineHeld(const FTParagraph& paragraph) const

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -56,7 +57,7 @@ public:
         id = FTUtilities::getNewID();
         page = std::max(newPage, 0);
         composePosition = newComposePosition;
-        heightCache = {};
+        keptHeight = kNoHeight;
         drawBeforeSpace = false;
         xPos = 0.0;
         yPos = 0.0;
@@ -147,8 +148,9 @@ private:
     int32_t lastLineHeld(const FTParagraph& paragraph) const;
 
     double composePosition = 0.0;
-    bool drawBeforeSpace = false;
-    FTUtilities::DoubleCache heightCache;
+    // The height at scale 1 once asked for (a slice is not worth a flag more).
+    static constexpr double kNoHeight = std::numeric_limits<double>::quiet_NaN();
+    double keptHeight = kNoHeight;
     int32_t id = 0;
     int32_t lineEnd = 0;
     int32_t lineStart = 0;
@@ -156,4 +158,5 @@ private:
     std::weak_ptr<FTParagraph> parent;
     double xPos = 0.0;
     double yPos = 0.0;
+    bool drawBeforeSpace = false;
 };

@@ -139,7 +139,7 @@ FTBasePtr FTParagraph::clone() const
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
-    copy->textCaches.reset();
+    copy->dropTexts();
     FTBase::copy(*copy);
     for (const FTObjectPtr& item : items)
         copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
@@ -152,7 +152,7 @@ FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
-    copy->textCaches.reset();
+    copy->dropTexts();
     FTBase::copy(*copy);
     if (getLength() == 0) {
         for (const FTObjectPtr& item : items)
@@ -237,7 +237,6 @@ void FTParagraph::setLineSpacing(double value)
 void FTParagraph::setAfterSpace(double inches)
 {
     pa.set(&Attributes::afterSpace, inches);
-    if (Measures* known = measured.find()) known->afterSpace = -1.0;
     makeDirty();
 }
 
@@ -250,21 +249,18 @@ void FTParagraph::setBeforeSpace(double inches)
 void FTParagraph::setFirstIndent(double inches)
 {
     pa.set(&Attributes::firstIndent, inches);
-    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     makeDirty();
 }
 
 void FTParagraph::setLeftMargin(double inches)
 {
     pa.set(&Attributes::leftMargin, std::max(inches, 0.0));
-    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
 void FTParagraph::setRightMargin(double inches)
 {
     pa.set(&Attributes::rightMargin, std::max(inches, 0.0));
-    if (Measures* known = measured.find()) known->wrapWidth = -1.0;
     if (!requireControl().isSingleViewMode()) makeDirty();
 }
 
@@ -331,10 +327,11 @@ void FTParagraph::copyParagraphStyle(FTParagraph& source, bool applyStyle)
     pa = source.pa;
     // The source's own stops; the defaults are merged in again when asked for.
     std::vector<FTTabStopPtr> copies;
-    for (const FTTabStopPtr& stop : source.tabStops)
-        if (!stop->isDefault()) copies.push_back(stop->cloneAs<FTTabStop>());
-    tabStops = std::move(copies);
-    addDefaultTabStops = true;
+    for (const FTTabStopPtr& stop : source.rare.read().ownStops)
+        copies.push_back(stop->cloneAs<FTTabStop>());
+    unmergeDefaultTabStops();
+    dropTabStops();
+    if (!copies.empty()) rare.made().ownStops = std::move(copies);
 }
 
 void FTParagraph::updateSettings(const FTParagraphStyle& style)
@@ -351,45 +348,76 @@ void FTParagraph::updateSettings(const FTParagraphStyle& style)
 
 // ---- Tab stops --------------------------------------------------------------------
 
-void FTParagraph::dropMergedDefaultTabStops()
-{
-    tabStops.eraseIf([](const FTTabStopPtr& stop) { return stop->isDefault(); });
-}
-
 void FTParagraph::addTabStop(int32_t type, double position)
 {
-    dropMergedDefaultTabStops();
-    addDefaultTabStops = true;
+    unmergeDefaultTabStops();
     auto stop = std::make_shared<FTTabStop>(parentControl(), type, position, false);
-    const size_t place = FTTabStop::insertionPlace(tabStops, position);
-    tabStops.insert(tabStops.begin() + static_cast<std::ptrdiff_t>(place), std::move(stop));
+    std::vector<FTTabStopPtr>& own = rare.made().ownStops;
+    own.insert(own.begin() + static_cast<std::ptrdiff_t>(FTTabStop::insertionPlace(own, position)),
+               std::move(stop));
 }
 
 void FTParagraph::clearTabStops()
 {
-    if (tabStops.empty()) return;
-    tabStops.clear();
-    addDefaultTabStops = true;
+    if (rare.read().ownStops.empty() && mergedDefaultTabStops().empty()) return;
+    unmergeDefaultTabStops();
+    dropTabStops();
     makeDirty();
 }
 
-const std::vector<FTTabStopPtr>& FTParagraph::getTabStops()
+void FTParagraph::mergeDefaultTabStops()
 {
-    if (addDefaultTabStops) {
-        dropMergedDefaultTabStops();
-        const double lastOwn = tabStops.empty() ? 0.0 : tabStops.back()->getTabStop();
-        for (const FTTabStopPtr& stop : controlDocument().getDefaultTabStops())
-            if (stop->getTabStop() > lastOwn) tabStops.push_back(stop);
-        addDefaultTabStops = false;
-    }
-    return tabStops;
+    if (!addDefaultTabStops) return;
+    rare.made().mergedStops = controlDocument().shareDefaultTabStops();
+    addDefaultTabStops = false;
+}
+
+void FTParagraph::unmergeDefaultTabStops()
+{
+    addDefaultTabStops = true;
+    if (Rare* kept = rare.find()) kept->mergedStops.reset();
+    dropRareWhenEmpty();
+}
+
+std::span<const FTTabStopPtr> FTParagraph::mergedDefaultTabStops() const
+{
+    const Rare& stops = rare.read();
+    if (addDefaultTabStops || !stops.mergedStops) return {};
+    const std::vector<FTTabStopPtr>& defaults = *stops.mergedStops;
+    if (stops.ownStops.empty()) return defaults;
+    const double lastOwn = stops.ownStops.back()->getTabStop();
+    const auto beyond = std::find_if(defaults.begin(), defaults.end(), [lastOwn](const FTTabStopPtr& stop) {
+        return stop->getTabStop() > lastOwn;
+    });
+    return {beyond, defaults.end()};
+}
+
+std::vector<FTTabStopPtr> FTParagraph::tabStopList() const
+{
+    std::vector<FTTabStopPtr> list = rare.read().ownStops;
+    const std::span<const FTTabStopPtr> defaults = mergedDefaultTabStops();
+    list.insert(list.end(), defaults.begin(), defaults.end());
+    return list;
+}
+
+std::vector<FTTabStopPtr> FTParagraph::getTabStops()
+{
+    mergeDefaultTabStops();
+    return tabStopList();
 }
 
 double FTParagraph::findTabStop(double x)
 {
-    for (const FTTabStopPtr& stop : getTabStops())
-        if (x < FTUtilities::getScaledLength(stop->getTabStop(), 1.0, kPixelsPerInch))
-            return stop->getTabStop();
+    mergeDefaultTabStops();
+    const auto beyond = [x](const FTTabStopPtr& stop) {
+        return x < FTUtilities::getScaledLength(stop->getTabStop(), 1.0, kPixelsPerInch);
+    };
+    const std::vector<FTTabStopPtr>& own = rare.read().ownStops;
+    if (const auto found = std::find_if(own.begin(), own.end(), beyond); found != own.end())
+        return (*found)->getTabStop();
+    const std::span<const FTTabStopPtr> defaults = mergedDefaultTabStops();
+    if (const auto found = std::find_if(defaults.begin(), defaults.end(), beyond); found != defaults.end())
+        return (*found)->getTabStop();
     return controlDocument().getMarginWidth();
 }
 
@@ -499,7 +527,7 @@ int32_t FTParagraph::getLength() const
 
 void FTParagraph::clearItems(int32_t last)
 {
-    textCaches.reset();
+    dropTexts();
     if (last < getItemCount() - 1) items.resize(static_cast<size_t>(std::max(last + 1, 0)));
 }
 
@@ -1128,6 +1156,8 @@ void FTParagraph::dropEmptyRuns()
         keepOf(lastText, end, objectAfter ? std::optional<size_t>(end - 1) : std::nullopt, lastText - 1);
         start = end;
     }
+    // Room for the runs dropped would stay with every paragraph of a long text.
+    kept.shrink_to_fit();
     items = std::move(kept);
 }
 
@@ -1213,23 +1243,60 @@ bool FTParagraph::isSpace(const QString& character)
 
 QString& FTParagraph::cachedText(bool withPictures) const
 {
-    if (!textCaches) textCaches = std::make_unique<std::array<QString, 2>>();
-    return (*textCaches)[withPictures ? 1 : 0];
+    std::unique_ptr<std::array<QString, 2>>& texts = rare.made().texts;
+    if (!texts) texts = std::make_unique<std::array<QString, 2>>();
+    return texts->at(withPictures ? 1 : 0);
+}
+
+const QString& FTParagraph::keptText(bool withPictures) const
+{
+    static const QString none;
+    const Rare* kept = rare.find();
+    return kept && kept->texts ? kept->texts->at(withPictures ? 1 : 0) : none;
 }
 
 QString FTParagraph::takeCachedText(bool withPictures)
 {
-    return textCaches ? std::exchange((*textCaches)[withPictures ? 1 : 0], QString()) : QString();
+    Rare* kept = rare.find();
+    return kept && kept->texts ? std::exchange(kept->texts->at(withPictures ? 1 : 0), QString()) : QString();
+}
+
+void FTParagraph::dropTexts() const
+{
+    if (Rare* kept = rare.find()) kept->texts.reset();
+    dropRareWhenEmpty();
+}
+
+void FTParagraph::dropTabStops()
+{
+    if (Rare* kept = rare.find()) {
+        kept->ownStops.clear();
+        kept->mergedStops.reset();
+    }
+    dropRareWhenEmpty();
+}
+
+void FTParagraph::dropRareWhenEmpty() const
+{
+    const Rare* kept = rare.find();
+    if (kept && !kept->texts && kept->ownStops.empty() && !kept->mergedStops) rare.reset();
+}
+
+QString FTParagraph::joinedText(bool withPictures) const
+{
+    QString text;
+    text.reserve(getLength());
+    for (const FTObjectPtr& item : items)
+        text += item->getText(withPictures);
+    return text;
 }
 
 QString FTParagraph::getText(bool withPlaceholders) const
 {
-    QString& cached = cachedText(withPlaceholders);
-    if (cached.isEmpty()) {
-        for (const FTObjectPtr& item : items)
-            cached += item->getText(withPlaceholders);
-    }
-    return cached;
+    if (const QString& kept = keptText(withPlaceholders); !kept.isEmpty()) return kept;
+    QString text = joinedText(withPlaceholders);
+    if (!text.isEmpty()) cachedText(withPlaceholders) = text;
+    return text;
 }
 
 QString FTParagraph::getText(FTItemPosition from, FTItemPosition to) const
@@ -1282,7 +1349,7 @@ void FTParagraph::getRTF(RTFWriter& writer)
     writer.setRightMargin(pa->rightMargin);
     writer.setFirstIndent(pa->firstIndent);
     writer.setParagraphBackgroundColor(pa->backgroundColor);
-    for (const FTTabStopPtr& stop : tabStops)
+    for (const FTTabStopPtr& stop : tabStopList())
         writer.addTabStop(stop->getTabStop());
     // An empty line keeps the format of its empty run.
     if (getLength() == 0 && !items.empty()) {
@@ -1429,13 +1496,10 @@ void FTParagraph::reset()
         item->reset();
     if (Measures* known = measured.find()) {
         // The height stays: it is what the last composition gave until the next.
-        known->wrapWidth = -1.0;
         known->wholeHeightsLines = -1;
-        known->beforeSpace = -1.0;
-        known->afterSpace = -1.0;
         known->singleLineWidth = -1.0;
     }
     wordCountCache = -1;
     length = -1;
-    textCaches.reset();
+    dropTexts();
 }

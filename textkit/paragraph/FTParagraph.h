@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <QString>
+#include <span>
 #include <vector>
 
 class FTInsertionPoint;
@@ -127,14 +128,15 @@ public:
 
     // ---- Tab stops -----------------------------------------------------------
 
-    // An own stop in position order (after equal positions); the merged
-    // default stops are dropped, to be merged again.
+    // An own stop in position order (after equal positions); the default
+    // stops are merged again.
     void addTabStop(int32_t type, double position);
     // Removes every stop; dirty. Nothing for a paragraph without stops.
     void clearTabStops();
-    // The list itself, the document's default stops beyond the last own stop
-    // merged in once (the same objects).
-    const std::vector<FTTabStopPtr>& getTabStops();
+    // The own stops and the document's default stops beyond the last own
+    // stop (the same objects), merged once: they stay the paragraph's until
+    // its own stops change.
+    std::vector<FTTabStopPtr> getTabStops();
     // The stop (inches) a tab starting x pixels (scale 1) from the line's start
     // runs to: the first stop beyond x, else the width of the text area.
     double findTabStop(double x);
@@ -593,23 +595,32 @@ private:
     // removed there, when they were built before the edit.
     void keepTextCaches(QString plain, QString withPictures, int32_t at, const QString& inserted,
                         int32_t removed);
-    void dropMergedDefaultTabStops();
+    // The document's default stops are the paragraph's from the first tab
+    // set from them until its own stops change.
+    void mergeDefaultTabStops();
+    void unmergeDefaultTabStops();
+    // The merged default stops beyond the last own stop (none before the merge).
+    std::span<const FTTabStopPtr> mergedDefaultTabStops() const;
+    // The own stops and the merged ones, as they are.
+    std::vector<FTTabStopPtr> tabStopList() const;
 
     // ==== Composition steps (FTParagraph_Composition.cpp) ===================================
 
     // The line from the character at position on (advanced past it); none
     // when nothing is left or the width is 0 or less.
-    std::shared_ptr<FTLine> parseLine(int32_t& position, double width, bool first);
+    // text is the paragraph's text with objects.
+    std::shared_ptr<FTLine> parseLine(const QString& text, int32_t& position, double width, bool first);
     // The last item position from the start that fits the width.
     void findEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
                          double width);
     // A line that is not the paragraph's first starts behind its blanks (not
     // right aligned). Each step raises reach to the farthest position it read.
-    void trimStartPosition(int32_t& startItem, int32_t& startOffset, int32_t& reach) const;
+    void trimStartPosition(const QString& text, int32_t& startItem, int32_t& startOffset,
+                           int32_t& reach) const;
     // Moves the end to a permitted break, taking in the blanks that the next
     // line would skip.
-    void trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,
-                         int32_t& reach) const;
+    void trimEndPosition(const QString& text, int32_t startItem, int32_t startOffset, int32_t& endItem,
+                         int32_t& endOffset, int32_t& reach) const;
     // The break rule on the text with objects (positions from 1): where a
     // line from start whose last fitting character is last ends.
     int32_t breakPosition(const QString& text, int32_t start, int32_t last, int32_t& reach) const;
@@ -648,14 +659,31 @@ private:
     // A new paragraph's attributes, shared by all that keep them.
     static std::shared_ptr<Attributes> NewAttributes();
     FTSharedValue<Attributes> pa{NewAttributes()};
-    // The text without and with picture placeholders, made when first asked
-    // for and kept apart: most paragraphs of a long text are never asked.
-    mutable std::unique_ptr<std::array<QString, 2>> textCaches;
+    // What few paragraphs of a long text hold, kept apart: the texts
+    // without and with picture placeholders once asked for (the paragraph
+    // being typed in), the own tab stops and the document's default stops as
+    // merged, a list shared with every paragraph that merged the same.
+    struct Rare
+    {
+        // Apart again: a paragraph of a long text with stops asks for its text seldom.
+        std::unique_ptr<std::array<QString, 2>> texts;
+        std::vector<FTTabStopPtr> ownStops;
+        std::shared_ptr<const std::vector<FTTabStopPtr>> mergedStops;
+    };
+    mutable FTLazyBlock<Rare> rare;
+    // The kept text, made empty when missing.
     QString& cachedText(bool withPictures) const;
+    // The kept text or, when none is kept, the empty text.
+    const QString& keptText(bool withPictures) const;
     QString takeCachedText(bool withPictures);
+    // The items' texts joined, without keeping them.
+    QString joinedText(bool withPictures) const;
+    void dropTexts() const;
+    void dropTabStops();
+    // Lets the block go once it holds nothing.
+    void dropRareWhenEmpty() const;
     FTLazyList<std::shared_ptr<FTLine>> lines;
     FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
-    FTLazyList<FTTabStopPtr> tabStops;
     // What composing measured, made when first measured: a paragraph never
     // laid out holds none of it. -1 stands for not measured.
     struct Measures
@@ -668,9 +696,6 @@ private:
         int32_t wholeHeightsLines = -1;
         double wholeHeightsTag = 0.0;
         double singleLineWidth = -1.0;
-        double wrapWidth = -1.0;
-        double afterSpace = -1.0;
-        double beforeSpace = -1.0;
     };
     FTLazyBlock<Measures> measured;
 };

@@ -103,16 +103,25 @@ void FTParagraph::composeLines(int32_t kind)
     clearLines(first - 1);
     updatePositions(false);
     const double firstLineWidth = getFirstLineWidth(1.0);
+    // Line breaking reads the text once per line. A pass over a long text
+    // keeps none of it; a paragraph edited inside (the one being typed in)
+    // keeps it for the next key, which edits it in place.
+    QString text = keptText(true);
+    if (text.isEmpty()) {
+        text = joinedText(true);
+        if (characterInsertionPoint > 0 && !text.isEmpty()) cachedText(true) = text;
+    }
 
     if (requireControl().isSingleViewMode()) {
         lines.clear();
-        lines.push_back(parseLine(position, 0.0, true));
+        lines.push_back(parseLine(text, position, 0.0, true));
     } else {
-        std::shared_ptr<FTLine> line =
-            first == 0 ? parseLine(position, firstLineWidth, true) : parseLine(position, wrapWidth, false);
+        std::shared_ptr<FTLine> line = first == 0 ? parseLine(text, position, firstLineWidth, true)
+                                                  : parseLine(text, position, wrapWidth, false);
         if (!line) {
             // Nothing to lay out: one line in the format of the first item.
-            auto empty = std::make_shared<FTLine>(parentControl(), getLineSpacing());
+            auto empty = items.empty() ? std::make_shared<FTLine>(parentControl(), getLineSpacing())
+                                       : std::make_shared<FTLine>(parentControl(), getLineSpacing(), 1);
             if (!items.empty()) empty->addObject(std::dynamic_pointer_cast<FTObject>(items.front()->clone()));
             lines.push_back(empty);
             empty->computeDecent();
@@ -122,7 +131,7 @@ void FTParagraph::composeLines(int32_t kind)
         } else {
             while (line) {
                 lines.push_back(line);
-                line = parseLine(position, wrapWidth, false);
+                line = parseLine(text, position, wrapWidth, false);
             }
         }
     }
@@ -135,6 +144,8 @@ void FTParagraph::composeLines(int32_t kind)
         lines.front()->setLineType(1, before, 0.0);
         lines.back()->setLineType(3, 0.0, after);
     }
+    // The lines stay as long as the text does.
+    lines.shrink_to_fit();
     trimLines();
     computeHeight();
     characterInsertionPoint = -1;
@@ -150,7 +161,8 @@ void FTParagraph::setComposeLinesHint(FTParagraphOffset offset)
 
 // ---- One line ------------------------------------------------------------------------
 
-std::shared_ptr<FTLine> FTParagraph::parseLine(int32_t& position, double width, bool first)
+std::shared_ptr<FTLine> FTParagraph::parseLine(const QString& text, int32_t& position, double width,
+                                               bool first)
 {
     if (requireControl().isSingleViewMode()) {
         populateTabs(0, 1);
@@ -171,14 +183,14 @@ std::shared_ptr<FTLine> FTParagraph::parseLine(int32_t& position, double width, 
     if (!first) {
         const int32_t untrimmedIndex = index;
         const int32_t untrimmedInItem = inItem;
-        trimStartPosition(index, inItem, reach);
+        trimStartPosition(text, index, inItem, reach);
         // Blanks running past the end that fits stay on the line.
         if (getPosition(index, inItem) > getPosition(endIndex, endInItem)) {
             index = untrimmedIndex;
             inItem = untrimmedInItem;
         }
     }
-    trimEndPosition(index, inItem, endIndex, endInItem, reach);
+    trimEndPosition(text, index, inItem, endIndex, endInItem, reach);
     std::shared_ptr<FTLine> line = getSubRun(index, inItem, endIndex, endInItem);
     line->setComposedReach(reach);
     position = getPosition(endIndex, endInItem) + 1;
@@ -225,12 +237,12 @@ void FTParagraph::findEndPosition(int32_t startItem, int32_t startOffset, int32_
     }
 }
 
-void FTParagraph::trimStartPosition(int32_t& startItem, int32_t& startOffset, int32_t& reach) const
+void FTParagraph::trimStartPosition(const QString& text, int32_t& startItem, int32_t& startOffset,
+                                    int32_t& reach) const
 {
     if (startItem == 0 && startOffset == 0) return;
     // A right-aligned line keeps the blanks the line before handed on.
     if (getAlignment() == 3) return;
-    const QString text = getText(true);
     int32_t position = getPosition(startItem, startOffset);
     while (position <= text.size() && IsSkippedAtLineStart(CodeAt(text, position)))
         ++position;
@@ -239,11 +251,10 @@ void FTParagraph::trimStartPosition(int32_t& startItem, int32_t& startOffset, in
         getIndexOffsetFromPosition(FTParagraphOffset(position), startItem, startOffset);
 }
 
-void FTParagraph::trimEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem,
-                                  int32_t& endOffset, int32_t& reach) const
+void FTParagraph::trimEndPosition(const QString& text, int32_t startItem, int32_t startOffset,
+                                  int32_t& endItem, int32_t& endOffset, int32_t& reach) const
 {
     const int32_t characters = getLength();
-    const QString text = getText(true);
     int32_t end =
         breakPosition(text, getPosition(startItem, startOffset), getPosition(endItem, endOffset), reach);
     // Blanks that the next line would skip at its start stay on this line,
@@ -289,7 +300,10 @@ int32_t FTParagraph::breakPosition(const QString& text, int32_t start, int32_t l
 std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem,
                                                int32_t endOffset)
 {
-    auto line = std::make_shared<FTLine>(parentControl(), getLineSpacing());
+    // Exactly the pieces' room: a long text keeps every line.
+    const auto pieces =
+        static_cast<size_t>(endItem - startItem + (startItem == endItem || endOffset > 0 ? 1 : 0));
+    auto line = std::make_shared<FTLine>(parentControl(), getLineSpacing(), pieces);
     // Pictures are shared with the lines and stand whole on them: cutting one
     // would only move the selection of the paragraph's own picture.
     const auto cut = [](const FTObjectPtr& original, const FTObjectPtr& piece) { return piece != original; };
@@ -325,7 +339,7 @@ void FTParagraph::trimLines()
 {
     int32_t start = 0;
     for (const auto& line : lines) {
-        line->trim(getAlignment(), start);
+        line->trim(start);
         start += line->getLength();
     }
 }
@@ -399,11 +413,8 @@ double FTParagraph::breakingWidth(const FTObjectPtr& item, double x)
 
 double FTParagraph::getWrapWidth()
 {
-    if (measured.read().wrapWidth == -1.0) {
-        const double inches = controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin;
-        measured.made().wrapWidth = FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
-    }
-    return measured.read().wrapWidth;
+    const double inches = controlDocument().getMarginWidth() - pa->leftMargin - pa->rightMargin;
+    return FTUtilities::getScaledLength(inches, 1.0, kPixelsPerInch);
 }
 
 double FTParagraph::getFirstLineWidth(double scale) const

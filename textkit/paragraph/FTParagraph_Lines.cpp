@@ -235,14 +235,10 @@ double FTParagraph::getBaseLineOffset(int32_t fromLine, int32_t toLine) const
 
 double FTParagraph::getBeforeParagraphSpaceLength()
 {
-    if (measured.read().beforeSpace == -1.0)
-        measured.made().beforeSpace = FTUtilities::getScaledLength(pa->beforeSpace, 1.0, kPixelsPerInch);
-    return measured.read().beforeSpace;
+    return FTUtilities::getScaledLength(pa->beforeSpace, 1.0, kPixelsPerInch);
 }
 
 double FTParagraph::getAfterParagraphSpaceLength()
 {
-    if (measured.read().afterSpace == -1.0)
-        measured.made().afterSpace = FTUtilities::getScaledLength(pa->afterSpace, 1.0, kPixelsPerInch);
-    return measured.read().afterSpace;
+    return FTUtilities::getScaledLength(pa->afterSpace, 1.0, kPixelsPerInch);
 }

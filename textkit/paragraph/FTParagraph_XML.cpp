@@ -91,7 +91,7 @@ void FTParagraph::xmlAttributes(FTKitXml::Attributes& attributes)
         attributes.add("ps", style->getStyleName());
     // The document's default stops merged in for layout are not the paragraph's own.
     QStringList entries;
-    for (const FTTabStopPtr& stop : tabStops)
+    for (const FTTabStopPtr& stop : rare.read().ownStops)
         if (!stop->isDefault())
             entries << QString::number(stop->getTabType()) + QLatin1Char(':') +
                            FTKitXml::numberText(stop->getTabStop());
@@ -155,8 +155,8 @@ void FTParagraph::addXMLParagraphAttributes(const XmlAttributes& attributes)
 
 void FTParagraph::addXMLTabstops(const XmlAttributes& attributes)
 {
-    tabStops.clear();
-    addDefaultTabStops = true;
+    unmergeDefaultTabStops();
+    dropTabStops();
     const QString value = attributes.Get(QLatin1StringView("ts")).trimmed();
     if (value.isEmpty()) return;
     const QString reader = QStringLiteral("FTParagraph.addXMLTabstops");

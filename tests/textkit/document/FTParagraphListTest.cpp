@@ -118,6 +118,8 @@ TEST_F(FTParagraphListTest, SplittingAParagraph)
         {QStringLiteral("x\nabc\ny"), 1, 1, QStringLiteral("x\na\nbc\ny")},
         // Never between the halves of a surrogate pair: the split moves behind it.
         {QStringLiteral("a\U0001F600b"), 0, 2, QStringLiteral("a\U0001F600\nb")},
+        {QStringLiteral("ab|*\U0001F600c"), 0, 3, QStringLiteral("ab|*\U0001F600\n*c")},
+        {QStringLiteral("\U0001F600"), 0, 1, QStringLiteral("\U0001F600\n")},
     };
     for (const Case& c : cases) {
         Build(c.notation);

@@ -21,7 +21,7 @@ protected:
         for (const FTObjectPtr& item : items)
             line->addObject(item);
         line->setLineType(type, 0.0, 0.0);
-        line->trim(1, 0);
+        line->trim(0);
         return line;
     }
 
@@ -179,7 +179,7 @@ TEST_F(FTLineTest, TrimmingTakesDecorationOffTheBlanksAtBothEnds)
         const auto line = Line(c.items);
         EXPECT_EQ(Items(*line), c.trimmed) << c.name;
         const int32_t length = line->getLength();
-        line->trim(1, 0);
+        line->trim(0);
         EXPECT_EQ(Items(*line), c.trimmed) << c.name << ", trimmed twice";
         EXPECT_EQ(line->getLength(), length) << c.name;
         // Line positions run on without gaps.

@@ -232,8 +232,10 @@ TEST_F(FTLineCompositionTest, TypingRestartsOneLineBeforeTheLineTyped)
 // in every alignment and indent; random insertions with their restart points,
 // one to three before each composition, as the document types, among them
 // deletions of a character or a range and bold over a range, which give
-// their own restart points or none. Each restarted composition equals a
-// composition from the first line.
+// their own restart points or none. Before some of them the text is asked
+// for, as the caret's moves do, so that it is kept and edited in place.
+// Each restarted composition equals a composition from the first line of a
+// paragraph whose text is made anew.
 TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
 {
     const auto varied = std::make_shared<kittest::VariedMeasurer>();
@@ -241,6 +243,7 @@ TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
         std::shared_ptr<const FTTextMeasurer> previous;
         if (unequal) previous = FTUtilities::setMeasurer(varied);
         std::mt19937 random(unequal ? 38 : 83);
+        std::mt19937 asking(unequal ? 5 : 7);
         const auto pick = [&random](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(random);
         };
@@ -270,6 +273,7 @@ TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
             if (pick(0, 1)) paragraph->addTabStop(1, 0.375);
             paragraph->composeLines(0);
             for (int step = 0; step < 25; ++step) {
+                if (asking() % 2 == 0) paragraph->getText(asking() % 2 == 0);
                 for (int insertion = pick(1, 3); insertion > 0; --insertion) {
                     const auto offset = FTParagraphOffset(pick(0, paragraph->getLength()));
                     const int kind = pick(0, 9);

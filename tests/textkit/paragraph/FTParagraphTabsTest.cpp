@@ -1,7 +1,9 @@
 #include "../document/DocumentTestSupport.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -115,6 +117,114 @@ TEST_F(FTParagraphTabsTest, TypingATab)
         << "the tab takes the character style of the run before it";
     EXPECT_EQ(dynamic_cast<FTStyleRun&>(*paragraph->getItem(2)).getCharacterStyle(), 0)
         << "the run after it takes the look, not the style";
+}
+
+// The stops a paragraph's RTF and kit XML name, before and after its tabs
+// were set from the document's stops: RTF writes the merged stops too, kit
+// XML the own ones only.
+TEST_F(FTParagraphTabsTest, MergedStopsAreWrittenAsMerged)
+{
+    // 0.5-inch defaults on the 8.5-inch page: 0.5 to 11 inches.
+    const auto twips = [](double from, double to, double step) {
+        std::vector<int> values;
+        for (double at = from; at <= to; at += step)
+            values.push_back(static_cast<int>(at * 1440));
+        return values;
+    };
+    const auto join = [](std::vector<int> first, const std::vector<int>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    const auto merge = [](FTParagraph& p) { p.findTabStop(0.0); };
+    struct Case
+    {
+        const char* name;
+        std::function<void(FTParagraph&)> steps;
+        std::vector<int> rtfStops;
+        QString kitStops; // "ts", empty when none
+    };
+    const Case cases[] = {
+        {"never merged", [](FTParagraph&) {}, {}, {}},
+        {"merged", merge, twips(0.5, 11.0, 0.5), {}},
+        {"an own stop", [](FTParagraph& p) { p.addTabStop(2, 1.25); }, {1800}, QStringLiteral("2:1.25")},
+        {"an own stop, merged",
+         [&](FTParagraph& p) {
+             p.addTabStop(2, 1.25);
+             merge(p);
+         },
+         join({1800}, twips(1.5, 11.0, 0.5)), QStringLiteral("2:1.25")},
+        {"merged, then an own stop",
+         [&](FTParagraph& p) {
+             merge(p);
+             p.addTabStop(1, 3.0);
+         },
+         {4320},
+         QStringLiteral("1:3")},
+        {"merged, then the document's spacing changed",
+         [&](FTParagraph& p) {
+             merge(p);
+             document->addDefaultTabStops(1, 2.0);
+         },
+         twips(0.5, 11.0, 0.5),
+         {}},
+        {"merged, then the document's spacing changed and merged again",
+         [&](FTParagraph& p) {
+             merge(p);
+             document->addDefaultTabStops(1, 2.0);
+             p.addTabStop(1, 1.0);
+             merge(p);
+         },
+         join({1440}, twips(2.0, 18.0, 2.0)), QStringLiteral("1:1")},
+        {"merged, then cleared",
+         [&](FTParagraph& p) {
+             merge(p);
+             p.clearTabStops();
+         },
+         {},
+         {}},
+        {"read from kit XML after a merge",
+         [&](FTParagraph& p) {
+             merge(p);
+             document->setXML(document->getXML());
+         },
+         {},
+         {}},
+    };
+    const QRegularExpression rtfStop(QStringLiteral("\\\\tx(\\d+)"));
+    const QRegularExpression kitStops(QStringLiteral("ts=\"([^\"]*)\""));
+    for (const Case& c : cases) {
+        document->addDefaultTabStops(1, 0.5);
+        c.steps(*Paragraph(QStringLiteral("a|→|b")));
+        std::vector<int> written;
+        for (const auto& match : rtfStop.globalMatch(document->getRTF()))
+            written.push_back(match.captured(1).toInt());
+        EXPECT_EQ(written, c.rtfStops) << c.name;
+        EXPECT_EQ(kitStops.match(document->getXML()).captured(1), c.kitStops) << c.name;
+    }
+}
+
+// Paragraphs that merged the document's stops keep them when the document
+// adds one; a paragraph that merges later takes it. Clearing a paragraph's
+// stops changes it when it held merged ones.
+TEST_F(FTParagraphTabsTest, EachParagraphKeepsTheStopsItMerged)
+{
+    const std::vector<FTParagraphPtr> paragraphs = Build(QStringLiteral("a\nb\nc"));
+    EXPECT_DOUBLE_EQ(paragraphs.at(0)->findTabStop(0.0), 0.5);
+    EXPECT_DOUBLE_EQ(paragraphs.at(1)->findTabStop(0.0), 0.5);
+    document->addDefaultTabStop(1, 0.25);
+    EXPECT_DOUBLE_EQ(paragraphs.at(0)->findTabStop(0.0), 0.5);
+    EXPECT_DOUBLE_EQ(paragraphs.at(1)->findTabStop(0.0), 0.5);
+    EXPECT_DOUBLE_EQ(paragraphs.at(2)->findTabStop(0.0), 0.25) << "merged after the stop came";
+    EXPECT_EQ(paragraphs.at(2)->getTabStops().size(), document->getDefaultTabStops().size());
+    EXPECT_EQ(paragraphs.at(0)->getTabStops().size(), document->getDefaultTabStops().size() - 1);
+
+    document->clearDirtyParagraphs();
+    paragraphs.at(0)->clearTabStops();
+    EXPECT_EQ(document->getDirtyIndexes(), std::vector<int32_t>{0}) << "merged stops were cleared";
+    document->clearDirtyParagraphs();
+    paragraphs.at(0)->clearTabStops();
+    EXPECT_FALSE(document->hasDirtyParagraphs()) << "nothing to clear";
+    EXPECT_DOUBLE_EQ(paragraphs.at(0)->findTabStop(0.0), 0.25) << "merged anew";
 }
 
 TEST_F(FTParagraphTabsTest, TabsAmongTheItems)
