@@ -122,14 +122,14 @@ void FormattedTextWidget::insertCustomObject(const std::shared_ptr<FTCustom>& ob
     if (!object || !QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
     FTInsertionOffsetPtr start;
     FTInsertionOffsetPtr end;
-    const QString selected = document.getSelectedXML(start, end);
+    const QByteArray selected = document.getSelectedXmlBytes(start, end);
     const FTParagraphPtr first = document.getParagraph(start->paragraph);
     const FTUtilities::ParagraphAttributes attributes =
         first ? first->getParagraphAttributes() : FTUtilities::ParagraphAttributes{};
     if (!insertObject(object)) return;
     const FTInsertionOffsetPtr after = document.getInsertionOffset();
-    undo.saveCustomInsertion(name, start, end, after, selected, document.getXML(start.get(), after.get()),
-                             attributes);
+    undo.saveCustomInsertion(name, start, end, after, selected,
+                             document.getXmlBytes(start.get(), after.get()), attributes);
 }
 
 void FormattedTextWidget::insertPageBreak()

@@ -6,6 +6,11 @@
 
 QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffset* to)
 {
+    return QString::fromUtf8(getXmlBytes(from, to));
+}
+
+QByteArray FTDocument::getXmlBytes(const FTInsertionOffset* from, const FTInsertionOffset* to)
+{
     std::vector<FTParagraphPtr> source;
     if (from && to && from->isSet() && from->compare(to) == 0) {
         // An empty range holds its paragraph's look and the look typing takes
@@ -38,11 +43,16 @@ QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffse
 
 QString FTDocument::getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
 {
+    return QString::fromUtf8(getSelectedXmlBytes(from, to));
+}
+
+QByteArray FTDocument::getSelectedXmlBytes(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
+{
     if (isSelected(false)) {
         getSelectionRange(from, to);
-        return getXML(from.get(), to.get());
+        return getXmlBytes(from.get(), to.get());
     }
     from = getInsertionOffset();
     to = getInsertionOffset();
-    return getXML(from.get(), to.get());
+    return getXmlBytes(from.get(), to.get());
 }

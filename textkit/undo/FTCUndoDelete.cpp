@@ -62,8 +62,8 @@ void FTCUndoDelete::undo()
 
 FTCUndoPaste::FTCUndoPaste(const QString& name, const std::shared_ptr<FTCUndoManager>& manager,
                            const FTInsertionOffsetPtr& startPosition, const FTInsertionOffsetPtr& endPosition,
-                           const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                           const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa)
+                           const FTInsertionOffsetPtr& newOffset, const QByteArray& selectedContent,
+                           const QByteArray& newContent, const FTUtilities::ParagraphAttributes& firstPa)
     : FTCUndoBase(manager, name), firstPa(firstPa), newContent(newContent),
       newOffset(copyOf(newOffset, QStringLiteral("FTCUndoPaste: the new offset"))),
       selectedContent(selectedContent)

@@ -39,8 +39,8 @@ public:
     // no new offset.
     FTCUndoPaste(const QString& name, const std::shared_ptr<FTCUndoManager>& manager,
                  const FTInsertionOffsetPtr& startPosition, const FTInsertionOffsetPtr& endPosition,
-                 const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                 const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa);
+                 const FTInsertionOffsetPtr& newOffset, const QByteArray& selectedContent,
+                 const QByteArray& newContent, const FTUtilities::ParagraphAttributes& firstPa);
     ~FTCUndoPaste() override;
 
     void redo() override;
@@ -48,9 +48,10 @@ public:
 
 private:
     FTUtilities::ParagraphAttributes firstPa;
-    QString newContent;
+    // Kit XML as UTF-8: a long paste's record weighs half what its text would.
+    QByteArray newContent;
     FTInsertionOffset newOffset;
-    QString selectedContent;
+    QByteArray selectedContent;
     // The inserted range's markers.
     FTCUndoKeptObjects kept;
 };

@@ -100,13 +100,14 @@ public:
                     const FTInsertionOffsetPtr& end);
     // The selection before the insertion (the caret for both without one),
     // the caret after it, the replaced and the inserted kit XML, and the
-    // start paragraph's attributes from before.
+    // start paragraph's attributes from before; the kit XML as UTF-8
+    // (getXmlBytes), which a long paste keeps at half the weight of text.
     void savePaste(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
-                   const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                   const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa);
+                   const FTInsertionOffsetPtr& newOffset, const QByteArray& selectedContent,
+                   const QByteArray& newContent, const FTUtilities::ParagraphAttributes& firstPa);
     void saveCustomInsertion(const QString& name, const FTInsertionOffsetPtr& start,
                              const FTInsertionOffsetPtr& end, const FTInsertionOffsetPtr& newOffset,
-                             const QString& selectedContent, const QString& newContent,
+                             const QByteArray& selectedContent, const QByteArray& newContent,
                              const FTUtilities::ParagraphAttributes& firstPa);
     void saveMove(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& selStart,
                   const FTInsertionOffsetPtr& selEnd, const QString& content,

@@ -110,6 +110,54 @@ TEST_F(FormattedTextWidgetClipboardTest, PasteReplacesTheSelectionAndUndoesExact
     EXPECT_EQ(Xml(), after);
 }
 
+// The record keeps the kit XML as UTF-8: letters beyond ASCII, pairs of
+// surrogates and characters XML must escape (in the text and in a font's
+// name, which the kit XML holds as it is), pasted over a selection that
+// holds them too, come back exactly by undo and again by redo.
+TEST_F(FormattedTextWidgetClipboardTest, PastesBeyondAsciiUndoAndRedoExactly)
+{
+    const QString font = QString::fromUtf8("Çà <Sans> 明朝 😀");
+    // Kit XML of such text, as a copy in this program leaves it.
+    const auto copied = [this, &font](const char* state) {
+        Load(*control, QString::fromUtf8(state));
+        control->changeFont(font);
+        control->editCopyAction();
+        const QByteArray xml = QGuiApplication::clipboard()->mimeData()->data(kKit);
+        return [xml](QMimeData& d) { d.setData(kKit, xml); };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(QMimeData&)> clipboard;
+        const char* start;
+        const char* pasted; // the state after the paste
+    };
+    const Case cases[] = {
+        {"text over a selection of accents", [](QMimeData& d) { d.setText(QString::fromUtf8("ßç <&> 😀")); },
+         "één [twée] drie", "één ßç <&> 😀| drie"},
+        {"lines of Han and Greek at a caret",
+         [](QMimeData& d) { d.setText(QString::fromUtf8("三\nαβ\n\"q\"")); }, "ab|c", "ab三↵\nαβ↵\n\"q\"|c"},
+        {"kit XML of such text", copied("[ü😀\n&ñ>]"), "x|y", "xü😀\n&ñ>|y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(*control, QString::fromUtf8(c.start));
+        if (control->getDoc()->isSelected(false)) control->changeFont(font);
+        control->getUndoManager()->clear();
+        const QString before = Xml();
+        PutOnClipboard(c.clipboard);
+        control->editPasteAction();
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.pasted));
+        const QString after = Xml();
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before);
+        control->editRedoAction();
+        EXPECT_EQ(Xml(), after);
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before) << "a second undo";
+    }
+}
+
 // A Heading paragraph that starts with a picture, a paste behind the picture
 // and typing after it: every undo gives back the kit XML from before its
 // step, every redo the one after, the paragraph's style and runs included.
