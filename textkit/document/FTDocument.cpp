@@ -206,9 +206,12 @@ FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t of
     // selection was just taken out or an insertion ended (a letter before a
     // combining mark) belongs exactly there.
     int32_t at = std::clamp(offset, 0, paragraph.getLength());
-    if (const QString text = paragraph.getText(true);
-        at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
-        ++at;
+    // Read from the two characters at the gap: the whole text would be made
+    // and kept for every line a long paste splits off.
+    if (at > 0 && at < paragraph.getLength()) {
+        const QString around = paragraph.getText(FTItemPosition(at), FTItemPosition(at + 1));
+        if (around.size() == 2 && around.at(0).isHighSurrogate() && around.at(1).isLowSurrogate()) ++at;
+    }
     const FTParagraphOffset split(at);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
     const std::vector<FTObjectPtr> leftOvers = paragraph.getLeftOvers(FTTextPositions::characterAfter(split));

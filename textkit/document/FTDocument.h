@@ -550,6 +550,9 @@ public:
     // The text cut into runs of text and line endings (CR LF as one), in
     // order, none empty.
     QStringList segmentString(const QString& text) const;
+    // The same pieces handed over one at a time until the visitor answers
+    // false: a long text is not held a second time in pieces.
+    static void forEachSegment(const QString& text, const std::function<bool(const QString& piece)>& visit);
     // One paragraph in the default style per line (none ends with an IDML
     // break; tabs become tab items); the caret at the start. Not composed.
     void setText(const QString& text);
