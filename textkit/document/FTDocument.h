@@ -391,6 +391,14 @@ public:
     QString getXML(const FTInsertionOffset* from, const FTInsertionOffset* to);
     // The same as UTF-8, as records keep it: half the weight of the text.
     QByteArray getXmlBytes(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // The same UTF-8 handed over in pieces while it is written (each the
+    // taker's to keep; their order is the text's), so that a long range is
+    // never held whole.
+    using XmlPieces = std::function<void(QByteArray piece)>;
+    void getXmlPieces(const FTInsertionOffset* from, const FTInsertionOffset* to, const XmlPieces& take);
+    // The selection's ends, or two copies of the caret without one: the
+    // range getSelectedXML writes.
+    void selectionOrCaret(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
     // The selection's kit XML with copies of its ends; without a selection
     // the look at the caret (getXML of the empty range) and two copies of
     // the caret's position.
@@ -979,11 +987,15 @@ private:
 
     // The kit XML of the paragraphs with the document's version, page and
     // styles; SaveXML is raised for the whole document only.
-    QByteArray xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument);
+    // With a taker, the text goes to it in pieces and nothing is answered.
+    QByteArray xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument,
+                       const XmlPieces* take = nullptr);
     // The same of the paragraphs a walk hands to its visitor, one at a time
     // (the walk may be taken twice).
     using ParagraphWalk = std::function<void(const std::function<void(FTParagraph&)>&)>;
-    QByteArray xmlText(const ParagraphWalk& walk, bool wholeDocument);
+    QByteArray xmlText(const ParagraphWalk& walk, bool wholeDocument, const XmlPieces* take = nullptr);
+    // getXmlBytes, or getXmlPieces with a taker.
+    QByteArray rangeXml(const FTInsertionOffset* from, const FTInsertionOffset* to, const XmlPieces* take);
     // The paragraphs getSegment copies, in order, each with the part of it
     // the range holds: the first from the character after from on, the last
     // up to to, those between whole; none where getSegment has none.

@@ -15,6 +15,7 @@
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,8 @@ constexpr FTColor kWhite = 0xFFFFFF;
 // Where the paragraphs written as text go in the written tree: a processing
 // instruction no kit XML holds.
 constexpr const char* kParagraphsMark = "kit-paragraphs-here";
+// What a taker of the text in pieces gets at a time, about.
+constexpr qsizetype kXmlPiece = qsizetype{1} << 20;
 
 QString Name(const char* name)
 {
@@ -52,16 +55,17 @@ QString FTDocument::getXML()
     return QString::fromUtf8(xmlText(paragraphs, true));
 }
 
-QByteArray FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument)
+QByteArray FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument,
+                               const XmlPieces* take)
 {
     const auto walk = [&source](const std::function<void(FTParagraph&)>& visit) {
         for (const FTParagraphPtr& paragraph : source)
             visit(*paragraph);
     };
-    return xmlText(walk, wholeDocument);
+    return xmlText(walk, wholeDocument, take);
 }
 
-QByteArray FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument)
+QByteArray FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument, const XmlPieces* take)
 {
     XmlDocumentPtr xml;
     XmlNode root;
@@ -82,25 +86,38 @@ QByteArray FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument)
         walk([&](FTParagraph& paragraph) {
             paragraph.getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
         });
-        return FTKitXml::text(*xml).toUtf8();
+        QByteArray whole = FTKitXml::text(*xml).toUtf8();
+        if (!take) return whole;
+        (*take)(std::move(whole));
+        return {};
     }
     // One buffer from the first byte to the last: a long range is never held
     // twice while its text is put together.
     static constexpr QByteArrayView opening("<Paragraphs>");
     QByteArray out(text.constData(), at);
     out.append(opening);
-    const qsizetype before = out.size();
+    bool written = false;
     {
         FTKitXml::Writer writer(out);
-        walk([&writer](FTParagraph& paragraph) { paragraph.writeXML(writer); });
+        walk([&](FTParagraph& paragraph) {
+            paragraph.writeXML(writer);
+            written = true;
+            if (!take || out.size() < kXmlPiece) return;
+            writer.flush();
+            (*take)(std::exchange(out, QByteArray()));
+        });
     }
-    if (out.size() == before) {
+    if (!written) {
         out.chop(opening.size());
         out.append("<Paragraphs />");
     } else {
         out.append("</Paragraphs>");
     }
     out.append(text.constData() + at + marked.size(), text.size() - at - marked.size());
+    if (take) {
+        (*take)(std::move(out));
+        return {};
+    }
     // What the buffer grew by beyond the text is not kept with it.
     out.squeeze();
     return out;

@@ -11,6 +11,18 @@ QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffse
 
 QByteArray FTDocument::getXmlBytes(const FTInsertionOffset* from, const FTInsertionOffset* to)
 {
+    return rangeXml(from, to, nullptr);
+}
+
+void FTDocument::getXmlPieces(const FTInsertionOffset* from, const FTInsertionOffset* to,
+                              const XmlPieces& take)
+{
+    rangeXml(from, to, &take);
+}
+
+QByteArray FTDocument::rangeXml(const FTInsertionOffset* from, const FTInsertionOffset* to,
+                                const XmlPieces* take)
+{
     std::vector<FTParagraphPtr> source;
     if (from && to && from->isSet() && from->compare(to) == 0) {
         // An empty range holds its paragraph's look and the look typing takes
@@ -18,7 +30,7 @@ QByteArray FTDocument::getXmlBytes(const FTInsertionOffset* from, const FTInsert
         // insertion there changed.
         if (const FTParagraphPtr paragraph = getParagraph(from->paragraph))
             source.push_back(paragraph->cloneLook(FTParagraphOffset(from->offset)));
-        return xmlText(source, false);
+        return xmlText(source, false, take);
     }
     // From the merged form, as the whole document's kit XML is written: the
     // runs at the range's ends are the ones an undo puts back.
@@ -38,7 +50,17 @@ QByteArray FTDocument::getXmlBytes(const FTInsertionOffset* from, const FTInsert
                 write(*copy);
             });
     };
-    return xmlText(walk, false);
+    return xmlText(walk, false, take);
+}
+
+void FTDocument::selectionOrCaret(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
+{
+    if (isSelected(false)) {
+        getSelectionRange(from, to);
+        return;
+    }
+    from = getInsertionOffset();
+    to = getInsertionOffset();
 }
 
 QString FTDocument::getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
@@ -48,11 +70,6 @@ QString FTDocument::getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffset
 
 QByteArray FTDocument::getSelectedXmlBytes(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
 {
-    if (isSelected(false)) {
-        getSelectionRange(from, to);
-        return getXmlBytes(from.get(), to.get());
-    }
-    from = getInsertionOffset();
-    to = getInsertionOffset();
+    selectionOrCaret(from, to);
     return getXmlBytes(from.get(), to.get());
 }

@@ -158,6 +158,38 @@ TEST_F(FormattedTextWidgetClipboardTest, PastesBeyondAsciiUndoAndRedoExactly)
     }
 }
 
+// A paste long enough that its record keeps the kit XML in many pieces, over
+// a selection as long: undo, redo and undo again are exact.
+TEST_F(FormattedTextWidgetClipboardTest, ALongPasteOverALongSelectionUndoesExactly)
+{
+    QString lines;
+    for (int n = 0; n < 12000; ++n)
+        lines += QStringLiteral("line %1 of the ferry ü\n").arg(n);
+    Load(*control, QStringLiteral("a|b"));
+    PutOnClipboard([&lines](QMimeData& d) { d.setText(lines); });
+    control->editPasteAction();
+    control->getDoc()->selectAll();
+    control->changeBoldStyle();
+    control->editCopyAction();
+    for (const bool kitXml : {true, false}) {
+        SCOPED_TRACE(kitXml ? "its kit XML over it in italics" : "text over it");
+        control->getDoc()->selectAll();
+        if (kitXml) control->changeItalicStyle();
+        control->getUndoManager()->clear();
+        if (!kitXml) PutOnClipboard([&lines](QMimeData& d) { d.setText(QStringLiteral("x\n") + lines); });
+        const QString before = Xml();
+        control->editPasteAction();
+        const QString after = Xml();
+        EXPECT_NE(after, before);
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before);
+        control->editRedoAction();
+        EXPECT_EQ(Xml(), after);
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before) << "a second undo";
+    }
+}
+
 // A Heading paragraph that starts with a picture, a paste behind the picture
 // and typing after it: every undo gives back the kit XML from before its
 // step, every redo the one after, the paragraph's style and runs included.
