@@ -45,6 +45,23 @@ protected:
     }
     QString Xml() const { return control->getDoc()->getXML(); }
     bool Undoable() const { return control->getUndoManager()->isUndoable(); }
+    // A paste of what the clipboard holds, looked at by the check, then
+    // undo, redo and undo again, each giving back the kit XML from before or
+    // after it exactly.
+    void PasteUndoRedoUndo(const std::function<void()>& check = {})
+    {
+        const QString before = Xml();
+        control->editPasteAction();
+        const QString after = Xml();
+        EXPECT_NE(after, before) << "the paste changed something";
+        if (check) check();
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before);
+        control->editRedoAction();
+        EXPECT_EQ(Xml(), after);
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before) << "a second undo";
+    }
 
     std::unique_ptr<TestControl> control;
 };
@@ -144,17 +161,8 @@ TEST_F(FormattedTextWidgetClipboardTest, PastesBeyondAsciiUndoAndRedoExactly)
         Load(*control, QString::fromUtf8(c.start));
         if (control->getDoc()->isSelected(false)) control->changeFont(font);
         control->getUndoManager()->clear();
-        const QString before = Xml();
         PutOnClipboard(c.clipboard);
-        control->editPasteAction();
-        EXPECT_EQ(State(*control), QString::fromUtf8(c.pasted));
-        const QString after = Xml();
-        control->editUndoAction();
-        EXPECT_EQ(Xml(), before);
-        control->editRedoAction();
-        EXPECT_EQ(Xml(), after);
-        control->editUndoAction();
-        EXPECT_EQ(Xml(), before) << "a second undo";
+        PasteUndoRedoUndo([&] { EXPECT_EQ(State(*control), QString::fromUtf8(c.pasted)); });
     }
 }
 
@@ -177,16 +185,7 @@ TEST_F(FormattedTextWidgetClipboardTest, ALongPasteOverALongSelectionUndoesExact
         if (kitXml) control->changeItalicStyle();
         control->getUndoManager()->clear();
         if (!kitXml) PutOnClipboard([&lines](QMimeData& d) { d.setText(QStringLiteral("x\n") + lines); });
-        const QString before = Xml();
-        control->editPasteAction();
-        const QString after = Xml();
-        EXPECT_NE(after, before);
-        control->editUndoAction();
-        EXPECT_EQ(Xml(), before);
-        control->editRedoAction();
-        EXPECT_EQ(Xml(), after);
-        control->editUndoAction();
-        EXPECT_EQ(Xml(), before) << "a second undo";
+        PasteUndoRedoUndo();
     }
 }
 
