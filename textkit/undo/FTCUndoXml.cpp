@@ -2,6 +2,8 @@
 
 #include "textkit/document/FTDocument.h"
 
+#include <utility>
+
 namespace {
 
 // Fast rather than small: kit XML repeats itself so much that the quickest
@@ -26,7 +28,10 @@ FTCUndoXml FTCUndoXml::ofRange(FTDocument& document, const FTInsertionOffset* fr
 void FTCUndoXml::add(const QByteArray& piece)
 {
     if (piece.isEmpty()) return;
-    m_pieces.push_back(qCompress(piece, kCompressionLevel));
+    QByteArray compressed = qCompress(piece, kCompressionLevel);
+    // Made as large as the worst case: only what it holds is kept.
+    compressed.squeeze();
+    m_pieces.push_back(std::move(compressed));
     m_size += piece.size();
 }
 
