@@ -186,6 +186,13 @@ XmlDocumentPtr parse(const QString& text)
     return document;
 }
 
+XmlDocumentPtr parse(const QByteArray& utf8)
+{
+    const XmlDocumentPtr document = XmlDocument::Create();
+    document->LoadXml(utf8);
+    return document;
+}
+
 QString text(const XmlDocument& document)
 {
     return document.ToString();

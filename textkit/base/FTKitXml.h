@@ -60,6 +60,8 @@ QString base64Text(const char* value);
 
 // The kit XML text parsed (XmlException on text that is not XML).
 XmlDocumentPtr parse(const QString& text);
+// The same of the UTF-8 bytes the kit wrote (getXmlBytes).
+XmlDocumentPtr parse(const QByteArray& utf8);
 // The document as kit XML text: its declaration and the tree, without
 // indentation or anything between the elements.
 QString text(const XmlDocument& document);

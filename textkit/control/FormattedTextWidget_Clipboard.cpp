@@ -128,7 +128,8 @@ void FormattedTextWidget::editPasteAction()
     const bool replacing = document.isSelected(false);
     FTInsertionOffsetPtr start;
     FTInsertionOffsetPtr end;
-    const QString replaced = document.getSelectedXML(start, end);
+    document.selectionOrCaret(start, end);
+    const FTCUndoXml replaced = FTCUndoXml::ofRange(document, start.get(), end.get());
     // A caret one past its paragraph's text inserts at its end; the record
     // must name that place, not one the document does not have.
     ClampToText(*start);
@@ -171,7 +172,7 @@ void FormattedTextWidget::editPasteAction()
     // Nothing replaced and nothing inserted (the host took the paste and
     // added nothing): no record, no change to report.
     if (!replacing && *after == *start) return;
-    const QString pasted = document.getXML(start.get(), after.get());
+    const FTCUndoXml pasted = FTCUndoXml::ofRange(document, start.get(), after.get());
     FTRequire(getUndoManager(), QStringLiteral("FormattedText.editPasteAction: the undo manager"))
         .savePaste(start, end, after, replaced, pasted, attributes);
     callTextChanged();

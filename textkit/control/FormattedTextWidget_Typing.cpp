@@ -122,14 +122,15 @@ void FormattedTextWidget::insertCustomObject(const std::shared_ptr<FTCustom>& ob
     if (!object || !QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
     FTInsertionOffsetPtr start;
     FTInsertionOffsetPtr end;
-    const QString selected = document.getSelectedXML(start, end);
+    document.selectionOrCaret(start, end);
+    const FTCUndoXml selected = FTCUndoXml::ofRange(document, start.get(), end.get());
     const FTParagraphPtr first = document.getParagraph(start->paragraph);
     const FTUtilities::ParagraphAttributes attributes =
         first ? first->getParagraphAttributes() : FTUtilities::ParagraphAttributes{};
     if (!insertObject(object)) return;
     const FTInsertionOffsetPtr after = document.getInsertionOffset();
-    undo.saveCustomInsertion(name, start, end, after, selected, document.getXML(start.get(), after.get()),
-                             attributes);
+    undo.saveCustomInsertion(name, start, end, after, selected,
+                             FTCUndoXml::ofRange(document, start.get(), after.get()), attributes);
 }
 
 void FormattedTextWidget::insertPageBreak()

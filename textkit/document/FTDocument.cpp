@@ -205,13 +205,13 @@ FTParagraphPtr FTDocument::insertNewParagraph(FTParagraph& paragraph, int32_t of
     // caret stands between whole characters anyway, and a split where a
     // selection was just taken out or an insertion ended (a letter before a
     // combining mark) belongs exactly there.
-    // Read from the two characters around it: a paste splits every line it
-    // brings, and the whole text would stay with each paragraph.
     int32_t at = std::clamp(offset, 0, paragraph.getLength());
-    if (const QString pair =
-            at > 0 ? paragraph.getText(FTItemPosition(at), FTItemPosition(at + 1)) : QString();
-        pair.size() == 2 && pair.at(0).isHighSurrogate() && pair.at(1).isLowSurrogate())
-        ++at;
+    // Read from the two characters at the gap: the whole text would be made
+    // and kept for every line a long paste splits off.
+    if (at > 0 && at < paragraph.getLength()) {
+        const QString around = paragraph.getText(FTItemPosition(at), FTItemPosition(at + 1));
+        if (around.size() == 2 && around.at(0).isHighSurrogate() && around.at(1).isLowSurrogate()) ++at;
+    }
     const FTParagraphOffset split(at);
     const FTParagraphPtr second = addNewParagraph(&paragraph);
     const std::vector<FTObjectPtr> leftOvers = paragraph.getLeftOvers(FTTextPositions::characterAfter(split));

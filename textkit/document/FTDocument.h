@@ -392,10 +392,21 @@ public:
     // paragraph's look: one paragraph with its attributes, tab stops and
     // line ending, and no item but the empty run of an empty paragraph.
     QString getXML(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // The same as UTF-8, as records keep it: half the weight of the text.
+    QByteArray getXmlBytes(const FTInsertionOffset* from, const FTInsertionOffset* to);
+    // The same UTF-8 handed over in pieces while it is written (each the
+    // taker's to keep; their order is the text's), so that a long range is
+    // never held whole.
+    using XmlPieces = std::function<void(QByteArray piece)>;
+    void getXmlPieces(const FTInsertionOffset* from, const FTInsertionOffset* to, const XmlPieces& take);
+    // The selection's ends, or two copies of the caret without one: the
+    // range getSelectedXML writes.
+    void selectionOrCaret(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
     // The selection's kit XML with copies of its ends; without a selection
     // the look at the caret (getXML of the empty range) and two copies of
     // the caret's position.
     QString getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
+    QByteArray getSelectedXmlBytes(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to);
     // --
     // Replaces every paragraph (and, where the text holds them, the version
     // texts, page attributes and styles) and puts the caret at the start. A
@@ -409,6 +420,9 @@ public:
     // paragraph when asked; every further one becomes a paragraph of its
     // own. The text is parsed before anything changes (XmlException).
     void insertXmlString(const QString& text, bool applySingleParagraphAttributes,
+                         bool forceFirstParagraphAttributes);
+    // The same of the UTF-8 bytes getXmlBytes wrote.
+    void insertXmlString(const QByteArray& utf8, bool applySingleParagraphAttributes,
                          bool forceFirstParagraphAttributes);
     // The tree up to the style lists: root, "version", "FTDocument",
     // "ParagraphStyles" (the default style first) and "CharacterStyles".
@@ -547,6 +561,9 @@ public:
     // The text cut into runs of text and line endings (CR LF as one), in
     // order, none empty.
     QStringList segmentString(const QString& text) const;
+    // The same pieces handed over one at a time until the visitor answers
+    // false: a long text is not held a second time in pieces.
+    static void forEachSegment(const QString& text, const std::function<bool(const QString& piece)>& visit);
     // One paragraph in the default style per line (none ends with an IDML
     // break; tabs become tab items); the caret at the start. Not composed.
     void setText(const QString& text);
@@ -973,11 +990,15 @@ private:
 
     // The kit XML of the paragraphs with the document's version, page and
     // styles; SaveXML is raised for the whole document only.
-    QString xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument);
+    // With a taker, the text goes to it in pieces and nothing is answered.
+    QByteArray xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument,
+                       const XmlPieces* take = nullptr);
     // The same of the paragraphs a walk hands to its visitor, one at a time
     // (the walk may be taken twice).
     using ParagraphWalk = std::function<void(const std::function<void(FTParagraph&)>&)>;
-    QString xmlText(const ParagraphWalk& walk, bool wholeDocument);
+    QByteArray xmlText(const ParagraphWalk& walk, bool wholeDocument, const XmlPieces* take = nullptr);
+    // getXmlBytes, or getXmlPieces with a taker.
+    QByteArray rangeXml(const FTInsertionOffset* from, const FTInsertionOffset* to, const XmlPieces* take);
     // The paragraphs getSegment copies, in order, each with the part of it
     // the range holds: the first from the character after from on, the last
     // up to to, those between whole; none where getSegment has none.
@@ -985,9 +1006,13 @@ private:
                                const std::function<void(const FTParagraph&, FTItemPosition, FTItemPosition,
                                                         bool whole)>& visit) const;
     void readXml(const QString& text);
-    // insertXmlString's work at a caret that has a paragraph.
-    void insertXmlParagraphs(const QString& text, bool applySingleParagraphAttributes,
+    // insertXmlString's work at a caret that has a paragraph, with the text
+    // parsed by the caller before anything changes.
+    void insertXmlParagraphs(const XmlDocument& xml, bool applySingleParagraphAttributes,
                              bool forceFirstParagraphAttributes);
+    // insertXmlString of the text the parser reads, when the caret has a paragraph.
+    void insertParsedXml(const std::function<XmlDocumentPtr()>& parse, bool applySingleParagraphAttributes,
+                         bool forceFirstParagraphAttributes);
     // Takes the selection out before an insertion replaces it; false when
     // it stays and nothing may be inserted.
     bool deleteSelectionForInsert();

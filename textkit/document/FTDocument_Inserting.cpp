@@ -15,6 +15,7 @@
 #include "textkit/runs/FTTab.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,7 +63,7 @@ FTParagraphPtr FTDocument::splitAtCaret(int32_t type, int32_t styleId)
 
 void FTDocument::insertString(const QString& text, const FTCharacterStyle* style)
 {
-    if (text.toUtf8().isEmpty()) return;
+    if (text.isEmpty()) return;
     const QString prepared = FTUtilities::prepareText(text);
     if (!insertionPoint->getCurrentParagraph()) return;
     const int32_t styleId = style ? style->getId() : -1;
@@ -79,18 +80,22 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
         {
             // Piece by piece exactly where the last one ended, as one text.
             const ExactPositions exact(*this);
-            for (const QString& chunk : segmentString(prepared)) {
+            // Told once for the text: a paste of a long list would otherwise
+            // write a line to the log for every line it holds.
+            bool told = false;
+            forEachSegment(prepared, [&](const QString& chunk) {
                 replaceSelection();
                 if (IsLineEnding(chunk)) {
-                    VizuModule_Log::LogWarning(
-                        QStringLiteral("FTDocument.insertString : Inserting a segment line ending via "
-                                       "insertString isn't fully supported. Use insertLineEnding instead."));
+                    if (!std::exchange(told, true))
+                        VizuModule_Log::LogWarning(QStringLiteral(
+                            "FTDocument.insertString : Inserting a segment line ending via "
+                            "insertString isn't fully supported. Use insertLineEnding instead."));
                     const FTParagraphPtr second = splitAtCaret(LineEndingType(chunk), styleId);
                     insertStyleAtInsertion(*second, 0, style);
-                    continue;
+                    return true;
                 }
                 const FTParagraphPtr paragraph = insertionPoint->getCurrentParagraph();
-                if (!paragraph) break;
+                if (!paragraph) return false;
                 const FTInsertionOffsetPtr position = caretPosition();
                 insertStyleAtInsertion(*paragraph, position->offset, style);
                 paragraph->insertString(FTParagraphOffset(position->offset), chunk);
@@ -100,7 +105,8 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
                 position->bias = false;
                 insertionPoint->setInsertionPoint(position.get(), true);
                 paragraph->updatePositions(false);
-            }
+                return true;
+            });
         }
         // The caret follows the text behind the whole character it ends in:
         // a letter typed before a combining mark takes the mark in.

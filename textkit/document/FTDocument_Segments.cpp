@@ -6,6 +6,8 @@
 #include "textkit/paragraph/FTSegment.h"
 #include "textkit/pictures/FTSpecialChar.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kParagraphBreak = QString(QChar(13));
@@ -15,6 +17,10 @@ const QString kParagraphBreak = QString(QChar(13));
 QString FTDocument::getText() const
 {
     QString text;
+    qsizetype length = std::max<qsizetype>(std::ssize(paragraphs) - 1, 0);
+    for (const FTParagraphPtr& paragraph : paragraphs)
+        length += paragraph->getLength();
+    text.reserve(length);
     for (size_t index = 0; index < paragraphs.size(); ++index) {
         if (index > 0) text += kParagraphBreak;
         text += paragraphs.at(index)->getText(false);
@@ -88,12 +94,30 @@ std::vector<std::shared_ptr<FTSpecialChar>> FTDocument::getSpecialChars() const
 
 QStringList FTDocument::segmentString(const QString& text) const
 {
-    const QStringList chunks = VizuModule_Strings::SplitByEOL(text, {}, false, true);
-    if (chunks.size() <= 1) return chunks;
-    QStringList kept;
-    for (const QString& chunk : chunks)
-        if (!chunk.isEmpty()) kept << chunk;
-    return kept;
+    QStringList pieces;
+    forEachSegment(text, [&pieces](const QString& piece) {
+        pieces << piece;
+        return true;
+    });
+    return pieces;
+}
+
+void FTDocument::forEachSegment(const QString& text, const std::function<bool(const QString& piece)>& visit)
+{
+    static const QString carriageReturn(QChar(13));
+    static const QString lineFeed(QChar(10));
+    static const QString pair = QStringLiteral("\r\n");
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n') continue;
+        if (at > start && !visit(text.mid(start, at - start))) return;
+        const bool both = c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
+        if (!visit(both ? pair : c == u'\r' ? carriageReturn : lineFeed)) return;
+        if (both) ++at;
+        start = at + 1;
+    }
+    if (start < text.size()) visit(start == 0 ? text : text.mid(start));
 }
 
 void FTDocument::setText(const QString& text)

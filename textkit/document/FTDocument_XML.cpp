@@ -15,6 +15,7 @@
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,8 @@ constexpr FTColor kWhite = 0xFFFFFF;
 // Where the paragraphs written as text go in the written tree: a processing
 // instruction no kit XML holds.
 constexpr const char* kParagraphsMark = "kit-paragraphs-here";
+// What a taker of the text in pieces gets at a time, about.
+constexpr qsizetype kXmlPiece = qsizetype{1} << 20;
 
 QString Name(const char* name)
 {
@@ -49,30 +52,26 @@ std::vector<XmlNode> ChildElements(const XmlNode& parent)
 
 QString FTDocument::getXML()
 {
-    return xmlText(paragraphs, true);
+    return QString::fromUtf8(xmlText(paragraphs, true));
 }
 
-QString FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument)
+QByteArray FTDocument::xmlText(const std::vector<FTParagraphPtr>& source, bool wholeDocument,
+                               const XmlPieces* take)
 {
     const auto walk = [&source](const std::function<void(FTParagraph&)>& visit) {
         for (const FTParagraphPtr& paragraph : source)
             visit(*paragraph);
     };
-    return xmlText(walk, wholeDocument);
+    return xmlText(walk, wholeDocument, take);
 }
 
-QString FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument)
+QByteArray FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument, const XmlPieces* take)
 {
     XmlDocumentPtr xml;
     XmlNode root;
     createXmlDocument(xml, root);
     // The paragraphs, nearly all of the text, are written straight as text
     // and take the place of a mark the tree writes where their element stands.
-    QByteArray paragraphs;
-    {
-        FTKitXml::Writer writer(paragraphs);
-        walk([&writer](FTParagraph& paragraph) { paragraph.writeXML(writer); });
-    }
     XmlNode container = AppendElement(*xml, root, "Paragraphs");
     const XmlNode mark =
         container.AppendChild(xml->CreateProcessingInstruction(Name(kParagraphsMark), QString()));
@@ -87,22 +86,41 @@ QString FTDocument::xmlText(const ParagraphWalk& walk, bool wholeDocument)
         walk([&](FTParagraph& paragraph) {
             paragraph.getXML(*xml, AppendElement(*xml, container, "FTParagraph"));
         });
-        return FTKitXml::text(*xml);
+        QByteArray whole = FTKitXml::text(*xml).toUtf8();
+        if (!take) return whole;
+        (*take)(std::move(whole));
+        return {};
     }
-    QByteArray out;
-    out.reserve(text.size() + paragraphs.size() + 32);
-    out.append(text.constData(), at);
-    if (paragraphs.isEmpty()) {
+    // One buffer from the first byte to the last: a long range is never held
+    // twice while its text is put together.
+    static constexpr QByteArrayView opening("<Paragraphs>");
+    QByteArray out(text.constData(), at);
+    out.append(opening);
+    bool written = false;
+    {
+        FTKitXml::Writer writer(out);
+        walk([&](FTParagraph& paragraph) {
+            paragraph.writeXML(writer);
+            written = true;
+            if (!take || out.size() < kXmlPiece) return;
+            writer.flush();
+            (*take)(std::exchange(out, QByteArray()));
+        });
+    }
+    if (!written) {
+        out.chop(opening.size());
         out.append("<Paragraphs />");
     } else {
-        out.append("<Paragraphs>");
-        out.append(paragraphs);
         out.append("</Paragraphs>");
-        // Not held beside its copy while the text is made of it.
-        paragraphs = QByteArray();
     }
     out.append(text.constData() + at + marked.size(), text.size() - at - marked.size());
-    return QString::fromUtf8(out);
+    if (take) {
+        (*take)(std::move(out));
+        return {};
+    }
+    // What the buffer grew by beyond the text is not kept with it.
+    out.squeeze();
+    return out;
 }
 
 void FTDocument::createXmlDocument(XmlDocumentPtr& xml, XmlNode& root)
@@ -264,18 +282,32 @@ void FTDocument::insertXmlString(const QString& text, bool applySingleParagraphA
                                  bool forceFirstParagraphAttributes)
 {
     if (text.isEmpty()) return;
+    insertParsedXml([&text] { return FTKitXml::parse(text); }, applySingleParagraphAttributes,
+                    forceFirstParagraphAttributes);
+}
+
+void FTDocument::insertXmlString(const QByteArray& utf8, bool applySingleParagraphAttributes,
+                                 bool forceFirstParagraphAttributes)
+{
+    if (utf8.isEmpty()) return;
+    insertParsedXml([&utf8] { return FTKitXml::parse(utf8); }, applySingleParagraphAttributes,
+                    forceFirstParagraphAttributes);
+}
+
+void FTDocument::insertParsedXml(const std::function<XmlDocumentPtr()>& parse,
+                                 bool applySingleParagraphAttributes, bool forceFirstParagraphAttributes)
+{
+    // Parsed first: text that is not kit XML must not cost the user the selection.
     if (insertionPoint->getCurrentParagraph())
-        insertXmlParagraphs(text, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+        insertXmlParagraphs(*parse(), applySingleParagraphAttributes, forceFirstParagraphAttributes);
     markDirtyParagraphsForSpellCheck();
 }
 
-void FTDocument::insertXmlParagraphs(const QString& text, bool applySingleParagraphAttributes,
+void FTDocument::insertXmlParagraphs(const XmlDocument& xml, bool applySingleParagraphAttributes,
                                      bool forceFirstParagraphAttributes)
 {
-    // Parsed first: text that is not kit XML must not cost the user the selection.
-    const XmlDocumentPtr xml = FTKitXml::parse(text);
     if (isSelected(false) && !deleteSelectionForInsert()) return;
-    const XmlNode root = xml->DocumentElement();
+    const XmlNode root = xml.DocumentElement();
     requireControl().callXmlDecodeTag(root.GetAttribute(Name("tg")), *this);
     for (const XmlNode& child : ChildElements(root))
         if (child.NameIs(QLatin1StringView("Paragraphs")))

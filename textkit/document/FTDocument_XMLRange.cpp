@@ -6,6 +6,23 @@
 
 QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffset* to)
 {
+    return QString::fromUtf8(getXmlBytes(from, to));
+}
+
+QByteArray FTDocument::getXmlBytes(const FTInsertionOffset* from, const FTInsertionOffset* to)
+{
+    return rangeXml(from, to, nullptr);
+}
+
+void FTDocument::getXmlPieces(const FTInsertionOffset* from, const FTInsertionOffset* to,
+                              const XmlPieces& take)
+{
+    rangeXml(from, to, &take);
+}
+
+QByteArray FTDocument::rangeXml(const FTInsertionOffset* from, const FTInsertionOffset* to,
+                                const XmlPieces* take)
+{
     std::vector<FTParagraphPtr> source;
     if (from && to && from->isSet() && from->compare(to) == 0) {
         // An empty range holds its paragraph's look and the look typing takes
@@ -13,7 +30,7 @@ QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffse
         // insertion there changed.
         if (const FTParagraphPtr paragraph = getParagraph(from->paragraph))
             source.push_back(paragraph->cloneLook(FTParagraphOffset(from->offset)));
-        return xmlText(source, false);
+        return xmlText(source, false, take);
     }
     // From the merged form, as the whole document's kit XML is written: the
     // runs at the range's ends are the ones an undo puts back.
@@ -33,16 +50,26 @@ QString FTDocument::getXML(const FTInsertionOffset* from, const FTInsertionOffse
                 write(*copy);
             });
     };
-    return xmlText(walk, false);
+    return xmlText(walk, false, take);
+}
+
+void FTDocument::selectionOrCaret(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
+{
+    if (isSelected(false)) {
+        getSelectionRange(from, to);
+        return;
+    }
+    from = getInsertionOffset();
+    to = getInsertionOffset();
 }
 
 QString FTDocument::getSelectedXML(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
 {
-    if (isSelected(false)) {
-        getSelectionRange(from, to);
-        return getXML(from.get(), to.get());
-    }
-    from = getInsertionOffset();
-    to = getInsertionOffset();
-    return getXML(from.get(), to.get());
+    return QString::fromUtf8(getSelectedXmlBytes(from, to));
+}
+
+QByteArray FTDocument::getSelectedXmlBytes(FTInsertionOffsetPtr& from, FTInsertionOffsetPtr& to)
+{
+    selectionOrCaret(from, to);
+    return getXmlBytes(from.get(), to.get());
 }

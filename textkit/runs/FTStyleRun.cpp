@@ -218,6 +218,17 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // paragraph or the insertion is not where the last one ended. An offset
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
+    if (inside && before == Count(text)) {
+        // Nothing stands behind the caret, so there is no tail worth keeping:
+        // each run a paste fills would carry one that no key uses.
+        dropTypingTail();
+        // Made exactly as long as it is (the first piece taken as it came).
+        text = text.isEmpty() ? addition : text + addition;
+        length += Count(addition);
+        turned = 0;
+        if (Measures* const own = measured.find()) own->turnedPlaces.reset();
+        return;
+    }
     std::optional<TypingTail>& kept = extras.made().typingTail;
     if (!kept) kept = TypingTail{};
     TypingTail& tail = *kept;

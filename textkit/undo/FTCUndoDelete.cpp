@@ -62,8 +62,8 @@ void FTCUndoDelete::undo()
 
 FTCUndoPaste::FTCUndoPaste(const QString& name, const std::shared_ptr<FTCUndoManager>& manager,
                            const FTInsertionOffsetPtr& startPosition, const FTInsertionOffsetPtr& endPosition,
-                           const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                           const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa)
+                           const FTInsertionOffsetPtr& newOffset, const FTCUndoXml& selectedContent,
+                           const FTCUndoXml& newContent, const FTUtilities::ParagraphAttributes& firstPa)
     : FTCUndoBase(manager, name), firstPa(firstPa), newContent(newContent),
       newOffset(copyOf(newOffset, QStringLiteral("FTCUndoPaste: the new offset"))),
       selectedContent(selectedContent)
@@ -88,7 +88,7 @@ void FTCUndoPaste::undo()
     Steps::deselectAll(document);
     if (selectedContent.isEmpty()) return;
     // Without a selection the content is the start paragraph's look alone.
-    document.insertXmlString(selectedContent, true, true);
+    document.insertXmlString(selectedContent.bytes(), true, true);
     if (startPosition && endPosition && *startPosition != *endPosition)
         Steps::selectSegment(document, Pointer(startPosition), Pointer(endPosition));
 }
@@ -103,6 +103,6 @@ void FTCUndoPaste::redo()
         Steps::deleteSelected(document);
     }
     document.setInsertionPoint(Pointer(startPosition), false);
-    kept.insertXmlString(document, newContent, true, false);
+    kept.insertXmlString(document, newContent.bytes(), true, false);
     Steps::selectSegment(document, Pointer(startPosition), &newOffset);
 }

@@ -3,6 +3,7 @@
 #include "textkit/base/FTUtilities.h"
 #include "textkit/undo/FTCUndoBase.h"
 #include "textkit/undo/FTCUndoKeptObjects.h"
+#include "textkit/undo/FTCUndoXml.h"
 
 // The deletion of the selection as one undo step, named by the command
 // ("Clear", "Cut", "Delete", "Forward Delete"). Made before the deletion
@@ -39,8 +40,8 @@ public:
     // no new offset.
     FTCUndoPaste(const QString& name, const std::shared_ptr<FTCUndoManager>& manager,
                  const FTInsertionOffsetPtr& startPosition, const FTInsertionOffsetPtr& endPosition,
-                 const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                 const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa);
+                 const FTInsertionOffsetPtr& newOffset, const FTCUndoXml& selectedContent,
+                 const FTCUndoXml& newContent, const FTUtilities::ParagraphAttributes& firstPa);
     ~FTCUndoPaste() override;
 
     void redo() override;
@@ -48,9 +49,9 @@ public:
 
 private:
     FTUtilities::ParagraphAttributes firstPa;
-    QString newContent;
+    FTCUndoXml newContent;
     FTInsertionOffset newOffset;
-    QString selectedContent;
+    FTCUndoXml selectedContent;
     // The inserted range's markers.
     FTCUndoKeptObjects kept;
 };

@@ -85,6 +85,21 @@ void FTCUndoKeptObjects::insertXmlString(FTDocument& document, const QString& xm
                                          bool applySingleParagraphAttributes,
                                          bool forceFirstParagraphAttributes) const
 {
+    insertKept(document, xml, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+}
+
+void FTCUndoKeptObjects::insertXmlString(FTDocument& document, const QByteArray& utf8,
+                                         bool applySingleParagraphAttributes,
+                                         bool forceFirstParagraphAttributes) const
+{
+    insertKept(document, utf8, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+}
+
+template <typename Text>
+void FTCUndoKeptObjects::insertKept(FTDocument& document, const Text& xml,
+                                    bool applySingleParagraphAttributes,
+                                    bool forceFirstParagraphAttributes) const
+{
     if (kept.empty()) {
         document.insertXmlString(xml, applySingleParagraphAttributes, forceFirstParagraphAttributes);
         return;

@@ -30,8 +30,14 @@ public:
     // order; any other element still goes to the host.
     void insertXmlString(FTDocument& document, const QString& xml, bool applySingleParagraphAttributes,
                          bool forceFirstParagraphAttributes) const;
+    void insertXmlString(FTDocument& document, const QByteArray& utf8, bool applySingleParagraphAttributes,
+                         bool forceFirstParagraphAttributes) const;
 
 private:
+    template <typename Text>
+    void insertKept(FTDocument& document, const Text& xml, bool applySingleParagraphAttributes,
+                    bool forceFirstParagraphAttributes) const;
+
     struct Kept
     {
         QString elementName;

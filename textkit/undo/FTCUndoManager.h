@@ -3,6 +3,7 @@
 #include "idml/IDML_Global.h"
 #include "textkit/base/FTForward.h"
 #include "textkit/base/FTUtilities.h"
+#include "textkit/undo/FTCUndoXml.h"
 #include "textkit/undo/UndoManager.h"
 
 #include <cstdint>
@@ -100,13 +101,14 @@ public:
                     const FTInsertionOffsetPtr& end);
     // The selection before the insertion (the caret for both without one),
     // the caret after it, the replaced and the inserted kit XML, and the
-    // start paragraph's attributes from before.
+    // start paragraph's attributes from before; the kit XML as the record
+    // keeps it (FTCUndoXml::ofRange, or UTF-8 bytes at hand).
     void savePaste(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
-                   const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                   const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa);
+                   const FTInsertionOffsetPtr& newOffset, const FTCUndoXml& selectedContent,
+                   const FTCUndoXml& newContent, const FTUtilities::ParagraphAttributes& firstPa);
     void saveCustomInsertion(const QString& name, const FTInsertionOffsetPtr& start,
                              const FTInsertionOffsetPtr& end, const FTInsertionOffsetPtr& newOffset,
-                             const QString& selectedContent, const QString& newContent,
+                             const FTCUndoXml& selectedContent, const FTCUndoXml& newContent,
                              const FTUtilities::ParagraphAttributes& firstPa);
     void saveMove(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& selStart,
                   const FTInsertionOffsetPtr& selEnd, const QString& content,

@@ -25,8 +25,8 @@ void FTCUndoManager::saveDelete(const QString& name, const QString& content,
 }
 
 void FTCUndoManager::savePaste(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
-                               const FTInsertionOffsetPtr& newOffset, const QString& selectedContent,
-                               const QString& newContent, const FTUtilities::ParagraphAttributes& firstPa)
+                               const FTInsertionOffsetPtr& newOffset, const FTCUndoXml& selectedContent,
+                               const FTCUndoXml& newContent, const FTUtilities::ParagraphAttributes& firstPa)
 {
     saveCustomInsertion(QStringLiteral("Paste"), start, end, newOffset, selectedContent, newContent, firstPa);
 }
@@ -34,7 +34,7 @@ void FTCUndoManager::savePaste(const FTInsertionOffsetPtr& start, const FTInsert
 void FTCUndoManager::saveCustomInsertion(const QString& name, const FTInsertionOffsetPtr& start,
                                          const FTInsertionOffsetPtr& end,
                                          const FTInsertionOffsetPtr& newOffset,
-                                         const QString& selectedContent, const QString& newContent,
+                                         const FTCUndoXml& selectedContent, const FTCUndoXml& newContent,
                                          const FTUtilities::ParagraphAttributes& firstPa)
 {
     push(std::make_shared<FTCUndoPaste>(name, shared_from_this(), start, end, newOffset, selectedContent,

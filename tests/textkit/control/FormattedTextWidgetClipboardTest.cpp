@@ -45,6 +45,23 @@ protected:
     }
     QString Xml() const { return control->getDoc()->getXML(); }
     bool Undoable() const { return control->getUndoManager()->isUndoable(); }
+    // A paste of what the clipboard holds, looked at by the check, then
+    // undo, redo and undo again, each giving back the kit XML from before or
+    // after it exactly.
+    void PasteUndoRedoUndo(const std::function<void()>& check = {})
+    {
+        const QString before = Xml();
+        control->editPasteAction();
+        const QString after = Xml();
+        EXPECT_NE(after, before) << "the paste changed something";
+        if (check) check();
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before);
+        control->editRedoAction();
+        EXPECT_EQ(Xml(), after);
+        control->editUndoAction();
+        EXPECT_EQ(Xml(), before) << "a second undo";
+    }
 
     std::unique_ptr<TestControl> control;
 };
@@ -108,6 +125,68 @@ TEST_F(FormattedTextWidgetClipboardTest, PasteReplacesTheSelectionAndUndoesExact
     EXPECT_EQ(Xml(), before);
     control->editRedoAction();
     EXPECT_EQ(Xml(), after);
+}
+
+// The record keeps the kit XML as UTF-8: letters beyond ASCII, pairs of
+// surrogates and characters XML must escape (in the text and in a font's
+// name, which the kit XML holds as it is), pasted over a selection that
+// holds them too, come back exactly by undo and again by redo.
+TEST_F(FormattedTextWidgetClipboardTest, PastesBeyondAsciiUndoAndRedoExactly)
+{
+    const QString font = QString::fromUtf8("Çà <Sans> 明朝 😀");
+    // Kit XML of such text, as a copy in this program leaves it.
+    const auto copied = [this, &font](const char* state) {
+        Load(*control, QString::fromUtf8(state));
+        control->changeFont(font);
+        control->editCopyAction();
+        const QByteArray xml = QGuiApplication::clipboard()->mimeData()->data(kKit);
+        return [xml](QMimeData& d) { d.setData(kKit, xml); };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(QMimeData&)> clipboard;
+        const char* start;
+        const char* pasted; // the state after the paste
+    };
+    const Case cases[] = {
+        {"text over a selection of accents", [](QMimeData& d) { d.setText(QString::fromUtf8("ßç <&> 😀")); },
+         "één [twée] drie", "één ßç <&> 😀| drie"},
+        {"lines of Han and Greek at a caret",
+         [](QMimeData& d) { d.setText(QString::fromUtf8("三\nαβ\n\"q\"")); }, "ab|c", "ab三↵\nαβ↵\n\"q\"|c"},
+        {"kit XML of such text", copied("[ü😀\n&ñ>]"), "x|y", "xü😀\n&ñ>|y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(*control, QString::fromUtf8(c.start));
+        if (control->getDoc()->isSelected(false)) control->changeFont(font);
+        control->getUndoManager()->clear();
+        PutOnClipboard(c.clipboard);
+        PasteUndoRedoUndo([&] { EXPECT_EQ(State(*control), QString::fromUtf8(c.pasted)); });
+    }
+}
+
+// A paste long enough that its record keeps the kit XML in many pieces, over
+// a selection as long: undo, redo and undo again are exact.
+TEST_F(FormattedTextWidgetClipboardTest, ALongPasteOverALongSelectionUndoesExactly)
+{
+    QString lines;
+    for (int n = 0; n < 12000; ++n)
+        lines += QStringLiteral("line %1 of the ferry ü\n").arg(n);
+    Load(*control, QStringLiteral("a|b"));
+    PutOnClipboard([&lines](QMimeData& d) { d.setText(lines); });
+    control->editPasteAction();
+    control->getDoc()->selectAll();
+    control->changeBoldStyle();
+    control->editCopyAction();
+    for (const bool kitXml : {true, false}) {
+        SCOPED_TRACE(kitXml ? "its kit XML over it in italics" : "text over it");
+        control->getDoc()->selectAll();
+        if (kitXml) control->changeItalicStyle();
+        control->getUndoManager()->clear();
+        if (!kitXml) PutOnClipboard([&lines](QMimeData& d) { d.setText(QStringLiteral("x\n") + lines); });
+        PasteUndoRedoUndo();
+    }
 }
 
 // A Heading paragraph that starts with a picture, a paste behind the picture

@@ -152,6 +152,33 @@ TEST_F(FTStyleRunTest, TypingAfterAnEarlierItemChangedIsStillPlainInsertion)
     EXPECT_EQ(run->getText(false), QStringLiteral("aYbXcd"));
 }
 
+// Keys at the run's end keep no tail behind the caret; one kept from keys
+// typed inside the run before must not come back after them.
+TEST_F(FTStyleRunTest, KeysAtTheEndBetweenKeysInsideArePlainInsertions)
+{
+    struct Case
+    {
+        const char* start;
+        std::vector<std::pair<int32_t, const char*>> keys; // offset, text
+        const char* text;
+    };
+    const Case cases[] = {
+        {"abcd", {{2, "X"}, {5, "E"}, {3, "Y"}}, "abXYcdE"},
+        {"abcd", {{1, "X"}, {2, "Y"}, {6, "E"}, {7, "F"}, {3, "Z"}}, "aXYZbcdEF"},
+        {"", {{0, "a"}, {1, "b"}, {0, "c"}, {1, "d"}}, "cdab"},
+        {"ab", {{2, "c"}, {0, "x"}, {4, "d"}, {1, "y"}}, "xyabcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        auto run = Run(QString::fromLatin1(c.start));
+        run->setPosition(1);
+        for (const auto& [offset, typed] : c.keys)
+            run->insertText(offset, QString::fromLatin1(typed));
+        EXPECT_EQ(run->getText(false), QString::fromLatin1(c.text));
+        EXPECT_EQ(run->getLength(), static_cast<int32_t>(qstrlen(c.text)));
+    }
+}
+
 TEST_F(FTStyleRunTest, SplitOnTabsGivesRunsAndTabItems)
 {
     const struct

@@ -97,7 +97,7 @@ public:
         if (clipboard.isEmpty() || !QMModule_FTC::CanDelete(m_document, nullptr, nullptr)) return;
         FTInsertionOffsetPtr start;
         FTInsertionOffsetPtr end;
-        const QString replaced = m_document.getSelectedXML(start, end);
+        const QByteArray replaced = m_document.getSelectedXmlBytes(start, end);
         start->offset = std::min(start->offset, start->getParagraph()->getLength());
         // What follows the replaced range ends the paragraph the paste ends in.
         const int32_t endLength = end->getParagraph()->getLength();
@@ -107,7 +107,7 @@ public:
         m_document.insertXmlString(clipboard, false, false);
         const FTInsertionOffsetPtr end2 = m_document.getInsertionOffset();
         end2->offset = std::max(end2->getParagraph()->getLength() - tail, 0);
-        m_manager.savePaste(start, end, end2, replaced, m_document.getXML(start.get(), end2.get()),
+        m_manager.savePaste(start, end, end2, replaced, m_document.getXmlBytes(start.get(), end2.get()),
                             attributes);
     }
 

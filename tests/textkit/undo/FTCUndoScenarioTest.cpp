@@ -106,7 +106,7 @@ protected:
         const FTUtilities::ParagraphAttributes firstPa = Attributes(at->paragraph);
         document->insertXmlString(clip, false, false);
         const FTInsertionOffsetPtr newOffset = document->getInsertionOffset();
-        manager().savePaste(at, at->clone(), newOffset, QString(), XML(at, newOffset), firstPa);
+        manager().savePaste(at, at->clone(), newOffset, {}, XML(at, newOffset).toUtf8(), firstPa);
     }
     // The range moved to `to`, given as it stands once the range is gone.
     void Move(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
@@ -169,8 +169,7 @@ QString Paragraphs(const QString& xml)
 {
     QString text = xml.mid(xml.indexOf(QLatin1String("<Paragraphs>")));
     text.replace(QRegularExpression(QStringLiteral(" d=\"[^\"]*\"")), QString());
-    text.replace(QRegularExpression(QStringLiteral(" f=\"Arial\" s=\"12\" os=\"0\" te=\"true\"")),
-                 QString());
+    text.replace(QRegularExpression(QStringLiteral(" f=\"Arial\" s=\"12\" os=\"0\" te=\"true\"")), QString());
     return text;
 }
 
@@ -232,11 +231,11 @@ TEST_F(FTCUndoScenarioTest, EditUndoRedoUndo)
              Select(At(0, 4), At(1, 1));
              FTInsertionOffsetPtr start;
              FTInsertionOffsetPtr end;
-             const QString selected = document->getSelectedXML(start, end);
+             const QByteArray selected = document->getSelectedXmlBytes(start, end);
              const FTUtilities::ParagraphAttributes firstPa = Attributes(start->paragraph);
              document->insertXmlString(clip, false, false);
              const FTInsertionOffsetPtr newOffset = document->getInsertionOffset();
-             manager().savePaste(start, end, newOffset, selected, XML(start, newOffset), firstPa);
+             manager().savePaste(start, end, newOffset, selected, XML(start, newOffset).toUtf8(), firstPa);
          },
          "0,4-1,1"},
         {"move within a paragraph", QStringLiteral("Move"), [this] { Move(At(2, 0), At(2, 1), At(2, 1)); },
@@ -400,7 +399,8 @@ TEST_F(FTCUndoScenarioTest, APasteWithoutItsRangeOnlyPutsTheReplacedContentBack)
         const QString clip = XML(At(2, 0), At(2, 2));
         const QString before = document->getXML();
         Caret(At(0, 1));
-        manager().savePaste(nullptr, nullptr, At(0, 1), replaced ? clip : QString(), clip, Attributes(0));
+        manager().savePaste(nullptr, nullptr, At(0, 1), replaced ? clip.toUtf8() : QByteArray(),
+                            clip.toUtf8(), Attributes(0));
         manager().undo();
         EXPECT_EQ(document->getParagraphCount(), 3);
         EXPECT_EQ(document->getParagraph(0)->getLength(), replaced ? 8 : 6);
