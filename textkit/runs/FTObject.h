@@ -185,13 +185,6 @@ public:
     virtual QString getRTF(int32_t from, int32_t to) const;
     virtual void dump(QStringList& lines) const;
 
-    // Public: the kit reads and sets these directly.
-    FTColor markColor = 0;
-    FTColor textColor = 0;
-    bool marked = false;
-    bool strikeThrough = false;
-    bool underline = false;
-
 protected:
     // Copies the item values into the target (tag, positions, selection,
     // colours, lines, id); not the line positions or the last drawing.
@@ -230,15 +223,6 @@ private:
     // Sets the selection ends; none (-1) makes no marking block.
     void setSelectionEnds(int32_t start, int32_t end);
 
-    // Kept together, the small members first, so that a long text's items
-    // weigh no more than they hold.
-    bool useBackgroundColorFlag = false;
-    int32_t id = 0;
-    int32_t startPosition = 0;
-    int32_t endPosition = 0;
-    int32_t lineStartPosition = 0;
-    int32_t lineEndPosition = 0;
-    FTColor backgroundColor = 0xFFFFFF;
     // The selection, the trim side and where the item was last drawn with
     // its highlight: made when first set, as most items of a long text are
     // never selected, trimmed or drawn.
@@ -256,5 +240,24 @@ private:
         int32_t lastDrawnX = -11;
         int32_t lastDrawnY = 0;
     };
+    // In this order, the flags last, so that a long text's items weigh no
+    // more than they hold: a subclass's own flags share the flags' byte.
     FTLazyBlock<Marking> m_marking;
+    int32_t id = 0;
+    int32_t startPosition = 0;
+    int32_t endPosition = 0;
+    int32_t lineStartPosition = 0;
+    int32_t lineEndPosition = 0;
+    FTColor backgroundColor = 0xFFFFFF;
+
+public:
+    // Public: the kit reads and sets these directly.
+    FTColor markColor = 0;
+    FTColor textColor = 0;
+    bool marked : 1 = false;
+    bool strikeThrough : 1 = false;
+    bool underline : 1 = false;
+
+private:
+    bool useBackgroundColorFlag : 1 = false;
 };

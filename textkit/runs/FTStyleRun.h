@@ -157,12 +157,6 @@ public:
     using FTObject::getRTF;
     void dump(QStringList& lines) const override;
 
-    // Public: the kit reads and sets these directly.
-    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
-    bool bold = false;
-    bool italic = false;
-    bool misspelled = false;
-
 protected:
     double Event_Ascent(double scale) override;
     double Event_Height(double scale) override;
@@ -218,11 +212,23 @@ private:
     // The ten attributes of findDifference and dump, labelled, in their order.
     std::vector<std::pair<QString, QString>> attributeTexts() const;
 
-    // The small members first, so that a long text's runs weigh little
-    // more than their characters.
-    bool saveRun = false;
+public:
+    // The small members first, the flags in the byte the item's flags end
+    // in, so that a long text's runs weigh little more than their
+    // characters. Public: the kit reads and sets these directly.
+    bool bold : 1 = false;
+    bool italic : 1 = false;
+    bool misspelled : 1 = false;
+
+private:
+    bool saveRun : 1 = false;
     // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
-    int8_t turned = 0;
+    uint8_t turned : 2 = 0;
+
+public:
+    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
+
+private:
     int32_t length = 0;
     mutable int32_t mfontSize = 0;
     int32_t characterStyle = 0;
