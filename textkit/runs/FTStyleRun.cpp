@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <QHashFunctions>
 #include <QRegularExpression>
+#include <unordered_set>
 
 namespace {
 
@@ -28,6 +32,8 @@ namespace {
 constexpr double kScriptSizeFactor = 0.66;
 // A run keeps at most this many measured widths beyond the first (21 in all).
 constexpr size_t kWidthCacheLimit = 20;
+// At most this many different ascents, heights and scales are kept for runs.
+constexpr size_t kSharedMetricsLimit = size_t{1} << 16;
 
 int32_t Truncated(double value)
 {
@@ -134,7 +140,7 @@ FTBasePtr FTStyleRun::clone() const
     copy->misspelled = misspelled;
     copy->characterStyle = characterStyle;
     copy->setText(text, length);
-    if (const Metrics* own = metrics.find()) copy->metrics.made() = *own;
+    copy->metrics = metrics;
     if (const Extras* own = foundExtras(); own && own->defaultCharacterStyle)
         copy->madeExtras().defaultCharacterStyle = own->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
@@ -386,10 +392,7 @@ bool FTStyleRun::isEmpty(bool strict) const
 void FTStyleRun::reset()
 {
     // The scale stays: it is the one the next ascent and height are asked at.
-    if (Metrics* const own = metrics.find()) {
-        own->ascent = -1.0;
-        own->height = -1.0;
-    }
+    if (metrics) setMetrics(Metrics{metrics->scale});
     dropMeasures();
     turned = 0;
     if (length == 0) misspelled = false;
@@ -429,29 +432,74 @@ double FTStyleRun::Event_PartialWidth(int32_t from, int32_t to, double scale, do
     return lookupWidth(from, to, scale);
 }
 
+const FTStyleRun::Metrics* FTStyleRun::sharedMetrics(const Metrics& value)
+{
+    // Alike bit for bit, so that what a run reads is what it measured.
+    struct Same
+    {
+        bool operator()(const Metrics& one, const Metrics& other) const
+        {
+            return std::memcmp(&one, &other, sizeof(Metrics)) == 0;
+        }
+    };
+    struct Hash
+    {
+        size_t operator()(const Metrics& key) const { return qHashBits(&key, sizeof(Metrics)); }
+    };
+    static_assert(sizeof(Metrics) == 3 * sizeof(double), "compared bit for bit");
+    // Runs are measured in long rows alike: the last record found serves
+    // the next without the lock.
+    thread_local const Metrics* last = nullptr;
+    if (last && Same()(*last, value)) return last;
+    static std::mutex lock;
+    // Never destroyed, as runs may be measured until the program ends; the
+    // records are as many as the fonts, sizes and scales measured.
+    static auto* const records = new std::unordered_set<Metrics, Hash, Same>();
+    const std::lock_guard guard(lock);
+    auto found = records->find(value);
+    if (found == records->end()) {
+        if (records->size() >= kSharedMetricsLimit) return nullptr;
+        found = records->insert(value).first;
+    }
+    last = &*found;
+    return last;
+}
+
+const FTStyleRun::Metrics& FTStyleRun::readMetrics() const
+{
+    static const Metrics none;
+    return metrics ? *metrics : none;
+}
+
 void FTStyleRun::checkScale(double scale)
 {
-    if (scale == metrics.read().scale) return;
+    if (scale == readMetrics().scale) return;
     reset();
-    metrics.made().scale = scale;
+    Metrics changed = readMetrics();
+    changed.scale = scale;
+    setMetrics(changed);
 }
 
 double FTStyleRun::Event_Ascent(double scale)
 {
     checkScale(scale);
-    if (const Metrics* own = metrics.find(); own && own->ascent > -1.0) return own->ascent;
+    if (metrics && metrics->ascent > -1.0) return metrics->ascent;
     // Measured first: measuring may drop what the run had measured.
     const double ascent = FTUtilities::getStringAscent(*this, scale);
-    metrics.made().ascent = ascent;
+    Metrics measuredNow = readMetrics();
+    measuredNow.ascent = ascent;
+    setMetrics(measuredNow);
     return ascent;
 }
 
 double FTStyleRun::Event_Height(double scale)
 {
     checkScale(scale);
-    if (const Metrics* own = metrics.find(); own && own->height > -1.0) return own->height;
+    if (metrics && metrics->height > -1.0) return metrics->height;
     const double height = FTUtilities::getStringHeight(*this, scale);
-    metrics.made().height = height;
+    Metrics measuredNow = readMetrics();
+    measuredNow.height = height;
+    setMetrics(measuredNow);
     return height;
 }
 

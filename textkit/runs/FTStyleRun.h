@@ -238,15 +238,22 @@ private:
     QString text;
     mutable FTFontName mfont;
     // The ascent and height with the scale they were measured at: every
-    // piece of a composed line is asked for them, and little else, so they
-    // are kept apart from the rest of what measuring learns.
+    // piece of a composed line is asked for them, and little else. Kept
+    // once for all runs measured alike (a long text's pieces hold few
+    // different ones) and never changed there: a run that measures anew
+    // points to another.
     struct Metrics
     {
         double scale = 0.0;
         double ascent = -1.0;
         double height = -1.0;
     };
-    FTLazyBlock<Metrics> metrics;
+    // The shared record of the value; none once the kit holds too many
+    // different ones (the run then measures again when asked).
+    static const Metrics* sharedMetrics(const Metrics& value);
+    const Metrics& readMetrics() const;
+    void setMetrics(const Metrics& value) { metrics = sharedMetrics(value); }
+    const Metrics* metrics = nullptr;
     struct TurnedPlaces
     {
         double scale = 0.0;

@@ -300,6 +300,36 @@ TEST_F(FTStyleRunTest, ARunAndItsCloneKeepTheirOwnMeasuresAndExtras)
     EXPECT_EQ(count(), dropped);
 }
 
+TEST_F(FTStyleRunTest, RunsMeasuredAlikeKeepTheirOwnWhenOneChanges)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(FTStyleRun&)> change;
+    } cases[] = {
+        {"a new size", [](FTStyleRun& r) { r.setFontSize(24); }},
+        {"bold", [](FTStyleRun& r) { r.changeStyle(1, true); }},
+        {"a new text", [](FTStyleRun& r) { r.setText(QStringLiteral("other"), -1); }},
+        {"the control's scale", [](FTStyleRun& r) { r.callScaleChanged(); }},
+        {"a drawing at another scale", [](FTStyleRun& r) { r.getAscent(2.0); }},
+    };
+    for (const auto& c : cases) {
+        auto changed = Run(QStringLiteral("abc"));
+        auto other = Run(QStringLiteral("xyz"));
+        for (const auto& run : {changed, other}) {
+            run->getAscent(1.0);
+            run->getHeight(1.0);
+        }
+        c.change(*changed);
+        const int before = measurer.fake().measureCount();
+        EXPECT_EQ(other->getAscent(1.0), 10.0) << c.what;
+        EXPECT_EQ(other->getHeight(1.0), 15.0) << c.what;
+        EXPECT_EQ(measurer.fake().measureCount(), before) << c.what << ": the other run measures nothing";
+        changed->getAscent(1.0);
+        EXPECT_GT(measurer.fake().measureCount(), before) << c.what << ": the changed run measures anew";
+    }
+}
+
 TEST_F(FTStyleRunTest, TheUnreducedSizeIsWrittenAsItWasRead)
 {
     // Whole sizes and every other number alike, and a change drops what
