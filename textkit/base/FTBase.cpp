@@ -95,15 +95,8 @@ FTBase::BindingHold& FTBase::BindingHold::operator=(const BindingHold& other)
     return *this;
 }
 
-const FTBase::Binding* FTBase::BindingHold::hold(const Binding* record)
+void FTBase::BindingHold::destroy(const Binding* record)
 {
-    if (record) record->holders.fetch_add(1, std::memory_order_relaxed);
-    return record;
-}
-
-void FTBase::BindingHold::release(const Binding* record)
-{
-    if (!record || record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     delete record;
 }
 

@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
 
 class XmlNode;
 
@@ -95,8 +98,40 @@ private:
         const Binding* record() const { return m_record; }
 
     private:
-        static const Binding* hold(const Binding* record);
-        static void release(const Binding* record);
+        // Counted without a locked step while the program runs one thread,
+        // as the standard shared pointer does: every object made and
+        // dropped counts.
+        static bool singleThreaded()
+        {
+#if __has_include(<sys/single_threaded.h>)
+            return __libc_single_threaded != 0;
+#else
+            return false;
+#endif
+        }
+        static const Binding* hold(const Binding* record)
+        {
+            if (!record) return nullptr;
+            if (singleThreaded())
+                record->holders.store(record->holders.load(std::memory_order_relaxed) + 1,
+                                      std::memory_order_relaxed);
+            else
+                record->holders.fetch_add(1, std::memory_order_relaxed);
+            return record;
+        }
+        static void release(const Binding* record)
+        {
+            if (!record) return;
+            int64_t left = 0;
+            if (singleThreaded()) {
+                left = record->holders.load(std::memory_order_relaxed) - 1;
+                record->holders.store(left, std::memory_order_relaxed);
+            } else {
+                left = record->holders.fetch_sub(1, std::memory_order_acq_rel) - 1;
+            }
+            if (left == 0) destroy(record);
+        }
+        static void destroy(const Binding* record);
         const Binding* m_record = nullptr;
     };
     // The document's link as a weak or a shared pointer: compared as it is.
