@@ -17,6 +17,7 @@
 #include "textkit/runs/FTTab.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -392,7 +393,7 @@ bool FTStyleRun::isEmpty(bool strict) const
 void FTStyleRun::reset()
 {
     // The scale stays: it is the one the next ascent and height are asked at.
-    if (metrics) setMetrics(Metrics{metrics->scale});
+    if (metrics && (metrics->ascent != -1.0 || metrics->height != -1.0)) setMetrics(Metrics{metrics->scale});
     dropMeasures();
     turned = 0;
     if (length == 0) misspelled = false;
@@ -447,10 +448,14 @@ const FTStyleRun::Metrics* FTStyleRun::sharedMetrics(const Metrics& value)
         size_t operator()(const Metrics& key) const { return qHashBits(&key, sizeof(Metrics)); }
     };
     static_assert(sizeof(Metrics) == 3 * sizeof(double), "compared bit for bit");
-    // Runs are measured in long rows alike: the last record found serves
-    // the next without the lock.
-    thread_local const Metrics* last = nullptr;
-    if (last && Same()(*last, value)) return last;
+    // Runs are measured in long rows alike, each passing through a scale,
+    // an ascent and a height: the last records found serve the next
+    // without the lock.
+    constexpr size_t kRecent = 4;
+    thread_local std::array<const Metrics*, kRecent> recent{};
+    thread_local size_t next = 0;
+    for (const Metrics* known : recent)
+        if (known && Same()(*known, value)) return known;
     static std::mutex lock;
     // Never destroyed, as runs may be measured until the program ends; the
     // records are as many as the fonts, sizes and scales measured.
@@ -461,8 +466,9 @@ const FTStyleRun::Metrics* FTStyleRun::sharedMetrics(const Metrics& value)
         if (records->size() >= kSharedMetricsLimit) return nullptr;
         found = records->insert(value).first;
     }
-    last = &*found;
-    return last;
+    recent[next] = &*found;
+    next = (next + 1) % kRecent;
+    return &*found;
 }
 
 const FTStyleRun::Metrics& FTStyleRun::readMetrics() const
