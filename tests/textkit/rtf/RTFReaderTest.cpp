@@ -137,6 +137,9 @@ const Snippet snippets[] = {
      "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0 Arial;}}\r\n\\b bold\\\r\nnext\\\\\nline\r\rx\n\\par\n}",
      "cmd:\\null  | bold[b] | par | next[b] | esc:\\ | par line[b] | cmd:\\null  | cmd:\\null  | x[b] | "
      "cmd:\\null  | par | cmd:\\null "},
+    {"LineBreaksInsideWordsAndFallbacks", "\\fs2\n4 a\\b\r\n\\uc2\\u228\nxy\\\\\\\n\n\r\\\r\\\n",
+     "cmd:\\null  | 4 a[fs1] | cmd:\\null  | ä[b,fs1,uc2] | ll xy[b,fs1,uc2] | esc:\\ | par | cmd:\\null  | "
+     "cmd:\\null  | par | par"},
 
     // Paragraph words.
     {"ParagraphWords", R"(\pard\qc\li720\ri-10\fi-360\sb240\sa120\sl360\tx720\tx360\tx720 x\par\pard y\par)",
