@@ -32,6 +32,26 @@ void FTDirtyIndexes::clear()
     m_tidy = true;
 }
 
+void FTDirtyIndexes::insertPlace(int32_t index)
+{
+    const auto at = static_cast<size_t>(index);
+    if (index < 0 || at >= m_marked.size()) return;
+    m_marked.insert(m_marked.begin() + index, 0);
+    for (int32_t& marked : m_order)
+        if (marked >= index) ++marked;
+}
+
+void FTDirtyIndexes::erasePlace(int32_t index)
+{
+    const auto at = static_cast<size_t>(index);
+    if (index < 0 || at >= m_marked.size()) return;
+    if (m_marked[at]) --m_count;
+    m_marked.erase(m_marked.begin() + index);
+    std::erase(m_order, index);
+    for (int32_t& marked : m_order)
+        if (marked > index) --marked;
+}
+
 const std::vector<int32_t>& FTDirtyIndexes::sorted() const
 {
     if (m_tidy) return m_order;
