@@ -6,7 +6,6 @@
 #include "ControlTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/lines/FTInsertionOffset.h"
-#include "textkit/paragraph/FTParagraph.h"
 
 #include <functional>
 #include <QByteArray>
@@ -78,15 +77,7 @@ class FormattedTextWidgetDamagedRtfTest : public ControlFixture
 protected:
     void SetUp() override { control = Open(400, 300); }
 
-    QString Paragraphs() const
-    {
-        QStringList texts;
-        const FTDocument& document = *control->getDoc();
-        for (int32_t i = 0; i < document.getParagraphCount(); ++i)
-            texts << document.getParagraph(i)->getText(false);
-        if (texts.size() > 1 && texts.last().isEmpty()) texts.removeLast();
-        return texts.join(QLatin1Char('|'));
-    }
+    QString Paragraphs() const { return ParagraphTexts(*control->getDoc()); }
 
     std::unique_ptr<TestControl> control;
 };
