@@ -27,4 +27,6 @@ private:
     mutable std::vector<int32_t> m_order;
     mutable bool m_tidy = true;
     int32_t m_count = 0;
+    // No index above it is marked (one at it may have been unmarked since).
+    int32_t m_highest = -1;
 };
