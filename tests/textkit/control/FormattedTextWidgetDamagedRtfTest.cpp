@@ -1,14 +1,19 @@
 // RTF that is damaged, hostile or not RTF at all, through every way the
 // control and its document read it: each gives what could be read, or an
 // empty document, with an error logged when something was lost, and leaves a
-// document to edit with the caret at its start.
+// document to edit with the caret at its start. Pasted or dropped, RTF is
+// never read: the plain text beside it goes in, and RTF alone changes nothing.
 
 #include "ControlTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 #include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/undo/FTCUndoManager.h"
 
 #include <functional>
 #include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 namespace {
 
@@ -120,6 +125,43 @@ TEST_F(FormattedTextWidgetDamagedRtfTest, EveryWayInReadsWhatCanBeReadAndSaysWha
             EXPECT_EQ(Paragraphs(), read) << where << ": its kit XML";
             control->insertText(QStringLiteral("z"));
             EXPECT_TRUE(Paragraphs().startsWith(QLatin1Char('z'))) << where;
+        }
+    }
+}
+
+TEST_F(FormattedTextWidgetDamagedRtfTest, APasteOrADropTakesThePlainTextBesideAndNeverTheRtf)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TestControl&, QMimeData*)> put;
+    } ways[] = {
+        {"a paste",
+         [](TestControl& c, QMimeData* data) {
+             QGuiApplication::clipboard()->setMimeData(data);
+             c.editPasteAction();
+         }},
+        {"a drop",
+         [](TestControl& c, QMimeData* data) {
+             const std::unique_ptr<QMimeData> owned(data);
+             c.callDropObject(data, Qt::CopyAction, 1, 1);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const Damage& damage : kDamages) {
+            for (const bool withText : {true, false}) {
+                const std::string where =
+                    std::string(way.name) + ", " + damage.name + (withText ? "" : " alone");
+                control->setText(QStringLiteral("ab"));
+                control->setInsertionPoint(0, 0, true);
+                auto* data = new QMimeData;
+                data->setData(QStringLiteral("text/rtf"), damage.rtf);
+                if (withText) data->setText(QStringLiteral("plain "));
+                way.put(*control, data);
+                EXPECT_EQ(Paragraphs(), withText ? QStringLiteral("plain ab") : QStringLiteral("ab"))
+                    << where;
+                EXPECT_EQ(control->getUndoManager()->isUndoable(), withText) << where;
+            }
         }
     }
 }
