@@ -304,6 +304,35 @@ bool MakesText(std::string_view value, bool keepBlanks)
     return std::any_of(value.begin(), value.end(), [](char c) { return !IsSpace(c); });
 }
 
+// Whether a character reference in the text stands for a blank.
+bool HasBlankReference(std::string_view text)
+{
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t end = 0;
+        const long code = ReferencedCode(text, at, end);
+        if (code >= 0 && code < 0x80 && IsSpace(static_cast<char>(code))) return true;
+    }
+    return false;
+}
+
+// Where blanks are not kept, a text of blanks alone is no text, written as
+// references or not: the parser keeps the ones written as references, which
+// the writer writes as themselves and the next load drops.
+void DropBlankTexts(XmlStore& store)
+{
+    pugi::xml_node node = store.doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata && !MakesText(node.value(), false)) {
+            const pugi::xml_node next = NextAfter(node);
+            node.parent().remove_child(node);
+            node = next;
+            continue;
+        }
+        const pugi::xml_node child = node.first_child();
+        node = child ? child : NextAfter(node);
+    }
+}
+
 // Texts and attribute values that a NUL reference cut short are read again
 // from the text, so nothing after the NUL is lost; a text that was nothing
 // but NULs (and blanks, where they are not kept) is no text.
@@ -425,6 +454,7 @@ void XmlDocument::Load(const QByteArray& bytes, bool isUtf8)
     }
     const bool readAgain = HasNulReference(std::string_view(data, size));
     if (readAgain) RecoverNulTexts(*store, std::string_view(data, size), m_preserveWhitespace);
+    if (!m_preserveWhitespace && HasBlankReference(std::string_view(data, size))) DropBlankTexts(*store);
     RecordTopLevelLayout(*store, data, size);
     store->emptyTagSpace = EmptyTagsHaveSpace(store->doc, data, size);
     store->loadedSize = static_cast<qsizetype>(size);

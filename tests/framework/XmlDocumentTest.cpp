@@ -295,8 +295,9 @@ TEST(XmlDocument, NulCharactersAreLeftOutWithoutLosingTheRest)
     EXPECT_FALSE(doc->ToBytes().contains('\0'));
 }
 
-// A text of NULs alone is no text, nor one of NULs and blanks where blanks
-// are not kept: the document is written as it reads back.
+// A text of NULs alone is no text, nor one of NULs and blanks, or blanks
+// written as references, where blanks are not kept: the document is written
+// as it reads back.
 TEST(XmlDocument, TextsOfNulsAloneAreNoTexts)
 {
     const struct
@@ -310,6 +311,10 @@ TEST(XmlDocument, TextsOfNulsAloneAreNoTexts)
         {"<t> &#x0; </t>", false, "<t k=\"v\" />"},
         {"<t> &#x0; </t>", true, "<t k=\"v\">  </t>"},
         {"<t>a<u>&#00;</u>b</t>", false, "<t k=\"v\">a<u />b</t>"},
+        {"<t>&#9;</t>", false, "<t k=\"v\" />"},
+        {"<t>&#9;</t>", true, "<t k=\"v\">&#9;</t>"},
+        {"<t>&#32;&#x20;\n<u>&#10;</u></t>", false, "<t k=\"v\"><u /></t>"},
+        {"<t>a&#9;</t>", false, "<t k=\"v\">a\t</t>"},
     };
     for (const auto& c : cases) {
         const XmlDocumentPtr doc = XmlDocument::Create();

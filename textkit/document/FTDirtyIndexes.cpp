@@ -16,6 +16,7 @@ void FTDirtyIndexes::insert(int32_t index)
     if (at >= m_marked.size()) m_marked.resize(std::max(at + 1, m_marked.size() * 2), 0);
     if (m_marked[at]) return;
     m_marked[at] = 1;
+    m_highest = std::max(m_highest, index);
     ++m_count;
     if (!m_order.empty() && m_order.back() >= index) m_tidy = false;
     m_order.push_back(index);
@@ -40,7 +41,36 @@ void FTDirtyIndexes::clear()
     else
         m_order.clear();
     m_count = 0;
+    m_highest = -1;
     m_tidy = true;
+}
+
+void FTDirtyIndexes::insertPlace(int32_t index)
+{
+    // Nothing is marked from the place on (a paragraph added at the end, as
+    // a load or a paste adds them): nothing moves.
+    if (index < 0 || index > m_highest) return;
+    if (m_marked.size() < static_cast<size_t>(m_highest) + 2)
+        m_marked.resize(static_cast<size_t>(m_highest) + 2, 0);
+    const auto begin = m_marked.begin() + index;
+    std::move_backward(begin, m_marked.begin() + m_highest + 1, m_marked.begin() + m_highest + 2);
+    *begin = 0;
+    ++m_highest;
+    for (int32_t& marked : m_order)
+        if (marked >= index) ++marked;
+}
+
+void FTDirtyIndexes::erasePlace(int32_t index)
+{
+    if (index < 0 || index > m_highest) return;
+    const auto at = static_cast<size_t>(index);
+    if (m_marked[at]) --m_count;
+    std::move(m_marked.begin() + index + 1, m_marked.begin() + m_highest + 1, m_marked.begin() + index);
+    m_marked[static_cast<size_t>(m_highest)] = 0;
+    --m_highest;
+    std::erase(m_order, index);
+    for (int32_t& marked : m_order)
+        if (marked > index) --marked;
 }
 
 const std::vector<int32_t>& FTDirtyIndexes::sorted() const

@@ -12,6 +12,10 @@ public:
     void insert(int32_t index);
     void erase(int32_t index);
     void clear();
+    // A paragraph came in at the index: the marks from it on move up by one.
+    void insertPlace(int32_t index);
+    // The paragraph at the index went: its mark goes, the marks after it move down by one.
+    void erasePlace(int32_t index);
     bool empty() const { return m_count == 0; }
     // Ascending, each once.
     const std::vector<int32_t>& sorted() const;
@@ -23,4 +27,6 @@ private:
     mutable std::vector<int32_t> m_order;
     mutable bool m_tidy = true;
     int32_t m_count = 0;
+    // No index above it is marked (one at it may have been unmarked since).
+    int32_t m_highest = -1;
 };

@@ -167,6 +167,9 @@ FTParagraphPtr FTDocument::addNewParagraph(FTParagraph* after)
         if (index < 0 || index > getParagraphCount())
             throw FTException(
                 QStringLiteral("FTDocument.addNewParagraph: index %1 is outside the list.").arg(index));
+        // The marks for composition stay with the paragraphs behind; the new
+        // one marks its place as it is made.
+        dirtyIndexes.insertPlace(index);
         paragraph = std::make_shared<FTParagraph>(parentControl(), index, *after);
         insertParagraphAt(index, paragraph);
     } else {
@@ -184,6 +187,7 @@ FTParagraphPtr FTDocument::insertNewParagraph()
 {
     const FTParagraphStyle& style = FTRequire(
         defaultParagraphStyle, QStringLiteral("FTDocument.insertNewParagraph: the default paragraph style"));
+    dirtyIndexes.insertPlace(0);
     auto paragraph = std::make_shared<FTParagraph>(parentControl(), 0, style.getId());
     insertParagraphAt(0, paragraph);
     paragraph->makeDirty();
@@ -239,6 +243,7 @@ void FTDocument::removeParagraph(int32_t index)
     }
     removed->clear();
     paragraphs.erase(paragraphs.begin() + index);
+    dirtyIndexes.erasePlace(index);
     paragraphListMoved();
 }
 

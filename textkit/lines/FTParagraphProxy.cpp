@@ -81,3 +81,9 @@ int32_t FTParagraphProxy::lastLineHeld(const FTParagraph& paragraph) const
 {
     return std::min(lineEnd, paragraph.getLineCount() - 1);
 }
+
+bool FTParagraphProxy::drawsBeforeSpace() const
+{
+    const FTPagePtr sheet = requireDoc().getPage(page);
+    return !sheet || sheet->getParagraphCount() == 0 || sheet->getParagraph(0).get() != this;
+}

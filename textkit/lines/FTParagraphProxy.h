@@ -146,6 +146,9 @@ private:
     void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);
     // The last line index of the slice that the paragraph has.
     int32_t lastLineHeld(const FTParagraph& paragraph) const;
+    // Whether drawing puts the paragraph's space before above the slice's
+    // lines: on every slice but a page's first, drawn yet or not.
+    bool drawsBeforeSpace() const;
 
     double composePosition = 0.0;
     // The height at scale 1 once asked for (a slice is not worth a flag more).

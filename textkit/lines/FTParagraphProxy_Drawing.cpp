@@ -172,12 +172,13 @@ std::optional<int32_t> FTParagraphProxy::drawnBaseline(FTParagraph& paragraph, i
                                                        double scale)
 {
     const int32_t alignment = paragraph.getAlignment();
+    const bool beforeSpace = drawsBeforeSpace();
     double lineY = top;
     for (int32_t at = lineStart; at <= lastLineHeld(paragraph); ++at) {
         const std::shared_ptr<FTLine> line = paragraph.getLine(at);
         if (!line || !lineLeft(at, *line, alignment, 0.0, 0.0, 0.0, scale)) continue;
-        if (at == index) return Whole(lineY + line->baselineDrop(drawBeforeSpace, scale));
-        lineY += Whole(line->getLineHeight(drawBeforeSpace, scale));
+        if (at == index) return Whole(lineY + line->baselineDrop(beforeSpace, scale));
+        lineY += Whole(line->getLineHeight(beforeSpace, scale));
     }
     return std::nullopt;
 }
@@ -197,11 +198,11 @@ FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint
     paragraph.findLine(lineStart, FTParagraphOffset(caret.getOffset()->offset), caret.getBias(), index,
                        offsetInLine);
     // The lines' own drawn places are stale on a sheet not drawn since the
-    // text moved: step down the lines as drawing them would.
+    // text moved: step down the lines as drawing them would, the space
+    // before included only where it is drawn.
     if (first) {
-        const std::optional<int32_t> line = drawnBaseline(paragraph, index, top, s);
-        const std::optional<int32_t> firstLine = drawnBaseline(paragraph, lineStart, top, s);
-        if (line && firstLine) dy = *line - *firstLine + paragraph.getBeforeParagraphSpaceLength();
+        if (const std::optional<int32_t> line = drawnBaseline(paragraph, index, top, s))
+            dy = *line - top - first->getAscent(s);
     }
     const double baseline = top + (first ? first->getAscent(s) : 0.0) + dy;
     const double right = (document.getPageWidthLength() - document.getRightMarginWidth()) * s;

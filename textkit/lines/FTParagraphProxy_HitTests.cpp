@@ -35,7 +35,8 @@ int32_t FTParagraphProxy::findOffset(int32_t x, int32_t y, int32_t firstLine, in
     const int32_t py = Whole(y - yPos);
     int32_t bottom = 0;
     if (firstLine == 0) {
-        bottom = Whole(paragraph.getBeforeParagraphSpaceLength() * s);
+        // A page's first slice is drawn without the space before.
+        if (drawsBeforeSpace()) bottom = Whole(paragraph.getBeforeParagraphSpaceLength() * s);
         if (py < 0) {
             bias = true;
             return 0;

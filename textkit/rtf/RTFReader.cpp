@@ -126,8 +126,15 @@ bool RTFReader::parse(const QByteArray& text)
     bytes = makeSubsitutions(bytes);
     bytes = removeReturns(bytes);
     Event_StartOfParsing();
+    // A text cut short keeps its last byte: only braces are taken for the outer group's.
+    const bool outerOpen = bytes.startsWith('{') && !bytes.endsWith('}');
     const QByteArrayView inner = stripOuterAndCommentGroups(bytes);
-    const qsizetype headerEnd = findheaderEnd(inner);
+    bool headerClosed = true;
+    const qsizetype headerEnd = findheaderEnd(inner, &headerClosed);
+    if (!headerClosed)
+        report(Problem::UnterminatedGroup,
+               QStringLiteral("RTFReader.parse : A table of the header never closes; the text after it is "
+                              "taken as part of the table and not read."));
     header = inner.first(headerEnd).toByteArray();
     parseHeader();
     parseDocument(bytes, inner.sliced(headerEnd));
@@ -135,6 +142,11 @@ bool RTFReader::parse(const QByteArray& text)
         abandonGroups();
         return false;
     }
+    // "\bin" data that ran to the end took the closing brace with it, and said so.
+    if (outerOpen && !reported.test(static_cast<size_t>(Problem::BinarySize)))
+        report(Problem::UnterminatedGroup,
+               QStringLiteral("RTFReader.parse : The text ends before its outer group closes; it is read "
+                              "to its end."));
     Event_EndOfParsing(documentAttributes);
     return true;
 }
@@ -188,12 +200,15 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
 
 QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
 {
-    if (text.size() < 2) return {};
+    // The outer braces, where they are: a text without the closing one was
+    // cut short, and one without the opening one is no group at all.
+    const qsizetype opening = text.startsWith('{') ? 1 : 0;
+    const qsizetype closing = opening == 1 && text.size() > 1 && text.endsWith('}') ? 1 : 0;
     // The comment groups are found in the text inside the outer braces, as
     // if that were all there is.
     static const QByteArray opener("{\\*\\");
-    const QByteArrayView inner = QByteArrayView(text).sliced(1, text.size() - 2);
-    std::vector<Span> spans{{0, 1}};
+    const QByteArrayView inner = QByteArrayView(text).sliced(opening, text.size() - opening - closing);
+    std::vector<Span> spans{{0, opening}};
     qsizetype found = inner.indexOf(opener);
     while (found >= 0) {
         qsizetype depth = 0;
@@ -213,11 +228,11 @@ QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
             }
         }
         if (end < 0) break;
-        spans.push_back({found + 1, end + 1 - found});
+        spans.push_back({found + opening, end + 1 - found});
         found = inner.indexOf(opener, end + 1);
     }
     if (spans.size() == 1) return inner;
-    spans.push_back({text.size() - 1, 1});
+    spans.push_back({text.size() - closing, closing});
     removeSpans(text, spans);
     return text;
 }

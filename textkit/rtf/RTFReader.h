@@ -190,7 +190,9 @@ private:
     PicturePtr openPicture(const QByteArray& data);
 
     // ---- Header tables ------------------------------------------------------
-    static qsizetype findheaderEnd(QByteArrayView text);
+    // Where the header ends; the text's end, with closed false, when its
+    // last table never closes.
+    static qsizetype findheaderEnd(QByteArrayView text, bool* closed = nullptr);
     void parseHeader();
     void parsePreamble(const QByteArray& element);
     void parseFonts(const QByteArray& element);

@@ -120,8 +120,9 @@ bool findStyleKey(QByteArrayView entry, QByteArray& key, QByteArray& definition)
 
 } // namespace
 
-qsizetype RTFReader::findheaderEnd(QByteArrayView text)
+qsizetype RTFReader::findheaderEnd(QByteArrayView text, bool* closed)
 {
+    if (closed) *closed = true;
     // The first of these words that occurs at all decides, wherever it stands.
     static const QByteArrayView words[] = {"\\*\\generator", "\\*\\rsidtbl", "\\*\\revtbl", "\\*\\listtable",
                                            "\\stylesheet",   "\\colortbl",   "\\filetbl",   "\\fonttbl"};
@@ -152,6 +153,7 @@ qsizetype RTFReader::findheaderEnd(QByteArrayView text)
             return i + 1;
         }
     }
+    if (closed) *closed = false;
     return text.size();
 }
 

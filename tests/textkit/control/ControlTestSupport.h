@@ -8,6 +8,7 @@
 #include "textkit/control/FormattedTextWidget.h"
 #include "textkit/control/FTScrollbar.h"
 #include "textkit/document/FTDocument.h"
+#include "textkit/paragraph/FTParagraph.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -57,6 +58,17 @@ struct EditingView
     const char* name;
     std::function<void(TestControl&)> set;
 };
+
+// The paragraphs' texts, joined by "|"; the RTF reader leaves an empty
+// paragraph after the last paragraph mark, which is not counted.
+inline QString ParagraphTexts(const FTDocument& document)
+{
+    QStringList texts;
+    for (int32_t i = 0; i < document.getParagraphCount(); ++i)
+        texts << document.getParagraph(i)->getText(false);
+    if (texts.size() > 1 && texts.last().isEmpty()) texts.removeLast();
+    return texts.join(QLatin1Char('|'));
+}
 
 // The three views a story is edited in.
 inline const EditingView kEditingViews[] = {

@@ -326,6 +326,10 @@ TEST_F(FormattedTextWidgetCommandsPropertyTest, KeptSequencesUndoAndRedoToEveryS
     const char* const kept[] = {
         // Undo of a move left the moved text's look in the empty paragraph it was dropped in.
         "select 2 0 2 5 ; move 1 20 ; size 17 ; move 2 0",
+        // A paragraph moved down by the drop kept the lines of the one that stood there.
+        "select 2 0 3 15 ; move 1 9 ; move 3 8",
+        // The caret of a first paragraph with space before stood where the space is not drawn.
+        "select 2 1 0 11 ; margins 0 0 1 ; move 2 4 ; undo ; type ; pcolor ; undo ; sub ; move 0 12",
     };
     for (const char* sequence : kept) {
         std::vector<CommandStep> steps = CommandStep::parse(QString::fromUtf8(sequence));

@@ -203,17 +203,23 @@ TEST_F(FormattedTextWidgetMouseTest, AClickWhereTheCaretStandsPutsItThereInEvery
          }},
     };
     const QString text = QStringLiteral("eight left\nleft");
-    for (const auto& view : views) {
-        view.set();
-        Load(*control, text);
-        control->update(true, true, 0);
-        for (int32_t paragraph = 0; paragraph < 2; ++paragraph) {
-            const int32_t length = control->getDoc()->getParagraph(paragraph)->getLength();
-            for (int32_t offset = 0; offset < length; ++offset) {
-                Click(At(paragraph, offset), 100);
-                const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
-                EXPECT_EQ(caret->paragraph, paragraph) << view.view << " view, offset " << offset;
-                EXPECT_EQ(caret->offset, offset) << view.view << " view, paragraph " << paragraph;
+    // The first paragraph's space before, which a page's first row does not draw.
+    for (const double before : {0.0, 0.25}) {
+        for (const auto& view : views) {
+            const std::string where =
+                std::string(view.view) + " view, space before " + std::to_string(before);
+            view.set();
+            Load(*control, text);
+            control->changeParagraphMarigns(control->getDoc()->getParagraph(0), 0.0, 0.0, 0.0, before, 0.0);
+            control->update(true, true, 0);
+            for (int32_t paragraph = 0; paragraph < 2; ++paragraph) {
+                const int32_t length = control->getDoc()->getParagraph(paragraph)->getLength();
+                for (int32_t offset = 0; offset < length; ++offset) {
+                    Click(At(paragraph, offset), 100);
+                    const FTInsertionOffsetPtr caret = control->getDoc()->getInsertionOffset();
+                    EXPECT_EQ(caret->paragraph, paragraph) << where << ", offset " << offset;
+                    EXPECT_EQ(caret->offset, offset) << where << ", paragraph " << paragraph;
+                }
             }
         }
     }

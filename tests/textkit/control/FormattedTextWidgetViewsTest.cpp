@@ -25,17 +25,7 @@ protected:
         control->hostEvents().PostDisplayDraw = [this](FTGraphics&) { ++drawn; };
         control->events.clear();
     }
-    // The paragraphs' texts, joined by "|"; the RTF reader leaves an empty
-    // paragraph after the last paragraph mark, which is not counted.
-    QString Paragraphs() const
-    {
-        QStringList texts;
-        const FTDocument& document = *control->getDoc();
-        for (int32_t i = 0; i < document.getParagraphCount(); ++i)
-            texts << document.getParagraph(i)->getText(false);
-        if (texts.size() > 1 && texts.last().isEmpty()) texts.removeLast();
-        return texts.join(QLatin1Char('|'));
-    }
+    QString Paragraphs() const { return ParagraphTexts(*control->getDoc()); }
     int TextChanges() const { return control->Count(QStringLiteral("TextChanged")); }
     FTCUndoManager& undo() const { return *control->getUndoManager(); }
 

@@ -60,10 +60,10 @@ const Damage damages[] = {
     {"DeepNestingUnterminated", "{\\rtf1 " + Repeat("{\\b ", 100000), false, false, nullptr, tooDeep},
     {"RepeatedUpr", "{\\rtf1 " + Repeat("{\\upr", 100000) + "x" + Repeat("}", 100000) + "}", false, false,
      nullptr, tooDeep},
-    {"BinaryGiantSize", R"({\rtf1 \plain\bin99999999999 abc})", false, true, "cmd:\\rtf1  | 6162637",
+    {"BinaryGiantSize", R"({\rtf1 \plain\bin99999999999 abc})", false, true, "cmd:\\rtf1  | 6162637D",
      QStringLiteral("RTFReader.convertBinaryCommands : \\bin99999999999 claims more than the 4 bytes left; "
                     "its data is cut to them.")},
-    {"BinaryLongerThanTheRest", R"({\rtf1 \plain\bin10 ab})", false, true, "cmd:\\rtf1  | 61627",
+    {"BinaryLongerThanTheRest", R"({\rtf1 \plain\bin10 ab})", false, true, "cmd:\\rtf1  | 61627D",
      QStringLiteral("RTFReader.convertBinaryCommands : \\bin10 claims more than the 3 bytes left; "
                     "its data is cut to them.")},
     {"GiantSkipCount", R"({\rtf1 \uc2000000000\u65 abc})", false, true, "cmd:\\rtf1  | A[uc2000000000]",

@@ -1,4 +1,5 @@
 #include "../base/KitTestSupport.h"
+#include "library/files/VizuModule_Log.h"
 #include "RTFRecordingReader.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ const Snippet snippets[] = {
     {"DroppedPiecesAmongTheText",
      R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\info{\title A}}{\*\comment x\}y{nested}}text one{\info{\author B}})"
      R"(\par {\header h}{\footer f} after {\*\gen unterminated {x} more)",
-     R"(info:{\info{\author B}} | info:{\info{\title A}} | text one | par |  after  |  mor | )"
+     R"(info:{\info{\author B}} | info:{\info{\title A}} | text one | par |  after  |  more | )"
      R"(skipped:\*\gen unterminated {x})"},
     {"StrayBracesBetweenTopLevelGroups", R"({\rtf1 }} stray { {\b x}} \info text {\*\c} end})",
      R"(cmd:\rtf1  |  stray  |   | x[b] |   | cmd:\info  | text  end)"},
@@ -152,11 +153,29 @@ const Snippet snippets[] = {
 INSTANTIATE_TEST_SUITE_P(Snippets, RTFReaderSnippetTest, ::testing::ValuesIn(snippets),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RTFReaderTest, TheFirstAndLastBytesAreTakenForTheEnclosingBraces)
+// A text cut short, or no RTF at all, loses none of its bytes to braces that
+// are not there.
+TEST(RTFReaderTest, OnlyBracesAreTakenForTheEnclosingGroup)
 {
-    RecordingReader reader;
-    EXPECT_TRUE(reader.parse("xHello worldy"));
-    EXPECT_EQ(reader.events, QStringList{QStringLiteral("Hello world")});
+    const struct
+    {
+        const char* rtf;
+        const char* text;
+        bool logged;
+    } cases[] = {
+        {"{Hello world}", "Hello world", false},
+        {"xHello worldy", "xHello worldy", false},
+        {"{Hello world", "Hello world", true},
+        {"Hello world}", "Hello world", true},
+        {"{", "", true},
+    };
+    for (const auto& c : cases) {
+        RecordingReader reader;
+        VizuModule_Log::TestCapture log;
+        EXPECT_TRUE(reader.parse(c.rtf)) << c.rtf;
+        EXPECT_EQ(reader.events.join(QString()), QString::fromUtf8(c.text)) << c.rtf;
+        EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Error).size(), c.logged ? 1 : 0) << c.rtf;
+    }
 }
 
 } // namespace
