@@ -608,7 +608,9 @@ private:
 
     // The line from the character at position on (advanced past it); none
     // when nothing is left or the width is 0 or less.
-    // text is the paragraph's text with objects.
+    // The text with objects that line breaking reads.
+    QString breakingText();
+    // text is breakingText (a single line reads none).
     std::shared_ptr<FTLine> parseLine(const QString& text, int32_t& position, double width, bool first);
     // The last item position from the start that fits the width.
     void findEndPosition(int32_t startItem, int32_t startOffset, int32_t& endItem, int32_t& endOffset,

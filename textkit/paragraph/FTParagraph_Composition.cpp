@@ -103,19 +103,12 @@ void FTParagraph::composeLines(int32_t kind)
     clearLines(first - 1);
     updatePositions(false);
     const double firstLineWidth = getFirstLineWidth(1.0);
-    // Line breaking reads the text once per line. A pass over a long text
-    // keeps none of it; a paragraph edited inside (the one being typed in)
-    // keeps it for the next key, which edits it in place.
-    QString text = keptText(true);
-    if (text.isEmpty()) {
-        text = joinedText(true);
-        if (characterInsertionPoint > 0 && !text.isEmpty()) cachedText(true) = text;
-    }
 
     if (requireControl().isSingleViewMode()) {
         lines.clear();
-        lines.push_back(parseLine(text, position, 0.0, true));
+        lines.push_back(parseLine(QString(), position, 0.0, true));
     } else {
+        const QString text = breakingText();
         std::shared_ptr<FTLine> line = first == 0 ? parseLine(text, position, firstLineWidth, true)
                                                   : parseLine(text, position, wrapWidth, false);
         if (!line) {
@@ -151,6 +144,17 @@ void FTParagraph::composeLines(int32_t kind)
     characterInsertionPoint = -1;
     for (const FTObjectPtr& item : items)
         if (FTStyleRun* run = AsRun(item)) run->dropAdvances();
+}
+
+QString FTParagraph::breakingText()
+{
+    // Line breaking reads the text once per line. A pass over a long text
+    // keeps none of it; a paragraph edited inside (the one being typed in)
+    // keeps it for the next key, which edits it in place.
+    if (const QString& kept = keptText(true); !kept.isEmpty()) return kept;
+    QString text = joinedText(true);
+    if (characterInsertionPoint > 0 && !text.isEmpty()) cachedText(true) = text;
+    return text;
 }
 
 void FTParagraph::setComposeLinesHint(FTParagraphOffset offset)
