@@ -180,7 +180,7 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
             if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
             kept = i + 1;
             // An escaped line break is a paragraph end; any other ends the word before it.
-            replace(escaped ? QByteArrayView("\\par ") : QByteArrayView("\\null "), escaped);
+            replace(escaped ? QByteArrayView("\\par ") : lineBreakWord, escaped);
             escaped = false;
         }
         keep(QByteArrayView(text).sliced(kept));
