@@ -38,6 +38,15 @@ int32_t LineEndingType(const QString& chunk)
     return chunk == kLineFeed ? kLineBreak : kParagraphBreak;
 }
 
+// The paragraph breaks the text holds (CR LF as one).
+size_t LineEndingCount(const QString& text)
+{
+    size_t count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (text.at(at) == u'\r' || (text.at(at) == u'\n' && (at == 0 || text.at(at - 1) != u'\r'))) ++count;
+    return count;
+}
+
 } // namespace
 
 void FTDocument::replaceSelection()
@@ -83,6 +92,8 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
             // Told once for the text: a paste of a long list would otherwise
             // write a line to the log for every line it holds.
             bool told = false;
+            // The list grows once by the paragraphs the text brings, not by doubling.
+            paragraphs.reserve(paragraphs.size() + LineEndingCount(prepared));
             forEachSegment(prepared, [&](const QString& chunk) {
                 replaceSelection();
                 if (IsLineEnding(chunk)) {
