@@ -196,15 +196,19 @@ BENCHMARK(BM_RTFIntoDocument)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->I
 namespace {
 
 QByteArray PandocRtf(int megabytes);
+QByteArray OfficeRtf(bool boldWords, qsizetype bytes);
 
 // RTF of about the bytes asked for, of a shape other programs write: the
 // writer's own (shape 0), a run for each word (1), a paragraph for each short
 // line (2), nothing but paragraph marks (3), pandoc's of a manuscript full of
-// \uN escapes (4; empty without pandoc).
+// \uN escapes (4; empty without pandoc), and LibreOffice's of a text of short
+// lines (5) and of paragraphs where every other word is bold (6; empty
+// without LibreOffice).
 QByteArray ShapedRtf(int shape, qsizetype bytes)
 {
     if (shape == 0) return RtfOf(static_cast<int>(bytes / 1000000));
     if (shape == 4) return PandocRtf(static_cast<int>(bytes / 1000000));
+    if (shape == 5 || shape == 6) return OfficeRtf(shape == 6, bytes);
     static const char* const units[] = {nullptr, "\\b w\\b0 x ", "a line of text\\par\n", "\\par "};
     QByteArray text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n";
     const QByteArray unit(units[shape]);
@@ -262,7 +266,7 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
     FTUtilities::initialize();
     const QByteArray rtf = ShapedRtf(static_cast<int>(state.range(0)), state.range(2) * 1000000);
     if (rtf.isEmpty()) {
-        state.SkipWithError("pandoc is not installed or failed");
+        state.SkipWithError("pandoc or LibreOffice is not installed or failed");
         return;
     }
     const int way = static_cast<int>(state.range(1));
@@ -312,7 +316,7 @@ void BM_RTFShapesIntoDocument(benchmark::State& state)
 // document's setRTF of the bytes (pandoc takes minutes for such a text).
 BENCHMARK(BM_RTFShapesIntoDocument)
     ->ArgNames({"shape", "way", "MB"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}, {5}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3}, {5}})
     ->ArgsProduct({{0, 1, 2}, {0}, {50}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -367,6 +371,45 @@ QByteArray PandocRtf(int megabytes)
     process.closeWriteChannel();
     if (!process.waitForFinished(300'000) || process.exitCode() != 0) return {};
     return process.readAllStandardOutput();
+}
+
+// LibreOffice's RTF of about the bytes asked for (within a tenth): a plain
+// text of short lines, or HTML paragraphs of 40 words where every other word
+// is bold, converted by it. Empty without LibreOffice.
+QByteArray OfficeRtf(bool boldWords, qsizetype bytes)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) return {};
+    // What LibreOffice writes of each line or word pair, near enough.
+    const qsizetype units = bytes / (boldWords ? 30 : 137);
+    QString source;
+    if (boldWords) {
+        source = QStringLiteral("<html><body><p>");
+        for (qsizetype n = 1; n <= units; ++n)
+            source += QStringLiteral("<b>w%1</b> x%2")
+                          .arg(n % 97)
+                          .arg(n % 40 == 0 ? QStringLiteral("</p><p>") : QStringLiteral(" "));
+        source += QStringLiteral("</p></body></html>");
+    } else {
+        for (qsizetype n = 0; n < units; ++n)
+            source += QStringLiteral("a line of text number %1\n").arg(n);
+    }
+    QTemporaryDir dir;
+    const QString input =
+        dir.filePath(boldWords ? QStringLiteral("words.html") : QStringLiteral("lines.txt"));
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0) return {};
+    }
+    QProcess process;
+    process.start(office,
+                  {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                   QStringLiteral("rtf:Rich Text Format"), QStringLiteral("--outdir"), dir.path(), input});
+    if (!process.waitForFinished(600'000) || process.exitCode() != 0) return {};
+    QFile output(dir.filePath(boldWords ? QStringLiteral("words.rtf") : QStringLiteral("lines.rtf")));
+    if (!output.open(QIODevice::ReadOnly)) return {};
+    return output.readAll();
 }
 
 // Argument 0: the writer's text; 1: pandoc's RTF of a Markdown manuscript.
