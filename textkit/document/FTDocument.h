@@ -963,6 +963,22 @@ protected:
 
 private:
     // -- Editing steps --
+    // The paragraphs behind one, taken out of the list while a text of many
+    // lines goes in after it and put back, numbered again, however that
+    // ends: each line's paragraph then joins the list at its end instead of
+    // moving every paragraph behind it.
+    class ParagraphsSetAside
+    {
+    public:
+        ParagraphsSetAside(FTDocument& document, int32_t after);
+        ~ParagraphsSetAside();
+        ParagraphsSetAside(const ParagraphsSetAside&) = delete;
+        ParagraphsSetAside& operator=(const ParagraphsSetAside&) = delete;
+
+    private:
+        FTDocument& m_document;
+        std::vector<FTParagraphPtr> m_behind;
+    };
     // The sums over the paragraphs that getLength, getParagraphStart and
     // getWordCount answer from.
     mutable FTParagraphTotals totals;

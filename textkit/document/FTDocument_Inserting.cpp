@@ -15,6 +15,8 @@
 #include "textkit/runs/FTTab.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -38,7 +40,37 @@ int32_t LineEndingType(const QString& chunk)
     return chunk == kLineFeed ? kLineBreak : kParagraphBreak;
 }
 
+// The paragraph breaks the text holds (CR LF as one).
+size_t LineEndingCount(const QString& text)
+{
+    size_t count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (text.at(at) == u'\r' || (text.at(at) == u'\n' && (at == 0 || text.at(at - 1) != u'\r'))) ++count;
+    return count;
+}
+
 } // namespace
+
+FTDocument::ParagraphsSetAside::ParagraphsSetAside(FTDocument& document, int32_t after) : m_document(document)
+{
+    std::vector<FTParagraphPtr>& list = document.paragraphs;
+    const auto from = list.begin() + std::clamp<std::ptrdiff_t>(after + 1, 0, std::ssize(list));
+    if (from == list.end()) return;
+    m_behind.assign(std::make_move_iterator(from), std::make_move_iterator(list.end()));
+    list.erase(from, list.end());
+    document.paragraphListMoved();
+}
+
+FTDocument::ParagraphsSetAside::~ParagraphsSetAside()
+{
+    if (m_behind.empty()) return;
+    std::vector<FTParagraphPtr>& list = m_document.paragraphs;
+    const auto start = static_cast<int32_t>(list.size());
+    list.insert(list.end(), std::make_move_iterator(m_behind.begin()),
+                std::make_move_iterator(m_behind.end()));
+    m_document.paragraphListMoved();
+    m_document.updateParagraphIndexes(start);
+}
 
 void FTDocument::replaceSelection()
 {
@@ -83,6 +115,14 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
             // Told once for the text: a paste of a long list would otherwise
             // write a line to the log for every line it holds.
             bool told = false;
+            // Before the paragraphs behind are set aside (a text that prepares
+            // to nothing replaces nothing).
+            if (!prepared.isEmpty()) replaceSelection();
+            const size_t breaks = LineEndingCount(prepared);
+            // The list grows once by the paragraphs the text brings, not by doubling.
+            paragraphs.reserve(paragraphs.size() + breaks);
+            std::optional<ParagraphsSetAside> behind;
+            if (breaks > 0) behind.emplace(*this, caretPosition()->paragraph);
             forEachSegment(prepared, [&](const QString& chunk) {
                 replaceSelection();
                 if (IsLineEnding(chunk)) {

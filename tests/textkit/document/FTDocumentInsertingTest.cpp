@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 #include "library/files/VizuModule_Log.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,49 @@ TEST_F(FTDocumentInsertingTest, InsertStringCutsTextAtItsLineEndings)
         EXPECT_EQ(log.Messages(e_Level::Warning).count(kSegmentWarning), c.segmentWarnings);
         for (int32_t index = 1; index < document->getParagraphCount(); ++index)
             EXPECT_FALSE(document->getParagraph(index)->getPageBreak());
+    }
+}
+
+// Lines inserted before other paragraphs: those come after them in their
+// order, with their breaks, each numbered by its place, and the document's
+// sums count them; a selection into them is replaced first.
+TEST_F(FTDocumentInsertingTest, LinesInsertedBeforeOtherParagraphsLeaveThemInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> place;
+        QString text;
+        QString texts;
+        QString endings;
+        QString caret;
+    };
+    const Case cases[] = {
+        {"at a caret inside the first", [this] { document->setInsertionPoint(0, 1, false); },
+         QStringLiteral("x\ny\rz"), QStringLiteral("ax/y/zb/cd/ef"),
+         QStringLiteral("100/-1 101/-1 102/4 103/5 104/6"), QStringLiteral("(2, 1)")},
+        {"over a selection into the second", [this] { Select(0, 1, 1, 1); }, QStringLiteral("1\r\n2"),
+         QStringLiteral("a1/2d/ef"), QStringLiteral("101/-1 103/5 104/6"), QStringLiteral("(1, 1)")},
+        {"in the last", [this] { document->setInsertionPoint(2, 2, false); }, QStringLiteral("\rq\r"),
+         QStringLiteral("ab/cd/ef/q/"), QStringLiteral("102/4 103/5 101/-1 101/-1 104/6"),
+         QStringLiteral("(4, 0)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildWithEndings(QStringLiteral("ab\ncd\nef"), QStringLiteral("102/4 103/5 104/6"));
+        c.place();
+        document->insertString(c.text, nullptr);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(Endings(), c.endings);
+        EXPECT_EQ(Caret(), c.caret);
+        int32_t start = 0;
+        for (int32_t index = 0; index < document->getParagraphCount(); ++index) {
+            const FTParagraph& paragraph = *document->getParagraph(index);
+            EXPECT_EQ(paragraph.getAbsoluteIndex(), index);
+            EXPECT_EQ(document->getParagraphStart(index), start) << index;
+            start += paragraph.getLength();
+        }
+        EXPECT_EQ(document->getLength(), start);
     }
 }
 
