@@ -9,7 +9,6 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
-#include <map>
 #include <mutex>
 #include <optional>
 #include <typeinfo>
@@ -96,73 +95,16 @@ public:
         m_keys = &keys;
         m_revision = Revision();
     }
-    // One record that many paragraphs stand on; it never changes.
-    bool IsCommon() const { return m_common; }
-    void MakeCommon() { m_common = true; }
 
 private:
     TypedPrefs m_typed;
     const KeyDefaults* m_keys = nullptr;
     uint64_t m_revision = 0;
-    bool m_common = false;
 };
 
-const KitPrefs* KitPrefsOf(const FTBase& object)
-{
-    // The kit's own dictionary is known by its exact kind, without a cast.
-    const Object* tag = object.tag().ObjectIf();
-    return tag && typeid(*tag) == typeid(KitPrefs) ? static_cast<const KitPrefs*>(tag) : nullptr;
-}
-
-bool StandsOnCommonPrefs(const FTBase& object)
-{
-    const KitPrefs* prefs = KitPrefsOf(object);
-    return prefs && prefs->IsCommon();
-}
-
-// The common record of a break without a hyperlink: a story has a handful
-// of kinds of break among thousands of paragraphs, and a dictionary of its
-// own would weigh more than a short paragraph's text. Paragraphs read and
-// write the story on task threads too.
-Variant CommonBreakPrefs(int32_t type, int32_t styleId)
-{
-    static std::mutex mutex;
-    static std::map<std::pair<int32_t, int32_t>, Variant> records;
-    const std::lock_guard lock(mutex);
-    Variant& record = records[{type, styleId}];
-    if (record.IsNil()) {
-        const auto prefs = std::make_shared<KitPrefs>();
-        prefs->SetValue(Keys().lineEnding, type);
-        prefs->SetValue(Keys().lineEndingStyle, styleId);
-        prefs->SetValue(Keys().lineEndingHyperlinkInfo, Variant());
-        TypedPrefs typed;
-        typed.lineEnding = type;
-        typed.lineEndingStyle = styleId;
-        prefs->Keep(ParagraphKeys(), typed);
-        prefs->MakeCommon();
-        record = Variant(std::static_pointer_cast<Dictionary>(prefs));
-    }
-    return record;
-}
-
-// A paragraph on the common record gets a copy of its own before anything
-// changes it, so the others keep theirs.
-void OwnPrefs(FTBase& object)
-{
-    const KitPrefs* common = KitPrefsOf(object);
-    if (!common || !common->IsCommon()) return;
-    const auto own = std::make_shared<KitPrefs>();
-    for (const auto& [key, value] : *common)
-        own->SetValue(key, value);
-    if (const TypedPrefs* typed = common->Kept(ParagraphKeys())) own->Keep(ParagraphKeys(), *typed);
-    object.setTag(Variant(std::static_pointer_cast<Dictionary>(own)));
-}
-
-// The object's tag dictionary, a new one when it has none, its own when it
-// stood on the common record.
+// The object's tag dictionary, a new one when it has none.
 DictionaryPtr TagPrefs(FTBase& object)
 {
-    OwnPrefs(object);
     if (object.tag().IsNil())
         object.setTag(Variant(std::static_pointer_cast<Dictionary>(std::make_shared<KitPrefs>())));
     const DictionaryPtr prefs = object.tag().ToObjectAs<Dictionary>();
@@ -194,8 +136,10 @@ DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
 // dictionary are those of the single readers.
 TypedPrefs Typed(FTBase& object, const KeyDefaults& keys)
 {
-    if (const KitPrefs* prefs = KitPrefsOf(object))
-        if (const TypedPrefs* typed = prefs->Kept(keys)) return *typed;
+    // The kit's own dictionary is known by its exact kind, without a cast.
+    const Object* tag = object.tag().ObjectIf();
+    if (tag && typeid(*tag) == typeid(KitPrefs))
+        if (const TypedPrefs* typed = static_cast<const KitPrefs*>(tag)->Kept(keys)) return *typed;
     const DictionaryPtr prefs = TagPrefs(object);
     TypedPrefs typed;
     if (!prefs) return typed;
@@ -266,12 +210,6 @@ void SetPrefs(FTTab& tab, const DictionaryPtr& source)
 
 void SetLineEnding(FTParagraph& paragraph, int32_t type, int32_t styleId)
 {
-    // A paragraph without prefs of its own stands on the common record of its
-    // break, which holds what its own dictionary would.
-    if (paragraph.tag().IsNil() || StandsOnCommonPrefs(paragraph)) {
-        paragraph.setTag(CommonBreakPrefs(type, styleId));
-        return;
-    }
     const DictionaryPtr prefs = GetPrefs(paragraph);
     if (!prefs) return;
     prefs->SetValue(Keys().lineEnding, type);
@@ -340,8 +278,6 @@ DictionaryPtr GetHyperlinkInfo(FTTab& tab)
 
 void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)
 {
-    // The common record has none already.
-    if (!info && StandsOnCommonPrefs(paragraph)) return;
     const DictionaryPtr prefs = GetPrefs(paragraph);
     if (!prefs) return;
     // What was kept stays kept, with the hyperlink set.

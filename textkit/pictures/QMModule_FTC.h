@@ -22,12 +22,7 @@ class FTTab;
 // ("HyperlinkInfo"); a tab the combined style of the tab character ("Style",
 // 1 until set). Every access puts missing keys in place with their defaults.
 // Kit copies share one dictionary; hyperlink dictionaries are kept by
-// reference. A paragraph given a break while it has no dictionary, or while
-// it stands on such a record, stands on one record common to every paragraph
-// of that break and style without a hyperlink (the three keys in their
-// order); GetPrefs and a hyperlink give it a copy of its own first, so a
-// change made to one paragraph never reaches the others, nor a kit copy that
-// stands on the same record.
+// reference.
 namespace QMModule_FTC {
 
 // What the kit needs of the loaded assignment's combined styles; the style

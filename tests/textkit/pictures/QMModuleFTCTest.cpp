@@ -145,18 +145,10 @@ TEST_F(QMModuleFTCTest, TagDictionariesThroughSplitMergeAndCopy)
     QMModule_FTC::SetPrefs(dynamic_cast<FTStyleRun&>(*first.getItem(0)), linkTo(QStringLiteral("y")));
     QMModule_FTC::SetPrefs(dynamic_cast<FTStyleRun&>(*second.getItem(0)), linkTo(QStringLiteral("x")));
 
-    // Copy: one dictionary for both. While it is the common record of a
-    // break, a change to the copy is the copy's own; a dictionary of the
-    // paragraph's own (a hyperlink) is shared, so a later change shows in either.
+    // Copy: one dictionary for both, so a later change shows in either.
     const auto copy = first.cloneAs<FTParagraph>();
     EXPECT_EQ(TagOf(*copy), TagOf(first));
     QMModule_FTC::SetLineEnding(*copy, 100, 1);
-    EXPECT_EQ(QMModule_FTC::GetLineEnding(first), 102);
-    EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(first), 4);
-    QMModule_FTC::SetHyperlinkInfo(first, Hyperlink(QStringLiteral("p")));
-    const auto linked = first.cloneAs<FTParagraph>();
-    EXPECT_EQ(TagOf(*linked), TagOf(first));
-    QMModule_FTC::SetLineEnding(*linked, 100, 1);
     EXPECT_EQ(QMModule_FTC::GetLineEnding(first), 100);
     QMModule_FTC::SetLineEnding(first, 102, 4);
 
@@ -169,79 +161,18 @@ TEST_F(QMModuleFTCTest, TagDictionariesThroughSplitMergeAndCopy)
     EXPECT_EQ(TagOf(*half->getItem(0)), TagOf(*first.getItem(0)))
         << "the two pieces of a split run share one";
 
-    // Merge: the values move (the receiving paragraph now stands on the
-    // record the other one stood on); runs of different hyperlinks stay apart
-    // with theirs.
-    const DictionaryPtr secondTag = TagOf(second);
+    // Merge: the values move, each paragraph keeps its dictionary; runs of
+    // different hyperlinks stay apart with theirs.
+    const DictionaryPtr halfTag = TagOf(*half);
     document->combineParagraphs(1);
     EXPECT_EQ(Describe(), QStringLiteral("ab\ncd|ef"));
-    EXPECT_EQ(document->getParagraph(1), half);
-    EXPECT_EQ(TagOf(*half), secondTag);
+    EXPECT_EQ(TagOf(*document->getParagraph(1)), halfTag);
     EXPECT_EQ(QMModule_FTC::GetLineEnding(*half), 105);
     EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*half), 9);
     EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(dynamic_cast<FTStyleRun&>(*half->getItem(1)))
                   ->Value(QStringLiteral("Self"))
                   .ToText(),
               QStringLiteral("x"));
-}
-
-// Paragraphs given the same break stand on one record; whatever changes one
-// of them changes it alone, and what the kit writes of them is what it
-// writes of paragraphs with dictionaries of their own.
-TEST_F(QMModuleFTCTest, ParagraphsOfOneBreakShareARecordUntilOneIsChanged)
-{
-    const DictionaryPtr link = Hyperlink(QStringLiteral("h9"));
-    struct Case
-    {
-        const char* what;
-        std::function<void(FTParagraph&)> change;
-        int32_t ending;
-        int32_t style;
-        bool linked;
-    };
-    const Case cases[] = {
-        {"another break", [](FTParagraph& p) { QMModule_FTC::SetLineEnding(p, 104, 2); }, 104, 2, false},
-        {"a hyperlink", [&link](FTParagraph& p) { QMModule_FTC::SetHyperlinkInfo(p, link); }, 101, 3, true},
-        {"no hyperlink", [](FTParagraph& p) { QMModule_FTC::SetHyperlinkInfo(p, nullptr); }, 101, 3, false},
-        {"the type through its dictionary",
-         [](FTParagraph& p) { QMModule_FTC::GetPrefs(p)->SetValue(QStringLiteral("LineEnding"), 106); }, 106,
-         3, false},
-        {"the style through its dictionary",
-         [](FTParagraph& p) { QMModule_FTC::GetPrefs(p)->SetValue(QStringLiteral("LineEndingStyle"), 8); },
-         101, 8, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<FTParagraphPtr> built = Build(QStringLiteral("ab\ncd\nef"));
-        for (const FTParagraphPtr& paragraph : built)
-            QMModule_FTC::SetLineEnding(*paragraph, 101, 3);
-        EXPECT_EQ(TagOf(*built[0]), TagOf(*built[2])) << "one record";
-        const QString shared = document->getXML();
-        c.change(*built[1]);
-        EXPECT_EQ(QMModule_FTC::GetLineEnding(*built[1]), c.ending);
-        EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*built[1]), c.style);
-        EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(*built[1]), c.linked ? link : nullptr);
-        for (const size_t other : {size_t{0}, size_t{2}}) {
-            EXPECT_EQ(QMModule_FTC::GetLineEnding(*built[other]), 101) << other;
-            EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(*built[other]), 3) << other;
-            EXPECT_FALSE(QMModule_FTC::GetHyperlinkInfo(*built[other])) << other;
-        }
-        EXPECT_EQ(TagOf(*built[0]), TagOf(*built[2])) << "the others still share theirs";
-        QStringList keys;
-        for (const Variant& key : TagOf(*built[0])->Keys())
-            keys << key.ToText();
-        EXPECT_EQ(keys, (QStringList{QStringLiteral("LineEnding"), QStringLiteral("LineEndingStyle"),
-                                     QStringLiteral("LineEndingHyperlinkInfo")}));
-
-        // Each paragraph with a dictionary of its own holding the same: the
-        // same kit XML.
-        for (const FTParagraphPtr& paragraph : Build(QStringLiteral("ab\ncd\nef"))) {
-            QMModule_FTC::GetPrefs(*paragraph);
-            QMModule_FTC::SetLineEnding(*paragraph, 101, 3);
-        }
-        EXPECT_NE(TagOf(*document->getParagraph(0)), TagOf(*document->getParagraph(2)));
-        EXPECT_EQ(document->getXML(), shared);
-    }
 }
 
 TEST_F(QMModuleFTCTest, TheCombinedStyleRegistryIsReplacedWhole)
