@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -112,9 +111,6 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
         {
             // Piece by piece exactly where the last one ended, as one text.
             const ExactPositions exact(*this);
-            // Told once for the text: a paste of a long list would otherwise
-            // write a line to the log for every line it holds.
-            bool told = false;
             // Before the paragraphs behind are set aside (a text that prepares
             // to nothing replaces nothing).
             if (!prepared.isEmpty()) replaceSelection();
@@ -126,10 +122,9 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
             forEachSegment(prepared, [&](const QString& chunk) {
                 replaceSelection();
                 if (IsLineEnding(chunk)) {
-                    if (!std::exchange(told, true))
-                        VizuModule_Log::LogWarning(QStringLiteral(
-                            "FTDocument.insertString : Inserting a segment line ending via "
-                            "insertString isn't fully supported. Use insertLineEnding instead."));
+                    VizuModule_Log::LogWarning(
+                        QStringLiteral("FTDocument.insertString : Inserting a segment line ending via "
+                                       "insertString isn't fully supported. Use insertLineEnding instead."));
                     const FTParagraphPtr second = splitAtCaret(LineEndingType(chunk), styleId);
                     insertStyleAtInsertion(*second, 0, style);
                     return true;

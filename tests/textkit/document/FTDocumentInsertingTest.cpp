@@ -63,11 +63,10 @@ TEST_F(FTDocumentInsertingTest, InsertStringCutsTextAtItsLineEndings)
          QStringLiteral("(1, 0)"), 1, 0},
         {QStringLiteral("\r\n"), false, QStringLiteral("a/bc"), QStringLiteral("101/-1 102/4"),
          QStringLiteral("(1, 0)"), 0, 1},
-        // One warning for the text, however many breaks it holds.
         {QStringLiteral("x\r\ny\nz"), true, QStringLiteral("ax/y/zbc"), QStringLiteral("101/7 100/7 102/4"),
-         QStringLiteral("(2, 1)"), 0, 1},
+         QStringLiteral("(2, 1)"), 0, 2},
         {QStringLiteral("x\n\ny"), false, QStringLiteral("ax//ybc"), QStringLiteral("100/-1 100/-1 102/4"),
-         QStringLiteral("(2, 1)"), 0, 1},
+         QStringLiteral("(2, 1)"), 0, 2},
         {QStringLiteral("x\ty"), false, QStringLiteral("ax\tybc"), QStringLiteral("102/4"),
          QStringLiteral("(0, 4)"), 0, 0},
         {tab, false, QStringLiteral("a\tbc"), QStringLiteral("102/4"), QStringLiteral("(0, 2)"), 0, 0},
