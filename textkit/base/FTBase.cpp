@@ -72,7 +72,8 @@ void FTBase::setParent(FormattedText* control)
 
 FormattedText* FTBase::parentControl() const
 {
-    return m_binding->controlLink.expired() ? nullptr : m_binding->control;
+    const Binding& binding = m_binding.get();
+    return binding.controlLink.expired() ? nullptr : binding.control;
 }
 
 FTDocument& FTBase::requireDoc() const
@@ -85,21 +86,34 @@ FormattedText& FTBase::requireControl() const
     return FTRequire(parentControl(), QStringLiteral("FTBase: the control"));
 }
 
+FTBase::BindingHold& FTBase::BindingHold::operator=(const BindingHold& other)
+{
+    if (m_record == other.m_record) return *this;
+    const Binding* const held = hold(other.m_record);
+    release(m_record);
+    m_record = held;
+    return *this;
+}
+
+void FTBase::BindingHold::destroy(const Binding* record)
+{
+    delete record;
+}
+
 template <typename DocumentLink>
-std::shared_ptr<const FTBase::Binding> FTBase::sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
-                                                             FormattedText* control,
-                                                             const DocumentLink& document)
+FTBase::BindingHold FTBase::sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
+                                          FormattedText* control, const DocumentLink& document)
 {
     // Objects are made in long rows for one control and document: the last
     // record made serves the next. Held here until the thread binds to
     // another pair, it keeps one small record alive at most.
-    thread_local std::shared_ptr<const Binding> last;
-    if (last && last->control == control && SameOwner(last->controlLink, controlLink) &&
-        SameOwner(last->doc, document))
+    thread_local BindingHold last;
+    const Binding* const known = last.record();
+    if (known && known->control == control && SameOwner(known->controlLink, controlLink) &&
+        SameOwner(known->doc, document))
         return last;
-    auto made = std::make_shared<const Binding>(Binding{document, controlLink, control});
-    last = made;
-    return made;
+    last = BindingHold(new Binding{document, controlLink, control});
+    return last;
 }
 
 void FTBase::bindToControlAndItsDocument(FormattedText* control)
@@ -110,11 +124,11 @@ void FTBase::bindToControlAndItsDocument(FormattedText* control)
 
 void FTBase::bindDocument(const FTDocumentPtr& document)
 {
-    m_binding = sharedBinding(m_binding->controlLink, m_binding->control, document);
+    m_binding = sharedBinding(m_binding.get().controlLink, m_binding.get().control, document);
 }
 
 void FTBase::bindControl(FormattedText* control)
 {
     m_binding = sharedBinding(control ? control->selfLink() : std::weak_ptr<FormattedText>(), control,
-                              m_binding->doc);
+                              m_binding.get().doc);
 }

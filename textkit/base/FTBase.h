@@ -3,7 +3,12 @@
 #include "framework/Variant.h"
 #include "textkit/base/FTForward.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
 
 class XmlNode;
 
@@ -48,7 +53,7 @@ public:
     virtual void setParent(FormattedText* control);
 
     // The document; none when unbound or when it is gone.
-    FTDocumentPtr doc() const { return m_binding->doc.lock(); }
+    FTDocumentPtr doc() const { return m_binding.get().doc.lock(); }
     // The control; none when unbound or when it is gone.
     FormattedText* parentControl() const;
     // The same, for callers that need the object: FTException when it is missing.
@@ -76,14 +81,66 @@ private:
         // beside it so that asking costs no lock (objects ask on every step).
         std::weak_ptr<FormattedText> controlLink;
         FormattedText* control = nullptr;
+        // Counted in the record: a shared pointer would cost every object
+        // twice the room. Objects are made and dropped on any thread.
+        mutable std::atomic<int64_t> holders{0};
+    };
+    // One hold on a record; never empty once the object is made.
+    class BindingHold
+    {
+    public:
+        BindingHold() = default;
+        explicit BindingHold(const Binding* record) : m_record(hold(record)) {}
+        BindingHold(const BindingHold& other) : m_record(hold(other.m_record)) {}
+        BindingHold& operator=(const BindingHold& other);
+        ~BindingHold() { release(m_record); }
+        const Binding& get() const { return *m_record; }
+        const Binding* record() const { return m_record; }
+
+    private:
+        // Counted without a locked step while the program runs one thread,
+        // as the standard shared pointer does: every object made and
+        // dropped counts.
+        static bool singleThreaded()
+        {
+#if __has_include(<sys/single_threaded.h>)
+            return __libc_single_threaded != 0;
+#else
+            return false;
+#endif
+        }
+        static const Binding* hold(const Binding* record)
+        {
+            if (!record) return nullptr;
+            if (singleThreaded())
+                record->holders.store(record->holders.load(std::memory_order_relaxed) + 1,
+                                      std::memory_order_relaxed);
+            else
+                record->holders.fetch_add(1, std::memory_order_relaxed);
+            return record;
+        }
+        static void release(const Binding* record)
+        {
+            if (!record) return;
+            int64_t left = 0;
+            if (singleThreaded()) {
+                left = record->holders.load(std::memory_order_relaxed) - 1;
+                record->holders.store(left, std::memory_order_relaxed);
+            } else {
+                left = record->holders.fetch_sub(1, std::memory_order_acq_rel) - 1;
+            }
+            if (left == 0) destroy(record);
+        }
+        static void destroy(const Binding* record);
+        const Binding* m_record = nullptr;
     };
     // The document's link as a weak or a shared pointer: compared as it is.
     template <typename DocumentLink>
-    static std::shared_ptr<const Binding> sharedBinding(const std::weak_ptr<FormattedText>& controlLink,
-                                                        FormattedText* control, const DocumentLink& document);
+    static BindingHold sharedBinding(const std::weak_ptr<FormattedText>& controlLink, FormattedText* control,
+                                     const DocumentLink& document);
     void bindToControlAndItsDocument(FormattedText* control);
 
-    std::shared_ptr<const Binding> m_binding;
+    BindingHold m_binding;
     // Apart: few objects carry one, and a long text holds millions of objects.
     std::unique_ptr<Variant> m_tag;
 };

@@ -166,24 +166,35 @@ QByteArray RTFReader::removeReturns(const QByteArray& text)
 {
     const auto lineBreak = [](char c) { return c == '\r' || c == '\n'; };
     if (std::none_of(text.cbegin(), text.cend(), lineBreak)) return text;
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 8);
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (!lineBreak(c)) continue;
-        out.append(QByteArrayView(text).sliced(kept, i - kept));
-        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
-        kept = i + 1;
-        // An escaped line break is a paragraph end; any other ends the word before it.
-        if (out.endsWith('\\')) {
-            out.chop(1);
-            out.append("\\par ");
-        } else {
-            out.append("\\null ");
+    // Walked twice, to size the copy exactly and then to fill it: the copy
+    // lives as long as the text is read, beside the caller's.
+    const auto walk = [&text, &lineBreak](auto&& keep, auto&& replace) {
+        bool escaped = false; // the last byte kept is a backslash
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char c = text.at(i);
+            if (!lineBreak(c)) continue;
+            const QByteArrayView before = QByteArrayView(text).sliced(kept, i - kept);
+            if (!before.isEmpty()) escaped = before.back() == '\\';
+            keep(before);
+            if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
+            kept = i + 1;
+            // An escaped line break is a paragraph end; any other ends the word before it.
+            replace(escaped ? QByteArrayView("\\par ") : lineBreakWord, escaped);
+            escaped = false;
         }
-    }
-    out.append(QByteArrayView(text).sliced(kept));
+        keep(QByteArrayView(text).sliced(kept));
+    };
+    qsizetype size = 0;
+    walk([&size](QByteArrayView piece) { size += piece.size(); },
+         [&size](QByteArrayView word, bool escaped) { size += word.size() - (escaped ? 1 : 0); });
+    QByteArray out;
+    out.reserve(size);
+    walk([&out](QByteArrayView piece) { out.append(piece); },
+         [&out](QByteArrayView word, bool escaped) {
+             if (escaped) out.chop(1);
+             out.append(word);
+         });
     return out;
 }
 

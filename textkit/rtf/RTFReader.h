@@ -143,6 +143,9 @@ private:
     };
 
     void reset();
+    // The word a line break becomes: it ends the word before it, has no
+    // handler, and is no fallback character of a "\u" word.
+    static constexpr QByteArrayView lineBreakWord{"\\null "};
     // The text, shared, when it holds no line break.
     static QByteArray removeReturns(const QByteArray& text);
     // The text inside the outer braces without its comment groups: a view

@@ -111,6 +111,9 @@ qsizetype RTFReader::calculateSkip(QByteArrayView text, qsizetype position, int3
 {
     qsizetype skip = 0;
     for (int32_t i = 0; i < count; ++i) {
+        // A line break is no text: the count goes on past the words that stand for one.
+        while (text.sliced(position + skip).startsWith(lineBreakWord))
+            skip += lineBreakWord.size();
         const qsizetype at = position + skip;
         if (at >= text.size()) {
             report(Problem::SkipPastEnd,

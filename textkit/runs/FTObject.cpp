@@ -95,32 +95,38 @@ void FTObject::readBaseXML(const XmlAttributes& attributes)
     if (const char* tag = value("tg")) requireControl().callXmlDecodeTag(QString::fromUtf8(tag), *this);
 }
 
-FTBasePtr FTObject::clone() const
-{
-    return std::const_pointer_cast<FTObject>(weak_from_this().lock());
-}
-
 void FTObject::copy(FTObject& target) const
 {
     FTBase::copy(target);
     target.endPosition = endPosition;
     target.startPosition = startPosition;
-    target.selectStart = selectStart;
-    target.selectEnd = selectEnd;
     target.backgroundColor = backgroundColor;
     target.useBackgroundColorFlag = useBackgroundColorFlag;
     target.id = id;
-    target.trimSide = trimSide;
-    target.emptySelect = emptySelect;
     target.markColor = markColor;
     target.marked = marked;
     target.strikeThrough = strikeThrough;
     target.textColor = textColor;
     target.underline = underline;
-    const Placing* known = m_placing.find();
-    if (!known) return;
-    const Placing& from = *known;
-    Placing& to = target.m_placing.made();
+    // The selection and the trim side always, the highlight's rectangle
+    // when known; not where the item was last drawn.
+    const Marking* const known = m_marking.find();
+    if (!known) {
+        if (Marking* const own = target.m_marking.find()) {
+            const Marking none;
+            own->selectStart = none.selectStart;
+            own->selectEnd = none.selectEnd;
+            own->emptySelect = none.emptySelect;
+            own->trimSide = none.trimSide;
+        }
+        return;
+    }
+    const Marking& from = *known;
+    Marking& to = target.m_marking.made();
+    to.selectStart = from.selectStart;
+    to.selectEnd = from.selectEnd;
+    to.emptySelect = from.emptySelect;
+    to.trimSide = from.trimSide;
     to.selectX = from.selectX;
     to.selectY = from.selectY;
     to.selectWidth = from.selectWidth;
@@ -179,54 +185,61 @@ void FTObject::setLinePosition(int32_t position)
 
 void FTObject::setTrimSide(int32_t value)
 {
-    trimSide = value;
+    if (value != 0 || m_marking.find()) m_marking.made().trimSide = value;
     reset();
 }
 
 // ---- Selection -------------------------------------------------------------------
 
+void FTObject::setSelectionEnds(int32_t start, int32_t end)
+{
+    if (start == -1 && end == -1 && !m_marking.find()) return;
+    Marking& marks = m_marking.made();
+    marks.selectStart = start;
+    marks.selectEnd = end;
+}
+
+void FTObject::setEmptySelect(bool empty)
+{
+    if (empty || m_marking.find()) m_marking.made().emptySelect = empty;
+}
+
 void FTObject::selectSegment(int32_t from, int32_t to)
 {
-    if (to < from || to <= 0 || getLength() < from) {
-        selectStart = -1;
-        selectEnd = -1;
-    } else {
-        selectStart = from;
-        selectEnd = to;
-    }
+    if (to < from || to <= 0 || getLength() < from)
+        setSelectionEnds(-1, -1);
+    else
+        setSelectionEnds(from, to);
     setEmptySelect(getLength() == 0);
 }
 
 void FTObject::selectAll()
 {
-    selectStart = 1;
-    selectEnd = getLength();
+    setSelectionEnds(1, getLength());
     setEmptySelect(getLength() == 0);
 }
 
 void FTObject::clearSelection()
 {
-    selectStart = -1;
-    selectEnd = -1;
+    setSelectionEnds(-1, -1);
     setEmptySelect(false);
 }
 
 void FTObject::deselectAll()
 {
-    selectStart = -1;
-    selectEnd = -1;
-    emptySelect = false;
+    clearSelection();
 }
 
 void FTObject::getSelection(int32_t& start, int32_t& end) const
 {
-    start = selectStart;
-    end = selectEnd;
+    const Marking& marks = m_marking.read();
+    start = marks.selectStart;
+    end = marks.selectEnd;
 }
 
 void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    Placing& at = m_placing.made();
+    Marking& at = m_marking.made();
     at.selectX = x;
     at.selectY = y;
     at.selectWidth = width;
@@ -235,7 +248,7 @@ void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t
 
 void FTObject::getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const
 {
-    const Placing& at = m_placing.read();
+    const Marking& at = m_marking.read();
     x = at.selectX;
     y = at.selectY;
     width = at.selectWidth;
@@ -244,42 +257,54 @@ void FTObject::getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, in
 
 void FTObject::deleteLeft(int32_t position)
 {
-    if (selectEnd < 0 || position <= 1) return;
-    if (selectEnd < position) {
+    int32_t start = 0;
+    int32_t end = 0;
+    getSelection(start, end);
+    if (end < 0 || position <= 1) return;
+    if (end < position) {
         clearSelection();
         return;
     }
-    selectStart -= position - 1;
-    selectEnd -= position - 1;
+    setSelectionEnds(start - (position - 1), end - (position - 1));
 }
 
 void FTObject::deleteRight(int32_t position)
 {
-    if (selectEnd < 0) return;
-    if (position < selectStart) {
+    int32_t start = 0;
+    int32_t end = 0;
+    getSelection(start, end);
+    if (end < 0) return;
+    if (position < start) {
         clearSelection();
         return;
     }
-    if (selectEnd >= position) selectEnd = position + 1;
+    if (end >= position) setSelectionEnds(start, position + 1);
 }
 
 void FTObject::deleteMid(int32_t from, int32_t to)
 {
-    if (selectEnd < 0 || selectEnd < from) return;
-    if (from <= selectStart && selectEnd <= to) {
+    int32_t start = 0;
+    int32_t end = 0;
+    getSelection(start, end);
+    if (end < 0 || end < from) return;
+    if (from <= start && end <= to) {
         clearSelection();
         return;
     }
     const int32_t removed = to - from + 1;
-    if (selectStart > to)
-        selectStart -= removed;
-    else if (selectStart >= from)
-        selectStart = from;
-    if (selectEnd > to)
-        selectEnd -= removed;
+    if (start > to)
+        start -= removed;
+    else if (start >= from)
+        start = from;
+    if (end > to)
+        end -= removed;
     else
-        selectEnd = from - 1;
-    if (selectEnd < selectStart) clearSelection();
+        end = from - 1;
+    if (end < start) {
+        clearSelection();
+        return;
+    }
+    setSelectionEnds(start, end);
 }
 
 // ---- Attributes ------------------------------------------------------------------
@@ -388,7 +413,7 @@ void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y,
                               double printScale)
 {
     Event_PaintForeground(g, x, y, leftEdge, rightEdge, spaceBefore, spaceAfter, printing, printScale);
-    Placing& at = m_placing.made();
+    Marking& at = m_marking.made();
     at.lastDrawnPage = page;
     at.lastDrawnX = x;
     at.lastDrawnY = y;
@@ -396,7 +421,7 @@ void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y,
 
 void FTObject::getLastDrawnCoordinates(int32_t& page, int32_t& x, int32_t& y) const
 {
-    const Placing& at = m_placing.read();
+    const Marking& at = m_marking.read();
     page = at.lastDrawnPage;
     x = at.lastDrawnX;
     y = at.lastDrawnY;
@@ -436,6 +461,10 @@ void FTObject::drawSelectedBackground(FTGraphics& g, int32_t x, int32_t rightEdg
         return to < from ? 0.0 : getWidth(from, to, scale, 0.0);
     };
 
+    int32_t selectStart = 0;
+    int32_t selectEnd = 0;
+    getSelection(selectStart, selectEnd);
+    const bool emptySelect = isEmptySelect();
     const int32_t startX = x + Truncated(insideWidth(1, selectStart - 1));
     int32_t width = kEmptyMarkWidth;
     if (!emptySelect) {
@@ -450,7 +479,7 @@ void FTObject::drawSelectedBackground(FTGraphics& g, int32_t x, int32_t rightEdg
         if (width == rest - 1) width = rest;
     }
     saveSelectDimensions(startX, Truncated(top), width, Truncated(height));
-    const Placing& at = m_placing.read();
+    const Marking& at = m_marking.read();
     g.FillRect(at.selectX, at.selectY, at.selectWidth, at.selectHeight);
 }
 
@@ -545,8 +574,9 @@ QString FTObject::getRTF(int32_t, int32_t) const
 
 void FTObject::dump(QStringList& lines) const
 {
+    const Marking& marks = m_marking.read();
     lines << QStringLiteral("Start Position: %1").arg(startPosition)
           << QStringLiteral("End Position: %1").arg(endPosition)
-          << QStringLiteral("Select Start: %1").arg(selectStart)
-          << QStringLiteral("Select End: %1").arg(selectEnd);
+          << QStringLiteral("Select Start: %1").arg(marks.selectStart)
+          << QStringLiteral("Select End: %1").arg(marks.selectEnd);
 }

@@ -26,7 +26,7 @@ class Writer;
 // a subclass overrides; a hook left alone answers its neutral value (0,
 // false, nothing drawn). On its own the base is one character wide and
 // measures nothing.
-class FTObject : public FTBase, public std::enable_shared_from_this<FTObject>
+class FTObject : public FTBase
 {
 public:
     // With newID the item takes the next identifier of the kit's counter,
@@ -37,9 +37,8 @@ public:
     // The same of the element's attributes taken once.
     FTObject(FormattedText* control, const XmlAttributes& attributes, bool newID);
 
-    // The base answers the item itself (none when it is not held shared);
-    // every item kind returns a new item of its own kind.
-    FTBasePtr clone() const override;
+    // Every item kind returns a new item of its own kind; the bare base
+    // makes none (FTBase's clone).
     using FTBase::copy;
 
     int32_t getId() const { return id; }
@@ -73,7 +72,7 @@ public:
     int32_t getStartLinePosition() const { return lineStartPosition; }
     int32_t getEndLinePosition() const { return lineEndPosition; }
     void setTrimSide(int32_t value);
-    int32_t getTrimSide() const { return trimSide; }
+    int32_t getTrimSide() const { return m_marking.read().trimSide; }
 
     // ---- Selection, local to the item --------------------------------------
 
@@ -81,12 +80,16 @@ public:
     void selectAll();
     void clearSelection();
     void deselectAll();
-    void setEmptySelect(bool empty) { emptySelect = empty; }
-    bool isEmptySelect() const { return emptySelect; }
+    void setEmptySelect(bool empty);
+    bool isEmptySelect() const { return m_marking.read().emptySelect; }
     void getSelection(int32_t& start, int32_t& end) const;
-    bool isSelected() const { return selectEnd != -1 || emptySelect; }
-    bool isFirstPositionSelected() const { return selectStart == 1; }
-    bool isLastPositionSelected() const { return selectEnd >= getLength(); }
+    bool isSelected() const
+    {
+        const Marking* marks = m_marking.find();
+        return marks && (marks->selectEnd != -1 || marks->emptySelect);
+    }
+    bool isFirstPositionSelected() const { return m_marking.read().selectStart == 1; }
+    bool isLastPositionSelected() const { return m_marking.read().selectEnd >= getLength(); }
     void saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height);
     void getSelectionDimensions(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
     // Keep the selection in step with text removed from the item: positions
@@ -182,13 +185,6 @@ public:
     virtual QString getRTF(int32_t from, int32_t to) const;
     virtual void dump(QStringList& lines) const;
 
-    // Public: the kit reads and sets these directly.
-    FTColor markColor = 0;
-    FTColor textColor = 0;
-    bool marked = false;
-    bool strikeThrough = false;
-    bool underline = false;
-
 protected:
     // Copies the item values into the target (tag, positions, selection,
     // colours, lines, id); not the line positions or the last drawing.
@@ -224,23 +220,18 @@ protected:
 private:
     void readBaseXML(const XmlAttributes& attributes);
 
-    // Kept together, the small members first, so that a long text's items
-    // weigh no more than they hold.
-    bool emptySelect = false;
-    bool useBackgroundColorFlag = false;
-    int32_t id = 0;
-    int32_t startPosition = 0;
-    int32_t endPosition = 0;
-    int32_t lineStartPosition = 0;
-    int32_t lineEndPosition = 0;
-    int32_t selectStart = -1;
-    int32_t selectEnd = -1;
-    FTColor backgroundColor = 0xFFFFFF;
-    int32_t trimSide = 0;
-    // Where the item was last drawn and its highlight: made when first
-    // drawn, as most items of a long text never are.
-    struct Placing
+    // Sets the selection ends; none (-1) makes no marking block.
+    void setSelectionEnds(int32_t start, int32_t end);
+
+    // The selection, the trim side and where the item was last drawn with
+    // its highlight: made when first set, as most items of a long text are
+    // never selected, trimmed or drawn.
+    struct Marking
     {
+        int32_t selectStart = -1;
+        int32_t selectEnd = -1;
+        bool emptySelect = false;
+        int32_t trimSide = 0;
         int32_t selectX = 0;
         int32_t selectY = 0;
         int32_t selectWidth = 0;
@@ -249,5 +240,24 @@ private:
         int32_t lastDrawnX = -11;
         int32_t lastDrawnY = 0;
     };
-    FTLazyBlock<Placing> m_placing;
+    // In this order, the flags last, so that a long text's items weigh no
+    // more than they hold: a subclass's own flags share the flags' byte.
+    FTLazyBlock<Marking> m_marking;
+    int32_t id = 0;
+    int32_t startPosition = 0;
+    int32_t endPosition = 0;
+    int32_t lineStartPosition = 0;
+    int32_t lineEndPosition = 0;
+    FTColor backgroundColor = 0xFFFFFF;
+
+public:
+    // Public: the kit reads and sets these directly.
+    FTColor markColor = 0;
+    FTColor textColor = 0;
+    bool marked : 1 = false;
+    bool strikeThrough : 1 = false;
+    bool underline : 1 = false;
+
+private:
+    bool useBackgroundColorFlag : 1 = false;
 };

@@ -17,10 +17,15 @@
 #include "textkit/runs/FTTab.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <QHashFunctions>
 #include <QRegularExpression>
+#include <unordered_set>
 
 namespace {
 
@@ -28,6 +33,8 @@ namespace {
 constexpr double kScriptSizeFactor = 0.66;
 // A run keeps at most this many measured widths beyond the first (21 in all).
 constexpr size_t kWidthCacheLimit = 20;
+// At most this many different ascents, heights and scales are kept for runs.
+constexpr size_t kSharedMetricsLimit = size_t{1} << 16;
 
 int32_t Truncated(double value)
 {
@@ -108,7 +115,7 @@ FTStyleRun::FTStyleRun(FormattedText* control, const XmlAttributes& attributes, 
     setFont(FTKitXml::sharedText(value("f")));
     italic = FTKitXml::boolean(value("i"));
     setFontSize(Truncated(FTKitXml::number(value("s"))));
-    originalFontSize = FTKitXml::number(value("os"));
+    setOriginalFontSize(FTKitXml::number(value("os")));
     characterStyle = Truncated(FTKitXml::number(value("cs")));
     if (FTKitXml::boolean(value("sps")))
         scriptLevel = 1;
@@ -129,19 +136,14 @@ FTBasePtr FTStyleRun::clone() const
     copy->setFont(font());
     copy->setFontSize(fontSize());
     copy->italic = italic;
-    copy->originalFontSize = originalFontSize;
+    copy->setOriginalFontSize(originalFontSize());
     copy->scriptLevel = scriptLevel;
     copy->misspelled = misspelled;
     copy->characterStyle = characterStyle;
     copy->setText(text, length);
-    copy->textCacheScale = textCacheScale;
-    if (const Measures* own = measured.find(); own && (own->ascent != -1.0 || own->height != -1.0)) {
-        Measures& kept = copy->measured.made();
-        kept.ascent = own->ascent;
-        kept.height = own->height;
-    }
-    if (const Extras* own = extras.find(); own && own->defaultCharacterStyle)
-        copy->extras.made().defaultCharacterStyle = own->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
+    copy->metrics = metrics;
+    if (const Extras* own = foundExtras(); own && own->defaultCharacterStyle)
+        copy->madeExtras().defaultCharacterStyle = own->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
 }
 
@@ -198,12 +200,61 @@ void FTStyleRun::setText(const QString& newText, int32_t newLength)
     saveRun = false;
 }
 
+FTStyleRun::Extras* FTStyleRun::foundExtras() const
+{
+    Measures* const own = measured.find();
+    return own ? own->extras.find() : nullptr;
+}
+
 void FTStyleRun::dropTypingTail()
 {
-    Extras* const own = extras.find();
-    if (!own) return;
+    Extras* const own = foundExtras();
+    if (!own || !own->typingTail) return;
     own->typingTail.reset();
-    if (!own->defaultCharacterStyle) extras.reset();
+    dropEmptyRecords();
+}
+
+void FTStyleRun::dropEmptyRecords()
+{
+    Measures* const own = measured.find();
+    if (!own) return;
+    if (const Extras* rare = own->extras.find();
+        rare && !rare->typingTail && !rare->defaultCharacterStyle && !rare->originalSize)
+        own->extras.reset();
+    if (own->widths.empty() && !own->advances && !own->turnedPlaces && !own->extras.find()) measured.reset();
+}
+
+void FTStyleRun::dropMeasures()
+{
+    Measures* const own = measured.find();
+    if (!own) return;
+    std::unordered_map<WidthKey, double, WidthKeyHash>().swap(own->widths);
+    own->advances.reset();
+    own->turnedPlaces.reset();
+    dropEmptyRecords();
+}
+
+double FTStyleRun::originalFontSize() const
+{
+    if (const Extras* own = foundExtras(); own && own->originalSize) return *own->originalSize;
+    return wholeOriginalSize;
+}
+
+void FTStyleRun::setOriginalFontSize(double size)
+{
+    const bool whole = size >= std::numeric_limits<int32_t>::min() &&
+                       size <= std::numeric_limits<int32_t>::max() && size == std::trunc(size) &&
+                       !std::signbit(size);
+    if (whole) {
+        wholeOriginalSize = static_cast<int32_t>(size);
+        if (Extras* const own = foundExtras(); own && own->originalSize) {
+            own->originalSize.reset();
+            dropEmptyRecords();
+        }
+        return;
+    }
+    wholeOriginalSize = 0;
+    madeExtras().originalSize = size;
 }
 
 void FTStyleRun::appendText(const QString& addition)
@@ -218,7 +269,7 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     // paragraph or the insertion is not where the last one ended. An offset
     // outside the run inserts at its nearer end and keeps no tail.
     const bool inside = before >= 0 && before <= Count(text);
-    std::optional<TypingTail>& kept = extras.made().typingTail;
+    std::optional<TypingTail>& kept = madeExtras().typingTail;
     if (!kept) kept = TypingTail{};
     TypingTail& tail = *kept;
     if (!inside || offset != tail.offset || getStartPosition() != tail.start) tail.text = From(text, before);
@@ -341,7 +392,9 @@ bool FTStyleRun::isEmpty(bool strict) const
 
 void FTStyleRun::reset()
 {
-    measured.reset();
+    // The scale stays: it is the one the next ascent and height are asked at.
+    if (metrics && (metrics->ascent != -1.0 || metrics->height != -1.0)) setMetrics(Metrics{metrics->scale});
+    dropMeasures();
     turned = 0;
     if (length == 0) misspelled = false;
 }
@@ -380,36 +433,86 @@ double FTStyleRun::Event_PartialWidth(int32_t from, int32_t to, double scale, do
     return lookupWidth(from, to, scale);
 }
 
+const FTStyleRun::Metrics* FTStyleRun::sharedMetrics(const Metrics& value)
+{
+    // Alike bit for bit, so that what a run reads is what it measured.
+    struct Same
+    {
+        bool operator()(const Metrics& one, const Metrics& other) const
+        {
+            return std::memcmp(&one, &other, sizeof(Metrics)) == 0;
+        }
+    };
+    struct Hash
+    {
+        size_t operator()(const Metrics& key) const { return qHashBits(&key, sizeof(Metrics)); }
+    };
+    static_assert(sizeof(Metrics) == 3 * sizeof(double), "compared bit for bit");
+    // Runs are measured in long rows alike, each passing through a scale,
+    // an ascent and a height: the last records found serve the next
+    // without the lock.
+    constexpr size_t kRecent = 4;
+    thread_local std::array<const Metrics*, kRecent> recent{};
+    thread_local size_t next = 0;
+    for (const Metrics* known : recent)
+        if (known && Same()(*known, value)) return known;
+    static std::mutex lock;
+    // Never destroyed, as runs may be measured until the program ends; the
+    // records are as many as the fonts, sizes and scales measured.
+    static auto* const records = new std::unordered_set<Metrics, Hash, Same>();
+    const std::lock_guard guard(lock);
+    auto found = records->find(value);
+    if (found == records->end()) {
+        if (records->size() >= kSharedMetricsLimit) return nullptr;
+        found = records->insert(value).first;
+    }
+    recent[next] = &*found;
+    next = (next + 1) % kRecent;
+    return &*found;
+}
+
+const FTStyleRun::Metrics& FTStyleRun::readMetrics() const
+{
+    static const Metrics none;
+    return metrics ? *metrics : none;
+}
+
 void FTStyleRun::checkScale(double scale)
 {
-    if (scale == textCacheScale) return;
+    if (scale == readMetrics().scale) return;
     reset();
-    textCacheScale = scale;
+    Metrics changed = readMetrics();
+    changed.scale = scale;
+    setMetrics(changed);
 }
 
 double FTStyleRun::Event_Ascent(double scale)
 {
     checkScale(scale);
-    if (const Measures* own = measured.find(); own && own->ascent > -1.0) return own->ascent;
+    if (metrics && metrics->ascent > -1.0) return metrics->ascent;
     // Measured first: measuring may drop what the run had measured.
     const double ascent = FTUtilities::getStringAscent(*this, scale);
-    measured.made().ascent = ascent;
+    Metrics measuredNow = readMetrics();
+    measuredNow.ascent = ascent;
+    setMetrics(measuredNow);
     return ascent;
 }
 
 double FTStyleRun::Event_Height(double scale)
 {
     checkScale(scale);
-    if (const Measures* own = measured.find(); own && own->height > -1.0) return own->height;
+    if (metrics && metrics->height > -1.0) return metrics->height;
     const double height = FTUtilities::getStringHeight(*this, scale);
-    measured.made().height = height;
+    Metrics measuredNow = readMetrics();
+    measuredNow.height = height;
+    setMetrics(measuredNow);
     return height;
 }
 
 double FTStyleRun::getOriginalAscent(double scale)
 {
     const int32_t reduced = fontSize();
-    setFontSize(Truncated(originalFontSize));
+    setFontSize(Truncated(originalFontSize()));
     const double ascent = FTUtilities::getStringAscent(*this, scale);
     setFontSize(reduced);
     return ascent;
@@ -418,7 +521,7 @@ double FTStyleRun::getOriginalAscent(double scale)
 double FTStyleRun::getOriginalDescent(double scale)
 {
     const int32_t reduced = fontSize();
-    setFontSize(Truncated(originalFontSize));
+    setFontSize(Truncated(originalFontSize()));
     const double descent =
         Truncated(FTUtilities::getStringHeight(*this, scale) - FTUtilities::getStringAscent(*this, scale));
     setFontSize(reduced);
@@ -447,8 +550,7 @@ void FTStyleRun::dropAdvances()
     own->advances.reset();
     // A run measured only to break lines keeps nothing: a long document's
     // runs would each hold an empty record. Its ascent and height stay.
-    if (own->widths.empty() && !own->turnedPlaces && own->ascent <= -1.0 && own->height <= -1.0)
-        measured.reset();
+    dropEmptyRecords();
 }
 
 int32_t FTStyleRun::seekEndPosition(int32_t first, int32_t availableWidth)
@@ -628,7 +730,7 @@ void FTStyleRun::changeStyle(int32_t kind, bool on)
     switch (kind) {
     case 0:
         // Back at normal script, the run is set at its unreduced size again.
-        if (scriptLevel != 0) mfontSize = Truncated(originalFontSize);
+        if (scriptLevel != 0) mfontSize = Truncated(originalFontSize());
         bold = false;
         italic = false;
         scriptLevel = 0;
@@ -641,13 +743,13 @@ void FTStyleRun::changeStyle(int32_t kind, bool on)
         break;
     case 5:
     case 6:
-        if (scriptLevel == 0) originalFontSize = mfontSize;
+        if (scriptLevel == 0) setOriginalFontSize(mfontSize);
         if (on) {
             scriptLevel = kind == 5 ? 1 : -1;
-            mfontSize = Truncated(originalFontSize * kScriptSizeFactor);
+            mfontSize = Truncated(originalFontSize() * kScriptSizeFactor);
         } else {
             scriptLevel = 0;
-            mfontSize = Truncated(originalFontSize);
+            mfontSize = Truncated(originalFontSize());
         }
         break;
     default:
@@ -673,9 +775,10 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
     if (id != 0) {
         saveDefaultCharacterStyle();
         style = requireDoc().getCharacterStyle(id);
-    } else if (Extras* const own = extras.find()) {
+    } else if (Extras* const own = foundExtras()) {
         style = std::move(own->defaultCharacterStyle);
         own->defaultCharacterStyle.reset();
+        dropEmptyRecords();
     }
     characterStyle = id;
     updateWithStyle(style.get());
@@ -683,7 +786,7 @@ void FTStyleRun::changeCharacterStyle(int32_t id)
 
 void FTStyleRun::saveDefaultCharacterStyle()
 {
-    FTCharacterStylePtr& look = extras.made().defaultCharacterStyle;
+    FTCharacterStylePtr& look = madeExtras().defaultCharacterStyle;
     look = std::make_shared<FTCharacterStyle>(parentControl(), QString());
     copyStyleData(*look);
 }
@@ -725,7 +828,7 @@ void FTStyleRun::copyStyleData(FTStyleRun& other) const
     other.bold = bold;
     other.setFont(font());
     other.setFontSize(fontSize());
-    other.originalFontSize = originalFontSize;
+    other.setOriginalFontSize(originalFontSize());
     other.italic = italic;
     other.textColor = textColor;
     other.underline = underline;
@@ -742,13 +845,13 @@ void FTStyleRun::copyStyleData(const RTFStyleAttributes& attributes)
     setFont(attributes.font.font);
     italic = attributes.italic;
     setFontSize(attributes.fontSize);
-    originalFontSize = attributes.fontSize;
+    setOriginalFontSize(attributes.fontSize);
     strikeThrough = attributes.strikeThrough;
     underline = attributes.underline;
     if (attributes.useForegroundColor) changeColor(attributes.textColor);
     if (attributes.useBackgroundColor) changeBackgroundColor(attributes.backgroundColor);
     scriptLevel = attributes.scriptLevel;
-    if (scriptLevel != 0) setFontSize(Truncated(originalFontSize * kScriptSizeFactor));
+    if (scriptLevel != 0) setFontSize(Truncated(originalFontSize() * kScriptSizeFactor));
     reset();
 }
 
@@ -855,7 +958,7 @@ void FTStyleRun::xmlAttributes(FTKitXml::Attributes& attributes, const QString& 
     if (scriptLevel < 0) attributes.add("sbs", yes);
     attributes.add("f", font());
     attributes.add("s", qint64{fontSize()});
-    attributes.addNumber("os", originalFontSize);
+    attributes.addNumber("os", originalFontSize());
     attributes.add("te", yes);
     attributes.addBase64("t", piece);
 }
@@ -876,9 +979,9 @@ void FTStyleRun::getRTF(RTFWriter& writer)
     if (strikeThrough) writer.setStrikeThrough();
     if (textColor != 0) writer.setForegroundColor(textColor);
     if (scriptLevel < 0)
-        writer.setSubscript(Truncated(originalFontSize));
+        writer.setSubscript(Truncated(originalFontSize()));
     else if (scriptLevel > 0)
-        writer.setSuperscript(Truncated(originalFontSize));
+        writer.setSuperscript(Truncated(originalFontSize()));
     FTObject::getRTF(writer);
     writer.setText(text);
     writer.endGroup();

@@ -157,13 +157,6 @@ public:
     using FTObject::getRTF;
     void dump(QStringList& lines) const override;
 
-    // Public: the kit reads and sets these directly.
-    double textCacheScale = 0.0; // the scale of the cached ascent and height
-    int32_t scriptLevel = 0;     // 0 normal, positive superscript, negative subscript
-    bool bold = false;
-    bool italic = false;
-    bool misspelled = false;
-
 protected:
     double Event_Ascent(double scale) override;
     double Event_Height(double scale) override;
@@ -213,38 +206,59 @@ private:
     void checkScale(double scale);
     double getOriginalAscent(double scale);
     double getOriginalDescent(double scale);
+    // The size before scripting ("os"), kept exactly as set.
+    double originalFontSize() const;
+    void setOriginalFontSize(double size);
     // The ten attributes of findDifference and dump, labelled, in their order.
     std::vector<std::pair<QString, QString>> attributeTexts() const;
 
-    // The small members first, so that a long text's runs weigh little
-    // more than their characters.
-    bool saveRun = false;
+public:
+    // The small members first, the flags in the byte the item's flags end
+    // in, so that a long text's runs weigh little more than their
+    // characters. Public: the kit reads and sets these directly.
+    bool bold : 1 = false;
+    bool italic : 1 = false;
+    bool misspelled : 1 = false;
+
+private:
+    bool saveRun : 1 = false;
     // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
-    int8_t turned = 0;
+    uint8_t turned : 2 = 0;
+
+public:
+    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
+
+private:
     int32_t length = 0;
     mutable int32_t mfontSize = 0;
     int32_t characterStyle = 0;
+    // The size before scripting when whole, as nearly every run has it;
+    // any other value is kept in the extras, and this is 0.
+    int32_t wholeOriginalSize = 0;
     QString text;
     mutable FTFontName mfont;
-    double originalFontSize = 0.0;
+    // The ascent and height with the scale they were measured at: every
+    // piece of a composed line is asked for them, and little else. Kept
+    // once for all runs measured alike (a long text's pieces hold few
+    // different ones) and never changed there: a run that measures anew
+    // points to another.
+    struct Metrics
+    {
+        double scale = 0.0;
+        double ascent = -1.0;
+        double height = -1.0;
+    };
+    // The shared record of the value; none once the kit holds too many
+    // different ones (the run then measures again when asked).
+    static const Metrics* sharedMetrics(const Metrics& value);
+    const Metrics& readMetrics() const;
+    void setMetrics(const Metrics& value) { metrics = sharedMetrics(value); }
+    const Metrics* metrics = nullptr;
     struct TurnedPlaces
     {
         double scale = 0.0;
         std::vector<FTCharacterPlace> places;
     };
-    // What measuring learnt of the text, made when first measured and
-    // dropped with the measures: a long text holds many runs never measured,
-    // and a run's size counts there.
-    struct Measures
-    {
-        double ascent = -1.0;
-        double height = -1.0;
-        std::unordered_map<WidthKey, double, WidthKeyHash> widths;
-        std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
-        std::optional<TurnedPlaces> turnedPlaces;
-    };
-    const FTTextAdvances& advances();
-    FTLazyBlock<Measures> measured;
     // The text behind the caret while typing goes on at one place.
     struct TypingTail
     {
@@ -252,14 +266,33 @@ private:
         int32_t offset = -1;
         int32_t start = 0; // startPosition when the tail was cut
     };
-    // What few runs carry, kept apart for the same reason: the typing tail,
-    // and the run's own look while a character style is applied.
+    // What few runs carry: the typing tail, the run's own look while a
+    // character style is applied, a size before scripting that is not whole.
     struct Extras
     {
         std::optional<TypingTail> typingTail;
         FTCharacterStylePtr defaultCharacterStyle;
+        std::optional<double> originalSize;
     };
-    // Drops the typing tail, and the extras once they hold nothing.
+    // What measuring learnt of the text besides the metrics, made when first
+    // measured and dropped with the measures, and the extras beside it: a
+    // long text holds many runs never measured, and a run's size counts
+    // there.
+    struct Measures
+    {
+        std::unordered_map<WidthKey, double, WidthKeyHash> widths;
+        std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
+        std::optional<TurnedPlaces> turnedPlaces;
+        FTLazyBlock<Extras> extras;
+    };
+    const FTTextAdvances& advances();
+    FTLazyBlock<Measures> measured;
+    Extras& madeExtras() { return measured.made().extras.made(); }
+    Extras* foundExtras() const;
+    // Drops what measuring learnt of the text; the extras stay.
+    void dropMeasures();
+    // Drops the typing tail.
     void dropTypingTail();
-    FTLazyBlock<Extras> extras;
+    // Lets the records go once they hold nothing.
+    void dropEmptyRecords();
 };

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,44 @@ TEST(FTBaseTest, ObjectsMadeInTurnForSeveralControlsKeepTheirOwn)
     for (const FTBase* old : {&before, &bare})
         EXPECT_EQ(old->parentControl(), nullptr) << "its control is gone, whatever stands in its place";
     EXPECT_EQ(renewed.doc(), nullptr);
+}
+
+TEST(FTBaseTest, ObjectsMadeOnOtherThreadsKeepTheirBindingWhereverTheyAreDropped)
+{
+    // Each thread keeps the record it made last; the objects outlive the
+    // threads, are dropped here in another order and moved on.
+    FTHeadlessControl control;
+    FTHeadlessControl other;
+    const FTDocumentPtr document = FTDocument::create(&control, control.BackgroundColor);
+    control.setDoc(document);
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    std::vector<std::vector<std::unique_ptr<FTBase>>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                made[t].push_back(std::make_unique<FTBase>(&control));
+                if (i % 3 == 0) made[t].back()->setParent(&other);
+            }
+            for (int i = 0; i < kEach; i += 2)
+                made[t][static_cast<size_t>(i)].reset();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::vector<std::unique_ptr<FTBase>> kept;
+    for (auto& row : made)
+        for (auto& object : row)
+            if (object) kept.push_back(std::move(object));
+    made.clear();
+    for (size_t i = 0; i < kept.size(); i += 5)
+        kept[i]->setParent(&control);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const FTBase& object = *kept[i];
+        ASSERT_TRUE(object.parentControl() == &control || object.parentControl() == &other) << i;
+        EXPECT_EQ(object.doc(), object.parentControl() == &control ? document : nullptr) << i;
+    }
 }
 
 TEST(FTBaseTest, CopySharesTheTag)

@@ -138,6 +138,20 @@ const Snippet snippets[] = {
      "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0 Arial;}}\r\n\\b bold\\\r\nnext\\\\\nline\r\rx\n\\par\n}",
      "cmd:\\null  | bold[b] | par | next[b] | esc:\\ | par line[b] | cmd:\\null  | cmd:\\null  | x[b] | "
      "cmd:\\null  | par | cmd:\\null "},
+    {"LineBreaksInsideWordsAndFallbacks", "\\fs2\n4 a\\b\r\n\\uc2\\u228\nxy\\\\\\\n\n\r\\\r\\\n",
+     "cmd:\\null  | 4 a[fs1] | cmd:\\null  | ä[b,fs1,uc2] | esc:\\ | par | cmd:\\null  | cmd:\\null  | par | "
+     "par"},
+    // A break is no fallback character: the count goes on past it.
+    {"BreakAfterUnicodeWord", "\\u228\n?xy", "ä | xy"},
+    {"BreakAfterUnicodeWordWithTwoFallbacks", "\\uc2\\u228\n?!xy", "ä[uc2] | xy[uc2]"},
+    {"BreakInsideTheFallback", "\\uc2\\u228?\n!xy", "ä[uc2] | xy[uc2]"},
+    {"CrLfAroundTheFallback", "\\uc2\\u228\r\n?\r\n!xy", "ä[uc2] | xy[uc2]"},
+    {"LoneCrAfterUnicodeWord", "\\u228\r?xy", "ä | xy"},
+    {"BreaksInARowBeforeTheFallback", "\\u228\n\r\n\r?xy", "ä | xy"},
+    {"BreakBeforeAnEscapedFallback", "\\u228\n\\'e4x", "ä | x"},
+    {"BreakInsideACommentGroupInTheFallback", "\\u228{\\*\\c a\nb}?x", "ä | x"},
+    {"BreakInsideASurrogatePair", "\\u-10179\n?\\u-8704\r\n?x", "😀 | x"},
+    {"BreakAfterTheFallbackStillEndsTheText", "\\u228?\nxy", "ä | cmd:\\null  | xy"},
 
     // Paragraph words.
     {"ParagraphWords", R"(\pard\qc\li720\ri-10\fi-360\sb240\sa120\sl360\tx720\tx360\tx720 x\par\pard y\par)",

@@ -90,7 +90,7 @@ TEST_F(FTObjectTest, BareItemIsOneCharacterThatMeasuresNothing)
               0.0);
     EXPECT_FALSE(item->callConstructContextualMenu(nullptr, 0, 0));
     EXPECT_FALSE(item->callContextualMenuAction(nullptr));
-    EXPECT_EQ(item->clone(), item) << "the base answers the item itself";
+    EXPECT_EQ(item->clone(), nullptr) << "every item kind makes its own copy; the bare base makes none";
 }
 
 TEST_F(FTObjectTest, DescentIsHeightLessAscent)
@@ -299,6 +299,53 @@ TEST_F(FTObjectTest, CopyGivesValuesAndTagButNotLineOrDrawingState)
     int32_t page = 0, x = 0, y = 0;
     copy->getLastDrawnCoordinates(page, x, y);
     EXPECT_EQ(x, -11) << "so is the last drawing";
+}
+
+TEST_F(FTObjectTest, RestoringASnapshotTakesBackItsSelectionAndTrimSideAlone)
+{
+    // The snapshot taken with or without a selection; the item then changed
+    // the other way and drawn, so each side holds state the other lacks.
+    const struct
+    {
+        const char* what;
+        bool selectedBefore;
+        bool emptyRun;
+    } cases[] = {
+        {"unselected snapshot of a tab", false, false},
+        {"selected snapshot of a tab", true, false},
+        {"unselected snapshot of an empty run", false, true},
+        {"selected snapshot of an empty run", true, true},
+    };
+    for (const auto& c : cases) {
+        const FTObjectPtr item =
+            c.emptyRun ? FTObjectPtr(std::make_shared<FTStyleRun>(&control, true)) : Tab();
+        if (c.selectedBefore) {
+            item->selectAll();
+            item->setTrimSide(3);
+        }
+        const auto snapshot = item->cloneAs<FTObject>();
+        ASSERT_TRUE(snapshot) << c.what;
+        if (c.selectedBefore) {
+            item->clearSelection();
+            item->setTrimSide(0);
+        } else {
+            item->selectAll();
+            item->setTrimSide(4);
+        }
+        kittest::RunFixture::Drawn(
+            10, 10, [&](FTGraphics& g) { item->drawForeground(g, 2, 30, 12, 0, 100, 0.0, 0.0, false, 1.0); });
+        EXPECT_NE(item->isSelected(), snapshot->isSelected())
+            << c.what << ": the snapshot is a copy of its own";
+
+        item->restoreFrom(*snapshot);
+        EXPECT_EQ(item->isSelected(), c.selectedBefore) << c.what;
+        EXPECT_EQ(item->isEmptySelect(), c.selectedBefore && c.emptyRun) << c.what;
+        EXPECT_EQ(SelectionOf(*item), SelectionOf(*snapshot)) << c.what;
+        EXPECT_EQ(item->getTrimSide(), c.selectedBefore ? 3 : 0) << c.what;
+        int32_t page = 0, x = 0, y = 0;
+        item->getLastDrawnCoordinates(page, x, y);
+        EXPECT_EQ(x, 30) << c.what << ": the item keeps where it was drawn";
+    }
 }
 
 TEST_F(FTObjectTest, SelectionColourDependsOnFocusAndOwnBackground)

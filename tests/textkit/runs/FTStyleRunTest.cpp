@@ -262,6 +262,101 @@ TEST_F(FTStyleRunTest, CloneKeepsLookTextAndMetricsButMeasuresWidthsAgain)
     EXPECT_EQ(measurer.fake().measureCount(), measured + 1) << "widths are measured again";
 }
 
+TEST_F(FTStyleRunTest, ARunAndItsCloneKeepTheirOwnMeasuresAndExtras)
+{
+    auto run = Run(QStringLiteral("abcd"));
+    run->getAscent(1.0);
+    run->getHeight(1.0);
+    run->insertText(2, QStringLiteral("x")); // after "abc": a typing tail
+    const auto count = [this] { return measurer.fake().measureCount(); };
+    const auto copy = run->cloneAs<FTStyleRun>();
+
+    run->setFontSize(24);
+    const int afterChange = count();
+    EXPECT_EQ(copy->getAscent(1.0), 10.0) << "the clone keeps what it was made with";
+    EXPECT_EQ(copy->getHeight(1.0), 15.0);
+    EXPECT_EQ(count(), afterChange) << "nor measures it again";
+    EXPECT_EQ(run->getAscent(1.0), 19.0) << "the changed run measures anew";
+    EXPECT_EQ(run->getHeight(1.0), 30.0);
+
+    copy->setFontSize(6);
+    EXPECT_EQ(copy->getAscent(1.0), 5.0);
+    const int measured = count();
+    EXPECT_EQ(run->getAscent(1.0), 19.0) << "a change of the clone leaves the run";
+    EXPECT_EQ(count(), measured);
+
+    copy->insertText(2, QStringLiteral("y"));
+    EXPECT_EQ(copy->getText(false), QStringLiteral("abcyxd")) << "the clone types into its own text";
+    EXPECT_EQ(run->getText(false), QStringLiteral("abcxd"));
+    run->insertText(3, QStringLiteral("z"));
+    EXPECT_EQ(run->getText(false), QStringLiteral("abcxzd")) << "the run's typing goes on where it was";
+
+    // Line breaking lets the running widths go; the ascent and height stay.
+    run->advanceWidth(1, 2);
+    run->dropAdvances();
+    const int dropped = count();
+    run->getAscent(1.0);
+    run->getHeight(1.0);
+    EXPECT_EQ(count(), dropped);
+}
+
+TEST_F(FTStyleRunTest, RunsMeasuredAlikeKeepTheirOwnWhenOneChanges)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(FTStyleRun&)> change;
+    } cases[] = {
+        {"a new size", [](FTStyleRun& r) { r.setFontSize(24); }},
+        {"bold", [](FTStyleRun& r) { r.changeStyle(1, true); }},
+        {"a new text", [](FTStyleRun& r) { r.setText(QStringLiteral("other"), -1); }},
+        {"the control's scale", [](FTStyleRun& r) { r.callScaleChanged(); }},
+        {"a drawing at another scale", [](FTStyleRun& r) { r.getAscent(2.0); }},
+    };
+    for (const auto& c : cases) {
+        auto changed = Run(QStringLiteral("abc"));
+        auto other = Run(QStringLiteral("xyz"));
+        for (const auto& run : {changed, other}) {
+            run->getAscent(1.0);
+            run->getHeight(1.0);
+        }
+        c.change(*changed);
+        const int before = measurer.fake().measureCount();
+        EXPECT_EQ(other->getAscent(1.0), 10.0) << c.what;
+        EXPECT_EQ(other->getHeight(1.0), 15.0) << c.what;
+        EXPECT_EQ(measurer.fake().measureCount(), before) << c.what << ": the other run measures nothing";
+        changed->getAscent(1.0);
+        EXPECT_GT(measurer.fake().measureCount(), before) << c.what << ": the changed run measures anew";
+    }
+}
+
+TEST_F(FTStyleRunTest, TheUnreducedSizeIsWrittenAsItWasRead)
+{
+    // Whole sizes and every other number alike, and a change drops what
+    // was read.
+    const struct
+    {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"12", "12"}, {"0", "0"}, {"-3", "-3"}, {"12.5", "12.5"}, {"0.25", "0.25"}, {"3000000000", "3e+09"},
+    };
+    for (const auto& c : cases) {
+        const QString element = QStringLiteral("<FTStyleRun os=\"%1\" t=\"a\"/>").arg(QLatin1String(c.read));
+        FTStyleRun run(&control, Element(element), true);
+        EXPECT_TRUE(ItemXml(run).contains(QStringLiteral(" os=\"%1\" ").arg(QLatin1String(c.written))))
+            << c.read << ": " << ItemXml(run).toStdString();
+        const auto copy = run.cloneAs<FTStyleRun>();
+        EXPECT_EQ(ItemXml(*copy), ItemXml(run)) << c.read;
+
+        run.setFontSize(9);
+        run.changeStyle(5, true);
+        EXPECT_TRUE(ItemXml(run).contains(QStringLiteral(" os=\"9\" "))) << c.read;
+        EXPECT_TRUE(ItemXml(*copy).contains(QStringLiteral(" os=\"%1\" ").arg(QLatin1String(c.written))))
+            << c.read << ": the clone keeps its own";
+    }
+}
+
 TEST_F(FTStyleRunTest, MeasuringUsesTheRunsFontAtTheScaledSize)
 {
     auto run = Run(QStringLiteral("abcde"));
@@ -323,7 +418,8 @@ TEST_F(FTStyleRunTest, AscentAtANewScaleMeasuresAgainAndDropsWidths)
     run->getAscent(1.0);
     EXPECT_EQ(count(), afterFirst);
     run->getAscent(2.0);
-    EXPECT_EQ(run->textCacheScale, 2.0);
+    run->getAscent(2.0);
+    EXPECT_EQ(count(), afterFirst + 1) << "the ascent is kept at the new scale";
     run->getWidth(1.0, 0.0);
     EXPECT_EQ(count(), afterFirst + 2) << "the new scale measured the ascent and emptied the widths";
     run->callScaleChanged();
