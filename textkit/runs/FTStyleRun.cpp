@@ -881,10 +881,14 @@ bool FTStyleRun::isSameStyle(FTStyleRun& other)
     const bool sameBackground = useBackgroundColor() == other.useBackgroundColor() &&
                                 (!useBackgroundColor() || getBackgroundColor() == other.getBackgroundColor());
     const bool sameMark = marked == other.marked && (!marked || markColor == other.markColor);
+    // Scripted runs of different unreduced sizes sit at different heights
+    // and go back to different sizes: one merged run would lose a size.
+    const bool sameUnreduced = scriptLevel == 0 || originalFontSize() == other.originalFontSize();
     return font().compare(other.font(), Qt::CaseInsensitive) == 0 && fontSize() == other.fontSize() &&
            bold == other.bold && italic == other.italic && underline == other.underline &&
            strikeThrough == other.strikeThrough && scriptLevel == other.scriptLevel &&
-           textColor == other.textColor && misspelled == other.misspelled && sameBackground && sameMark;
+           textColor == other.textColor && misspelled == other.misspelled && sameBackground && sameMark &&
+           sameUnreduced;
 }
 
 bool FTStyleRun::isSame(FTObject& other)

@@ -330,6 +330,8 @@ TEST_F(FormattedTextWidgetCommandsPropertyTest, KeptSequencesUndoAndRedoToEveryS
         "select 2 0 3 15 ; move 1 9 ; move 3 8",
         // The caret of a first paragraph with space before stood where the space is not drawn.
         "select 2 1 0 11 ; margins 0 0 1 ; move 2 4 ; undo ; type ; pcolor ; undo ; sub ; move 0 12",
+        // Undoing a style over a subscript run gave back the run's size before scripting halved.
+        "select 1 16 2 5 ; size 16 ; spacing 2 ; undo ; sub ; size 15 ; move 0 28 ; select 0 40 1 0 ; italic",
     };
     for (const char* sequence : kept) {
         std::vector<CommandStep> steps = CommandStep::parse(QString::fromUtf8(sequence));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -684,6 +685,35 @@ TEST_F(FTStyleRunTest, RunsMergeOnlyWhenTheyLookTheSame)
         {"underline", [](FTStyleRun&, FTStyleRun& b) { b.underline = true; }, false},
         {"strikethrough", [](FTStyleRun&, FTStyleRun& b) { b.strikeThrough = true; }, false},
         {"script level", [](FTStyleRun&, FTStyleRun& b) { b.scriptLevel = 1; }, false},
+        // Both subscript at 23 points, but from 24 and from 12: they sit at
+        // different heights and go back to different sizes.
+        {"subscripts of different unreduced sizes",
+         [](FTStyleRun& a, FTStyleRun& b) {
+             for (auto [run, unreduced] : {std::pair<FTStyleRun*, int32_t>{&a, 24}, {&b, 12}}) {
+                 run->changeSize(unreduced);
+                 run->changeStyle(6, true);
+                 run->changeSize(23);
+             }
+         },
+         false},
+        {"subscripts of one unreduced size",
+         [](FTStyleRun& a, FTStyleRun& b) {
+             for (FTStyleRun* run : {&a, &b}) {
+                 run->changeSize(24);
+                 run->changeStyle(6, true);
+             }
+         },
+         true},
+        // Scripting takes the size afresh: an unscripted run's earlier one is no look.
+        {"unscripted runs once scripted at other sizes",
+         [](FTStyleRun& a, FTStyleRun& b) {
+             a.changeSize(24);
+             a.changeStyle(5, true);
+             a.changeStyle(5, false);
+             a.changeSize(12);
+             b.changeSize(12);
+         },
+         true},
         {"text colour", [](FTStyleRun&, FTStyleRun& b) { b.textColor = 0xFF0000; }, false},
         {"mark", [](FTStyleRun&, FTStyleRun& b) { b.changeMark(0x00FF00); }, false},
         {"mark colours",
