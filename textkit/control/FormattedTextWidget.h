@@ -679,6 +679,9 @@ protected:
 
 private:
     // -- Keys and editing steps --
+    // insertXML's insertion, without event or redraw: false when the XML
+    // brought nothing and changed nothing (a selection it would replace stays).
+    static bool insertKitXml(FTDocument& document, const QString& xml);
     // The caret put back inside its paragraph when it stands beyond its end.
     void keepCaretInParagraph();
     // Where typed content goes: after the guard allowed the selection and its

@@ -150,9 +150,14 @@ void FormattedTextWidget::editPasteAction()
         const QMimeData* data = Clipboard() ? Clipboard()->mimeData() : nullptr;
         try {
             if (data && data->hasFormat(kKitXmlMimeType)) {
-                const QString xml = QString::fromUtf8(data->data(kKitXmlMimeType));
-                if (xml.isEmpty()) return;
-                insertXML(xml);
+                // Kit XML that brings nothing (markers only a host makes, as a
+                // copy of markers alone holds) keeps the selection it would
+                // replace, and leaves no trace.
+                if (!QMModule_FTC::CanDelete(document, nullptr, nullptr) ||
+                    !insertKitXml(document, QString::fromUtf8(data->data(kKitXmlMimeType))))
+                    return;
+                callTextChanged();
+                update(true, true, 0);
             } else if (data && data->hasText() && !FTUtilities::prepareText(data->text()).isEmpty()) {
                 insertText(data->text());
             } else {

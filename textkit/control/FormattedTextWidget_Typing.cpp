@@ -81,11 +81,16 @@ void FormattedTextWidget::insertXML(const QString& xml)
 {
     FTDocument& document = Document(getDoc(), "insertXML");
     if (!QMModule_FTC::CanDelete(document, nullptr, nullptr)) return;
-    QString text = xml;
-    text.remove(QChar(0));
-    if (!text.isEmpty()) document.insertXmlString(text, false, false);
+    insertKitXml(document, xml);
     callTextChanged();
     update(true, true, 0);
+}
+
+bool FormattedTextWidget::insertKitXml(FTDocument& document, const QString& xml)
+{
+    QString text = xml;
+    text.remove(QChar(0));
+    return document.insertXmlString(text, false, false);
 }
 
 void FormattedTextWidget::insertTab(int32_t count)

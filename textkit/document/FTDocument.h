@@ -418,8 +418,11 @@ public:
     // caret's paragraph, which takes its attributes when forced, when more
     // follow and the caret stands at the paragraph's start, or for a single
     // paragraph when asked; every further one becomes a paragraph of its
-    // own. The text is parsed before anything changes (XmlException).
-    void insertXmlString(const QString& text, bool applySingleParagraphAttributes,
+    // own. The text is parsed before anything changes (XmlException). Over
+    // a selection, kit XML that brings no character (no paragraph, or a lone
+    // one that keeps the caret paragraph's attributes and whose items hold
+    // none) changes nothing and keeps the selection: false then.
+    bool insertXmlString(const QString& text, bool applySingleParagraphAttributes,
                          bool forceFirstParagraphAttributes);
     // The same of the UTF-8 bytes getXmlBytes wrote.
     void insertXmlString(const QByteArray& utf8, bool applySingleParagraphAttributes,
@@ -437,8 +440,10 @@ public:
     void xmlHandleParagraphStyle(const XmlNode& container);
     void xmlHandleCharacterStyle(const XmlNode& container);
     void xmlHandleAddParagraphs(const XmlNode& container);
+    // firstItems: the first element's items, read already.
     void xmlHandleInsertParagraphs(const XmlNode& container, bool applySingleParagraphAttributes,
-                                   bool forceFirstParagraphAttributes);
+                                   bool forceFirstParagraphAttributes,
+                                   std::vector<FTObjectPtr>* firstItems = nullptr);
     // Inserts copies of the fragment's paragraphs at the caret as a paste
     // does, by way of the kit XML a control of the call's own writes for them
     // (one empty paragraph for an empty fragment). The fragment's paragraphs
@@ -1024,10 +1029,11 @@ private:
     void readXml(const QString& text);
     // insertXmlString's work at a caret that has a paragraph, with the text
     // parsed by the caller before anything changes.
-    void insertXmlParagraphs(const XmlDocument& xml, bool applySingleParagraphAttributes,
+    bool insertXmlParagraphs(const XmlDocument& xml, bool applySingleParagraphAttributes,
                              bool forceFirstParagraphAttributes);
-    // insertXmlString of the text the parser reads, when the caret has a paragraph.
-    void insertParsedXml(const std::function<XmlDocumentPtr()>& parse, bool applySingleParagraphAttributes,
+    // insertXmlString of the text the parser reads, when the caret has a
+    // paragraph; whether anything changed.
+    bool insertParsedXml(const std::function<XmlDocumentPtr()>& parse, bool applySingleParagraphAttributes,
                          bool forceFirstParagraphAttributes);
     // Takes the selection out before an insertion replaces it; false when
     // it stays and nothing may be inserted.

@@ -278,12 +278,12 @@ void FTDocument::xmlHandleAddParagraphs(const XmlNode& container)
 
 // ---- Insertion at the caret ----------------------------------------------------------------
 
-void FTDocument::insertXmlString(const QString& text, bool applySingleParagraphAttributes,
+bool FTDocument::insertXmlString(const QString& text, bool applySingleParagraphAttributes,
                                  bool forceFirstParagraphAttributes)
 {
-    if (text.isEmpty()) return;
-    insertParsedXml([&text] { return FTKitXml::parse(text); }, applySingleParagraphAttributes,
-                    forceFirstParagraphAttributes);
+    if (text.isEmpty()) return false;
+    return insertParsedXml([&text] { return FTKitXml::parse(text); }, applySingleParagraphAttributes,
+                           forceFirstParagraphAttributes);
 }
 
 void FTDocument::insertXmlString(const QByteArray& utf8, bool applySingleParagraphAttributes,
@@ -294,24 +294,52 @@ void FTDocument::insertXmlString(const QByteArray& utf8, bool applySingleParagra
                     forceFirstParagraphAttributes);
 }
 
-void FTDocument::insertParsedXml(const std::function<XmlDocumentPtr()>& parse,
+bool FTDocument::insertParsedXml(const std::function<XmlDocumentPtr()>& parse,
                                  bool applySingleParagraphAttributes, bool forceFirstParagraphAttributes)
 {
+    if (!insertionPoint->getCurrentParagraph()) return false;
     // Parsed first: text that is not kit XML must not cost the user the selection.
-    if (insertionPoint->getCurrentParagraph())
+    const bool changed =
         insertXmlParagraphs(*parse(), applySingleParagraphAttributes, forceFirstParagraphAttributes);
-    markDirtyParagraphsForSpellCheck();
+    if (changed) markDirtyParagraphsForSpellCheck();
+    return changed;
 }
 
-void FTDocument::insertXmlParagraphs(const XmlDocument& xml, bool applySingleParagraphAttributes,
+bool FTDocument::insertXmlParagraphs(const XmlDocument& xml, bool applySingleParagraphAttributes,
                                      bool forceFirstParagraphAttributes)
 {
-    if (isSelected(false) && !deleteSelectionForInsert()) return;
     const XmlNode root = xml.DocumentElement();
-    requireControl().callXmlDecodeTag(root.GetAttribute(Name("tg")), *this);
+    std::vector<XmlNode> containers;
+    size_t elements = 0;
     for (const XmlNode& child : ChildElements(root))
-        if (child.NameIs(QLatin1StringView("Paragraphs")))
-            xmlHandleInsertParagraphs(child, applySingleParagraphAttributes, forceFirstParagraphAttributes);
+        if (child.NameIs(QLatin1StringView("Paragraphs"))) {
+            containers.push_back(child);
+            elements += ChildElements(child).size();
+        }
+    // Nor must kit XML that brings no character: no paragraph, or a lone one
+    // that keeps the caret paragraph's attributes and whose items hold none
+    // (markers the host does not make from a copy, a look, pictures where
+    // none are taken). A lone paragraph's items are read once, before the
+    // selection goes.
+    std::vector<FTObjectPtr> loneItems;
+    std::vector<FTObjectPtr>* lone = nullptr;
+    if (isSelected(false)) {
+        if (elements == 0) return false;
+        if (elements == 1 && !applySingleParagraphAttributes && !forceFirstParagraphAttributes) {
+            FTParagraph& paragraph = *insertionPoint->getCurrentParagraph();
+            for (const XmlNode& container : containers)
+                for (const XmlNode& element : ChildElements(container))
+                    loneItems = paragraph.readXmlItems(element);
+            if (paragraph.takenLength(loneItems) == 0) return false;
+            lone = &loneItems;
+        }
+        if (!deleteSelectionForInsert()) return false;
+    }
+    requireControl().callXmlDecodeTag(root.GetAttribute(Name("tg")), *this);
+    for (const XmlNode& container : containers)
+        xmlHandleInsertParagraphs(container, applySingleParagraphAttributes, forceFirstParagraphAttributes,
+                                  lone);
+    return true;
 }
 
 bool FTDocument::deleteSelectionForInsert()
@@ -321,7 +349,8 @@ bool FTDocument::deleteSelectionForInsert()
 }
 
 void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applySingleParagraphAttributes,
-                                           bool forceFirstParagraphAttributes)
+                                           bool forceFirstParagraphAttributes,
+                                           std::vector<FTObjectPtr>* firstItems)
 {
     const std::vector<XmlNode> elements = ChildElements(container);
     if (elements.empty()) return;
@@ -338,7 +367,7 @@ void FTDocument::xmlHandleInsertParagraphs(const XmlNode& container, bool applyS
     // break ends what the insertion leaves behind it).
     const int32_t ownBreak = QMModule_FTC::GetLineEnding(*paragraph);
     const int32_t ownBreakStyle = QMModule_FTC::GetLineEndingStyle(*paragraph);
-    offset += paragraph->insertXmlNode(elements.front(), FTParagraphOffset(offset), applied);
+    offset += paragraph->insertXmlNode(elements.front(), FTParagraphOffset(offset), applied, firstItems);
     if (elements.size() == 1) {
         QMModule_FTC::SetLineEnding(*paragraph, ownBreak, ownBreakStyle);
     } else if (const XmlNode& first = elements.front(); first.HasAttribute(Name("eol"))) {

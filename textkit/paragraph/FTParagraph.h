@@ -479,8 +479,15 @@ public:
     // Inserts the element's items at the gap; the paragraph takes the
     // element's attributes and tab stops only with withAttributes. An empty
     // paragraph loses its empty run first. The characters inserted, pictures
-    // left out while the control takes none.
-    int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes);
+    // left out while the control takes none. Items readXmlItems already read
+    // from the element are taken (moved) instead of reading it again.
+    int32_t insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes,
+                          std::vector<FTObjectPtr>* items = nullptr);
+    // The items the element's children read to, the host asked for those
+    // the kit does not know.
+    std::vector<FTObjectPtr> readXmlItems(const XmlNode& element);
+    // The characters insertXmlNode would insert of the items.
+    int32_t takenLength(const std::vector<FTObjectPtr>& items);
     // The paragraph, cut behind what the element inserted, takes the look
     // the element brings at its end, which the items after the cut took
     // away: an empty paragraph the empty runs of an element without text

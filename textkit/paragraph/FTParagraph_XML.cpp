@@ -234,7 +234,8 @@ void FTParagraph::addXmlNode(const XmlNode& element)
     updatePositions(false);
 }
 
-int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes)
+int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset offset, bool withAttributes,
+                                   std::vector<FTObjectPtr>* items)
 {
     const XmlAttributes attributes(element);
     if (withAttributes) addXMLParagraphAttributes(attributes);
@@ -244,14 +245,27 @@ int32_t FTParagraph::insertXmlNode(const XmlNode& element, FTParagraphOffset off
     // The tab stops belong to the attributes: a paragraph that keeps its own
     // attributes keeps its own stops.
     if (withAttributes) addXMLTabstops(attributes);
-    std::vector<FTObjectPtr> inserted;
+    const std::vector<FTObjectPtr> inserted = items ? std::move(*items) : readXmlItems(element);
+    const int32_t characters = takenLength(inserted);
+    insertObjects(offset, inserted);
+    return characters;
+}
+
+std::vector<FTObjectPtr> FTParagraph::readXmlItems(const XmlNode& element)
+{
+    std::vector<FTObjectPtr> read;
     for (XmlNode child = element.FirstChild(); child; child.MoveToNextSibling())
         if (child.IsElement())
-            if (FTObjectPtr item = createXmlItem(child)) inserted.push_back(std::move(item));
+            if (FTObjectPtr item = createXmlItem(child)) read.push_back(std::move(item));
+    return read;
+}
+
+int32_t FTParagraph::takenLength(const std::vector<FTObjectPtr>& items)
+{
+    const bool pictures = requireControl().AllowPictures;
     int32_t characters = 0;
-    for (const FTObjectPtr& item : inserted)
-        if (control.AllowPictures || !IsPictureClass(item)) characters += item->getLength();
-    insertObjects(offset, inserted);
+    for (const FTObjectPtr& item : items)
+        if (pictures || !IsPictureClass(item)) characters += item->getLength();
     return characters;
 }
 

@@ -1,6 +1,7 @@
 // The Edit commands and the clipboard: both flavours written by Copy and
-// Cut, kit XML pasted before text, nothing pasted (and nothing recorded) for
-// other flavours, the delete guard, read-only, and the Edit menu's entries.
+// Cut, kit XML pasted before text, nothing pasted (and nothing recorded, the
+// selection kept) for other flavours and for kit XML that brings no
+// character, the delete guard, read-only, and the Edit menu's entries.
 
 #include "../pictures/PictureTestSupport.h"
 #include "framework/MenuItem.h"
@@ -249,31 +250,56 @@ TEST_F(FormattedTextWidgetClipboardTest, UndoAroundAPasteBesideAPictureInAHeadin
 
 TEST_F(FormattedTextWidgetClipboardTest, AvailabilityByFlavourAndNothingPastedLeavesNoTrace)
 {
+    // Kit XML of one paragraph around items the control does not make
+    // (markers only a host reads), as a copy of markers alone gives.
+    const auto kitParagraph = [](const char* items) {
+        return QByteArray("<root><Paragraphs><FTParagraph>") + items + "</FTParagraph></Paragraphs></root>";
+    };
+    const QByteArray markersAlone = kitParagraph(
+        "<FTStyleRun t=\"\" /><FTSpecialChar Type=\"TABLE\" /><FTSpecialChar Type=\"PAGEITEM\" />"
+        "<FTStyleRun t=\"\" />");
     struct Case
     {
         const char* name;
         std::function<void(QMimeData&)> fill;
         bool offered;
+        bool pastesNothing;
+        const char* state;
     };
     const std::vector<Case> cases = {
-        {"kit XML", [](QMimeData& d) { d.setData(kKit, "<x/>"); }, true},
-        {"text", [](QMimeData& d) { d.setText(QStringLiteral("t")); }, true},
-        {"RTF alone", [](QMimeData& d) { d.setData(QStringLiteral("text/rtf"), "{\\rtf1 x}"); }, false},
-        {"picture alone", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }, false},
-        {"empty", [](QMimeData&) {}, false},
+        {"kit XML", [](QMimeData& d) { d.setData(kKit, "<x/>"); }, true, false, "ab|c"},
+        {"text", [](QMimeData& d) { d.setText(QStringLiteral("t")); }, true, false, "ab|c"},
+        {"RTF alone", [](QMimeData& d) { d.setData(QStringLiteral("text/rtf"), "{\\rtf1 x}"); }, false, true,
+         "ab|c"},
+        {"picture alone", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }, false,
+         true, "ab|c"},
+        {"empty", [](QMimeData&) {}, false, true, "ab|c"},
+        {"kit XML of markers alone over a selection",
+         [&](QMimeData& d) {
+             d.setData(kKit, markersAlone);
+             d.setText(QStringLiteral("  "));
+         },
+         true, true, "a[b]c"},
+        {"kit XML of a look alone over a selection",
+         [&](QMimeData& d) { d.setData(kKit, kitParagraph("<FTStyleRun t=\"\" b=\"true\" />")); }, true, true,
+         "a[b]c"},
+        {"kit XML of no paragraph over a selection", [](QMimeData& d) { d.setData(kKit, "<root/>"); }, true,
+         true, "a[b]c"},
     };
     for (const Case& c : cases) {
-        Load(*control, QStringLiteral("ab|c"));
+        Load(*control, QString::fromUtf8(c.state));
         PutOnClipboard(c.fill);
         control->ReadOnly = false;
         EXPECT_EQ(control->isPasteActionAvailable(), c.offered) << c.name;
         control->ReadOnly = true;
         EXPECT_FALSE(control->isPasteActionAvailable()) << c.name << " read-only";
         control->ReadOnly = false;
-        if (c.offered) continue;
+        if (!c.pastesNothing) continue;
+        const QString before = Xml();
         control->events.clear();
         control->editPasteAction();
-        EXPECT_EQ(State(*control), QStringLiteral("ab|c")) << c.name;
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.state)) << c.name;
+        EXPECT_EQ(Xml(), before) << c.name;
         EXPECT_FALSE(Undoable()) << c.name << ": no record";
         EXPECT_EQ(control->Count(QStringLiteral("TextChanged")), 0) << c.name;
     }
