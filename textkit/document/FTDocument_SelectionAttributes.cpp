@@ -206,12 +206,12 @@ bool FTDocument::selectionStrikethrough(bool anyRun)
 
 bool FTDocument::selectionSubscript(bool anyRun)
 {
-    return selectionFlag(anyRun, [](const FTStyleRun& run) { return run.scriptLevel < 0; });
+    return selectionFlag(anyRun, [](const FTStyleRun& run) { return run.getScriptLevel() < 0; });
 }
 
 bool FTDocument::selectionSuperscript(bool anyRun)
 {
-    return selectionFlag(anyRun, [](const FTStyleRun& run) { return run.scriptLevel > 0; });
+    return selectionFlag(anyRun, [](const FTStyleRun& run) { return run.getScriptLevel() > 0; });
 }
 
 bool FTDocument::selectionUnderline(bool anyRun)

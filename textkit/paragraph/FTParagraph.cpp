@@ -1360,8 +1360,8 @@ void FTParagraph::getRTF(RTFWriter& writer)
             if (run->italic) writer.setItalic();
             if (run->strikeThrough) writer.setStrikeThrough();
             if (run->underline) writer.setUnderline();
-            if (run->scriptLevel < 0) writer.setSubscript(run->fontSize());
-            if (run->scriptLevel > 0) writer.setSuperscript(run->fontSize());
+            if (run->getScriptLevel() < 0) writer.setSubscript(run->fontSize());
+            if (run->getScriptLevel() > 0) writer.setSuperscript(run->fontSize());
         }
     }
     for (const FTObjectPtr& item : items)

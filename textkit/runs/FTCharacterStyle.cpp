@@ -41,10 +41,10 @@ FTCharacterStyle::FTCharacterStyle(FormattedText* control, const FTStyleRun& run
     fontSizeDefined = true;
     italic = run.italic;
     italicDefined = true;
-    markColor = run.markColor;
+    markColor = run.getMarkColor();
     markOn = run.marked;
     markColorDefined = run.marked;
-    scriptLevel = run.scriptLevel;
+    scriptLevel = run.getScriptLevel();
     scriptLevelDefined = true;
     strikeThrough = run.strikeThrough;
     strikeThroughDefined = true;

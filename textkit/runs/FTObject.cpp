@@ -85,9 +85,9 @@ void FTObject::readBaseXML(const XmlAttributes& attributes)
 {
     // Most of these are absent: they are read without making texts.
     const auto value = [&attributes](const char* name) { return attributes.Value(QLatin1StringView(name)); };
-    backgroundColor = FTKitXml::colour(value("bc"), kWhite);
+    setBackgroundColorValue(FTKitXml::colour(value("bc"), kWhite));
     useBackgroundColorFlag = FTKitXml::boolean(value("bcd"));
-    markColor = FTKitXml::colour(value("mc"), kWhite);
+    setMarkColor(FTKitXml::colour(value("mc"), kWhite));
     marked = FTKitXml::boolean(value("m"));
     strikeThrough = FTKitXml::boolean(value("st"));
     textColor = FTKitXml::colour(value("tc"), 0);
@@ -98,12 +98,11 @@ void FTObject::readBaseXML(const XmlAttributes& attributes)
 void FTObject::copy(FTObject& target) const
 {
     FTBase::copy(target);
-    target.endPosition = endPosition;
     target.startPosition = startPosition;
-    target.backgroundColor = backgroundColor;
+    target.setBackgroundColorValue(getBackgroundColor());
     target.useBackgroundColorFlag = useBackgroundColorFlag;
     target.id = id;
-    target.markColor = markColor;
+    target.setMarkColor(getMarkColor());
     target.marked = marked;
     target.strikeThrough = strikeThrough;
     target.textColor = textColor;
@@ -122,7 +121,7 @@ void FTObject::copy(FTObject& target) const
         return;
     }
     const Marking& from = *known;
-    Marking& to = target.m_marking.made();
+    Marking& to = target.madeMarking();
     to.selectStart = from.selectStart;
     to.selectEnd = from.selectEnd;
     to.emptySelect = from.emptySelect;
@@ -174,19 +173,26 @@ int32_t FTObject::seekEndPosition(int32_t, int32_t)
 void FTObject::setPosition(int32_t position)
 {
     startPosition = position;
-    endPosition = position + getLength() - 1;
 }
 
 void FTObject::setLinePosition(int32_t position)
 {
     lineStartPosition = position;
-    lineEndPosition = position + getLength() - 1;
 }
 
 void FTObject::setTrimSide(int32_t value)
 {
-    if (value != 0 || m_marking.find()) m_marking.made().trimSide = value;
+    if (value != 0 || m_marking.find()) madeMarking().trimSide = value;
     reset();
+}
+
+FTObject::Marking& FTObject::madeMarking()
+{
+    if (Marking* const known = m_marking.find()) return *known;
+    const FTColor markColour = getMarkColor();
+    Marking& made = m_marking.made();
+    made.markColor = markColour;
+    return made;
 }
 
 // ---- Selection -------------------------------------------------------------------
@@ -194,14 +200,14 @@ void FTObject::setTrimSide(int32_t value)
 void FTObject::setSelectionEnds(int32_t start, int32_t end)
 {
     if (start == -1 && end == -1 && !m_marking.find()) return;
-    Marking& marks = m_marking.made();
+    Marking& marks = madeMarking();
     marks.selectStart = start;
     marks.selectEnd = end;
 }
 
 void FTObject::setEmptySelect(bool empty)
 {
-    if (empty || m_marking.find()) m_marking.made().emptySelect = empty;
+    if (empty || m_marking.find()) madeMarking().emptySelect = empty;
 }
 
 void FTObject::selectSegment(int32_t from, int32_t to)
@@ -239,7 +245,7 @@ void FTObject::getSelection(int32_t& start, int32_t& end) const
 
 void FTObject::saveSelectDimensions(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    Marking& at = m_marking.made();
+    Marking& at = madeMarking();
     at.selectX = x;
     at.selectY = y;
     at.selectWidth = width;
@@ -311,14 +317,40 @@ void FTObject::deleteMid(int32_t from, int32_t to)
 
 void FTObject::changeBackgroundColor(FTColor colour)
 {
-    backgroundColor = colour;
+    setBackgroundColorValue(colour);
     useBackgroundColorFlag = true;
+}
+
+FTColor FTObject::getBackgroundColor() const
+{
+    const Marking* const known = m_marking.find();
+    return known ? known->backgroundColor : kWhite;
+}
+
+void FTObject::setBackgroundColorValue(FTColor colour)
+{
+    if (colour != kWhite || m_marking.find()) madeMarking().backgroundColor = colour;
 }
 
 void FTObject::changeMark(FTColor colour)
 {
     marked = true;
-    markColor = colour;
+    setMarkColor(colour);
+}
+
+FTColor FTObject::getMarkColor() const
+{
+    if (const Marking* const known = m_marking.find()) return known->markColor;
+    return whiteMarkColor ? kWhite : 0;
+}
+
+void FTObject::setMarkColor(FTColor colour)
+{
+    if (!m_marking.find() && (colour == 0 || colour == kWhite)) {
+        whiteMarkColor = colour == kWhite;
+        return;
+    }
+    madeMarking().markColor = colour;
 }
 
 void FTObject::changeStyle(int32_t kind, bool on)
@@ -413,7 +445,7 @@ void FTObject::drawForeground(FTGraphics& g, int32_t page, int32_t x, int32_t y,
                               double printScale)
 {
     Event_PaintForeground(g, x, y, leftEdge, rightEdge, spaceBefore, spaceAfter, printing, printScale);
-    Marking& at = m_marking.made();
+    Marking& at = madeMarking();
     at.lastDrawnPage = page;
     at.lastDrawnX = x;
     at.lastDrawnY = y;
@@ -494,7 +526,7 @@ void FTObject::drawMark(FTGraphics& g, int32_t width, int32_t x, int32_t y, bool
     } else {
         g.SetPenHeight(2);
     }
-    const ForeColorScope colour(g, markColor);
+    const ForeColorScope colour(g, getMarkColor());
     g.DrawLine(x, lineY, x + width, lineY);
 }
 
@@ -539,12 +571,12 @@ void FTObject::baseXmlAttributes(FTKitXml::Attributes& attributes)
 {
     const QString yes = FTUtilities::booleanToString(true);
     if (useBackgroundColorFlag) {
-        attributes.add("bc", FTUtilities::colorToString(backgroundColor));
+        attributes.add("bc", FTUtilities::colorToString(getBackgroundColor()));
         attributes.add("bcd", yes);
     }
     if (marked) {
         attributes.add("m", yes);
-        attributes.add("mc", FTUtilities::colorToString(markColor));
+        attributes.add("mc", FTUtilities::colorToString(getMarkColor()));
     }
     if (strikeThrough) attributes.add("st", yes);
     if (textColor != 0) attributes.add("tc", FTUtilities::colorToString(textColor));
@@ -564,7 +596,7 @@ void FTObject::writeXML(FTKitXml::Writer& writer)
 
 void FTObject::getRTF(RTFWriter& writer)
 {
-    if (useBackgroundColor()) writer.setBackgroundColor(backgroundColor);
+    if (useBackgroundColor()) writer.setBackgroundColor(getBackgroundColor());
 }
 
 QString FTObject::getRTF(int32_t, int32_t) const
@@ -576,7 +608,7 @@ void FTObject::dump(QStringList& lines) const
 {
     const Marking& marks = m_marking.read();
     lines << QStringLiteral("Start Position: %1").arg(startPosition)
-          << QStringLiteral("End Position: %1").arg(endPosition)
+          << QStringLiteral("End Position: %1").arg(getEndPosition())
           << QStringLiteral("Select Start: %1").arg(marks.selectStart)
           << QStringLiteral("Select End: %1").arg(marks.selectEnd);
 }

@@ -67,10 +67,13 @@ public:
 
     void setPosition(int32_t position);
     int32_t getStartPosition() const { return startPosition; }
-    int32_t getEndPosition() const { return endPosition; }
+    // The last position the item covers: always from its start and its
+    // length now, so a length changed since the paragraph numbered its items
+    // never leaves a stale end behind.
+    int32_t getEndPosition() const { return startPosition + getLength() - 1; }
     void setLinePosition(int32_t position);
     int32_t getStartLinePosition() const { return lineStartPosition; }
-    int32_t getEndLinePosition() const { return lineEndPosition; }
+    int32_t getEndLinePosition() const { return lineStartPosition + getLength() - 1; }
     void setTrimSide(int32_t value);
     int32_t getTrimSide() const { return m_marking.read().trimSide; }
 
@@ -105,11 +108,14 @@ public:
     void changeBackgroundColor() { useBackgroundColorFlag = false; }
     void changeBackgroundColor(FTColor colour);
     bool useBackgroundColor() const { return useBackgroundColorFlag; }
-    FTColor getBackgroundColor() const { return backgroundColor; }
+    FTColor getBackgroundColor() const;
     void changeColor(FTColor colour) { textColor = colour; }
     // Takes the mark off; the colour is kept.
     void changeMark() { marked = false; }
     void changeMark(FTColor colour);
+    // The mark's colour, kept whether or not the mark is on.
+    FTColor getMarkColor() const;
+    void setMarkColor(FTColor colour);
     // Style kinds: 0 plain, 1 bold, 2 italic, 3 underline, 4 strikethrough,
     // 5 superscript, 6 subscript. The base handles plain, underline and
     // strikethrough.
@@ -222,15 +228,16 @@ private:
 
     // Sets the selection ends; none (-1) makes no marking block.
     void setSelectionEnds(int32_t start, int32_t end);
+    void setBackgroundColorValue(FTColor colour);
 
-    // The selection, the trim side and where the item was last drawn with
-    // its highlight: made when first set, as most items of a long text are
-    // never selected, trimmed or drawn.
+    // The selection, the trim side, where the item was last drawn with its
+    // highlight and the background and mark colours: made when first set,
+    // as most items of a long text are never selected, trimmed, drawn or
+    // given a colour of those.
     struct Marking
     {
         int32_t selectStart = -1;
         int32_t selectEnd = -1;
-        bool emptySelect = false;
         int32_t trimSide = 0;
         int32_t selectX = 0;
         int32_t selectY = 0;
@@ -239,20 +246,23 @@ private:
         int32_t lastDrawnPage = 0;
         int32_t lastDrawnX = -11;
         int32_t lastDrawnY = 0;
+        FTColor backgroundColor = 0xFFFFFF;
+        FTColor markColor = 0;
+        bool emptySelect = false;
     };
+    // The block, made now with the colours the item shows without one.
+    Marking& madeMarking();
+
     // In this order, the flags last, so that a long text's items weigh no
-    // more than they hold: a subclass's own flags share the flags' byte.
+    // more than they hold: a subclass's own members fill the bytes behind
+    // the flags' byte.
     FTLazyBlock<Marking> m_marking;
     int32_t id = 0;
     int32_t startPosition = 0;
-    int32_t endPosition = 0;
     int32_t lineStartPosition = 0;
-    int32_t lineEndPosition = 0;
-    FTColor backgroundColor = 0xFFFFFF;
 
 public:
     // Public: the kit reads and sets these directly.
-    FTColor markColor = 0;
     FTColor textColor = 0;
     bool marked : 1 = false;
     bool strikeThrough : 1 = false;
@@ -260,4 +270,7 @@ public:
 
 private:
     bool useBackgroundColorFlag : 1 = false;
+    // Without a marking block the mark colour is black or, as kit XML
+    // reads an item without one, white.
+    bool whiteMarkColor : 1 = false;
 };

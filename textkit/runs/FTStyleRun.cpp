@@ -118,9 +118,9 @@ FTStyleRun::FTStyleRun(FormattedText* control, const XmlAttributes& attributes, 
     setOriginalFontSize(FTKitXml::number(value("os")));
     characterStyle = Truncated(FTKitXml::number(value("cs")));
     if (FTKitXml::boolean(value("sps")))
-        scriptLevel = 1;
+        setScriptLevel(1);
     else if (FTKitXml::boolean(value("sbs")))
-        scriptLevel = -1;
+        setScriptLevel(-1);
     const char* stored = value("t");
     if (FTKitXml::boolean(value("te")))
         setText(FTKitXml::base64Text(stored), -1);
@@ -137,11 +137,11 @@ FTBasePtr FTStyleRun::clone() const
     copy->setFontSize(fontSize());
     copy->italic = italic;
     copy->setOriginalFontSize(originalFontSize());
-    copy->scriptLevel = scriptLevel;
+    copy->setScriptLevel(getScriptLevel());
     copy->misspelled = misspelled;
     copy->characterStyle = characterStyle;
     copy->setText(text, length);
-    copy->metrics = metrics;
+    copy->records.setMetrics(records.metrics());
     if (const Extras* own = foundExtras(); own && own->defaultCharacterStyle)
         copy->madeExtras().defaultCharacterStyle = own->defaultCharacterStyle->cloneAs<FTCharacterStyle>();
     return copy;
@@ -162,14 +162,59 @@ void FTStyleRun::setFont(const QString& name)
 
 int32_t FTStyleRun::fontSize() const
 {
-    if (mfontSize <= 0) mfontSize = requireControl().DefaultFontSize();
-    return mfontSize;
+    if (narrowFontSize > 0) return narrowFontSize;
+    int32_t size = storedFontSize();
+    if (size <= 0) {
+        size = requireControl().DefaultFontSize();
+        storeFontSize(size);
+    }
+    return size;
 }
 
 void FTStyleRun::setFontSize(int32_t size)
 {
-    mfontSize = size > 0 ? size : requireControl().DefaultFontSize();
+    storeFontSize(size > 0 ? size : requireControl().DefaultFontSize());
     reset();
+}
+
+int32_t FTStyleRun::storedFontSize() const
+{
+    if (narrowFontSize != kWideSize) return narrowFontSize;
+    return foundExtras()->wideFontSize;
+}
+
+void FTStyleRun::storeFontSize(int32_t size) const
+{
+    if (!narrowSize(size)) {
+        madeExtras().wideFontSize = size;
+        narrowFontSize = kWideSize;
+        return;
+    }
+    narrowFontSize = static_cast<int16_t>(size);
+    if (Extras* const own = foundExtras(); own && own->wideFontSize != 0) {
+        own->wideFontSize = 0;
+        dropEmptyRecords();
+    }
+}
+
+int32_t FTStyleRun::getScriptLevel() const
+{
+    if (narrowScriptLevel != kWideLevel) return narrowScriptLevel;
+    return foundExtras()->wideScriptLevel;
+}
+
+void FTStyleRun::setScriptLevel(int32_t level)
+{
+    if (level <= kWideLevel || level > INT8_MAX) {
+        madeExtras().wideScriptLevel = level;
+        narrowScriptLevel = kWideLevel;
+        return;
+    }
+    narrowScriptLevel = static_cast<int8_t>(level);
+    if (Extras* const own = foundExtras(); own && own->wideScriptLevel != 0) {
+        own->wideScriptLevel = 0;
+        dropEmptyRecords();
+    }
 }
 
 // ---- Text --------------------------------------------------------------------------
@@ -202,7 +247,7 @@ void FTStyleRun::setText(const QString& newText, int32_t newLength)
 
 FTStyleRun::Extras* FTStyleRun::foundExtras() const
 {
-    Measures* const own = measured.find();
+    Measures* const own = records.find();
     return own ? own->extras.find() : nullptr;
 }
 
@@ -214,19 +259,46 @@ void FTStyleRun::dropTypingTail()
     dropEmptyRecords();
 }
 
-void FTStyleRun::dropEmptyRecords()
+void FTStyleRun::dropEmptyRecords() const
 {
-    Measures* const own = measured.find();
+    Measures* const own = records.find();
     if (!own) return;
-    if (const Extras* rare = own->extras.find();
-        rare && !rare->typingTail && !rare->defaultCharacterStyle && !rare->originalSize)
+    if (const Extras* rare = own->extras.find(); rare && !rare->typingTail && !rare->defaultCharacterStyle &&
+                                                 !rare->originalSize && rare->wideScriptLevel == 0 &&
+                                                 rare->wideFontSize == 0)
         own->extras.reset();
-    if (own->widths.empty() && !own->advances && !own->turnedPlaces && !own->extras.find()) measured.reset();
+    if (own->widths.empty() && !own->advances && !own->turnedPlaces && !own->extras.find()) records.reset();
+}
+
+void FTStyleRun::Records::setMetrics(const Metrics* value)
+{
+    if (Measures* const own = find())
+        own->metrics = value;
+    else
+        m_word = reinterpret_cast<uintptr_t>(value);
+}
+
+FTStyleRun::Measures& FTStyleRun::Records::made()
+{
+    if (Measures* const own = find()) return *own;
+    static_assert(alignof(Metrics) > kOwned && alignof(Measures) > kOwned, "the low bit is free");
+    auto block = std::make_unique<Measures>();
+    block->metrics = metrics();
+    m_word = reinterpret_cast<uintptr_t>(block.release()) | kOwned;
+    return *find();
+}
+
+void FTStyleRun::Records::reset()
+{
+    Measures* const own = find();
+    if (!own) return;
+    const std::unique_ptr<Measures> dropped(own);
+    m_word = reinterpret_cast<uintptr_t>(dropped->metrics);
 }
 
 void FTStyleRun::dropMeasures()
 {
-    Measures* const own = measured.find();
+    Measures* const own = records.find();
     if (!own) return;
     std::unordered_map<WidthKey, double, WidthKeyHash>().swap(own->widths);
     own->advances.reset();
@@ -242,11 +314,10 @@ double FTStyleRun::originalFontSize() const
 
 void FTStyleRun::setOriginalFontSize(double size)
 {
-    const bool whole = size >= std::numeric_limits<int32_t>::min() &&
-                       size <= std::numeric_limits<int32_t>::max() && size == std::trunc(size) &&
-                       !std::signbit(size);
+    const bool whole = size >= 0.0 && size <= std::numeric_limits<int16_t>::max() &&
+                       size == std::trunc(size) && !std::signbit(size);
     if (whole) {
-        wholeOriginalSize = static_cast<int32_t>(size);
+        wholeOriginalSize = static_cast<int16_t>(size);
         if (Extras* const own = foundExtras(); own && own->originalSize) {
             own->originalSize.reset();
             dropEmptyRecords();
@@ -277,7 +348,7 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
         text = text.isEmpty() ? addition : text + addition;
         length += Count(addition);
         turned = 0;
-        if (Measures* const own = measured.find()) own->turnedPlaces.reset();
+        if (Measures* const own = records.find()) own->turnedPlaces.reset();
         return;
     }
     std::optional<TypingTail>& kept = madeExtras().typingTail;
@@ -289,7 +360,7 @@ void FTStyleRun::insertText(int32_t offset, const QString& addition)
     tail.offset = inside ? offset + Count(addition) : -1;
     tail.start = getStartPosition();
     turned = 0;
-    if (Measures* const own = measured.find()) own->turnedPlaces.reset();
+    if (Measures* const own = records.find()) own->turnedPlaces.reset();
 }
 
 void FTStyleRun::deleteLeft(int32_t index)
@@ -404,7 +475,8 @@ bool FTStyleRun::isEmpty(bool strict) const
 void FTStyleRun::reset()
 {
     // The scale stays: it is the one the next ascent and height are asked at.
-    if (metrics && (metrics->ascent != -1.0 || metrics->height != -1.0)) setMetrics(Metrics{metrics->scale});
+    const Metrics* const known = records.metrics();
+    if (known && (known->ascent != -1.0 || known->height != -1.0)) setMetrics(Metrics{known->scale});
     dropMeasures();
     turned = 0;
     if (length == 0) misspelled = false;
@@ -412,7 +484,7 @@ void FTStyleRun::reset()
 
 const FTTextAdvances& FTStyleRun::advances()
 {
-    std::optional<FTTextAdvances>& advances = measured.made().advances;
+    std::optional<FTTextAdvances>& advances = records.made().advances;
     if (!advances) advances = FTUtilities::getStringAdvances(*this);
     return *advances;
 }
@@ -420,7 +492,7 @@ const FTTextAdvances& FTStyleRun::advances()
 double FTStyleRun::lookupWidth(int32_t first, int32_t last, double scale)
 {
     const WidthKey key{first, last, scale};
-    std::unordered_map<WidthKey, double, WidthKeyHash>& widths = measured.made().widths;
+    std::unordered_map<WidthKey, double, WidthKeyHash>& widths = records.made().widths;
     if (const auto found = widths.find(key); found != widths.end()) return found->second;
     const double width = FTUtilities::getStringWidth(*this, first, last, scale);
     if (widths.size() <= kWidthCacheLimit) widths.emplace(key, width);
@@ -485,7 +557,8 @@ const FTStyleRun::Metrics* FTStyleRun::sharedMetrics(const Metrics& value)
 const FTStyleRun::Metrics& FTStyleRun::readMetrics() const
 {
     static const Metrics none;
-    return metrics ? *metrics : none;
+    const Metrics* const known = records.metrics();
+    return known ? *known : none;
 }
 
 void FTStyleRun::checkScale(double scale)
@@ -500,7 +573,7 @@ void FTStyleRun::checkScale(double scale)
 double FTStyleRun::Event_Ascent(double scale)
 {
     checkScale(scale);
-    if (metrics && metrics->ascent > -1.0) return metrics->ascent;
+    if (const Metrics* const known = records.metrics(); known && known->ascent > -1.0) return known->ascent;
     // Measured first: measuring may drop what the run had measured.
     const double ascent = FTUtilities::getStringAscent(*this, scale);
     Metrics measuredNow = readMetrics();
@@ -512,7 +585,7 @@ double FTStyleRun::Event_Ascent(double scale)
 double FTStyleRun::Event_Height(double scale)
 {
     checkScale(scale);
-    if (metrics && metrics->height > -1.0) return metrics->height;
+    if (const Metrics* const known = records.metrics(); known && known->height > -1.0) return known->height;
     const double height = FTUtilities::getStringHeight(*this, scale);
     Metrics measuredNow = readMetrics();
     measuredNow.height = height;
@@ -543,7 +616,7 @@ const std::vector<FTCharacterPlace>* FTStyleRun::rightToLeftPlaces(double scale)
 {
     if (turned == 0) turned = FTTextMeasurer::runsRightToLeft(text) ? 2 : 1;
     if (turned == 1) return nullptr;
-    std::optional<TurnedPlaces>& places = measured.made().turnedPlaces;
+    std::optional<TurnedPlaces>& places = records.made().turnedPlaces;
     if (!places || places->scale != scale)
         places = TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)};
     return &places->places;
@@ -556,7 +629,7 @@ double FTStyleRun::advanceWidth(int32_t first, int32_t last)
 
 void FTStyleRun::dropAdvances()
 {
-    Measures* const own = measured.find();
+    Measures* const own = records.find();
     if (!own) return;
     own->advances.reset();
     // A run measured only to break lines keeps nothing: a long document's
@@ -653,6 +726,7 @@ void FTStyleRun::Event_PaintForeground(FTGraphics& g, int32_t x, int32_t y, int3
 {
     const double scale = printing ? printScale : requireControl().getDisplayScale();
     int32_t baseline = y;
+    const int32_t scriptLevel = getScriptLevel();
     if (scriptLevel > 0)
         baseline = Truncated(y - getOriginalAscent(scale) * 0.3);
     else if (scriptLevel < 0)
@@ -741,10 +815,10 @@ void FTStyleRun::changeStyle(int32_t kind, bool on)
     switch (kind) {
     case 0:
         // Back at normal script, the run is set at its unreduced size again.
-        if (scriptLevel != 0) mfontSize = Truncated(originalFontSize());
+        if (getScriptLevel() != 0) storeFontSize(Truncated(originalFontSize()));
         bold = false;
         italic = false;
-        scriptLevel = 0;
+        setScriptLevel(0);
         break;
     case 1:
         bold = on;
@@ -754,13 +828,13 @@ void FTStyleRun::changeStyle(int32_t kind, bool on)
         break;
     case 5:
     case 6:
-        if (scriptLevel == 0) setOriginalFontSize(mfontSize);
+        if (getScriptLevel() == 0) setOriginalFontSize(storedFontSize());
         if (on) {
-            scriptLevel = kind == 5 ? 1 : -1;
-            mfontSize = Truncated(originalFontSize() * kScriptSizeFactor);
+            setScriptLevel(kind == 5 ? 1 : -1);
+            storeFontSize(Truncated(originalFontSize() * kScriptSizeFactor));
         } else {
-            scriptLevel = 0;
-            mfontSize = Truncated(originalFontSize());
+            setScriptLevel(0);
+            storeFontSize(Truncated(originalFontSize()));
         }
         break;
     default:
@@ -810,14 +884,14 @@ void FTStyleRun::updateWithStyle(const FTCharacterStyle* style)
     if (style->isItalicDefined()) italic = style->getItalic();
     if (style->isUnderlineDefined()) underline = style->getUnderline();
     if (style->isStrikeThroughDefined()) strikeThrough = style->getStrikeThrough();
-    if (style->isScriptLevelDefined()) scriptLevel = style->getScriptLevel();
+    if (style->isScriptLevelDefined()) setScriptLevel(style->getScriptLevel());
     if (style->isFontNameDefined()) setFont(style->getFontName());
     if (style->isFontSizeDefined()) setFontSize(style->getFontSize());
     textColor = style->isTextColorDefined() ? style->getTextColor() : 0;
     bool markOn = false;
     if (style->isMarkDefined(markOn)) {
         marked = markOn;
-        markColor = style->getMarkColor();
+        setMarkColor(style->getMarkColor());
     }
     reset();
 }
@@ -831,7 +905,7 @@ void FTStyleRun::copyStyleData(FTCharacterStyle& style) const
     style.setTextColor(textColor);
     style.setUnderline(underline);
     style.setStrikeThrough(strikeThrough);
-    style.setScriptLevel(scriptLevel);
+    style.setScriptLevel(getScriptLevel());
 }
 
 void FTStyleRun::copyStyleData(FTStyleRun& other) const
@@ -844,7 +918,7 @@ void FTStyleRun::copyStyleData(FTStyleRun& other) const
     other.textColor = textColor;
     other.underline = underline;
     other.strikeThrough = strikeThrough;
-    other.scriptLevel = scriptLevel;
+    other.setScriptLevel(getScriptLevel());
     other.misspelled = misspelled;
     other.reset();
 }
@@ -861,8 +935,8 @@ void FTStyleRun::copyStyleData(const RTFStyleAttributes& attributes)
     underline = attributes.underline;
     if (attributes.useForegroundColor) changeColor(attributes.textColor);
     if (attributes.useBackgroundColor) changeBackgroundColor(attributes.backgroundColor);
-    scriptLevel = attributes.scriptLevel;
-    if (scriptLevel != 0) setFontSize(Truncated(originalFontSize() * kScriptSizeFactor));
+    setScriptLevel(attributes.scriptLevel);
+    if (attributes.scriptLevel != 0) setFontSize(Truncated(originalFontSize() * kScriptSizeFactor));
     reset();
 }
 
@@ -880,13 +954,14 @@ bool FTStyleRun::isSameStyle(FTStyleRun& other)
     // marks survive a merge.
     const bool sameBackground = useBackgroundColor() == other.useBackgroundColor() &&
                                 (!useBackgroundColor() || getBackgroundColor() == other.getBackgroundColor());
-    const bool sameMark = marked == other.marked && (!marked || markColor == other.markColor);
+    const bool sameMark = marked == other.marked && (!marked || getMarkColor() == other.getMarkColor());
     // Scripted runs of different unreduced sizes sit at different heights
     // and go back to different sizes: one merged run would lose a size.
+    const int32_t scriptLevel = getScriptLevel();
     const bool sameUnreduced = scriptLevel == 0 || originalFontSize() == other.originalFontSize();
     return font().compare(other.font(), Qt::CaseInsensitive) == 0 && fontSize() == other.fontSize() &&
            bold == other.bold && italic == other.italic && underline == other.underline &&
-           strikeThrough == other.strikeThrough && scriptLevel == other.scriptLevel &&
+           strikeThrough == other.strikeThrough && scriptLevel == other.getScriptLevel() &&
            textColor == other.textColor && misspelled == other.misspelled && sameBackground && sameMark &&
            sameUnreduced;
 }
@@ -906,7 +981,7 @@ std::vector<std::pair<QString, QString>> FTStyleRun::attributeTexts() const
         {QStringLiteral("fontSize: "), QString::number(fontSize())},
         {QStringLiteral("textColor: "), FTUtilities::colorToString(textColor)},
         {QStringLiteral("underline: "), BooleanText(underline)},
-        {QStringLiteral("scriptLevel: "), QString::number(scriptLevel)},
+        {QStringLiteral("scriptLevel: "), QString::number(getScriptLevel())},
         {QStringLiteral("misspelled: "), BooleanText(misspelled)},
         {QStringLiteral("strikeThrough: "), BooleanText(strikeThrough)},
         {QStringLiteral("backgroundColor: "), FTUtilities::colorToString(getBackgroundColor())},
@@ -969,6 +1044,7 @@ void FTStyleRun::xmlAttributes(FTKitXml::Attributes& attributes, const QString& 
     if (characterStyle != 0) attributes.add("cs", qint64{characterStyle});
     if (bold) attributes.add("b", yes);
     if (italic) attributes.add("i", yes);
+    const int32_t scriptLevel = getScriptLevel();
     if (scriptLevel > 0) attributes.add("sps", yes);
     if (scriptLevel < 0) attributes.add("sbs", yes);
     attributes.add("f", font());
@@ -993,7 +1069,7 @@ void FTStyleRun::getRTF(RTFWriter& writer)
     if (underline) writer.setUnderline();
     if (strikeThrough) writer.setStrikeThrough();
     if (textColor != 0) writer.setForegroundColor(textColor);
-    if (scriptLevel < 0)
+    if (const int32_t scriptLevel = getScriptLevel(); scriptLevel < 0)
         writer.setSubscript(Truncated(originalFontSize()));
     else if (scriptLevel > 0)
         writer.setSuperscript(Truncated(originalFontSize()));

@@ -132,6 +132,9 @@ public:
     // The RTF reader's attributes into the run, its character style among them.
     void copyStyleData(const RTFStyleAttributes& attributes);
     int32_t getCharacterStyle() const { return characterStyle; }
+    // 0 normal, above 0 superscript, below 0 subscript.
+    int32_t getScriptLevel() const;
+    void setScriptLevel(int32_t level);
     bool isSaved() const { return saveRun; }
     void setSaveState(bool keep) { saveRun = keep; }
 
@@ -213,8 +216,8 @@ private:
     std::vector<std::pair<QString, QString>> attributeTexts() const;
 
 public:
-    // The small members first, the flags in the byte the item's flags end
-    // in, so that a long text's runs weigh little more than their
+    // The small members first, the flags in the byte right behind the
+    // item's flags, so that a long text's runs weigh little more than their
     // characters. Public: the kit reads and sets these directly.
     bool bold : 1 = false;
     bool italic : 1 = false;
@@ -225,18 +228,25 @@ private:
     // Whether some character runs right to left: 0 not known yet, 1 no, 2 yes.
     uint8_t turned : 2 = 0;
 
-public:
-    int32_t scriptLevel = 0; // 0 normal, positive superscript, negative subscript
-
-private:
+    // The script level and the size stand in narrow fields, wide enough for
+    // what files and edits give; a value beyond is kept whole in the
+    // extras, and the field holds its kWide mark.
+    static constexpr int8_t kWideLevel = INT8_MIN;
+    static constexpr int16_t kWideSize = INT16_MIN;
+    int8_t narrowScriptLevel = 0;
+    // The stored size; 0 or less while unset.
+    mutable int16_t narrowFontSize = 0;
+    // The size before scripting when whole and narrow, as nearly every run
+    // has it; any other value is kept in the extras, and this is 0.
+    int16_t wholeOriginalSize = 0;
     int32_t length = 0;
-    mutable int32_t mfontSize = 0;
     int32_t characterStyle = 0;
-    // The size before scripting when whole, as nearly every run has it;
-    // any other value is kept in the extras, and this is 0.
-    int32_t wholeOriginalSize = 0;
     QString text;
     mutable FTFontName mfont;
+    // The stored size as set, 0 or less while unset.
+    int32_t storedFontSize() const;
+    void storeFontSize(int32_t size) const;
+    static bool narrowSize(int32_t size) { return size > kWideSize && size <= INT16_MAX; }
     // The ascent and height with the scale they were measured at: every
     // piece of a composed line is asked for them, and little else. Kept
     // once for all runs measured alike (a long text's pieces hold few
@@ -252,8 +262,7 @@ private:
     // different ones (the run then measures again when asked).
     static const Metrics* sharedMetrics(const Metrics& value);
     const Metrics& readMetrics() const;
-    void setMetrics(const Metrics& value) { metrics = sharedMetrics(value); }
-    const Metrics* metrics = nullptr;
+    void setMetrics(const Metrics& value) { records.setMetrics(sharedMetrics(value)); }
     struct TurnedPlaces
     {
         double scale = 0.0;
@@ -273,6 +282,8 @@ private:
         std::optional<TypingTail> typingTail;
         FTCharacterStylePtr defaultCharacterStyle;
         std::optional<double> originalSize;
+        int32_t wideScriptLevel = 0;
+        int32_t wideFontSize = 0;
     };
     // What measuring learnt of the text besides the metrics, made when first
     // measured and dropped with the measures, and the extras beside it: a
@@ -284,15 +295,46 @@ private:
         std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
         std::optional<TurnedPlaces> turnedPlaces;
         FTLazyBlock<Extras> extras;
+        const Metrics* metrics = nullptr;
+    };
+    // The metrics and the measures in one word: a run asked only for its
+    // ascent and height (every piece of a composed line) points to the
+    // shared metrics; a run that holds measures owns them, and they point
+    // to the metrics. The low bit tells which.
+    class Records
+    {
+    public:
+        Records() = default;
+        Records(const Records&) = delete;
+        Records& operator=(const Records&) = delete;
+        ~Records() { reset(); }
+        const Metrics* metrics() const
+        {
+            const Measures* const own = find();
+            return own ? own->metrics : reinterpret_cast<const Metrics*>(m_word);
+        }
+        void setMetrics(const Metrics* value);
+        Measures* find() const
+        {
+            return (m_word & kOwned) != 0 ? reinterpret_cast<Measures*>(m_word & ~kOwned) : nullptr;
+        }
+        // The measures, made now when missing.
+        Measures& made();
+        // Drops the measures; the metrics stay.
+        void reset();
+
+    private:
+        static constexpr uintptr_t kOwned = 1;
+        uintptr_t m_word = 0;
     };
     const FTTextAdvances& advances();
-    FTLazyBlock<Measures> measured;
-    Extras& madeExtras() { return measured.made().extras.made(); }
+    mutable Records records;
+    Extras& madeExtras() const { return records.made().extras.made(); }
     Extras* foundExtras() const;
     // Drops what measuring learnt of the text; the extras stay.
     void dropMeasures();
     // Drops the typing tail.
     void dropTypingTail();
     // Lets the records go once they hold nothing.
-    void dropEmptyRecords();
+    void dropEmptyRecords() const;
 };

@@ -133,7 +133,7 @@ TEST_F(FTDocumentRangeFormattingTest, PicturesTakeLinesAndColoursButNotBold)
     document->changeBackgroundColor(*start, *end);
     for (int32_t index = 0; index < paragraph.getItemCount(); ++index) {
         EXPECT_FALSE(paragraph.getItem(index)->marked);
-        EXPECT_EQ(paragraph.getItem(index)->markColor, kRed);
+        EXPECT_EQ(paragraph.getItem(index)->getMarkColor(), kRed);
         EXPECT_FALSE(paragraph.getItem(index)->useBackgroundColor());
         EXPECT_EQ(paragraph.getItem(index)->getBackgroundColor(), kRed);
     }
@@ -154,18 +154,18 @@ TEST_F(FTDocumentRangeFormattingTest, ScriptChangesGiveTheSizeBack)
         return std::shared_ptr<FTStyleRun>();
     };
     document->changeSuperscript(*start, *end, true);
-    EXPECT_EQ(run()->scriptLevel, 1);
+    EXPECT_EQ(run()->getScriptLevel(), 1);
     EXPECT_EQ(run()->getFontSize(), 13);
     document->changeSubscript(*start, *end, true);
-    EXPECT_EQ(run()->scriptLevel, -1);
+    EXPECT_EQ(run()->getScriptLevel(), -1);
     document->changeSubscript(*start, *end, false);
-    EXPECT_EQ(run()->scriptLevel, 0);
+    EXPECT_EQ(run()->getScriptLevel(), 0);
     EXPECT_EQ(run()->getFontSize(), 20);
 
     document->changeTextColor(*start, *end, kRed);
     document->changeSuperscript(*start, *end, true);
     document->changePlainStyle(*start, *end, false);
-    EXPECT_EQ(run()->scriptLevel, 0);
+    EXPECT_EQ(run()->getScriptLevel(), 0);
     EXPECT_EQ(run()->textColor, 0u);
 }
 

@@ -65,10 +65,9 @@ protected:
 TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
 {
     document->addDefaultTabStops(1, 3.0); // 3, 6, ... 21 inches
-    const QString plain =
-        QStringLiteral("<FTParagraph as=\"0.15\" ls=\"1\" a=\"1\" ps=\"\">"
-                       "<FTStyleRun f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
-                       "</FTParagraph>");
+    const QString plain = QStringLiteral("<FTParagraph as=\"0.15\" ls=\"1\" a=\"1\" ps=\"\">"
+                                         "<FTStyleRun f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
+                                         "</FTParagraph>");
     EXPECT_EQ(Written(*Paragraph(QStringLiteral("ab"))), plain);
 
     control.hostEvents().XmlEncodeTag = [](FTBase& object) {
@@ -164,9 +163,9 @@ TEST_F(FTParagraphXmlTest, WrittenAsTextAsTheTreeWritesIt)
                 run->underline = pick(2);
                 run->strikeThrough = pick(2);
                 run->marked = pick(2);
-                run->markColor = colour();
+                run->setMarkColor(colour());
                 run->textColor = pick(2) ? colour() : 0;
-                run->scriptLevel = pick(3) - 1;
+                run->setScriptLevel(pick(3) - 1);
                 if (pick(2)) run->changeBackgroundColor(colour());
                 run->setFont(pick(2) ? QStringLiteral("Serif \"<&>\" ") + text() : QString());
                 run->setFontSize(1 + pick(100));

@@ -2,12 +2,16 @@
 
 #include "framework/Dictionary.h"
 #include "RunTestSupport.h"
+#include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QGuiApplication>
 #include <QPalette>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -199,6 +203,117 @@ TEST_F(FTObjectTest, PositionsFollowTheLengthWhenNumbered)
     EXPECT_EQ(item.getEndLinePosition(), 3);
 }
 
+TEST_F(FTObjectTest, EndsFollowTheLengthAfterTheTextChanged)
+{
+    // A run numbered in its paragraph and on its line whose text changes
+    // before anything numbers it again: its ends are those of the characters
+    // it holds now, and so are its copy's.
+    const struct
+    {
+        const char* what;
+        std::function<void(FTStyleRun&)> edit;
+        int32_t length;
+    } cases[] = {
+        {"text appended", [](FTStyleRun& r) { r.appendText(QStringLiteral("xyz")); }, 7},
+        {"text typed inside", [](FTStyleRun& r) { r.insertText(6, QStringLiteral("xy")); }, 6},
+        {"a character deleted", [](FTStyleRun& r) { r.deleteText(5); }, 3},
+        {"cut to a range", [](FTStyleRun& r) { r.keepRange(2, 3); }, 2},
+        {"emptied", [](FTStyleRun& r) { r.deleteRight(0); }, 0},
+    };
+    for (const auto& c : cases) {
+        auto run = Run(QStringLiteral("abcd"));
+        run->setPosition(5);
+        run->setLinePosition(2);
+        c.edit(*run);
+        ASSERT_EQ(run->getLength(), c.length) << c.what;
+        EXPECT_EQ(run->getEndPosition(), 5 + c.length - 1) << c.what;
+        EXPECT_EQ(run->getEndLinePosition(), 2 + c.length - 1) << c.what;
+        EXPECT_EQ(run->cloneAs<FTObject>()->getEndPosition(), 5 + c.length - 1) << c.what << ": the copy";
+    }
+}
+
+TEST_F(FTObjectTest, ALookupAfterAMergeThatNumberedNothingFindsTheGrownRun)
+{
+    // Text of the same look joins the last run without numbering the items
+    // again: the characters it brought are still found in that run.
+    const auto paragraph = std::make_shared<FTParagraph>(&control, 0, 0);
+    paragraph->clearItems(-1);
+    paragraph->addObjects({Run(QStringLiteral("ab"))});
+    paragraph->addObject(Run(QStringLiteral("cd")));
+    ASSERT_EQ(paragraph->getItemCount(), 1);
+    ASSERT_EQ(paragraph->getItem(0)->getText(false), QStringLiteral("abcd"));
+    EXPECT_EQ(paragraph->findItem(FTParagraphOffset(4), false), 0);
+    int32_t index = -1;
+    int32_t inItem = -1;
+    paragraph->findRunItem(FTItemPosition(4), index, inItem);
+    EXPECT_EQ(std::make_pair(index, inItem), std::make_pair(0, 4));
+}
+
+TEST_F(FTObjectTest, ColoursStayWhateverElseTheItemComesToHold)
+{
+    // The background and mark colours stand beside the selection and the
+    // drawing state, made when one of them is first needed: every colour,
+    // the white an element without one reads and the black of a new item
+    // among them, stays through what makes that record, a copy, and a copy
+    // onto an item that holds other colours and a record of its own.
+    const struct
+    {
+        const char* what;
+        const char* element; // none: a new tab
+        FTColor background;
+        FTColor mark;
+    } cases[] = {
+        {"a new item", nullptr, 0xFFFFFF, 0x000000},
+        {"an element without colours", "<FTTab/>", 0xFFFFFF, 0xFFFFFF},
+        {"a black mark read", "<FTTab m=\"true\" mc=\"0 0 0\"/>", 0xFFFFFF, 0x000000},
+        {"a mark colour", "<FTTab m=\"true\" mc=\"255 0 0\"/>", 0xFFFFFF, 0xFF0000},
+        {"a mark colour with the mark off", "<FTTab mc=\"1 2 3\"/>", 0xFFFFFF, 0x010203},
+        {"a background", "<FTTab bc=\"16 32 48\" bcd=\"true\"/>", 0x102030, 0xFFFFFF},
+        {"a background out of force", "<FTTab bc=\"1 2 3\"/>", 0x010203, 0xFFFFFF},
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(FTObject&)> step;
+    } steps[] = {
+        {"left alone", [](FTObject&) {}},
+        {"selected", [](FTObject& item) { item.selectAll(); }},
+        {"trimmed", [](FTObject& item) { item.setTrimSide(1); }},
+        {"drawn",
+         [](FTObject& item) {
+             kittest::RunFixture::Drawn(10, 10, [&](FTGraphics& g) {
+                 item.drawForeground(g, 1, 3, 4, 0, 100, 0.0, 0.0, false, 1.0);
+             });
+         }},
+    };
+    const auto colours = [](const FTObject& item) {
+        return std::make_pair(item.getBackgroundColor(), item.getMarkColor());
+    };
+    for (const auto& c : cases) {
+        for (const auto& s : steps) {
+            const std::string what = std::string(c.what) + ", " + s.what;
+            const auto item =
+                c.element ? std::make_shared<FTTab>(&control, Element(QString::fromLatin1(c.element)), true)
+                          : Tab();
+            const QString xml = ItemXml(*item);
+            s.step(*item);
+            EXPECT_EQ(colours(*item), std::make_pair(c.background, c.mark)) << what;
+            EXPECT_EQ(ItemXml(*item), xml) << what;
+
+            const auto copy = item->cloneAs<FTObject>();
+            EXPECT_EQ(colours(*copy), colours(*item)) << what << ": the copy";
+
+            auto other = Tab();
+            other->changeBackgroundColor(0x445566);
+            other->changeMark(0x00FF00);
+            other->selectAll();
+            other->restoreFrom(*item);
+            EXPECT_EQ(colours(*other), colours(*item)) << what << ": onto an item with colours";
+            EXPECT_EQ(ItemXml(*other), ItemXml(*item)) << what << ": onto an item with colours";
+        }
+    }
+}
+
 TEST_F(FTObjectTest, BaseAttributesAreWrittenOnlyWhenSetInTheirOrder)
 {
     control.hostEvents().XmlEncodeTag = [](FTBase&) { return QStringLiteral("host"); };
@@ -228,7 +343,7 @@ TEST_F(FTObjectTest, BaseAttributesReadBackWithTheirDefaults)
     const FTObject bare(&control, Element(QStringLiteral("<FTTab/>")), true);
     EXPECT_EQ(bare.getBackgroundColor(), 0xFFFFFFu);
     EXPECT_FALSE(bare.useBackgroundColor());
-    EXPECT_EQ(bare.markColor, 0xFFFFFFu) << "an element without a mark colour reads white";
+    EXPECT_EQ(bare.getMarkColor(), 0xFFFFFFu) << "an element without a mark colour reads white";
     EXPECT_EQ(bare.textColor, 0u);
     EXPECT_FALSE(bare.marked || bare.strikeThrough || bare.underline);
     EXPECT_TRUE(decodedTag.isEmpty());
@@ -245,7 +360,7 @@ TEST_F(FTObjectTest, BaseAttributesReadBackWithTheirDefaults)
     EXPECT_TRUE(full.useBackgroundColor());
     EXPECT_EQ(full.getBackgroundColor(), 0x102030u);
     EXPECT_TRUE(full.marked && full.strikeThrough && full.underline);
-    EXPECT_EQ(full.markColor, 0xFF0000u);
+    EXPECT_EQ(full.getMarkColor(), 0xFF0000u);
     EXPECT_EQ(full.textColor, 0x0000FFu);
     EXPECT_EQ(decodedTag, QStringLiteral("host"));
 }
@@ -293,7 +408,7 @@ TEST_F(FTObjectTest, CopyGivesValuesAndTagButNotLineOrDrawingState)
     EXPECT_EQ(copy->getStartPosition(), 5);
     EXPECT_EQ(SelectionOf(*copy), (Selection{1, 1}));
     EXPECT_TRUE(copy->marked);
-    EXPECT_EQ(copy->markColor, 0x00FF00u);
+    EXPECT_EQ(copy->getMarkColor(), 0x00FF00u);
     EXPECT_EQ(copy->getTrimSide(), 2);
     EXPECT_EQ(copy->getStartLinePosition(), 0) << "line positions are the copy's own";
     int32_t page = 0, x = 0, y = 0;

@@ -252,13 +252,13 @@ TEST_F(FTStyleRunTest, XmlElementGoldenAndReadBack)
     EXPECT_NE(read.getId(), run->getId());
     EXPECT_EQ(ItemXml(read), golden) << "read back into an equal run";
     EXPECT_EQ(read.getText(false), run->getText(false));
-    EXPECT_EQ(read.scriptLevel, 1);
+    EXPECT_EQ(read.getScriptLevel(), 1);
     read.changeStyle(5, false);
     EXPECT_EQ(read.fontSize(), 12) << "the unreduced size came back too";
 
     const FTStyleRun subscript(&control, Element(QStringLiteral("<FTStyleRun sbs=\"true\" t=\"plain\"/>")),
                                true);
-    EXPECT_EQ(subscript.scriptLevel, -1);
+    EXPECT_EQ(subscript.getScriptLevel(), -1);
     EXPECT_EQ(subscript.getText(false), QStringLiteral("plain")) << "without te the text is plain";
     EXPECT_EQ(subscript.font(), FTUtilities::getDefaultFontName());
     EXPECT_EQ(subscript.fontSize(), 12);
@@ -367,7 +367,8 @@ TEST_F(FTStyleRunTest, TheUnreducedSizeIsWrittenAsItWasRead)
         const char* read;
         const char* written;
     } cases[] = {
-        {"12", "12"}, {"0", "0"}, {"-3", "-3"}, {"12.5", "12.5"}, {"0.25", "0.25"}, {"3000000000", "3e+09"},
+        {"12", "12"},       {"0", "0"},         {"-3", "-3"},       {"12.5", "12.5"},        {"0.25", "0.25"},
+        {"32767", "32767"}, {"32768", "32768"}, {"65548", "65548"}, {"3000000000", "3e+09"},
     };
     for (const auto& c : cases) {
         const QString element = QStringLiteral("<FTStyleRun os=\"%1\" t=\"a\"/>").arg(QLatin1String(c.read));
@@ -382,6 +383,58 @@ TEST_F(FTStyleRunTest, TheUnreducedSizeIsWrittenAsItWasRead)
         EXPECT_TRUE(ItemXml(run).contains(QStringLiteral(" os=\"9\" "))) << c.read;
         EXPECT_TRUE(ItemXml(*copy).contains(QStringLiteral(" os=\"%1\" ").arg(QLatin1String(c.written))))
             << c.read << ": the clone keeps its own";
+    }
+}
+
+TEST_F(FTStyleRunTest, SizesAndScriptLevelsBeyondTheirNarrowFieldsStayWhole)
+{
+    // Sizes and script levels stand in narrow fields; any value beyond them
+    // is kept whole, never cut or clamped: through a clone, the way into
+    // scripting and back, and a narrow value set after it.
+    for (const int32_t size : {2, 4096, 32767, 32768, 65548, 123456789}) {
+        auto run = Run(QStringLiteral("a"));
+        run->setFontSize(size);
+        EXPECT_EQ(run->fontSize(), size);
+        EXPECT_EQ(run->cloneAs<FTStyleRun>()->fontSize(), size) << size;
+        EXPECT_TRUE(ItemXml(*run).contains(QStringLiteral(" s=\"%1\" ").arg(size)))
+            << ItemXml(*run).toStdString();
+        run->changeStyle(5, true);
+        EXPECT_EQ(run->fontSize(), static_cast<int32_t>(size * 0.66)) << size;
+        EXPECT_TRUE(ItemXml(*run).contains(QStringLiteral(" os=\"%1\" ").arg(size)))
+            << ItemXml(*run).toStdString();
+        run->changeStyle(5, false);
+        EXPECT_EQ(run->fontSize(), size) << size << ": the unreduced size came back";
+        run->setFontSize(9);
+        EXPECT_EQ(run->fontSize(), 9) << size << ": a narrow size after it";
+    }
+    // The largest size kit XML holds reads back and is written the same.
+    const QString largest =
+        QStringLiteral("<FTStyleRun f=\"Body Sans\" s=\"4096\" os=\"0\" te=\"true\" t=\"YQ==\" />");
+    EXPECT_EQ(ItemXml(*std::make_shared<FTStyleRun>(&control, Element(largest), true)), largest);
+
+    // A character style's level is any number; runs of different levels
+    // stay apart, and the look copied back into a style keeps it.
+    for (const int32_t level : {1, -1, 127, -127, 128, -128, -129, 1000, INT32_MAX, INT32_MIN}) {
+        FTCharacterStyle style(&control, QStringLiteral("Level"));
+        style.setScriptLevel(level);
+        auto run = Run(QStringLiteral("a"));
+        run->updateWithStyle(&style);
+        EXPECT_EQ(run->getScriptLevel(), level);
+        const auto copy = run->cloneAs<FTStyleRun>();
+        EXPECT_EQ(copy->getScriptLevel(), level);
+        EXPECT_TRUE(run->isSameStyle(*copy)) << level;
+        const FTCharacterStyle look(&control, *run);
+        EXPECT_EQ(look.getScriptLevel(), level);
+        EXPECT_TRUE(ItemXml(*run).contains(level > 0 ? QStringLiteral(" sps=\"true\" ")
+                                                     : QStringLiteral(" sbs=\"true\" ")))
+            << level;
+
+        auto next = Run(QStringLiteral("b"));
+        style.setScriptLevel(level == INT32_MAX ? level - 1 : level + 1);
+        next->updateWithStyle(&style);
+        EXPECT_FALSE(run->isSameStyle(*next)) << level << " and " << next->getScriptLevel();
+        next->setScriptLevel(0);
+        EXPECT_EQ(next->getScriptLevel(), 0) << level << ": a normal level after it";
     }
 }
 
@@ -482,15 +535,15 @@ TEST_F(FTStyleRunTest, ScriptLevelsReduceAndRestoreTheSize)
     auto run = Run(QStringLiteral("x"));
     run->setFontSize(12);
     run->changeStyle(5, true);
-    EXPECT_EQ(run->scriptLevel, 1);
+    EXPECT_EQ(run->getScriptLevel(), 1);
     EXPECT_EQ(run->fontSize(), 7) << "12 × 0.66, fraction dropped";
     run->changeStyle(5, false);
-    EXPECT_EQ(run->scriptLevel, 0);
+    EXPECT_EQ(run->getScriptLevel(), 0);
     EXPECT_EQ(run->fontSize(), 12);
 
     run->changeStyle(6, true);
     run->changeStyle(5, true);
-    EXPECT_EQ(run->scriptLevel, 1);
+    EXPECT_EQ(run->getScriptLevel(), 1);
     EXPECT_EQ(run->fontSize(), 7) << "the unreduced size is the one taken at normal level";
     run->changeStyle(6, false);
     EXPECT_EQ(run->fontSize(), 12);
@@ -508,7 +561,7 @@ TEST_F(FTStyleRunTest, PlainClearsTheLookAndRestoresTheUnreducedSize)
         run->strikeThrough = true;
         run->textColor = 0x0000FF;
         run->changeStyle(0, true);
-        EXPECT_EQ(run->scriptLevel, 0) << kind;
+        EXPECT_EQ(run->getScriptLevel(), 0) << kind;
         EXPECT_EQ(run->fontSize(), 12) << kind;
         EXPECT_FALSE(run->bold || run->italic || run->underline || run->strikeThrough) << kind;
         EXPECT_EQ(run->textColor, 0u) << kind;
@@ -595,7 +648,7 @@ TEST_F(CharacterStyleApplication, StylesApplyOnlyWhatTheyDefine)
     run->updateWithStyle(&style);
     EXPECT_TRUE(run->underline) << "underline is not defined by the style";
     EXPECT_TRUE(run->strikeThrough);
-    EXPECT_EQ(run->scriptLevel, 1);
+    EXPECT_EQ(run->getScriptLevel(), 1);
     EXPECT_EQ(run->fontSize(), 14) << "a script level from a style keeps the size";
     EXPECT_FALSE(run->marked) << "the style defines the mark as off";
     EXPECT_TRUE(run->useBackgroundColor());
@@ -635,7 +688,7 @@ TEST_F(FTStyleRunTest, LookCopiesIntoStylesAndRuns)
     other->setPosition(9);
     run->copyStyleData(*other);
     EXPECT_TRUE(other->bold && other->misspelled);
-    EXPECT_EQ(other->scriptLevel, -1);
+    EXPECT_EQ(other->getScriptLevel(), -1);
     EXPECT_EQ(other->textColor, 0x123456u);
     EXPECT_FALSE(other->marked) << "marks stay with the run";
     other->changeStyle(6, false);
@@ -684,7 +737,7 @@ TEST_F(FTStyleRunTest, RunsMergeOnlyWhenTheyLookTheSame)
         {"size", [](FTStyleRun&, FTStyleRun& b) { b.setFontSize(13); }, false},
         {"underline", [](FTStyleRun&, FTStyleRun& b) { b.underline = true; }, false},
         {"strikethrough", [](FTStyleRun&, FTStyleRun& b) { b.strikeThrough = true; }, false},
-        {"script level", [](FTStyleRun&, FTStyleRun& b) { b.scriptLevel = 1; }, false},
+        {"script level", [](FTStyleRun&, FTStyleRun& b) { b.setScriptLevel(1); }, false},
         // Both subscript at 23 points, but from 24 and from 12: they sit at
         // different heights and go back to different sizes.
         {"subscripts of different unreduced sizes",
@@ -724,8 +777,8 @@ TEST_F(FTStyleRunTest, RunsMergeOnlyWhenTheyLookTheSame)
          false},
         {"colours of marks taken off",
          [](FTStyleRun& a, FTStyleRun& b) {
-             a.markColor = 0x0000FF;
-             b.markColor = 0x00FF00;
+             a.setMarkColor(0x0000FF);
+             b.setMarkColor(0x00FF00);
          },
          true},
         {"background", [](FTStyleRun&, FTStyleRun& b) { b.changeBackgroundColor(0xFFFF00); }, false},

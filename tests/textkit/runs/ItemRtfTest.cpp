@@ -203,7 +203,7 @@ TEST_F(ItemRtfTest, RunsTakeTheReadersAttributes)
     EXPECT_TRUE(run->bold);
     EXPECT_EQ(run->getCharacterStyle(), 6);
     EXPECT_EQ(run->font(), FTUtilities::getDefaultFontName());
-    EXPECT_EQ(run->scriptLevel, 1);
+    EXPECT_EQ(run->getScriptLevel(), 1);
     EXPECT_EQ(run->fontSize(), 7) << "12 reduced for the superscript";
     EXPECT_EQ(run->textColor, 0x0000FFu) << "the foreground is not used";
     EXPECT_TRUE(run->useBackgroundColor());
