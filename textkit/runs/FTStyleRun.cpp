@@ -177,44 +177,45 @@ void FTStyleRun::setFontSize(int32_t size)
     reset();
 }
 
+template <typename Narrow> int32_t FTStyleRun::readNarrow(Narrow field, int32_t Extras::*whole) const
+{
+    return field != std::numeric_limits<Narrow>::min() ? field : foundExtras()->*whole;
+}
+
+template <typename Narrow>
+void FTStyleRun::storeNarrow(Narrow& field, int32_t Extras::*whole, int32_t value) const
+{
+    constexpr Narrow wide = std::numeric_limits<Narrow>::min();
+    if (value <= wide || value > std::numeric_limits<Narrow>::max()) {
+        madeExtras().*whole = value;
+        field = wide;
+        return;
+    }
+    field = static_cast<Narrow>(value);
+    if (Extras* const own = foundExtras(); own && own->*whole != 0) {
+        own->*whole = 0;
+        dropEmptyRecords();
+    }
+}
+
 int32_t FTStyleRun::storedFontSize() const
 {
-    if (narrowFontSize != kWideSize) return narrowFontSize;
-    return foundExtras()->wideFontSize;
+    return readNarrow(narrowFontSize, &Extras::wideFontSize);
 }
 
 void FTStyleRun::storeFontSize(int32_t size) const
 {
-    if (!narrowSize(size)) {
-        madeExtras().wideFontSize = size;
-        narrowFontSize = kWideSize;
-        return;
-    }
-    narrowFontSize = static_cast<int16_t>(size);
-    if (Extras* const own = foundExtras(); own && own->wideFontSize != 0) {
-        own->wideFontSize = 0;
-        dropEmptyRecords();
-    }
+    storeNarrow(narrowFontSize, &Extras::wideFontSize, size);
 }
 
 int32_t FTStyleRun::getScriptLevel() const
 {
-    if (narrowScriptLevel != kWideLevel) return narrowScriptLevel;
-    return foundExtras()->wideScriptLevel;
+    return readNarrow(narrowScriptLevel, &Extras::wideScriptLevel);
 }
 
 void FTStyleRun::setScriptLevel(int32_t level)
 {
-    if (level <= kWideLevel || level > INT8_MAX) {
-        madeExtras().wideScriptLevel = level;
-        narrowScriptLevel = kWideLevel;
-        return;
-    }
-    narrowScriptLevel = static_cast<int8_t>(level);
-    if (Extras* const own = foundExtras(); own && own->wideScriptLevel != 0) {
-        own->wideScriptLevel = 0;
-        dropEmptyRecords();
-    }
+    storeNarrow(narrowScriptLevel, &Extras::wideScriptLevel, level);
 }
 
 // ---- Text --------------------------------------------------------------------------

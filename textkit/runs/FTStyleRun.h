@@ -230,9 +230,7 @@ private:
 
     // The script level and the size stand in narrow fields, wide enough for
     // what files and edits give; a value beyond is kept whole in the
-    // extras, and the field holds its kWide mark.
-    static constexpr int8_t kWideLevel = INT8_MIN;
-    static constexpr int16_t kWideSize = INT16_MIN;
+    // extras, and the field holds its type's least value.
     int8_t narrowScriptLevel = 0;
     // The stored size; 0 or less while unset.
     mutable int16_t narrowFontSize = 0;
@@ -246,7 +244,6 @@ private:
     // The stored size as set, 0 or less while unset.
     int32_t storedFontSize() const;
     void storeFontSize(int32_t size) const;
-    static bool narrowSize(int32_t size) { return size > kWideSize && size <= INT16_MAX; }
     // The ascent and height with the scale they were measured at: every
     // piece of a composed line is asked for them, and little else. Kept
     // once for all runs measured alike (a long text's pieces hold few
@@ -330,6 +327,8 @@ private:
     const FTTextAdvances& advances();
     mutable Records records;
     Extras& madeExtras() const { return records.made().extras.made(); }
+    template <typename Narrow> int32_t readNarrow(Narrow field, int32_t Extras::*whole) const;
+    template <typename Narrow> void storeNarrow(Narrow& field, int32_t Extras::*whole, int32_t value) const;
     Extras* foundExtras() const;
     // Drops what measuring learnt of the text; the extras stay.
     void dropMeasures();
