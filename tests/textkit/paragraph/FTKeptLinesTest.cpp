@@ -5,6 +5,7 @@
 // trimming may reach the other.
 
 #include "../lines/LineTestSupport.h"
+#include "../undo/EditorTestSupport.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
@@ -66,6 +67,20 @@ protected:
         }
         return false;
     }
+
+    // An editor over the document with an undo manager just opened.
+    kittest::Editor& Editing()
+    {
+        control.setInitialized(true);
+        control.makeUndoManager();
+        FTCUndoManager& manager = *control.getUndoManager();
+        manager.clear();
+        manager.startNewInsertion();
+        editor = std::make_unique<kittest::Editor>(*document, manager);
+        return *editor;
+    }
+
+    std::unique_ptr<kittest::Editor> editor;
 };
 
 // Three lines of whole runs (6 pixels a character, 7 bold, 36 a line):
@@ -80,6 +95,8 @@ TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
     {
         const char* name;
         Edit edit;
+        // What is done and composed before the lines are looked at.
+        Edit before{};
     };
     const Case cases[] = {
         {"typing into a run a line shows whole",
@@ -137,6 +154,22 @@ TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
              for (const auto& [line, before] : shown)
                  EXPECT_EQ(Shown(*line), before) << "a line of the paragraph joined";
          }},
+        {"typing undone", [this](FTParagraph&) { editor->undo(); },
+         [this](FTParagraph&) {
+             Editing().click(0, 14);
+             editor->type(QStringLiteral("x"));
+         }},
+        {"bold undone", [this](FTParagraph&) { editor->undo(); },
+         [this](FTParagraph&) {
+             Editing().select(0, 1, 0, 14);
+             editor->bold();
+         }},
+        {"a deletion redone", [this](FTParagraph&) { editor->redo(); },
+         [this](FTParagraph&) {
+             Editing().select(0, 4, 0, 9);
+             editor->backspace();
+             editor->undo();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +181,10 @@ TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
         }
         FTParagraph& paragraph = *built.front();
         ASSERT_EQ(Lines(paragraph), QStringLiteral("ab cd /fghi /jklmn"));
+        if (c.before) {
+            c.before(paragraph);
+            paragraph.composeLines(0);
+        }
         ASSERT_TRUE(SharesARun(paragraph));
         const auto shown = Snapshot(paragraph);
 
