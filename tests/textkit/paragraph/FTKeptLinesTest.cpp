@@ -43,6 +43,14 @@ protected:
         return pieces.join(QLatin1Char('|')) + QStringLiteral(" +%1").arg(line.getLength());
     }
 
+    static QStringList ShownLines(const FTParagraph& paragraph)
+    {
+        QStringList shown;
+        for (int32_t index = 0; index < paragraph.getLineCount(); ++index)
+            shown << Shown(*paragraph.getLine(index));
+        return shown;
+    }
+
     // Every line as it stands now, and the lines themselves.
     static std::vector<std::pair<std::shared_ptr<FTLine>, QString>> Snapshot(const FTParagraph& paragraph)
     {
@@ -194,16 +202,11 @@ TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
 
         paragraph.composeLines(0);
         const QString restarted = Layout(paragraph);
-        QStringList restartedShown;
-        for (int32_t index = 0; index < paragraph.getLineCount(); ++index)
-            restartedShown << Shown(*paragraph.getLine(index));
+        const QStringList restartedShown = ShownLines(paragraph);
         paragraph.makeDirty();
         paragraph.composeLines(0);
         EXPECT_EQ(restarted, Layout(paragraph));
-        QStringList fullShown;
-        for (int32_t index = 0; index < paragraph.getLineCount(); ++index)
-            fullShown << Shown(*paragraph.getLine(index));
-        EXPECT_EQ(restartedShown, fullShown);
+        EXPECT_EQ(restartedShown, ShownLines(paragraph));
     }
 }
 
