@@ -11,8 +11,9 @@ class FTStyleRun;
 
 // One composed line of a paragraph: the pieces of the paragraph's items that
 // fall on it, in text order (a run it shows whole and a picture are the
-// paragraph's own objects, a run it cuts is a copy), with its type (1 first, 2 middle, 3 last, 4 only
-// line), the paragraph spaces it carries (inches) and its line spacing.
+// paragraph's own objects, a run it cuts is a copy), with its type (1 first,
+// 2 middle, 3 last, 4 only line), the paragraph spaces it carries (inches)
+// and its line spacing.
 //
 // It measures itself at any scale (the tallest item's ascent and height are
 // kept per scale, the width at scale 1 only; the caches assume that the

@@ -211,8 +211,8 @@ TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
 }
 
 // A line takes underline, strikethrough and mark off the blanks at its ends
-// by cutting its piece; the paragraph's run it shows whole keeps them, and
-// keeps its text.
+// by cutting its piece; the paragraph's run it shows whole keeps them and
+// its text: its kit XML stays.
 TEST_F(FTKeptLinesTest, TrimmingALineLeavesTheParagraphsRunWhole)
 {
     struct Case
@@ -232,16 +232,16 @@ TEST_F(FTKeptLinesTest, TrimmingALineLeavesTheParagraphsRunWhole)
         const FTParagraphPtr paragraph = Paragraph(c.notation);
         Plain(*paragraph);
         paragraph->changeStyle(3, true);
-        const QString before = Describe(*paragraph);
-        std::vector<bool> underlined;
-        for (int32_t index = 0; index < paragraph->getItemCount(); ++index)
-            underlined.push_back(paragraph->getItem(index)->underline);
+        const auto itemsXml = [&paragraph] {
+            QStringList elements;
+            for (int32_t index = 0; index < paragraph->getItemCount(); ++index)
+                elements << ItemXml(*paragraph->getItem(index));
+            return elements;
+        };
+        const QStringList before = itemsXml();
         paragraph->composeLines(0);
         ASSERT_EQ(Lines(*paragraph), c.lines);
-        EXPECT_EQ(Describe(*paragraph), before);
-        for (int32_t index = 0; index < paragraph->getItemCount(); ++index)
-            EXPECT_EQ(paragraph->getItem(index)->underline, underlined.at(static_cast<size_t>(index)))
-                << "item " << index;
+        EXPECT_EQ(itemsXml(), before);
         // The line's own pieces lost the underline at the blanks.
         bool blankUnderlined = false;
         for (int32_t line = 0; line < paragraph->getLineCount(); ++line) {
