@@ -78,6 +78,17 @@ void FTLine::addObject(const FTObjectPtr& item)
     length += item->getLength();
 }
 
+void FTLine::ownSharedRuns()
+{
+    bool copied = false;
+    for (int32_t index = 0; index < getItemCount(); ++index) {
+        if (items.at(static_cast<size_t>(index)).use_count() == 1) continue;
+        copied = ownRun(index) != nullptr || copied;
+    }
+    // A copy does not take the place it stands at on the line.
+    if (copied) updateLinePositions();
+}
+
 FTObjectPtr FTLine::getItem(int32_t index) const
 {
     return index >= 0 && index < getItemCount() ? items.at(static_cast<size_t>(index)) : nullptr;
@@ -153,57 +164,67 @@ void FTLine::trim(int32_t start)
 
 bool FTLine::handleLeadingSpaces(int32_t index)
 {
-    const FTObjectPtr item = items.at(static_cast<size_t>(index));
+    const FTObjectPtr& item = items.at(static_cast<size_t>(index));
     if (IsTab(item)) {
         item->clearLines();
         return false;
     }
-    FTStyleRun* run = AsRun(item);
-    if (!run || !run->hasLines()) return false;
-    const QString runText = run->getText(false);
+    const FTStyleRun* found = AsRun(item);
+    if (!found || !found->hasLines()) return false;
+    const QString runText = found->getText(false);
     if (runText.isEmpty() || !runText.startsWith(kBlank)) return true;
     qsizetype firstText = 0;
     while (firstText < runText.size() && runText.at(firstText) == QLatin1Char(' '))
         ++firstText;
+    FTStyleRun& run = *ownRun(index);
     if (firstText == runText.size()) {
-        run->clearLines();
+        run.clearLines();
         return false;
     }
     // The blanks become a run of their own without lines, before the text.
-    const auto blanks = run->cloneAs<FTStyleRun>();
+    const auto blanks = run.cloneAs<FTStyleRun>();
     const auto p = static_cast<int32_t>(firstText) + 1;
     blanks->deleteRight(p - 1);
     blanks->clearLines();
     items.insert(items.begin() + index, blanks);
-    run->deleteLeft(p);
+    run.deleteLeft(p);
     return true;
 }
 
 bool FTLine::handleTrailingSpaces(int32_t index)
 {
-    const FTObjectPtr item = items.at(static_cast<size_t>(index));
-    if (FTStyleRun* run = AsRun(item)) {
-        if (!run->hasLines()) return true;
-        const QString runText = run->getText(false);
+    const FTObjectPtr& item = items.at(static_cast<size_t>(index));
+    if (const FTStyleRun* found = AsRun(item)) {
+        if (!found->hasLines()) return true;
+        const QString runText = found->getText(false);
         if (runText.isEmpty() || !runText.endsWith(kBlank)) return true;
         qsizetype lastText = runText.size() - 1;
         while (lastText >= 0 && runText.at(lastText) == QLatin1Char(' '))
             --lastText;
+        FTStyleRun& run = *ownRun(index);
         if (lastText < 0) {
-            run->clearLines();
+            run.clearLines();
             return false;
         }
         // The blanks become a run of their own without lines, after the text.
         const auto p = static_cast<int32_t>(lastText) + 1;
-        const auto blanks = run->cloneAs<FTStyleRun>();
+        const auto blanks = run.cloneAs<FTStyleRun>();
         blanks->deleteLeft(p + 1);
         blanks->clearLines();
         items.insert(items.begin() + index + 1, blanks);
-        run->deleteRight(p);
+        run.deleteRight(p);
         return true;
     }
     if (!AsPicture(item)) item->clearLines();
     return false;
+}
+
+FTStyleRun* FTLine::ownRun(int32_t index)
+{
+    FTObjectPtr& item = items.at(static_cast<size_t>(index));
+    if (!AsRun(item)) return nullptr;
+    if (item.use_count() > 1) item = std::dynamic_pointer_cast<FTObject>(item->clone());
+    return AsRun(item);
 }
 
 void FTLine::updateLinePositions()

@@ -7,10 +7,13 @@
 #include <QString>
 #include <vector>
 
-// One composed line of a paragraph: copies of the pieces of the paragraph's
-// items that fall on it, in text order (pictures and inline objects are the
-// paragraph's own, shared), with its type (1 first, 2 middle, 3 last, 4 only
-// line), the paragraph spaces it carries (inches) and its line spacing.
+class FTStyleRun;
+
+// One composed line of a paragraph: the pieces of the paragraph's items that
+// fall on it, in text order (a run it shows whole and a picture are the
+// paragraph's own objects, a run it cuts is a copy), with its type (1 first,
+// 2 middle, 3 last, 4 only line), the paragraph spaces it carries (inches)
+// and its line spacing.
 //
 // It measures itself at any scale (the tallest item's ascent and height are
 // kept per scale, the width at scale 1 only; the caches assume that the
@@ -30,6 +33,10 @@ public:
     // Appends the item; the first item added replaces the empty run the line
     // was made with (any lone empty run, in fact).
     void addObject(const FTObjectPtr& item);
+    // Takes a copy of every run it shares with its paragraph, so that the
+    // paragraph may change its runs in place while the line stays as it was
+    // composed (it is still drawn, or kept by the next composition).
+    void ownSharedRuns();
     int32_t getItemCount() const { return static_cast<int32_t>(items.size()); }
     // The item at the index; none outside the list.
     FTObjectPtr getItem(int32_t index) const;
@@ -153,6 +160,9 @@ private:
     bool holdsTurnedText(double scale);
     // The offset under x on a line that holds such characters.
     int32_t findTurnedOffset(double x, double scale);
+    // The run at the index as the line's own, copied first while the
+    // paragraph holds it too; none for another item.
+    FTStyleRun* ownRun(int32_t index);
     // The trimming rules for one item; true when the pass is done.
     bool handleLeadingSpaces(int32_t index);
     bool handleTrailingSpaces(int32_t index);

@@ -306,9 +306,11 @@ void FTParagraph::setParagraphStyle(int32_t styleId, bool applyToItems)
     const FTParagraphStylePtr style = controlDocument().getParagraphStyle(styleId);
     pa.set(&Attributes::paragraphStyle, styleId);
     if (!style) return;
-    if (applyToItems)
+    if (applyToItems) {
+        detachLineRuns();
         for (const FTObjectPtr& item : items)
             item->updateWithStyle(style.get());
+    }
     setFirstIndent(style->isFirstIndentDefined() ? style->getFirstIndent() : 0.0);
     setLeftMargin(style->isLeftMarginDefined() ? style->getLeftMargin() : 0.0);
     setRightMargin(style->isRightMarginDefined() ? style->getRightMargin() : 0.0);
@@ -592,6 +594,7 @@ bool FTParagraph::appendObject(const FTObjectPtr& item)
     FTStyleRun* run = AsRun(item);
     if (run) run->removeLineEndings();
     if (run && !items.empty() && SameStyle(items.back(), item)) {
+        detachLineRuns();
         AsRun(items.back())->appendText(run->getText(false));
         return false;
     }
@@ -618,7 +621,9 @@ void FTParagraph::addParagraph(FTParagraph& other)
     QMModule_FTC::SetLineEnding(*this, QMModule_FTC::GetLineEnding(other),
                                 QMModule_FTC::GetLineEndingStyle(other));
     // All of them, empty runs too (the one after a tab holds the look typing
-    // there takes): a split at the joint gives back what was joined.
+    // there takes): a split at the joint gives back what was joined. The
+    // other's lines keep what they show as this paragraph changes the runs.
+    other.detachLineRuns();
     const std::vector<FTObjectPtr> taken = other.items;
     takeItems(taken);
     updatePositions(false);
@@ -634,6 +639,7 @@ void FTParagraph::takeItems(const std::vector<FTObjectPtr>& taken)
         FTStyleRun* run = AsRun(item);
         if (run) run->removeLineEndings();
         if (run && !items.empty() && SameStyle(items.back(), item)) {
+            detachLineRuns();
             AsRun(items.back())->appendText(run->getText(false));
             continue;
         }
@@ -797,6 +803,7 @@ void FTParagraph::insertString(FTParagraphOffset offset, const QString& text)
         const int32_t runCharacters = static_cast<int32_t>(run->getText(false).size());
         landing =
             textBefore(index) + std::clamp(offset.value - run->getStartPosition() + 1, 0, runCharacters);
+        detachLineRuns();
         run->insertText(offset.value, text);
     } else {
         insertItemAt(at, std::make_shared<FTStyleRun>(parentControl(), text, true, -1));
@@ -855,6 +862,7 @@ void FTParagraph::deleteCharacter(FTItemPosition position)
             at = textBefore(index) + inRun;
             removed = 1;
         }
+        detachLineRuns();
         run->deleteText(position.value);
     } else {
         at = textBefore(index);
@@ -879,6 +887,7 @@ void FTParagraph::deleteSegment(FTItemPosition from, FTItemPosition to)
     findRunItem(first, firstIndex, firstInItem);
     findRunItem(last, lastIndex, lastInItem);
     if (firstIndex == -1 || lastIndex == -1) return;
+    detachLineRuns();
     const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
     if (firstIndex == lastIndex) {
         if (FTStyleRun* run = AsRun(at(firstIndex)))
@@ -933,6 +942,7 @@ void FTParagraph::splitItem(int32_t index, int32_t positionInItem)
     auto rest = run->cloneAs<FTStyleRun>();
     rest->deleteLeft(positionInItem);
     if (rest->getLength() != 0) {
+        detachLineRuns();
         run->deleteRight(positionInItem - 1);
         insertItemAt(index + 1, rest);
     }
@@ -1031,6 +1041,8 @@ FTParagraphPtr FTParagraph::clone(FTItemPosition from, FTItemPosition to) const
 
 std::vector<FTObjectPtr> FTParagraph::getLeftOvers(FTItemPosition position)
 {
+    // The items behind the split go to another paragraph, which changes them.
+    detachLineRuns();
     int32_t index = 0;
     int32_t inItem = 0;
     findRunItem(position, index, inItem);
@@ -1172,6 +1184,7 @@ void FTParagraph::optimizeParagraph()
     // Neighbouring runs of one style become the earlier run, keeping the selection.
     for (int32_t i = getItemCount() - 1; i >= 1; --i) {
         if (!SameStyle(at(i - 1), at(i))) continue;
+        detachLineRuns();
         FTStyleRun& earlier = *AsRun(at(i - 1));
         const FTStyleRun& later = *AsRun(at(i));
         int32_t laterFirst = 0;

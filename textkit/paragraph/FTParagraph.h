@@ -638,6 +638,10 @@ private:
                                       int32_t endOffset);
     // Gives every line the alignment and its start offset.
     void trimLines();
+    // The lines take their own copies of the runs they show whole, which are
+    // the paragraph's own until then: called before a run changes in place or
+    // leaves the paragraph, so that no line shows what it did not compose.
+    void detachLineRuns();
     // findRunItem's answer, found by bisection over the numbered items.
     void locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const;
     // The grapheme edge next to the gap in the direction (the gap itself at
@@ -663,6 +667,8 @@ private:
     bool positionsChanged = false;
     bool selected = false;
     bool spellingDirty = false;
+    // Some line holds a run of the paragraph itself.
+    bool linesShareRuns = false;
     std::vector<FTObjectPtr> items;
     using Attributes = FTUtilities::ParagraphAttributes;
     // A new paragraph's attributes, shared by all that keep them.

@@ -308,11 +308,26 @@ std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startO
     const auto pieces =
         static_cast<size_t>(endItem - startItem + (startItem == endItem || endOffset > 0 ? 1 : 0));
     auto line = std::make_shared<FTLine>(parentControl(), getLineSpacing(), pieces);
+    const auto at = [this](int32_t index) -> const FTObjectPtr& {
+        return items.at(static_cast<size_t>(index));
+    };
+    // A run the line shows whole is the paragraph's own run, which no other
+    // line holds: the paragraph hands its lines copies before it changes a
+    // run in place (detachLineRuns). A run cut by the line is a copy.
+    const auto shareWhole = [this, &line, &at](int32_t index, int32_t from, int32_t to) {
+        const FTObjectPtr& item = at(index);
+        const int32_t characters = item->getLength();
+        if (!AsRun(item) || characters == 0 || from > 1 || to < characters || item.use_count() != 1)
+            return false;
+        linesShareRuns = true;
+        line->addObject(item);
+        return true;
+    };
     // Pictures are shared with the lines and stand whole on them: cutting one
     // would only move the selection of the paragraph's own picture.
     const auto cut = [](const FTObjectPtr& original, const FTObjectPtr& piece) { return piece != original; };
-    const auto at = [this](int32_t index) { return items.at(static_cast<size_t>(index)); };
     if (startItem == endItem) {
+        if (shareWhole(startItem, startOffset, endOffset)) return line;
         const FTObjectPtr piece = cloneItem(at(startItem));
         if (FTStyleRun* run = AsRun(piece); run && cut(at(startItem), piece)) {
             run->keepRange(startOffset, endOffset);
@@ -323,20 +338,30 @@ std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startO
         line->addObject(piece);
         return line;
     }
-    const FTObjectPtr head = cloneItem(at(startItem));
-    if (FTStyleRun* run = AsRun(head); run && startOffset >= 1 && cut(at(startItem), head))
-        run->keepRange(startOffset, run->getLength());
-    else if (startOffset >= 1 && cut(at(startItem), head))
-        head->deleteLeft(startOffset);
-    line->addObject(head);
+    if (!shareWhole(startItem, startOffset, at(startItem)->getLength())) {
+        const FTObjectPtr head = cloneItem(at(startItem));
+        if (FTStyleRun* run = AsRun(head); run && startOffset >= 1 && cut(at(startItem), head))
+            run->keepRange(startOffset, run->getLength());
+        else if (startOffset >= 1 && cut(at(startItem), head))
+            head->deleteLeft(startOffset);
+        line->addObject(head);
+    }
     for (int32_t index = startItem + 1; index < endItem; ++index)
-        line->addObject(cloneItem(at(index)));
-    if (endOffset > 0) {
+        if (!shareWhole(index, 1, at(index)->getLength())) line->addObject(cloneItem(at(index)));
+    if (endOffset > 0 && !shareWhole(endItem, 1, endOffset)) {
         const FTObjectPtr tail = cloneItem(at(endItem));
         if (cut(at(endItem), tail)) tail->deleteRight(endOffset);
         line->addObject(tail);
     }
     return line;
+}
+
+void FTParagraph::detachLineRuns()
+{
+    if (!linesShareRuns) return;
+    linesShareRuns = false;
+    for (const auto& line : lines)
+        line->ownSharedRuns();
 }
 
 void FTParagraph::trimLines()

@@ -30,6 +30,7 @@ std::function<void(FTObject&)> CharacterStyleChange(int32_t styleId)
 
 void FTParagraph::changeAllItems(const std::function<void(FTObject&)>& change)
 {
+    detachLineRuns();
     for (const FTObjectPtr& item : items)
         change(*item);
     makeDirty();
@@ -41,6 +42,7 @@ void FTParagraph::changeItemRange(FTItemPosition from, FTItemPosition to,
     int32_t first = 0;
     int32_t last = 0;
     if (!setupChange(from, to, first, last)) return;
+    detachLineRuns();
     for (int32_t index = first; index <= last && index < getItemCount(); ++index)
         change(*items.at(static_cast<size_t>(index)));
 }

@@ -20,6 +20,7 @@ void FTParagraph::spellCheckParagraph(bool update)
     spellingDirty = false;
     const QString text = getText(false);
     if (text.trimmed().isEmpty()) return;
+    detachLineRuns();
     for (const FTObjectPtr& item : items)
         if (FTStyleRun* run = AsRun(item)) run->changeMisspelledWord(false);
     FormattedText& control = requireControl();
@@ -43,6 +44,7 @@ void FTParagraph::changeMisspelledWord(int32_t start, int32_t end, bool misspell
         int32_t first = 0;
         int32_t last = 0;
         if (setupChange(FTItemPosition(start), FTItemPosition(end), first, last)) {
+            detachLineRuns();
             for (int32_t marked = first; marked <= last; ++marked)
                 if (FTStyleRun* each = AsRun(items.at(static_cast<size_t>(marked))))
                     each->changeMisspelledWord(misspelled);
@@ -53,6 +55,7 @@ void FTParagraph::changeMisspelledWord(int32_t start, int32_t end, bool misspell
 
 void FTParagraph::clearMisspelledIndicators()
 {
+    detachLineRuns();
     for (const FTObjectPtr& item : items)
         if (FTStyleRun* run = AsRun(item)) run->changeMisspelledWord(false);
     makeDirty();
