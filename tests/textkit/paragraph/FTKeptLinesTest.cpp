@@ -34,7 +34,7 @@ protected:
                           .arg(Describe(item))
                           .arg(item.getStartLinePosition())
                           .arg(run->underline ? QStringLiteral("_") : QString())
-                          .arg(run->scriptLevel)
+                          .arg(run->getScriptLevel())
                           .arg(run->getFontSize())
                           .arg(run->textColor, 0, 16)
                           .arg(run->getCharacterStyle())
