@@ -91,11 +91,12 @@ protected:
     std::unique_ptr<kittest::Editor> editor;
 };
 
-// Three lines of whole runs (6 pixels a character, 7 bold, 36 a line):
-// "ab " "cd " (italic), "fghi " (bold), "jklmn". Each edit changes the runs in place
-// before any composition; the lines composed before it show what they showed,
-// and the next composition, keeping the lines before the edit, equals one
-// from the first line.
+// Three lines of whole runs, which they share with the paragraph (6 pixels
+// a character, 7 bold, 36 a line): "ab " "cd " (italic), "fghi " (bold),
+// "jklmn". Each edit changes the runs in place; the lines composed before it
+// show what they showed (an undo or redo composes on its own, the lines held
+// stay as they were), and the next composition, keeping the lines before the
+// edit, equals one from the first line.
 TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
 {
     using Edit = std::function<void(FTParagraph&)>;
