@@ -65,10 +65,9 @@ protected:
 TEST_F(FTParagraphXmlTest, GoldenElementsReadBackToTheSameText)
 {
     document->addDefaultTabStops(1, 3.0); // 3, 6, ... 21 inches
-    const QString plain =
-        QStringLiteral("<FTParagraph as=\"0.15\" ls=\"1\" a=\"1\" ps=\"\">"
-                       "<FTStyleRun f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
-                       "</FTParagraph>");
+    const QString plain = QStringLiteral("<FTParagraph as=\"0.15\" ls=\"1\" a=\"1\" ps=\"\">"
+                                         "<FTStyleRun f=\"Arial\" s=\"12\" os=\"0\" te=\"true\" t=\"YWI=\" />"
+                                         "</FTParagraph>");
     EXPECT_EQ(Written(*Paragraph(QStringLiteral("ab"))), plain);
 
     control.hostEvents().XmlEncodeTag = [](FTBase& object) {
