@@ -115,6 +115,50 @@ protected:
         return texts.join(QLatin1Char('/'));
     }
 
+    // What a line shows: each piece's text, place on the line and look, and
+    // the line's length.
+    static QString Shown(FTLine& line)
+    {
+        QStringList pieces;
+        for (int32_t index = 0; index < line.getItemCount(); ++index) {
+            const FTObject& item = *line.getItem(index);
+            const auto* run = dynamic_cast<const FTStyleRun*>(&item);
+            if (!run) {
+                pieces << Describe(item);
+                continue;
+            }
+            pieces << QStringLiteral("%1@%2%3%4%5#%6 %7 %8")
+                          .arg(Describe(item))
+                          .arg(item.getStartLinePosition())
+                          .arg(run->underline ? QStringLiteral("_") : QString())
+                          .arg(run->getScriptLevel())
+                          .arg(run->getFontSize())
+                          .arg(run->textColor, 0, 16)
+                          .arg(run->getCharacterStyle())
+                          .arg(run->useBackgroundColor() ? run->getBackgroundColor() : 0, 0, 16);
+        }
+        return pieces.join(QLatin1Char('|')) + QStringLiteral(" +%1").arg(line.getLength());
+    }
+
+    static QStringList ShownLines(const FTParagraph& paragraph)
+    {
+        QStringList shown;
+        for (int32_t index = 0; index < paragraph.getLineCount(); ++index)
+            shown << Shown(*paragraph.getLine(index));
+        return shown;
+    }
+
+    // Every line as it stands now, and the lines themselves.
+    static std::vector<std::pair<std::shared_ptr<FTLine>, QString>> Snapshot(const FTParagraph& paragraph)
+    {
+        std::vector<std::pair<std::shared_ptr<FTLine>, QString>> lines;
+        for (int32_t index = 0; index < paragraph.getLineCount(); ++index) {
+            const std::shared_ptr<FTLine> line = paragraph.getLine(index);
+            lines.emplace_back(line, Shown(*line));
+        }
+        return lines;
+    }
+
     // Everything composition decides about every line: text, start, length,
     // type, spaces, width and height.
     static QString Layout(const FTParagraph& paragraph)

@@ -18,50 +18,6 @@ using kittest::LineFixture;
 class FTKeptLinesTest : public LineFixture
 {
 protected:
-    // What a line shows: each piece's text, place on the line and look, and
-    // the line's length.
-    static QString Shown(FTLine& line)
-    {
-        QStringList pieces;
-        for (int32_t index = 0; index < line.getItemCount(); ++index) {
-            const FTObject& item = *line.getItem(index);
-            const auto* run = dynamic_cast<const FTStyleRun*>(&item);
-            if (!run) {
-                pieces << Describe(item);
-                continue;
-            }
-            pieces << QStringLiteral("%1@%2%3%4%5#%6 %7 %8")
-                          .arg(Describe(item))
-                          .arg(item.getStartLinePosition())
-                          .arg(run->underline ? QStringLiteral("_") : QString())
-                          .arg(run->getScriptLevel())
-                          .arg(run->getFontSize())
-                          .arg(run->textColor, 0, 16)
-                          .arg(run->getCharacterStyle())
-                          .arg(run->useBackgroundColor() ? run->getBackgroundColor() : 0, 0, 16);
-        }
-        return pieces.join(QLatin1Char('|')) + QStringLiteral(" +%1").arg(line.getLength());
-    }
-
-    static QStringList ShownLines(const FTParagraph& paragraph)
-    {
-        QStringList shown;
-        for (int32_t index = 0; index < paragraph.getLineCount(); ++index)
-            shown << Shown(*paragraph.getLine(index));
-        return shown;
-    }
-
-    // Every line as it stands now, and the lines themselves.
-    static std::vector<std::pair<std::shared_ptr<FTLine>, QString>> Snapshot(const FTParagraph& paragraph)
-    {
-        std::vector<std::pair<std::shared_ptr<FTLine>, QString>> lines;
-        for (int32_t index = 0; index < paragraph.getLineCount(); ++index) {
-            const std::shared_ptr<FTLine> line = paragraph.getLine(index);
-            lines.emplace_back(line, Shown(*line));
-        }
-        return lines;
-    }
-
     // Whether some line shows an item of the paragraph itself.
     static bool SharesARun(const FTParagraph& paragraph)
     {
@@ -91,11 +47,12 @@ protected:
     std::unique_ptr<kittest::Editor> editor;
 };
 
-// Three lines of whole runs (6 pixels a character, 7 bold, 36 a line):
-// "ab " "cd " (italic), "fghi " (bold), "jklmn". Each edit changes the runs in place
-// before any composition; the lines composed before it show what they showed,
-// and the next composition, keeping the lines before the edit, equals one
-// from the first line.
+// Three lines of whole runs, which they share with the paragraph (6 pixels
+// a character, 7 bold, 36 a line): "ab " "cd " (italic), "fghi " (bold),
+// "jklmn". Each edit changes the runs in place; the lines composed before it
+// show what they showed (an undo or redo composes on its own, the lines held
+// stay as they were), and the next composition, keeping the lines before the
+// edit, equals one from the first line.
 TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
 {
     using Edit = std::function<void(FTParagraph&)>;

@@ -235,7 +235,8 @@ TEST_F(FTLineCompositionTest, TypingRestartsOneLineBeforeTheLineTyped)
 // their own restart points or none. Before some of them the text is asked
 // for, as the caret's moves do, so that it is kept and edited in place.
 // Each restarted composition equals a composition from the first line of a
-// paragraph whose text is made anew.
+// paragraph whose text is made anew, and until it runs the lines composed
+// before the edits show what they showed.
 TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
 {
     const auto varied = std::make_shared<kittest::VariedMeasurer>();
@@ -273,6 +274,7 @@ TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
             if (pick(0, 1)) paragraph->addTabStop(1, 0.375);
             paragraph->composeLines(0);
             for (int step = 0; step < 25; ++step) {
+                const auto shown = Snapshot(*paragraph);
                 if (asking() % 2 == 0) paragraph->getText(asking() % 2 == 0);
                 for (int insertion = pick(1, 3); insertion > 0; --insertion) {
                     const auto offset = FTParagraphOffset(pick(0, paragraph->getLength()));
@@ -302,6 +304,9 @@ TEST_F(FTLineCompositionTest, RestartedCompositionEqualsAFullOne)
                     paragraph->setComposeLinesHint(offset);
                 }
                 const QString before = Describe(*paragraph);
+                for (const auto& [line, composed] : shown)
+                    ASSERT_EQ(Shown(*line), composed)
+                        << "a line changed before its composition, round " << round << ", step " << step;
                 paragraph->composeLines(0);
                 const QString restarted = Layout(*paragraph);
                 paragraph->makeDirty();
