@@ -49,63 +49,66 @@ protected:
             QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_unknown, QStringLiteral("q"), Qt::NoModifier);
         }
     }
+
+    // Every story filled, typed into, undone to its start and stored, then
+    // the assignment saved: the package holds the sample's story files.
+    void TypeUndoAndSaveEveryStory()
+    {
+        std::set<QString> typedInto;
+        for (const VizuDataObjPtr& value : Stories()->GetDataValues()) {
+            const auto story = std::dynamic_pointer_cast<QMStory>(value);
+            if (!story) continue;
+            Stories()->SelectStoryByID(Variant(story->cp_ID()));
+            if (Stories()->GetCurrentStory() != story) continue;
+            const std::string name = story->GetID().ToText().toStdString();
+            host->Fill();
+            const QString contents = story->GetContents(false);
+            const QString before = Kit();
+            const bool locked = Stories()->IsCurrentStoryLocked();
+            asked.clear();
+            TypeAround();
+            if (locked) {
+                EXPECT_EQ(Kit(), before) << name << ": a locked story took the keys";
+                EXPECT_FALSE(asked.empty()) << name << ": the keys into a locked story were refused unsaid";
+            } else {
+                EXPECT_NE(Kit(), before) << name << ": the keys changed nothing";
+                typedInto.insert(QStringLiteral("Stories/Story_") + story->GetID().ToText() +
+                                 QStringLiteral(".xml"));
+            }
+            // Ctrl+Z belongs to the window's menu; the host here has none.
+            for (int steps = 0; Field()->getUndoManager()->isUndoable() && steps < 100; ++steps)
+                Field()->editUndoAction();
+            EXPECT_EQ(Kit(), before) << name << ": undone to the start";
+            Field()->callLostFocus();
+            Stories()->SaveChanges();
+            EXPECT_EQ(story->GetContents(false), contents) << name;
+        }
+        EXPECT_FALSE(typedInto.empty());
+        {
+            VizuModule_Log::TestCapture log;
+            ASSERT_TRUE(assignment->Save_Action()) << log.Messages().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Error), QStringList());
+        }
+        const std::map<QString, QByteArray> saved = StoryEntries(Path("Frettled.idml"));
+        const std::map<QString, QByteArray> original = StoryEntries(sample);
+        ASSERT_FALSE(original.empty());
+        for (const auto& [entry, bytes] : original) {
+            const auto found = saved.find(entry);
+            ASSERT_NE(found, saved.end()) << entry.toStdString() << " is not saved";
+            // A story typed into keeps the program's edited flag, and nothing else of the typing.
+            QString written = QString::fromUtf8(found->second);
+            if (typedInto.contains(entry)) written.replace(kEditedMark, QStringLiteral("\\1"));
+            EXPECT_EQ(written, QString::fromUtf8(bytes)) << entry.toStdString();
+        }
+    }
 };
 
+// Twice: a second save starts from the package the first wrote.
 TEST_P(EditFieldSampleStories, TypedAndUndoneEveryStorySavesAsTheSample)
 {
-    std::set<QString> typedInto;
-    for (const VizuDataObjPtr& value : Stories()->GetDataValues()) {
-        const auto story = std::dynamic_pointer_cast<QMStory>(value);
-        if (!story) continue;
-        Stories()->SelectStoryByID(Variant(story->cp_ID()));
-        if (Stories()->GetCurrentStory() != story) continue;
-        const std::string name = story->GetID().ToText().toStdString();
-        host->Fill();
-        const QString contents = story->GetContents(false);
-        const QString before = Kit();
-        const bool locked = Stories()->IsCurrentStoryLocked();
-        asked.clear();
-        TypeAround();
-        if (locked) {
-            EXPECT_EQ(Kit(), before) << name << ": a locked story took the keys";
-            EXPECT_FALSE(asked.empty()) << name << ": the keys into a locked story were refused unsaid";
-        } else {
-            EXPECT_NE(Kit(), before) << name << ": the keys changed nothing";
-            typedInto.insert(QStringLiteral("Stories/Story_") + story->GetID().ToText() +
-                             QStringLiteral(".xml"));
-        }
-        // Ctrl+Z belongs to the window's menu; the host here has none.
-        for (int steps = 0; Field()->getUndoManager()->isUndoable() && steps < 100; ++steps)
-            Field()->editUndoAction();
-        EXPECT_EQ(Kit(), before) << name << ": undone to the start";
-        Field()->callLostFocus();
-        Stories()->SaveChanges();
-        EXPECT_EQ(story->GetContents(false), contents) << name;
-    }
-    EXPECT_FALSE(typedInto.empty());
-    {
-        VizuModule_Log::TestCapture log;
-        ASSERT_TRUE(assignment->Save_Action()) << log.Messages().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(log.Messages(VizuModule_Log::e_Level::Error), QStringList());
-    }
-    const std::map<QString, QByteArray> saved = StoryEntries(Path("Frettled.idml"));
-    const std::map<QString, QByteArray> original = StoryEntries(sample);
-    ASSERT_FALSE(original.empty());
-    for (const auto& [entry, bytes] : original) {
-        const auto found = saved.find(entry);
-        ASSERT_NE(found, saved.end()) << entry.toStdString() << " is not saved";
-        // A story typed into keeps the program's edited flag, and nothing else
-        // of the typing. It is written anew, quotes in text as plain
-        // characters where the file had references.
-        QString written = QString::fromUtf8(found->second);
-        QString read = QString::fromUtf8(bytes);
-        if (typedInto.contains(entry)) {
-            written.replace(kEditedMark, QStringLiteral("\\1"));
-            for (QString* text : {&written, &read})
-                text->replace(QLatin1String("&quot;"), QLatin1String("\""))
-                    .replace(QLatin1String("&apos;"), QLatin1String("'"));
-        }
-        EXPECT_EQ(written, read) << entry.toStdString();
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save == 1 ? "the first save" : "the second save");
+        TypeUndoAndSaveEveryStory();
     }
 }
 
