@@ -1283,8 +1283,9 @@ protected:
                 .arg(caret.x())
                 .arg(caret.y())
                 .arg(Field()->isUpdateInhibited() ? QStringLiteral(", updates held back") : QString());
+        // A line of spaces alone, as Return before a paragraph's last space leaves, shows nothing.
         const FTParagraphPtr paragraph = Document().getInsertionPoint()->getCurrentParagraph();
-        if (!paragraph || paragraph->getLength() == 0) return {};
+        if (!paragraph || paragraph->getText(true).trimmed().isEmpty()) return {};
         const QImage image = Field()->grab().toImage();
         for (int y = caret.top(); y <= caret.bottom(); ++y)
             for (int x = 0; x < image.width(); ++x)
