@@ -52,9 +52,15 @@ bool SaveFailed(const QString& why)
 }
 
 // The story file as read, with the story element replaced by the edited
-// story's: declaration, root and everything around the element stay.
+// story's: declaration, root and everything around the element stay. While
+// the package holds the file as the story's own copy of it last stood, that
+// copy is written back whole: it keeps every node the edit did not reach as
+// the file had it (character references and all), which a copy of the
+// element into another document writes anew.
 QByteArray RewrittenStory(const QByteArray& read, QMStory& story)
 {
+    const XmlDocumentPtr own = story.FrettledFile();
+    const bool ownIsRead = own && own->ToBytes() == read;
     const XmlDocumentPtr document = XmlDocument::Create();
     document->SetPreserveWhitespace(true);
     document->LoadXml(read);
@@ -66,6 +72,7 @@ QByteArray RewrittenStory(const QByteArray& read, QMStory& story)
     VizuXMLExportOptions options(QStringLiteral("\t"));
     if (old != root) options.IncrementLinePrefix();
     const XmlNode element = story.GetXMLObject(*document, options);
+    if (ownIsRead) return own->ToBytes();
     XmlNode parent = old.Parent();
     parent.InsertBefore(element, old);
     parent.RemoveChild(old);

@@ -444,6 +444,11 @@ XmlNode QMStory::GetXMLObject(XmlDocument& document, VizuXMLExportOptions& optio
     return Require(p_FrettledIDMLStory, "Frettled Story").GetXMLObject(document, options);
 }
 
+XmlDocumentPtr QMStory::FrettledFile() const
+{
+    return p_FrettledIDMLStory ? p_FrettledIDMLStory->GetElement().OwnerDocument() : nullptr;
+}
+
 void QMStory::Load(const XmlNode&) {}
 
 // ---- The editor document ---------------------------------------------------------------

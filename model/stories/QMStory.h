@@ -125,6 +125,9 @@ public:
     QStringList GetXMLChildTags() override;
     // The edited story's element as the IDML model writes it.
     XmlNode GetXMLObject(XmlDocument& document, VizuXMLExportOptions& options) override;
+    // The story file the edited story's element was read from, as GetXMLObject
+    // last brought it up to date; none without an element.
+    XmlDocumentPtr FrettledFile() const;
     QStringList GetXMLTags() override;
     virtual bool HasCell();
     virtual bool HasFootnote();

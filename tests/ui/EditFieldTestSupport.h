@@ -164,8 +164,8 @@ protected:
         QMModule_LoadInfo::Clear();
         folder = qmtest::MakeTempFolder(QStringLiteral("field"));
         QDir(folder).mkpath(QStringLiteral("Previews"));
-        SKIP_WITHOUT_SAMPLE("interview.idml");
-        ASSERT_TRUE(QFile::copy(kSample, Path("Original.idml")));
+        if (!QFileInfo::exists(sample)) GTEST_SKIP() << "no IDML sample " << sample.toStdString() << " here";
+        ASSERT_TRUE(QFile::copy(sample, Path("Original.idml")));
         // The samples are read-only; a package the program wrote is not.
         ASSERT_TRUE(
             QFile::setPermissions(Path("Original.idml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -221,6 +221,9 @@ protected:
         return keys;
     }
 
+    // The package the assignment opens; a fixture of another sample sets it
+    // before SetUp.
+    QString sample = kSample;
     FieldPreferences preferences;
     std::shared_ptr<assignmenttest::AssignmentSession> session =
         std::make_shared<assignmenttest::AssignmentSession>();

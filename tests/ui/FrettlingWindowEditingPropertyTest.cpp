@@ -1283,8 +1283,9 @@ protected:
                 .arg(caret.x())
                 .arg(caret.y())
                 .arg(Field()->isUpdateInhibited() ? QStringLiteral(", updates held back") : QString());
+        // A line of spaces alone, as Return before a paragraph's last space leaves, shows nothing.
         const FTParagraphPtr paragraph = Document().getInsertionPoint()->getCurrentParagraph();
-        if (!paragraph || paragraph->getLength() == 0) return {};
+        if (!paragraph || paragraph->getText(true).trimmed().isEmpty()) return {};
         const QImage image = Field()->grab().toImage();
         for (int y = caret.top(); y <= caret.bottom(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -1432,10 +1433,16 @@ TEST_F(FrettlingWindowEditing, FarJumpsInABookKeepTheCaretsLineDrawn)
                 Press(jump);
             }
             // What a writer sees after the key: the next tick has run. The page
-            // keys scroll and leave the caret where it was.
+            // keys scroll and leave the caret where it was. In the page view the
+            // last page reaches below its text: a view within it may rightly
+            // show blank paper.
             Field()->updateDraw();
             const bool scrolled = jump == QLatin1String("PgUp") || jump == QLatin1String("PgDn");
-            const QString shown = scrolled ? TextShown() : CaretLineShown();
+            const FTScrollbar* bar = Field()->getVerticalScrollbar();
+            const int end = bar->maximum() + Field()->getDisplayHeight();
+            const bool inLastPage =
+                setting.view == Setting::Page && bar->value() >= end - Document().getPageHeightLength();
+            const QString shown = !scrolled ? CaretLineShown() : inLastPage ? QString() : TextShown();
             ASSERT_TRUE(shown.isEmpty())
                 << "seed " << seed << ", " << setting.describe().toStdString() << ", " << pages
                 << " pages: " << done.join(QLatin1Char(' ')).toStdString() << ": " << shown.toStdString();

@@ -177,6 +177,8 @@ private:
     // ---- Text, escapes and binary data --------------------------------------
     static bool findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& length);
     void processText(QByteArrayView text);
+    // A piece of text between tokens: to the picture, to the skipped group or out as text.
+    void takeText(QByteArrayView text);
     qsizetype calculateSkip(QByteArrayView text, qsizetype position, int32_t count);
     int32_t processUnicode(const QByteArray& parameter);
     void processEscapedCharacter(int32_t code);

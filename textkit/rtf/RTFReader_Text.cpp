@@ -87,10 +87,7 @@ void RTFReader::processText(QByteArrayView text)
         const qsizetype end = start + length;
         if (start > position) {
             flushPendingSurrogate();
-            lastText = text.sliced(position, start - position).toByteArray();
-            addPictureText(lastText);
-            addToSkipText(lastText);
-            if (!skipping) Event_TextSegment(QString::fromUtf8(lastText));
+            takeText(text.sliced(position, start - position));
         }
         const QByteArrayView token = text.sliced(start, length);
         addToSkipText(token);
@@ -100,11 +97,16 @@ void RTFReader::processText(QByteArrayView text)
     }
     if (stopped) return;
     flushPendingSurrogate();
-    if (position <= text.size()) {
-        lastText = text.sliced(position).toByteArray();
-        addPictureText(lastText);
-        if (!lastText.isEmpty()) Event_TextSegment(QString::fromUtf8(lastText));
-    }
+    if (position <= text.size()) takeText(text.sliced(position));
+}
+
+void RTFReader::takeText(QByteArrayView text)
+{
+    lastText = text.toByteArray();
+    addPictureText(lastText);
+    addToSkipText(lastText);
+    // A group skipped unclosed holds the text to the end: none of it is shown.
+    if (!skipping && !lastText.isEmpty()) Event_TextSegment(QString::fromUtf8(lastText));
 }
 
 qsizetype RTFReader::calculateSkip(QByteArrayView text, qsizetype position, int32_t count)

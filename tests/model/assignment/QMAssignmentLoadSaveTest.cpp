@@ -374,6 +374,38 @@ TEST_F(LoneAssignment, AnUnchangedSaveKeepsEveryEntryAndOneTypedCharacterChanges
     EXPECT_NE(before, Bytes("Frettled.idml"));
 }
 
+// Quotes a story file wrote as references stay so in the text an edit of
+// the story does not reach, on the first save and on one after it.
+TEST_F(LoneAssignment, AnEditedStoryKeepsTheReferencesOfTheTextTheEditMissed)
+{
+    const QString entry = QStringLiteral("Stories/Story_u2.xml");
+    const auto story = [](const QString& typed) {
+        return storytest::StoryFile(
+                   Paragraph(Content(typed + QStringLiteral("Text of u2")) +
+                             QStringLiteral("\t\t\t\t<Br/>\n") +
+                             Content(QStringLiteral("a &quot;shark&quot; and the shark&apos;s end"))),
+                   QStringLiteral("u2"))
+            .toUtf8();
+    };
+    std::vector<qmtest::PackageEntry> entries = PackageEntries();
+    for (qmtest::PackageEntry& file : entries)
+        if (file.name == entry) file.bytes = story(QString());
+    ASSERT_TRUE(qmtest::WritePackage(Path("Original.idml"), entries));
+    OpenAndLoad();
+    for (const QString& typed : {QStringLiteral("X"), QStringLiteral("YX")}) {
+        Type(QStringLiteral("u2"), typed.left(1));
+        {
+            VizuModule_Log::TestCapture log;
+            ASSERT_TRUE(assignment->Save_Action()) << log.Messages().join("\n").toStdString();
+        }
+        // The story's edited mark is the one other change.
+        QString saved = QString::fromUtf8(qmtest::PackageEntryBytes(Path("Frettled.idml"), entry));
+        EXPECT_EQ(saved.count(QLatin1String(" Frettled=\"True\"")), 1) << typed.toStdString();
+        saved.remove(QLatin1String(" Frettled=\"True\""));
+        EXPECT_EQ(saved, QString::fromUtf8(story(typed))) << typed.toStdString();
+    }
+}
+
 TEST_F(LoneAssignment, ASaveThatFailsAtAnyStepLeavesBothFilesAsTheyWereAndStaysDirty)
 {
     struct Case

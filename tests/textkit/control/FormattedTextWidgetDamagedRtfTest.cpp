@@ -75,6 +75,21 @@ const Damage kDamages[] = {
      "b}",
      "a\uFFFD\uFFFDb", false},
     {"no RTF at all", "the ferry left at eight", "the ferry left at eight", false},
+    {"a single word of a megabyte", "{\\rtf1 " + Repeat("w", 1 << 20) + "}", QString(1 << 20, u'w'), false},
+    {"a control word of a megabyte", "{\\rtf1 a\\" + Repeat("x", 1 << 20) + " b}", "ab", false},
+    {"a number of a megabyte", "{\\rtf1 a\\fs" + Repeat("9", 1 << 20) + " b}", "ab", true},
+    {"nesting just within the limit", "{\\rtf1 " + Repeat("{", 998) + "x" + Repeat("}", 998) + "}", "x",
+     false},
+    {"unicode with escaped fallbacks", "{\\rtf1\\uc2\\u252\\'fc\\'fcber}", "über", false},
+    {"a fallback count that ends with its group", "{\\rtf1{\\uc2\\u252 xx}\\u252?ber}", "üüber", false},
+    {"a surrogate pair as negative numbers", "{\\rtf1\\uc1\\u-10179?\\u-8704?}", "\U0001F600", false},
+    {"a high surrogate alone", "{\\rtf1\\uc0\\u-10179 x}", "\uFFFDx", true},
+    {"a low surrogate alone", "{\\rtf1\\uc0\\u-8704 x}", "\uFFFDx", true},
+    {"a code page of its own with UTF-8 beside",
+     "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'e0 Gr\xc3\xbc\xc3\x9f"
+     "e}",
+     "\u0430 Grüße", false},
+    {"a skipped group that never closes", "{\\rtf1 a{\\*\\x " + Repeat("y", 1 << 20), "a", true},
 };
 
 class FormattedTextWidgetDamagedRtfTest : public ControlFixture

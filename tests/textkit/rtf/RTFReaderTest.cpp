@@ -122,8 +122,8 @@ const Snippet snippets[] = {
     {"DroppedPiecesAmongTheText",
      R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\info{\title A}}{\*\comment x\}y{nested}}text one{\info{\author B}})"
      R"(\par {\header h}{\footer f} after {\*\gen unterminated {x} more)",
-     R"(info:{\info{\author B}} | info:{\info{\title A}} | text one | par |  after  |  more | )"
-     R"(skipped:\*\gen unterminated {x})"},
+     R"(info:{\info{\author B}} | info:{\info{\title A}} | text one | par |  after  | )"
+     R"(skipped:\*\gen unterminated {x} more)"},
     {"StrayBracesBetweenTopLevelGroups", R"({\rtf1 }} stray { {\b x}} \info text {\*\c} end})",
      R"(cmd:\rtf1  |  stray  |   | x[b] |   | cmd:\info  | text  end)"},
     {"WrappedInformationAndHeader",
