@@ -617,9 +617,10 @@ const std::vector<FTCharacterPlace>* FTStyleRun::rightToLeftPlaces(double scale)
 {
     if (turned == 0) turned = FTTextMeasurer::runsRightToLeft(text) ? 2 : 1;
     if (turned == 1) return nullptr;
-    std::optional<TurnedPlaces>& places = records.made().turnedPlaces;
+    std::unique_ptr<TurnedPlaces>& places = records.made().turnedPlaces;
     if (!places || places->scale != scale)
-        places = TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)};
+        places = std::make_unique<TurnedPlaces>(
+            TurnedPlaces{scale, FTUtilities::getCharacterPlaces(*this, scale)});
     return &places->places;
 }
 

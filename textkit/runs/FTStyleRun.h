@@ -290,7 +290,8 @@ private:
     {
         std::unordered_map<WidthKey, double, WidthKeyHash> widths;
         std::optional<FTTextAdvances> advances; // at scale 1, for line breaking
-        std::optional<TurnedPlaces> turnedPlaces;
+        // Apart: only text that runs right to left has them.
+        std::unique_ptr<TurnedPlaces> turnedPlaces;
         FTLazyBlock<Extras> extras;
         const Metrics* metrics = nullptr;
     };

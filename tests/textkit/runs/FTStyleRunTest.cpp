@@ -328,6 +328,34 @@ TEST_F(FTStyleRunTest, ARunAndItsCloneKeepTheirOwnMeasuresAndExtras)
     EXPECT_EQ(count(), dropped);
 }
 
+TEST_F(FTStyleRunTest, TheAscentAndHeightStayWhileTheMeasuresComeAndGo)
+{
+    // The ascent and height stand alone while the run holds no other
+    // measures, and beside them while it does: making the measures and
+    // letting them go again measures neither anew.
+    auto run = Run(QStringLiteral("abc"));
+    run->getAscent(1.0);
+    run->getHeight(1.0);
+    const struct
+    {
+        const char* what;
+        std::function<void(FTStyleRun&)> step;
+    } steps[] = {
+        {"advances measured", [](FTStyleRun& r) { r.advanceWidth(1, 2); }},
+        {"advances let go, nothing else held", [](FTStyleRun& r) { r.dropAdvances(); }},
+        {"a width measured", [](FTStyleRun& r) { r.getWidth(1.0, 0.0); }},
+        {"advances measured beside the width", [](FTStyleRun& r) { r.advanceWidth(1, 3); }},
+        {"advances let go, the width held", [](FTStyleRun& r) { r.dropAdvances(); }},
+    };
+    for (const auto& s : steps) {
+        s.step(*run);
+        const int before = measurer.fake().measureCount();
+        EXPECT_EQ(run->getAscent(1.0), 10.0) << s.what;
+        EXPECT_EQ(run->getHeight(1.0), 15.0) << s.what;
+        EXPECT_EQ(measurer.fake().measureCount(), before) << s.what;
+    }
+}
+
 TEST_F(FTStyleRunTest, RunsMeasuredAlikeKeepTheirOwnWhenOneChanges)
 {
     const struct
