@@ -134,26 +134,40 @@ void FTParagraph::construct(int32_t index)
 
 FTBasePtr FTParagraph::clone() const
 {
-    // Reading the template's line ending puts its tag keys in place, the one
-    // change a copy makes to the paragraph it copies.
-    auto& self = const_cast<FTParagraph&>(*this);
-    auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
-    copy->items.clear();
-    copy->dropTexts();
-    FTBase::copy(*copy);
+    return duplicate(true);
+}
+
+FTParagraphPtr FTParagraph::readingCopy() const
+{
+    return duplicate(false);
+}
+
+FTParagraphPtr FTParagraph::duplicate(bool linkTag) const
+{
+    auto copy = itemlessCopy(linkTag);
     for (const FTObjectPtr& item : items)
         copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
     copy->length = -1;
     return copy;
 }
 
-FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
+FTParagraphPtr FTParagraph::itemlessCopy(bool linkTag) const
 {
+    // The template's tag becomes its own dictionary to be shared, the one
+    // change a copy makes to the paragraph it copies.
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
     copy->dropTexts();
+    if (linkTag) QMModule_FTC::OwnPrefs(self);
     FTBase::copy(*copy);
+    return copy;
+}
+
+FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
+{
+    // Written out and dropped, as readingCopy.
+    auto copy = itemlessCopy(false);
     if (getLength() == 0) {
         for (const FTObjectPtr& item : items)
             copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
@@ -166,7 +180,7 @@ FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
 
 std::shared_ptr<FTStyleRun> FTParagraph::typingLook(FTParagraphOffset gap, bool textAfterFirst) const
 {
-    const auto merged = cloneAs<FTParagraph>();
+    const auto merged = readingCopy();
     merged->optimizeParagraph();
     const int32_t at = std::clamp(gap.value, 0, merged->getLength());
     // The run parked at the gap, else the text before or after it.

@@ -54,7 +54,11 @@ public:
     // stops, clones of every item, the same tag (so the same tag dictionary).
     // No lines, slices or selection; every cache unset.
     FTBasePtr clone() const override;
-    // The same copy with the paragraph's look alone: the look typing takes
+    // The same copy to be read once and dropped (written out, measured): a
+    // tag record shared with alike paragraphs stays shared rather than
+    // becoming the paragraph's own, as nothing is given to the copy.
+    FTParagraphPtr readingCopy() const;
+    // A reading copy with the paragraph's look alone: the look typing takes
     // at the gap as an empty run (none between two tabs or pictures), or the
     // empty run of an empty paragraph.
     FTParagraphPtr cloneLook(FTParagraphOffset gap) const;
@@ -584,6 +588,9 @@ private:
     // A character at or below the blank, or none.
     static bool isSpace(const QString& character);
 
+    // clone, and readingCopy without linkTag; the same without items.
+    FTParagraphPtr duplicate(bool linkTag) const;
+    FTParagraphPtr itemlessCopy(bool linkTag) const;
     // Steps shared by both constructors: the defaults, the id and one empty run.
     void construct(int32_t index);
     // The document the control holds now (FTException without control or document).
