@@ -467,8 +467,8 @@ public:
     // height, lines, slices and dirty state stay.
     void reset();
 
-    // Public: the page slice hands it to line drawing.
-    bool selectPilcrow = false;
+    // Whether the paragraph mark is selected; the page slice hands it to line drawing.
+    bool isPilcrowSelected() const { return selectPilcrow; }
 
     // ---- Kit XML ("FTParagraph") --------------------------------------------------------
 
@@ -665,11 +665,13 @@ private:
     int32_t id = 0;
     mutable int32_t length = -1;
     mutable int32_t wordCountCache = -1;
-    bool addDefaultTabStops = true;
-    bool dirty = false;
-    bool positionsChanged = false;
-    bool selected = false;
-    bool spellingDirty = false;
+    // Flags in one byte: with them the paragraph fits a smaller heap block.
+    bool addDefaultTabStops : 1 = true;
+    bool dirty : 1 = false;
+    bool positionsChanged : 1 = false;
+    bool selected : 1 = false;
+    bool spellingDirty : 1 = false;
+    bool selectPilcrow : 1 = false;
     std::vector<FTObjectPtr> items;
     using Attributes = FTUtilities::ParagraphAttributes;
     // A new paragraph's attributes, shared by all that keep them.
