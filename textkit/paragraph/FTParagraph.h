@@ -711,9 +711,10 @@ private:
         // last composed, for wholeHeightsLines lines and a tag band of
         // wholeHeightsTag; -1 lines after a reset.
         std::array<double, 2> wholeHeights{};
-        int32_t wholeHeightsLines = -1;
-        double wholeHeightsTag = 0.0;
         double singleLineWidth = -1.0;
+        int32_t wholeHeightsLines = -1;
+        // The band is 0 or 15: a float holds it, and the record a smaller block.
+        float wholeHeightsTag = 0.0F;
     };
     FTLazyBlock<Measures> measured;
 };

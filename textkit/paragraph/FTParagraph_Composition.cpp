@@ -358,7 +358,7 @@ void FTParagraph::computeHeight()
     made.height = height;
     made.wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
     made.wholeHeightsLines = getLineCount();
-    made.wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
+    made.wholeHeightsTag = static_cast<float>(QMModule_FTC::GetStyleRunTagHeight());
 }
 
 void FTParagraph::locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const

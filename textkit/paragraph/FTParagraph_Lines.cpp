@@ -218,7 +218,7 @@ double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32
     const Measures& known = measured.read();
     const bool whole = fromLine == 0 && toLine == getLineCount() - 1 &&
                        known.wholeHeightsLines == getLineCount() &&
-                       known.wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
+                       known.wholeHeightsTag == static_cast<float>(QMModule_FTC::GetStyleRunTagHeight());
     if (whole) return known.wholeHeights.at(withBeforeSpace ? 1 : 0);
     return getHeight(withBeforeSpace, fromLine, toLine, 1.0);
 }
