@@ -113,14 +113,14 @@ FTParagraph::FTParagraph(FormattedText* control, int32_t index, int32_t paragrap
 
 FTParagraph::~FTParagraph() = default;
 
-std::shared_ptr<FTUtilities::ParagraphAttributes> FTParagraph::NewAttributes()
+const FTSharedValue<FTUtilities::ParagraphAttributes>& FTParagraph::NewAttributes()
 {
-    static const std::shared_ptr<Attributes> fresh = [] {
-        auto attributes = std::make_shared<Attributes>();
-        attributes->alignment = 1;
-        attributes->lineSpacing = 1.0;
-        attributes->backgroundColor = kNoBackground;
-        return attributes;
+    static const FTSharedValue<Attributes> fresh = [] {
+        Attributes attributes;
+        attributes.alignment = 1;
+        attributes.lineSpacing = 1.0;
+        attributes.backgroundColor = kNoBackground;
+        return FTSharedValue<Attributes>(attributes);
     }();
     return fresh;
 }
@@ -1480,7 +1480,7 @@ void FTParagraph::clearLines(int32_t last)
 {
     const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
-    if (Measures* known = measured.find()) known->wholeHeightsLines = -1;
+    if (Measures* known = lines.findExtra()) known->wholeHeightsLines = -1;
 }
 
 // ---- Dirty state and caches ----------------------------------------------------------------
@@ -1508,7 +1508,7 @@ void FTParagraph::reset()
 {
     for (const FTObjectPtr& item : items)
         item->reset();
-    if (Measures* known = measured.find()) {
+    if (Measures* known = lines.findExtra()) {
         // The height stays: it is what the last composition gave until the next.
         known->wholeHeightsLines = -1;
         known->singleLineWidth = -1.0;

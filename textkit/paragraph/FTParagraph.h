@@ -675,7 +675,7 @@ private:
     std::vector<FTObjectPtr> items;
     using Attributes = FTUtilities::ParagraphAttributes;
     // A new paragraph's attributes, shared by all that keep them.
-    static std::shared_ptr<Attributes> NewAttributes();
+    static const FTSharedValue<Attributes>& NewAttributes();
     FTSharedValue<Attributes> pa{NewAttributes()};
     // What few paragraphs of a long text hold, kept apart: the texts
     // without and with picture placeholders once asked for (the paragraph
@@ -700,10 +700,8 @@ private:
     void dropTabStops();
     // Lets the block go once it holds nothing.
     void dropRareWhenEmpty() const;
-    FTLazyList<std::shared_ptr<FTLine>> lines;
-    FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
-    // What composing measured, made when first measured: a paragraph never
-    // laid out holds none of it. -1 stands for not measured.
+    // What composing measured, made with the lines (in their heap block): a
+    // paragraph never laid out holds none of it. -1 stands for not measured.
     struct Measures
     {
         double height = -1.0;
@@ -716,5 +714,6 @@ private:
         // The band is 0 or 15: a float holds it, and the record a smaller block.
         float wholeHeightsTag = 0.0F;
     };
-    FTLazyBlock<Measures> measured;
+    FTLazyList<std::shared_ptr<FTLine>, Measures> lines;
+    FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
 };

@@ -354,7 +354,7 @@ void FTParagraph::computeHeight()
     for (const auto& line : lines)
         height += line->getHeight(1.0);
     const int32_t last = getLineCount() - 1;
-    Measures& made = measured.made();
+    Measures& made = lines.extra();
     made.height = height;
     made.wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
     made.wholeHeightsLines = getLineCount();
@@ -445,13 +445,13 @@ double FTParagraph::getRightMarginWidth() const
 
 double FTParagraph::getSingleLineWidth()
 {
-    if (measured.read().singleLineWidth < 0.0) {
+    if (lines.readExtra().singleLineWidth < 0.0) {
         double sum = 0.0;
         for (const FTObjectPtr& item : items)
             sum += item->getWidth(1.0, 0.0);
-        measured.made().singleLineWidth = sum;
+        lines.extra().singleLineWidth = sum;
     }
-    return measured.read().singleLineWidth;
+    return lines.readExtra().singleLineWidth;
 }
 
 // ---- Page slices ----------------------------------------------------------------------------

@@ -198,7 +198,7 @@ std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32
 
 double FTParagraph::getHeight(bool withBeforeSpace)
 {
-    const double height = measured.read().height;
+    const double height = lines.readExtra().height;
     return withBeforeSpace ? height : height - getBeforeParagraphSpaceLength();
 }
 
@@ -215,7 +215,7 @@ double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t to
 
 double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const
 {
-    const Measures& known = measured.read();
+    const Measures& known = lines.readExtra();
     const bool whole = fromLine == 0 && toLine == getLineCount() - 1 &&
                        known.wholeHeightsLines == getLineCount() &&
                        known.wholeHeightsTag == static_cast<float>(QMModule_FTC::GetStyleRunTagHeight());
