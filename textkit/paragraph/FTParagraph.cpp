@@ -1449,29 +1449,29 @@ void FTParagraph::findLine(int32_t startLine, FTParagraphOffset offset, bool bia
 
 std::shared_ptr<FTParagraphProxy> FTParagraph::getProxyItem(int32_t index) const
 {
-    return index >= 0 && index < getProxyItemCount() ? proxies.at(static_cast<size_t>(index)) : nullptr;
+    return index >= 0 && index < getProxyItemCount() ? slices().at(static_cast<size_t>(index)) : nullptr;
 }
 
 std::shared_ptr<FTParagraphProxy> FTParagraph::getProxyById(int32_t proxyId) const
 {
-    const auto found = std::find_if(proxies.begin(), proxies.end(),
+    const auto found = std::find_if(slices().begin(), slices().end(),
                                     [proxyId](const auto& slice) { return slice->getProxyId() == proxyId; });
-    return found == proxies.end() ? nullptr : *found;
+    return found == slices().end() ? nullptr : *found;
 }
 
 void FTParagraph::removeProxy(int32_t proxyId)
 {
-    const auto found = std::find_if(proxies.begin(), proxies.end(),
+    const auto found = std::find_if(slices().begin(), slices().end(),
                                     [proxyId](const auto& slice) { return slice->getProxyId() == proxyId; });
-    if (found != proxies.end()) proxies.erase(found);
+    if (found != slices().end()) editSlices().erase(found);
 }
 
 void FTParagraph::clearProxies(int32_t page)
 {
     // From the back: each slice's clear takes it out of this list, moving
     // only the slices already passed.
-    for (auto index = static_cast<std::ptrdiff_t>(proxies.size()) - 1; index >= 0; --index) {
-        const std::shared_ptr<FTParagraphProxy> slice = proxies.at(static_cast<size_t>(index));
+    for (auto index = static_cast<std::ptrdiff_t>(slices().size()) - 1; index >= 0; --index) {
+        const std::shared_ptr<FTParagraphProxy> slice = slices().at(static_cast<size_t>(index));
         if (slice->getAbsolutePage() >= page) slice->clear();
     }
 }

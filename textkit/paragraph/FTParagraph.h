@@ -311,10 +311,10 @@ public:
     void findLine(int32_t startLine, FTParagraphOffset offset, bool bias, int32_t& line,
                   int32_t& offsetInLine) const;
 
-    int32_t getProxyItemCount() const { return static_cast<int32_t>(proxies.size()); }
+    int32_t getProxyItemCount() const { return static_cast<int32_t>(slices().size()); }
     std::shared_ptr<FTParagraphProxy> getProxyItem(int32_t index) const;
     // The slices in order, for walks over many paragraphs that keep none.
-    const std::vector<std::shared_ptr<FTParagraphProxy>>& getProxyItems() const { return proxies; }
+    const std::vector<std::shared_ptr<FTParagraphProxy>>& getProxyItems() const { return slices(); }
     // The first slice with the id; none.
     std::shared_ptr<FTParagraphProxy> getProxyById(int32_t proxyId) const;
     // Removes the first slice with the id.
@@ -700,8 +700,9 @@ private:
     void dropTabStops();
     // Lets the block go once it holds nothing.
     void dropRareWhenEmpty() const;
-    // What composing measured, made with the lines (in their heap block): a
-    // paragraph never laid out holds none of it. -1 stands for not measured.
+    // What composing measured and the page slices over the lines, made with
+    // the lines (in their heap block): a paragraph never laid out holds none
+    // of it. -1 stands for not measured.
     struct Measures
     {
         double height = -1.0;
@@ -713,7 +714,9 @@ private:
         int32_t wholeHeightsLines = -1;
         // The band is 0 or 15: a float holds it, and the record a smaller block.
         float wholeHeightsTag = 0.0F;
+        std::vector<std::shared_ptr<FTParagraphProxy>> slices;
     };
     FTLazyList<std::shared_ptr<FTLine>, Measures> lines;
-    FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
+    const std::vector<std::shared_ptr<FTParagraphProxy>>& slices() const { return lines.readExtra().slices; }
+    std::vector<std::shared_ptr<FTParagraphProxy>>& editSlices() { return lines.extra().slices; }
 };

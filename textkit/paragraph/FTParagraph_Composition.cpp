@@ -459,12 +459,12 @@ double FTParagraph::getSingleLineWidth()
 void FTParagraph::addFullProxy(int32_t page, double composePosition)
 {
     clearProxies(-1);
-    proxies.push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page, 0,
-                                                         getLineCount() - 1, composePosition));
+    editSlices().push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page, 0,
+                                                              getLineCount() - 1, composePosition));
 }
 
 void FTParagraph::addPartialProxy(int32_t page, int32_t firstLine, int32_t lastLine, double composePosition)
 {
-    proxies.push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page, firstLine,
-                                                         lastLine, composePosition));
+    editSlices().push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page,
+                                                              firstLine, lastLine, composePosition));
 }
