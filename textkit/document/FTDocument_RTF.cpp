@@ -94,7 +94,9 @@ bool FTDocument::setRTF(const QByteArray& text)
     bool read = false;
     // The list grows once: paragraph by paragraph it would hold the old and
     // the doubled room at once, three times what it keeps.
-    paragraphs.reserve(paragraphs.size() + ParagraphMarks(text));
+    const size_t expected = paragraphs.size() + ParagraphMarks(text);
+    paragraphs.reserve(expected);
+    dirtyIndexes.reserve(expected);
     try {
         FtcRtfReader reader(shared_from_this(), true, false);
         read = reader.parse(text);
