@@ -51,8 +51,9 @@ public:
     ~FTParagraph() override;
 
     // A detached copy: index -1, a new id, the same style, attributes and tab
-    // stops, clones of every item, the same tag (so the same tag dictionary).
-    // No lines, slices or selection; every cache unset.
+    // stops, clones of every item, the same tag (so the same tag dictionary,
+    // the paragraph's own from then on). No lines, slices or selection; every
+    // cache unset.
     FTBasePtr clone() const override;
     // The same copy to be read once and dropped (written out, measured): a
     // tag record shared with alike paragraphs stays shared rather than
