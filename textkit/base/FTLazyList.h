@@ -5,11 +5,18 @@
 #include <utility>
 #include <vector>
 
+// What a list carries beside its items when nothing is asked for.
+struct FTNoExtra
+{
+};
+
 // A list that weighs one pointer while it holds nothing: most paragraphs of
 // a long text are never laid out and have no stops of their own, and an
 // empty std::vector costs three pointers in each of them. It offers the
 // vector's members the kit uses; reading it empty reads a shared empty list.
-template <typename T> class FTLazyList
+// An Extra record made with the list shares its heap block (what is measured
+// when the items are made), made with it and read as defaults before.
+template <typename T, typename Extra = FTNoExtra> class FTLazyList
 {
 public:
     using value_type = T;
@@ -19,25 +26,47 @@ public:
 
     FTLazyList() = default;
     FTLazyList(std::vector<T> items) { *this = std::move(items); }
-    FTLazyList(const FTLazyList& other) : FTLazyList(other.list()) {}
+    FTLazyList(const FTLazyList& other) { *this = other; }
     FTLazyList(FTLazyList&&) noexcept = default;
-    FTLazyList& operator=(const FTLazyList& other) { return *this = other.list(); }
+    FTLazyList& operator=(const FTLazyList& other)
+    {
+        // Into the block already made: it stays the list a reader holds.
+        if (this == &other) return *this;
+        if (!other.m_block) {
+            if (m_block) *m_block = Block();
+        } else if (m_block) {
+            *m_block = *other.m_block;
+        } else {
+            m_block = std::make_unique<Block>(*other.m_block);
+        }
+        return *this;
+    }
     FTLazyList& operator=(FTLazyList&&) noexcept = default;
     FTLazyList& operator=(std::vector<T> items)
     {
-        if (m_items)
-            *m_items = std::move(items);
+        if (m_block)
+            m_block->items = std::move(items);
         else if (!items.empty())
-            m_items = std::make_unique<std::vector<T>>(std::move(items));
+            m_block = std::make_unique<Block>(Block{std::move(items), Extra()});
         return *this;
     }
 
     // The items as a vector (the shared empty one while none).
-    const std::vector<T>& list() const { return m_items ? *m_items : Empty(); }
+    const std::vector<T>& list() const { return m_block ? m_block->items : Empty(); }
     operator const std::vector<T>&() const { return list(); }
 
-    size_t size() const { return m_items ? m_items->size() : 0; }
-    bool empty() const { return !m_items || m_items->empty(); }
+    // The extra record, made now with the list when missing; the defaults
+    // while there is none; none.
+    Extra& extra() { return block().extra; }
+    const Extra& readExtra() const
+    {
+        static const Extra none;
+        return m_block ? m_block->extra : none;
+    }
+    Extra* findExtra() const { return m_block ? &m_block->extra : nullptr; }
+
+    size_t size() const { return m_block ? m_block->items.size() : 0; }
+    bool empty() const { return !m_block || m_block->items.empty(); }
     const T& at(size_t index) const { return list().at(index); }
     const T& operator[](size_t index) const { return list()[index]; }
     const T& front() const { return list().front(); }
@@ -65,20 +94,20 @@ public:
     // once is laid out again, and the list read stays the list.
     void resize(size_t count)
     {
-        if (m_items || count > 0) edit().resize(count);
+        if (m_block || count > 0) edit().resize(count);
     }
     void clear()
     {
-        if (m_items) m_items->clear();
+        if (m_block) m_block->items.clear();
     }
     void shrink_to_fit()
     {
-        if (m_items) m_items->shrink_to_fit();
+        if (m_block) m_block->items.shrink_to_fit();
     }
     // std::erase_if on the items.
     template <typename Predicate> void eraseIf(Predicate&& predicate)
     {
-        if (m_items) std::erase_if(*m_items, std::forward<Predicate>(predicate));
+        if (m_block) std::erase_if(m_block->items, std::forward<Predicate>(predicate));
     }
 
 private:
@@ -87,11 +116,17 @@ private:
         static const std::vector<T> none;
         return none;
     }
-    std::vector<T>& edit()
+    struct Block
     {
-        if (!m_items) m_items = std::make_unique<std::vector<T>>();
-        return *m_items;
+        std::vector<T> items;
+        [[no_unique_address]] Extra extra;
+    };
+    Block& block()
+    {
+        if (!m_block) m_block = std::make_unique<Block>();
+        return *m_block;
     }
+    std::vector<T>& edit() { return block().items; }
 
-    std::unique_ptr<std::vector<T>> m_items;
+    std::unique_ptr<Block> m_block;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 
 // A value that equal copies share: the paragraphs of a long text mostly
@@ -9,28 +9,57 @@
 // hold. Copying the holder shares the value; changing a member copies it
 // first unless this holder is its only one, and setting what a member holds
 // already (bit for bit, so that -0.0 stays -0.0) changes nothing and keeps it
-// shared.
+// shared. The holder is one pointer, the count kept with the value: a shared
+// pointer would cost every paragraph a second one. Holders are made and
+// dropped on any thread.
 template <typename T> class FTSharedValue
 {
 public:
-    explicit FTSharedValue(std::shared_ptr<T> shared) : m_value(std::move(shared)) {}
-    FTSharedValue& operator=(const T& value)
+    explicit FTSharedValue(const T& value) : m_node(new Node{value}) {}
+    FTSharedValue(const FTSharedValue& other) : m_node(hold(other.m_node)) {}
+    FTSharedValue& operator=(const FTSharedValue& other)
     {
-        m_value = std::make_shared<T>(value);
+        Node* const held = hold(other.m_node);
+        release(m_node);
+        m_node = held;
         return *this;
     }
+    FTSharedValue& operator=(const T& value)
+    {
+        Node* const made = new Node{value};
+        release(m_node);
+        m_node = made;
+        return *this;
+    }
+    ~FTSharedValue() { release(m_node); }
 
-    const T& operator*() const { return *m_value; }
-    const T* operator->() const { return m_value.get(); }
+    const T& operator*() const { return m_node->value; }
+    const T* operator->() const { return &m_node->value; }
 
     template <typename Member> void set(Member T::*member, std::type_identity_t<Member> value)
     {
         static_assert(std::is_arithmetic_v<Member>, "compared bit for bit");
-        if (std::memcmp(&(m_value.get()->*member), &value, sizeof(Member)) == 0) return;
-        if (m_value.use_count() != 1) m_value = std::make_shared<T>(*m_value);
-        m_value.get()->*member = value;
+        if (std::memcmp(&(m_node->value.*member), &value, sizeof(Member)) == 0) return;
+        if (m_node->holders.load(std::memory_order_acquire) != 1) *this = m_node->value;
+        m_node->value.*member = value;
     }
 
 private:
-    std::shared_ptr<T> m_value;
+    struct Node
+    {
+        T value;
+        std::atomic<long> holders{1};
+    };
+    static Node* hold(Node* node)
+    {
+        node->holders.fetch_add(1, std::memory_order_relaxed);
+        return node;
+    }
+    static void release(Node* node)
+    {
+        if (node->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
+    }
+
+    // Never null: every holder holds a value.
+    Node* m_node;
 };

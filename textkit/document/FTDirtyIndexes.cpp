@@ -9,11 +9,21 @@ constexpr size_t kKeptOrder = 1024;
 
 } // namespace
 
+void FTDirtyIndexes::reserve(size_t paragraphs)
+{
+    m_marked.reserve(paragraphs);
+    m_order.reserve(paragraphs);
+}
+
 void FTDirtyIndexes::insert(int32_t index)
 {
     if (index < 0) return;
     const auto at = static_cast<size_t>(index);
-    if (at >= m_marked.size()) m_marked.resize(std::max(at + 1, m_marked.size() * 2), 0);
+    if (at >= m_marked.size()) {
+        // Into the room reserved, else twice over.
+        const size_t room = m_marked.capacity();
+        m_marked.resize(at < room ? room : std::max(at + 1, m_marked.size() * 2), 0);
+    }
     if (m_marked[at]) return;
     m_marked[at] = 1;
     m_highest = std::max(m_highest, index);

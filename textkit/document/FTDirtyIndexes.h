@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,9 @@
 class FTDirtyIndexes
 {
 public:
+    // Room for the marks of that many paragraphs, so that a load marking
+    // them all grows the lists once.
+    void reserve(size_t paragraphs);
     void insert(int32_t index);
     void erase(int32_t index);
     void clear();

@@ -117,6 +117,7 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
             const size_t breaks = LineEndingCount(prepared);
             // The list grows once by the paragraphs the text brings, not by doubling.
             paragraphs.reserve(paragraphs.size() + breaks);
+            dirtyIndexes.reserve(paragraphs.size() + breaks);
             std::optional<ParagraphsSetAside> behind;
             if (breaks > 0) behind.emplace(*this, caretPosition()->paragraph);
             forEachSegment(prepared, [&](const QString& chunk) {

@@ -12,6 +12,7 @@
 #include "textkit/runs/FTCharacterStyle.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
+#include <cctype>
 #include <QStringEncoder>
 
 namespace {
@@ -43,6 +44,20 @@ QByteArray Utf8Of(const QString& text)
     for (qsizetype at = 0; at < text.size(); at += kPiece)
         bytes.append(encoder.encode(QStringView(text).mid(at, kPiece)));
     return bytes;
+}
+
+// The paragraph marks of the RTF: "\par" as a whole control word, wherever
+// it stands (in a group the reader skips too).
+size_t ParagraphMarks(const QByteArray& rtf)
+{
+    static constexpr QByteArrayView kMark("\\par");
+    size_t marks = 0;
+    for (qsizetype at = rtf.indexOf(kMark); at >= 0; at = rtf.indexOf(kMark, at + kMark.size())) {
+        const qsizetype after = at + kMark.size();
+        const char next = after < rtf.size() ? rtf.at(after) : ' ';
+        if (!std::isalpha(static_cast<unsigned char>(next))) ++marks;
+    }
+    return marks;
 }
 
 } // namespace
@@ -77,6 +92,11 @@ bool FTDocument::setRTF(const QString& text)
 bool FTDocument::setRTF(const QByteArray& text)
 {
     bool read = false;
+    // The list grows once: paragraph by paragraph it would hold the old and
+    // the doubled room at once, three times what it keeps.
+    const size_t expected = paragraphs.size() + ParagraphMarks(text);
+    paragraphs.reserve(expected);
+    dirtyIndexes.reserve(expected);
     try {
         FtcRtfReader reader(shared_from_this(), true, false);
         read = reader.parse(text);
@@ -87,7 +107,7 @@ bool FTDocument::setRTF(const QByteArray& text)
         throw;
     }
     if (paragraphs.empty()) addNewParagraph(nullptr);
-    // The list grew paragraph by paragraph. Room to spare stays with the
+    // Marks in skipped groups leave room to spare. It stays with the
     // document, but a copy costs the list once more while it is made: only
     // much room is worth it.
     if (paragraphs.size() * 5 < paragraphs.capacity() * 3) paragraphs.shrink_to_fit();

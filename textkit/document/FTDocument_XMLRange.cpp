@@ -45,8 +45,7 @@ QByteArray FTDocument::rangeXml(const FTInsertionOffset* from, const FTInsertion
         forEachRangeParagraph(
             from, to,
             [&write](const FTParagraph& paragraph, FTItemPosition first, FTItemPosition last, bool whole) {
-                const FTParagraphPtr copy =
-                    whole ? paragraph.cloneAs<FTParagraph>() : paragraph.clone(first, last);
+                const FTParagraphPtr copy = whole ? paragraph.readingCopy() : paragraph.clone(first, last);
                 write(*copy);
             });
     };

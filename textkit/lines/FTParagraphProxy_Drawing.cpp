@@ -75,7 +75,7 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
         }
         const int32_t drawn =
             line->draw(g, drawBeforeSpace, Whole(indent), page, *lineX, lineY, Whole(x), Whole(right),
-                       alignment, printing, scale, endOfDocument, paragraph.selectPilcrow);
+                       alignment, printing, scale, endOfDocument, paragraph.isPilcrowSelected());
         total += drawn;
         lineY += drawn;
     }

@@ -113,14 +113,14 @@ FTParagraph::FTParagraph(FormattedText* control, int32_t index, int32_t paragrap
 
 FTParagraph::~FTParagraph() = default;
 
-std::shared_ptr<FTUtilities::ParagraphAttributes> FTParagraph::NewAttributes()
+const FTSharedValue<FTUtilities::ParagraphAttributes>& FTParagraph::NewAttributes()
 {
-    static const std::shared_ptr<Attributes> fresh = [] {
-        auto attributes = std::make_shared<Attributes>();
-        attributes->alignment = 1;
-        attributes->lineSpacing = 1.0;
-        attributes->backgroundColor = kNoBackground;
-        return attributes;
+    static const FTSharedValue<Attributes> fresh = [] {
+        Attributes attributes;
+        attributes.alignment = 1;
+        attributes.lineSpacing = 1.0;
+        attributes.backgroundColor = kNoBackground;
+        return FTSharedValue<Attributes>(attributes);
     }();
     return fresh;
 }
@@ -134,26 +134,40 @@ void FTParagraph::construct(int32_t index)
 
 FTBasePtr FTParagraph::clone() const
 {
-    // Reading the template's line ending puts its tag keys in place, the one
-    // change a copy makes to the paragraph it copies.
-    auto& self = const_cast<FTParagraph&>(*this);
-    auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
-    copy->items.clear();
-    copy->dropTexts();
-    FTBase::copy(*copy);
+    return duplicate(true);
+}
+
+FTParagraphPtr FTParagraph::readingCopy() const
+{
+    return duplicate(false);
+}
+
+FTParagraphPtr FTParagraph::duplicate(bool linkTag) const
+{
+    auto copy = itemlessCopy(linkTag);
     for (const FTObjectPtr& item : items)
         copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
     copy->length = -1;
     return copy;
 }
 
-FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
+FTParagraphPtr FTParagraph::itemlessCopy(bool linkTag) const
 {
+    // The template's tag becomes its own dictionary to be shared, the one
+    // change a copy makes to the paragraph it copies.
     auto& self = const_cast<FTParagraph&>(*this);
     auto copy = std::make_shared<FTParagraph>(parentControl(), -1, self);
     copy->items.clear();
     copy->dropTexts();
+    if (linkTag) QMModule_FTC::OwnPrefs(self);
     FTBase::copy(*copy);
+    return copy;
+}
+
+FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
+{
+    // Written out and dropped, as readingCopy.
+    auto copy = itemlessCopy(false);
     if (getLength() == 0) {
         for (const FTObjectPtr& item : items)
             copy->items.push_back(std::dynamic_pointer_cast<FTObject>(item->clone()));
@@ -166,7 +180,7 @@ FTParagraphPtr FTParagraph::cloneLook(FTParagraphOffset gap) const
 
 std::shared_ptr<FTStyleRun> FTParagraph::typingLook(FTParagraphOffset gap, bool textAfterFirst) const
 {
-    const auto merged = cloneAs<FTParagraph>();
+    const auto merged = readingCopy();
     merged->optimizeParagraph();
     const int32_t at = std::clamp(gap.value, 0, merged->getLength());
     // The run parked at the gap, else the text before or after it.
@@ -1448,29 +1462,29 @@ void FTParagraph::findLine(int32_t startLine, FTParagraphOffset offset, bool bia
 
 std::shared_ptr<FTParagraphProxy> FTParagraph::getProxyItem(int32_t index) const
 {
-    return index >= 0 && index < getProxyItemCount() ? proxies.at(static_cast<size_t>(index)) : nullptr;
+    return index >= 0 && index < getProxyItemCount() ? slices().at(static_cast<size_t>(index)) : nullptr;
 }
 
 std::shared_ptr<FTParagraphProxy> FTParagraph::getProxyById(int32_t proxyId) const
 {
-    const auto found = std::find_if(proxies.begin(), proxies.end(),
+    const auto found = std::find_if(slices().begin(), slices().end(),
                                     [proxyId](const auto& slice) { return slice->getProxyId() == proxyId; });
-    return found == proxies.end() ? nullptr : *found;
+    return found == slices().end() ? nullptr : *found;
 }
 
 void FTParagraph::removeProxy(int32_t proxyId)
 {
-    const auto found = std::find_if(proxies.begin(), proxies.end(),
+    const auto found = std::find_if(slices().begin(), slices().end(),
                                     [proxyId](const auto& slice) { return slice->getProxyId() == proxyId; });
-    if (found != proxies.end()) proxies.erase(found);
+    if (found != slices().end()) editSlices().erase(found);
 }
 
 void FTParagraph::clearProxies(int32_t page)
 {
     // From the back: each slice's clear takes it out of this list, moving
     // only the slices already passed.
-    for (auto index = static_cast<std::ptrdiff_t>(proxies.size()) - 1; index >= 0; --index) {
-        const std::shared_ptr<FTParagraphProxy> slice = proxies.at(static_cast<size_t>(index));
+    for (auto index = static_cast<std::ptrdiff_t>(slices().size()) - 1; index >= 0; --index) {
+        const std::shared_ptr<FTParagraphProxy> slice = slices().at(static_cast<size_t>(index));
         if (slice->getAbsolutePage() >= page) slice->clear();
     }
 }
@@ -1479,7 +1493,7 @@ void FTParagraph::clearLines(int32_t last)
 {
     const auto keep = static_cast<size_t>(std::max(last + 1, 0));
     if (keep < lines.size()) lines.resize(keep);
-    if (Measures* known = measured.find()) known->wholeHeightsLines = -1;
+    if (Measures* known = lines.findExtra()) known->wholeHeightsLines = -1;
 }
 
 // ---- Dirty state and caches ----------------------------------------------------------------
@@ -1507,7 +1521,7 @@ void FTParagraph::reset()
 {
     for (const FTObjectPtr& item : items)
         item->reset();
-    if (Measures* known = measured.find()) {
+    if (Measures* known = lines.findExtra()) {
         // The height stays: it is what the last composition gave until the next.
         known->wholeHeightsLines = -1;
         known->singleLineWidth = -1.0;

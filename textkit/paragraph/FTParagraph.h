@@ -51,10 +51,15 @@ public:
     ~FTParagraph() override;
 
     // A detached copy: index -1, a new id, the same style, attributes and tab
-    // stops, clones of every item, the same tag (so the same tag dictionary).
-    // No lines, slices or selection; every cache unset.
+    // stops, clones of every item, the same tag (so the same tag dictionary,
+    // the paragraph's own from then on). No lines, slices or selection; every
+    // cache unset.
     FTBasePtr clone() const override;
-    // The same copy with the paragraph's look alone: the look typing takes
+    // The same copy to be read once and dropped (written out, measured): a
+    // tag record shared with alike paragraphs stays shared rather than
+    // becoming the paragraph's own, as nothing is given to the copy.
+    FTParagraphPtr readingCopy() const;
+    // A reading copy with the paragraph's look alone: the look typing takes
     // at the gap as an empty run (none between two tabs or pictures), or the
     // empty run of an empty paragraph.
     FTParagraphPtr cloneLook(FTParagraphOffset gap) const;
@@ -307,10 +312,10 @@ public:
     void findLine(int32_t startLine, FTParagraphOffset offset, bool bias, int32_t& line,
                   int32_t& offsetInLine) const;
 
-    int32_t getProxyItemCount() const { return static_cast<int32_t>(proxies.size()); }
+    int32_t getProxyItemCount() const { return static_cast<int32_t>(slices().size()); }
     std::shared_ptr<FTParagraphProxy> getProxyItem(int32_t index) const;
     // The slices in order, for walks over many paragraphs that keep none.
-    const std::vector<std::shared_ptr<FTParagraphProxy>>& getProxyItems() const { return proxies; }
+    const std::vector<std::shared_ptr<FTParagraphProxy>>& getProxyItems() const { return slices(); }
     // The first slice with the id; none.
     std::shared_ptr<FTParagraphProxy> getProxyById(int32_t proxyId) const;
     // Removes the first slice with the id.
@@ -463,8 +468,8 @@ public:
     // height, lines, slices and dirty state stay.
     void reset();
 
-    // Public: the page slice hands it to line drawing.
-    bool selectPilcrow = false;
+    // Whether the paragraph mark is selected; the page slice hands it to line drawing.
+    bool isPilcrowSelected() const { return selectPilcrow; }
 
     // ---- Kit XML ("FTParagraph") --------------------------------------------------------
 
@@ -584,6 +589,9 @@ private:
     // A character at or below the blank, or none.
     static bool isSpace(const QString& character);
 
+    // clone, and readingCopy without linkTag; the same without items.
+    FTParagraphPtr duplicate(bool linkTag) const;
+    FTParagraphPtr itemlessCopy(bool linkTag) const;
     // Steps shared by both constructors: the defaults, the id and one empty run.
     void construct(int32_t index);
     // The document the control holds now (FTException without control or document).
@@ -662,17 +670,19 @@ private:
     int32_t id = 0;
     mutable int32_t length = -1;
     mutable int32_t wordCountCache = -1;
-    bool addDefaultTabStops = true;
-    bool dirty = false;
-    bool positionsChanged = false;
-    bool selected = false;
-    bool spellingDirty = false;
+    // Flags in one byte: with them the paragraph fits a smaller heap block.
+    bool addDefaultTabStops : 1 = true;
+    bool dirty : 1 = false;
+    bool positionsChanged : 1 = false;
+    bool selected : 1 = false;
+    bool spellingDirty : 1 = false;
+    bool selectPilcrow : 1 = false;
     // Some line holds a run of the paragraph itself.
-    bool linesShareRuns = false;
+    bool linesShareRuns : 1 = false;
     std::vector<FTObjectPtr> items;
     using Attributes = FTUtilities::ParagraphAttributes;
     // A new paragraph's attributes, shared by all that keep them.
-    static std::shared_ptr<Attributes> NewAttributes();
+    static const FTSharedValue<Attributes>& NewAttributes();
     FTSharedValue<Attributes> pa{NewAttributes()};
     // What few paragraphs of a long text hold, kept apart: the texts
     // without and with picture placeholders once asked for (the paragraph
@@ -697,10 +707,9 @@ private:
     void dropTabStops();
     // Lets the block go once it holds nothing.
     void dropRareWhenEmpty() const;
-    FTLazyList<std::shared_ptr<FTLine>> lines;
-    FTLazyList<std::shared_ptr<FTParagraphProxy>> proxies;
-    // What composing measured, made when first measured: a paragraph never
-    // laid out holds none of it. -1 stands for not measured.
+    // What composing measured and the page slices over the lines, made with
+    // the lines (in their heap block): a paragraph never laid out holds none
+    // of it. -1 stands for not measured.
     struct Measures
     {
         double height = -1.0;
@@ -708,9 +717,13 @@ private:
         // last composed, for wholeHeightsLines lines and a tag band of
         // wholeHeightsTag; -1 lines after a reset.
         std::array<double, 2> wholeHeights{};
-        int32_t wholeHeightsLines = -1;
-        double wholeHeightsTag = 0.0;
         double singleLineWidth = -1.0;
+        int32_t wholeHeightsLines = -1;
+        // The band is 0 or 15: a float holds it, and the record a smaller block.
+        float wholeHeightsTag = 0.0F;
+        std::vector<std::shared_ptr<FTParagraphProxy>> slices;
     };
-    FTLazyBlock<Measures> measured;
+    FTLazyList<std::shared_ptr<FTLine>, Measures> lines;
+    const std::vector<std::shared_ptr<FTParagraphProxy>>& slices() const { return lines.readExtra().slices; }
+    std::vector<std::shared_ptr<FTParagraphProxy>>& editSlices() { return lines.extra().slices; }
 };

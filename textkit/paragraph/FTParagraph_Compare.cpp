@@ -36,7 +36,7 @@ void FTParagraph::audit()
 {
     for (const std::shared_ptr<FTLine>& line : lines)
         line->audit();
-    for (const std::shared_ptr<FTParagraphProxy>& slice : proxies)
+    for (const std::shared_ptr<FTParagraphProxy>& slice : slices())
         slice->audit();
     for (const FTObjectPtr& item : items)
         item->audit();

@@ -379,11 +379,11 @@ void FTParagraph::computeHeight()
     for (const auto& line : lines)
         height += line->getHeight(1.0);
     const int32_t last = getLineCount() - 1;
-    Measures& made = measured.made();
+    Measures& made = lines.extra();
     made.height = height;
     made.wholeHeights = {getHeight(false, 0, last, 1.0), getHeight(true, 0, last, 1.0)};
     made.wholeHeightsLines = getLineCount();
-    made.wholeHeightsTag = QMModule_FTC::GetStyleRunTagHeight();
+    made.wholeHeightsTag = static_cast<float>(QMModule_FTC::GetStyleRunTagHeight());
 }
 
 void FTParagraph::locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const
@@ -470,13 +470,13 @@ double FTParagraph::getRightMarginWidth() const
 
 double FTParagraph::getSingleLineWidth()
 {
-    if (measured.read().singleLineWidth < 0.0) {
+    if (lines.readExtra().singleLineWidth < 0.0) {
         double sum = 0.0;
         for (const FTObjectPtr& item : items)
             sum += item->getWidth(1.0, 0.0);
-        measured.made().singleLineWidth = sum;
+        lines.extra().singleLineWidth = sum;
     }
-    return measured.read().singleLineWidth;
+    return lines.readExtra().singleLineWidth;
 }
 
 // ---- Page slices ----------------------------------------------------------------------------
@@ -484,12 +484,12 @@ double FTParagraph::getSingleLineWidth()
 void FTParagraph::addFullProxy(int32_t page, double composePosition)
 {
     clearProxies(-1);
-    proxies.push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page, 0,
-                                                         getLineCount() - 1, composePosition));
+    editSlices().push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page, 0,
+                                                              getLineCount() - 1, composePosition));
 }
 
 void FTParagraph::addPartialProxy(int32_t page, int32_t firstLine, int32_t lastLine, double composePosition)
 {
-    proxies.push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page, firstLine,
-                                                         lastLine, composePosition));
+    editSlices().push_back(std::make_shared<FTParagraphProxy>(parentControl(), shared_from_this(), page,
+                                                              firstLine, lastLine, composePosition));
 }

@@ -122,7 +122,7 @@ int32_t FTParagraph::getPosition(int32_t index, int32_t offsetInItem) const
 
 bool FTParagraph::hasLineId(int32_t lineId) const
 {
-    return std::any_of(proxies.begin(), proxies.end(), [this, lineId](const auto& slice) {
+    return std::any_of(slices().begin(), slices().end(), [this, lineId](const auto& slice) {
         const std::shared_ptr<FTLine> line = getLine(slice->getLineStart());
         return line && line->getId() == lineId;
     });
@@ -130,24 +130,24 @@ bool FTParagraph::hasLineId(int32_t lineId) const
 
 bool FTParagraph::hasPageProxy(int32_t page) const
 {
-    return std::any_of(proxies.begin(), proxies.end(),
+    return std::any_of(slices().begin(), slices().end(),
                        [page](const auto& slice) { return slice->getPage() == page; });
 }
 
 int32_t FTParagraph::getFirstProxyPage() const
 {
-    return proxies.empty() ? -1 : proxies.front()->getPage();
+    return slices().empty() ? -1 : slices().front()->getPage();
 }
 
 int32_t FTParagraph::getLastProxyPage() const
 {
-    return proxies.empty() ? -1 : proxies.back()->getPage();
+    return slices().empty() ? -1 : slices().back()->getPage();
 }
 
 bool FTParagraph::getProxyLines(int32_t availableHeight, int32_t& firstLine, int32_t& lastLine, bool clear)
 {
     if (clear) clearProxies(-1);
-    firstLine = proxies.empty() ? 0 : proxies.back()->getLineEnd() + 1;
+    firstLine = slices().empty() ? 0 : slices().back()->getLineEnd() + 1;
     const int32_t last = getLineCount() - 1;
     if (firstLine > last) return false;
     // A page with nothing on it takes the first line whatever its height, so
@@ -174,7 +174,7 @@ bool FTParagraph::getProxyLines(int32_t availableHeight, int32_t& firstLine, int
 std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32_t availableHeight,
                                                         bool withBeforeSpace, double composePosition)
 {
-    if (proxies.empty() || availableHeight <= 0) return nullptr;
+    if (slices().empty() || availableHeight <= 0) return nullptr;
     const std::shared_ptr<FTLine> first = getLine(startLine);
     if (!first) return nullptr;
     const double scale = requireControl().getDisplayScale();
@@ -198,7 +198,7 @@ std::shared_ptr<FTParagraphProxy> FTParagraph::getProxy(int32_t startLine, int32
 
 double FTParagraph::getHeight(bool withBeforeSpace)
 {
-    const double height = measured.read().height;
+    const double height = lines.readExtra().height;
     return withBeforeSpace ? height : height - getBeforeParagraphSpaceLength();
 }
 
@@ -215,10 +215,10 @@ double FTParagraph::getHeight(bool withBeforeSpace, int32_t fromLine, int32_t to
 
 double FTParagraph::getSliceHeight(bool withBeforeSpace, int32_t fromLine, int32_t toLine) const
 {
-    const Measures& known = measured.read();
+    const Measures& known = lines.readExtra();
     const bool whole = fromLine == 0 && toLine == getLineCount() - 1 &&
                        known.wholeHeightsLines == getLineCount() &&
-                       known.wholeHeightsTag == QMModule_FTC::GetStyleRunTagHeight();
+                       known.wholeHeightsTag == static_cast<float>(QMModule_FTC::GetStyleRunTagHeight());
     if (whole) return known.wholeHeights.at(withBeforeSpace ? 1 : 0);
     return getHeight(withBeforeSpace, fromLine, toLine, 1.0);
 }

@@ -9,6 +9,7 @@
 #include "textkit/runs/FTStyleRun.h"
 #include "textkit/runs/FTTab.h"
 
+#include <array>
 #include <mutex>
 #include <optional>
 #include <typeinfo>
@@ -96,15 +97,60 @@ public:
         m_revision = Revision();
     }
 
+    // A record that paragraphs of the same break share, never changed once
+    // made and never handed out: a paste of many lines would otherwise make
+    // a dictionary for each of them.
+    bool Shared() const { return m_shared; }
+    void MarkShared() { m_shared = true; }
+    // The same entries, the paragraph's own.
+    std::shared_ptr<KitPrefs> OwnCopy() const
+    {
+        auto own = std::make_shared<KitPrefs>(*this);
+        own->m_shared = false;
+        return own;
+    }
+
 private:
     TypedPrefs m_typed;
     const KeyDefaults* m_keys = nullptr;
     uint64_t m_revision = 0;
+    bool m_shared = false;
 };
 
-// The object's tag dictionary, a new one when it has none.
+// The record the paragraph shares with paragraphs alike; none when its tag
+// is its own or none.
+const KitPrefs* SharedRecord(const FTBase& object)
+{
+    const Object* tag = object.tag().ObjectIf();
+    if (!tag || typeid(*tag) != typeid(KitPrefs)) return nullptr;
+    const auto* prefs = static_cast<const KitPrefs*>(tag);
+    return prefs->Shared() ? prefs : nullptr;
+}
+
+// Whether the paragraph's prefs hold the defaults or a shared record: a
+// change replaces them rather than changing a dictionary in place.
+bool HoldsNoOwnPrefs(const FTBase& object)
+{
+    return object.tag().IsNil() || SharedRecord(object);
+}
+
+// The object's own copy in place of the shared record it holds.
+void OwnRecord(FTBase& object)
+{
+    if (const KitPrefs* shared = SharedRecord(object))
+        object.setTag(Variant(std::static_pointer_cast<Dictionary>(shared->OwnCopy())));
+}
+
+// The shared record of a break type and style without a hyperlink. The last
+// few made on the thread are found again: a text's paragraphs end in a few
+// kinds of break, and lines made one after another alternate between them.
+DictionaryPtr SharedRecordFor(int32_t type, int32_t styleId);
+
+// The object's tag dictionary, a new one when it has none; its own in place
+// of a shared record.
 DictionaryPtr TagPrefs(FTBase& object)
 {
+    OwnRecord(object);
     if (object.tag().IsNil())
         object.setTag(Variant(std::static_pointer_cast<Dictionary>(std::make_shared<KitPrefs>())));
     const DictionaryPtr prefs = object.tag().ToObjectAs<Dictionary>();
@@ -128,6 +174,32 @@ DictionaryPtr PrefsWithKeys(FTBase& object, const KeyDefaults& keys)
     for (const auto& [key, fallback] : keys)
         ValueOrPut(*prefs, *key, fallback);
     return prefs;
+}
+
+DictionaryPtr SharedRecordFor(int32_t type, int32_t styleId)
+{
+    struct Made
+    {
+        int32_t type = 0;
+        int32_t styleId = 0;
+        DictionaryPtr record;
+    };
+    thread_local std::array<Made, 8> made;
+    thread_local size_t next = 0;
+    for (const Made& known : made)
+        if (known.record && known.type == type && known.styleId == styleId) return known.record;
+    auto record = std::make_shared<KitPrefs>();
+    record->SetValue(Keys().lineEnding, type);
+    record->SetValue(Keys().lineEndingStyle, styleId);
+    record->SetValue(Keys().lineEndingHyperlinkInfo, Variant());
+    TypedPrefs typed;
+    typed.lineEnding = type;
+    typed.lineEndingStyle = styleId;
+    record->Keep(ParagraphKeys(), typed);
+    record->MarkShared();
+    made[next] = {type, styleId, record};
+    next = (next + 1) % made.size();
+    return record;
 }
 
 // The object's prefs, typed: from what the tag keeps while its dictionary is
@@ -210,6 +282,14 @@ void SetPrefs(FTTab& tab, const DictionaryPtr& source)
 
 void SetLineEnding(FTParagraph& paragraph, int32_t type, int32_t styleId)
 {
+    if (HoldsNoOwnPrefs(paragraph)) {
+        // No dictionary answers the defaults; other values, the shared record.
+        if (type != 0 || styleId != -1)
+            paragraph.setTag(Variant(SharedRecordFor(type, styleId)));
+        else if (!paragraph.tag().IsNil())
+            paragraph.setTag(Variant());
+        return;
+    }
     const DictionaryPtr prefs = GetPrefs(paragraph);
     if (!prefs) return;
     prefs->SetValue(Keys().lineEnding, type);
@@ -245,6 +325,11 @@ int32_t GetLineEndingStyle(FTParagraph& paragraph)
     return Typed(paragraph, ParagraphKeys()).lineEndingStyle;
 }
 
+void OwnPrefs(FTParagraph& paragraph)
+{
+    OwnRecord(paragraph);
+}
+
 bool HasLineEnding(FTParagraph& paragraph)
 {
     return GetLineEnding(paragraph) >=
@@ -278,6 +363,8 @@ DictionaryPtr GetHyperlinkInfo(FTTab& tab)
 
 void SetHyperlinkInfo(FTParagraph& paragraph, const DictionaryPtr& info)
 {
+    // Neither the defaults nor a shared record hold a hyperlink.
+    if (!info && HoldsNoOwnPrefs(paragraph)) return;
     const DictionaryPtr prefs = GetPrefs(paragraph);
     if (!prefs) return;
     // What was kept stays kept, with the hyperlink set.

@@ -22,7 +22,10 @@ class FTTab;
 // ("HyperlinkInfo"); a tab the combined style of the tab character ("Style",
 // 1 until set). Every access puts missing keys in place with their defaults.
 // Kit copies share one dictionary; hyperlink dictionaries are kept by
-// reference.
+// reference. A paragraph whose break was only set (no hyperlink, never asked
+// for its prefs) shares an unchanging record with the paragraphs of the same
+// break and style, and one of the defaults holds none: its own dictionary is
+// made when it is asked for, copied or given a hyperlink.
 namespace QMModule_FTC {
 
 // What the kit needs of the loaded assignment's combined styles; the style
@@ -62,6 +65,10 @@ DictionaryPtr GetPrefs(FTTab& tab);
 // reference. An error line and nothing else without a source.
 void SetPrefs(FTStyleRun& run, const DictionaryPtr& source);
 void SetPrefs(FTTab& tab, const DictionaryPtr& source);
+
+// Gives the paragraph its own dictionary before a copy shares it, so that a
+// change made through either shows in both; nothing when it has one or none.
+void OwnPrefs(FTParagraph& paragraph);
 
 // The paragraph's break type and the combined style of its break character,
 // stored unchecked; the type 0 and the style -1 until set.

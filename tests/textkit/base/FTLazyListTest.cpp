@@ -77,4 +77,55 @@ TEST(FTLazyListTest, AListOnceMadeStaysTheListRead)
     }
 }
 
+// The extra record shares the list's block: made with it or when asked,
+// kept through every edit of the items, copied with them, and read as its
+// defaults before either is made.
+TEST(FTLazyListTest, TheExtraRecordStaysWithTheList)
+{
+    struct Measured
+    {
+        double width = -1.0;
+    };
+    using List = FTLazyList<int, Measured>;
+    const struct
+    {
+        const char* name;
+        void (*edit)(List&);
+    } cases[] = {
+        {"cleared", [](List& l) { l.clear(); }},
+        {"resized to none", [](List& l) { l.resize(0); }},
+        {"given other items",
+         [](List& l) {
+             l = std::vector<int>{5, 6};
+         }},
+        {"given no items", [](List& l) { l = std::vector<int>(); }},
+        {"erased", [](List& l) { l.erase(l.begin()); }},
+        {"pushed onto", [](List& l) { l.push_back(9); }},
+    };
+    for (const auto& c : cases) {
+        List list;
+        EXPECT_EQ(list.readExtra().width, -1.0) << c.name;
+        EXPECT_EQ(list.findExtra(), nullptr) << c.name;
+        list.push_back(1);
+        ASSERT_NE(list.findExtra(), nullptr) << c.name;
+        EXPECT_EQ(list.readExtra().width, -1.0) << "made with its defaults: " << c.name;
+        list.extra().width = 4.5;
+        c.edit(list);
+        EXPECT_EQ(list.readExtra().width, 4.5) << c.name;
+        const List copy = list;
+        list.extra().width = 7.0;
+        EXPECT_EQ(copy.readExtra().width, 4.5) << "a copy's own: " << c.name;
+        List assigned;
+        assigned = copy;
+        EXPECT_EQ(assigned.readExtra().width, 4.5) << c.name;
+        assigned = List();
+        EXPECT_EQ(assigned.readExtra().width, -1.0) << "a list assigned none is as new: " << c.name;
+    }
+    // Asked for before any item, the record makes the list.
+    List asked;
+    asked.extra().width = 2.0;
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked.readExtra().width, 2.0);
+}
+
 } // namespace

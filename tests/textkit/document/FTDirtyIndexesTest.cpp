@@ -33,14 +33,18 @@ TEST(FTDirtyIndexesTest, FollowsASetThroughRandomSteps)
     {
         unsigned indexes;
         int steps;
-        int clearEvery; // 0: at random
+        int clearEvery;  // 0: at random
+        size_t reserved; // the room asked for first, as a load asks
     };
-    for (const Range range : {Range{60, 400, 0}, Range{6000, 8000, 2500}}) {
+    for (const Range range : {Range{60, 400, 0, 0}, Range{6000, 8000, 2500, 0}, Range{60, 400, 0, 40},
+                              Range{6000, 8000, 2500, 9000}}) {
         for (unsigned seed = 1; seed <= 50; ++seed) {
             std::mt19937 random(seed);
             FTDirtyIndexes marks;
+            marks.reserve(range.reserved);
             std::set<int32_t> expected;
             for (int step = 0; step < range.steps; ++step) {
+                if (range.reserved > 0 && step == range.steps / 2) marks.reserve(range.reserved * 2);
                 const auto index = static_cast<int32_t>(random() % range.indexes);
                 const unsigned kind = random() % 12;
                 if (range.clearEvery == 0 ? kind == 0 : (step + 1) % range.clearEvery == 0) {

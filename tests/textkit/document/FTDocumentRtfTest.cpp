@@ -124,6 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Ranges, FTDocumentRtfRangeTest, testing::ValuesIn(range
                              return std::string(info.param.name);
                          });
 
+// The paragraph marks counted ahead of reading stand anywhere: at the very
+// end, beside words that begin like them, in groups the reader skips, or
+// written as text.
+TEST_F(FTDocumentRtfTest, ParagraphMarksReadWhereverTheyStand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\\rtf1 one\\par two}", "one\ntwo"},
+        {"{\\rtf1 one\\par}", "one\n"},
+        {"{\\rtf1 one\\par", "one\n"},
+        {"{\\rtf1 \\pard\\plain one\\par\\pard two\\par\\par three}", "one\ntwo\n\nthree"},
+        {"{\\rtf1 one{\\*\\note \\par\\par}two}", "onetwo"},
+        {"{\\rtf1 one\\\\par two}", "one\\par two"},
+        {"{\\rtf1 no mark at all}", "no mark at all"},
+        {"\\par", "\n"},
+    };
+    for (const auto& [rtf, expected] : cases) {
+        otherDocument->clearParagraphs();
+        otherDocument->addNewParagraph(nullptr);
+        otherDocument->setInsertionPoint(0, 0, false);
+        EXPECT_EQ(ReadBack(QString::fromLatin1(rtf)), QString::fromLatin1(expected)) << rtf;
+    }
+}
+
 TEST_F(FTDocumentRtfTest, RangeWithoutEndsHasNoParagraph)
 {
     Build(QStringLiteral("abc"));

@@ -5,6 +5,7 @@
 #include "../lines/LineTestSupport.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/pictures/QMModule_FTC.h"
 
 namespace {
 
@@ -267,6 +268,32 @@ TEST_F(FTParagraphLinesTest, HeightsOfLineRanges)
     EXPECT_EQ(paragraph->getBaseLineOffset(1, 1), 14 + 26);
     EXPECT_EQ(paragraph->getBaseLineOffset(1, 2), 14 + 26 + 14 + 19);
     EXPECT_EQ(paragraph->getBaseLineOffset(2, 1), 0.0);
+}
+
+// The whole paragraph's heights kept from its composition hold only for the
+// tag band they were measured with.
+TEST_F(FTParagraphLinesTest, KeptSliceHeightsFollowTheTagBand)
+{
+    struct Restore
+    {
+        ~Restore() { QMModule_FTC::g_EnableStyleRunTags = false; }
+    } restore;
+    const struct
+    {
+        bool composed;
+        bool asked;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& [composed, asked] : cases) {
+        QMModule_FTC::g_EnableStyleRunTags = composed;
+        const FTParagraphPtr paragraph = ThreeLines();
+        QMModule_FTC::g_EnableStyleRunTags = asked;
+        for (const bool before : {false, true}) {
+            const double measured = paragraph->getHeight(before, 0, 2, 1.0);
+            EXPECT_EQ(paragraph->getSliceHeight(before, 0, 2), measured)
+                << "composed with tags " << composed << ", asked with tags " << asked;
+            EXPECT_EQ(measured, 110.0 + (asked ? 3 * QMModule_FTC::GetStyleRunTagHeight() : 0.0));
+        }
+    }
 }
 
 TEST_F(FTParagraphLinesTest, SlicesByPageAndFirstLine)

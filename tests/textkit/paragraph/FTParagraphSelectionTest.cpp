@@ -58,7 +58,7 @@ TEST_F(FTParagraphSelectionTest, SelectingARangeAndTheMark)
         EXPECT_EQ(Selected(paragraph), c.selected) << c.name;
         EXPECT_EQ(paragraph.getSelectionStartOffset(), c.start) << c.name;
         EXPECT_EQ(paragraph.getSelectionEndOffset(), c.end) << c.name;
-        EXPECT_EQ(paragraph.selectPilcrow, c.mark) << c.name;
+        EXPECT_EQ(paragraph.isPilcrowSelected(), c.mark) << c.name;
         EXPECT_TRUE(paragraph.isSelected()) << c.name << ": even when no character is";
         EXPECT_TRUE(paragraph.isDirty()) << c.name;
     }
@@ -69,7 +69,7 @@ TEST_F(FTParagraphSelectionTest, AnEmptyParagraphIsSelectedAsSuch)
     const FTParagraphPtr empty = Build(QStringLiteral("\nabc")).front();
     empty->selectSegment(FTItemPosition(1), FTItemPosition(1));
     EXPECT_EQ(Selected(*empty), kSaved);
-    EXPECT_TRUE(empty->selectPilcrow);
+    EXPECT_TRUE(empty->isPilcrowSelected());
     EXPECT_EQ(empty->getSelectionStartOffset(), 0);
     EXPECT_EQ(empty->getSelectionEndOffset(), 0);
 }
@@ -79,7 +79,7 @@ TEST_F(FTParagraphSelectionTest, SelectingAndDeselectingEverything)
     const auto paragraphs = Build(QStringLiteral("ab|*cd\nxyz"));
     FTParagraph& last = *paragraphs.back();
     last.selectAll();
-    EXPECT_TRUE(last.selectPilcrow) << "the mark of the last paragraph too";
+    EXPECT_TRUE(last.isPilcrowSelected()) << "the mark of the last paragraph too";
     EXPECT_TRUE(last.isAllSelected());
 
     FTParagraph& first = *paragraphs.front();
@@ -91,7 +91,7 @@ TEST_F(FTParagraphSelectionTest, SelectingAndDeselectingEverything)
     first.composeLines(0);
     first.deselectAll();
     EXPECT_EQ(Selected(first), QStringLiteral("-|-"));
-    EXPECT_FALSE(first.isSelected() || first.selectPilcrow);
+    EXPECT_FALSE(first.isSelected() || first.isPilcrowSelected());
     EXPECT_TRUE(first.isDirty());
 
     // A paragraph not taking part keeps what its items hold.
@@ -110,7 +110,7 @@ TEST_F(FTParagraphSelectionTest, InhibitedSelectionsOnlyDeselect)
     paragraph->selectAll();
     paragraph->selectSegment(FTItemPosition(1), FTItemPosition(9));
     EXPECT_EQ(Selected(*paragraph), QStringLiteral("ab"));
-    EXPECT_FALSE(paragraph->selectPilcrow);
+    EXPECT_FALSE(paragraph->isPilcrowSelected());
     paragraph->deselectAll();
     EXPECT_EQ(Selected(*paragraph), QStringLiteral("-"));
     control.InhibitSelections = false;

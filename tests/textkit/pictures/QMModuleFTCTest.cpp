@@ -3,6 +3,7 @@
 #include "textkit/lines/FTParagraphProxy.h"
 #include "textkit/pictures/QMModule_FTC.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using VizuModule_Log::e_Level;
@@ -161,9 +162,9 @@ TEST_F(QMModuleFTCTest, TagDictionariesThroughSplitMergeAndCopy)
     EXPECT_EQ(TagOf(*half->getItem(0)), TagOf(*first.getItem(0)))
         << "the two pieces of a split run share one";
 
-    // Merge: the values move, each paragraph keeps its dictionary; runs of
-    // different hyperlinks stay apart with theirs.
-    const DictionaryPtr halfTag = TagOf(*half);
+    // Merge: the values move, each paragraph keeps the dictionary it handed
+    // out; runs of different hyperlinks stay apart with theirs.
+    const DictionaryPtr halfTag = QMModule_FTC::GetPrefs(*half);
     document->combineParagraphs(1);
     EXPECT_EQ(Describe(), QStringLiteral("ab\ncd|ef"));
     EXPECT_EQ(TagOf(*document->getParagraph(1)), halfTag);
@@ -173,6 +174,91 @@ TEST_F(QMModuleFTCTest, TagDictionariesThroughSplitMergeAndCopy)
                   ->Value(QStringLiteral("Self"))
                   .ToText(),
               QStringLiteral("x"));
+}
+
+// Paragraphs whose breaks were only set share one record: a change to one,
+// in whatever way, leaves the others as they were, and a copy still shares
+// with its paragraph what either is given later.
+TEST_F(QMModuleFTCTest, ParagraphsOfTheSameBreakStayApartWhenOneChanges)
+{
+    const DictionaryPtr link = Hyperlink(QStringLiteral("h4"));
+    struct Case
+    {
+        const char* change;
+        std::function<void(FTParagraph&)> apply;
+        int32_t ending;
+        int32_t style;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"a break set", [](FTParagraph& p) { QMModule_FTC::SetLineEnding(p, 101, 6); }, 101, 6, false},
+        {"the defaults set", [](FTParagraph& p) { QMModule_FTC::SetLineEnding(p, 0, -1); }, 0, -1, false},
+        {"a hyperlink set", [&](FTParagraph& p) { QMModule_FTC::SetHyperlinkInfo(p, link); }, 103, 2, true},
+        {"no hyperlink set", [](FTParagraph& p) { QMModule_FTC::SetHyperlinkInfo(p, nullptr); }, 103, 2,
+         false},
+        {"its prefs changed",
+         [](FTParagraph& p) {
+             QMModule_FTC::GetPrefs(p)->SetValue(QStringLiteral("LineEnding"), 104);
+             QMModule_FTC::GetPrefs(p)->SetValue(QStringLiteral("LineEndingStyle"), 8);
+         },
+         104, 8, false},
+        {"a copy's break set",
+         [](FTParagraph& p) { QMModule_FTC::SetLineEnding(*p.cloneAs<FTParagraph>(), 105, 3); }, 105, 3,
+         false},
+        {"a copy's prefs changed",
+         [](FTParagraph& p) {
+             QMModule_FTC::GetPrefs(*p.cloneAs<FTParagraph>())->SetValue(QStringLiteral("LineEnding"), 106);
+         },
+         106, 2, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<FTParagraphPtr> built = Build(QStringLiteral("a\nb\nc"));
+        for (const FTParagraphPtr& paragraph : built)
+            QMModule_FTC::SetLineEnding(*paragraph, 103, 2);
+        c.apply(*built[1]);
+        const auto expect = [&](FTParagraph& paragraph, int32_t ending, int32_t style, bool linked,
+                                const char* which) {
+            EXPECT_EQ(QMModule_FTC::GetLineEnding(paragraph), ending) << c.change << ": " << which;
+            EXPECT_EQ(QMModule_FTC::GetLineEndingStyle(paragraph), style) << c.change << ": " << which;
+            EXPECT_EQ(QMModule_FTC::GetHyperlinkInfo(paragraph), linked ? link : nullptr)
+                << c.change << ": " << which;
+            const QMModule_FTC::LineEndingInfo info = QMModule_FTC::GetLineEndingInfo(paragraph);
+            EXPECT_EQ(info.ending, ending) << c.change << ": " << which;
+            EXPECT_EQ(info.style, style) << c.change << ": " << which;
+        };
+        expect(*built[1], c.ending, c.style, c.linked, "the one changed");
+        for (const size_t other : {size_t{0}, size_t{2}})
+            expect(*built[other], 103, 2, false, "an alike paragraph");
+        // Asked for, each paragraph's prefs are its own, with every key.
+        const DictionaryPtr first = QMModule_FTC::GetPrefs(*built[0]);
+        EXPECT_NE(first, QMModule_FTC::GetPrefs(*built[2])) << c.change;
+        QStringList keys;
+        for (const Variant& key : first->Keys())
+            keys << key.ToText();
+        EXPECT_EQ(keys, (QStringList{QStringLiteral("LineEnding"), QStringLiteral("LineEndingStyle"),
+                                     QStringLiteral("LineEndingHyperlinkInfo")}))
+            << c.change;
+        EXPECT_EQ(first->Value(QStringLiteral("LineEnding")).ToInt32(), 103) << c.change;
+        EXPECT_EQ(first->Value(QStringLiteral("LineEndingStyle")).ToInt32(), 2) << c.change;
+    }
+}
+
+// The kit XML of paragraphs sharing a record is that of paragraphs with
+// dictionaries of their own.
+TEST_F(QMModuleFTCTest, SharedBreaksWriteTheSameKitXml)
+{
+    const auto written = [this](bool ownPrefs) {
+        const std::vector<FTParagraphPtr> built = Build(QStringLiteral("a\nb\nc\nd"));
+        const std::pair<int32_t, int32_t> breaks[] = {{101, -1}, {101, -1}, {104, 7}, {0, -1}};
+        for (size_t index = 0; index < built.size(); ++index) {
+            if (ownPrefs) QMModule_FTC::GetPrefs(*built[index]);
+            QMModule_FTC::SetLineEnding(*built[index], breaks[index].first, breaks[index].second);
+        }
+        return document->getXML();
+    };
+    const QString shared = written(false);
+    EXPECT_TRUE(shared.contains(QStringLiteral("eol_style=\"7\""))) << shared.toStdString();
+    EXPECT_EQ(shared, written(true));
 }
 
 TEST_F(QMModuleFTCTest, TheCombinedStyleRegistryIsReplacedWhole)
