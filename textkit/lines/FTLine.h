@@ -160,6 +160,11 @@ private:
     bool holdsTurnedText(double scale);
     // The offset under x on a line that holds such characters.
     int32_t findTurnedOffset(double x, double scale);
+    // The offset under x on a line whose characters all run left to right.
+    int32_t findLeftToRightOffset(double x, double scale);
+    // The offset, or past the characters of no width that begin a line
+    // after a soft break when it is the line's start.
+    int32_t passWidthlessStart(int32_t offset, double scale);
     // The run at the index as the line's own, copied first while the
     // paragraph holds it too; none for another item.
     FTStyleRun* ownRun(int32_t index);

@@ -200,10 +200,32 @@ int32_t FTLine::findOffset(double x, double scale)
     if (x < 0) return -1;
     const bool lastLine = lineType == 3 || lineType == 4;
     if (holdsTurnedText(scale)) {
-        const int32_t offset = findTurnedOffset(x, scale);
+        const int32_t offset = passWidthlessStart(findTurnedOffset(x, scale), scale);
         return offset == length && lastLine ? length + 1 : offset;
     }
     if (x >= getOffsetWidth(length, scale)) return lastLine ? length + 1 : length;
+    return passWidthlessStart(findLeftToRightOffset(x, scale), scale);
+}
+
+int32_t FTLine::passWidthlessStart(int32_t offset, double scale)
+{
+    // A soft break's place is the end of the line before: where this line
+    // begins with characters of no width (a mark after a tab or a marker),
+    // a press at its start lands behind them, on this line, where the caret
+    // is drawn at the same x.
+    if (offset != 0 || lineStart <= 0) return offset;
+    const double start = getOffsetWidth(0, scale);
+    int32_t passed = 0;
+    for (const int32_t edge : characterEdges()) {
+        if (edge == 0) continue;
+        if (edge >= length || std::abs(getOffsetWidth(edge, scale) - start) >= 0.5) break;
+        passed = edge;
+    }
+    return passed;
+}
+
+int32_t FTLine::findLeftToRightOffset(double x, double scale)
+{
     // The advance to a place inside a cluster means nothing (it is not even
     // monotonic), so only whole characters' edges are weighed.
     const std::vector<int32_t> edges = characterEdges();
