@@ -134,16 +134,22 @@ TEST_F(FormattedTextWidgetRightToLeftTest, TheHighlightCoversTheDraggedLettersAn
 TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStands)
 {
     // Lines that begin running right to left, clusters whose letters run
-    // both ways (a mark of another direction after an Arabic letter), and a
-    // line that begins with a mark of no width after a soft break: a word too
-    // long for what is left after the tab wraps, and the mark's own place is
-    // the line before's end.
+    // both ways (a mark of another direction after an Arabic letter), a line
+    // that begins with a mark of no width after a soft break (a word too long
+    // for what is left after the tab wraps, and the mark's own place is the
+    // line before's end), and a tab that reaches past the text's right edge
+    // (tab stops every half inch; the text ends a quarter inch past the
+    // fifteenth), where the caret after it stops.
     const QString wrapped =
         QStringLiteral("ab ").repeated(16) + QStringLiteral("\t\u0301") + QString(50, QChar(0xE9));
+    const QString tabbed = QStringLiteral("\t").repeated(15);
+    constexpr double kMargin = 0.25;
+    constexpr double kShortLine = 0.5;
     const struct
     {
         const char* name;
         QString text;
+        double rightMargin = kMargin;
     } cases[] = {
         {"Hebrew alone", QString::fromUtf8("\u05e9\u05dc")},
         {"Arabic with a skin tone", QString::fromUtf8("\u0628\U0001F3FDe\u0301")},
@@ -151,9 +157,12 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStan
         {"joiner after Latin", QString::fromUtf8("\u0301ea\u200d\u0628")},
         {"mark after a tab beginning a line", wrapped + QStringLiteral(" and")},
         {"mark after a tab beginning a line, Hebrew after it", wrapped + QString::fromUtf8(" \u05e9\u05dc")},
+        {"tab past the right edge", tabbed + QStringLiteral("ab\tcd"), kShortLine},
+        {"tab past the right edge after Hebrew", tabbed + QString::fromUtf8("\u05e9\u05dc\tcd"), kShortLine},
     };
     for (const auto& c : cases) {
         const QString& text = c.text;
+        control->setMargins(kMargin, c.rightMargin, kMargin, kMargin);
         Load(*control, text);
         control->update(true, true, 0);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
