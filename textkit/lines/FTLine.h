@@ -139,7 +139,9 @@ public:
     // The offset within the line nearest to x (pixels from the line's start):
     // from the middle of a character on, the offset after it; -1 left of the
     // line; at or past the end the length, or the length + 1 on a last line.
-    int32_t findOffset(double x, double scale);
+    // Carets stand no farther right than limit (a tab may reach past the
+    // text's right edge, where the caret stops).
+    int32_t findOffset(double x, double scale, double limit = std::numeric_limits<double>::max());
     // Where the picture was last drawn (left edge, baseline); false and 0, 0
     // when the line does not hold it.
     bool findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const;
@@ -159,7 +161,12 @@ private:
     // Whether some run of the line has characters that run right to left.
     bool holdsTurnedText(double scale);
     // The offset under x on a line that holds such characters.
-    int32_t findTurnedOffset(double x, double scale);
+    int32_t findTurnedOffset(double x, double scale, double limit);
+    // The offset under x on a line whose characters all run left to right.
+    int32_t findLeftToRightOffset(double x, double scale, double limit);
+    // The offset, or past the characters of no width that begin a line
+    // after a soft break when it is the line's start.
+    int32_t passWidthlessStart(int32_t offset, double scale);
     // The run at the index as the line's own, copied first while the
     // paragraph holds it too; none for another item.
     FTStyleRun* ownRun(int32_t index);

@@ -195,21 +195,43 @@ std::vector<int32_t> FTLine::characterEdges()
     return edges;
 }
 
-int32_t FTLine::findOffset(double x, double scale)
+int32_t FTLine::findOffset(double x, double scale, double limit)
 {
     if (x < 0) return -1;
     const bool lastLine = lineType == 3 || lineType == 4;
     if (holdsTurnedText(scale)) {
-        const int32_t offset = findTurnedOffset(x, scale);
+        const int32_t offset = passWidthlessStart(findTurnedOffset(x, scale, limit), scale);
         return offset == length && lastLine ? length + 1 : offset;
     }
-    if (x >= getOffsetWidth(length, scale)) return lastLine ? length + 1 : length;
+    if (x >= std::min(getOffsetWidth(length, scale), limit)) return lastLine ? length + 1 : length;
+    return passWidthlessStart(findLeftToRightOffset(x, scale, limit), scale);
+}
+
+int32_t FTLine::passWidthlessStart(int32_t offset, double scale)
+{
+    // A soft break's place is the end of the line before: where this line
+    // begins with characters of no width (a mark after a tab or a marker),
+    // a press at its start lands behind them, on this line, where the caret
+    // is drawn at the same x.
+    if (offset != 0 || lineStart <= 0) return offset;
+    const double start = getOffsetWidth(0, scale);
+    int32_t passed = 0;
+    for (const int32_t edge : characterEdges()) {
+        if (edge == 0) continue;
+        if (edge >= length || std::abs(getOffsetWidth(edge, scale) - start) >= 0.5) break;
+        passed = edge;
+    }
+    return passed;
+}
+
+int32_t FTLine::findLeftToRightOffset(double x, double scale, double limit)
+{
     // The advance to a place inside a cluster means nothing (it is not even
     // monotonic), so only whole characters' edges are weighed.
     const std::vector<int32_t> edges = characterEdges();
     double left = 0.0;
     for (size_t index = 0; index + 1 < edges.size(); ++index) {
-        const double right = getOffsetWidth(edges[index + 1], scale);
+        const double right = std::min(getOffsetWidth(edges[index + 1], scale), limit);
         // From the middle of a character on, the place after it; a mark of no
         // width is passed only by a point beyond it.
         if (right <= left ? x <= left : x - left < (right - left) / 2.0) return edges[index];
@@ -226,7 +248,7 @@ bool FTLine::holdsTurnedText(double scale)
     });
 }
 
-int32_t FTLine::findTurnedOffset(double x, double scale)
+int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
 {
     // Where the text turns direction, the edge of a letter on screen need not
     // be the caret of either offset beside it: the press takes the offset
@@ -236,7 +258,7 @@ int32_t FTLine::findTurnedOffset(double x, double scale)
     double distance = std::numeric_limits<double>::max();
     double rightmost = std::numeric_limits<double>::lowest();
     for (const int32_t edge : characterEdges()) {
-        const double place = getOffsetWidth(edge, scale);
+        const double place = std::min(getOffsetWidth(edge, scale), limit);
         rightmost = std::max(rightmost, place);
         if (std::abs(place - x) < distance) {
             distance = std::abs(place - x);

@@ -138,6 +138,8 @@ private:
     // Where the paragraph's text area begins at the scale, scrolled across
     // outside page view.
     double textLeft(const FTParagraph& paragraph, double scale) const;
+    // The text's right edge on the page, where the caret stops.
+    double textRight(double scale) const;
     // Where drawLines draws the line at the index from x, its text area's
     // left edge; none for an alignment it does not draw.
     std::optional<double> lineLeft(int32_t index, FTLine& line, int32_t alignment, double x, double indent,

@@ -49,7 +49,7 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
     const double s = printing ? scale : control.getDisplayScale();
     const double x = textLeft(paragraph, s);
     const double indent = paragraph.getFirstIndentWidth(s);
-    const double right = (document.getPageWidthLength() - document.getRightMarginWidth()) * s;
+    const double right = textRight(s);
     const double column = paragraph.getWrapWidth() * s;
     setXPosition(x);
     if (control.isPageViewMode()) setYPosition(y);
@@ -130,6 +130,12 @@ bool FTParagraphProxy::startsAtAFractionWithin(double from, double to, FTInserti
     return within(x + dx - 1.0);
 }
 
+double FTParagraphProxy::textRight(double scale) const
+{
+    const FTDocument& document = requireDoc();
+    return (document.getPageWidthLength() - document.getRightMarginWidth()) * scale;
+}
+
 double FTParagraphProxy::textLeft(const FTParagraph& paragraph, double scale) const
 {
     const FormattedText& control = requireControl();
@@ -186,7 +192,6 @@ std::optional<int32_t> FTParagraphProxy::drawnBaseline(FTParagraph& paragraph, i
 FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint& caret, double top)
 {
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
-    const FTDocument& document = requireDoc();
     const double s = requireControl().getDisplayScale();
     double dx = 0.0;
     double dy = 0.0;
@@ -205,7 +210,7 @@ FTParagraphProxy::CaretPlace FTParagraphProxy::caretPlace(const FTInsertionPoint
             dy = *line - top - first->getAscent(s);
     }
     const double baseline = top + (first ? first->getAscent(s) : 0.0) + dy;
-    const double right = (document.getPageWidthLength() - document.getRightMarginWidth()) * s;
+    const double right = textRight(s);
     const double gap = std::min(textLeft(paragraph, s) + dx, right);
     CaretPlace place;
     place.gap = Whole(gap);

@@ -47,6 +47,7 @@ int32_t FTParagraphProxy::findOffset(int32_t x, int32_t y, int32_t firstLine, in
 
     const double indent = paragraph.getFirstIndentWidth(s);
     const double wrap = paragraph.getWrapWidth();
+    const double right = textRight(s);
     int32_t count = 0;
     for (int32_t index = firstLine; index <= lastLine; ++index) {
         const std::shared_ptr<FTLine> line = paragraph.getLine(index);
@@ -70,7 +71,8 @@ int32_t FTParagraphProxy::findOffset(int32_t x, int32_t y, int32_t firstLine, in
         }
         bottom += Whole(s * line->getHeight(1.0));
         if (py <= bottom) {
-            count += line->findOffset(u, s);
+            // The caret stops at the text's right edge, and so do the places weighed.
+            count += line->findOffset(u, s, right - Whole(xPos) - (px - u));
             if (u < 0) {
                 ++count;
                 bias = true;

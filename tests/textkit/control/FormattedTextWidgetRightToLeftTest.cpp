@@ -133,20 +133,36 @@ TEST_F(FormattedTextWidgetRightToLeftTest, TheHighlightCoversTheDraggedLettersAn
 
 TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStands)
 {
-    // Lines that begin running right to left, and clusters whose letters run
-    // both ways (a mark of another direction after an Arabic letter).
+    // Lines that begin running right to left, clusters whose letters run
+    // both ways (a mark of another direction after an Arabic letter), a line
+    // that begins with a mark of no width after a soft break (a word too long
+    // for what is left after the tab wraps, and the mark's own place is the
+    // line before's end), and a tab that reaches past the text's right edge
+    // (tab stops every half inch; the text ends a quarter inch past the
+    // fifteenth), where the caret after it stops.
+    const QString wrapped =
+        QStringLiteral("ab ").repeated(16) + QStringLiteral("\t\u0301") + QString(50, QChar(0xE9));
+    const QString tabbed = QStringLiteral("\t").repeated(15);
+    constexpr double kMargin = 0.25;
+    constexpr double kShortLine = 0.5;
     const struct
     {
         const char* name;
-        const char* text;
+        QString text;
+        double rightMargin = kMargin;
     } cases[] = {
-        {"Hebrew alone", "\u05e9\u05dc"},
-        {"Arabic with a skin tone", "\u0628\U0001F3FDe\u0301"},
-        {"Arabic word with a skin tone", "\u0645\u0631\u062d\u0628\u0627\U0001F3FDe"},
-        {"joiner after Latin", "\u0301ea\u200d\u0628"},
+        {"Hebrew alone", QString::fromUtf8("\u05e9\u05dc")},
+        {"Arabic with a skin tone", QString::fromUtf8("\u0628\U0001F3FDe\u0301")},
+        {"Arabic word with a skin tone", QString::fromUtf8("\u0645\u0631\u062d\u0628\u0627\U0001F3FDe")},
+        {"joiner after Latin", QString::fromUtf8("\u0301ea\u200d\u0628")},
+        {"mark after a tab beginning a line", wrapped + QStringLiteral(" and")},
+        {"mark after a tab beginning a line, Hebrew after it", wrapped + QString::fromUtf8(" \u05e9\u05dc")},
+        {"tab past the right edge", tabbed + QStringLiteral("ab\tcd"), kShortLine},
+        {"tab past the right edge after Hebrew", tabbed + QString::fromUtf8("\u05e9\u05dc\tcd"), kShortLine},
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
+        const QString& text = c.text;
+        control->setMargins(kMargin, c.rightMargin, kMargin, kMargin);
         Load(*control, text);
         control->update(true, true, 0);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -154,8 +170,8 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStan
             const QPoint point = At(*control, 0, static_cast<int32_t>(k));
             QTest::mouseClick(control.get(), Qt::LeftButton, {}, point);
             const int32_t landed = control->getDoc()->getInsertionOffset()->offset;
-            EXPECT_NEAR(At(*control, 0, std::min(landed, static_cast<int32_t>(text.size()))).x(), point.x(),
-                        1)
+            const QPoint shown = At(*control, 0, std::min(landed, static_cast<int32_t>(text.size())));
+            EXPECT_TRUE(std::abs(shown.x() - point.x()) <= 1 && shown.y() == point.y())
                 << c.name << ": a click at the caret of " << k << " landed at " << landed;
         }
     }
