@@ -2,13 +2,10 @@
 
 #include "framework/Variant.h"
 #include "textkit/base/FTForward.h"
+#include "textkit/base/FTHolderCount.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#if __has_include(<sys/single_threaded.h>)
-#include <sys/single_threaded.h>
-#endif
 
 class XmlNode;
 
@@ -81,9 +78,8 @@ private:
         // beside it so that asking costs no lock (objects ask on every step).
         std::weak_ptr<FormattedText> controlLink;
         FormattedText* control = nullptr;
-        // Counted in the record: a shared pointer would cost every object
-        // twice the room. Objects are made and dropped on any thread.
-        mutable std::atomic<int64_t> holders{0};
+        // Counted in the record; objects are made and dropped on any thread.
+        FTHolderCount holders{0};
     };
     // One hold on a record; never empty once the object is made.
     class BindingHold
@@ -98,38 +94,14 @@ private:
         const Binding* record() const { return m_record; }
 
     private:
-        // Counted without a locked step while the program runs one thread,
-        // as the standard shared pointer does: every object made and
-        // dropped counts.
-        static bool singleThreaded()
-        {
-#if __has_include(<sys/single_threaded.h>)
-            return __libc_single_threaded != 0;
-#else
-            return false;
-#endif
-        }
         static const Binding* hold(const Binding* record)
         {
-            if (!record) return nullptr;
-            if (singleThreaded())
-                record->holders.store(record->holders.load(std::memory_order_relaxed) + 1,
-                                      std::memory_order_relaxed);
-            else
-                record->holders.fetch_add(1, std::memory_order_relaxed);
+            if (record) record->holders.hold();
             return record;
         }
         static void release(const Binding* record)
         {
-            if (!record) return;
-            int64_t left = 0;
-            if (singleThreaded()) {
-                left = record->holders.load(std::memory_order_relaxed) - 1;
-                record->holders.store(left, std::memory_order_relaxed);
-            } else {
-                left = record->holders.fetch_sub(1, std::memory_order_acq_rel) - 1;
-            }
-            if (left == 0) destroy(record);
+            if (record && record->holders.release()) destroy(record);
         }
         static void destroy(const Binding* record);
         const Binding* m_record = nullptr;

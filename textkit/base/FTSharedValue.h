@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "textkit/base/FTHolderCount.h"
+
 #include <cstring>
 #include <type_traits>
 
@@ -40,7 +41,7 @@ public:
     {
         static_assert(std::is_arithmetic_v<Member>, "compared bit for bit");
         if (std::memcmp(&(m_node->value.*member), &value, sizeof(Member)) == 0) return;
-        if (m_node->holders.load(std::memory_order_acquire) != 1) *this = m_node->value;
+        if (!m_node->holders.heldAlone()) *this = m_node->value;
         m_node->value.*member = value;
     }
 
@@ -48,16 +49,16 @@ private:
     struct Node
     {
         T value;
-        std::atomic<long> holders{1};
+        FTHolderCount holders{1};
     };
     static Node* hold(Node* node)
     {
-        node->holders.fetch_add(1, std::memory_order_relaxed);
+        node->holders.hold();
         return node;
     }
     static void release(Node* node)
     {
-        if (node->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
+        if (node->holders.release()) delete node;
     }
 
     // Never null: every holder holds a value.
