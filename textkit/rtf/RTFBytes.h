@@ -27,6 +27,20 @@ inline bool isSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+inline bool isLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+// White space that is no line break: a line break stands for a word.
+inline bool isBlank(char c)
+{
+    return isSpace(c) && !isLineBreak(c);
+}
+// The bytes of the line break at i: a carriage return and a line feed are one.
+inline qsizetype lineBreakLength(QByteArrayView text, qsizetype i)
+{
+    return text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+}
 inline char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <QStringList>
 #include <utility>
 
@@ -16,17 +17,38 @@ namespace {
 
 constexpr int32_t kNoSkipLevel = 10000000;
 
+// The text without blanks at either end; a line break stays, as the word
+// it stands for would.
+QByteArrayView withoutBlanks(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 // The text with one enclosing pair of braces and any "\upr" wrappers taken
 // off, trimmed; a loop, so repeated wrappers cost no stack.
 QByteArrayView unwrapped(QByteArrayView text)
 {
-    QByteArrayView view = trimmed(text);
+    QByteArrayView view = withoutBlanks(text);
     while (true) {
         if (view.size() >= 2 && view.front() == '{' && view.back() == '}')
-            view = trimmed(view.sliced(1, view.size() - 2));
+            view = withoutBlanks(view.sliced(1, view.size() - 2));
         if (!startsWithCaseless(view, "\\upr")) return view;
-        view = trimmed(view.sliced(4));
+        view = withoutBlanks(view.sliced(4));
     }
+}
+
+// Whether a comment group ("{\*\...}") opens at i; a line break after "{\*"
+// stands for a word, so it opens one too.
+bool opensCommentGroup(QByteArrayView text, qsizetype i)
+{
+    if (!text.sliced(i).startsWith("{\\*") || i + 3 >= text.size()) return false;
+    return text[i + 3] == '\\' || isLineBreak(text[i + 3]);
 }
 
 // The bytes copied into the array in its own buffer where that has room
@@ -120,24 +142,27 @@ bool RTFReader::parse(const QByteArray& text)
 
     // The passes share the text they are given when they change nothing;
     // the first one that changes it makes a copy, which the later ones edit
-    // in place. Untouched, the text is read where the caller holds it.
-    QByteArray bytes = convertBinaryCommands(text);
-    bytes = std::move(bytes).trimmed();
-    bytes = makeSubsitutions(bytes);
-    bytes = removeReturns(bytes);
+    // in place. Untouched, the text is read where the caller holds it, line
+    // breaks and all: each is read as the word it stands for.
+    QByteArray storage = convertBinaryCommands(text);
+    QByteArrayView bytes = trimmed(storage);
+    if (std::optional<QByteArray> substituted = makeSubsitutions(bytes)) {
+        storage = std::move(*substituted);
+        bytes = storage;
+    }
     Event_StartOfParsing();
     // A text cut short keeps its last byte: only braces are taken for the outer group's.
     const bool outerOpen = bytes.startsWith('{') && !bytes.endsWith('}');
-    const QByteArrayView inner = stripOuterAndCommentGroups(bytes);
+    const QByteArrayView inner = stripOuterAndCommentGroups(storage, bytes);
     bool headerClosed = true;
     const qsizetype headerEnd = findheaderEnd(inner, &headerClosed);
     if (!headerClosed)
         report(Problem::UnterminatedGroup,
                QStringLiteral("RTFReader.parse : A table of the header never closes; the text after it is "
                               "taken as part of the table and not read."));
-    header = inner.first(headerEnd).toByteArray();
+    header = removeReturns(inner.first(headerEnd));
     parseHeader();
-    parseDocument(bytes, inner.sliced(headerEnd));
+    parseDocument(storage, inner.sliced(headerEnd));
     if (stopped) {
         abandonGroups();
         return false;
@@ -162,43 +187,25 @@ void RTFReader::reset()
     styleIndex.clear();
 }
 
-QByteArray RTFReader::removeReturns(const QByteArray& text)
+QByteArray RTFReader::removeReturns(QByteArrayView text)
 {
-    const auto lineBreak = [](char c) { return c == '\r' || c == '\n'; };
-    if (std::none_of(text.cbegin(), text.cend(), lineBreak)) return text;
-    // Walked twice, to size the copy exactly and then to fill it: the copy
-    // lives as long as the text is read, beside the caller's.
-    const auto walk = [&text, &lineBreak](auto&& keep, auto&& replace) {
-        bool escaped = false; // the last byte kept is a backslash
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char c = text.at(i);
-            if (!lineBreak(c)) continue;
-            const QByteArrayView before = QByteArrayView(text).sliced(kept, i - kept);
-            if (!before.isEmpty()) escaped = before.back() == '\\';
-            keep(before);
-            if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
-            kept = i + 1;
-            // An escaped line break is a paragraph end; any other ends the word before it.
-            replace(escaped ? QByteArrayView("\\par ") : lineBreakWord, escaped);
-            escaped = false;
-        }
-        keep(QByteArrayView(text).sliced(kept));
-    };
-    qsizetype size = 0;
-    walk([&size](QByteArrayView piece) { size += piece.size(); },
-         [&size](QByteArrayView word, bool escaped) { size += word.size() - (escaped ? 1 : 0); });
     QByteArray out;
-    out.reserve(size);
-    walk([&out](QByteArrayView piece) { out.append(piece); },
-         [&out](QByteArrayView word, bool escaped) {
-             if (escaped) out.chop(1);
-             out.append(word);
-         });
+    out.reserve(text.size() + text.count('\n') * (lineBreakWord.size() - 1));
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) continue;
+        // An escaped line break is a paragraph end; any other ends the word before it.
+        const bool escaped = i > 0 && text[i - 1] == '\\';
+        out.append(text.sliced(kept, i - kept - (escaped ? 1 : 0)));
+        out.append(escaped ? QByteArrayView("\\par ") : lineBreakWord);
+        i += lineBreakLength(text, i) - 1;
+        kept = i + 1;
+    }
+    out.append(text.sliced(kept));
     return out;
 }
 
-QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
+QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& storage, QByteArrayView text)
 {
     // The outer braces, where they are: a text without the closing one was
     // cut short, and one without the opening one is no group at all.
@@ -206,14 +213,18 @@ QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
     const qsizetype closing = opening == 1 && text.size() > 1 && text.endsWith('}') ? 1 : 0;
     // The comment groups are found in the text inside the outer braces, as
     // if that were all there is.
-    static const QByteArray opener("{\\*\\");
-    const QByteArrayView inner = QByteArrayView(text).sliced(opening, text.size() - opening - closing);
-    std::vector<Span> spans{{0, opening}};
-    qsizetype found = inner.indexOf(opener);
+    const QByteArrayView inner = text.sliced(opening, text.size() - opening - closing);
+    const qsizetype offset = inner.data() - storage.constData();
+    std::vector<Span> spans{{0, offset}};
+    qsizetype found = inner.indexOf("{\\*");
     while (found >= 0) {
+        if (!opensCommentGroup(inner, found)) {
+            found = inner.indexOf("{\\*", found + 1);
+            continue;
+        }
         qsizetype depth = 0;
         qsizetype end = -1;
-        for (qsizetype i = found + opener.size(); i < inner.size(); ++i) {
+        for (qsizetype i = found + 3; i < inner.size(); ++i) {
             const char c = inner.at(i);
             // An escaped brace is text of the group, no end of it.
             if ((c == '{' || c == '}') && isEscaped(inner, i)) continue;
@@ -228,13 +239,13 @@ QByteArrayView RTFReader::stripOuterAndCommentGroups(QByteArray& text)
             }
         }
         if (end < 0) break;
-        spans.push_back({found + opening, end + 1 - found});
-        found = inner.indexOf(opener, end + 1);
+        spans.push_back({offset + found, end + 1 - found});
+        found = inner.indexOf("{\\*", end + 1);
     }
     if (spans.size() == 1) return inner;
-    spans.push_back({text.size() - closing, closing});
-    removeSpans(text, spans);
-    return text;
+    spans.push_back({offset + inner.size(), storage.size() - offset - inner.size()});
+    removeSpans(storage, spans);
+    return storage;
 }
 
 void RTFReader::removeSpans(QByteArray& text, const std::vector<Span>& spans)
@@ -244,15 +255,27 @@ void RTFReader::removeSpans(QByteArray& text, const std::vector<Span>& spans)
     char* data = text.data();
     qsizetype kept = 0;
     qsizetype written = 0;
+    const auto keepTo = [&](qsizetype end) {
+        // A line break that comes to follow a backslash is still the word
+        // it was beside the brace before it, and is written as that word,
+        // in the room of the group taken out (five bytes at the least).
+        if (written > 0 && kept < end && data[written - 1] == '\\' && isLineBreak(data[kept])) {
+            const qsizetype length = lineBreakLength(QByteArrayView(data + kept, end - kept), 0);
+            if (written + lineBreakWord.size() <= kept + length) {
+                std::memcpy(data + written, lineBreakWord.data(), static_cast<size_t>(lineBreakWord.size()));
+                written += lineBreakWord.size();
+                kept += length;
+            }
+        }
+        std::memmove(data + written, data + kept, static_cast<size_t>(end - kept));
+        written += end - kept;
+    };
     for (const Span& span : spans) {
-        const qsizetype run = span.start - kept;
-        std::memmove(data + written, data + kept, static_cast<size_t>(run));
-        written += run;
+        keepTo(span.start);
         kept = span.start + span.length;
     }
-    const qsizetype run = text.size() - kept;
-    std::memmove(data + written, data + kept, static_cast<size_t>(run));
-    text.truncate(written + run);
+    keepTo(text.size());
+    text.truncate(written);
 }
 
 void RTFReader::parseDocument(QByteArray& storage, QByteArrayView text)
@@ -276,7 +299,7 @@ void RTFReader::parseDocument(QByteArray& storage, QByteArrayView text)
         }
     });
     for (auto piece = information.crbegin(); piece != information.crend(); ++piece)
-        Event_InfoGroupSegment(text.sliced(piece->start, piece->length).toByteArray());
+        Event_InfoGroupSegment(removeReturns(text.sliced(piece->start, piece->length)));
     information = {};
     if (dropped.empty()) {
         processText(text);
@@ -314,7 +337,7 @@ template <typename Visit> void RTFReader::visitPieces(QByteArrayView text, Visit
         } else if (c == '}' && !isEscaped(text, i)) {
             if (--depth == 0) {
                 const Span group{groupStart, i - groupStart + 1};
-                visit(group, text.sliced(group.start, group.length).startsWith("{\\*\\"));
+                visit(group, opensCommentGroup(text, group.start));
                 rest = i + 1;
             }
         }

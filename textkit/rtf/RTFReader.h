@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -28,6 +29,10 @@ class RTFParagraphStyle;
 // and compare without regard to case ("\PAR" is "\par"). Runs of text are
 // decoded as UTF-8 (RTF itself is seven-bit, so this only matters for
 // writers that put raw bytes in); "\u" and "\'" characters arrive decoded.
+// The text is read where the caller holds it: a line break is read where it
+// stands as the word it stands for (lineBreakWord, or a paragraph end after a
+// backslash). Only "\bin" data, symbol fields and groups taken out (comment,
+// information, header and footer groups) make the reader copy the text.
 //
 // RTF comes from other programs and the clipboard, so reading is bounded:
 // every pass is linear in the text, numbers never overflow, groups nest at
@@ -55,6 +60,10 @@ public:
     // The font number under which every font table holds "Symbol"; symbol
     // fields are rewritten to use it.
     static constexpr int32_t symbolFontNumber = 2147483647;
+    // The word a line break is read as (a backslash before one makes it a
+    // paragraph end): it ends the word before it, has no handler, and is no
+    // fallback character of a "\u" word. Event_CommandSegment receives it.
+    static constexpr QByteArrayView lineBreakWord{"\\null "};
 
     explicit RTFReader(bool applyStyles);
     virtual ~RTFReader();
@@ -143,15 +152,15 @@ private:
     };
 
     void reset();
-    // The word a line break becomes: it ends the word before it, has no
-    // handler, and is no fallback character of a "\u" word.
-    static constexpr QByteArrayView lineBreakWord{"\\null "};
-    // The text, shared, when it holds no line break.
-    static QByteArray removeReturns(const QByteArray& text);
-    // The text inside the outer braces without its comment groups: a view
-    // of the text, which is edited in place when groups are taken out.
-    static QByteArrayView stripOuterAndCommentGroups(QByteArray& text);
-    // Takes the spans, in order and apart, out of the text, in place.
+    // A copy of a piece of the text with each line break written as the word
+    // it is read as, for the pieces handed on or kept as text (the header).
+    static QByteArray removeReturns(QByteArrayView text);
+    // The text, which the storage holds, inside its outer braces and without
+    // its comment groups: a view of the storage, which is edited in place
+    // when groups are taken out.
+    static QByteArrayView stripOuterAndCommentGroups(QByteArray& storage, QByteArrayView text);
+    // Takes the spans, in order and apart, out of the text, in place; a line
+    // break that comes to follow a backslash is written as the word it was.
     static void removeSpans(QByteArray& text, const std::vector<Span>& spans);
     // The document's text is a view of the storage, which is edited in
     // place when pieces are taken out.
@@ -175,17 +184,22 @@ private:
     void abandonGroups();
 
     // ---- Text, escapes and binary data --------------------------------------
-    static bool findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& length);
+    // The next token from a place that is no escaped line break: where it
+    // starts and ends in the text, and its bytes as read (a line break's
+    // word, for one that ends or is the token).
+    static bool findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& end,
+                          QByteArrayView& bytes);
     void processText(QByteArrayView text);
-    // A piece of text between tokens: to the picture, to the skipped group or out as text.
-    void takeText(QByteArrayView text);
-    qsizetype calculateSkip(QByteArrayView text, qsizetype position, int32_t count);
+    // A piece of text between tokens, the rest of a line break's word before
+    // it: to the picture, to the skipped group or out as text.
+    void takeText(QByteArrayView rest, QByteArrayView text);
     int32_t processUnicode(const QByteArray& parameter);
     void processEscapedCharacter(int32_t code);
     void flushPendingSurrogate();
     QByteArray convertBinaryCommands(const QByteArray& text);
     static bool isBinCommand(const QByteArray& text, qsizetype position, QByteArray& digits);
-    QByteArray makeSubsitutions(const QByteArray& text);
+    // The text with its symbol fields rewritten; none when it has none.
+    std::optional<QByteArray> makeSubsitutions(QByteArrayView text);
     static bool startsWith(QByteArrayView text, QByteArrayView prefix);
 
     // ---- Pictures -------------------------------------------------------------

@@ -178,12 +178,11 @@ void RTFReader::parsePreamble(const QByteArray& element)
 {
     qsizetype position = 0;
     qsizetype start = 0;
-    qsizetype length = 0;
+    QByteArrayView token;
     QByteArray word;
     QByteArray parameter;
-    while (findToken(element, position, start, length)) {
-        position = start + length;
-        parseCommand(QByteArrayView(element).sliced(start, length), word, parameter);
+    while (findToken(element, position, start, position, token)) {
+        parseCommand(token, word, parameter);
         const QByteArray key = asciiLower(word);
         if (key == "\\uc") {
             currentStyleAttributes.unicodeSkipCount = numberOf(parameter);

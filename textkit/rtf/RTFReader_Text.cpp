@@ -6,6 +6,8 @@
 #include "textkit/rtf/RTFUtilities.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <QChar>
 
 using namespace RTFBytes;
@@ -14,26 +16,130 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// The length of the token at a backslash, tried in the tokenizer's order: a
-// control word ("\*" prefix, letters, a number, one blank), "\\", "\{", "\}",
-// "\'" with two hexadecimal digits, "\~", "\_", "\-". 0 when none matches.
-qsizetype tokenAtBackslash(QByteArrayView text, qsizetype i)
+// A line break stands for a word: "\null ", which ends the word before it,
+// or, after a backslash, "par " after the text's own backslash (a paragraph
+// end). These are the words' bytes where a token runs into one.
+constexpr QByteArrayView kEscapedBreakWord{"\\par "};
+constexpr QByteArrayView kEscapedBreakLetters{"par "};
+constexpr QByteArrayView kStarBreakWord{"\\*\\null "};
+constexpr QByteArrayView kStarEscapedBreakWord{"\\*\\par "};
+
+// The bytes at which the tokenizer stops to look.
+constexpr std::array<bool, 256> kTokenBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (const char c : {'{', '}', '\\', '\r', '\n'})
+        bytes[static_cast<unsigned char>(c)] = true;
+    return bytes;
+}();
+
+// Whether the line break at i follows a backslash.
+bool isEscapedBreak(QByteArrayView text, qsizetype i)
 {
-    if (const qsizetype word = controlWordAt(text, i); word > 0) return word;
+    return i > 0 && text[i - 1] == '\\';
+}
+
+// The bytes a line break at i is read as, in place of its own.
+QByteArrayView breakWordAt(QByteArrayView text, qsizetype i)
+{
+    return isEscapedBreak(text, i) ? kEscapedBreakLetters : RTFReader::lineBreakWord;
+}
+
+// The token at a backslash, tried in the tokenizer's order: a line break
+// after it or after "\*" or "\*\", a control word ("\*" prefix, letters,
+// a number, one blank), "\\", "\{", "\}", "\'" with two hexadecimal digits,
+// "\~", "\_", "\-". False when none matches.
+bool tokenAtBackslash(QByteArrayView text, qsizetype i, qsizetype& end, QByteArrayView& bytes)
+{
     const auto at = [&](qsizetype k) { return k < text.size() ? text.at(k) : '\0'; };
-    switch (at(i + 1)) {
-    case '\\':
-    case '{':
-    case '}':
-    case '~':
-    case '_':
-    case '-':
-        return 2;
-    case '\'':
-        return isHexDigit(at(i + 2)) && isHexDigit(at(i + 3)) ? 4 : 0;
-    default:
-        return 0;
+    const auto intoBreak = [&](qsizetype k, QByteArrayView word) {
+        end = k + lineBreakLength(text, k);
+        bytes = word;
+        return true;
+    };
+    if (isLineBreak(at(i + 1))) return intoBreak(i + 1, kEscapedBreakWord);
+    if (at(i + 1) == '*') {
+        if (isLineBreak(at(i + 2))) return intoBreak(i + 2, kStarBreakWord);
+        if (at(i + 2) == '\\' && isLineBreak(at(i + 3))) return intoBreak(i + 3, kStarEscapedBreakWord);
     }
+    qsizetype size = controlWordAt(text, i);
+    if (size == 0) {
+        switch (at(i + 1)) {
+        case '\\':
+        case '{':
+        case '}':
+        case '~':
+        case '_':
+        case '-':
+            size = 2;
+            break;
+        case '\'':
+            size = isHexDigit(at(i + 2)) && isHexDigit(at(i + 3)) ? 4 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    if (size == 0) return false;
+    end = i + size;
+    bytes = text.sliced(i, size);
+    return true;
+}
+
+// A place in the text as it is read: a byte of it, or the byte inWord of the
+// word that a line break at `at` stands for.
+struct Place
+{
+    qsizetype at = 0;
+    qsizetype inWord = 0;
+};
+
+// The byte read at a place; the place is in the text.
+char byteAt(QByteArrayView text, Place place)
+{
+    const char c = text[place.at];
+    return isLineBreak(c) ? breakWordAt(text, place.at)[place.inWord] : c;
+}
+
+// The place of the next byte read.
+Place nextPlace(QByteArrayView text, Place place)
+{
+    if (!isLineBreak(text[place.at])) return {place.at + 1, 0};
+    if (place.inWord + 1 < breakWordAt(text, place.at).size()) return {place.at, place.inWord + 1};
+    return {place.at + lineBreakLength(text, place.at), 0};
+}
+
+// Whether the bytes read from the place begin with "\null ".
+bool atBreakWord(QByteArrayView text, Place place)
+{
+    if (place.at >= text.size()) return false;
+    if (isLineBreak(text[place.at])) return place.inWord == 0 && !isEscapedBreak(text, place.at);
+    return text.sliced(place.at).startsWith(RTFReader::lineBreakWord);
+}
+
+// The place after count fallback characters of a "\u" word: a "\'" escape
+// is one, any other backslash with the byte after it, and a line break's
+// word none. pastEnd tells when the text ends first.
+Place skipFallbacks(QByteArrayView text, Place place, int32_t count, bool& pastEnd)
+{
+    const auto advance = [&](qsizetype bytes) {
+        for (qsizetype k = 0; k < bytes && place.at < text.size(); ++k)
+            place = nextPlace(text, place);
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        while (atBreakWord(text, place))
+            advance(RTFReader::lineBreakWord.size());
+        if (place.at >= text.size()) {
+            pastEnd = true;
+            break;
+        }
+        qsizetype taken = 1;
+        if (byteAt(text, place) == '\\') {
+            const Place after = nextPlace(text, place);
+            taken = after.at < text.size() && byteAt(text, after) == '\'' ? 4 : 2;
+        }
+        advance(taken);
+    }
+    return place;
 }
 
 // The RTF character set of a "\'" byte when the font names none.
@@ -56,22 +162,24 @@ int32_t fallbackCharacterSet(int32_t codePage, int32_t encoding)
 
 } // namespace
 
-bool RTFReader::findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& length)
+bool RTFReader::findToken(QByteArrayView text, qsizetype from, qsizetype& start, qsizetype& end,
+                          QByteArrayView& bytes)
 {
+    // From is never an escaped line break: its word's letters are text.
     for (qsizetype i = from; i < text.size(); ++i) {
         const char c = text.at(i);
-        if (c == '{' || c == '}') {
-            start = i;
-            length = 1;
-            return true;
+        if (!kTokenBytes[static_cast<unsigned char>(c)]) continue;
+        if (c == '\\') {
+            if (!tokenAtBackslash(text, i, end, bytes)) continue;
+        } else if (isLineBreak(c)) {
+            end = i + lineBreakLength(text, i);
+            bytes = lineBreakWord;
+        } else {
+            end = i + 1;
+            bytes = text.sliced(i, 1);
         }
-        if (c != '\\') continue;
-        const qsizetype size = tokenAtBackslash(text, i);
-        if (size > 0) {
-            start = i;
-            length = size;
-            return true;
-        }
+        start = i;
+        return true;
     }
     return false;
 }
@@ -79,55 +187,55 @@ bool RTFReader::findToken(QByteArrayView text, qsizetype from, qsizetype& start,
 void RTFReader::processText(QByteArrayView text)
 {
     qsizetype position = 0;
+    // What a token or fallback characters left of a line break's word: text
+    // read before the one at position.
+    QByteArrayView rest;
     qsizetype start = 0;
-    qsizetype length = 0;
+    qsizetype end = 0;
+    QByteArrayView token;
     QByteArray word;
     QByteArray parameter;
-    while (!stopped && findToken(text, position, start, length)) {
-        const qsizetype end = start + length;
-        if (start > position) {
+    while (!stopped && findToken(text, position, start, end, token)) {
+        if (start > position || !rest.isEmpty()) {
             flushPendingSurrogate();
-            takeText(text.sliced(position, start - position));
+            takeText(rest, text.sliced(position, start - position));
         }
-        const QByteArrayView token = text.sliced(start, length);
         addToSkipText(token);
         parseCommand(token, word, parameter);
         const int32_t count = processToken(word, parameter);
-        position = end + calculateSkip(text, end, count);
+        bool pastEnd = false;
+        Place place = skipFallbacks(text, {end, 0}, count, pastEnd);
+        if (pastEnd)
+            report(Problem::SkipPastEnd,
+                   QStringLiteral("RTFReader.calculateSkip : The fallback characters of a "
+                                  "\\u word run past the end of the text."));
+        rest = {};
+        position = place.at;
+        // A line break's word begun, or the letters of an escaped one, are text.
+        if (position < text.size() && isLineBreak(text.at(position)) &&
+            (place.inWord > 0 || isEscapedBreak(text, position))) {
+            rest = breakWordAt(text, position).sliced(place.inWord);
+            position += lineBreakLength(text, position);
+        }
     }
     if (stopped) return;
     flushPendingSurrogate();
-    if (position <= text.size()) takeText(text.sliced(position));
+    takeText(rest, text.sliced(position));
 }
 
-void RTFReader::takeText(QByteArrayView text)
+void RTFReader::takeText(QByteArrayView rest, QByteArrayView text)
 {
-    lastText = text.toByteArray();
+    if (rest.isEmpty()) {
+        lastText = text.toByteArray();
+    } else {
+        QByteArray joined;
+        joined.reserve(rest.size() + text.size());
+        lastText = std::move(joined.append(rest).append(text));
+    }
     addPictureText(lastText);
     addToSkipText(lastText);
     // A group skipped unclosed holds the text to the end: none of it is shown.
     if (!skipping && !lastText.isEmpty()) Event_TextSegment(QString::fromUtf8(lastText));
-}
-
-qsizetype RTFReader::calculateSkip(QByteArrayView text, qsizetype position, int32_t count)
-{
-    qsizetype skip = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        // A line break is no text: the count goes on past the words that stand for one.
-        while (text.sliced(position + skip).startsWith(lineBreakWord))
-            skip += lineBreakWord.size();
-        const qsizetype at = position + skip;
-        if (at >= text.size()) {
-            report(Problem::SkipPastEnd,
-                   QStringLiteral("RTFReader.calculateSkip : The fallback characters of a "
-                                  "\\u word run past the end of the text."));
-            break;
-        }
-        qsizetype taken = 1;
-        if (text.at(at) == '\\') taken = (at + 1 < text.size() && text.at(at + 1) == '\'') ? 4 : 2;
-        skip += std::min(taken, text.size() - at);
-    }
-    return skip;
 }
 
 int32_t RTFReader::processUnicode(const QByteArray& parameter)
@@ -234,14 +342,14 @@ bool RTFReader::isBinCommand(const QByteArray& text, qsizetype position, QByteAr
 
 // ---- Symbol fields -------------------------------------------------------------
 
-QByteArray RTFReader::makeSubsitutions(const QByteArray& text)
+std::optional<QByteArray> RTFReader::makeSubsitutions(QByteArrayView text)
 {
     static const QByteArray fieldStart("{\\*\\fldinst");
     static const QByteArray symbolWord("symbol");
     static const QByteArray fontSwitch("\\\\f\"symbol\"\\\\s");
 
     qsizetype found = indexOfCaseless(text, fieldStart);
-    if (found < 0) return text;
+    if (found < 0) return std::nullopt;
     QByteArray out;
     out.reserve(text.size());
     qsizetype kept = 0;
@@ -276,7 +384,7 @@ QByteArray RTFReader::makeSubsitutions(const QByteArray& text)
                 number = unit - 65536;
             else if (unit < 0 || unit > 65535)
                 number = kReplacement - 65536;
-            out.append(QByteArrayView(text).sliced(kept, found - kept));
+            out.append(text.sliced(kept, found - kept));
             out.append("{\\f" + QByteArray::number(symbolFontNumber) + " \\fs" +
                        QByteArray::number(std::min<int64_t>(halfPoints, INT32_MAX)) + " \\uc0\\u" +
                        QByteArray::number(number) + " }");
@@ -285,14 +393,14 @@ QByteArray RTFReader::makeSubsitutions(const QByteArray& text)
         }
         found = close + 1 < text.size() ? indexOfCaseless(text, fieldStart, close + 1) : -1;
     }
-    out.append(QByteArrayView(text).sliced(kept));
+    out.append(text.sliced(kept));
     return out;
 }
 
 bool RTFReader::startsWith(QByteArrayView text, QByteArrayView prefix)
 {
     qsizetype begin = 0;
-    while (begin < text.size() && isSpace(text[begin]))
+    while (begin < text.size() && isBlank(text[begin]))
         ++begin;
     return startsWithCaseless(text.sliced(begin), prefix);
 }
