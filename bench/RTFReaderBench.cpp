@@ -10,7 +10,7 @@
 // iteration (x_unrtf, the median of the time ratios; the most resident
 // memory of each, and per byte of RTF). And RTF of the shapes other programs
 // write, through every way the kit reads it, with the most memory held per
-// byte read.
+// byte read, and through the reader alone.
 
 #include "ChildProcess.h"
 #include "GuiApplication.h"
@@ -320,6 +320,35 @@ BENCHMARK(BM_RTFShapesIntoDocument)
     ->ArgsProduct({{0, 1, 2}, {0}, {50}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->UseRealTime();
+
+namespace {
+
+// The reader alone on each shape of 5 MB, as BM_RTFReaderLarge on the
+// writer's (which writes no line break).
+void BM_RTFReaderShapes(benchmark::State& state)
+{
+    const QByteArray rtf = ShapedRtf(static_cast<int>(state.range(0)), 5'000'000);
+    if (rtf.isEmpty()) {
+        state.SkipWithError("pandoc or LibreOffice is not installed or failed");
+        return;
+    }
+    for (auto _ : state) {
+        CountingReader reader;
+        if (!reader.parse(rtf)) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(reader.characters);
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
+    state.counters["line_breaks"] = static_cast<double>(rtf.count('\n'));
+}
+
+} // namespace
+
+BENCHMARK(BM_RTFReaderShapes)
+    ->ArgName("shape")
+    ->DenseRange(1, 6)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 namespace {
