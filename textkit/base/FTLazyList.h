@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -14,18 +15,19 @@ struct FTNoExtra
 // a long text are never laid out and have no stops of their own, and an
 // empty std::vector costs three pointers in each of them. It offers the
 // vector's members the kit uses; reading it empty reads a shared empty list.
+// The items stand in a vector, or in the list type given that offers them.
 // An Extra record made with the list shares its heap block (what is measured
 // when the items are made), made with it and read as defaults before.
-template <typename T, typename Extra = FTNoExtra> class FTLazyList
+template <typename T, typename Extra = FTNoExtra, typename Items = std::vector<T>> class FTLazyList
 {
 public:
     using value_type = T;
-    using iterator = typename std::vector<T>::iterator;
+    using iterator = typename Items::iterator;
     // Reading never makes the list: iterating it gives constant places.
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using const_iterator = typename Items::const_iterator;
 
     FTLazyList() = default;
-    FTLazyList(std::vector<T> items) { *this = std::move(items); }
+    FTLazyList(Items items) { *this = std::move(items); }
     FTLazyList(const FTLazyList& other) { *this = other; }
     FTLazyList(FTLazyList&&) noexcept = default;
     FTLazyList& operator=(const FTLazyList& other)
@@ -42,7 +44,7 @@ public:
         return *this;
     }
     FTLazyList& operator=(FTLazyList&&) noexcept = default;
-    FTLazyList& operator=(std::vector<T> items)
+    FTLazyList& operator=(Items items)
     {
         if (m_block)
             m_block->items = std::move(items);
@@ -52,8 +54,8 @@ public:
     }
 
     // The items as a vector (the shared empty one while none).
-    const std::vector<T>& list() const { return m_block ? m_block->items : Empty(); }
-    operator const std::vector<T>&() const { return list(); }
+    const Items& list() const { return m_block ? m_block->items : Empty(); }
+    operator const Items&() const { return list(); }
 
     // The extra record, made now with the list when missing; the defaults
     // while there is none; none.
@@ -79,7 +81,7 @@ public:
     iterator insert(const_iterator at, T item)
     {
         const auto index = at - begin();
-        std::vector<T>& items = edit();
+        Items& items = edit();
         return items.insert(items.begin() + index, std::move(item));
     }
     iterator erase(const_iterator at) { return erase(at, at + 1); }
@@ -87,7 +89,7 @@ public:
     {
         const auto from = first - begin();
         const auto to = last - begin();
-        std::vector<T>& items = edit();
+        Items& items = edit();
         return items.erase(items.begin() + from, items.begin() + to);
     }
     // A list once made stays, emptied, as a vector does: what was laid out
@@ -107,18 +109,21 @@ public:
     // std::erase_if on the items.
     template <typename Predicate> void eraseIf(Predicate&& predicate)
     {
-        if (m_block) std::erase_if(m_block->items, std::forward<Predicate>(predicate));
+        if (!m_block) return;
+        Items& items = m_block->items;
+        items.erase(std::remove_if(items.begin(), items.end(), std::forward<Predicate>(predicate)),
+                    items.end());
     }
 
 private:
-    static const std::vector<T>& Empty()
+    static const Items& Empty()
     {
-        static const std::vector<T> none;
+        static const Items none;
         return none;
     }
     struct Block
     {
-        std::vector<T> items;
+        Items items;
         [[no_unique_address]] Extra extra;
     };
     Block& block()
@@ -126,7 +131,7 @@ private:
         if (!m_block) m_block = std::make_unique<Block>();
         return *m_block;
     }
-    std::vector<T>& edit() { return block().items; }
+    Items& edit() { return block().items; }
 
     std::unique_ptr<Block> m_block;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textkit/base/FTBase.h"
+#include "textkit/base/FTSmallList.h"
 
 #include <cstdint>
 #include <limits>
@@ -183,7 +184,7 @@ private:
 
     // Largest first, so that no padding falls between: a long document has
     // a line object for every line.
-    std::vector<FTObjectPtr> items;
+    FTSmallList<FTObjectPtr> items;
     double afterSpace = 0.0;
     double ascent = -1.0;
     double ascentScale = 0.0;

@@ -58,7 +58,6 @@ public:
         page = std::max(newPage, 0);
         composePosition = newComposePosition;
         keptHeight = kNoHeight;
-        drawBeforeSpace = false;
         xPos = 0.0;
         yPos = 0.0;
     }
@@ -134,7 +133,8 @@ public:
     bool containsPicture(const FTPicture& picture);
 
 private:
-    int32_t drawLines(FTGraphics& g, double y, bool printing, double scale, FTInsertionPoint* caret);
+    int32_t drawLines(FTGraphics& g, bool withBeforeSpace, double y, bool printing, double scale,
+                      FTInsertionPoint* caret);
     // Where the paragraph's text area begins at the scale, scrolled across
     // outside page view.
     double textLeft(const FTParagraph& paragraph, double scale) const;
@@ -144,7 +144,8 @@ private:
     // left edge; none for an alignment it does not draw.
     std::optional<double> lineLeft(int32_t index, FTLine& line, int32_t alignment, double x, double indent,
                                    double column, double scale) const;
-    void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale);
+    void drawBackground(FTGraphics& g, int32_t x, int32_t y, bool withBeforeSpace, bool printing,
+                        double scale);
     void drawInsertionPoint(FTGraphics& g, double y, FTInsertionPoint* caret);
     // The last line index of the slice that the paragraph has.
     int32_t lastLineHeld(const FTParagraph& paragraph) const;
@@ -163,5 +164,4 @@ private:
     std::weak_ptr<FTParagraph> parent;
     double xPos = 0.0;
     double yPos = 0.0;
-    bool drawBeforeSpace = false;
 };

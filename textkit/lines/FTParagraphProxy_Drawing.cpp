@@ -27,19 +27,17 @@ int32_t Whole(double value)
 int32_t FTParagraphProxy::drawNormalView(FTGraphics& g, bool withBeforeSpace, double y,
                                          FTInsertionPoint* caret)
 {
-    drawBeforeSpace = withBeforeSpace;
-    return drawLines(g, y, false, 1.0, caret);
+    return drawLines(g, withBeforeSpace, y, false, 1.0, caret);
 }
 
 int32_t FTParagraphProxy::drawPageView(FTGraphics& g, bool withBeforeSpace, double y, FTInsertionPoint* caret,
                                        bool printing, double scale)
 {
-    drawBeforeSpace = withBeforeSpace;
-    return drawLines(g, y, printing, scale, caret);
+    return drawLines(g, withBeforeSpace, y, printing, scale, caret);
 }
 
-int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, double scale,
-                                    FTInsertionPoint* caret)
+int32_t FTParagraphProxy::drawLines(FTGraphics& g, bool withBeforeSpace, double y, bool printing,
+                                    double scale, FTInsertionPoint* caret)
 {
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
     if (paragraph.getLineCount() == 0) return 0;
@@ -53,7 +51,7 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
     const double column = paragraph.getWrapWidth() * s;
     setXPosition(x);
     if (control.isPageViewMode()) setYPosition(y);
-    if (lineStart <= lineEnd) drawBackground(g, Whole(xPos), Whole(y), printing, scale);
+    if (lineStart <= lineEnd) drawBackground(g, Whole(xPos), Whole(y), withBeforeSpace, printing, scale);
 
     double lineY = y;
     int32_t total = 0;
@@ -68,13 +66,13 @@ int32_t FTParagraphProxy::drawLines(FTGraphics& g, double y, bool printing, doub
         if (!lineX) continue;
         if (clip && !line->holdsPicture() &&
             !line->mayReach(*lineX, clip->left(), clip->left() + clip->width(), s)) {
-            const int32_t skipped = Whole(line->getLineHeight(drawBeforeSpace, s));
+            const int32_t skipped = Whole(line->getLineHeight(withBeforeSpace, s));
             total += skipped;
             lineY += skipped;
             continue;
         }
         const int32_t drawn =
-            line->draw(g, drawBeforeSpace, Whole(indent), page, *lineX, lineY, Whole(x), Whole(right),
+            line->draw(g, withBeforeSpace, Whole(indent), page, *lineX, lineY, Whole(x), Whole(right),
                        alignment, printing, scale, endOfDocument, paragraph.isPilcrowSelected());
         total += drawn;
         lineY += drawn;
@@ -158,7 +156,8 @@ int32_t FTParagraphProxy::drawnHeight(bool withBeforeSpace, double scale) const
     return total;
 }
 
-void FTParagraphProxy::drawBackground(FTGraphics& g, int32_t x, int32_t y, bool printing, double scale)
+void FTParagraphProxy::drawBackground(FTGraphics& g, int32_t x, int32_t y, bool withBeforeSpace,
+                                      bool printing, double scale)
 {
     FTParagraph& paragraph = FTRequire(getParent(), QStringLiteral("FTParagraphProxy: the paragraph"));
     const FTColor colour = paragraph.getBackgroundColor();
@@ -171,7 +170,7 @@ void FTParagraphProxy::drawBackground(FTGraphics& g, int32_t x, int32_t y, bool 
         width = control.getDisplayWidth();
         x = 0;
     }
-    g.FillRect(x, y, Whole(width * s), Whole(getHeight(drawBeforeSpace, s)));
+    g.FillRect(x, y, Whole(width * s), Whole(getHeight(withBeforeSpace, s)));
 }
 
 std::optional<int32_t> FTParagraphProxy::drawnBaseline(FTParagraph& paragraph, int32_t index, double top,

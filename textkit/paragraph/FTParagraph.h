@@ -4,6 +4,7 @@
 #include "textkit/base/FTLazyBlock.h"
 #include "textkit/base/FTLazyList.h"
 #include "textkit/base/FTSharedValue.h"
+#include "textkit/base/FTSmallList.h"
 #include "textkit/base/FTUtilities.h"
 #include "textkit/lines/FTTextPositions.h"
 
@@ -43,6 +44,8 @@ class Writer;
 class FTParagraph : public FTBase, public std::enable_shared_from_this<FTParagraph>
 {
 public:
+    using Slices = FTSmallList<std::shared_ptr<FTParagraphProxy>>;
+
     // An empty paragraph at the index, with the template's paragraph style,
     // attribute record, tab stops (copies) and line-ending type. Dirty.
     FTParagraph(FormattedText* control, int32_t index, FTParagraph& templateParagraph);
@@ -315,13 +318,17 @@ public:
     int32_t getProxyItemCount() const { return static_cast<int32_t>(slices().size()); }
     std::shared_ptr<FTParagraphProxy> getProxyItem(int32_t index) const;
     // The slices in order, for walks over many paragraphs that keep none.
-    const std::vector<std::shared_ptr<FTParagraphProxy>>& getProxyItems() const { return slices(); }
+    const Slices& getProxyItems() const { return slices(); }
     // The first slice with the id; none.
     std::shared_ptr<FTParagraphProxy> getProxyById(int32_t proxyId) const;
     // Removes the first slice with the id.
     void removeProxy(int32_t proxyId);
     // Clears every slice on that page or later (-1: all).
     void clearProxies(int32_t page);
+    // The lines take their own copies of the runs they show whole, which are
+    // the paragraph's own until then: called before a run changes in place or
+    // leaves the paragraph, so that no line shows what it did not compose.
+    void detachLineRuns();
 
     // ==== Composition, lines, page slices, caret positions, selection ====================
     // (FTParagraph_Composition.cpp, FTParagraph_Lines.cpp, FTParagraph_Selection.cpp)
@@ -644,12 +651,11 @@ private:
     // A new line holding the pieces of the items from start to end.
     std::shared_ptr<FTLine> getSubRun(int32_t startItem, int32_t startOffset, int32_t endItem,
                                       int32_t endOffset);
+    // What the line of a paragraph with nothing to lay out shows: the first
+    // item, the paragraph's own run when no other line holds it.
+    FTObjectPtr firstItemLook();
     // Gives every line the alignment and its start offset.
     void trimLines();
-    // The lines take their own copies of the runs they show whole, which are
-    // the paragraph's own until then: called before a run changes in place or
-    // leaves the paragraph, so that no line shows what it did not compose.
-    void detachLineRuns();
     // findRunItem's answer, found by bisection over the numbered items.
     void locateCharacter(int32_t position, int32_t& index, int32_t& positionInItem) const;
     // The grapheme edge next to the gap in the direction (the gap itself at
@@ -721,9 +727,9 @@ private:
         int32_t wholeHeightsLines = -1;
         // The band is 0 or 15: a float holds it, and the record a smaller block.
         float wholeHeightsTag = 0.0F;
-        std::vector<std::shared_ptr<FTParagraphProxy>> slices;
+        Slices slices;
     };
-    FTLazyList<std::shared_ptr<FTLine>, Measures> lines;
-    const std::vector<std::shared_ptr<FTParagraphProxy>>& slices() const { return lines.readExtra().slices; }
-    std::vector<std::shared_ptr<FTParagraphProxy>>& editSlices() { return lines.extra().slices; }
+    FTLazyList<std::shared_ptr<FTLine>, Measures, FTSmallList<std::shared_ptr<FTLine>>> lines;
+    const Slices& slices() const { return lines.readExtra().slices; }
+    Slices& editSlices() { return lines.extra().slices; }
 };

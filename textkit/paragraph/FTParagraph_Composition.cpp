@@ -115,7 +115,7 @@ void FTParagraph::composeLines(int32_t kind)
             // Nothing to lay out: one line in the format of the first item.
             auto empty = items.empty() ? std::make_shared<FTLine>(parentControl(), getLineSpacing())
                                        : std::make_shared<FTLine>(parentControl(), getLineSpacing(), 1);
-            if (!items.empty()) empty->addObject(std::dynamic_pointer_cast<FTObject>(items.front()->clone()));
+            if (!items.empty()) empty->addObject(firstItemLook());
             lines.push_back(empty);
             empty->computeDecent();
         } else if (wrapWidth <= 0.0) {
@@ -354,6 +354,17 @@ std::shared_ptr<FTLine> FTParagraph::getSubRun(int32_t startItem, int32_t startO
         line->addObject(tail);
     }
     return line;
+}
+
+FTObjectPtr FTParagraph::firstItemLook()
+{
+    // An empty paragraph's run, shown by its one line as a run shown whole
+    // is: a copy for every empty paragraph of a long text weighs more than
+    // its line.
+    const FTObjectPtr& first = items.front();
+    if (!AsRun(first) || first.use_count() != 1) return std::dynamic_pointer_cast<FTObject>(first->clone());
+    linesShareRuns = true;
+    return first;
 }
 
 void FTParagraph::detachLineRuns()

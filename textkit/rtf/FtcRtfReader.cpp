@@ -297,6 +297,8 @@ void FtcRtfReader::updateStyleAttributes()
     if (currentParagraph->getLength() != 0) return;
     const RTFCharacterStyle description(BoundedAttributes(getCurrentStyle()));
     const FTCharacterStyle style(control(), description);
+    // The caret's paragraph may be laid out, its line showing the empty run.
+    currentParagraph->detachLineRuns();
     for (int32_t index = 0; index < currentParagraph->getItemCount(); ++index)
         currentParagraph->getItem(index)->updateWithStyle(&style);
 }

@@ -7,6 +7,7 @@
 #include "../lines/LineTestSupport.h"
 #include "../undo/EditorTestSupport.h"
 #include "textkit/lines/FTInsertionOffset.h"
+#include "textkit/rtf/FtcRtfReader.h"
 #include "textkit/runs/FTParagraphStyle.h"
 
 #include <functional>
@@ -164,6 +165,52 @@ TEST_F(FTKeptLinesTest, AnEditLeavesTheLinesComposedBeforeItAsTheyWere)
         paragraph.composeLines(0);
         EXPECT_EQ(restarted, Layout(paragraph));
         EXPECT_EQ(restartedShown, ShownLines(paragraph));
+    }
+}
+
+// An empty paragraph's one line shows the paragraph's empty run. Typing,
+// formatting and RTF read at the caret change that run in place; the line
+// composed before stays as it was, and the next composition shows the change.
+TEST_F(FTKeptLinesTest, AnEditLeavesTheLineOfAnEmptyParagraphAsItWas)
+{
+    using Edit = std::function<void(FTParagraph&)>;
+    struct Case
+    {
+        const char* name;
+        Edit edit;
+    };
+    const Case cases[] = {
+        {"typing into it",
+         [](FTParagraph& p) { p.insertString(FTParagraphOffset(1), QStringLiteral("ab")); }},
+        {"underline", [](FTParagraph& p) { p.changeStyle(3, true); }},
+        {"a colour", [](FTParagraph& p) { p.changeColor(0xFF0000); }},
+        {"a size", [](FTParagraph& p) { p.changeSize(18); }},
+        {"a character style", [](FTParagraph& p) { p.changeCharacterStyle(3); }},
+        {"RTF read at the caret, its mark taking the look",
+         [this](FTParagraph&) {
+             document->setInsertionPoint(0, 0, false);
+             FtcRtfReader reader(document, false, false);
+             reader.parse("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}{\\fs40\\cf1\\par}}");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTextArea(0.5);
+        const FTParagraphPtr paragraph = Paragraph(QString());
+        Plain(*paragraph);
+        paragraph->composeLines(0);
+        ASSERT_EQ(paragraph->getLineCount(), 1);
+        ASSERT_TRUE(SharesARun(*paragraph));
+        const auto shown = Snapshot(*paragraph);
+
+        c.edit(*paragraph);
+        for (const auto& [line, before] : shown)
+            EXPECT_EQ(Shown(*line), before);
+
+        paragraph->makeDirty();
+        paragraph->composeLines(0);
+        const QStringList after = ShownLines(*paragraph);
+        EXPECT_NE(after.join(QLatin1Char('/')), shown.front().second);
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(FTLineCompositionTest, LinesCarryTheirTypesSpacesAndStarts)
     empty->composeLines(0);
     ASSERT_EQ(empty->getLineCount(), 1);
     EXPECT_EQ(Layout(*empty), QStringLiteral("@0+0 t4 0.25/0.5 w0 h15"));
-    EXPECT_NE(empty->getLine(0)->getItem(0), empty->getItem(0)) << "a copy of the empty run";
+    EXPECT_EQ(empty->getLine(0)->getItem(0), empty->getItem(0)) << "the paragraph's empty run, shown whole";
 }
 
 TEST_F(FTLineCompositionTest, WidthsComeFromTheTextAreaIndentAndMargins)
