@@ -248,10 +248,13 @@ void FormattedTextWidget::typeKey(const QString& key)
 {
     FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
     FTCUndoManager& undo = FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo"));
+    // The record holds what goes in: a character no story holds goes nowhere.
+    const QString text = FTUtilities::prepareText(key);
+    if (text.isEmpty()) return;
     FTInsertionOffsetPtr position;
     if (!insertionPosition(position)) return;
-    undo.saveTyping(key, position);
-    document.insertString(key, getCurrentStyleBinding().get());
+    undo.saveTyping(text, position);
+    document.insertString(text, getCurrentStyleBinding().get());
     setStyleBinding(nullptr);
     callTextChanged();
 }

@@ -54,8 +54,9 @@ TEST_F(FormattedTextWidgetInputTest, CommitsAreTypedAndUndoneWithTheTypingAround
 }
 
 // A commit's line separator is the forced line break the stories hold, made
-// as Shift+Return makes one, and undone with the typing around it.
-TEST_F(FormattedTextWidgetInputTest, ACommitsLineSeparatorBreaksTheLine)
+// as Shift+Return makes one; a character no story holds is left out, from
+// the typing's record too. Both undo and redo with the typing around them.
+TEST_F(FormattedTextWidgetInputTest, CommitsBreakAtLineSeparatorsAndLeaveOutWhatNoStoryHolds)
 {
     const struct
     {
@@ -64,6 +65,7 @@ TEST_F(FormattedTextWidgetInputTest, ACommitsLineSeparatorBreaksTheLine)
     } cases[] = {
         {"\u2028", "a↵\nb|"},
         {"x\u2028y\u2028", "ax↵\ny↵\nb|"},
+        {"x\uFFFFy", "axyb|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commit);
