@@ -211,12 +211,36 @@ QString getSuffix(const QString& fileName)
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
+namespace {
+
+// Neither a story's XML nor the layout program holds these: a save would
+// leave them out behind the writer's back.
+bool IsNonCharacterOrLoneSurrogate(const QString& text, qsizetype at)
+{
+    const char16_t c = text.at(at).unicode();
+    if (c == 0xFFFE || c == 0xFFFF) return true;
+    if (QChar::isHighSurrogate(c)) return at + 1 == text.size() || !text.at(at + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(c)) return at == 0 || !text.at(at - 1).isHighSurrogate();
+    return false;
+}
+
+} // namespace
+
 QString prepareText(const QString& text)
 {
     static const QRegularExpression controlCharacters(QStringLiteral("[\\x00-\\x08\\x0B-\\x0C\\x0E-\\x1F]+"));
     QString prepared = text;
     prepared.remove(controlCharacters);
-    return prepared;
+    qsizetype first = 0;
+    while (first < prepared.size() && !IsNonCharacterOrLoneSurrogate(prepared, first))
+        ++first;
+    if (first == prepared.size()) return prepared;
+    // One pass over the rest: a long paste of such characters costs no more than its length.
+    QString kept = prepared.left(first);
+    kept.reserve(prepared.size());
+    for (qsizetype at = first; at < prepared.size(); ++at)
+        if (!IsNonCharacterOrLoneSurrogate(prepared, at)) kept += prepared.at(at);
+    return kept;
 }
 
 bool readTextFile(const FolderItemPtr& file, QString& text)

@@ -29,6 +29,8 @@ constexpr int32_t kBackspace = 8;
 constexpr int32_t kTab = 9;
 constexpr int32_t kLineFeed = 10;
 constexpr int32_t kReturn = 13;
+// The forced line break as other programs and the stories write it.
+constexpr int32_t kLineSeparator = 0x2028;
 constexpr int32_t kDelete = 127;
 constexpr int32_t kLineBreak = IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::LineBreak);
 constexpr int32_t kParagraphBreak =
@@ -39,9 +41,15 @@ int32_t CharacterCode(const QString& key)
     return key.isEmpty() ? 0 : key.at(0).unicode();
 }
 
+bool IsLineSeparator(const QString& key)
+{
+    return key.size() == 1 && key.at(0).unicode() == kLineSeparator;
+}
+
 bool IsLineEnd(const QString& key)
 {
-    return key.size() == 1 && (key.at(0).unicode() == kReturn || key.at(0).unicode() == kLineFeed);
+    return IsLineSeparator(key) ||
+           (key.size() == 1 && (key.at(0).unicode() == kReturn || key.at(0).unicode() == kLineFeed));
 }
 
 // The key press's keyboard for the time it is handled; nothing down after.
@@ -154,8 +162,9 @@ bool FormattedTextWidget::callKeyDown(const QString& keyText)
         refuseReadOnlyEdit();
     else if (IsLineEnd(key))
         // The line ending records the selection it replaces itself, once.
-        callInsertLineEnding(m_keyboard.OptionKey() || m_keyboard.ControlKey() ? kLineBreak
-                                                                               : kParagraphBreak);
+        callInsertLineEnding(IsLineSeparator(key) || m_keyboard.OptionKey() || m_keyboard.ControlKey()
+                                 ? kLineBreak
+                                 : kParagraphBreak);
     else
         typeKey(key);
     finishTyping(held);
@@ -239,10 +248,13 @@ void FormattedTextWidget::typeKey(const QString& key)
 {
     FTDocument& document = FTRequire(getDoc(), QStringLiteral("FormattedText.callKeyDown: the document"));
     FTCUndoManager& undo = FTRequire(getUndoManager(), QStringLiteral("FormattedText.callKeyDown: the undo"));
+    // The record holds what goes in: a character no story holds goes nowhere.
+    const QString text = FTUtilities::prepareText(key);
+    if (text.isEmpty()) return;
     FTInsertionOffsetPtr position;
     if (!insertionPosition(position)) return;
-    undo.saveTyping(key, position);
-    document.insertString(key, getCurrentStyleBinding().get());
+    undo.saveTyping(text, position);
+    document.insertString(text, getCurrentStyleBinding().get());
     setStyleBinding(nullptr);
     callTextChanged();
 }
@@ -281,16 +293,17 @@ void FormattedTextWidget::inputMethodEvent(QInputMethodEvent* event)
                 }
             }
         }
-        // The commit's text is one key, its line ends, tabs and other control
-        // characters keys of their own: typed key by key, a letter before a
-        // combining mark would take the mark in and the next letter go behind it.
+        // The commit's text is one key, its line ends (line separators too),
+        // tabs and other control characters keys of their own: typed key by
+        // key, a letter before a combining mark would take the mark in and the
+        // next letter go behind it.
         const QString commit = event->commitString();
         QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, commit);
         qsizetype start = 0;
         qsizetype textStart = 0;
         while (characters.toNextBoundary() != -1) {
             const qsizetype end = characters.position();
-            if (commit.at(start).unicode() < 32) {
+            if (commit.at(start).unicode() < 32 || commit.at(start).unicode() == kLineSeparator) {
                 if (textStart < start) Event_KeyDown(commit.mid(textStart, start - textStart));
                 Event_KeyDown(commit.mid(start, end - start));
                 textStart = end;

@@ -25,18 +25,26 @@ constexpr int32_t kParagraphBreak =
     IDML_Global::LineEndingCode(IDML_Global::e_IDML_LineEndingType::ParagraphBreak);
 const QString kLineFeed = QString(QChar(10));
 const QString kCarriageReturnLineFeed = QStringLiteral("\r\n");
+// The forced line break as other programs copy it and the stories hold it.
+const QString kLineSeparator = QString(QChar(QChar::LineSeparator));
 const QString kTab = QString(QChar(9));
 
-// A chunk of text that ends a line: one CR, one LF, or a CR LF pair.
-bool IsLineEnding(const QString& chunk)
+// A chunk of text that ends a line alone: one CR, one LF or one line separator.
+bool IsLoneLineEnding(const QString& chunk)
 {
-    return VizuConstUtil_Char::IsEOL(chunk) || chunk == kCarriageReturnLineFeed;
+    return VizuConstUtil_Char::IsEOL(chunk) || chunk == kLineSeparator;
 }
 
-// A line feed is a forced line break, anything else a paragraph break.
+// A chunk of text that ends a line: a lone ending or a CR LF pair.
+bool IsLineEnding(const QString& chunk)
+{
+    return IsLoneLineEnding(chunk) || chunk == kCarriageReturnLineFeed;
+}
+
+// A line feed or a line separator is a forced line break, anything else a paragraph break.
 int32_t LineEndingType(const QString& chunk)
 {
-    return chunk == kLineFeed ? kLineBreak : kParagraphBreak;
+    return chunk == kLineFeed || chunk == kLineSeparator ? kLineBreak : kParagraphBreak;
 }
 
 // The paragraph breaks the text holds (CR LF as one).
@@ -44,7 +52,9 @@ size_t LineEndingCount(const QString& text)
 {
     size_t count = 0;
     for (qsizetype at = 0; at < text.size(); ++at)
-        if (text.at(at) == u'\r' || (text.at(at) == u'\n' && (at == 0 || text.at(at - 1) != u'\r'))) ++count;
+        if (text.at(at) == u'\r' || text.at(at) == QChar::LineSeparator ||
+            (text.at(at) == u'\n' && (at == 0 || text.at(at - 1) != u'\r')))
+            ++count;
     return count;
 }
 
@@ -98,7 +108,7 @@ void FTDocument::insertString(const QString& text, const FTCharacterStyle* style
     const QString prepared = FTUtilities::prepareText(text);
     if (!insertionPoint->getCurrentParagraph()) return;
     const int32_t styleId = style ? style->getId() : -1;
-    if (VizuConstUtil_Char::IsEOL(prepared)) {
+    if (IsLoneLineEnding(prepared)) {
         replaceSelection();
         VizuModule_Log::LogWarning(
             QStringLiteral("FTDocument.insertString : Inserting a line ending via insertString isn't fully "

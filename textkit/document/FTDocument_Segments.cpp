@@ -106,14 +106,19 @@ void FTDocument::forEachSegment(const QString& text, const std::function<bool(co
 {
     static const QString carriageReturn(QChar(13));
     static const QString lineFeed(QChar(10));
+    static const QString lineSeparator(QChar(QChar::LineSeparator));
     static const QString pair = QStringLiteral("\r\n");
     qsizetype start = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
-        if (c != u'\r' && c != u'\n') continue;
+        if (c != u'\r' && c != u'\n' && c != QChar::LineSeparator) continue;
         if (at > start && !visit(text.mid(start, at - start))) return;
         const bool both = c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
-        if (!visit(both ? pair : c == u'\r' ? carriageReturn : lineFeed)) return;
+        const QString& ending = both         ? pair
+                                : c == u'\r' ? carriageReturn
+                                : c == u'\n' ? lineFeed
+                                             : lineSeparator;
+        if (!visit(ending)) return;
         if (both) ++at;
         start = at + 1;
     }

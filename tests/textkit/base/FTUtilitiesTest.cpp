@@ -180,6 +180,13 @@ TEST(FTUtilitiesTest, PrepareTextRemovesEveryRunOfControlCharacters)
         {QString(QChar(127)) + QChar(0x85) + QStringLiteral("é"),
          QString(QChar(127)) + QChar(0x85) + QStringLiteral("é")},
         {QString::fromUtf8("\x01\x02"), QString()},
+        // What a story's XML cannot hold either: the two non-characters, surrogates without partner.
+        {QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF) + QStringLiteral("c"),
+         QStringLiteral("abc")},
+        {QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y") + QChar(0xDC00) + QChar(0xDC00) +
+             QChar(0xD800),
+         QStringLiteral("xy")},
+        {QString::fromUtf8("😀\U0010FFFF") + QChar(0xD83D), QString::fromUtf8("😀\U0010FFFF")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(prepareText(c.text), c.expected) << c.text.toStdString();

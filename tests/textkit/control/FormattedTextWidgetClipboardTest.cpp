@@ -155,6 +155,13 @@ TEST_F(FormattedTextWidgetClipboardTest, PastesBeyondAsciiUndoAndRedoExactly)
          "één [twée] drie", "één ßç <&> 😀| drie"},
         {"lines of Han and Greek at a caret",
          [](QMimeData& d) { d.setText(QString::fromUtf8("三\nαβ\n\"q\"")); }, "ab|c", "ab三↵\nαβ↵\n\"q\"|c"},
+        {"characters a story cannot hold, left out",
+         [](QMimeData& d) {
+             d.setText(QStringLiteral("x") + QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("y"));
+         },
+         "a|b", "axy|b"},
+        {"a line separator, a forced line break as the stories hold it",
+         [](QMimeData& d) { d.setText(QString::fromUtf8("x\u2028y\u2028")); }, "a|b", "ax↵\ny↵\n|b"},
         {"kit XML of such text", copied("[ü😀\n&ñ>]"), "x|y", "xü😀\n&ñ>|y"},
     };
     for (const Case& c : cases) {

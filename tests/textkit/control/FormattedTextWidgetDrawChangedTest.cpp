@@ -4,7 +4,8 @@
 // control that draws everything at every tick; and a key that keeps its
 // paragraph's lines in place leaves the rest of the display as it was.
 //
-// QM_DRAW_SEEDS in the environment runs more seeds than the default 12.
+// QM_DRAW_SEEDS in the environment runs more seeds than the default 12,
+// QM_DRAW_FIRST_SEED starts elsewhere.
 
 #include "ControlTestSupport.h"
 #include "KeyTestSupport.h"
@@ -130,8 +131,9 @@ protected:
 TEST_F(FormattedTextWidgetDrawChangedTest, EveryTickDrawsWhatDrawingEverythingDraws)
 {
     const int seeds = std::max(qEnvironmentVariableIntValue("QM_DRAW_SEEDS"), 12);
+    const int first = std::max(qEnvironmentVariableIntValue("QM_DRAW_FIRST_SEED"), 1);
     for (const View& view : kViews) {
-        for (int seed = 1; seed <= seeds; ++seed) {
+        for (int seed = first; seed < first + seeds; ++seed) {
             QRandomGenerator random(static_cast<quint32>(seed));
             QStringList steps;
             for (int i = 0; i < 40; ++i)

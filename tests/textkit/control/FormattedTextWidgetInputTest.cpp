@@ -53,6 +53,35 @@ TEST_F(FormattedTextWidgetInputTest, CommitsAreTypedAndUndoneWithTheTypingAround
     }
 }
 
+// A commit's line separator is the forced line break the stories hold, made
+// as Shift+Return makes one; a character no story holds is left out, from
+// the typing's record too. Both undo and redo with the typing around them.
+TEST_F(FormattedTextWidgetInputTest, CommitsBreakAtLineSeparatorsAndLeaveOutWhatNoStoryHolds)
+{
+    const struct
+    {
+        const char* commit;
+        const char* state;
+    } cases[] = {
+        {"\u2028", "a↵\nb|"},
+        {"x\u2028y\u2028", "ax↵\ny↵\nb|"},
+        {"x\uFFFFy", "axyb|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commit);
+        Load(*control, QStringLiteral("|"));
+        Press(*control, QStringLiteral("a"));
+        Commit(QString::fromUtf8(c.commit));
+        Press(*control, QStringLiteral("b"));
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.state));
+        UndoAll(*control);
+        EXPECT_EQ(State(*control), QStringLiteral("|"));
+        while (control->getUndoManager()->isRedoable())
+            control->getUndoManager()->redo();
+        EXPECT_EQ(Plain(State(*control)), Plain(QString::fromUtf8(c.state)));
+    }
+}
+
 TEST_F(FormattedTextWidgetInputTest, AReplacingCommitReplacesExactlyItsRange)
 {
     Load(*control, QStringLiteral("abcdef|"));

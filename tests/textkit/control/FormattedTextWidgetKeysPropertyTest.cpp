@@ -6,8 +6,9 @@
 // next (updates not held back, the caret inside the document, at most one
 // past its paragraph's end as the kit allows).
 //
-// QM_KEY_SEEDS in the environment runs more seeds than the default 60;
-// QM_KEY_TRACE logs the document after each key.
+// QM_KEY_SEEDS in the environment runs more seeds than the default 60,
+// QM_KEY_FIRST_SEED starts elsewhere; QM_KEY_TRACE logs the document after
+// each key.
 
 #include "KeyTestSupport.h"
 
@@ -166,7 +167,8 @@ TEST_F(FormattedTextWidgetKeysPropertyTest, RandomKeysUndoAndRedoToEveryState)
 {
     bool ok = false;
     const int seeds = qEnvironmentVariableIntValue("QM_KEY_SEEDS", &ok);
-    for (int seed = 1; seed <= (ok && seeds > 0 ? seeds : 60); ++seed) {
+    const int first = std::max(qEnvironmentVariableIntValue("QM_KEY_FIRST_SEED"), 1);
+    for (int seed = first; seed < first + (ok && seeds > 0 ? seeds : 60); ++seed) {
         QStringList keys = RandomKeys(static_cast<quint32>(seed), 40);
         QString failure = Run(keys);
         if (failure.isEmpty()) continue;

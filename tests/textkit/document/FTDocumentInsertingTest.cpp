@@ -67,6 +67,11 @@ TEST_F(FTDocumentInsertingTest, InsertStringCutsTextAtItsLineEndings)
          QStringLiteral("(2, 1)"), 0, 2},
         {QStringLiteral("x\n\ny"), false, QStringLiteral("ax//ybc"), QStringLiteral("100/-1 100/-1 102/4"),
          QStringLiteral("(2, 1)"), 0, 2},
+        // The line separator is the forced line break other programs copy.
+        {QStringLiteral("\u2028"), true, QStringLiteral("a/bc"), QStringLiteral("100/7 102/4"),
+         QStringLiteral("(1, 0)"), 1, 0},
+        {QStringLiteral("x\u2028y\r\u2028"), false, QStringLiteral("ax/y//bc"),
+         QStringLiteral("100/-1 101/-1 100/-1 102/4"), QStringLiteral("(3, 0)"), 0, 3},
         {QStringLiteral("x\ty"), false, QStringLiteral("ax\tybc"), QStringLiteral("102/4"),
          QStringLiteral("(0, 4)"), 0, 0},
         {tab, false, QStringLiteral("a\tbc"), QStringLiteral("102/4"), QStringLiteral("(0, 2)"), 0, 0},
