@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -306,6 +307,30 @@ void FolderItem::RenameTo(const fs::path& newName)
         throw IOException(QString::fromStdString(ec.message()) + QStringLiteral(": ") + NativePath(),
                           ec.value());
     m_path = target;
+}
+
+int FolderItem::ExchangeWith(const FolderItem& other) const
+{
+    if (const int failure = FileWrite::Step("rename"); failure != 0) return failure;
+    if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, other.m_path.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    const fs::path aside =
+        Trimmed(m_path).parent_path() / ("." + Trimmed(m_path).filename().string() + ".swap");
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(aside, ec))) return EEXIST;
+    if (::rename(m_path.c_str(), aside.c_str()) != 0) return errno;
+    if (::rename(other.m_path.c_str(), m_path.c_str()) != 0) {
+        const int error = errno;
+        ::rename(aside.c_str(), m_path.c_str());
+        return error;
+    }
+    if (::rename(aside.c_str(), other.m_path.c_str()) != 0) {
+        const int error = errno;
+        ::rename(m_path.c_str(), other.m_path.c_str());
+        ::rename(aside.c_str(), m_path.c_str());
+        return error;
+    }
+    return 0;
 }
 
 void FolderItem::CopyFileTo(const FolderItemPtr& destination) const

@@ -82,6 +82,11 @@ public:
     void Rename(const QString& newName);
     // The same, to the other item's own name byte for byte.
     void RenameAs(const FolderItem& other);
+    // Swaps this item and the other, a file and a folder alike, in one step, so
+    // that a kill leaves each path holding one of them whole. Where the file
+    // system cannot swap, three renames do it, through a hidden name beside
+    // this item. 0 when done, else the error number (nothing swapped).
+    int ExchangeWith(const FolderItem& other) const;
     // Copies the file's data (a link's target) to a path that does not exist yet,
     // keeping the modification date; a partial copy is removed. Throws IOException.
     void CopyFileTo(const FolderItemPtr& destination) const;

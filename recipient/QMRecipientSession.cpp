@@ -101,9 +101,11 @@ bool QMRecipientSession::StartInForeground()
     VizuModule_Preferences::SaveAllPrefs();
     QMStories::SetSortingType(QMPrefs::kSortStories.Get());
     if (p_SessionState < 4) SetupUI();
+    // Asked before the assignment opens: the preview its load brings up would
+    // lie over the question that keeps it from any click.
+    VizuModule_Setup::CheckForCrash();
     OpenLocalAssignment();
     ShowStartupScreen(false);
-    VizuModule_Setup::CheckForCrash();
     p_SessionState = 10000;
     return true;
 }

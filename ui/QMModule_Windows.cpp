@@ -93,11 +93,18 @@ QPoint FirstOpenPlace(int32_t id, int32_t left, int32_t top)
     constexpr int32_t kRowLeft = 700;
     constexpr int32_t kRowTop = 70;
     const bool inRow = id == kStoryList || id == kStyleList || id == kSpreadList;
+    const VizuModule_WindowManager::ScreenAreas screens = VizuModule_WindowManager::GetScreenAreas();
+    if (id == QMPreviewWindow::kWindowID && !screens.isEmpty()) {
+        // Its whole toolbar on the first screen, the send-back button at its end included.
+        const QRect area = screens.first();
+        return {std::max(area.left(), std::min(left, area.left() + area.width() -
+                                                         QMPreviewWindow::kDesignWidth - kPaletteGap)),
+                top};
+    }
     if (!inRow && id != QMPropertiesWindow::kWindowID) return {left, top};
     const int rowWidth =
         PaletteWidth(kStoryList) + PaletteWidth(kStyleList) + PaletteWidth(kSpreadList) + 2 * kPaletteGap;
     int rowLeft = kRowLeft;
-    const VizuModule_WindowManager::ScreenAreas screens = VizuModule_WindowManager::GetScreenAreas();
     if (!screens.isEmpty()) {
         const QRect area = screens.first();
         rowLeft =

@@ -26,8 +26,9 @@ void InstallPreferencesMaker(PreferencesMaker maker);
 
 // Where an assignment's window opens while it has no saved frame: the story,
 // style and spread lists side by side from the story list's left, moved left
-// as far as the first screen needs, the properties window under them; any
-// other window where its default left and top put it.
+// as far as the first screen needs, the properties window under them; the
+// preview moved left as far as its width needs; any other window where its
+// default left and top put it.
 QPoint FirstOpenPlace(int32_t id, int32_t left, int32_t top);
 
 } // namespace QMModule_Windows

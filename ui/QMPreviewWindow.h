@@ -29,6 +29,8 @@ class QMPreviewWindow : public QMAssignmentDocumentWindowBase, private QMPreview
 
 public:
     static constexpr int32_t kWindowID = QMWindowID::kPreview;
+    // The width the window opens with; its toolbar ends in the send-back button.
+    static constexpr int32_t kDesignWidth = 810;
 
     // The window of the assignment at the default place, set up and still hidden.
     static QMPreviewWindow* New(int32_t left, int32_t top, const std::shared_ptr<QMAssignment>& assignment);

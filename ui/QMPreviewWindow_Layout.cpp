@@ -17,7 +17,7 @@ namespace {
 // The strip between a toolbar button and its caption label.
 constexpr int kButtonGap = 5;
 
-constexpr QSize kDesignSize(810, 450);
+constexpr QSize kDesignSize(QMPreviewWindow::kDesignWidth, 450);
 
 } // namespace
 

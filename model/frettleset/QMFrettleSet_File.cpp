@@ -1,5 +1,6 @@
 // The old single-file form of a Frettle Set: a virtual volume converted into
 // a set folder at the file's own place when it is opened.
+#include "framework/FileWrite.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/files/VizuModule_Log.h"
@@ -10,7 +11,16 @@
 #include "model/base/QMWindowIDs.h"
 #include "model/frettleset/QMFrettleSet.h"
 
-#include <QFile>
+namespace {
+
+// Where the set is unpacked before it takes the single file's place.
+FolderItemPtr StagingBeside(const FolderItem& file)
+{
+    const std::filesystem::path path = file.Path();
+    return FolderItem::FromPath(path.parent_path() / ("." + path.filename().string() + ".converting"));
+}
+
+} // namespace
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
 using e_DialogResult = VizuConstUtil_Dialog::e_DialogResult;
@@ -28,35 +38,40 @@ bool QMFrettleSet::OpenFile(const FolderItemPtr& file, bool showAlerts)
     if (!VizuModule_FolderItem::CheckFolder(method, file->Parent(),
                                             QStringLiteral("Frettle Set Parent Folder"), State::Writable))
         return false;
-    const FolderItemPtr temp = VizuModule_FolderItem::NewFolderItemChildVizu(
-        QStringLiteral("FrettleSetFile/") + file->Name(), VizuModule_FolderItem::g_TempFolder, true);
-    if (!VizuModule_FolderItem::CheckFile(method, temp, QStringLiteral("Frettle Set Temp File"),
-                                          State::Writable))
+    // The set is unpacked beside the file under a hidden name and takes the
+    // file's place whole: the file never leaves it while the set is not
+    // complete, so a failure, or a kill at any moment, keeps what the user had.
+    const FolderItemPtr place = FolderItem::FromPath(file->Path());
+    const FolderItemPtr staging = StagingBeside(*place);
+    VizuModule_FolderItem::DeleteFolderItemIfExists(staging, true);
+    if (!staging->CreateAsFolder()) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Couldn't make the folder to convert into: ") +
+                                 staging->NativePath());
         return false;
-    if (!VizuModule_FolderItem::CopyVizu(file, temp, false, true, true) ||
-        !VizuModule_FolderItem::CheckFile(method, temp, QStringLiteral("Frettle Set Temp File"),
-                                          State::ReadWrite))
-        return false;
-    const FolderItemPtr place = FolderItem::FromPath(file->NativePath());
-    VizuModule_FolderItem::DeleteFolderItemVizu(file, true);
-    bool opened = false;
-    if (!VizuModule_FolderItem::ExtractVirtualVolume(temp, place)) {
+    }
+    if (!VizuModule_FolderItem::ExtractVirtualVolume(place, staging)) {
+        VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
         VizuModule_Alert::AlertErrorKey(QStringLiteral("FrettleSet_Invalid"), true, QString(), QString());
-    } else if (OpenRootFolder(place)) {
-        opened = true;
-        VizuModule_FolderItem::DeleteFolderItemVizu(temp, true);
-    } else if (showAlerts) {
-        AlertNotOpened();
-    }
-    if (!opened) {
-        // The half-extracted folder goes first, so the file returns to its own place.
-        if (place->Exists() || place->IsSymbolicLink())
-            VizuModule_FolderItem::DeleteFolderItemVizu(place, true);
-        if (!QFile::rename(temp->NativePath(), place->NativePath()))
-            VizuModule_Log::LogError(method + QStringLiteral(" : Couldn't move the file back: ") +
-                                     temp->NativePath());
         return false;
     }
+    if (const int error = place->ExchangeWith(*staging); error != 0) {
+        VizuModule_Log::LogError(method + QStringLiteral(" : Couldn't put the converted set in place: ") +
+                                 FileWrite::Reason(error));
+        VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+        return false;
+    }
+    if (!OpenRootFolder(place)) {
+        if (const int error = place->ExchangeWith(*staging); error != 0) {
+            // The file stays whole under the hidden name; the set it held is in its place.
+            VizuModule_Log::LogError(method + QStringLiteral(" : Couldn't move the file back from ") +
+                                     staging->NativePath() + QStringLiteral(": ") + FileWrite::Reason(error));
+        } else {
+            VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
+        }
+        if (showAlerts) AlertNotOpened();
+        return false;
+    }
+    VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
     const auto session = p_Session.lock();
     if (session) {
         session->AddRecentFrettleSet(GetName(), GetFolder());

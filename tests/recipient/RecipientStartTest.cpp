@@ -18,6 +18,7 @@
 #include "library/files/VizuModule_Update.h"
 #include "library/tasks/VizuModule_Tasks.h"
 #include "library/ui/VizuGUIConstUtil_UI.h"
+#include "library/ui/VizuGUIConstUtil_UI_Input.h"
 #include "library/ui/VizuLocalizationAlert.h"
 #include "model/assignment/QMAssignment.h"
 #include "recipient/QMConstUtil_Files.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <sys/stat.h>
 #include <thread>
 
@@ -272,6 +274,40 @@ TEST_F(RecipientStartTest, TheAssignmentBesideTheProgramIsOpenedAndLoaded)
     EXPECT_EQ(session->GetCurrentAssignment(), assignment) << "the same assignment stays attached";
     EXPECT_EQ(session->GetCurrentFrettleSet(), nullptr);
     EXPECT_FALSE(VizuModule_Update::IsSetup()) << "no updater is set up";
+}
+
+// After a run that ended without its end, the crash question is asked before
+// the assignment opens: the preview a load brings up while the question
+// waits lies over it, and the question keeps the preview from any click.
+TEST_F(RecipientStartTest, TheCrashQuestionIsAskedBeforeTheAssignmentOpens)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    const QString prefs = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Kelderan/Parcelmate");
+    ASSERT_TRUE(QDir().mkpath(prefs));
+    {
+        QFile marker(prefs + QStringLiteral("/State"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly) && marker.write("Running") == 7);
+    }
+    QStringList openWhenAsked;
+    VizuGUIConstUtil_UI::Testing::SetInputDialogScript(
+        [&](const VizuGUIConstUtil_UI::InputDialogRequest& request) {
+            const auto session = Session();
+            const auto assignment = session ? session->GetCurrentAssignment() : nullptr;
+            openWhenAsked << request.textKey + (assignment && assignment->IsOpen()
+                                                    ? QStringLiteral(": open")
+                                                    : QStringLiteral(": not open"));
+            return VizuGUIConstUtil_UI::InputDialogAnswer{};
+        });
+    app->Event_NewDocument();
+    VizuGUIConstUtil_UI::Testing::SetInputDialogScript({});
+    EXPECT_EQ(openWhenAsked, QStringList{QStringLiteral("CrashDetected: not open")});
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    const auto assignment = session->GetCurrentAssignment();
+    ASSERT_TRUE(assignment);
+    EXPECT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
 }
 
 TEST_F(RecipientStartTest, AnAssignmentThatCannotBeOpenedIsToldOnceAndQuits)

@@ -1,5 +1,5 @@
 // Where the assignment's palettes open while no frame of theirs is saved: side by side, within
-// the first screen, none over another.
+// the first screen, none over another; the preview within the first screen too.
 
 #include "library/ui/VizuModule_WindowManager.h"
 #include "ui/QMModule_Windows.h"
@@ -55,11 +55,28 @@ TEST_F(PaletteFirstPlaces, LieSideBySideWithinTheFirstScreen)
     }
 }
 
-TEST_F(PaletteFirstPlaces, OtherWindowsOpenWhereTheyAreTold)
+// The preview, 810 wide, keeps its toolbar's end on the first screen.
+TEST_F(PaletteFirstPlaces, OtherWindowsOpenWhereTheyAreToldThePreviewWithinTheFirstScreen)
 {
-    WM::Testing::SetScreenAreas(WM::ScreenAreas{QRect(0, 0, 1280, 1024)});
-    EXPECT_EQ(QMModule_Windows::FirstOpenPlace(101, 535, 50), QPoint(535, 50));
-    EXPECT_EQ(QMModule_Windows::FirstOpenPlace(106, 15, 300), QPoint(15, 300));
+    struct Case
+    {
+        QRect screen;
+        int32_t id;
+        QPoint told;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1920, 1080), 101, {535, 50}, {535, 50}},
+        {QRect(0, 0, 1280, 1024), 101, {535, 50}, {460, 50}},
+        {QRect(100, 30, 800, 600), 101, {535, 50}, {100, 50}},
+        {QRect(0, 0, 1280, 1024), 106, {15, 300}, {15, 300}},
+        {QRect(0, 0, 1024, 768), 106, {15, 300}, {15, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        WM::Testing::SetScreenAreas(WM::ScreenAreas{c.screen});
+        EXPECT_EQ(QMModule_Windows::FirstOpenPlace(c.id, c.told.x(), c.told.y()), c.expected) << c.id;
+    }
 }
 
 } // namespace

@@ -791,6 +791,76 @@ TEST_F(FrettleSetTest, TheSingleFileFormConvertsAndABrokenOrCancelledFileStaysAs
     EXPECT_EQ(set->GetName(), QStringLiteral("Old"));
 }
 
+// A conversion killed at any moment: while it unpacks, at any file call after,
+// or while it tells that the file is broken. The file's place holds the file
+// as it was, or the whole set the next program opens.
+TEST_F(FrettleSetTest, AConversionKilledAtAnyMomentLeavesTheFileOrTheWholeSet)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString single = qmtest::MakeTempFolder(QStringLiteral("single"));
+    const QString volume = single + QStringLiteral("/Old.qmts");
+    ASSERT_TRUE(
+        VizuModule_FolderItem::SaveVirtualVolume(FolderItem::FromPath(volume), FolderItem::FromPath(root)));
+    const QByteArray original = qmtest::ReadBytes(volume);
+    const QString broken = single + QStringLiteral("/Broken.qmts");
+    ASSERT_TRUE(WriteFile(broken, "not a volume"));
+
+    // In a child process: the conversion, killed at its step of that number
+    // (unpacked items and file calls counted together), or when it alerts.
+    const auto killedAt = [this](int kill, const QString& file) {
+        int step = 0;
+        const auto count = [&step, kill] {
+            if (++step == kill) std::raise(SIGKILL);
+        };
+        VizuModule_FolderItem::Testing::SetExtractionStep(count);
+        FileWrite::Testing::SetStepHook([&count](const char*) {
+            count();
+            return 0;
+        });
+        VizuGUIConstUtil_UI::Testing::SetDialogScript([](const DialogRequest& request) {
+            if (request.kind == DialogRequest::e_Kind::Alert) std::raise(SIGKILL);
+            return DialogAnswer{e_DialogResult::OK, false, true};
+        });
+        VizuModule_Log::TestCapture quiet;
+        set->OpenFile(FolderItem::FromPath(file), true);
+        _exit(0);
+    };
+
+    EXPECT_EXIT(killedAt(0, broken), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(qmtest::ReadBytes(broken), QByteArray("not a volume"));
+
+    int status = 0;
+    bool completed = false;
+    for (int kill = 1; !completed && kill < 500; ++kill) {
+        SCOPED_TRACE(kill);
+        EXPECT_EXIT(
+            killedAt(kill, volume),
+            [&status](int code) {
+                status = code;
+                return true;
+            },
+            "");
+        completed = WIFEXITED(status);
+        if (QFileInfo(volume).isFile()) {
+            EXPECT_EQ(qmtest::ReadBytes(volume), original);
+            continue;
+        }
+        const auto next = QMFrettleSet::New(session, nullptr);
+        {
+            VizuModule_Log::TestCapture quiet;
+            EXPECT_TRUE(next->OpenFolder(FolderItem::FromPath(volume), true));
+        }
+        EXPECT_EQ(qmtest::ReadBytes(volume + QStringLiteral("/Base/Original.idml")),
+                  qmtest::ReadBytes(base + QStringLiteral("/Original.idml")));
+        next->Destructor();
+        if (completed) break;
+        ASSERT_TRUE(QDir(volume).removeRecursively());
+        ASSERT_TRUE(WriteFile(volume, original));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(QFileInfo(volume).isDir());
+}
+
 } // namespace
 
 namespace {
