@@ -57,13 +57,13 @@ qsizetype indexOfCaseless(QByteArrayView text, QByteArrayView needle, qsizetype 
     return -1;
 }
 
-QByteArrayView trimmed(QByteArrayView text)
+QByteArrayView trimmed(QByteArrayView text, bool (*space)(char))
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isSpace(text[begin]))
+    while (begin < end && space(text[begin]))
         ++begin;
-    while (end > begin && isSpace(text[end - 1]))
+    while (end > begin && space(text[end - 1]))
         --end;
     return text.sliced(begin, end - begin);
 }

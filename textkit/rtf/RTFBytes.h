@@ -55,8 +55,9 @@ bool startsWithCaseless(QByteArrayView text, QByteArrayView prefix);
 // The index of the first occurrence of the needle at or after from, ASCII
 // letters compared without case; -1 when there is none.
 qsizetype indexOfCaseless(QByteArrayView text, QByteArrayView needle, qsizetype from = 0);
-// The text without white space at either end.
-QByteArrayView trimmed(QByteArrayView text);
+// The text without white space at either end, or without what else the
+// predicate takes for it.
+QByteArrayView trimmed(QByteArrayView text, bool (*space)(char) = isSpace);
 
 // The length of the control word at position p: an optional "\*" prefix, a
 // backslash, ASCII letters, an optional number (with an optional minus sign)

@@ -21,13 +21,7 @@ constexpr int32_t kNoSkipLevel = 10000000;
 // it stands for would.
 QByteArrayView withoutBlanks(QByteArrayView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return trimmed(text, isBlank);
 }
 
 // The text with one enclosing pair of braces and any "\upr" wrappers taken
