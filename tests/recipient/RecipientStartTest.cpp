@@ -437,6 +437,33 @@ TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)
                 Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
 }
 
+TEST_F(RecipientStartTest, AReadOnlyOriginalIsOpenedAndLoadedAndKeptAsItIs)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    // As an archive tool that keeps the sender's file modes unpacks it: the program only reads it.
+    const QString original = Path(QStringLiteral("pkg/Assignment/Original.idml"));
+    const QByteArray bytes = qmtest::ReadBytes(original);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(original, readOnly));
+    app->Event_NewDocument();
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    const auto assignment = session->GetCurrentAssignment();
+    ASSERT_TRUE(assignment);
+    ASSERT_TRUE(assignment->IsOpen());
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(app->exits.empty());
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("pkg/Assignment/Frettled.idml"))).isWritable())
+        << "the edited package is the recipient's to save";
+    EXPECT_EQ(qmtest::ReadBytes(original), bytes);
+    EXPECT_FALSE(QFile::permissions(original) & (QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        << "its mode is left as it was";
+    QFile::setPermissions(original, readOnly | QFileDevice::WriteOwner);
+}
+
 // A command file or a returned package makes a session without a user
 // interface, which this edition refuses to start: the program ends.
 TEST_F(RecipientStartTest, ALaunchWithACommandFileOrAPackageEndsTheProgram)
