@@ -580,6 +580,53 @@ TEST_F(RecipientStartTest, ASendBackWritesThePackageWhereTheUserChose)
     EXPECT_EQ(startsIn, (QStringList{Path(QStringLiteral("pkg")), Path(QStringLiteral("out"))}));
 }
 
+// A place the package cannot go is told at once, and nothing is written anywhere.
+TEST_F(RecipientStartTest, ASendBackToAPlaceThatCannotTakeThePackageIsTold)
+{
+    struct Case
+    {
+        const char* what;
+        const char* destination;
+        bool needsAccessRights;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only folder", "locked/Back.qmas", true},
+        {"a folder that is not there", "gone/Back.qmas", false},
+        {"a folder of the name", "taken/Back.qmas", false},
+    };
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("locked"));
+    MakeFolder(QStringLiteral("taken/Back.qmas"));
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("locked")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    app->Event_NewDocument();
+    const auto assignment = Session()->GetCurrentAssignment();
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsAccessRights && !qmtest::AccessRightsEnforced()) continue;
+        const QString destination = Path(QString::fromLatin1(c.destination));
+        SaveDialog::SetTestScript(
+            [&](const SaveDialog::Request&) { return FolderItem::FromPath(destination); });
+        dialogs.clear();
+        messages.clear();
+        shown.clear();
+        assignment->SendBack(false);
+        EXPECT_TRUE(dialogs.contains(QStringLiteral("SendBackFailed")))
+            << dialogs.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(messages.filter(destination).size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_FALSE(QFileInfo(destination).isFile());
+    }
+    QFile::setPermissions(Path(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QDir(Path(QStringLiteral("locked")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
+}
+
 // Unsaved changes: Cancel writes nothing; Don't Save packs the folder as last
 // saved and keeps the edits loaded and unsaved; Save tells "saved" only after.
 TEST_F(RecipientStartTest, UnsavedChangesAreAskedAboutBeforeTheSendBack)
