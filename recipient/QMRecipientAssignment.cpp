@@ -32,6 +32,18 @@ QMRecipientAssignment::FolderShower& Shower()
     return shower;
 }
 
+// The place chosen cannot take the package: told before anything is written.
+void TellUnusablePlace(const QString& method, const FolderItemPtr& file)
+{
+    const QString reason =
+        QLatin1Char('"') + file->NativePath() + QStringLiteral("\" cannot be written there");
+    VizuModule_Log::LogError(method + QStringLiteral(" : ") + reason + QLatin1Char('.'));
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(reason));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error, QStringLiteral("SendBackFailed"),
+                                    true, QStringLiteral("OK"), QString(), QString(), values);
+}
+
 } // namespace
 
 void QMRecipientAssignment::Setup()
@@ -152,11 +164,12 @@ void QMRecipientAssignment::SendBack(bool noWait)
     request.cancelCaption = VizuConstUtil_Language::GetTextCaption(QStringLiteral("Cancel"), false);
     const FolderItemPtr file = SaveDialog::ShowModal(request);
     if (!file) return refused();
-    if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Assignment File"), State::Writable))
+    if (!VizuModule_FolderItem::CheckFile(method, file, QStringLiteral("Assignment File"), State::Writable) ||
+        !VizuModule_FolderItem::CheckFolder(
+            method, file->Parent(), QStringLiteral("Assignment File Parent Folder"), State::Readable)) {
+        TellUnusablePlace(method, file);
         return refused();
-    if (!VizuModule_FolderItem::CheckFolder(method, file->Parent(),
-                                            QStringLiteral("Assignment File Parent Folder"), State::Readable))
-        return refused();
+    }
     if (session) session->SetDialogInitialDirectory(folderKey, file->Parent());
     const auto data = std::make_shared<Dictionary>();
     data->SetValue(QStringLiteral("AssignmentFile"), Variant(file));

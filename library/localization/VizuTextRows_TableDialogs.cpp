@@ -92,7 +92,7 @@ constexpr VizuTextRow kProgramDialogTexts[] = {
     {"#Text>>Message>>NotesFileDamaged", "The notes file of this %ASSIGNMENT% is damaged. It was kept as \"%1%\"; the %STORIES% open without its notes.", "Die Notizdatei dieser %ASSIGNMENT% ist beschädigt. Sie wurde als \"%1%\" aufbewahrt; die %STORIES% werden ohne ihre Notizen geöffnet."},
     {"#Text>>Message>>NotesFileDamaged_Explanation", "Notes you add now are saved in a new notes file.", "Notizen, die Sie jetzt hinzufügen, werden in einer neuen Notizdatei gespeichert."},
     {"#Text>>Title>>StoriesUnreadable", "Some %STORIES% could not be read.", "Einige %STORIES% konnten nicht gelesen werden."},
-    {"#Text>>Message>>StoriesUnreadable", "These %STORIES% are damaged in the file and are shown as unreadable: %1%.", "Diese %STORIES% sind in der Datei beschädigt und werden als unlesbar angezeigt: %1%."},
+    {"#Text>>Message>>StoriesUnreadable", "The file holds damaged %STORIES%, shown as unreadable: %1%.", "Diese %STORIES% sind in der Datei beschädigt und werden als unlesbar angezeigt: %1%."},
     {"#Text>>Message>>StoriesUnreadable_Explanation", "They are kept in the file as they are and cannot be edited. The other %STORIES% can be edited as usual.", "Sie bleiben unverändert in der Datei und können nicht bearbeitet werden. Die anderen %STORIES% können wie gewohnt bearbeitet werden."},
     {"#Text>>Title>>SendBackFailed", "The package could not be made.", "Das Paket konnte nicht erstellt werden."},
     {"#Text>>Message>>SendBackFailed", "Nothing was written: %1%.", "Es wurde nichts geschrieben: %1%."},

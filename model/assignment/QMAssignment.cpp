@@ -398,9 +398,10 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
     }
     // Defaults a later save would write over the real file must never stand in for it.
     if (!LoadPrefs()) return false;
+    // The original is only ever read: a read-only one, as some archive tools unpack it, is opened.
     const FolderItemPtr original = GetFolderItem(QStringLiteral("OriginalFile"));
     if (!VizuModule_FolderItem::CheckFile(method, original, QStringLiteral("Assignment Original File"),
-                                          State::ReadWrite))
+                                          State::Readable))
         return false;
     const FolderItemPtr edited = GetFolderItem(QStringLiteral("FrettledFile"));
     if (!VizuConstUtil_ValidObj::CheckIsValid(method, Variant(edited),

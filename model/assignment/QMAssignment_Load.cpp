@@ -438,7 +438,9 @@ void QMAssignment::LoadReadableStories(const std::vector<QMAssignmentPackage::En
             continue;
         }
         const QString id = QMAssignmentPackage::StoryID(entry.bytes);
-        unreadable << (id.isEmpty() ? entry.name : id);
+        // An edited package copied from a damaged original holds the same damage: told once.
+        if (!unreadable.contains(entry.name, Qt::CaseInsensitive))
+            unreadable << (id.isEmpty() ? entry.name : id);
         VizuModule_Log::LogError(kLoadIDML + QStringLiteral(" : The story file \"") + entry.name +
                                  QStringLiteral("\" cannot be read; it is kept as it is."));
         // Its original stands in for it, never written back (the entry keeps its bytes).

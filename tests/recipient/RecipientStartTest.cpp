@@ -473,6 +473,33 @@ TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)
                 Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
 }
 
+TEST_F(RecipientStartTest, AReadOnlyOriginalIsOpenedAndLoadedAndKeptAsItIs)
+{
+    QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    // As an archive tool that keeps the sender's file modes unpacks it: the program only reads it.
+    const QString original = Path(QStringLiteral("pkg/Assignment/Original.idml"));
+    const QByteArray bytes = qmtest::ReadBytes(original);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(original, readOnly));
+    app->Event_NewDocument();
+    const auto session = Session();
+    ASSERT_TRUE(session);
+    const auto assignment = session->GetCurrentAssignment();
+    ASSERT_TRUE(assignment);
+    ASSERT_TRUE(assignment->IsOpen());
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(app->exits.empty());
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("pkg/Assignment/Frettled.idml"))).isWritable())
+        << "the edited package is the recipient's to save";
+    EXPECT_EQ(qmtest::ReadBytes(original), bytes);
+    EXPECT_FALSE(QFile::permissions(original) & (QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        << "its mode is left as it was";
+    QFile::setPermissions(original, readOnly | QFileDevice::WriteOwner);
+}
+
 // A command file or a returned package makes a session without a user
 // interface, which this edition refuses to start: the program ends.
 TEST_F(RecipientStartTest, ALaunchWithACommandFileOrAPackageEndsTheProgram)
@@ -587,6 +614,53 @@ TEST_F(RecipientStartTest, ASendBackWritesThePackageWhereTheUserChose)
     // First in the folder that holds the unpacked package, never among the
     // program's own files; then where the user saved last.
     EXPECT_EQ(startsIn, (QStringList{Path(QStringLiteral("pkg")), Path(QStringLiteral("out"))}));
+}
+
+// A place the package cannot go is told at once, and nothing is written anywhere.
+TEST_F(RecipientStartTest, ASendBackToAPlaceThatCannotTakeThePackageIsTold)
+{
+    struct Case
+    {
+        const char* what;
+        const char* destination;
+        bool needsAccessRights;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only folder", "locked/Back.qmas", true},
+        {"a folder that is not there", "gone/Back.qmas", false},
+        {"a folder of the name", "taken/Back.qmas", false},
+    };
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    MakeFolder(QStringLiteral("locked"));
+    MakeFolder(QStringLiteral("taken/Back.qmas"));
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("locked")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    app->Event_NewDocument();
+    const auto assignment = Session()->GetCurrentAssignment();
+    ASSERT_TRUE(WaitFor([&] { return assignment->IsLoaded(); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsAccessRights && !qmtest::AccessRightsEnforced()) continue;
+        const QString destination = Path(QString::fromLatin1(c.destination));
+        SaveDialog::SetTestScript(
+            [&](const SaveDialog::Request&) { return FolderItem::FromPath(destination); });
+        dialogs.clear();
+        messages.clear();
+        shown.clear();
+        assignment->SendBack(false);
+        EXPECT_TRUE(dialogs.contains(QStringLiteral("SendBackFailed")))
+            << dialogs.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(messages.filter(destination).size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_FALSE(QFileInfo(destination).isFile());
+    }
+    QFile::setPermissions(Path(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QDir(Path(QStringLiteral("locked")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
 }
 
 // Unsaved changes: Cancel writes nothing; Don't Save packs the folder as last

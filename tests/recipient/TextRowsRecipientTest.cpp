@@ -44,6 +44,8 @@ const Lookup kTableLookups[] = {
     {"en_US", "HelpTag>>ShowMasterStories", "Show text on master pages."},
     {"en_US", "Message>>RemoveAssignment_Multi", "Are you sure you want to remove the selected Documents"},
     {"en_US", "Title>>Script>>NotesLayerName", "Parcelmate Notes"},
+    // "Text" takes a verb in the singular.
+    {"en_US", "Message>>StoriesUnreadable", "The file holds damaged Text, shown as unreadable: %1%."},
     {"de_DE", "Action>>AddAssignment", "Zuordnung\nHinzufügen"},
     {"de_DE", "Caption>>Stories", "Artikel-Optionen:"},
     {"de_DE", "Title>>Script>>NotesLayerName", "Parcelmate Notizen"},

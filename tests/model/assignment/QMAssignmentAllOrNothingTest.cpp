@@ -570,6 +570,24 @@ TEST_F(NestedAssignment, ATruncatedStoryIsShownUnreadableAndKeptAsItIs)
         qmtest::PackageEntryBytes(Path("Frettled.idml"), "Stories/Story_u1.xml").contains("WText of u1"));
 }
 
+TEST_F(NestedAssignment, AStoryDamagedInBothPackagesIsNamedOnce)
+{
+    // As an export of a damaged document leaves it: the edited package a copy of the original.
+    std::vector<qmtest::PackageEntry> entries = qmtest::ReadPackage(Path("Original.idml"));
+    for (qmtest::PackageEntry& entry : entries)
+        if (entry.name == QLatin1String("Stories/Story_u2.xml")) entry.bytes = "this is not <xml";
+    ASSERT_TRUE(qmtest::WritePackage(Path("Original.idml"), entries));
+    ASSERT_TRUE(qmtest::WritePackage(Path("Frettled.idml"), entries));
+    ASSERT_TRUE(Open());
+    VizuModule_Log::TestCapture log;
+    ASSERT_TRUE(assignment->Load_Action());
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked.front().textKey, "StoriesUnreadable");
+    EXPECT_EQ(asked.front().message.count(QStringLiteral("Story_u2.xml")), 1)
+        << asked.front().message.toStdString();
+    EXPECT_FALSE(Story("u1")->IsUnreadable()) << "the others open as usual";
+}
+
 TEST_F(NestedAssignment, AddingANoteStoresTheStoryEditsAndItsUndoBringsTheStoryBack)
 {
     OpenAndLoad();
