@@ -499,7 +499,8 @@ public:
     // selection there (refused onto itself), anything else is inserted as a
     // copy. Files the control does not read go to DropFolderItem. Only a
     // drop that changed something leaves a record and raises TextChanged.
-    virtual void callDropObject(const QMimeData* item, int32_t action, int32_t x, int32_t y);
+    // True when the drop was taken: something went in, or the host took it.
+    virtual bool callDropObject(const QMimeData* item, int32_t action, int32_t x, int32_t y);
     // False, nothing moved, when the guard keeps the range.
     virtual bool handleMoveContent(const FTInsertionOffsetPtr& start, const FTInsertionOffsetPtr& end,
                                    const FTInsertionOffsetPtr& destination);
@@ -565,6 +566,8 @@ protected:
     // on leaving and on the drop.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    // What a drop of the data would insert or hand to the host.
+    bool canTakeDrop(const QMimeData* data);
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

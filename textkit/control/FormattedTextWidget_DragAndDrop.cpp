@@ -48,12 +48,24 @@ uint64_t NextSerial()
     return ++serial;
 }
 
-// The drop carries something the control knows what to do with.
+bool HasPlainText(const QMimeData& data)
+{
+    return data.hasFormat(QStringLiteral("text/plain")) ||
+           data.hasFormat(QStringLiteral("text/plain;charset=utf-8"));
+}
+
+bool HasLocalFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// Only what the control inserts, or hands to the host, is taken: RTF or a
+// picture alone would be reported done with nothing inserted.
 bool IsAcceptable(const QMimeData* data)
 {
-    return data && (data->hasFormat(FormattedTextWidget::kKitXmlMimeType) || data->hasText() ||
-                    data->hasUrls() || data->hasImage() || data->hasFormat(QStringLiteral("text/rtf")) ||
-                    data->hasFormat(QStringLiteral("application/rtf")));
+    return data && (data->hasFormat(FormattedTextWidget::kKitXmlMimeType) || HasPlainText(*data) ||
+                    HasLocalFile(*data));
 }
 
 // What an insertion at a position leaves behind it, to find where the
@@ -124,7 +136,7 @@ void FormattedTextWidget::dragEnterEvent(QDragEnterEvent* event)
     setInhibitUpdates(true);
     const QMimeData* data = event->mimeData();
     eventRaised(QStringLiteral("DragEnter"), {QString::number(static_cast<int>(event->proposedAction()))});
-    const bool refused = !IsAcceptable(data) ||
+    const bool refused = !canTakeDrop(data) ||
                          (hostEvents().DragEnter && hostEvents().DragEnter(data, event->proposedAction()));
     if (refused) {
         // Qt sends no leave after a refused enter: redraws must come back now.
@@ -137,6 +149,10 @@ void FormattedTextWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void FormattedTextWidget::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (!canTakeDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
 }
 
@@ -152,25 +168,40 @@ void FormattedTextWidget::dropEvent(QDropEvent* event)
 {
     setInhibitUpdates(false);
     const QPoint at = event->position().toPoint();
+    bool taken = false;
     try {
-        callDropObject(event->mimeData(), static_cast<int32_t>(event->proposedAction()), at.x(), at.y());
+        taken =
+            callDropObject(event->mimeData(), static_cast<int32_t>(event->proposedAction()), at.x(), at.y());
     } catch (const std::exception& e) {
         // Kit XML from any program that does not read, and any other error:
         // logged, and nothing more is inserted.
         VizuModule_Log::Print(e, QStringLiteral("FormattedText.callDropObject"));
+    }
+    if (!taken) {
+        // The other program keeps its data and is not told of a drop.
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
     }
     // The source deletes nothing: a move was done here.
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
+bool FormattedTextWidget::canTakeDrop(const QMimeData* data)
+{
+    if (ReadOnly || !data) return false;
+    // The host's handler may take any flavour; it answers at the drop.
+    return IsAcceptable(data) || hostEvents().DropObject;
+}
+
 // ---- The drop --------------------------------------------------------------------------------
 
-void FormattedTextWidget::callDropObject(const QMimeData* item, int32_t action, int32_t x, int32_t y)
+bool FormattedTextWidget::callDropObject(const QMimeData* item, int32_t action, int32_t x, int32_t y)
 {
-    if (ReadOnly || !item) return;
+    if (ReadOnly || !item) return false;
     eventRaised(QStringLiteral("DropObject"), {QString::number(action)});
-    if (hostEvents().DropObject && hostEvents().DropObject(item, action)) return;
+    if (hostEvents().DropObject && hostEvents().DropObject(item, action)) return true;
     FTDocument& document = Document(getDoc(), "callDropObject");
 
     FTParagraphPtr paragraph;
@@ -178,7 +209,7 @@ void FormattedTextWidget::callDropObject(const QMimeData* item, int32_t action, 
     if (document.isPointInPicture(x, y, getYDisplayPosition(), getDisplayHeight(), paragraph, picture)) {
         if (const auto custom = std::dynamic_pointer_cast<FTCustom>(picture))
             custom->callDropObject(item, action);
-        return;
+        return true;
     }
 
     FTInsertionOffsetPtr selStart;
@@ -199,9 +230,11 @@ void FormattedTextWidget::callDropObject(const QMimeData* item, int32_t action, 
     // The caret may stand one past its paragraph's end; the content goes in at the end.
     if (const FTParagraphPtr paragraph = dropPos->getParagraph())
         dropPos->offset = std::min(dropPos->offset, paragraph->getLength());
-    if (own && selected && document.isPositionSelected(dropPos.get())) return;
+    // Dropped onto itself: nothing to do, and nothing failed.
+    if (own && selected && document.isPositionSelected(dropPos.get())) return true;
 
     bool changed = false;
+    bool handed = false;
     InsertionMark mark = MarkInsertion(document, dropPos);
     const auto recordDrop = [&] {
         const FTInsertionOffsetPtr endPos = InsertedEnd(document, mark);
@@ -218,7 +251,7 @@ void FormattedTextWidget::callDropObject(const QMimeData* item, int32_t action, 
         setInsertionPoint(dropPos.get(), true);
         insertXML(QString::fromUtf8(item->data(kKitXmlMimeType)));
         recordDrop();
-    } else if (item->hasText() && !item->hasUrls()) {
+    } else if (HasPlainText(*item) && !item->hasUrls()) {
         document.deselectAll();
         setInsertionPoint(dropPos.get(), true);
         insertText(item->text());
@@ -233,11 +266,15 @@ void FormattedTextWidget::callDropObject(const QMimeData* item, int32_t action, 
                 recordDrop();
             } else {
                 eventRaised(QStringLiteral("DropFolderItem"), {file->NativePath()});
-                if (hostEvents().DropFolderItem) hostEvents().DropFolderItem(file, dropPos);
+                if (hostEvents().DropFolderItem) {
+                    hostEvents().DropFolderItem(file, dropPos);
+                    handed = true;
+                }
             }
         }
     }
     if (changed) callTextChanged();
+    return changed || handed;
 }
 
 bool FormattedTextWidget::handleMoveContent(const FTInsertionOffsetPtr& start,

@@ -257,10 +257,15 @@ int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
     int32_t nearest = 0;
     double distance = std::numeric_limits<double>::max();
     double rightmost = std::numeric_limits<double>::lowest();
+    // After a soft break the line's own start is the line before's end: a
+    // caret drawn at the same place here (a turned run ending at the left
+    // edge) is the one the press means.
+    const double startTie = lineStart > 0 ? 0.5 : 0.0;
     for (const int32_t edge : characterEdges()) {
         const double place = std::min(getOffsetWidth(edge, scale), limit);
         rightmost = std::max(rightmost, place);
-        if (std::abs(place - x) < distance) {
+        const double tie = nearest == 0 && edge > 0 ? startTie : 0.0;
+        if (std::abs(place - x) < distance + tie) {
             distance = std::abs(place - x);
             nearest = edge;
         }

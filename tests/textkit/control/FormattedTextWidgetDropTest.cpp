@@ -7,6 +7,7 @@
 #include "GuardTestSupport.h"
 #include "textkit/undo/FTCUndoManager.h"
 
+#include <functional>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -241,6 +242,69 @@ TEST_F(FormattedTextWidgetDropTest, RedrawsComeBackAfterARefusedEnterALeaveAndAD
     const QImage before = control->getDisplayPicture().copy();
     control->insertText(QStringLiteral("more text"));
     EXPECT_NE(control->getDisplayPicture(), before);
+}
+
+// A drop is taken only when something goes in: the drag shows it is not
+// accepted, and the other program is told nothing was done and keeps its data.
+TEST_F(FormattedTextWidgetDropTest, OnlyADropThatInsertsIsAcceptedAndReportedDone)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        bool entered; // the drag is shown accepted
+        bool taken;   // the drop is reported done
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", [](QMimeData& d) { d.setText(QStringLiteral("T")); }, true, true, "aT|b"},
+        {"UTF-8 plain text alone",
+         [](QMimeData& d) { d.setData(QStringLiteral("text/plain;charset=utf-8"), "\xc3\xbc"); }, true, true,
+         "a\u00fc|b"},
+        {"RTF alone", [](QMimeData& d) { d.setData(QStringLiteral("text/rtf"), "{\\rtf1 x}"); }, false, false,
+         "a|b"},
+        {"picture alone", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }, false,
+         false, "a|b"},
+        {"HTML with plain text",
+         [](QMimeData& d) {
+             d.setHtml(QStringLiteral("<b>H</b>"));
+             d.setText(QStringLiteral("H"));
+         },
+         true, true, "aH|b"},
+        {"plain text that holds nothing the text keeps",
+         [](QMimeData& d) { d.setText(QString(QChar(0xFFFF))); }, true, false, "a|b"},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        c.fill(data);
+        Load(*control, QStringLiteral("a|b"));
+        const QPoint at = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.entered) << c.name << ": enter";
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control.get(), &move);
+        EXPECT_EQ(move.isAccepted(), c.entered) << c.name << ": move";
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control.get(), &drop);
+        EXPECT_EQ(drop.isAccepted(), c.taken) << c.name << ": drop";
+        if (c.taken) {
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << c.name << ": the source deletes nothing";
+        }
+        EXPECT_EQ(State(*control), QString::fromUtf8(c.after)) << c.name;
+        EXPECT_EQ(control->getUndoManager()->isUndoable(), c.taken) << c.name;
+    }
+
+    // Read-only inserts nothing either.
+    QMimeData text;
+    text.setText(QStringLiteral("T"));
+    control->ReadOnly = true;
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "read-only";
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control.get(), &drop);
+    EXPECT_FALSE(drop.isAccepted()) << "read-only";
 }
 
 } // namespace

@@ -139,7 +139,8 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStan
     // for what is left after the tab wraps, and the mark's own place is the
     // line before's end), and a tab that reaches past the text's right edge
     // (tab stops every half inch; the text ends a quarter inch past the
-    // fifteenth), where the caret after it stops.
+    // fifteenth), where the caret after it stops; a line that begins with a
+    // joiner and Hebrew, whose last caret stands at the line's start.
     const QString wrapped =
         QStringLiteral("ab ").repeated(16) + QStringLiteral("\t\u0301") + QString(50, QChar(0xE9));
     const QString tabbed = QStringLiteral("\t").repeated(15);
@@ -155,6 +156,9 @@ TEST_F(FormattedTextWidgetRightToLeftTest, AClickOnACaretLandsWhereThatCaretStan
         {"Arabic with a skin tone", QString::fromUtf8("\u0628\U0001F3FDe\u0301")},
         {"Arabic word with a skin tone", QString::fromUtf8("\u0645\u0631\u062d\u0628\u0627\U0001F3FDe")},
         {"joiner after Latin", QString::fromUtf8("\u0301ea\u200d\u0628")},
+        {"Hebrew after a joiner beginning a line",
+         QStringLiteral("ab ").repeated(32) +
+             QString::fromUtf8("\u0639\u0631\u0628\u064a \u200d\u05e9\u05dc\u05d5\u05dd ferry")},
         {"mark after a tab beginning a line", wrapped + QStringLiteral(" and")},
         {"mark after a tab beginning a line, Hebrew after it", wrapped + QString::fromUtf8(" \u05e9\u05dc")},
         {"tab past the right edge", tabbed + QStringLiteral("ab\tcd"), kShortLine},
