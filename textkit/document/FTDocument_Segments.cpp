@@ -106,7 +106,7 @@ void FTDocument::forEachSegment(const QString& text, const std::function<bool(co
 {
     static const QString carriageReturn(QChar(13));
     static const QString lineFeed(QChar(10));
-    static const QString lineSeparator(QChar(QChar::LineSeparator));
+    static const QString lineSeparator{QChar(QChar::LineSeparator)};
     static const QString pair = QStringLiteral("\r\n");
     qsizetype start = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
