@@ -164,6 +164,10 @@ else
     rmdir "$app/translations"
 fi
 
+# The launcher is linked statically against musl (CMakeLists.txt): it carries
+# musl's code, and so its licence.
+bundled_packages[musl-dev]+=" parcelmate"
+
 # Debian publishes the sources by source package: the carried files grouped by
 # the source package and version their binary packages were built from. Each
 # binary package holds its source package's licence text.
@@ -182,7 +186,9 @@ notices="$app/NOTICES.txt"
     echo "in licenses/<source package>.txt. One thing is changed in each copy: its run"
     echo "path (DT_RUNPATH), so that it finds the others here. The program and the"
     echo "libraries in lib/ have the run path \$ORIGIN, Qt's plugins \$ORIGIN/../../lib."
-    echo "Nothing else is changed."
+    echo "Nothing else is changed. The launcher \"parcelmate\", which checks that this"
+    echo "computer can run the program before it starts it, is linked statically with the"
+    echo "C library musl, listed below with it."
     echo
     echo "The Qt libraries (lib/libQt6*.so.6) and Qt's plugins (plugins/) are used under"
     echo "the GNU Lesser General Public License, version 3. Parcelmate links them"

@@ -423,6 +423,19 @@ TEST_F(CarriedLauncher, OnAComputerThatCanRunItTheProgramStartsWithItsArgumentsA
     EXPECT_EQ(run.window, QByteArray());
 }
 
+TEST_F(CarriedLauncher, AFolderThatLostItsProgramSaysSo)
+{
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + kProgram));
+    const LaunchResult run = Start();
+    EXPECT_EQ(run.status, 127);
+    const QString reason = QStringLiteral("Parcelmate cannot start: its program ") + folder +
+                           QLatin1Char('/') + kProgram +
+                           QStringLiteral(" cannot be run (No such file or directory).");
+    EXPECT_TRUE(run.terminal.contains(reason)) << run.terminal.toStdString();
+    EXPECT_TRUE(WindowText(run).contains(QStringLiteral("Unpack the Parcelmate zip again.")));
+}
+
 // The launcher needs no C library of the system it runs on: in a root that
 // holds nothing but the carried folder (and no ldd to ask) it starts a
 // program that needs none either.
@@ -536,6 +549,7 @@ TEST(CarriedFolder, ItNamesTheDebianPackagesOfTheSystemsLibrariesAndTheSourcesOf
     for (const QString& line : notices.mid(from, to - from).split(QLatin1Char('\n')).mid(1))
         if (line.startsWith(QStringLiteral("  "))) sources << line.trimmed().section(QLatin1Char(' '), 0, 0);
     EXPECT_TRUE(sources.contains(QStringLiteral("qt6-base"))) << sources.join(' ').toStdString();
+    EXPECT_TRUE(sources.contains(QStringLiteral("musl"))) << "linked into the launcher";
     EXPECT_FALSE(sources.contains(QStringLiteral("libqt6core6")));
     for (const QString& source : sources)
         EXPECT_TRUE(

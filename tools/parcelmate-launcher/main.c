@@ -428,8 +428,8 @@ static Text Explain(const Reasons* reasons, const char* folder)
 
 // ---- Showing the reason -----------------------------------------------------------------------------
 
-// Lines a window of the desktop's width can show: broken at blanks after at
-// most kWidth characters.
+// Lines a window of the desktop's width can show: broken at the last blank
+// within kWidth characters.
 static Text Folded(const char* text)
 {
     Text folded = {0};
@@ -444,7 +444,11 @@ static Text Folded(const char* text)
                 if (text[position] == ' ') cut = position;
                 ++characters;
             }
-            if (position == line || cut <= start) cut = position;
+            if (position == line) cut = position;
+            // A word longer than a line (a path) stays whole.
+            if (cut <= start)
+                for (cut = position; cut < line && text[cut] != ' ';)
+                    ++cut;
             Append(&folded, text + start, cut - start);
             Add(&folded, "\n");
             start = cut < line && text[cut] == ' ' ? cut + 1 : cut;
