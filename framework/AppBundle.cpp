@@ -17,7 +17,7 @@ QString ExecutablePath()
 
 QString InstalledShare()
 {
-    // <prefix>/bin/<exe> -> <prefix>/share/<program>
+    // <prefix>/bin/<exe> (unpacked: lib/<exe>) -> <prefix>/share/<program>
     const QDir bin = QFileInfo(ExecutablePath()).absoluteDir();
     return bin.absoluteFilePath(QStringLiteral("../share/") + ProgramName().toLower());
 }
@@ -48,9 +48,18 @@ FolderItemPtr ExecutableFile()
 {
     return FolderItem::FromPath(ExecutablePath());
 }
+QString ProgramFolderOf(const QString& executable)
+{
+    const QDir folder = QFileInfo(executable).absoluteDir();
+    if (folder.dirName() == QLatin1String("lib")) {
+        const QString unpacked = QFileInfo(folder.absolutePath()).absolutePath();
+        if (QFileInfo(unpacked + QLatin1Char('/') + ProgramName().toLower()).isFile()) return unpacked;
+    }
+    return folder.absolutePath();
+}
 FolderItemPtr ExecutableFolder()
 {
-    return FolderItem::FromPath(QFileInfo(ExecutablePath()).absolutePath());
+    return FolderItem::FromPath(ProgramFolderOf(ExecutablePath()));
 }
 FolderItemPtr Resources()
 {

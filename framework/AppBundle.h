@@ -4,13 +4,17 @@
 
 // The folders a program asks of its own installation. In the build tree they
 // are found beside the executable and in the source tree; in an installed tree
-// as bin/ and share/<program>/.
+// as bin/ and share/<program>/; in the folder a recipient unpacks as lib/ and
+// share/<program>/, the launcher the recipient starts beside them.
 namespace AppBundle {
 
 // "Quillmate" or "Parcelmate", by edition.
 QString ProgramName();
 FolderItemPtr ExecutableFile();
+// The folder that holds the program as its user sees it: the executable's,
+// or the unpacked folder whose lib/ holds the executable beside the launcher.
 FolderItemPtr ExecutableFolder();
+QString ProgramFolderOf(const QString& executable);
 FolderItemPtr Resources();
 FolderItemPtr Frameworks();
 FolderItemPtr PlugIns();

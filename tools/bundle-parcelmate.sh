@@ -7,8 +7,11 @@
 # licence texts, and Qt's translations.
 #
 #   bundle-parcelmate.sh <program> <resources> <qt plugins> <qt translations>
-#                        <system libraries list> <output folder>
+#                        <system libraries list> <output folder> <launcher>
+#                        <program's name in lib/>
 #
+# The recipient starts the launcher, "parcelmate"; the program lies with the
+# libraries in lib/, under a name that says who starts it.
 # The libraries left to the system are listed by package in the list file.
 # Every other library must come from a Debian package: a library of unknown
 # origin stops the build rather than travel without its licence.
@@ -20,6 +23,8 @@ qtplugins=${3:?Qt plugins folder}
 qttranslations=${4:?Qt translations folder}
 systemlist=${5:?system libraries list}
 out=${6:?output folder}
+launcher=${7:?launcher}
+program_name=${8:?program name}
 
 app="$out/Parcelmate"
 fail() {
@@ -81,16 +86,17 @@ package_of() {
 rm -rf "$out"
 mkdir -p "$app/lib" "$app/plugins" "$app/licenses" "$app/translations" "$app/share/parcelmate"
 
-# The recipient starts "parcelmate", a script that checks this computer can
-# run the program and says why not where it cannot.
-cp "$program" "$app/parcelmate-bin"
-strip --strip-all "$app/parcelmate-bin"
-install -m 0755 "$(dirname "$0")/parcelmate-launcher.sh" "$app/parcelmate"
+# The recipient starts "parcelmate", which checks this computer can run the
+# program and says why not where it cannot.
+carried_program="$app/lib/$program_name"
+cp "$program" "$carried_program"
+strip --strip-all "$carried_program"
+install -m 0755 "$launcher" "$app/parcelmate"
 
 cp -R "$resources" "$app/share/parcelmate/Resources"
 rm -rf "$app/share/parcelmate/Resources/Parcelmate" "$app/share/parcelmate/Resources/README.md"
 
-loaded=("$app/parcelmate-bin")
+loaded=("$carried_program")
 for plugin in "${plugins[@]}"; do
     [ -f "$qtplugins/$plugin" ] || continue
     mkdir -p "$app/plugins/$(dirname "$plugin")"
@@ -111,28 +117,35 @@ done
 learn_packages "${needed[@]}"
 
 declare -A bundled_packages=()
+from_system=()
 for name in "${!needed[@]}"; do
     path=${needed[$name]}
     package=$(package_of "$path") || fail "$path belongs to no Debian package"
-    left_to_system "$package" && continue
+    if left_to_system "$package"; then
+        from_system+=("$name $package")
+        continue
+    fi
     cp "$(readlink -f "$path")" "$app/lib/$name"
     chmod 0755 "$app/lib/$name"
     bundled_packages[$package]+=" $name"
 done
 
-# Each library finds the others beside it, the program and the plugins find
+# The program and each library find the others beside them, the plugins find
 # them in lib/, before anything the system has under the same name.
-patchelf --set-rpath '$ORIGIN/lib' "$app/parcelmate-bin"
-for lib in "$app"/lib/*; do
+for lib in "$carried_program" "$app"/lib/*.so*; do
     patchelf --set-rpath '$ORIGIN' "$lib"
 done
+
+# The launcher names the package of a library the system lacks.
+printf '%s\n' "${from_system[@]}" | sort >"$app/lib/system-packages.txt"
 for plugin in "$app"/plugins/*/*.so; do
     patchelf --set-rpath '$ORIGIN/../../lib' "$plugin"
 done
 
-cat >"$app/qt.conf" <<'CONF'
+# Qt reads it beside the program.
+cat >"$app/lib/qt.conf" <<'CONF'
 [Paths]
-Prefix = .
+Prefix = ..
 Libraries = lib
 Plugins = plugins
 Translations = translations
@@ -151,17 +164,31 @@ else
     rmdir "$app/translations"
 fi
 
-version_of() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo unknown; }
+# The launcher is linked statically against musl (CMakeLists.txt): it carries
+# musl's code, and so its licence.
+bundled_packages[musl-dev]+=" parcelmate"
+
+# Debian publishes the sources by source package: the carried files grouped by
+# the source package and version their binary packages were built from. Each
+# binary package holds its source package's licence text.
+declare -A carried_by_source=() licence_package=()
+while read -r package source version; do
+    carried_by_source["$source $version"]+=${bundled_packages[$package]}
+    licence_package[$source]=$package
+done < <(dpkg-query -W -f='${Package} ${source:Package} ${source:Version}\n' "${!bundled_packages[@]}")
 notices="$app/NOTICES.txt"
 {
     echo "Parcelmate and the libraries it carries"
     echo
     echo "This folder holds the Parcelmate program with the libraries it needs that a"
     echo "Linux desktop does not always have. Each library is a copy of the file in the"
-    echo "Debian package named below; its licence text is in licenses/<package>.txt."
-    echo "One thing is changed in each copy: its run path (DT_RUNPATH), so that it finds"
-    echo "the others here. The libraries in lib/ have the run path \$ORIGIN, Qt's plugins"
-    echo "\$ORIGIN/../../lib, and the program \$ORIGIN/lib. Nothing else is changed."
+    echo "Debian package built from the source package named below; its licence text is"
+    echo "in licenses/<source package>.txt. One thing is changed in each copy: its run"
+    echo "path (DT_RUNPATH), so that it finds the others here. The program and the"
+    echo "libraries in lib/ have the run path \$ORIGIN, Qt's plugins \$ORIGIN/../../lib."
+    echo "Nothing else is changed. The launcher \"parcelmate\", which checks that this"
+    echo "computer can run the program before it starts it, is linked statically with the"
+    echo "C library musl, listed below with it."
     echo
     echo "The Qt libraries (lib/libQt6*.so.6) and Qt's plugins (plugins/) are used under"
     echo "the GNU Lesser General Public License, version 3. Parcelmate links them"
@@ -169,15 +196,17 @@ notices="$app/NOTICES.txt"
     echo "The source of each library is available from Debian under the package's"
     echo "source name and version given below."
     echo
-    echo "Carried (package, version: files):"
-    for package in $(printf '%s\n' "${!bundled_packages[@]}" | sort); do
-        echo "  $package $(version_of "$package"):${bundled_packages[$package]}"
+    echo "Carried (source package, version: files):"
+    while read -r source version; do
+        echo "  $source $version:${carried_by_source["$source $version"]}"
+        package=${licence_package[$source]}
         copyright=$(readlink -f "/usr/share/doc/$package/copyright")
         [ -f "$copyright" ] || fail "the package $package has no licence text"
-        cp "$copyright" "$app/licenses/$package.txt"
-    done
+        cp "$copyright" "$app/licenses/$source.txt"
+    done < <(printf '%s\n' "${!carried_by_source[@]}" | sort)
     echo
-    echo "Left to the system (the machine must have these packages or their equivalents):"
+    echo "Left to the system (the machine must have these binary packages or their"
+    echo "equivalents):"
     sed -e 's/#.*//' -e 's/[[:space:]]//g' "$systemlist" | grep -v '^$' | tr '\n' ' ' | fold -s -w 76 |
         sed 's/^/  /'
     echo

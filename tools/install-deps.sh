@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when missing;
 # with "fuzz" also the compiler and runtime of the fuzz targets (fuzz/run.sh).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev
+pkgs=(cmake ninja-build g++ musl-tools ccache pkg-config qt6-base-dev qt6-declarative-dev qt6-translations-l10n libgl-dev
       libpugixml-dev libzip-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb zip unzip tzdata util-linux fontconfig libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
       fonts-liberation2 liblcms2-dev libgs-common

@@ -557,6 +557,26 @@ void QMApplication::QuickQuit()
     EndProcess(0);
 }
 
+void QMApplication::QuitOnSignal(const QString& signal)
+{
+    const QString method = Method("QuitOnSignal");
+    VizuModule_Log::LogWarning(method + QStringLiteral(" : Ended by ") + signal +
+                               QStringLiteral(", quitting without saving."));
+    VizuModule_App::SetAppQuitting(true);
+    if (!VizuModule_Tasks::IsTaskRunning()) {
+        Stop();
+    } else {
+        // The running task owns what the take-down would destroy: only the
+        // sign of a clean end is given.
+        VizuModule_Log::LogInfo(method +
+                                QStringLiteral(" : A task is running, the session is left as it is."));
+        VizuModule_Setup::EndCrashMarkerSession(VizuModule_FolderItem::g_CrashDetectFile);
+    }
+    VizuModule_Log::LogInfo(method + QStringLiteral(" : Quitting now!"));
+    VizuModule_Log::Takedown();
+    EndProcess(0);
+}
+
 void QMApplication::SessionQuit()
 {
     VizuModule_Log::LogInfo(Method("SessionQuit") + QStringLiteral(" : Session requesting quit."));

@@ -7,6 +7,7 @@
 #include "app/session/QMSession.h"
 #include "framework/AppBundle.h"
 #include "framework/Edition.h"
+#include "framework/EndSignals.h"
 #include "framework/InputMethodCheck.h"
 #include "idml/IDML_Footnote.h"
 #include "idml/IDML_Table.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv)
                          // Parcelmate opens no items: its window comes forward for any launch.
                          if (more.isEmpty() || kRecipient) BringForward(application);
                      });
+    // A signal that asks the program to end ends it as a quit without saving.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, &application,
+                     [&application](int signal) { application.QuitOnSignal(EndSignals::Name(signal)); });
     // The desktop's end of session goes through the session, which offers to save.
     QObject::connect(&qtApplication, &QGuiApplication::commitDataRequest, &application,
                      [&application](QSessionManager&) {

@@ -1,9 +1,10 @@
-// The carried Parcelmate as the recipient unpacks and starts it: the script
+// The carried Parcelmate as the recipient unpacks and starts it: the launcher
 // "parcelmate" that checks the computer before it starts the program, here
-// with the answers of the dynamic linker's list faked (an older system, a
-// foreign machine, a sound one), the dialog programs of the desktop faked to
-// record what they were asked to show; and the carried zip, which every
-// archive tool unpacks as it was packed.
+// with the dynamic linker's answers faked (an older system, missing
+// libraries, a sound one) and the desktop's ways of showing a window faked to
+// record what they were asked to show, or to fail; the launcher in a root
+// that holds no C library; the carried folder as the read-me pages name it;
+// and the carried zip, which every archive tool unpacks as it was packed.
 #include "common/ArchiveTools.h"
 #include "common/FileContents.h"
 #include "common/ReadMeNames.h"
@@ -15,16 +16,20 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString kCarried = QStringLiteral(QM_CARRIED_PARCELMATE_DIR);
+const QString kProgram = QStringLiteral("lib/") + QStringLiteral(QM_CARRIED_PROGRAM);
 
+// A fake sees only the system's tools: the launcher's search path holds the fakes alone.
 void WriteScript(const QString& path, const QString& text)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(("#!/bin/sh\n" + text + "\n").toUtf8());
+    file.write(("#!/bin/sh\nPATH=/usr/bin:/bin\n" + text + "\n").toUtf8());
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
@@ -32,13 +37,21 @@ void WriteScript(const QString& path, const QString& text)
 // The dynamic linker's list on Debian 11: the C library 2.31, GCC 10's C++
 // run-time, OpenSSL 1.1.
 const char* const kOldSystem =
-    R"(./parcelmate-bin: /lib/x86_64-linux-gnu/libc.so.6: version `GLIBC_2.34' not found (required by ./parcelmate-bin)
-./parcelmate-bin: /lib/x86_64-linux-gnu/libstdc++.so.6: version `GLIBCXX_3.4.30' not found (required by ./parcelmate-bin)
-./parcelmate-bin: /lib/x86_64-linux-gnu/libstdc++.so.6: version `CXXABI_1.3.13' not found (required by ./lib/libQt6Core.so.6)
+    R"(./lib/program: /lib/x86_64-linux-gnu/libc.so.6: version `GLIBC_2.34' not found (required by ./lib/program)
+./lib/program: /lib/x86_64-linux-gnu/libstdc++.so.6: version `GLIBCXX_3.4.30' not found (required by ./lib/program)
+./lib/program: /lib/x86_64-linux-gnu/libstdc++.so.6: version `CXXABI_1.3.13' not found (required by ./lib/libQt6Core.so.6)
 	linux-vdso.so.1 (0x00007ffc)
 	libQt6Core.so.6 => /pkg/Parcelmate/lib/libQt6Core.so.6 (0x00007f1)
 	libcrypto.so.3 => not found
 	libstdc++.so.6 => /lib/x86_64-linux-gnu/libstdc++.so.6 (0x00007f2)
+	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
+
+// Debian 12 without two of the packages the program leaves to the system.
+const char* const kMissingPackages =
+    R"(	libQt6Core.so.6 => /pkg/Parcelmate/lib/libQt6Core.so.6 (0x00007f1)
+	libfontconfig.so.1 => not found
+	libcrypto.so.3 => not found
+	libcrypto.so.3 => not found
 	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
 
 const char* const kMissingDisplayLibraries =
@@ -51,11 +64,43 @@ const char* const kSoundSystem = R"(	libQt6Core.so.6 => /pkg/Parcelmate/lib/libQ
 	libcrypto.so.3 => /lib/x86_64-linux-gnu/libcrypto.so.3 (0x00007f4)
 	libc.so.6 => /lib/x86_64-linux-gnu/libc.so.6 (0x00007f3))";
 
+// What the carried folder's list tells of the libraries the system provides
+// (libxcb-cursor.so.0 is not on it).
+const char* const kSystemPackages = "libcrypto.so.3 libssl3\nlibfontconfig.so.1 libfontconfig1\n"
+                                    "libxcb-xkb.so.1 libxcb-xkb1\n";
+
+const QString kMinimum = QStringLiteral("Debian 12, Ubuntu 22.04, Fedora 36 or later");
+const QString kMinimumGerman = QStringLiteral("Debian 12, Ubuntu 22.04, Fedora 36 oder neuer");
+const QString kEnglishStart = QStringLiteral("Parcelmate cannot start on this computer:");
+const QString kGermanStart = QStringLiteral("Parcelmate kann auf diesem Computer nicht starten:");
+
+// The ways a desktop has to show a window, in the launcher's order, each
+// there (showing, or failing when asked) or not.
+const QStringList kWays{QStringLiteral("zenity"),      QStringLiteral("kdialog"),
+                        QStringLiteral("yad"),         QStringLiteral("xmessage"),
+                        QStringLiteral("notify-send"), QStringLiteral("x-terminal-emulator")};
+using Ways = std::vector<std::pair<QString, bool>>; // name, shows
+
+struct Launch
+{
+    Launch(QStringList environment_ = {QStringLiteral("LANG=en_US.UTF-8")}, bool display_ = true,
+           QString via_ = {}, QStringList wrapper_ = {})
+        : environment(std::move(environment_)), display(display_), via(std::move(via_)),
+          wrapper(std::move(wrapper_))
+    {
+    }
+    QStringList environment; // "NAME=value" sets, "NAME" removes
+    bool display;
+    QString via;         // the file started; the launcher itself when empty
+    QStringList wrapper; // a program that starts the launcher
+};
+
 struct LaunchResult
 {
     int status = -1;
     QString terminal;
-    QByteArray window; // what the dialog program was asked to show, with its name first
+    QByteArray window; // what the way that showed it was asked to show, with its name first
+    QString tried;     // the ways tried, in order
     bool started = false;
     QString arguments; // the program's, when it was started
 };
@@ -67,154 +112,310 @@ protected:
     {
         if (!QFileInfo(kCarried + QStringLiteral("/parcelmate")).isExecutable())
             GTEST_SKIP() << "no carried Parcelmate in " << kCarried.toStdString();
-        folder = qmtest::MakeTempFolder(QStringLiteral("carried")) + QStringLiteral("/Parcelmate");
-        bin = folder + QStringLiteral("/../fakebin");
-        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(bin));
+        root = qmtest::MakeTempFolder(QStringLiteral("carried"));
+        folder = root + QStringLiteral("/Parcelmate");
+        bin = root + QStringLiteral("/fakebin");
+        data = root + QStringLiteral("/data");
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/lib")) && QDir().mkpath(bin));
         ASSERT_TRUE(
             QFile::copy(kCarried + QStringLiteral("/parcelmate"), folder + QStringLiteral("/parcelmate")));
+        ASSERT_TRUE(qmtest::WriteBytes(folder + QStringLiteral("/lib/system-packages.txt"), kSystemPackages));
         // The program's stand-in records that it was started, and with what.
-        WriteScript(folder + QStringLiteral("/parcelmate-bin"),
+        WriteScript(folder + QLatin1Char('/') + kProgram,
                     QStringLiteral("printf '%s' \"$*\" > \"$(dirname \"$0\")/started\"\nexit 7"));
     }
 
-    // The faked answers: uname's machine, ldd's list (and its version line),
-    // and the dialog programs that are there.
-    void Fake(const QString& machine, const char* list, const QStringList& dialogs)
+    // The faked answers of ldd (and its version line) and the ways there are
+    // to show a window; each records that it was tried, and one that shows
+    // records what it was asked. The terminal emulator runs what it is given.
+    void Fake(const char* list, const Ways& ways = {})
     {
-        WriteScript(bin + QStringLiteral("/uname"), QStringLiteral("echo ") + machine);
-        QFile::remove(bin + QStringLiteral("/list"));
-        QFile listFile(bin + QStringLiteral("/list"));
-        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
-        listFile.write(list);
-        listFile.close();
+        ASSERT_TRUE(qmtest::WriteBytes(bin + QStringLiteral("/list"), list));
         WriteScript(
             bin + QStringLiteral("/ldd"),
             QStringLiteral("if [ \"$1\" = --version ]; then echo 'ldd (Debian GLIBC 2.31-13+deb11u5) 2.31'; "
                            "exit 0; fi\ncat \"$(dirname \"$0\")/list\"; exit 1"));
-        for (const char* dialog : {"zenity", "kdialog", "yad", "xmessage"}) {
-            const QString path = bin + QLatin1Char('/') + QString::fromLatin1(dialog);
-            QFile::remove(path);
-            if (dialogs.contains(QString::fromLatin1(dialog)))
-                WriteScript(path, QStringLiteral("{ echo \"$(basename \"$0\")\"; printf '%s\\n' \"$@\"; } > "
-                                                 "\"$(dirname \"$0\")/window\""));
+        for (const QString& way : kWays)
+            QFile::remove(bin + QLatin1Char('/') + way);
+        for (const auto& [way, shows] : ways) {
+            QString script = QStringLiteral("here=$(dirname \"$0\")\nbasename \"$0\" >> \"$here/tried\"\n");
+            if (!shows)
+                script += QStringLiteral("exit 1");
+            else if (way == QLatin1String("x-terminal-emulator"))
+                script +=
+                    QStringLiteral("echo \"$2\" > \"$here/script\"\n"
+                                   "{ echo \"$(basename \"$0\")\"; \"$2\" < /dev/null; } > \"$here/window\"");
+            else
+                script += QStringLiteral(
+                    "{ echo \"$(basename \"$0\")\"; printf '%s\\n' \"$@\"; } > \"$here/window\"");
+            WriteScript(bin + QLatin1Char('/') + way, script);
         }
     }
 
-    LaunchResult Start(const QString& language, bool display)
+    LaunchResult Start(const Launch& launch = {})
     {
-        QFile::remove(bin + QStringLiteral("/window"));
-        QFile::remove(folder + QStringLiteral("/started"));
+        for (const char* record : {"window", "tried", "script"})
+            QFile::remove(bin + QLatin1Char('/') + QLatin1String(record));
+        QFile::remove(folder + QStringLiteral("/lib/started"));
         QProcessEnvironment environment;
-        // The system's tools the script uses, behind the fakes.
-        environment.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
-        environment.insert(QStringLiteral("LANG"), language);
-        if (display) environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        environment.insert(QStringLiteral("PATH"), bin);
+        environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        if (launch.display) environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+        for (const QString& setting : launch.environment) {
+            const qsizetype equals = setting.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                environment.remove(setting);
+            else
+                environment.insert(setting.left(equals), setting.mid(equals + 1));
+        }
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(folder + QStringLiteral("/parcelmate"), {QStringLiteral("one"), QStringLiteral("two")});
+        const QString started = launch.via.isEmpty() ? folder + QStringLiteral("/parcelmate") : launch.via;
+        const QStringList arguments{QStringLiteral("one"), QStringLiteral("two")};
+        if (launch.wrapper.isEmpty())
+            process.start(started, arguments);
+        else
+            process.start(launch.wrapper.constFirst(), launch.wrapper.mid(1) << started << arguments);
         LaunchResult run;
         if (!process.waitForFinished(30000)) return run;
         run.status = process.exitCode();
         // Lines are wrapped where they would be too wide for a window.
         run.terminal = QString::fromUtf8(process.readAll()).simplified();
         run.window = qmtest::ReadBytes(bin + QStringLiteral("/window"));
-        run.started = QFile::exists(folder + QStringLiteral("/started"));
-        run.arguments = qmtest::ReadText(folder + QStringLiteral("/started"));
+        run.tried = qmtest::ReadText(bin + QStringLiteral("/tried")).simplified();
+        run.started = QFile::exists(folder + QStringLiteral("/lib/started"));
+        run.arguments = qmtest::ReadText(folder + QStringLiteral("/lib/started"));
         return run;
     }
 
-    QString folder, bin;
+    // The language file the program wrote in its data folder.
+    void StoreLanguage(const QString& dataFolder, const QString& code)
+    {
+        const QString programData = dataFolder + QStringLiteral("/Kelderan/Parcelmate");
+        ASSERT_TRUE(QDir().mkpath(programData));
+        ASSERT_TRUE(qmtest::WriteBytes(programData + QStringLiteral("/Parcelmate.Language"), code.toUtf8()));
+    }
+
+    QString root, folder, bin, data;
 };
+
+// xmessage's fonts take Latin-1; the others are given UTF-8.
+QString WindowText(const LaunchResult& run)
+{
+    const bool latin = run.window.startsWith("xmessage\n");
+    return (latin ? QString::fromLatin1(run.window) : QString::fromUtf8(run.window)).simplified();
+}
 
 TEST_F(CarriedLauncher, AComputerThatCannotRunTheProgramIsToldWhyAndTheProgramIsNotStarted)
 {
     struct Case
     {
         const char* what;
-        QString machine;
         const char* list;
-        QString language;
-        QStringList dialogs;
-        bool display;
+        Launch launch;
+        Ways ways;
         QString shownBy; // empty: on the terminal alone
         QStringList reasons;
+        QStringList notSaid;
     };
-    const QString minimum = QStringLiteral("Debian 12, Ubuntu 22.04, Fedora 36 or later");
     const std::vector<Case> cases = {
         {"Debian 11 with a desktop",
-         QStringLiteral("x86_64"),
          kOldSystem,
-         QStringLiteral("en_US.UTF-8"),
-         {QStringLiteral("zenity"), QStringLiteral("xmessage")},
-         true,
+         {},
+         {{QStringLiteral("zenity"), true}, {QStringLiteral("xmessage"), true}},
          QStringLiteral("zenity"),
          {QStringLiteral("Its C library is version 2.31, older than 2.35."),
           QStringLiteral("Its C++ run-time is older than that of GCC 12 (GLIBCXX_3.4.30, CXXABI_1.3.13)."),
-          QStringLiteral("OpenSSL 3 (libcrypto.so.3) is not installed."), minimum}},
+          QStringLiteral("This library is missing: libcrypto.so.3 (Debian package libssl3)."), kMinimum},
+         {QStringLiteral("sudo apt install")}},
         {"Debian 11 in German, only xmessage",
-         QStringLiteral("x86_64"),
          kOldSystem,
-         QStringLiteral("de_DE.UTF-8"),
-         {QStringLiteral("xmessage")},
-         true,
+         {{QStringLiteral("LANG=de_DE.UTF-8")}},
+         {{QStringLiteral("xmessage"), true}},
          QStringLiteral("xmessage"),
-         {QStringLiteral("Parcelmate kann auf diesem Computer nicht starten:"),
-          QStringLiteral("Seine C-Bibliothek hat die Version 2.31, älter als 2.35."),
-          QStringLiteral("OpenSSL 3 (libcrypto.so.3) ist nicht installiert."),
-          QStringLiteral("Debian 12, Ubuntu 22.04, Fedora 36 oder neuer")}},
+         {kGermanStart, QStringLiteral("Seine C-Bibliothek hat die Version 2.31, älter als 2.35."),
+          QStringLiteral("Diese Bibliothek fehlt: libcrypto.so.3 (Debian-Paket libssl3)."), kMinimumGerman},
+         {}},
         {"Debian 11 without a display",
-         QStringLiteral("x86_64"),
          kOldSystem,
-         QStringLiteral("C"),
-         {QStringLiteral("zenity")},
-         false,
+         {{QStringLiteral("LANG=C")}, false},
+         {{QStringLiteral("zenity"), true}},
          QString(),
-         {QStringLiteral("Its C library is version 2.31"), minimum}},
-        {"display libraries missing, a desktop without a dialog program",
-         QStringLiteral("x86_64"),
-         kMissingDisplayLibraries,
-         QStringLiteral("en_GB.UTF-8"),
+         {QStringLiteral("Its C library is version 2.31"), kMinimum},
+         {}},
+        {"Debian 12 without OpenSSL 3 and fontconfig",
+         kMissingPackages,
          {},
-         true,
-         QString(),
-         {QStringLiteral("These libraries are missing: libxcb-cursor.so.0, libxcb-xkb.so.1.")}},
-        {"another machine",
-         QStringLiteral("aarch64"),
-         kSoundSystem,
-         QStringLiteral("en_US.UTF-8"),
-         {QStringLiteral("kdialog")},
-         true,
+         {{QStringLiteral("kdialog"), true}},
          QStringLiteral("kdialog"),
-         {QStringLiteral("This computer is not a 64-bit PC (x86-64) but aarch64."), minimum}},
+         {QStringLiteral("These libraries are missing: libcrypto.so.3 (Debian package libssl3), "
+                         "libfontconfig.so.1 (Debian package libfontconfig1)."),
+          QStringLiteral("Install the missing packages, then start Parcelmate again."),
+          QStringLiteral("sudo apt install libssl3 libfontconfig1")},
+         {kMinimum, QStringLiteral("older"), QStringLiteral("OpenSSL 3 or later")}},
+        {"display libraries missing, one of them on no list, in German",
+         kMissingDisplayLibraries,
+         {{QStringLiteral("LANG=de_DE.UTF-8")}},
+         {{QStringLiteral("yad"), true}},
+         QStringLiteral("yad"),
+         {QStringLiteral("Diese Bibliotheken fehlen: libxcb-cursor.so.0, libxcb-xkb.so.1 (Debian-Paket "
+                         "libxcb-xkb1)."),
+          QStringLiteral("sudo apt install libxcb-xkb1")},
+         {kMinimumGerman}},
+        {"a 32-bit system",
+         kSoundSystem,
+         {{}, true, {}, {QStringLiteral("setarch"), QStringLiteral("i686")}},
+         {{QStringLiteral("xmessage"), true}},
+         QStringLiteral("xmessage"),
+         {QStringLiteral("This computer is not a 64-bit PC (x86-64) but i686."), kMinimum},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fake(c.machine, c.list, c.dialogs);
-        const LaunchResult run = Start(c.language, c.display);
-        EXPECT_NE(run.status, 0);
+        Fake(c.list, c.ways);
+        const LaunchResult run = Start(c.launch);
+        EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(run.started);
         for (const QString& reason : c.reasons)
             EXPECT_TRUE(run.terminal.contains(reason)) << reason.toStdString() << "\n"
                                                        << run.terminal.toStdString();
+        for (const QString& wrong : c.notSaid)
+            EXPECT_FALSE(run.terminal.contains(wrong)) << wrong.toStdString();
         if (c.shownBy.isEmpty()) {
             EXPECT_EQ(run.window, QByteArray());
             continue;
         }
-        // xmessage's fonts take Latin-1; the others are given UTF-8.
-        const QString window = (c.shownBy == QLatin1String("xmessage") ? QString::fromLatin1(run.window)
-                                                                       : QString::fromUtf8(run.window))
-                                   .simplified();
+        const QString window = WindowText(run);
         EXPECT_TRUE(window.startsWith(c.shownBy + QLatin1Char(' '))) << window.toStdString();
         for (const QString& reason : c.reasons)
             EXPECT_TRUE(window.contains(reason)) << reason.toStdString() << "\n" << window.toStdString();
     }
 }
 
+TEST_F(CarriedLauncher, EachWayToShowTheReasonIsTriedInTurnUntilOneShowsIt)
+{
+    struct Case
+    {
+        const char* what;
+        Ways ways;
+        QString shownBy; // empty: on the terminal alone
+        QString tried;
+    };
+    const auto fails = [](const char* way) { return std::pair{QString::fromLatin1(way), false}; };
+    const auto shows = [](const char* way) { return std::pair{QString::fromLatin1(way), true}; };
+    const std::vector<Case> cases = {
+        {"zenity fails, as in a session whose locale is not generated",
+         {fails("zenity"), shows("xmessage")},
+         QStringLiteral("xmessage"),
+         QStringLiteral("zenity xmessage")},
+        {"every dialog program fails",
+         {fails("zenity"), fails("kdialog"), fails("yad"), fails("xmessage"), shows("notify-send"),
+          shows("x-terminal-emulator")},
+         QStringLiteral("notify-send"),
+         QStringLiteral("zenity kdialog yad xmessage notify-send")},
+        {"no dialog program, the desktop's notifications",
+         {shows("notify-send")},
+         QStringLiteral("notify-send"),
+         QStringLiteral("notify-send")},
+        {"no dialog program and no notifications, a terminal emulator",
+         {fails("notify-send"), shows("x-terminal-emulator")},
+         QStringLiteral("x-terminal-emulator"),
+         QStringLiteral("notify-send x-terminal-emulator")},
+        {"no way at all", {}, QString(), QString()},
+    };
+    const QString reason = QStringLiteral(
+        "These libraries are missing: libcrypto.so.3 (Debian package libssl3), libfontconfig.so.1 "
+        "(Debian package libfontconfig1).");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fake(kMissingPackages, c.ways);
+        const LaunchResult run = Start();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.terminal.contains(reason)) << run.terminal.toStdString();
+        EXPECT_EQ(run.tried, c.tried);
+        const QString window = WindowText(run);
+        if (c.shownBy.isEmpty()) {
+            EXPECT_EQ(window, QString());
+            continue;
+        }
+        EXPECT_TRUE(window.startsWith(c.shownBy + QLatin1Char(' '))) << window.toStdString();
+        EXPECT_TRUE(window.contains(reason)) << window.toStdString();
+        if (c.shownBy != QLatin1String("x-terminal-emulator")) continue;
+        // The terminal's script shows the reason until Enter is pressed, and takes itself away.
+        EXPECT_TRUE(window.endsWith(QStringLiteral("Press Enter to close this window.")))
+            << window.toStdString();
+        const QString script = qmtest::ReadText(bin + QStringLiteral("/script")).trimmed();
+        EXPECT_FALSE(script.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(script).path())) << script.toStdString();
+    }
+}
+
+// The program's stored choice goes first; without one, the environment as Qt
+// reads it, German for German of Germany alone.
+TEST_F(CarriedLauncher, ItSpeaksTheLanguageTheProgramWouldSpeak)
+{
+    struct Case
+    {
+        QStringList environment;
+        QString stored; // the language file's content; none when empty
+        bool german;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("LANG=en_US.UTF-8")}, QStringLiteral("de_DE"), true},
+        {{QStringLiteral("LANG=de_DE.UTF-8")}, QStringLiteral("en_US\n"), false},
+        {{QStringLiteral("LANG=de_DE.UTF-8")}, QStringLiteral("xx_YY"), true},
+        {{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("XDG_DATA_HOME")},
+         QStringLiteral("de_DE"),
+         true},
+        {{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LANGUAGE=de:en")}, QString(), true},
+        {{QStringLiteral("LANG=C"), QStringLiteral("LANGUAGE=de")}, QString(), false},
+        {{QStringLiteral("LANG=de_CH.UTF-8"), QStringLiteral("LANGUAGE=de")}, QString(), false},
+        {{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LC_MESSAGES=de_DE.UTF-8")}, QString(), true},
+        {{QStringLiteral("LANG=de_DE.UTF-8"), QStringLiteral("LC_ALL=en_GB.UTF-8")}, QString(), false},
+        {{QStringLiteral("LANG=de_AT.UTF-8")}, QString(), false},
+        {{QStringLiteral("LANG=de")}, QString(), true},
+    };
+    Fake(kOldSystem);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            (c.environment.join(QLatin1Char(' ')) + QStringLiteral(", stored ") + c.stored).toStdString());
+        QDir(data).removeRecursively();
+        QDir(root + QStringLiteral("/home")).removeRecursively();
+        // Without XDG_DATA_HOME the data folder lies in the home folder.
+        const bool inHome = c.environment.contains(QStringLiteral("XDG_DATA_HOME"));
+        if (!c.stored.isEmpty())
+            StoreLanguage(inHome ? root + QStringLiteral("/home/.local/share") : data, c.stored);
+        const QString terminal = Start({c.environment, false}).terminal;
+        EXPECT_TRUE(terminal.startsWith(c.german ? kGermanStart : kEnglishStart)) << terminal.toStdString();
+    }
+}
+
+TEST_F(CarriedLauncher, StartedThroughASymbolicLinkItStartsTheProgramBesideItself)
+{
+    Fake(kSoundSystem);
+    const QString desktop = root + QStringLiteral("/home/Desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/parcelmate"), desktop + QStringLiteral("/Parcelmate")));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("../../Parcelmate/parcelmate"), desktop + QStringLiteral("/relative")));
+    ASSERT_TRUE(QFile::link(desktop + QStringLiteral("/relative"), root + QStringLiteral("/link to a link")));
+    for (const QString& link :
+         {desktop + QStringLiteral("/Parcelmate"), desktop + QStringLiteral("/relative"),
+          root + QStringLiteral("/link to a link")}) {
+        SCOPED_TRACE(link.toStdString());
+        const LaunchResult run = Start({{}, true, link});
+        EXPECT_TRUE(run.started) << run.terminal.toStdString();
+        EXPECT_EQ(run.arguments, QStringLiteral("one two"));
+        EXPECT_EQ(run.status, 7);
+    }
+}
+
 TEST_F(CarriedLauncher, OnAComputerThatCanRunItTheProgramStartsWithItsArgumentsAndStatus)
 {
-    Fake(QStringLiteral("x86_64"), kSoundSystem, {QStringLiteral("zenity")});
-    const LaunchResult run = Start(QStringLiteral("en_US.UTF-8"), true);
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    const LaunchResult run = Start();
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.arguments, QStringLiteral("one two"));
     EXPECT_EQ(run.status, 7);
@@ -222,15 +423,63 @@ TEST_F(CarriedLauncher, OnAComputerThatCanRunItTheProgramStartsWithItsArgumentsA
     EXPECT_EQ(run.window, QByteArray());
 }
 
-// The read-me pages name the systems the program runs on as the script does
-// when it refuses to start, in each language.
-TEST_F(CarriedLauncher, TheReadMePagesNameTheSystemsTheScriptNames)
+TEST_F(CarriedLauncher, AFolderThatLostItsProgramSaysSo)
+{
+    Fake(kSoundSystem, {{QStringLiteral("zenity"), true}});
+    ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + kProgram));
+    const LaunchResult run = Start();
+    EXPECT_EQ(run.status, 127);
+    const QString reason = QStringLiteral("Parcelmate cannot start: its program ") + folder +
+                           QLatin1Char('/') + kProgram +
+                           QStringLiteral(" cannot be run (No such file or directory).");
+    EXPECT_TRUE(run.terminal.contains(reason)) << run.terminal.toStdString();
+    EXPECT_TRUE(WindowText(run).contains(QStringLiteral("Unpack the Parcelmate zip again.")));
+}
+
+// The launcher needs no C library of the system it runs on: in a root that
+// holds nothing but the carried folder (and no ldd to ask) it starts a
+// program that needs none either.
+TEST_F(CarriedLauncher, InARootWithoutACLibraryItStartsTheProgram)
+{
+    const QString minimal = root + QStringLiteral("/root");
+    ASSERT_TRUE(QDir().mkpath(minimal + QStringLiteral("/Parcelmate/lib")) &&
+                QDir().mkpath(minimal + QStringLiteral("/proc")));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/parcelmate"),
+                            minimal + QStringLiteral("/Parcelmate/parcelmate")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QM_STATIC_STAND_IN), minimal + QStringLiteral("/Parcelmate/") + kProgram));
+    const QStringList isolated{QStringLiteral("--user"),           QStringLiteral("--map-root-user"),
+                               QStringLiteral("--mount"),          QStringLiteral("--pid"),
+                               QStringLiteral("--fork"),           QStringLiteral("--mount-proc"),
+                               QStringLiteral("--root=") + minimal};
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), QStringList(isolated)
+                                               << QStringLiteral("/Parcelmate/") + kProgram);
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 7)
+        GTEST_SKIP() << "no namespaces for a root of its own here: "
+                     << probe.readAllStandardError().toStdString();
+
+    QProcess launcher;
+    launcher.setProcessEnvironment(QProcessEnvironment());
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(QStringLiteral("unshare"), QStringList(isolated)
+                                                  << QStringLiteral("/Parcelmate/parcelmate")
+                                                  << QStringLiteral("one") << QStringLiteral("two"));
+    ASSERT_TRUE(launcher.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(launcher.readAll()), QStringLiteral("started: one two\n"));
+    EXPECT_EQ(launcher.exitCode(), 7);
+}
+
+// The read-me pages name the systems the program runs on as the launcher
+// does when it refuses to start, in each language.
+TEST_F(CarriedLauncher, TheReadMePagesNameTheSystemsTheLauncherNames)
 {
     const QString documentation = kCarried + QStringLiteral("/share/parcelmate/Resources/Documentation/");
-    Fake(QStringLiteral("x86_64"), kOldSystem, {});
-    for (const auto& [language, locale] : {std::pair{"en", "en_US.UTF-8"}, std::pair{"de", "de_DE.UTF-8"}}) {
+    Fake(kOldSystem);
+    for (const auto& [language, locale] :
+         {std::pair{"en", "LANG=en_US.UTF-8"}, std::pair{"de", "LANG=de_DE.UTF-8"}}) {
         SCOPED_TRACE(language);
-        const QString refusal = Start(QString::fromLatin1(locale), false).terminal;
+        const QString refusal = Start({{QString::fromLatin1(locale)}, false}).terminal;
         QStringList naming;
         for (const QString& page : qmtest::ReadMePages(documentation))
             for (const QString& systems : qmtest::ReadMeNames(
@@ -244,8 +493,72 @@ TEST_F(CarriedLauncher, TheReadMePagesNameTheSystemsTheScriptNames)
     }
 }
 
+// An ELF file that the kernel starts without a dynamic linker.
+bool IsStaticProgram(const QString& path)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), path});
+    if (!readelf.waitForFinished(30000) || readelf.exitCode() != 0) return false;
+    const QByteArray headers = readelf.readAllStandardOutput();
+    return headers.contains("LOAD") && !headers.contains("INTERP") && !headers.contains("DYNAMIC");
+}
+
+// The folder as the recipient finds it: what the read-me pages send them to
+// double-click is the launcher, which runs on any x86-64 Linux; the program
+// lies with the libraries.
+TEST(CarriedFolder, TheReadMePagesNameTheFilesItHoldsAndTheOneToStartIsTheLauncher)
+{
+    if (!QFileInfo::exists(kCarried)) GTEST_SKIP() << "no carried Parcelmate here";
+    const QString documentation = kCarried + QStringLiteral("/share/parcelmate/Resources/Documentation/");
+    const QString package = QFileInfo(kCarried).path() + QLatin1Char('/');
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        QStringList named;
+        for (const QString& page : qmtest::ReadMePages(documentation))
+            for (const QString& file : qmtest::ReadMeNames(
+                     documentation + page, QString::fromLatin1(language), QStringLiteral("file"))) {
+                named << file;
+                EXPECT_TRUE(QFileInfo::exists(package + file))
+                    << page.toStdString() << ": " << file.toStdString();
+            }
+        EXPECT_TRUE(named.contains(QStringLiteral("Parcelmate/parcelmate"))) << named.join(' ').toStdString();
+    }
+    EXPECT_TRUE(IsStaticProgram(kCarried + QStringLiteral("/parcelmate")));
+    EXPECT_TRUE(QFileInfo(kCarried + QLatin1Char('/') + kProgram).isExecutable());
+    const QStringList executables =
+        QDir(kCarried).entryList(QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    EXPECT_EQ(executables, QStringList{QStringLiteral("parcelmate")}) << "nothing else to start beside it";
+}
+
+// The launcher's list of the packages that bring what the system provides,
+// and the notices' sources, by the name Debian publishes them under.
+TEST(CarriedFolder, ItNamesTheDebianPackagesOfTheSystemsLibrariesAndTheSourcesOfItsOwn)
+{
+    if (!QFileInfo::exists(kCarried)) GTEST_SKIP() << "no carried Parcelmate here";
+    const QStringList packages =
+        qmtest::ReadText(kCarried + QStringLiteral("/lib/system-packages.txt")).split(QLatin1Char('\n'));
+    for (const char* line : {"libcrypto.so.3 libssl3", "libfontconfig.so.1 libfontconfig1"})
+        EXPECT_TRUE(packages.contains(QLatin1String(line))) << line;
+
+    const QString notices = qmtest::ReadText(kCarried + QStringLiteral("/NOTICES.txt"));
+    const qsizetype from = notices.indexOf(QStringLiteral("Carried (source package, version: files):"));
+    const qsizetype to = notices.indexOf(QStringLiteral("Left to the system"));
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    QStringList sources;
+    for (const QString& line : notices.mid(from, to - from).split(QLatin1Char('\n')).mid(1))
+        if (line.startsWith(QStringLiteral("  "))) sources << line.trimmed().section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(sources.contains(QStringLiteral("qt6-base"))) << sources.join(' ').toStdString();
+    EXPECT_TRUE(sources.contains(QStringLiteral("musl"))) << "linked into the launcher";
+    EXPECT_FALSE(sources.contains(QStringLiteral("libqt6core6")));
+    for (const QString& source : sources)
+        EXPECT_TRUE(
+            QFileInfo::exists(kCarried + QStringLiteral("/licenses/") + source + QStringLiteral(".txt")))
+            << source.toStdString();
+}
+
 // What the recipient unpacks: the folder "Parcelmate" as it was packed, with
-// the script and the program executable, whichever tool unpacks it.
+// the launcher and the program executable, whichever tool unpacks it.
 TEST(CarriedZip, EveryArchiveToolUnpacksTheCarriedFolder)
 {
     const QStringList zips =
@@ -262,11 +575,9 @@ TEST(CarriedZip, EveryArchiveToolUnpacksTheCarriedFolder)
                                                 &unpacked),
                       QString());
             if (std::string(tool.name) == "python zipfile") continue; // it sets no file modes
-            for (const char* program : {"parcelmate", "parcelmate-bin"})
-                EXPECT_TRUE(
-                    QFileInfo(unpacked + QStringLiteral("/Parcelmate/") + QString::fromLatin1(program))
-                        .isExecutable())
-                    << program;
+            for (const QString& program : {QStringLiteral("parcelmate"), kProgram})
+                EXPECT_TRUE(QFileInfo(unpacked + QStringLiteral("/Parcelmate/") + program).isExecutable())
+                    << program.toStdString();
         }
 }
 

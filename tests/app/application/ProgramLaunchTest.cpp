@@ -1,6 +1,7 @@
 // The real program launched as the desktop launches it, each run in private
 // folders and ending by itself; and the single-instance channel's requests.
 #include "app/application/QMSingleInstance.h"
+#include "common/SignalledProgram.h"
 #include "common/TestHome.h"
 #include "scripting/HostInstallations.h"
 #include "tests/common/FileContents.h"
@@ -124,6 +125,34 @@ TEST_F(ProgramLaunch, AMenuCommandInstallsTheMenusWithoutStartingTheSession)
     EXPECT_TRUE(log.contains(QStringLiteral("Running command task: TaskInstallInDesignMenus")));
     EXPECT_FALSE(log.contains(QStringLiteral("QMSession.Start")));
     EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
+}
+
+// A logout without a session manager, a kill or a shutdown ends the program
+// as a quit without saving does: the next start finds no crash to report.
+TEST_F(ProgramLaunch, ASignalThatAsksItToEndEndsItAsAQuitWithoutSaving)
+{
+    // With a layout application whose menus are installed the start asks nothing.
+    qmtest::HostInstallations hosts(Path(QStringLiteral("apps")));
+    const QString bundle = hosts.Install(QStringLiteral("Layouthost"));
+    QDir().mkpath(QFileInfo(bundle).path() + QStringLiteral("/Scripts/Startup Scripts"));
+    ASSERT_EQ(Run({CommandFile(QStringLiteral("Menus.qmcm"), QStringLiteral("TaskInstallInDesignMenus"))}), 0);
+    const QString marker = Path(QStringLiteral("data/Kelderan/Quillmate/State"));
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        QFile::remove(Path(QStringLiteral("state/Kelderan/Quillmate/Quillmate Log.xml")));
+        const qmtest::SignalledEnd end =
+            qmtest::SignalOnceStarted(QStringLiteral(QM_QUILLMATE_BIN), Environment(), root, marker, signal);
+        ASSERT_TRUE(end.started) << qPrintable(Log().right(3000));
+        ASSERT_TRUE(end.ended);
+        EXPECT_TRUE(end.byItself);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_FALSE(QFile::exists(marker));
+        const QString log = Log();
+        EXPECT_FALSE(log.contains(QStringLiteral("Crash detected")));
+        EXPECT_TRUE(log.contains(QStringLiteral("QMApplication.QuitOnSignal : Ended by ") +
+                                 QLatin1String(name) + QStringLiteral(", quitting without saving.")));
+        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("-- DONE! --")));
+    }
 }
 
 TEST_F(ProgramLaunch, ASecondLaunchHandsItsItemToTheRunningProgramAndEnds)

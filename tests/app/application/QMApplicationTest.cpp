@@ -277,6 +277,33 @@ TEST_F(ApplicationTest, ARunningTaskDelaysTheQuitSecondBySecondUntilItEnds)
     EXPECT_EQ(Count(QStringLiteral("Timer requesting quit.")), Count(delaying) + 1);
 }
 
+// A signal that asks the program to end ends it at once, whether a task
+// runs or not; its end leaves no crash marker for the next start.
+TEST_F(ApplicationTest, AnEndSignalQuitsAtOnceAndLeavesNoCrashMarker)
+{
+    for (const bool taskRuns : {false, true}) {
+        SCOPED_TRACE(taskRuns ? "a task runs" : "no task runs");
+        app = std::make_unique<TestApplication>();
+        app->resources = FolderItem::FromPath(root + QStringLiteral("/resources"));
+        ASSERT_TRUE(app->Start(false));
+        ASSERT_TRUE(qmtest::WriteBytes(PrefsPath(QStringLiteral("State")), "Running"));
+        const auto task = std::make_shared<HeldTask>();
+        if (taskRuns) VizuModule_Tasks::SetCurrentTask(task);
+
+        const QString ended =
+            QStringLiteral("QMApplication.QuitOnSignal : Ended by SIGHUP, quitting without saving.");
+        const int before = Count(ended);
+        app->QuitOnSignal(QStringLiteral("SIGHUP"));
+        EXPECT_EQ(app->exits, std::vector<int32_t>{0});
+        EXPECT_FALSE(QFileInfo::exists(PrefsPath(QStringLiteral("State"))));
+        EXPECT_EQ(Count(ended), before + 1);
+        // What a running task works on is left to it.
+        EXPECT_EQ(app->IsReady(), taskRuns);
+        VizuModule_Tasks::SetCurrentTask(nullptr);
+        VizuModule_App::SetAppQuitting(false);
+    }
+}
+
 TEST_F(ApplicationTest, AQuitRequestDuringSetUpIsArmedAgainUntilSetUpHasEnded)
 {
     const QString fired = QStringLiteral("QMApplication.TimerQuit : Timer requesting quit.");

@@ -91,8 +91,10 @@ case "$mode" in
     if [ ! -f "$app/parcelmate" ] || [ ! -x "$app/parcelmate" ]; then
       fail "the carried zip put no executable Parcelmate/parcelmate beside Assignment"
     fi
-    # The script "parcelmate" starts the program "parcelmate-bin".
-    sections=$(readelf -S -W "$app/parcelmate-bin") || fail "no carried program Parcelmate/parcelmate-bin"
+    # The launcher "parcelmate" starts the program that lies with the libraries.
+    programs=("$app"/lib/parcelmate-*)
+    [ ${#programs[@]} -eq 1 ] && [ -x "${programs[0]}" ] || fail "no one carried program in Parcelmate/lib"
+    sections=$(readelf -S -W "${programs[0]}") || fail "the carried program ${programs[0]} is no program"
     if printf '%s\n' "$sections" | grep -q '\.debug_'; then
       fail "the carried program has debug information"
     fi
@@ -196,6 +198,12 @@ status=0
 wait "$pid" || status=$?
 echo "$name ended with status $status"
 pid=""
+# Asked to end, it ended as a quit without saving does: the next start finds
+# no crash to report.
+program_name=${name^}
+program_log="$HOME/.local/state/Kelderan/$program_name/$program_name Log.xml"
+grep -q "Ended by SIGTERM" "$program_log" || fail "the log of $name does not say that SIGTERM ended it"
+[ ! -e "$HOME/.local/share/Kelderan/$program_name/State" ] || fail "$name left its crash marker"
 strays=""
 for _ in $(seq 1 60); do
   strays=$(mine)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+// The signals that ask a program to end (SIGTERM from a kill or a shutdown,
+// SIGHUP from a logout without a session manager), received on the event
+// loop of the thread that made the watch. The handler only writes the
+// signal's number into a pipe, which is all a handler may safely do; the
+// event loop reads it and tells. One watch at a time.
+class EndSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EndSignals(QObject* parent = nullptr);
+    // The signals get their default action back.
+    ~EndSignals() override;
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    // "SIGTERM", "SIGHUP".
+    static QString Name(int signal);
+
+signals:
+    void received(int signal);
+
+private:
+    void Read();
+
+    int m_Pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_Notifier;
+};

@@ -1,0 +1,637 @@
+// The file the recipient starts: "parcelmate" in the carried folder, run by a
+// double-click in any file manager or from a terminal. It checks that this
+// computer can run the program (lib/<program> beside it) and starts it; on
+// one that cannot, the dynamic linker would end the program with one line
+// that a start from the file manager never shows, so this says why instead,
+// on the terminal and in the first window the desktop can show.
+//
+// Linked statically against musl, it needs nothing of the system it runs on,
+// not even a C library of some version: it starts on any x86-64 Linux, also
+// on one too old for the program. It speaks the language the program would
+// speak: the program's stored choice, else the environment as Qt reads it.
+#define _GNU_SOURCE
+#include <ctype.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdarg.h>
+#include <stdbool.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef QM_CARRIED_PROGRAM
+#error "QM_CARRIED_PROGRAM names the program's file in lib/"
+#endif
+
+enum { kWidth = 76, kMaxMissing = 64 };
+static const char kTitle[] = "Parcelmate";
+static const char kPlatform[] = "plugins/platforms/libqxcb.so";
+// "<library file> <Debian package>" for each library the program loads from
+// the system, written when the folder was made.
+static const char kSystemPackages[] = "lib/system-packages.txt";
+
+// ---- Text ---------------------------------------------------------------------------------------
+
+typedef struct
+{
+    char* data;
+    size_t size;
+    size_t capacity;
+} Text;
+
+static void Append(Text* text, const char* bytes, size_t count)
+{
+    if (text->size + count + 1 > text->capacity) {
+        size_t capacity = text->capacity ? text->capacity : 256;
+        while (capacity < text->size + count + 1)
+            capacity *= 2;
+        char* grown = realloc(text->data, capacity);
+        if (!grown) abort();
+        text->data = grown;
+        text->capacity = capacity;
+    }
+    memcpy(text->data + text->size, bytes, count);
+    text->size += count;
+    text->data[text->size] = '\0';
+}
+
+static void Add(Text* text, const char* string)
+{
+    Append(text, string, strlen(string));
+}
+
+static void AddFormat(Text* text, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    const int count = vsnprintf(NULL, 0, format, arguments);
+    va_end(arguments);
+    if (count > 0) {
+        char* line = malloc((size_t)count + 1);
+        if (!line) abort();
+        vsnprintf(line, (size_t)count + 1, format, again);
+        Append(text, line, (size_t)count);
+        free(line);
+    }
+    va_end(again);
+}
+
+static const char* Of(const Text* text)
+{
+    return text->data ? text->data : "";
+}
+
+static char* Joined(const char* folder, const char* name)
+{
+    Text path = {0};
+    AddFormat(&path, "%s/%s", folder, name);
+    return path.data;
+}
+
+// ---- Language -----------------------------------------------------------------------------------
+
+static bool german;
+
+static const char* Say(const char* english, const char* inGerman)
+{
+    return german ? inGerman : english;
+}
+
+typedef struct
+{
+    char language[16];
+    char territory[16];
+    bool specific; // names a territory or a script
+} LocaleName;
+
+// "de", "de_DE.UTF-8", "de-DE@euro", "de_Latn_DE": the language in lower
+// case (German's three-letter codes as "de"), the territory in upper case.
+static LocaleName ParseLocale(const char* name)
+{
+    LocaleName parsed = {{0}, {0}, false};
+    char part[3][16] = {{0}};
+    int parts = 0;
+    size_t length = 0;
+    for (const char* c = name; *c && *c != '.' && *c != '@' && parts < 3; ++c) {
+        if (*c == '_' || *c == '-') {
+            ++parts;
+            length = 0;
+        } else if (length + 1 < sizeof part[0]) {
+            part[parts][length++] = *c;
+        }
+    }
+    for (size_t i = 0; part[0][i]; ++i)
+        parsed.language[i] = (char)tolower((unsigned char)part[0][i]);
+    if (!strcmp(parsed.language, "deu") || !strcmp(parsed.language, "ger")) strcpy(parsed.language, "de");
+    // A script ("Latn") may stand before the territory.
+    const char* territory = strlen(part[1]) == 4 ? part[2] : part[1];
+    for (size_t i = 0; territory[i] && i + 1 < sizeof parsed.territory; ++i)
+        parsed.territory[i] = (char)toupper((unsigned char)territory[i]);
+    parsed.specific = strlen(part[1]) >= 2;
+    return parsed;
+}
+
+static bool IsGermanOfGermany(const LocaleName* locale)
+{
+    if (strcmp(locale->language, "de") != 0) return false;
+    const char* territory = locale->territory;
+    return !*territory || !strcmp(territory, "DE") || !strcmp(territory, "DEU") || !strcmp(territory, "276");
+}
+
+static const char* Environment(const char* name)
+{
+    const char* value = getenv(name);
+    return value && *value ? value : NULL;
+}
+
+// As Qt reads the environment: the first of LC_ALL, LC_MESSAGES and LANG;
+// unless that is "C" or "POSIX", the first entry of LANGUAGE goes before it
+// where it names another language or says more.
+static bool EnvironmentIsGerman(void)
+{
+    const char* locale = Environment("LC_ALL");
+    if (!locale) locale = Environment("LC_MESSAGES");
+    if (!locale) locale = Environment("LANG");
+    if (!locale || !strcmp(locale, "C") || !strcmp(locale, "POSIX")) return false;
+    const LocaleName chosen = ParseLocale(locale);
+    const char* languages = Environment("LANGUAGE");
+    if (languages && *languages != ':') {
+        char first[64] = {0};
+        const size_t length = strcspn(languages, ":");
+        memcpy(first, languages, length < sizeof first - 1 ? length : sizeof first - 1);
+        const LocaleName entry = ParseLocale(first);
+        if (entry.specific || strcmp(entry.language, chosen.language) != 0) return IsGermanOfGermany(&entry);
+    }
+    return IsGermanOfGermany(&chosen);
+}
+
+static void Trim(char* text)
+{
+    size_t length = strlen(text);
+    while (length && strchr(" \t\r\n\v\f", text[length - 1]))
+        text[--length] = '\0';
+    const size_t lead = strspn(text, " \t\r\n\v\f");
+    memmove(text, text + lead, length - lead + 1);
+}
+
+// The language the program stored in its data folder, once it has run.
+static bool StoredLanguage(bool* isGerman)
+{
+    Text path = {0};
+    const char* data = Environment("XDG_DATA_HOME");
+    if (data)
+        Add(&path, data);
+    else if (Environment("HOME"))
+        AddFormat(&path, "%s/.local/share", Environment("HOME"));
+    else
+        return false;
+    Add(&path, "/Kelderan/Parcelmate/Parcelmate.Language");
+    FILE* file = fopen(Of(&path), "r");
+    free(path.data);
+    if (!file) return false;
+    char code[64] = {0};
+    const size_t count = fread(code, 1, sizeof code - 1, file);
+    fclose(file);
+    code[count] = '\0';
+    Trim(code);
+    if (!strcasecmp(code, "de_DE")) {
+        *isGerman = true;
+        return true;
+    }
+    if (!strcasecmp(code, "en_US")) {
+        *isGerman = false;
+        return true;
+    }
+    return false;
+}
+
+// ---- Programs run ---------------------------------------------------------------------------------
+
+// Runs the program found on the search path and waits for it; its exit
+// status, 127 when it could not be started. What it prints is kept in
+// output when given, else dropped.
+static int Run(char* const arguments[], Text* output)
+{
+    int channel[2] = {-1, -1};
+    if (output && pipe2(channel, O_CLOEXEC) != 0) return 127;
+    const pid_t child = fork();
+    if (child < 0) return 127;
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_RDWR);
+        const int into = output ? channel[1] : nothing;
+        dup2(nothing, STDIN_FILENO);
+        dup2(into, STDOUT_FILENO);
+        dup2(into, STDERR_FILENO);
+        execvp(arguments[0], arguments);
+        _exit(127);
+    }
+    if (output) {
+        close(channel[1]);
+        char buffer[4096];
+        ssize_t count;
+        while ((count = read(channel[0], buffer, sizeof buffer)) != 0) {
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) break;
+            Append(output, buffer, (size_t)count);
+        }
+        close(channel[0]);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return 127;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// ---- Reasons --------------------------------------------------------------------------------------
+
+typedef struct
+{
+    const char* machine; // not NULL: not an x86-64 PC
+    char cLibrary[64];   // its version, when older than the program needs
+    bool oldCxx;
+    char* missing[kMaxMissing];
+    int missingCount;
+} Reasons;
+
+static bool TooOld(const Reasons* reasons)
+{
+    return reasons->machine || reasons->cLibrary[0] || reasons->oldCxx;
+}
+static bool Found(const Reasons* reasons)
+{
+    return TooOld(reasons) || reasons->missingCount > 0;
+}
+
+static void AddMissing(Reasons* reasons, const char* name, size_t length)
+{
+    for (int i = 0; i < reasons->missingCount; ++i)
+        if (strlen(reasons->missing[i]) == length && !strncmp(reasons->missing[i], name, length)) return;
+    if (reasons->missingCount == kMaxMissing) return;
+    reasons->missing[reasons->missingCount++] = strndup(name, length);
+}
+
+static int ByName(const void* left, const void* right)
+{
+    return strcmp(*(char* const*)left, *(char* const*)right);
+}
+
+static void CLibraryVersion(Reasons* reasons)
+{
+    char* arguments[] = {"ldd", "--version", NULL};
+    Text answer = {0};
+    Run(arguments, &answer);
+    const char* text = Of(&answer);
+    const size_t line = strcspn(text, "\n");
+    size_t start = line;
+    while (start && text[start - 1] != ' ')
+        --start;
+    const size_t length = line - start;
+    if (length && length < sizeof reasons->cLibrary)
+        memcpy(reasons->cLibrary, text + start, length);
+    else
+        strcpy(reasons->cLibrary, Say("unknown", "unbekannt"));
+    free(answer.data);
+}
+
+// The dynamic linker's list (through ldd) of what the program and Qt's
+// display plugin load. Without ldd the start itself has to tell.
+static Reasons FindReasons(const char* program, const char* platform)
+{
+    Reasons reasons = {0};
+    static struct utsname system;
+    if (uname(&system) == 0 && strcmp(system.machine, "x86_64") != 0) {
+        reasons.machine = system.machine;
+        return reasons;
+    }
+    char* arguments[] = {"ldd", (char*)program, (char*)platform, NULL};
+    Text answer = {0};
+    Run(arguments, &answer);
+    bool oldC = false;
+    for (char* line = answer.data; line && *line;) {
+        char* end = strchr(line, '\n');
+        if (end) *end = '\0';
+        if (strstr(line, "' not found")) {
+            if (strstr(line, "version `GLIBC_")) oldC = true;
+            if (strstr(line, "version `GLIBCXX_") || strstr(line, "version `CXXABI_")) reasons.oldCxx = true;
+        }
+        if (strstr(line, " => not found")) {
+            const char* name = line + strspn(line, " \t");
+            AddMissing(&reasons, name, strcspn(name, " \t"));
+        }
+        line = end ? end + 1 : NULL;
+    }
+    free(answer.data);
+    if (oldC) CLibraryVersion(&reasons);
+    qsort(reasons.missing, (size_t)reasons.missingCount, sizeof reasons.missing[0], ByName);
+    return reasons;
+}
+
+// The Debian package that brings the library, from the folder's list.
+static bool PackageOf(const char* folder, const char* library, char* package, size_t size)
+{
+    char* path = Joined(folder, kSystemPackages);
+    FILE* list = fopen(path, "r");
+    free(path);
+    if (!list) return false;
+    char line[512];
+    bool found = false;
+    while (!found && fgets(line, sizeof line, list)) {
+        char file[256], name[256];
+        if (sscanf(line, "%255s %255s", file, name) == 2 && !strcmp(file, library) && strlen(name) < size) {
+            strcpy(package, name);
+            found = true;
+        }
+    }
+    fclose(list);
+    return found;
+}
+
+static bool HasWord(const char* words, const char* word)
+{
+    const size_t length = strlen(word);
+    for (const char* at = words; (at = strstr(at, word)); at += length)
+        if ((at == words || at[-1] == ' ') && (at[length] == ' ' || !at[length])) return true;
+    return false;
+}
+
+static void AddReasonLine(Text* message, const char* line)
+{
+    AddFormat(message, "%s\n", line);
+}
+
+static Text Explain(const Reasons* reasons, const char* folder)
+{
+    Text message = {0};
+    AddReasonLine(&message, Say("Parcelmate cannot start on this computer:",
+                                "Parcelmate kann auf diesem Computer nicht starten:"));
+    if (reasons->machine)
+        AddFormat(&message,
+                  Say("This computer is not a 64-bit PC (x86-64) but %s.\n",
+                      "Dieser Computer ist kein 64-Bit-PC (x86-64), sondern %s.\n"),
+                  reasons->machine);
+    if (reasons->cLibrary[0])
+        AddFormat(&message,
+                  Say("Its C library is version %s, older than 2.35.\n",
+                      "Seine C-Bibliothek hat die Version %s, älter als 2.35.\n"),
+                  reasons->cLibrary);
+    if (reasons->oldCxx)
+        AddReasonLine(&message,
+                      Say("Its C++ run-time is older than that of GCC 12 (GLIBCXX_3.4.30, CXXABI_1.3.13).",
+                          "Seine C++-Laufzeitbibliothek ist älter als die von GCC 12 (GLIBCXX_3.4.30, "
+                          "CXXABI_1.3.13)."));
+    Text packages = {0};
+    if (reasons->missingCount) {
+        Add(&message, reasons->missingCount == 1
+                          ? Say("This library is missing: ", "Diese Bibliothek fehlt: ")
+                          : Say("These libraries are missing: ", "Diese Bibliotheken fehlen: "));
+        for (int i = 0; i < reasons->missingCount; ++i) {
+            char package[256];
+            Add(&message, i ? ", " : "");
+            Add(&message, reasons->missing[i]);
+            if (!PackageOf(folder, reasons->missing[i], package, sizeof package)) continue;
+            AddFormat(&message, Say(" (Debian package %s)", " (Debian-Paket %s)"), package);
+            if (!HasWord(Of(&packages), package)) AddFormat(&packages, " %s", package);
+        }
+        Add(&message, ".\n");
+    }
+    Add(&message, "\n");
+    if (TooOld(reasons))
+        AddReasonLine(
+            &message,
+            Say("Parcelmate runs on Linux on a 64-bit PC (x86-64) with the C library 2.35, the C++ "
+                "run-time of GCC 12 and OpenSSL 3 or later: Debian 12, Ubuntu 22.04, Fedora 36 or "
+                "later.",
+                "Parcelmate läuft unter Linux auf einem 64-Bit-PC (x86-64) mit der C-Bibliothek 2.35, "
+                "der C++-Laufzeitbibliothek von GCC 12 und OpenSSL 3 oder neuer: Debian 12, Ubuntu "
+                "22.04, Fedora 36 oder neuer."));
+    else if (packages.size)
+        AddFormat(&message,
+                  Say("Install the missing packages, then start Parcelmate again. On Debian or Ubuntu, in a "
+                      "terminal:\n    sudo apt install%s\n",
+                      "Installieren Sie die fehlenden Pakete und starten Sie Parcelmate dann erneut. Unter "
+                      "Debian oder Ubuntu, in einem Terminal:\n    sudo apt install%s\n"),
+                  Of(&packages));
+    else
+        AddReasonLine(&message, Say("Install the missing libraries and start Parcelmate again.",
+                                    "Installieren Sie die fehlenden Bibliotheken und starten Sie Parcelmate "
+                                    "erneut."));
+    free(packages.data);
+    return message;
+}
+
+// ---- Showing the reason -----------------------------------------------------------------------------
+
+// Lines a window of the desktop's width can show: broken at the last blank
+// within kWidth characters.
+static Text Folded(const char* text)
+{
+    Text folded = {0};
+    while (*text) {
+        const size_t line = strcspn(text, "\n");
+        size_t start = 0;
+        while (line - start > 0) {
+            size_t characters = 0, cut = 0, position = start;
+            for (; position < line; ++position) {
+                if ((text[position] & 0xC0) == 0x80) continue; // inside a UTF-8 sequence
+                if (characters == kWidth) break;
+                if (text[position] == ' ') cut = position;
+                ++characters;
+            }
+            if (position == line) cut = position;
+            // A word longer than a line (a path) stays whole.
+            if (cut <= start)
+                for (cut = position; cut < line && text[cut] != ' ';)
+                    ++cut;
+            Append(&folded, text + start, cut - start);
+            Add(&folded, "\n");
+            start = cut < line && text[cut] == ' ' ? cut + 1 : cut;
+        }
+        if (line == 0) Add(&folded, "\n");
+        text += line + (text[line] == '\n');
+    }
+    return folded;
+}
+
+static Text Markup(const char* text)
+{
+    Text escaped = {0};
+    for (; *text; ++text) {
+        if (*text == '&')
+            Add(&escaped, "&amp;");
+        else if (*text == '<')
+            Add(&escaped, "&lt;");
+        else if (*text == '>')
+            Add(&escaped, "&gt;");
+        else
+            Append(&escaped, text, 1);
+    }
+    return escaped;
+}
+
+// xmessage's fonts are Latin-1.
+static Text Latin1(const char* text)
+{
+    Text latin = {0};
+    for (const unsigned char* c = (const unsigned char*)text; *c;) {
+        unsigned code = *c;
+        int more = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+        if (more) code &= 0x3Fu >> more;
+        ++c;
+        for (; more && (*c & 0xC0) == 0x80; --more, ++c)
+            code = (code << 6) | (*c & 0x3Fu);
+        const char byte = (char)(code < 0x100 && !more ? code : '?');
+        Append(&latin, &byte, 1);
+    }
+    return latin;
+}
+
+static bool ShowInDialog(const char* message)
+{
+    Text markup = Markup(message);
+    Text latin = Latin1(message);
+    Text zenityText = {0}, yadText = {0};
+    AddFormat(&zenityText, "--text=%s", Of(&markup));
+    AddFormat(&yadText, "--text=%s", Of(&markup));
+    char* zenity[] = {"zenity", "--error", "--title=Parcelmate", "--no-wrap", zenityText.data, NULL};
+    char* kdialog[] = {"kdialog", "--title", (char*)kTitle, "--error", (char*)message, NULL};
+    char* yad[] = {"yad", "--error", "--title=Parcelmate", yadText.data, "--button=OK", NULL};
+    char* xmessage[] = {"xmessage", "-center", "-title", (char*)kTitle, latin.data, NULL};
+    char* notify[] = {"notify-send", "--urgency=critical", "--app-name=Parcelmate",
+                      (char*)kTitle, (char*)message,       NULL};
+    char* const* ways[] = {zenity, kdialog, yad, xmessage, notify};
+    bool shown = false;
+    for (size_t i = 0; !shown && i < sizeof ways / sizeof ways[0]; ++i)
+        shown = Run(ways[i], NULL) == 0;
+    free(markup.data);
+    free(latin.data);
+    free(zenityText.data);
+    free(yadText.data);
+    return shown;
+}
+
+static void AddQuoted(Text* script, const char* text)
+{
+    Add(script, "'");
+    for (; *text; ++text)
+        if (*text == '\'')
+            Add(script, "'\\''");
+        else
+            Append(script, text, 1);
+    Add(script, "'");
+}
+
+// In a terminal window of its own, for a start from the file manager on a
+// desktop without a dialog program: a script in a private folder shows the
+// message, removes itself and waits for Enter.
+static bool ShowInTerminal(const char* message)
+{
+    char folder[] = "/tmp/parcelmate-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    char* path = Joined(folder, "reason");
+    Text script = {0};
+    Add(&script, "#!/bin/sh\nprintf '%s\\n' ");
+    AddQuoted(&script, message);
+    Add(&script, "\nrm -rf ");
+    AddQuoted(&script, folder);
+    Add(&script, "\nprintf '%s' ");
+    AddQuoted(&script, Say("Press Enter to close this window. ",
+                           "Drücken Sie die Eingabetaste, um dieses Fenster zu schließen. "));
+    Add(&script, "\nread answer\n");
+    const int file = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    bool written = file >= 0 && write(file, script.data, script.size) == (ssize_t)script.size;
+    if (file >= 0 && close(file) != 0) written = false;
+    char* terminals[][4] = {{"x-terminal-emulator", "-e", path, NULL},
+                            {"gnome-terminal", "--", path, NULL},
+                            {"konsole", "-e", path, NULL},
+                            {"xfce4-terminal", "-e", path, NULL},
+                            {"xterm", "-e", path, NULL}};
+    bool shown = false;
+    for (size_t i = 0; written && !shown && i < sizeof terminals / sizeof terminals[0]; ++i)
+        shown = Run(terminals[i], NULL) == 0;
+    if (!shown) {
+        unlink(path);
+        rmdir(folder);
+    }
+    free(path);
+    free(script.data);
+    return shown;
+}
+
+// On the terminal, and where there is a desktop in a window: each way to
+// show one is tried in turn until one has shown it.
+static void Tell(const char* text)
+{
+    Text message = Folded(text);
+    fputs(Of(&message), stderr);
+    fflush(stderr);
+    // A window needs no line end after the last line.
+    while (message.size && message.data[message.size - 1] == '\n')
+        message.data[--message.size] = '\0';
+    // Started from a terminal, the reason is shown there already.
+    if ((Environment("DISPLAY") || Environment("WAYLAND_DISPLAY")) && !ShowInDialog(Of(&message)) &&
+        !isatty(STDERR_FILENO))
+        ShowInTerminal(Of(&message));
+    free(message.data);
+}
+
+// ---- Start --------------------------------------------------------------------------------------------
+
+// The launcher's own file, also when it was started through a symbolic link.
+static char* OwnPath(const char* started)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return started ? realpath(started, NULL) : NULL;
+    path[length] = '\0';
+    return strdup(path);
+}
+
+int main(int argc, char** argv)
+{
+    bool stored = false;
+    german = StoredLanguage(&stored) ? stored : EnvironmentIsGerman();
+    char* self = OwnPath(argc > 0 ? argv[0] : NULL);
+    if (!self) {
+        Text message = {0};
+        AddFormat(&message,
+                  Say("Parcelmate cannot find its own folder: %s.\n",
+                      "Parcelmate findet seinen eigenen Ordner nicht: %s.\n"),
+                  strerror(errno));
+        Tell(Of(&message));
+        return 127;
+    }
+    char* folder = strdup(self);
+    *strrchr(folder, '/') = '\0';
+    char* program = Joined(folder, "lib/" QM_CARRIED_PROGRAM);
+    char* platform = Joined(folder, kPlatform);
+    Reasons reasons = FindReasons(program, platform);
+    if (Found(&reasons)) {
+        Text message = Explain(&reasons, folder);
+        Tell(Of(&message));
+        return 1;
+    }
+    char** arguments = calloc((size_t)(argc > 0 ? argc : 1) + 1, sizeof *arguments);
+    if (!arguments) abort();
+    arguments[0] = program;
+    for (int i = 1; i < argc; ++i)
+        arguments[i] = argv[i];
+    execv(program, arguments);
+    const int error = errno;
+    Text message = {0};
+    AddFormat(
+        &message,
+        Say("Parcelmate cannot start: its program %s cannot be run (%s). Unpack the Parcelmate zip "
+            "again.\n",
+            "Parcelmate kann nicht starten: Sein Programm %s lässt sich nicht ausführen (%s). Entpacken "
+            "Sie die Parcelmate-Zip-Datei erneut.\n"),
+        program, strerror(error));
+    Tell(Of(&message));
+    return error == ENOENT ? 127 : 126;
+}
