@@ -2,6 +2,7 @@
 
 #include "library/ui/VizuSpellChecker.h"
 
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 namespace {
@@ -56,23 +57,33 @@ void VizuSpellingHighlighter::highlightBlock(const QString& text)
         setCurrentBlockUserData(data);
     }
     data->ticket = awaited;
-    m_Waiting = m_Waiting || awaited != 0;
+}
+
+bool VizuSpellingHighlighter::IsWaiting() const
+{
+    if (!document()) return false;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        if (const Awaited* data = AwaitedOf(block); data && data->ticket != 0) return true;
+    return false;
+}
+
+void VizuSpellingHighlighter::Remark(const QTextBlock& block)
+{
+    // The layout is told by the highlighter itself; the document's signals
+    // would report an edit.
+    const QSignalBlocker quiet(document());
+    rehighlightBlock(block);
 }
 
 void VizuSpellingHighlighter::OnChecked()
 {
-    if (!m_Waiting || !document()) return;
+    if (!document()) return;
     const uint64_t through = m_Checker->CheckedThrough();
-    m_Waiting = false;
     bool marked = false;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        Awaited* data = AwaitedOf(block);
-        if (!data || data->ticket == 0) continue;
-        if (data->ticket > through) {
-            m_Waiting = true;
-            continue;
-        }
-        rehighlightBlock(block);
+        const Awaited* data = AwaitedOf(block);
+        if (!data || data->ticket == 0 || data->ticket > through) continue;
+        Remark(block);
         marked = true;
     }
     if (marked) emit Marked();

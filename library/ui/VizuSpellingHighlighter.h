@@ -23,7 +23,10 @@ public:
                             std::function<int()> typingAt);
 
     // Some paragraph waits for answers.
-    bool IsWaiting() const { return m_Waiting; }
+    bool IsWaiting() const;
+    // Marks the paragraph again. Unlike rehighlightBlock it tells nobody that
+    // the text changed: a text area takes that for an edit.
+    void Remark(const QTextBlock& block);
     // The format of a marked word.
     static bool IsMark(const QTextCharFormat& format);
 
@@ -40,5 +43,4 @@ private:
     std::shared_ptr<VizuSpellChecker> m_Checker;
     std::function<int()> m_TypingAt;
     QTextCharFormat m_Mark;
-    bool m_Waiting = false;
 };

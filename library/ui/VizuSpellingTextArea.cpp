@@ -96,7 +96,7 @@ void VizuSpellingTextArea::Typed()
     const QTextBlock before = m_Typed.isNull() ? QTextBlock() : m_Typed.block();
     m_Typed = word.isNull() ? QTextCursor() : QTextCursor(caret);
     // A word typed before, in another paragraph, is left now.
-    if (before.isValid() && before != caret.block()) m_Highlighter->rehighlightBlock(before);
+    if (before.isValid() && before != caret.block()) m_Highlighter->Remark(before);
 }
 
 void VizuSpellingTextArea::LeaveTypedWord()
@@ -104,7 +104,7 @@ void VizuSpellingTextArea::LeaveTypedWord()
     if (m_Typed.isNull()) return;
     const QTextBlock block = m_Typed.block();
     m_Typed = QTextCursor();
-    m_Highlighter->rehighlightBlock(block);
+    m_Highlighter->Remark(block);
 }
 
 void VizuSpellingTextArea::CaretMoved()
