@@ -151,6 +151,22 @@ else
     rmdir "$app/translations"
 fi
 
+# The spelling dictionaries of the program's two languages, for a desktop
+# that has none; where the system has them (/usr/share/hunspell) the program
+# takes the system's.
+dictionaries="$app/share/parcelmate/Resources/Dictionaries"
+mkdir -p "$dictionaries"
+for dictionary in en_US de_DE; do
+    for part in aff dic; do
+        file=/usr/share/hunspell/$dictionary.$part
+        [ -f "$file" ] || fail "the dictionary $file is missing"
+        cp "$(readlink -f "$file")" "$dictionaries/$dictionary.$part"
+        learn_packages "$file"
+        package=$(package_of "$file") || fail "$file belongs to no Debian package"
+        bundled_packages[$package]+=" Resources/Dictionaries/$dictionary.$part"
+    done
+done
+
 version_of() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo unknown; }
 notices="$app/NOTICES.txt"
 {
@@ -162,6 +178,8 @@ notices="$app/NOTICES.txt"
     echo "One thing is changed in each copy: its run path (DT_RUNPATH), so that it finds"
     echo "the others here. The libraries in lib/ have the run path \$ORIGIN, Qt's plugins"
     echo "\$ORIGIN/../../lib, and the program \$ORIGIN/lib. Nothing else is changed."
+    echo "The spelling dictionaries (share/parcelmate/Resources/Dictionaries) are the"
+    echo "files of their Debian packages, unchanged."
     echo
     echo "The Qt libraries (lib/libQt6*.so.6) and Qt's plugins (plugins/) are used under"
     echo "the GNU Lesser General Public License, version 3. Parcelmate links them"
