@@ -2,10 +2,15 @@
 
 #include "library/ui/VizuSpellChecker.h"
 
+#include <QElapsedTimer>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
+
+// How long marking may keep the event loop from the keys in one turn.
+constexpr qint64 kTurnMilliseconds = 4;
 
 // The highest ticket a paragraph waits for; none once it is marked.
 class Awaited : public QTextBlockUserData
@@ -28,7 +33,9 @@ VizuSpellingHighlighter::VizuSpellingHighlighter(QTextDocument* document,
 {
     m_Mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_Mark.setUnderlineColor(Qt::red);
-    connect(m_Checker.get(), &VizuSpellChecker::Checked, this, &VizuSpellingHighlighter::OnChecked);
+    connect(m_Checker.get(), &VizuSpellChecker::Checked, this, [this] {
+        if (!m_MoreScheduled) OnChecked();
+    });
 }
 
 bool VizuSpellingHighlighter::IsMark(const QTextCharFormat& format)
@@ -77,12 +84,22 @@ void VizuSpellingHighlighter::Remark(const QTextBlock& block)
 
 void VizuSpellingHighlighter::OnChecked()
 {
+    m_MoreScheduled = false;
     if (!document()) return;
     const uint64_t through = m_Checker->CheckedThrough();
+    QElapsedTimer spent;
+    spent.start();
     bool marked = false;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const Awaited* data = AwaitedOf(block);
         if (!data || data->ticket == 0 || data->ticket > through) continue;
+        // Many paragraphs answered at once are marked over several turns of
+        // the event loop, so that keys typed meanwhile are not held up.
+        if (marked && spent.elapsed() >= kTurnMilliseconds) {
+            m_MoreScheduled = true;
+            QTimer::singleShot(0, this, &VizuSpellingHighlighter::OnChecked);
+            break;
+        }
         Remark(block);
         marked = true;
     }

@@ -43,4 +43,6 @@ private:
     std::shared_ptr<VizuSpellChecker> m_Checker;
     std::function<int()> m_TypingAt;
     QTextCharFormat m_Mark;
+    // A later turn of the event loop goes on marking.
+    bool m_MoreScheduled = false;
 };
