@@ -14,13 +14,9 @@
 // checking of the pasted words runs beside the typing; the counters give the
 // median, the 99th percentile and the slowest key in microseconds.
 
+#include "EnglishTexts.h"
 #include "GuiApplication.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/QMLocalization_English.h"
-#include "library/localization/VizuLanguages.h"
-#include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
 #include "library/ui/VizuSpellingTextArea.h"
@@ -148,13 +144,7 @@ void InNoteDialog(const std::function<void(QMNoteDialog&, VizuSpellingTextArea&)
 {
     EnsureGuiApplication();
     static const bool english = [] {
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
-        VizuModule_Localization::Setup();
-        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+        bench::UseEnglishTexts();
         return true;
     }();
     (void)english;

@@ -66,18 +66,19 @@ void VizuSpellingTextArea::keyPressEvent(QKeyEvent* event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    const int revision = document()->revision();
-    m_InKey = true;
-    QPlainTextEdit::keyPressEvent(event);
-    m_InKey = false;
-    if (document()->revision() != revision) Typed();
+    AsTyping([&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
 void VizuSpellingTextArea::inputMethodEvent(QInputMethodEvent* event)
 {
+    AsTyping([&] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void VizuSpellingTextArea::AsTyping(const std::function<void()>& handle)
+{
     const int revision = document()->revision();
     m_InKey = true;
-    QPlainTextEdit::inputMethodEvent(event);
+    handle();
     m_InKey = false;
     if (document()->revision() != revision) Typed();
 }

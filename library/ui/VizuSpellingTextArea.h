@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -38,6 +39,8 @@ protected:
 private:
     // The document position of the typing the marks leave out; -1 for none.
     int TypingAt() const;
+    // Handles a key or an input method's text as typing into the caret's word.
+    void AsTyping(const std::function<void()>& handle);
     // After a key that changed the text: the caret's word is the one typed.
     void Typed();
     // The caret has left the typed word: it is checked.

@@ -7,6 +7,7 @@
 // correction undone.
 
 #include "common/GuiTestHelpers.h"
+#include "library/ui/VizuSpellChecker.h"
 #include "library/ui/VizuSpellingHighlighter.h"
 #include "library/ui/VizuSpellingTextArea.h"
 
@@ -178,6 +179,18 @@ inline void TypeWithoutDictionary(VizuSpellingTextArea& area, const SpellingCase
     TypeText(&area, c.misspelled + QLatin1Char(' ') + c.misspelled + QLatin1Char(' '));
     SettleSpelling(area);
     EXPECT_EQ(MarkedWords(area), QStringList());
+}
+
+// The one warning among the lines that a dictionary is missing: it names
+// the language's dictionary and the folder it was looked for in.
+inline void ExpectOneMissingDictionaryLine(const QStringList& warnings, const SpellingCase& c,
+                                           const QString& folder)
+{
+    const QStringList lines = warnings.filter(QStringLiteral("dictionary"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    const QString dictionary = VizuSpellChecker::DictionaryName(QString::fromLatin1(c.language));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"%1\"").arg(dictionary))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(folder)) << lines[0].toStdString();
 }
 
 } // namespace qmtest

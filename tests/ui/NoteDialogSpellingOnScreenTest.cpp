@@ -10,7 +10,6 @@
 #include "common/TestDictionaries.h"
 #include "common/TestHome.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/ui/VizuSpellChecker.h"
 #include "NoteDialogTestSupport.h"
 
 #include <QPushButton>
@@ -68,12 +67,7 @@ TEST_F(NoteDialogSpellingOnScreen, WithoutADictionaryMarksNothingAndLogsOnce)
             dialog.ShowModal(assignment, Box(0), false);
             EXPECT_EQ(script.shown, 1);
         }
-        const QStringList lines =
-            log.Messages(VizuModule_Log::e_Level::Warning).filter(QStringLiteral("dictionary"));
-        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-        const QString dictionary = VizuSpellChecker::DictionaryName(QString::fromLatin1(c.language));
-        EXPECT_TRUE(lines[0].contains(QStringLiteral("\"%1\"").arg(dictionary))) << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].contains(folder)) << lines[0].toStdString();
+        qmtest::ExpectOneMissingDictionaryLine(log.Messages(VizuModule_Log::e_Level::Warning), c, folder);
     }
 }
 

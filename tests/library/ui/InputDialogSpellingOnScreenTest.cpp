@@ -11,7 +11,6 @@
 #include "common/TestHome.h"
 #include "library/ui/VizuDialog_Input.h"
 #include "library/ui/VizuGUIConstUtil_UI_Input.h"
-#include "library/ui/VizuSpellChecker.h"
 #include "MessageDialogTestSupport.h"
 
 #include <QPushButton>
@@ -68,12 +67,7 @@ TEST_F(InputDialogSpellingOnScreen, WithoutADictionaryMarksNothingAndLogsOnce)
                 QTest::mouseClick(window.teaInput()->viewport(), Qt::LeftButton);
                 TypeWithoutDictionary(SpellingArea(window.teaInput()), c);
             });
-        const QStringList lines =
-            log.Messages(VizuModule_Log::e_Level::Warning).filter(QStringLiteral("dictionary"));
-        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-        const QString dictionary = VizuSpellChecker::DictionaryName(QString::fromLatin1(c.language));
-        EXPECT_TRUE(lines[0].contains(QStringLiteral("\"%1\"").arg(dictionary))) << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].contains(folder)) << lines[0].toStdString();
+        ExpectOneMissingDictionaryLine(log.Messages(VizuModule_Log::e_Level::Warning), c, folder);
     }
 }
 
