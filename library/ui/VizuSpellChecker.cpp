@@ -67,7 +67,9 @@ QString VizuSpellChecker::DictionaryName(const QString& languageCode)
 std::shared_ptr<VizuSpellChecker> VizuSpellChecker::ForProgramLanguage()
 {
     const QStringList folders = DictionaryFolders();
-    const QString name = DictionaryName(VizuLanguages::GetLanguageCode());
+    // Before the program has a language (asking would alert) it checks in English.
+    const QString name =
+        DictionaryName(VizuLanguages::HasLanguage() ? VizuLanguages::GetLanguageCode() : QString());
     const QString key = name + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
     Registry& checkers = Checkers();
     if (checkers.empty()) qAddPostRoutine(ReleaseCheckers);
