@@ -4,6 +4,7 @@
 // largest story of the largest sample and for a story of 10,000 paragraphs
 // put in its place. The switch away is not timed.
 
+#include "EnglishTexts.h"
 #include "framework/ZipArchive.h"
 #include "GuiApplication.h"
 #include "idml/IDML_Footnote.h"
@@ -11,11 +12,6 @@
 #include "idml/IDML_Table.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuModule_Log.h"
-#include "library/localization/QMLanguage_English.h"
-#include "library/localization/QMLocalization_English.h"
-#include "library/localization/VizuLanguages.h"
-#include "library/localization/VizuModule_Localization.h"
-#include "library/ui/VizuLocalizationAlert.h"
 #include "library/ui/VizuModule_WindowManager.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/assignment/QMAssignmentWindow.h"
@@ -138,13 +134,7 @@ void SetUp()
         IDML_Footnote::Register();
         VizuModule_WindowManager::Setup();
         QMStories::SetSortingType(QMStories::LeftTop);
-        VizuLocalizationAlert::SetPresenter([](const QString&, const QString&) {});
-        VizuLanguages::Setup();
-        VizuLanguages::AddLanguage(std::make_shared<QMLanguage_English>());
-        VizuLanguages::SetBaseLanguage(QStringLiteral("en_US"));
-        VizuLanguages::SetLanguage(QStringLiteral("en_US"));
-        VizuModule_Localization::Setup();
-        VizuModule_Localization::AddLocalizationData(std::make_shared<QMLocalization_English>());
+        bench::UseEnglishTexts();
         QMAssignmentWindow::SetFactory(MakeWindow);
         return true;
     }();

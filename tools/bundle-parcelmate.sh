@@ -164,6 +164,22 @@ else
     rmdir "$app/translations"
 fi
 
+# The spelling dictionaries of the program's two languages, for a desktop
+# that has none; where the system has them (/usr/share/hunspell) the program
+# takes the system's.
+dictionaries="$app/share/parcelmate/Resources/Dictionaries"
+mkdir -p "$dictionaries"
+for dictionary in en_US de_DE; do
+    for part in aff dic; do
+        file=/usr/share/hunspell/$dictionary.$part
+        [ -f "$file" ] || fail "the dictionary $file is missing"
+        cp "$(readlink -f "$file")" "$dictionaries/$dictionary.$part"
+        learn_packages "$file"
+        package=$(package_of "$file") || fail "$file belongs to no Debian package"
+        bundled_packages[$package]+=" Resources/Dictionaries/$dictionary.$part"
+    done
+done
+
 # The launcher is linked statically against musl (CMakeLists.txt): it carries
 # musl's code, and so its licence.
 bundled_packages[musl-dev]+=" parcelmate"
@@ -189,6 +205,8 @@ notices="$app/NOTICES.txt"
     echo "Nothing else is changed. The launcher \"parcelmate\", which checks that this"
     echo "computer can run the program before it starts it, is linked statically with the"
     echo "C library musl, listed below with it."
+    echo "The spelling dictionaries (share/parcelmate/Resources/Dictionaries) are the"
+    echo "files of their Debian packages, unchanged."
     echo
     echo "The Qt libraries (lib/libQt6*.so.6) and Qt's plugins (plugins/) are used under"
     echo "the GNU Lesser General Public License, version 3. Parcelmate links them"

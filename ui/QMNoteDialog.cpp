@@ -9,6 +9,7 @@
 #include "library/ui/VizuGUIConstUtil_Menu.h"
 #include "library/ui/VizuMenuBarView.h"
 #include "library/ui/VizuModule_Graphics.h"
+#include "library/ui/VizuSpellingTextArea.h"
 #include "model/assignment/QMAssignment.h"
 #include "model/notes/QMAction_Note_Remove.h"
 #include "model/notes/QMAction_Note_SetPreview.h"
@@ -153,7 +154,7 @@ void QMNoteDialog::_CreateControls0()
     m_psbOK->setObjectName(QStringLiteral("psbOK"));
     m_psbOK->setDefault(true);
 
-    m_teaInput = new QPlainTextEdit(m_Body);
+    m_teaInput = new VizuSpellingTextArea(m_Body);
     m_teaInput->setObjectName(QStringLiteral("teaInput"));
     m_teaInput->setGeometry(20, 50, 360, 165);
     m_teaInput->setTabChangesFocus(true);

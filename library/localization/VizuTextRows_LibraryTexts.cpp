@@ -22,6 +22,7 @@ constexpr VizuTextRow kLibraryTexts[] = {
     {"#Text>>Action>>Hide", "Hide", "Ausblenden"},
     {"#Text>>Action>>Next", "Next", "Weiter"},
     {"#Text>>Action>>No", "No", "Nein"},
+    {"#Text>>Action>>NoSuggestions", "No Suggestions", "Keine Vorschläge"},
     {"#Text>>Action>>OK", "OK", "OK"},
     {"#Text>>Action>>Open", "&Open", "Ö&ffnen"},
     {"#Text>>Action>>Previous", "Previous", "Zurück"},

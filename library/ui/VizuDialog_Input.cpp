@@ -2,6 +2,7 @@
 
 #include "library/ui/VizuGUIConstUtil_UI_Controls.h"
 #include "library/ui/VizuModule_Graphics.h"
+#include "library/ui/VizuSpellingTextArea.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -50,7 +51,8 @@ void VizuDialog_Input::CreateControls()
 
 void VizuDialog_Input::CreateInputArea()
 {
-    m_teaInput = VizuGUIConstUtil_UI::PlaceControl(new QPlainTextEdit(this), QRect(135, 70, 320, 25), true);
+    m_teaInput =
+        VizuGUIConstUtil_UI::PlaceControl(new VizuSpellingTextArea(this), QRect(135, 70, 320, 25), true);
     m_teaInput->setFont(VizuModule_Graphics::LabelFont(10, false));
     m_teaInput->setTabChangesFocus(true);
     m_teaInput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

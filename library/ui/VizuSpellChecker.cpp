@@ -1,0 +1,256 @@
+#include "library/ui/VizuSpellChecker.h"
+
+#include "framework/AppBundle.h"
+#include "framework/SpellDictionary.h"
+#include "library/files/VizuModule_Log.h"
+#include "library/localization/VizuLanguages.h"
+
+#include <map>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaObject>
+#include <QThread>
+
+namespace {
+
+const char* const kFolderVariable = "QM_SPELL_DICTIONARIES";
+const QString kSystemFolder = QStringLiteral("/usr/share/hunspell");
+// Words taken from the queue at a time: the main thread hears of them together.
+constexpr size_t kBatch = 64;
+
+bool IsLetter(QChar c)
+{
+    return c.isLetter() || c.isMark();
+}
+
+bool IsJoiner(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char('-');
+}
+
+// The dictionaries know the typewriter's apostrophe only.
+QString ForDictionary(QString word)
+{
+    return word.replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+using Registry = std::map<QString, std::shared_ptr<VizuSpellChecker>>;
+
+Registry& Checkers()
+{
+    static Registry checkers;
+    return checkers;
+}
+
+// The checkers' threads end before the application does.
+void ReleaseCheckers()
+{
+    Checkers().clear();
+}
+
+} // namespace
+
+QStringList VizuSpellChecker::DictionaryFolders()
+{
+    const QString chosen = qEnvironmentVariable(kFolderVariable);
+    if (!chosen.isEmpty()) return {chosen};
+    return {kSystemFolder,
+            QDir(AppBundle::Resources()->NativePath()).filePath(QStringLiteral("Dictionaries"))};
+}
+
+QString VizuSpellChecker::DictionaryName(const QString& languageCode)
+{
+    return languageCode.startsWith(QStringLiteral("de"), Qt::CaseInsensitive) ? QStringLiteral("de_DE")
+                                                                              : QStringLiteral("en_US");
+}
+
+std::shared_ptr<VizuSpellChecker> VizuSpellChecker::ForProgramLanguage()
+{
+    const QStringList folders = DictionaryFolders();
+    // Before the program has a language (asking would alert) it checks in English.
+    const QString name =
+        DictionaryName(VizuLanguages::HasLanguage() ? VizuLanguages::GetLanguageCode() : QString());
+    const QString key = name + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
+    Registry& checkers = Checkers();
+    if (checkers.empty()) qAddPostRoutine(ReleaseCheckers);
+    std::shared_ptr<VizuSpellChecker>& checker = checkers[key];
+    if (!checker) checker = std::make_shared<VizuSpellChecker>(folders, name);
+    return checker;
+}
+
+std::vector<VizuSpellChecker::Word> VizuSpellChecker::Words(QStringView text)
+{
+    std::vector<Word> words;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        if (!text[i].isLetterOrNumber() && !text[i].isMark()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        bool digit = false;
+        while (i < size) {
+            const QChar c = text[i];
+            if (c.isDigit() || c.isNumber()) {
+                digit = true;
+                ++i;
+            } else if (IsLetter(c)) {
+                ++i;
+            } else if (IsJoiner(c) && i > start && i + 1 < size && IsLetter(text[i - 1]) &&
+                       IsLetter(text[i + 1])) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        if (!digit && i - start > 1) words.push_back({start, i - start});
+    }
+    return words;
+}
+
+std::optional<VizuSpellChecker::Word> VizuSpellChecker::WordBefore(QStringView text, qsizetype offset)
+{
+    for (const Word& word : Words(text))
+        if (word.start < offset && offset <= word.End()) return word;
+    return std::nullopt;
+}
+
+VizuSpellChecker::VizuSpellChecker(const QStringList& folders, const QString& name)
+    : m_Folders(folders), m_Name(name)
+{
+    m_Thread = std::thread([this] { Run(); });
+}
+
+VizuSpellChecker::~VizuSpellChecker()
+{
+    {
+        const std::lock_guard lock(m_Lock);
+        m_Stop = true;
+    }
+    m_Wake.notify_all();
+    m_Thread.join();
+}
+
+VizuSpellChecker::State VizuSpellChecker::GetState() const
+{
+    const std::lock_guard lock(m_Lock);
+    return m_State;
+}
+
+std::optional<bool> VizuSpellChecker::IsKnown(const QString& word, uint64_t& ticket)
+{
+    const std::lock_guard lock(m_Lock);
+    if (m_State == State::Missing) return true;
+    if (const auto known = m_Known.constFind(word); known != m_Known.cend()) return *known;
+    if (const auto queued = m_Queued.constFind(word); queued != m_Queued.cend()) {
+        ticket = *queued;
+        return std::nullopt;
+    }
+    ticket = ++m_LastTicket;
+    m_Queued.insert(word, ticket);
+    m_Queue.emplace_back(word, ticket);
+    if (m_Queue.size() == 1) m_Wake.notify_one();
+    return std::nullopt;
+}
+
+uint64_t VizuSpellChecker::CheckedThrough() const
+{
+    const std::lock_guard lock(m_Lock);
+    return m_CheckedThrough;
+}
+
+QStringList VizuSpellChecker::Suggest(const QString& word)
+{
+    const std::lock_guard lock(m_DictionaryLock);
+    if (!m_Dictionary) return {};
+    QStringList suggestions = m_Dictionary->Suggest(ForDictionary(word));
+    suggestions.removeIf([](const QString& suggestion) {
+        return suggestion.startsWith(QLatin1Char('-')) || suggestion.endsWith(QLatin1Char('-'));
+    });
+    return suggestions;
+}
+
+std::unique_ptr<SpellDictionary> VizuSpellChecker::Load() const
+{
+    QStringList reasons;
+    for (const QString& folder : m_Folders) {
+        QString reason;
+        if (auto dictionary = SpellDictionary::Open(folder, m_Name, &reason)) return dictionary;
+        reasons << reason;
+    }
+    VizuModule_Log::LogWarning(QStringLiteral("VizuSpellChecker.Load : No dictionary \"%1\", spelling is not "
+                                              "checked (%2).")
+                                   .arg(m_Name, reasons.join(QStringLiteral("; "))));
+    return nullptr;
+}
+
+void VizuSpellChecker::Run()
+{
+    std::unique_ptr<SpellDictionary> loaded = Load();
+    {
+        const std::lock_guard lock(m_DictionaryLock);
+        m_Dictionary = std::move(loaded);
+    }
+    {
+        const std::lock_guard lock(m_Lock);
+        m_State = m_Dictionary ? State::Ready : State::Missing;
+        if (!m_Dictionary) {
+            // Everything asked so far is answered: no word is marked.
+            m_Queue.clear();
+            m_Queued.clear();
+            m_CheckedThrough = m_LastTicket;
+        }
+    }
+    PostChecked();
+    if (!m_Dictionary) return;
+
+    std::vector<std::pair<QString, uint64_t>> batch;
+    std::vector<bool> answers;
+    for (;;) {
+        {
+            std::unique_lock lock(m_Lock);
+            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
+            if (m_Stop) return;
+            batch.clear();
+            while (!m_Queue.empty() && batch.size() < kBatch) {
+                batch.push_back(std::move(m_Queue.front()));
+                m_Queue.pop_front();
+            }
+        }
+        answers.clear();
+        {
+            const std::lock_guard lock(m_DictionaryLock);
+            for (const auto& [word, ticket] : batch)
+                answers.push_back(m_Dictionary->Check(ForDictionary(word)));
+        }
+        {
+            const std::lock_guard lock(m_Lock);
+            for (size_t i = 0; i < batch.size(); ++i) {
+                m_Known.insert(batch[i].first, answers[i]);
+                m_Queued.remove(batch[i].first);
+            }
+            m_CheckedThrough = batch.back().second;
+        }
+        PostChecked();
+    }
+}
+
+void VizuSpellChecker::PostChecked()
+{
+    {
+        const std::lock_guard lock(m_Lock);
+        if (m_SignalPosted) return;
+        m_SignalPosted = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            {
+                const std::lock_guard lock(m_Lock);
+                m_SignalPosted = false;
+            }
+            emit Checked();
+        },
+        Qt::QueuedConnection);
+}

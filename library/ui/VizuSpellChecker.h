@@ -1,0 +1,100 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <thread>
+#include <vector>
+
+class SpellDictionary;
+
+// The spelling of one dictionary's words, shared by every text area that
+// checks in that dictionary. The dictionary is loaded and words are looked
+// up on a thread of the checker's own, so typing never waits for either;
+// each word's answer is kept for the run, so a word reaches the dictionary
+// once. The main thread asks: a word not answered yet is queued under a
+// ticket, and Checked tells it when answers have come in.
+class VizuSpellChecker : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Loading, Ready, Missing };
+
+    // A word in a text: where it starts and how long it is, in UTF-16 units.
+    struct Word
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        qsizetype End() const { return start + length; }
+        bool operator==(const Word&) const = default;
+    };
+
+    // The folders searched for a dictionary, in order: the one that
+    // QM_SPELL_DICTIONARIES names alone when it is set, else the system's
+    // (/usr/share/hunspell), then the one the program brings (its resources'
+    // "Dictionaries", where the carried program has them).
+    static QStringList DictionaryFolders();
+    // "de_DE" for German, "en_US" for every other language.
+    static QString DictionaryName(const QString& languageCode);
+    // The checker of the program's language over the folders as they are
+    // now; one per dictionary and folders for the run. Main thread.
+    static std::shared_ptr<VizuSpellChecker> ForProgramLanguage();
+
+    // The words of a text that are checked: runs of letters, with an
+    // apostrophe or a hyphen kept between two letters. Runs that hold a digit,
+    // and single letters, are not words to check.
+    static std::vector<Word> Words(QStringView text);
+    // The word that ends at the offset or runs across it, when there is one.
+    static std::optional<Word> WordBefore(QStringView text, qsizetype offset);
+
+    VizuSpellChecker(const QStringList& folders, const QString& name);
+    ~VizuSpellChecker() override;
+
+    State GetState() const;
+    // True when the dictionary knows the word, and for every word when there
+    // is no dictionary; nothing when the word is not answered yet: it is then
+    // queued, and answered once CheckedThrough reaches the ticket.
+    std::optional<bool> IsKnown(const QString& word, uint64_t& ticket);
+    uint64_t CheckedThrough() const;
+    // The dictionary's suggestions, best first, without the parts of
+    // compounds it offers ("-straße"); none while it loads or is missing.
+    QStringList Suggest(const QString& word);
+
+signals:
+    // Answers have come in, or the dictionary is loaded or found missing.
+    void Checked();
+
+private:
+    void Run();
+    std::unique_ptr<SpellDictionary> Load() const;
+    void PostChecked();
+
+    const QStringList m_Folders;
+    const QString m_Name;
+
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    State m_State = State::Loading;
+    QHash<QString, bool> m_Known;
+    QHash<QString, uint64_t> m_Queued;
+    std::deque<std::pair<QString, uint64_t>> m_Queue;
+    uint64_t m_LastTicket = 0;
+    uint64_t m_CheckedThrough = 0;
+    bool m_Stop = false;
+    bool m_SignalPosted = false;
+
+    // Taken by the thread for each batch and by Suggest.
+    std::mutex m_DictionaryLock;
+    std::unique_ptr<SpellDictionary> m_Dictionary;
+
+    std::thread m_Thread;
+};

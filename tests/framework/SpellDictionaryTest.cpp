@@ -1,0 +1,65 @@
+// A Hunspell dictionary read in the encoding its affix file sets: the same
+// two German words in an ISO-8859-1 and in a UTF-8 dictionary, checked and
+// suggested as QString; and the dictionaries that cannot be opened.
+
+#include "framework/SpellDictionary.h"
+
+#include "common/TestDictionaries.h"
+#include "common/TestHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qmtest::WriteDictionary;
+using qmtest::WriteDictionaryFile;
+
+TEST(SpellDictionary, ReadsWordsInTheEncodingItsAffixFileSets)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("dictionaries"));
+    for (const char* encoding : {"ISO8859-1", "UTF-8"}) {
+        SCOPED_TRACE(encoding);
+        const QString name =
+            QStringLiteral("de_%1").arg(QString::fromLatin1(encoding).remove(QLatin1Char('-')));
+        WriteDictionary(folder, name, encoding);
+        QString error;
+        const auto dictionary = SpellDictionary::Open(folder, name, &error);
+        ASSERT_NE(dictionary, nullptr) << error.toStdString();
+        EXPECT_EQ(dictionary->Encoding(), QString::fromLatin1(encoding));
+        for (const char* known : {"Straße", "Grüße", "Maß"})
+            EXPECT_TRUE(dictionary->Check(QString::fromUtf8(known))) << known;
+        for (const char* unknown : {"Strasse", "Grusse", "Mass"})
+            EXPECT_FALSE(dictionary->Check(QString::fromUtf8(unknown))) << unknown;
+        EXPECT_TRUE(dictionary->Suggest(QStringLiteral("Strasse")).contains(QStringLiteral("Straße")));
+        // A word the encoding cannot hold is no word of the dictionary.
+        EXPECT_FALSE(dictionary->Check(QStringLiteral("Straße€")));
+        EXPECT_TRUE(dictionary->Suggest(QStringLiteral("Ωmega")).isEmpty());
+    }
+}
+
+TEST(SpellDictionary, IsNotOpenedWithoutBothFilesOrWithAnEncodingNobodyKnows)
+{
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("dictionaries"));
+    WriteDictionary(folder, QStringLiteral("whole"), "UTF-8");
+    WriteDictionaryFile(folder + QStringLiteral("/affixonly.aff"), "SET UTF-8\n");
+    WriteDictionaryFile(folder + QStringLiteral("/odd.aff"), "SET X-NO-SUCH-ENCODING\n");
+    WriteDictionaryFile(folder + QStringLiteral("/odd.dic"), "1\nword\n");
+    struct Case
+    {
+        QString folder, name, reason;
+    };
+    const Case cases[] = {
+        {folder + QStringLiteral("/nowhere"), QStringLiteral("whole"),
+         QStringLiteral("whole.aff is missing")},
+        {folder, QStringLiteral("affixonly"), QStringLiteral("affixonly.dic is missing")},
+        {folder, QStringLiteral("odd"), QStringLiteral("X-NO-SUCH-ENCODING")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString error;
+        EXPECT_EQ(SpellDictionary::Open(c.folder, c.name, &error), nullptr);
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// Spelling in the input dialog's text area (the crash report's note) on a
+// display server, in English and German: the prepared text's misspelled word
+// is marked when the dialog opens, a word typed is marked once the caret has
+// left it and a known one never, the context menu's suggestion replaces the
+// word and one undo takes it back; OK hands back what the user ended with.
+// Without a dictionary nothing is marked and one log line says which is
+// missing, however often the dialog opens.
+
+#include "common/SpellingScenario.h"
+#include "common/TestDictionaries.h"
+#include "common/TestHome.h"
+#include "library/ui/VizuDialog_Input.h"
+#include "library/ui/VizuGUIConstUtil_UI_Input.h"
+#include "MessageDialogTestSupport.h"
+
+#include <QPushButton>
+
+namespace {
+
+using namespace qmtest;
+namespace UI = VizuGUIConstUtil_UI;
+
+class InputDialogSpellingOnScreen : public DialogsOnScreenFixture
+{
+protected:
+    // The crash report's dialog with the text prepared, answered by the action.
+    QString AskForNote(const QString& prepared, std::function<void(VizuDialog_Input&)> action)
+    {
+        WhenOnScreen<VizuDialog_Input>([&](VizuDialog_Input& window) {
+            action(window);
+            QTest::mouseClick(window.bbnOK(), Qt::LeftButton);
+        });
+        QString note;
+        EXPECT_EQ(UI::ShowInputDialog(600, 300, UI::g_Icon_Warning, QStringLiteral("CrashDetected"), true,
+                                      QStringLiteral("SendLog"), QString(), QStringLiteral("Cancel"), note,
+                                      prepared, nullptr),
+                  e_DialogResult::OK);
+        return note;
+    }
+};
+
+TEST_F(InputDialogSpellingOnScreen, MarksWordsOnceTheCaretLeavesThemAndCorrectsFromTheContextMenu)
+{
+    for (const SpellingCase& c : kSpellingCases) {
+        SCOPED_TRACE(c.language);
+        UseBothTextSystems(QString::fromLatin1(c.language));
+        const QString note = AskForNote(c.misspelled, [&](VizuDialog_Input& window) {
+            QTest::mouseClick(window.teaInput()->viewport(), Qt::LeftButton);
+            TypeLeaveAndCorrect(SpellingArea(window.teaInput()), window, c,
+                                QStringLiteral("library_input_spelling_menu_%1")
+                                    .arg(QString::fromLatin1(c.language).left(2)));
+        });
+        EXPECT_EQ(note, c.known + QLatin1Char(' ') + c.misspelled + QStringLiteral(" \n") + c.suggestion);
+    }
+}
+
+TEST_F(InputDialogSpellingOnScreen, WithoutADictionaryMarksNothingAndLogsOnce)
+{
+    for (const SpellingCase& c : kSpellingCases) {
+        SCOPED_TRACE(c.language);
+        UseBothTextSystems(QString::fromLatin1(c.language));
+        const QString folder = MakeTempFolder(QStringLiteral("nodictionaries"));
+        const DictionaryFolder empty(folder);
+        log.Clear();
+        for (int opening = 0; opening < 2; ++opening)
+            AskForNote(c.misspelled, [&](VizuDialog_Input& window) {
+                QTest::mouseClick(window.teaInput()->viewport(), Qt::LeftButton);
+                TypeWithoutDictionary(SpellingArea(window.teaInput()), c);
+            });
+        ExpectOneMissingDictionaryLine(log.Messages(VizuModule_Log::e_Level::Warning), c, folder);
+    }
+}
+
+} // namespace
