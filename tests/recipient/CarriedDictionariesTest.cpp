@@ -18,9 +18,9 @@ TEST(CarriedDictionaries, BothLanguagesTravelWithTheirLicences)
     {
         const char* name;
         const char* known;
-        const char* package;
+        const char* sourcePackage; // licences are named by Debian source package
     };
-    const Case cases[] = {{"en_US", "word", "hunspell-en-us"}, {"de_DE", "Straße", "hunspell-de-de"}};
+    const Case cases[] = {{"en_US", "word", "scowl"}, {"de_DE", "Straße", "igerman98"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
@@ -30,7 +30,7 @@ TEST(CarriedDictionaries, BothLanguagesTravelWithTheirLicences)
         ASSERT_NE(dictionary, nullptr) << error.toStdString();
         EXPECT_TRUE(dictionary->Check(QString::fromUtf8(c.known)));
         EXPECT_TRUE(
-            QFileInfo(kCarried + QStringLiteral("/licenses/%1.txt").arg(QString::fromLatin1(c.package)))
+            QFileInfo(kCarried + QStringLiteral("/licenses/%1.txt").arg(QString::fromLatin1(c.sourcePackage)))
                 .isFile());
     }
 }
