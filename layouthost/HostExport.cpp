@@ -4,6 +4,7 @@
 #include "framework/FolderItem.h"
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostEnumerations.h"
+#include "layouthost/HostFiles.h"
 #include "layouthost/HostFonts.h"
 #include "layouthost/HostRender.h"
 #include "layouthost/HostReplies.h"
@@ -162,13 +163,16 @@ std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package,
 
 namespace {
 
-// The file is replaced only once it is written whole.
+// The file is replaced only once it is written whole, and only a regular file is.
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {
-    const FolderItem::WriteResult written = FolderItem::FromPath(path)->ReplaceContents(bytes);
+    const FolderItem::WriteResult written =
+        FolderItem::FromPath(path)->ReplaceContents(bytes, FolderItem::e_Over::RegularFileOnly);
     if (written.Ok()) return {};
-    return QStringLiteral("Cannot write \"%1\": %2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(written.error ? written.error : EIO)));
+    const QString why = written.notRegular
+                            ? HostFiles::NotARegularFile(path)
+                            : QString::fromLocal8Bit(std::strerror(written.error ? written.error : EIO));
+    return QStringLiteral("Cannot write \"%1\": %2").arg(path, why);
 }
 
 } // namespace

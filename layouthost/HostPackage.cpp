@@ -2,6 +2,7 @@
 
 #include "framework/ArchiveLimits.h"
 #include "framework/ZipArchive.h"
+#include "layouthost/HostFiles.h"
 #include "layouthost/PackageXml.h"
 
 #include <algorithm>
@@ -150,6 +151,12 @@ QString HostPackage::ParseXml(std::vector<Entry>& entries)
 
 bool HostPackage::Save(const QString& path, QString* error) const
 {
+    // The archive takes the path's place by a rename, which writes through
+    // nothing; a FIFO, a device or a link there is kept.
+    if (const QString refused = HostFiles::NotARegularFile(path); !refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
     ZipWriter writer(path);
     if (!writer.IsOpen()) {
         if (error) *error = writer.ErrorText();

@@ -33,6 +33,7 @@ public:
     HostPackage(const HostPackage&) = delete;
     HostPackage& operator=(const HostPackage&) = delete;
 
+    // Refused where something other than a regular file stands at the path.
     bool Save(const QString& path, QString* error) const;
 
     QStringList EntryNames() const;
