@@ -70,6 +70,12 @@ std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* err
             unread = QStringLiteral("entry %1 cannot be read").arg(i);
             break;
         }
+        // Unpacked where a backslash parts folders, too, the name must stay in the package's folder.
+        if (!ArchiveLimits::IsSafeEntryName(
+                QString(info.name).replace(QLatin1Char('\\'), QLatin1Char('/')))) {
+            unread = QStringLiteral("the entry \"%1\" leads out of the package's folder").arg(info.name);
+            break;
+        }
         if (info.isEncrypted) {
             unread = QStringLiteral("the entry \"%1\" is encrypted").arg(info.name);
             break;
