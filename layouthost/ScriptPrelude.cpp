@@ -216,7 +216,7 @@ const char* const kRest = R"JS(
     var text = (value === undefined || value === null) ? "" : String(value);
     var parsed = xmlReader.parse(text, !!XML.ignoreWhitespace, !!XML.ignoreComments,
                                  !!XML.ignoreProcessingInstructions);
-    if (!parsed.ok) throw new SyntaxError(parsed.error);
+    if (!parsed.ok) throw parsed.memory ? new Error(parsed.error) : new SyntaxError(parsed.error);
     return adopt(parsed.node, null);
   }
 
