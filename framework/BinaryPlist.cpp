@@ -20,9 +20,11 @@ namespace {
 // A crafted file can nest containers deeply; the writer recurses.
 constexpr int kMaxDepth = 512;
 // libplist makes one node per reference, so a small file whose containers
-// share their children can stand for billions of nodes. No property list a
-// program or bundle carries comes near this.
+// share their children can stand for billions of nodes, or for a long text
+// copied a million times. No property list a program or bundle carries comes
+// near either bound.
 constexpr qint64 kMaxNodes = 1000000;
+constexpr qint64 kMaxBytes = qint64{64} * 1024 * 1024;
 
 struct PlistDeleter
 {
@@ -281,6 +283,17 @@ private:
         return object.type == 0xD ? object.count * 2 : object.count;
     }
 
+    // What a text or data object holds once libplist has copied it (a UTF-16
+    // text as UTF-8, up to three bytes a character); containers hold their
+    // children's.
+    static qint64 OwnBytes(const Object& object)
+    {
+        if (object.type == 0x4 || object.type == 0x5)
+            return static_cast<qint64>(std::min<quint64>(object.count, kMaxBytes + 1));
+        if (object.type == 0x6) return static_cast<qint64>(std::min<quint64>(object.count, kMaxBytes) * 3);
+        return 0;
+    }
+
     bool ReferencesFit(const Object& object) const
     {
         if (object.count > m_table / 2) return false;
@@ -312,11 +325,13 @@ private:
         std::vector<Mark> marks(m_objects, Mark::New);
         std::vector<int> height(m_objects, 0);
         std::vector<qint64> nodes(m_objects, 1);
+        std::vector<qint64> bytes(m_objects, 0);
         std::vector<Frame> stack;
         const auto open = [&](quint64 index) -> QString {
             Frame frame{index, {}, 0};
             if (!Read(index, frame.object)) return QStringLiteral("Malformed binary property list");
             if (!IsContainer(frame.object.type)) {
+                bytes[index] = OwnBytes(frame.object);
                 marks[index] = Mark::Done;
                 return {};
             }
@@ -327,6 +342,21 @@ private:
             stack.push_back(frame);
             return {};
         };
+        // Saturated just past the bounds, so that no sum overflows.
+        const auto add = [&](quint64 parent, quint64 child) {
+            height[parent] = std::max(height[parent], height[child] + 1);
+            nodes[parent] = std::min(nodes[parent] + nodes[child], kMaxNodes + 1);
+            bytes[parent] = std::min(bytes[parent] + bytes[child], kMaxBytes + 1);
+        };
+        const auto tooLarge = [&](quint64 index) -> QString {
+            if (nodes[index] > kMaxNodes)
+                return QStringLiteral("Malformed binary property list: it stands for too many objects");
+            if (bytes[index] > kMaxBytes)
+                return QStringLiteral("Malformed binary property list: it stands for more than %1 MiB of "
+                                      "texts and data")
+                    .arg(kMaxBytes / (1024 * 1024));
+            return {};
+        };
         if (QString problem = open(m_root); !problem.isEmpty()) return problem;
         while (!stack.empty()) {
             Frame& frame = stack.back();
@@ -334,11 +364,7 @@ private:
                 const quint64 done = frame.index;
                 marks[done] = Mark::Done;
                 stack.pop_back();
-                if (!stack.empty()) {
-                    const quint64 parent = stack.back().index;
-                    height[parent] = std::max(height[parent], height[done] + 1);
-                    nodes[parent] = std::min(nodes[parent] + nodes[done], kMaxNodes + 1);
-                }
+                if (!stack.empty()) add(stack.back().index, done);
                 continue;
             }
             const quint64 child = Reference(frame.object, frame.next);
@@ -353,17 +379,13 @@ private:
                 if (marks[child] == Mark::Open) continue;
             }
             // A finished child: its counts go to the container at the top.
-            Frame& top = stack.back();
-            height[top.index] = std::max(height[top.index], height[child] + 1);
-            nodes[top.index] = std::min(nodes[top.index] + nodes[child], kMaxNodes + 1);
-            if (nodes[top.index] > kMaxNodes)
-                return QStringLiteral("Malformed binary property list: it stands for too many objects");
+            const quint64 top = stack.back().index;
+            add(top, child);
+            if (const QString problem = tooLarge(top); !problem.isEmpty()) return problem;
         }
         if (height[m_root] > kMaxDepth)
             return QStringLiteral("Malformed binary property list: containers nested too deeply");
-        if (nodes[m_root] > kMaxNodes)
-            return QStringLiteral("Malformed binary property list: it stands for too many objects");
-        return {};
+        return tooLarge(m_root);
     }
 
     const unsigned char* m_data;

@@ -373,24 +373,33 @@ bool FolderItem::IsSameOrInside(const FolderItem& other) const
     return true;
 }
 
-FolderItem::WriteResult FolderItem::ReplaceContents(const QByteArray& bytes) const
+FolderItem::WriteResult FolderItem::ReplaceContents(const QByteArray& bytes, e_Over over) const
 {
     WriteResult result;
     std::error_code ec;
     fs::path target = m_path;
-    if (fs::is_symlink(fs::symlink_status(m_path, ec))) {
-        target = fs::weakly_canonical(m_path, ec);
-        if (ec) {
-            result.error = ec.value();
+    struct stat old = {};
+    bool existed = false;
+    if (over == e_Over::RegularFileOnly) {
+        existed = ::lstat(m_path.c_str(), &old) == 0;
+        if (existed && !S_ISREG(old.st_mode)) {
+            result.notRegular = true;
             return result;
         }
+    } else {
+        if (fs::is_symlink(fs::symlink_status(m_path, ec))) {
+            target = fs::weakly_canonical(m_path, ec);
+            if (ec) {
+                result.error = ec.value();
+                return result;
+            }
+        }
+        if (fs::is_directory(target, ec)) {
+            result.error = EISDIR;
+            return result;
+        }
+        existed = ::stat(target.c_str(), &old) == 0;
     }
-    if (fs::is_directory(target, ec)) {
-        result.error = EISDIR;
-        return result;
-    }
-    struct stat old = {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
 
     // Created with O_EXCL under a fresh name; 0666 lets the umask decide the
     // mode of a new file, an existing file's own mode is put back below.

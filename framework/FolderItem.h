@@ -99,13 +99,22 @@ public:
     {
         bool opened = false;
         int error = 0;
+        // Nothing was written: what stands at the path is no regular file.
+        bool notRegular = false;
         bool Ok() const { return opened && error == 0; }
+    };
+    // What a whole-file write may replace.
+    enum class e_Over {
+        FileOrLinkTarget, // whatever stands there; a symbolic link's target
+        RegularFileOnly,  // a regular file or nothing: never a link, FIFO, device or folder
     };
     // Replaces the file's contents through a temporary file in the same folder
     // that is renamed over it once every byte is written and synced; the old
     // file stays as it was on any failure. Keeps the old file's mode; a link
-    // is written through to its target.
-    WriteResult ReplaceContents(const QByteArray& bytes) const;
+    // is written through to its target, unless only a regular file may be
+    // replaced. The path itself is never opened, so nothing is written into
+    // a FIFO or a device, nor through a link put there meanwhile.
+    WriteResult ReplaceContents(const QByteArray& bytes, e_Over over = e_Over::FileOrLinkTarget) const;
     // Adds the bytes at the end, creating the file when missing.
     WriteResult AppendContents(const QByteArray& bytes) const;
     // Whether this item is the other or lies below it (paths made absolute and

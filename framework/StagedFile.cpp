@@ -44,16 +44,11 @@ StagedFile::~StagedFile()
 bool StagedFile::PlaceAt(const QString& path)
 {
     if (m_temp.empty() || path.isEmpty()) return false;
-    fs::path target(path.toStdString());
+    const fs::path target(path.toStdString());
     struct stat old = {};
-    bool exists = ::lstat(target.c_str(), &old) == 0;
-    if (exists && S_ISLNK(old.st_mode)) {
-        std::error_code ec;
-        target = fs::weakly_canonical(target, ec);
-        if (ec) return false;
-        exists = ::stat(target.c_str(), &old) == 0;
-    }
-    if (exists && S_ISDIR(old.st_mode)) return false;
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    // A rename never writes through what it replaces: only a regular file is.
+    if (exists && !S_ISREG(old.st_mode)) return false;
     struct stat folder = {};
     if (target.parent_path().empty() || ::stat(target.parent_path().c_str(), &folder) != 0 ||
         Folder{folder.st_dev, folder.st_ino} != m_folder)

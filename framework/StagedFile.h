@@ -22,10 +22,11 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Puts the contents in place of the file at path (a link: of its target),
-    // which keeps its mode. False, with the file at path as it was, when that
-    // file lies in another folder, is a folder, or the rename fails: then the
-    // contents must be written there otherwise. Placed once at most.
+    // Puts the contents in place of the regular file at path, which keeps its
+    // mode, or where nothing stands. False, with what stands at path as it
+    // was, when that is anything else (a symbolic link, a folder, a FIFO, a
+    // device), when path lies in another folder, or when the rename fails:
+    // then the contents must be written there otherwise. Placed once at most.
     bool PlaceAt(const QString& path);
 
 private:

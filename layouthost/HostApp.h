@@ -4,6 +4,7 @@
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostExport.h"
 #include "layouthost/HostMenus.h"
+#include "layouthost/ScriptCalls.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -87,10 +88,10 @@ private:
     double m_scriptVersion;
     bool m_redraw = true;
     QStringList m_alerts;
-    HostDocuments m_documents;
-    HostMenus m_menus;
-    HostDialogs m_dialogs;
-    HostExport m_export{m_documents};
+    OutOfMemoryGuarded<HostDocuments> m_documents;
+    OutOfMemoryGuarded<HostMenus> m_menus;
+    OutOfMemoryGuarded<HostDialogs> m_dialogs;
+    OutOfMemoryGuarded<HostExport> m_export{m_documents};
 };
 
 } // namespace layouthost

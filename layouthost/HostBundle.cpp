@@ -1,5 +1,7 @@
 #include "layouthost/HostBundle.h"
 
+#include "framework/BinaryPlist.h"
+
 #include <cstdlib>
 #include <memory>
 #include <plist/plist.h>
@@ -49,7 +51,18 @@ HostApp::Settings Settings(const QString& bundle)
     if (bundle.isEmpty()) return settings;
     QFile file(bundle + QStringLiteral("/Contents/Info.plist"));
     if (!file.open(QIODevice::ReadOnly)) return settings;
-    const QByteArray bytes = file.read(1024 * 1024);
+    QByteArray bytes = file.read(1024 * 1024);
+    // libplist would expand a binary list's shared children without bound:
+    // it reads the checked list's XML text instead.
+    if (BinaryPlist::IsBinary(bytes)) {
+        QString why;
+        bytes = BinaryPlist::ToXml(bytes, &why);
+        if (bytes.isEmpty()) {
+            qWarning("layouthost: %s/Contents/Info.plist is not read: %s", qPrintable(bundle),
+                     qPrintable(why));
+            return settings;
+        }
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) return settings;

@@ -1,11 +1,14 @@
 #include "layouthost/HostExport.h"
 
+#include "framework/ArchiveLimits.h"
 #include "framework/FolderItem.h"
 #include "layouthost/HostDocuments.h"
 #include "layouthost/HostEnumerations.h"
+#include "layouthost/HostFiles.h"
 #include "layouthost/HostFonts.h"
 #include "layouthost/HostRender.h"
 #include "layouthost/HostReplies.h"
+#include "layouthost/ScriptEngine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +67,7 @@ struct Quality
 };
 const Quality kQualities[]{{"qLow", 25}, {"qMed", 50}, {"qHig", 75}, {"qMax", 100}};
 
+constexpr qint64 kMiB = 1024 * 1024;
 constexpr double kMinResolution = 1;
 constexpr double kMaxResolution = 2400;
 
@@ -159,13 +163,16 @@ std::vector<HostExport::Drawn> HostExport::DrawPages(const HostPackage& package,
 
 namespace {
 
-// The file is replaced only once it is written whole.
+// The file is replaced only once it is written whole, and only a regular file is.
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {
-    const FolderItem::WriteResult written = FolderItem::FromPath(path)->ReplaceContents(bytes);
+    const FolderItem::WriteResult written =
+        FolderItem::FromPath(path)->ReplaceContents(bytes, FolderItem::e_Over::RegularFileOnly);
     if (written.Ok()) return {};
-    return QStringLiteral("Cannot write \"%1\": %2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(written.error ? written.error : EIO)));
+    const QString why = written.notRegular
+                            ? HostFiles::NotARegularFile(path)
+                            : QString::fromLocal8Bit(std::strerror(written.error ? written.error : EIO));
+    return QStringLiteral("Cannot write \"%1\": %2").arg(path, why);
 }
 
 } // namespace
@@ -345,15 +352,34 @@ HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node p
             return drawn;
         }
     }
-    // The page and those after it, as many as the workers draw in about four turns.
+    // The page and those after it, as many as the workers draw in about four
+    // turns, and no more workers than the memory holds pages drawn at once.
+    const qint64 room = MemoryForDrawing();
+    const qint64 need = PageExport::MemoryToDraw(page, m_resolution, progressive);
+    if (need > room) {
+        Drawn refused;
+        refused.error = QStringLiteral("at %1 dpi the page needs %2 MiB of memory to be drawn, more than the "
+                                       "%3 MiB the host has left")
+                            .arg(m_resolution)
+                            .arg(need / kMiB)
+                            .arg(room / kMiB);
+        return refused;
+    }
     const std::vector<pugi::xml_node> all = document.Pages().DocumentPages();
     const auto at = std::find(all.begin(), all.end(), page);
-    const int workers = PreviewWorkers();
     const std::size_t left = at == all.end() ? 1 : static_cast<std::size_t>(all.end() - at);
-    const std::size_t count =
-        workers == 1 ? 1 : std::min<std::size_t>(left, 4 * static_cast<std::size_t>(workers));
-    std::vector<pugi::xml_node> batch{page};
-    if (at != all.end()) batch.assign(at, at + static_cast<std::ptrdiff_t>(count));
+    const auto batchFor = [&](int workers) {
+        const std::size_t count =
+            workers == 1 ? 1 : std::min<std::size_t>(left, 4 * static_cast<std::size_t>(workers));
+        return at == all.end() ? std::vector<pugi::xml_node>{page}
+                               : std::vector<pugi::xml_node>(at, at + static_cast<std::ptrdiff_t>(count));
+    };
+    qint64 most = need;
+    for (const pugi::xml_node next : batchFor(PreviewWorkers()))
+        most = std::max(most, PageExport::MemoryToDraw(next, m_resolution, progressive));
+    const int workers =
+        most > 0 ? static_cast<int>(std::clamp<qint64>(room / most, 1, PreviewWorkers())) : PreviewWorkers();
+    const std::vector<pugi::xml_node> batch = batchFor(workers);
     const HostFonts::DocumentFonts fonts(document.FontsFolder());
     std::vector<Drawn> drawn = DrawPages(package, document.Pages(), batch, m_resolution, quality, progressive,
                                          workers, QFileInfo(path).absolutePath());
@@ -361,6 +387,17 @@ HostExport::Drawn HostExport::DrawnPage(HostDocument& document, pugi::xml_node p
     for (std::size_t i = 1; i < batch.size(); ++i)
         m_ahead.pages.emplace(batch[i].internal_object(), std::move(drawn[i]));
     return std::move(drawn.front());
+}
+
+qint64 HostExport::MemoryForDrawing() const
+{
+    qint64 room = ArchiveLimits::UsableMemory();
+    if (m_memoryLimit > 0) {
+        const quint64 resident = ScriptEngine::ResidentBytes();
+        room = std::min<qint64>(room,
+                                resident < m_memoryLimit ? static_cast<qint64>(m_memoryLimit - resident) : 0);
+    }
+    return room;
 }
 
 void HostExport::SetPreviewWorkers(int workers)

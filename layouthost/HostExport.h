@@ -74,6 +74,11 @@ public:
     // Forgets the pages drawn ahead, with the files staged for them: at the
     // end of a script, which no longer asks for them.
     void ForgetPagesAhead() { m_ahead = Ahead{}; }
+    // The process's resident memory at which a running script is stopped (0:
+    // none). Pages are drawn only as many at once as fit below it, and below
+    // what the system leaves the process; a page that does not fit alone is
+    // refused before it is drawn.
+    void SetMemoryLimit(quint64 bytes) { m_memoryLimit = bytes; }
 
 private:
     struct Preset
@@ -105,6 +110,8 @@ private:
     };
 
     int JpegQuality() const;
+    // The memory pages may take while they are drawn now.
+    qint64 MemoryForDrawing() const;
     bool Progressive() const;
     // The page drawn and encoded: drawn ahead, or now with the pages after it,
     // whose files are staged in the folder of path.
@@ -131,6 +138,7 @@ private:
     std::vector<Preset> m_presets;
     int m_nextPreset = 1;
     Ahead m_ahead;
+    quint64 m_memoryLimit = 0;
 };
 
 } // namespace layouthost

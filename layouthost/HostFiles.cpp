@@ -1,6 +1,7 @@
 #include "layouthost/HostFiles.h"
 
 #include "framework/FolderItem.h"
+#include "layouthost/HostReplies.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,9 @@
 namespace layouthost {
 
 namespace {
+
+using HostReplies::Answer;
+using HostReplies::Failure;
 
 bool IsBinary(const QString& encoding)
 {
@@ -90,6 +94,46 @@ QString MakePrivateFolder(const QString& path)
     return HostFiles::PrivateFolderProblem(path, ::geteuid());
 }
 
+// Opens the regular file at the path, or makes it where nothing stands;
+// never through a symbolic link, nor a FIFO or a device that stands there
+// (-1 then, as for any failure).
+int OpenRegularFile(const QString& path, int flags)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(native.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        // Without blocking on a FIFO put there meanwhile, which is then refused.
+        fd = ::open(native.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) continue; // removed meanwhile: made afresh
+        if (fd < 0) return -1;
+        struct stat st = {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// The rest of the device; false, with nothing read, when that is more than
+// the bound (a device that never ends among them).
+bool ReadBounded(QIODevice& device, QByteArray& bytes)
+{
+    bytes.clear();
+    if (!device.isSequential() && device.size() - device.pos() > HostFiles::kMaxReadBytes) return false;
+    char chunk[64 * 1024];
+    while (bytes.size() <= HostFiles::kMaxReadBytes) {
+        const qint64 read = device.read(chunk, sizeof(chunk));
+        if (read <= 0) break;
+        bytes.append(chunk, static_cast<qsizetype>(read));
+    }
+    if (bytes.size() <= HostFiles::kMaxReadBytes) return true;
+    bytes.clear();
+    return false;
+}
+
 } // namespace
 
 // One open file. While the file is being rewritten from its start, reads and
@@ -130,7 +174,7 @@ struct HostFiles::OpenFile
         }
         const QByteArray bytes = rewrite.data();
         rewrite.close();
-        return FolderItem::FromPath(path)->ReplaceContents(bytes).Ok();
+        return FolderItem::FromPath(path)->ReplaceContents(bytes, FolderItem::e_Over::RegularFileOnly).Ok();
     }
 
     const QString path;
@@ -254,6 +298,22 @@ QString HostFiles::PrivateTempPath()
     return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/layouthost-") + QString::number(::geteuid());
 }
 
+QString HostFiles::NotARegularFile(const QString& path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    QString kind = QStringLiteral("a socket");
+    if (S_ISLNK(st.st_mode))
+        kind = QStringLiteral("a symbolic link");
+    else if (S_ISDIR(st.st_mode))
+        kind = QStringLiteral("a folder");
+    else if (S_ISFIFO(st.st_mode))
+        kind = QStringLiteral("a FIFO");
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        kind = QStringLiteral("a device");
+    return QStringLiteral("it is %1, not a regular file").arg(kind);
+}
+
 QString HostFiles::PrivateFolderProblem(const QString& path, uid_t owner)
 {
     struct stat st = {};
@@ -284,31 +344,38 @@ QString HostFiles::homePath() const
     return QDir::cleanPath(QDir::homePath());
 }
 
-int HostFiles::open(const QString& scriptPath, const QString& mode)
+QVariantMap HostFiles::open(const QString& scriptPath, const QString& mode)
 {
     const QString path = real(scriptPath);
-    if (path.isEmpty() || QFileInfo(path).isDir()) return 0;
+    if (path.isEmpty() || QFileInfo(path).isDir()) return Answer(0);
     const QChar m = mode.isEmpty() ? QChar() : mode.at(0).toLower();
     auto entry = std::make_unique<OpenFile>(path, m);
     if (m == QLatin1Char('r')) {
-        if (!entry->file.exists() || !entry->file.open(QIODevice::ReadOnly)) return 0;
-    } else if (m == QLatin1Char('w')) {
-        // The file is there (created when missing) and writable from now on;
-        // its new text replaces it on close.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return 0;
-        ::close(fd);
-        entry->BeginRewrite({});
-    } else if (m == QLatin1Char('e')) {
-        if (!entry->file.open(QIODevice::ReadWrite)) return 0;
-    } else if (m == QLatin1Char('a')) {
-        if (!entry->file.open(QIODevice::ReadWrite | QIODevice::Append)) return 0;
+        if (!entry->file.exists() || !entry->file.open(QIODevice::ReadOnly)) return Answer(0);
+    } else if (m == QLatin1Char('w') || m == QLatin1Char('e') || m == QLatin1Char('a')) {
+        if (const QString refused = NotARegularFile(path); !refused.isEmpty())
+            return Failure(QStringLiteral("Cannot open \"%1\" to write: %2.").arg(visible(path), refused));
+        const bool append = m == QLatin1Char('a');
+        const int fd =
+            OpenRegularFile(path, m == QLatin1Char('w') ? O_WRONLY : (O_RDWR | (append ? O_APPEND : 0)));
+        if (fd < 0) return Answer(0);
+        if (m == QLatin1Char('w')) {
+            // The file is there (created when missing) and writable from now
+            // on; its new text replaces it on close.
+            ::close(fd);
+            entry->BeginRewrite({});
+        } else if (!entry->file.open(fd,
+                                     QIODevice::ReadWrite | (append ? QIODevice::Append : QIODevice::NotOpen),
+                                     QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return Answer(0);
+        }
     } else {
-        return 0;
+        return Answer(0);
     }
     const int handle = m_nextHandle++;
     m_files.emplace(handle, std::move(entry));
-    return handle;
+    return Answer(handle);
 }
 
 HostFiles::OpenFile* HostFiles::Find(int handle) const
@@ -317,16 +384,22 @@ HostFiles::OpenFile* HostFiles::Find(int handle) const
     return found == m_files.end() ? nullptr : found->second.get();
 }
 
-QString HostFiles::read(int handle, const QString& encoding)
+QVariantMap HostFiles::read(int handle, const QString& encoding)
 {
     OpenFile* file = Find(handle);
-    if (!file) return {};
-    QString text = Decode(file->Device().readAll(), encoding);
+    if (!file) return Answer(QString());
+    QByteArray bytes;
+    if (!ReadBounded(file->Device(), bytes))
+        return Failure(
+            QStringLiteral("Out of memory: \"%1\" holds more than the %2 MiB a script reads at once.")
+                .arg(visible(file->path))
+                .arg(kMaxReadBytes / (1024 * 1024)));
+    QString text = Decode(bytes, encoding);
     if (!IsBinary(encoding)) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
-    return text;
+    return Answer(text);
 }
 
 bool HostFiles::write(int handle, const QString& text, const QString& encoding, const QString& lineFeed)

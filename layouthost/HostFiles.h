@@ -26,7 +26,8 @@ namespace layouthost {
 // A file rewritten from its start (mode "w", or a write at the start in mode
 // "e") is collected and replaced in one step on close, so a program polling it
 // never reads half of it; one left open is written when the engine ends.
-// Other writes go to the file at once.
+// Other writes go to the file at once. Writes go only to regular files,
+// never through a symbolic link nor into a FIFO or a device.
 class HostFiles : public QObject
 {
     Q_OBJECT
@@ -61,11 +62,14 @@ public:
 
     // Modes "r" (existing file, read only), "w" (emptied or created), "e"
     // (read and write, created when missing), "a" (writes go to the end).
-    // 0 when the file cannot be opened.
-    Q_INVOKABLE int open(const QString& path, const QString& mode);
-    // The rest of the file from the current position, decoded (UTF-8 unless the
-    // encoding is a one-byte one); line ends read as LF unless it is "BINARY".
-    Q_INVOKABLE QString read(int handle, const QString& encoding);
+    // {"value": handle}, 0 when the file cannot be opened; {"error": text}
+    // for a mode that writes where something other than a regular file
+    // stands (a symbolic link, a FIFO, a device, a socket).
+    Q_INVOKABLE QVariantMap open(const QString& path, const QString& mode);
+    // {"value": the rest of the file from the current position}, decoded
+    // (UTF-8 unless the encoding is a one-byte one); line ends read as LF
+    // unless it is "BINARY". {"error": text} past kMaxReadBytes.
+    Q_INVOKABLE QVariantMap read(int handle, const QString& encoding);
     // LF in the text is written as the line-feed kind ("Unix", "Windows", "Macintosh").
     Q_INVOKABLE bool write(int handle, const QString& text, const QString& encoding, const QString& lineFeed);
     // Modes 0 from the start, 1 from the current position, 2 from the end.
@@ -79,8 +83,17 @@ public:
     // The folder and any missing folders above it.
     Q_INVOKABLE bool createFolder(const QString& path);
 
+    // More than a script reads at once from any file of the application's;
+    // a read that would go on (a device without end) stops there.
+    static constexpr qint64 kMaxReadBytes = qint64{64} * 1024 * 1024;
+
     // "layouthost-<user id>" in the system's temporary folder ($TMPDIR).
     static QString PrivateTempPath();
+    // Why a whole file must not be written at the path: what stands there,
+    // when that is something other than a regular file ("it is a FIFO, not a
+    // regular file"); empty when a regular file or nothing stands there. A
+    // symbolic link there is not followed.
+    static QString NotARegularFile(const QString& path);
     // Why the folder is not private to the owner (a real folder of that owner,
     // mode 0700); empty when it is.
     static QString PrivateFolderProblem(const QString& path, uid_t owner);

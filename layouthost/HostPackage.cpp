@@ -2,6 +2,7 @@
 
 #include "framework/ArchiveLimits.h"
 #include "framework/ZipArchive.h"
+#include "layouthost/HostFiles.h"
 #include "layouthost/PackageXml.h"
 
 #include <algorithm>
@@ -67,6 +68,12 @@ std::unique_ptr<HostPackage> HostPackage::Load(const QString& path, QString* err
         const ZipReader::Entry info = reader->EntryAt(i);
         if (info.name.isEmpty()) {
             unread = QStringLiteral("entry %1 cannot be read").arg(i);
+            break;
+        }
+        // Unpacked where a backslash parts folders, too, the name must stay in the package's folder.
+        if (!ArchiveLimits::IsSafeEntryName(
+                QString(info.name).replace(QLatin1Char('\\'), QLatin1Char('/')))) {
+            unread = QStringLiteral("the entry \"%1\" leads out of the package's folder").arg(info.name);
             break;
         }
         if (info.isEncrypted) {
@@ -150,6 +157,12 @@ QString HostPackage::ParseXml(std::vector<Entry>& entries)
 
 bool HostPackage::Save(const QString& path, QString* error) const
 {
+    // The archive takes the path's place by a rename, which writes through
+    // nothing; a FIFO, a device or a link there is kept.
+    if (const QString refused = HostFiles::NotARegularFile(path); !refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
     ZipWriter writer(path);
     if (!writer.IsOpen()) {
         if (error) *error = writer.ErrorText();

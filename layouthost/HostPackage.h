@@ -27,12 +27,15 @@ public:
     // Nullptr, with the reason in *error, for anything that is not an IDML
     // package: no zip archive, no or another "mimetype", no "designmap.xml"
     // with a "Document" root, an XML entry that does not parse, an encrypted
-    // or duplicate entry, or more than the limits allow.
+    // or duplicate entry, one whose name leads out of the package's folder
+    // (absolute, or through "..", with "/" or "\\" between the folders), or
+    // more than the limits allow.
     static std::unique_ptr<HostPackage> Load(const QString& path, QString* error);
 
     HostPackage(const HostPackage&) = delete;
     HostPackage& operator=(const HostPackage&) = delete;
 
+    // Refused where something other than a regular file stands at the path.
     bool Save(const QString& path, QString* error) const;
 
     QStringList EntryNames() const;

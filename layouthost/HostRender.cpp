@@ -9,7 +9,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPdfWriter>
+#include <utility>
 
 namespace layouthost {
 
@@ -77,6 +79,24 @@ QSizeF PageSize(pugi::xml_node page)
 {
     const QSizeF size = HostPages::PageArea(page).size();
     return size.width() > 0 && size.height() > 0 ? size : kFallbackPage;
+}
+
+// A stroke far wider than the area still drawn on (the page, a frame's
+// contents) costs the painter time for all of its width, minutes for a few
+// strokes of a million points: its outline is cut to that area first.
+void StrokePath(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const QRectF area = painter.clipBoundingRect();
+    const double reach = std::hypot(area.width(), area.height());
+    if (area.isEmpty() || !(pen.widthF() > reach)) {
+        painter.strokePath(path, pen);
+        return;
+    }
+    // A little beyond the area: the cut edges stay outside the painter's clip.
+    const double margin = reach / 100;
+    QPainterPath shown;
+    shown.addRect(area.adjusted(-margin, -margin, margin, margin));
+    painter.fillPath(QPainterPathStroker(pen).createStroke(path).intersected(shown), pen.brush());
 }
 
 std::vector<pugi::xml_node> TextFramesOf(const HostPages& pages)
@@ -253,7 +273,7 @@ void PageRenderer::DrawItem(QPainter& painter, pugi::xml_node item, int depth)
         QPen pen(*stroke, weight);
         pen.setJoinStyle(Qt::MiterJoin);
         pen.setCapStyle(Qt::FlatCap);
-        painter.strokePath(path, pen);
+        StrokePath(painter, path, pen);
     }
 }
 
@@ -328,12 +348,35 @@ bool Pdf(const HostDocument& document, QByteArray* pdf, QString* error)
     return true;
 }
 
-QImage PageImage(PageRenderer& renderer, pugi::xml_node page, double resolution, QString* error)
+namespace {
+
+// Bytes per pixel: the image's, the encoder's output at most (pages are no
+// noise), and the coefficients a progressive encoder keeps of every pixel.
+constexpr qint64 kImageBytes = 4;
+constexpr qint64 kEncodedBytes = 1;
+constexpr qint64 kProgressiveBytes = 6;
+
+std::pair<qint64, qint64> PixelSize(pugi::xml_node page, double resolution)
 {
     const QSizeF size = PageSize(page);
     const double scale = resolution / 72;
-    const qint64 width = std::llround(size.width() * scale);
-    const qint64 height = std::llround(size.height() * scale);
+    return {std::llround(size.width() * scale), std::llround(size.height() * scale)};
+}
+
+} // namespace
+
+qint64 MemoryToDraw(pugi::xml_node page, double resolution, bool progressive)
+{
+    const auto [width, height] = PixelSize(page, resolution);
+    // A page past the bound on pixels is refused before anything is drawn.
+    if (width * height > kMaxPixels) return 0;
+    return width * height * (kImageBytes + kEncodedBytes + (progressive ? kProgressiveBytes : 0));
+}
+
+QImage PageImage(PageRenderer& renderer, pugi::xml_node page, double resolution, QString* error)
+{
+    const double scale = resolution / 72;
+    const auto [width, height] = PixelSize(page, resolution);
     if (width < 1 || height < 1 || width * height > kMaxPixels) {
         if (error)
             *error = QStringLiteral("the page would be %1 x %2 pixels at %3 dpi, more than can be exported")

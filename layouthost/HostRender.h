@@ -93,6 +93,12 @@ bool Pdf(const HostDocument& document, QByteArray* pdf, QString* error);
 // would be larger than kMaxPixels.
 QImage PageImage(PageRenderer& renderer, pugi::xml_node page, double resolution, QString* error);
 
+// The memory the page takes while it is drawn at that resolution and encoded
+// as a JPEG: its image, the encoder's output and, for progressive encoding,
+// the encoder's copy of the whole image. 0 for a page past kMaxPixels, which
+// is not drawn.
+qint64 MemoryToDraw(pugi::xml_node page, double resolution, bool progressive);
+
 } // namespace PageExport
 
 } // namespace layouthost

@@ -60,6 +60,40 @@ QVariantMap Failure(const QString& error)
     return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
 
+// An element with its attributes, a text, a comment or an instruction.
+qsizetype NodesOf(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token)
+{
+    switch (token) {
+    case QXmlStreamReader::StartElement:
+        return 1 + reader.attributes().size();
+    case QXmlStreamReader::Characters:
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::ProcessingInstruction:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Counted before anything is kept: the nodes kept cost far more than the text.
+bool HoldsMoreNodes(const QString& text, qsizetype most)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    qsizetype nodes = 0;
+    while (!reader.atEnd() && nodes <= most)
+        nodes += NodesOf(reader, reader.readNext());
+    return nodes > most;
+}
+
+QVariantMap TooLarge(const QString& what)
+{
+    QVariantMap failure =
+        Failure(QStringLiteral("Out of memory: the XML text %1, more than a script may read").arg(what));
+    failure.insert(QStringLiteral("memory"), true);
+    return failure;
+}
+
 } // namespace
 
 HostXml::HostXml(QObject* parent) : QObject(parent) {}
@@ -67,10 +101,14 @@ HostXml::HostXml(QObject* parent) : QObject(parent) {}
 QVariantMap HostXml::parse(const QString& text, bool ignoreWhitespace, bool ignoreComments,
                            bool ignoreProcessingInstructions) const
 {
+    if (text.size() > kMaxLength)
+        return TooLarge(QStringLiteral("is longer than %1 characters").arg(kMaxLength));
     if (!text.trimmed().startsWith(QLatin1Char('<')))
         return {{QStringLiteral("ok"), true},
                 {QStringLiteral("node"), Leaf(QStringLiteral("text"), {}, text)}};
 
+    if (HoldsMoreNodes(text, kMaxNodes))
+        return TooLarge(QStringLiteral("holds more than %1 elements, attributes and texts").arg(kMaxNodes));
     const Options options{ignoreWhitespace, ignoreComments, ignoreProcessingInstructions};
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);

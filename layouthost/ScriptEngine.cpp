@@ -30,6 +30,9 @@ namespace {
 // How often the watchdog looks at the memory while a script runs.
 constexpr std::chrono::milliseconds kMemoryPoll{5};
 
+// The engine running a script now; scripts run one at a time.
+QJSEngine* g_running = nullptr;
+
 QJSValue Expose(QJSEngine& engine, QObject* object)
 {
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
@@ -47,6 +50,18 @@ QString ErrorText(const QJSValue& error)
 }
 
 } // namespace
+
+namespace ScriptCalls {
+
+void RaiseOutOfMemory()
+{
+    if (g_running)
+        g_running->throwError(
+            QJSValue::GenericError,
+            QStringLiteral("Out of memory: the host could not get the memory the script asked for."));
+}
+
+} // namespace ScriptCalls
 
 ScriptEngine::ScriptEngine(QString name, HostApp& app)
     : m_name(std::move(name)), m_contents(app.Documents()), m_layoutObjects(app.Documents())
@@ -86,14 +101,16 @@ ScriptEngine::ScriptEngine(QString name, HostApp& app)
     const QJSValue installPages = m_engine.evaluate(PagePrelude::Text(), QStringLiteral("page prelude"));
     const QJSValue pagesDone = installPages.call(
         {m_engine.globalObject(), documentsDone,
-         Expose(m_engine, new HostPageObjects(app.Documents(), &m_engine)), Expose(m_engine, &app.Export())});
+         Expose(m_engine, new OutOfMemoryGuarded<HostPageObjects>(app.Documents(), &m_engine)),
+         Expose(m_engine, &app.Export())});
     if (pagesDone.isError())
         qWarning("layouthost: the page prelude failed: %s", qPrintable(ErrorText(pagesDone)));
     // The frame objects are the engine's own too.
-    const QJSValue framesDone = m_engine.evaluate(FramePrelude::Text(), QStringLiteral("frame prelude"))
-                                    .call({m_engine.globalObject(),
-                                           Expose(m_engine, new HostFrameObjects(app.Documents(), &m_engine)),
-                                           documentsDone, contentsDone, layoutObjectsDone, pagesDone});
+    const QJSValue framesDone =
+        m_engine.evaluate(FramePrelude::Text(), QStringLiteral("frame prelude"))
+            .call({m_engine.globalObject(),
+                   Expose(m_engine, new OutOfMemoryGuarded<HostFrameObjects>(app.Documents(), &m_engine)),
+                   documentsDone, contentsDone, layoutObjectsDone, pagesDone});
     if (framesDone.isError())
         qWarning("layouthost: the frame prelude failed: %s", qPrintable(ErrorText(framesDone)));
     const QStringList kept = Es3Environment::Apply(m_engine);
@@ -131,7 +148,9 @@ ScriptResult ScriptEngine::Evaluate(const QString& source, const Limits& limits)
         }
         m_engine.setInterrupted(true);
     });
+    QJSEngine* const outer = std::exchange(g_running, &m_engine);
     const QJSValue value = m_engine.evaluate(source, QStringLiteral("script"), 1, &stack);
+    g_running = outer;
     {
         const std::lock_guard lock(mutex);
         done = true;

@@ -5,6 +5,7 @@
 #include "layouthost/HostFiles.h"
 #include "layouthost/HostLayoutObjects.h"
 #include "layouthost/HostXml.h"
+#include "layouthost/ScriptCalls.h"
 #include "layouthost/ScriptResult.h"
 
 #include <chrono>
@@ -51,11 +52,11 @@ private:
     QString m_name;
     uint64_t m_serial;
     bool m_outOfMemory = false;
-    HostFiles m_files;
-    HostXml m_xml;
-    HostDocumentContents m_contents;
-    HostLayoutObjects m_layoutObjects;
-    EvalCompat m_evalCompat;
+    OutOfMemoryGuarded<HostFiles> m_files;
+    OutOfMemoryGuarded<HostXml> m_xml;
+    OutOfMemoryGuarded<HostDocumentContents> m_contents;
+    OutOfMemoryGuarded<HostLayoutObjects> m_layoutObjects;
+    OutOfMemoryGuarded<EvalCompat> m_evalCompat;
     QJSEngine m_engine; // after the objects it exposes, so it goes first
 };
 

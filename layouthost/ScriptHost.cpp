@@ -7,7 +7,10 @@
 
 namespace layouthost {
 
-ScriptHost::ScriptHost(HostApp::Settings settings) : m_app(std::make_unique<HostApp>(std::move(settings))) {}
+ScriptHost::ScriptHost(HostApp::Settings settings)
+    : m_app(std::make_unique<OutOfMemoryGuarded<HostApp>>(std::move(settings)))
+{
+}
 
 ScriptHost::~ScriptHost()
 {

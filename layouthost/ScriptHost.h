@@ -38,7 +38,11 @@ public:
     // The process's resident memory at which a running script is stopped; 0
     // (the default) sets none. A named engine whose script was stopped there
     // is dropped with its globals.
-    void SetMemoryLimit(uint64_t bytes) { m_memoryLimit = bytes; }
+    void SetMemoryLimit(uint64_t bytes)
+    {
+        m_memoryLimit = bytes;
+        m_app->Export().SetMemoryLimit(bytes);
+    }
     // Whether the last script was stopped at the memory limit.
     bool RanOutOfMemory() const { return m_outOfMemory; }
     bool HasEngine(const QString& name) const;

@@ -117,8 +117,11 @@ const char* const kRest = R"JS(
   File.fs = files.fileSystem();
   File.prototype.open = function (mode) {
     if (this._handle) files.close(this._handle);
-    this._handle = files.open(this._path, mode === undefined ? "r" : String(mode));
-    this.error = this._handle ? "" : "Cannot open the file";
+    this._handle = 0;
+    var opened = files.open(this._path, mode === undefined ? "r" : String(mode));
+    this.error = opened.error || "";
+    this._handle = call(opened);
+    if (!this._handle) this.error = "Cannot open the file";
     return this._handle !== 0;
   };
   File.prototype.close = function () {
@@ -128,7 +131,7 @@ const char* const kRest = R"JS(
     return closed;
   };
   File.prototype.read = function () {
-    return this._handle ? files.read(this._handle, String(this.encoding)) : "";
+    return this._handle ? call(files.read(this._handle, String(this.encoding))) : "";
   };
   File.prototype.write = function () {
     if (!this._handle) return false;
@@ -213,7 +216,7 @@ const char* const kRest = R"JS(
     var text = (value === undefined || value === null) ? "" : String(value);
     var parsed = xmlReader.parse(text, !!XML.ignoreWhitespace, !!XML.ignoreComments,
                                  !!XML.ignoreProcessingInstructions);
-    if (!parsed.ok) throw new SyntaxError(parsed.error);
+    if (!parsed.ok) throw parsed.memory ? new Error(parsed.error) : new SyntaxError(parsed.error);
     return adopt(parsed.node, null);
   }
 

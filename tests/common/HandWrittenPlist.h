@@ -38,6 +38,22 @@ inline QByteArray Ref(quint64 index)
     return BigEndian(index, 4);
 }
 
+// An ASCII text object; from 15 characters on, its length follows as a
+// two-byte integer.
+inline QByteArray Ascii(const QByteArray& text)
+{
+    if (text.size() < 15) return static_cast<char>(0x50 + text.size()) + text;
+    return QByteArray("\x5F\x11", 2) + BigEndian(static_cast<quint64>(text.size()), 2) + text;
+}
+
+// Arrays levels deep, appended to the objects, each holding the next one
+// twice: the object after the last stands for 2^levels copies of itself.
+inline void AppendSharingArrays(std::vector<QByteArray>& objects, int levels)
+{
+    for (int i = 0; i < levels; ++i)
+        objects.push_back("\xA2" + Ref(objects.size() + 1) + Ref(objects.size() + 1));
+}
+
 // Containers nested n deep, each holding the next: arrays, or dictionaries
 // under the key "k" (the last object).
 inline QByteArray Nested(int n, bool dictionaries)

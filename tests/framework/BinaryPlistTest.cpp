@@ -138,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                         objects.push_back("\x09");
                         return HandWritten(objects);
                     }},
+        // 565 bytes: a text of 300 bytes under 18 levels of arrays that
+        // share their two children, copied 262,144 times.
+        HostileCase{"SharedChildrenStandingFor78MegabytesOfText",
+                    [] {
+                        std::vector<QByteArray> objects;
+                        qmtest::plist::AppendSharingArrays(objects, 18);
+                        objects.push_back(qmtest::plist::Ascii(QByteArray(300, 'x')));
+                        return HandWritten(objects);
+                    }},
         HostileCase{"ReferenceOutOfRange", [] { return HandWritten({"\xA1" + Ref(7)}); }},
         HostileCase{"OffsetTableOutsideTheFile",
                     [] {

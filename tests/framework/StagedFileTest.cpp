@@ -1,7 +1,7 @@
 // Files staged ahead and put in place later: they take the place of the file
-// named in the folder they were staged in (its mode kept, a link written
-// through), are refused anywhere else with the file there untouched, and
-// leave nothing behind when never placed.
+// named in the folder they were staged in (its mode kept), are refused over
+// what is no regular file and anywhere else with what stands there untouched,
+// and leave nothing behind when never placed.
 #include "framework/StagedFile.h"
 
 #include "common/TestHome.h"
@@ -66,18 +66,26 @@ TEST_F(StagedFileTest, TakesThePlaceOfTheFileKeepingItsModeOnce)
     EXPECT_EQ(Held(folder), QStringList{QStringLiteral("page.jpg")});
 }
 
-TEST_F(StagedFileTest, ALinkIsWrittenThroughToItsTarget)
+// Nothing but a regular file is replaced: neither a link (nor its target),
+// nor a FIFO, which a write would block on or feed.
+TEST_F(StagedFileTest, WhatIsNoRegularFileStaysAsItIs)
 {
     const QString target = folder + QStringLiteral("/target.jpg");
-    const QString link = other + QStringLiteral("/link.jpg");
+    const QString link = folder + QStringLiteral("/link.jpg");
+    const QString fifo = folder + QStringLiteral("/fifo.jpg");
     Write(target, "old");
     fs::create_symlink(target.toStdString(), link.toStdString());
-    // Staged where the link's target lies, not where the link stands.
-    const std::unique_ptr<StagedFile> staged = StagedFile::Write(folder, "new");
-    ASSERT_TRUE(staged);
-    EXPECT_TRUE(staged->PlaceAt(link));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {link, fifo}) {
+        std::unique_ptr<StagedFile> staged = StagedFile::Write(folder, "new");
+        ASSERT_TRUE(staged);
+        EXPECT_FALSE(staged->PlaceAt(path)) << path.toStdString();
+        staged.reset();
+        EXPECT_EQ(Held(folder).size(), 3) << path.toStdString();
+    }
     EXPECT_TRUE(fs::is_symlink(link.toStdString()));
-    EXPECT_EQ(qmtest::ReadBytes(target), "new");
+    EXPECT_TRUE(fs::is_fifo(fifo.toStdString()));
+    EXPECT_EQ(qmtest::ReadBytes(target), "old");
 }
 
 TEST_F(StagedFileTest, ElsewhereTheFileStaysAndNothingIsLeftBehind)

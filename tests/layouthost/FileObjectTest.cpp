@@ -1,14 +1,20 @@
 // File and Folder objects as the report, log and version scripts use them.
 #include "layouthost/ScriptHost.h"
 #include "tests/common/Es3Script.h"
+#include "tests/common/FileContents.h"
+#include "tests/common/LayoutPackage.h"
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 using layouthost::ScriptHost;
 using layouthost::ScriptResult;
@@ -124,40 +130,104 @@ TEST_F(FileObjectTest, RewrittenFilesAreReplacedOnClose)
         {"append mode", "f.open(\"a\"); f.write(\" new\");", "old new", "old new"},
     };
     const QString real = m_folder + QStringLiteral("/real.txt");
-    const QString link = m_folder + QStringLiteral("/link.txt");
     for (const Case& c : cases) {
-        for (const bool throughLink : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (throughLink ? ", through a link" : ""));
-            QFile::remove(real);
-            QFile::remove(link);
-            QFile file(real);
+        SCOPED_TRACE(c.name);
+        QFile::remove(real);
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        const ScriptResult result =
+            Run(QStringLiteral("function readBack() {\n"
+                               "  var g = new File(dir + \"/real.txt\"); g.open(\"r\"); var t = g.read(); "
+                               "g.close(); return t;\n"
+                               "}\n"
+                               "var f = new File(dir + \"/real.txt\");\n") +
+                QString::fromUtf8(c.statements) +
+                QStringLiteral("\nvar seen = readBack();\n"
+                               "[seen, f.close(), readBack()].join(\"|\");"));
+        EXPECT_EQ(result.result, QString::fromUtf8(c.seenBeforeClose) + QStringLiteral("|true|") +
+                                     QString::fromUtf8(c.afterClose));
+        struct stat st = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(real).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its mode";
+    }
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+}
+
+// Whatever writes a file goes only where a regular file or nothing stands: a
+// symbolic link (and its target), a FIFO or a device there stays as it is, and
+// the script gets an error. Only the path's last part is held to that: its
+// folders may be reached through links.
+TEST_F(FileObjectTest, WritesGoOnlyWhereARegularFileOrNothingStands)
+{
+    ASSERT_TRUE(qmtest::WriteLayoutPackage(m_folder + QStringLiteral("/layout.indd")));
+    const QString target = m_folder + QStringLiteral("/target.txt");
+    const QString out = m_folder + QStringLiteral("/out");
+    ASSERT_TRUE(QFile::link(m_folder, m_folder + QStringLiteral("/via")));
+    struct Node
+    {
+        const char* what;
+        std::function<bool()> make; // false: it cannot be made here
+        std::function<bool()> stands;
+    };
+    const std::vector<Node> nodes{
+        {"a symbolic link", [&] { return QFile::link(target, out); },
+         [&] { return QFileInfo(out).isSymLink() && qmtest::ReadBytes(target) == "old"; }},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(out).constData(), 0600) == 0; },
+         [&] { return std::filesystem::is_fifo(out.toStdString()); }},
+        {"a device",
+         [&] { return ::mknod(QFile::encodeName(out).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         [&] { return std::filesystem::is_character_file(out.toStdString()); }},
+    };
+    const char* const writes[] = {
+        "var f = File(path); f.open('w'); f.write('new'); f.close();",
+        "var f = File(path); f.open('e'); f.write('new'); f.close();",
+        "var f = File(path); f.open('a'); f.write('new'); f.close();",
+        "d.exportFile(ExportFormat.PDF_TYPE, File(path), false);",
+        "d.exportFile(ExportFormat.JPG, File(path), false);",
+        "d.saveACopy(File(path));",
+        "d.save(File(path));",
+    };
+    const QString prepare =
+        QStringLiteral("var d = app.open(File(dir + '/layout.indd'), false);\n"
+                       "app.jpegExportPreferences.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n"
+                       "app.jpegExportPreferences.pageString = 'tro1';\n"
+                       "var path = dir + '/via/out';\n");
+    for (const char* write : writes) {
+        SCOPED_TRACE(write);
+        for (const Node& node : nodes) {
+            SCOPED_TRACE(node.what);
+            QFile::remove(out);
+            QFile::remove(target);
+            QFile file(target);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("old");
             file.close();
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-            if (throughLink) {
-                ASSERT_TRUE(QFile::link(real, link));
+            if (!node.make()) {
+                EXPECT_EQ(QString::fromUtf8(node.what), QStringLiteral("a device"))
+                    << "only a device needs rights";
+                continue;
             }
-            const QString name = throughLink ? QStringLiteral("link.txt") : QStringLiteral("real.txt");
             const ScriptResult result =
-                Run(QStringLiteral("function readBack() {\n"
-                                   "  var g = new File(dir + \"/") +
-                    name +
-                    QStringLiteral("\"); g.open(\"r\"); var t = g.read(); g.close(); return t;\n"
-                                   "}\n"
-                                   "var f = new File(dir + \"/") +
-                    name + QStringLiteral("\");\n") + QString::fromUtf8(c.statements) +
-                    QStringLiteral("\nvar seen = readBack();\n"
-                                   "[seen, f.close(), readBack()].join(\"|\");"));
-            EXPECT_EQ(result.result, QString::fromUtf8(c.seenBeforeClose) + QStringLiteral("|true|") +
-                                         QString::fromUtf8(c.afterClose));
-            EXPECT_EQ(QFileInfo(link).isSymLink(), throughLink);
-            struct stat st = {};
-            ASSERT_EQ(::lstat(QFile::encodeName(real).constData(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its mode";
+                m_host.Run(QStringLiteral("var dir = \"") + m_folder + QStringLiteral("\";\n") + prepare +
+                           QString::fromUtf8(write) + QStringLiteral("\napp.documents.length;"));
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.error.contains(QStringLiteral("it is %1, not a regular file").arg(node.what)))
+                << result.error.toStdString();
+            EXPECT_TRUE(node.stands());
+            m_host.Run(
+                QStringLiteral("while (app.documents.length) app.documents[0].close(SaveOptions.NO);"));
         }
+        // Where nothing stands, the file is made.
+        QFile::remove(out);
+        const ScriptResult made = m_host.Run(QStringLiteral("var dir = \"") + m_folder +
+                                             QStringLiteral("\";\n") + prepare + QString::fromUtf8(write) +
+                                             QStringLiteral("\nd.close(SaveOptions.NO); File(path).exists;"));
+        EXPECT_EQ(made.result, QStringLiteral("true")) << made.error.toStdString();
+        EXPECT_TRUE(QFileInfo(out).isFile() && !QFileInfo(out).isSymLink());
     }
-    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
 }
 
 TEST_F(FileObjectTest, ARewriteIsWrittenWhenItsEngineEndsAndFailsWhenItCannotBePutInPlace)

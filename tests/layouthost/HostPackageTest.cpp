@@ -111,6 +111,11 @@ TEST_F(HostPackageTest, WhatIsNoIdmlPackageIsRefusedWithItsReason)
             if (entry.name == name) entry.bytes = bytes;
         return entries;
     };
+    const auto with = [](const QString& name) {
+        std::vector<PackageEntry> entries = qmtest::SmallPackageEntries();
+        entries.push_back({name, "<Planted/>"});
+        return entries;
+    };
     // Many stories, large enough to be parsed on several threads, two of them broken.
     const auto longWithTwoBroken = [] {
         std::vector<PackageEntry> entries = qmtest::SmallPackageEntries();
@@ -140,6 +145,10 @@ TEST_F(HostPackageTest, WhatIsNoIdmlPackageIsRefusedWithItsReason)
          "\"Stories/Story_u1.xml\" is not well-formed XML"},
         {"the first of two broken stories", longWithTwoBroken(),
          "\"Stories/Story_long17.xml\" is not well-formed XML"},
+        {"an entry above the folder", with(QStringLiteral("../../x.xml")), "\"../../x.xml\" leads out"},
+        {"an absolute entry", with(QStringLiteral("/tmp/x.xml")), "\"/tmp/x.xml\" leads out"},
+        {"an entry above the folder by backslashes", with(QStringLiteral("Resources\\..\\..\\x.xml")),
+         "\"Resources\\..\\..\\x.xml\" leads out"},
     };
     for (const Case& c : cases) {
         const QString path = m_folder + QStringLiteral("/case.indd");

@@ -1,7 +1,10 @@
 // Scripts that would bring a host down, against the real program: each ends in
-// a script error and the host takes the next script; scripts run one at a time
-// yet no client waits past its own time limit.
+// a script error and the host takes the next script, those the host bounds
+// with the documents it holds still open; scripts run one at a time yet no
+// client waits past its own time limit.
 #include "LayoutHostProgram.h"
+#include "tests/common/LayoutPackage.h"
+#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +26,22 @@ struct HostileCase
     const char* what;
     const char* script;
     const char* error;
+    bool keepsDocuments = false; // the documents open before are still open after it
 };
 
 TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
 {
+    const QString folder = qmtest::MakeTempFolder(QStringLiteral("hostile"));
+    ASSERT_TRUE(qmtest::WriteLayoutPackage(folder + QStringLiteral("/layout.indd")));
+    const QString open =
+        QStringLiteral("if (!app.documents.length) app.open(File(\"%1/layout.indd\"), false);\n"
+                       "app.documents.length;")
+            .arg(folder);
     const HostileCase cases[] = {
+        {"a read without end", "var f = File('/dev/zero'); f.open('r'); f.read().length;",
+         "Out of memory: \"/dev/zero\" holds more than the 64 MiB a script reads at once", true},
+        {"20 MB of XML", "new XML('<a>' + new Array(2500001).join('<b>x</b>') + '</a>').children().length();",
+         "Out of memory: the XML text holds more than 200000 elements", true},
         {"deep document", "new XML('<a>' + new Array(20001).join('<b>') + '</a>');",
          "XML text nests elements deeper"},
         {"string doubled 40 times", "var s = 'ab'; for (var i = 0; i < 40; i++) s += s; s;", "Out of memory"},
@@ -41,12 +55,16 @@ TEST_F(HostileScriptTest, EachEndsInAScriptErrorAndTheHostGoesOn)
          "The script engine ended while it ran the script"},
     };
     for (const HostileCase& c : cases) {
+        ASSERT_EQ(Run(open).result, QStringLiteral("1")) << c.what;
         const ScriptResult result = Run(QString::fromUtf8(c.script), 60000);
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.error)))
             << c.what << ": " << result.error.toStdString();
         const ScriptResult next = Run(QStringLiteral("1 + 1"));
         EXPECT_EQ(next.result, QStringLiteral("2")) << "after " << c.what << ": " << next.error.toStdString();
+        if (c.keepsDocuments) {
+            EXPECT_EQ(Run(QStringLiteral("app.documents.length;")).result, QStringLiteral("1")) << c.what;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "InProcessHost.h"
 #include "layouthost/HostExport.h"
 #include "layouthost/HostRender.h"
+#include "layouthost/ScriptEngine.h"
 #include "LayoutHostProgram.h"
 #include "tests/common/IdmlPackages.h"
 #include "tests/common/LayoutPackage.h"
@@ -13,6 +14,7 @@
 #include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -36,6 +38,9 @@ using qmtest::PdfPageSizes;
 using qmtest::Pixel;
 
 namespace {
+
+// Memory a test leaves the host for drawing: a page at 600 dpi, not one at 1100 dpi.
+constexpr uint64_t kDrawingRoom = 160 * 1024 * 1024;
 
 class ExportTest : public qmtest::InProcessHostTest
 {
@@ -192,6 +197,7 @@ TEST_F(ExportTest, APageStringSelectsOnePageOrNone)
 
 TEST_F(ExportTest, ExportsThatCannotBeMadeRaise)
 {
+    m_host.SetMemoryLimit(layouthost::ScriptEngine::ResidentBytes() + kDrawingRoom);
     PrepareJpeg();
     struct Case
     {
@@ -208,6 +214,9 @@ TEST_F(ExportTest, ExportsThatCannotBeMadeRaise)
         {"p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE; p.exportResolution = 2400;"
          "d.exportFile(ExportFormat.JPG, File(dir + 'a.jpg'));",
          "more than can be exported"},
+        // 6111 x 9167 pixels: fewer than the bound, but more than the memory holds.
+        {"p.exportResolution = 1100; d.exportFile(ExportFormat.JPG, File(dir + 'a.jpg'));",
+         "MiB of memory to be drawn"},
         {"p.exportResolution = 128; d.exportFile(ExportFormat.JPG, File(dir + 'missing/a.jpg'));",
          "Cannot write"},
         {"d.exportFile(ExportFormat.PDF_TYPE, File(dir + 'missing/a.pdf'));", "Cannot write"},
@@ -419,6 +428,44 @@ TEST_F(ExportTest, ABrokenPackageIsDrawnWithoutHarm)
     EXPECT_EQ(pages, 3);
 }
 
+// Strokes of a million points on turned frames, on the page and far beside
+// it, cover the page as they would at their own weight, drawn well within a
+// script's time.
+TEST_F(ExportTest, StrokesWiderThanThePageCoverItWithinAScriptsTime)
+{
+    std::vector<qmtest::PackageEntry> entries = qmtest::LayoutPackageEntries();
+    QByteArray strokes;
+    for (int i = 0; i < 20; ++i) {
+        const double left = i == 19 ? 3000 : 10 * i;
+        strokes +=
+            qmtest::LayoutRectangle("Rectangle", qPrintable(QStringLiteral("us%1").arg(i)), "u90",
+                                    "Swatch/None", left, -200, left + 50, -150, "0.866 0.5 -0.5 0.866 0 0")
+                .replace("StrokeWeight=\"0\"", "StrokeWeight=\"1000000\" StrokeColor=\"Color/Blue\"");
+    }
+    entries[6].bytes.replace("</Spread>", strokes + "</Spread>");
+    ASSERT_TRUE(qmtest::WritePackage(Path(QStringLiteral("strokes.indd")), entries));
+    const ScriptResult result =
+        m_host.Run(QStringLiteral("var dir = \"%1/\";\n"
+                                  "var d = app.open(File(dir + \"strokes.indd\"), false);\n"
+                                  "var p = app.jpegExportPreferences;\n"
+                                  "p.exportResolution = 128;\n"
+                                  "p.jpegExportRange = ExportRangeOrAllPages.EXPORT_RANGE;\n"
+                                  "p.pageString = \"tro1\";\n"
+                                  "d.exportFile(ExportFormat.JPG, File(dir + \"strokes.jpg\"), false);\n"
+                                  "d.exportFile(ExportFormat.PDF_TYPE, File(dir + \"strokes.pdf\"), false);")
+                       .arg(m_folder),
+                   std::chrono::seconds(30));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const QImage image(Path(QStringLiteral("strokes.jpg")));
+    ASSERT_EQ(image.size(), QSize(711, 1067));
+    for (const QPoint at :
+         {QPoint(2, 2), QPoint(708, 2), QPoint(355, 533), QPoint(2, 1064), QPoint(708, 1064)})
+        EXPECT_TRUE(Near(image.pixelColor(at), QColor(0, 0, 255))) << at.x() << "," << at.y();
+    int pages = 0;
+    PdfPageSizes(Path(QStringLiteral("strokes.pdf")), &pages);
+    EXPECT_EQ(pages, 3);
+}
+
 TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
 {
     PrepareJpeg();
@@ -453,6 +500,20 @@ TEST_F(ExportTest, ImagesTakeTheResolutionQualityAndEncodingSet)
               static_cast<int>(std::lround(128 / 0.0254)));
     EXPECT_LT(QFile(Path(QStringLiteral("low.jpg"))).size(),
               QFile(Path(QStringLiteral("maximum.jpg"))).size());
+}
+
+// Pages too large to be drawn all at once in the memory left are drawn one
+// after another, each whole.
+TEST_F(ExportTest, LargePagesAreDrawnAsManyAtOnceAsTheMemoryHolds)
+{
+    m_host.SetMemoryLimit(layouthost::ScriptEngine::ResidentBytes() + kDrawingRoom);
+    PrepareJpeg();
+    Run(QStringLiteral("p.exportResolution = 600;"));
+    for (const qmtest::LayoutPage& page : qmtest::LayoutDocumentPages()) {
+        const QString file = QString::fromUtf8(page.name) + QStringLiteral(".jpg");
+        ASSERT_TRUE(ExportPage(QString::fromUtf8(page.pageString), file)) << page.pageString;
+        EXPECT_EQ(QImage(Path(file)).size(), QSize(3333, 5000)) << page.pageString;
+    }
 }
 
 namespace {

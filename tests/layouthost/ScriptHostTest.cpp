@@ -2,11 +2,16 @@
 // the application object, "$", alerts and errors.
 #include "layouthost/ScriptHost.h"
 
+#include "framework/FileWrite.h"
 #include "layouthost/HostApp.h"
 #include "layouthost/ScriptEngine.h"
+#include "tests/common/LayoutPackage.h"
+#include "tests/common/TestHome.h"
 #include "TextPrinters.h"
 
 #include <gtest/gtest.h>
+#include <new>
+#include <utility>
 
 using layouthost::ScriptHost;
 using layouthost::ScriptResult;
@@ -55,6 +60,42 @@ TEST(ScriptHostTest, AScriptAboveTheMemoryLimitIsStoppedAndOnlyItsNamedEngineIsD
     EXPECT_FALSE(host.HasEngine(QStringLiteral("hog")));
     EXPECT_EQ(host.Run(QStringLiteral("#targetengine \"keep\"\nkept;")).result, QStringLiteral("3"));
     EXPECT_FALSE(host.RanOutOfMemory());
+}
+
+// An allocation that fails in the host while it does what a script asks ends
+// that script with an out-of-memory error; the engine and the documents the
+// host holds stay.
+TEST(ScriptHostTest, AnAllocationThatFailsInTheHostEndsTheScriptAndKeepsTheDocuments)
+{
+    const QString dir = qmtest::MakeTempFolder(QStringLiteral("allocation")) + QLatin1Char('/');
+    ASSERT_TRUE(qmtest::WriteLayoutPackage(dir + QStringLiteral("layout.indd")));
+    ScriptHost host;
+    const QString script = kEngine + QStringLiteral("var dir = \"%1\";\n").arg(dir);
+    ASSERT_TRUE(host.Run(script + QStringLiteral("app.open(File(dir + 'layout.indd'), false);")).ok);
+    const char* const asks[] = {
+        "var f = File(dir + 'x.txt'); f.open('w'); f.write('text'); f.close();",
+        "app.documents[0].exportFile(ExportFormat.PDF_TYPE, File(dir + 'x.pdf'), false);",
+    };
+    for (const char* ask : asks) {
+        // The next write of a file finds no memory.
+        bool failed = false;
+        FileWrite::Testing::SetStepHook([&failed](const char*) -> int {
+            if (!std::exchange(failed, true)) throw std::bad_alloc();
+            return 0;
+        });
+        const ScriptResult result =
+            host.Run(script + QString::fromUtf8(ask) + QStringLiteral("\n'went on';"));
+        FileWrite::Testing::SetStepHook({});
+        EXPECT_TRUE(failed) << ask;
+        EXPECT_FALSE(result.ok) << ask;
+        EXPECT_TRUE(result.error.contains(QStringLiteral("Out of memory")))
+            << ask << ": " << result.error.toStdString();
+        EXPECT_EQ(
+            host.Run(script + QStringLiteral("app.documents.length + ' ' + app.documents[0].pages.length;"))
+                .result,
+            QStringLiteral("1 3"))
+            << ask;
+    }
 }
 
 TEST(ScriptHostTest, GuardedConstantsAreDeclaredOnceAcrossScripts)
