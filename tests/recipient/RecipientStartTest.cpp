@@ -5,9 +5,11 @@
 #include "app/session/QMSession.h"
 #include "common/AccessRights.h"
 #include "common/FileContents.h"
+#include "common/FileSizeLimit.h"
 #include "common/ForeignLock.h"
 #include "common/IdmlPackages.h"
 #include "common/TestHome.h"
+#include "framework/FileWrite.h"
 #include "framework/FolderItem.h"
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -454,6 +456,53 @@ TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFolderReadOnly")});
     EXPECT_EQ(qmtest::ReadBytes(lockFile), stale);
+}
+
+// A folder that can be written but takes no lock (a full disk; the lock's
+// file refused for want of room): the user is told, the program quits, and
+// nothing of the assignment is written, not even its edited package.
+TEST_F(RecipientStartTest, AnAssignmentWhoseLockCannotBeWrittenIsToldAndNothingOfItWritten)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    const QString folder = Path(QStringLiteral("pkg/Assignment"));
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<qmtest::FileSizeLimit>()> fill;
+    };
+    const std::vector<Case> cases{
+        {"a full disk", [] { return std::make_unique<qmtest::FileSizeLimit>(8); }},
+        {"no room for the lock's file",
+         [] {
+             FileWrite::Testing::SetStepHook(
+                 [](const char* what) { return QByteArray(what) == "create" ? ENOSPC : 0; });
+             return nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (app->IsReady()) app->Stop();
+        VizuModule_App::SetAppQuitting(false);
+        VizuModule_App::SetAppInitialised(false);
+        app = std::make_unique<TestApplication>();
+        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+        dialogs.clear();
+        messages.clear();
+        log.Clear();
+        {
+            const auto full = c.fill();
+            app->Event_NewDocument();
+            FileWrite::Testing::SetStepHook({});
+        }
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentNotLocked")});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().contains(folder)) << messages.front().toStdString();
+        EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
+                    Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Original.idml", "Previews"}));
+    }
 }
 
 TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)

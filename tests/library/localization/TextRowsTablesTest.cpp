@@ -29,12 +29,14 @@ const TableGroup kLibraryGroups[] = {
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
 };
 const TableGroup kProgramGroups[] = {
-    // With the two messages of damaged returned notes.
-    {"ProgramTexts", VizuTextRows::ProgramTexts, 268},
+    // With the two messages of damaged returned notes and the buttons to delete or keep a returned file.
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 270},
     // With the three rows of the send-back's "saved" message, and three each of
     // a read-only edited document, a read-only Frettle Set and members left out,
-    // and of the two ways the layout host's socket folder cannot serve.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 206},
+    // of the two ways the layout host's socket folder cannot serve, of a set and
+    // an assignment that took no lock, of a save dropped or left unfinished, and
+    // of a returned file no trash takes.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 221},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -68,7 +70,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 619);
+    EXPECT_EQ(all.size(), 636);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
