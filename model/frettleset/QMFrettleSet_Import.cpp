@@ -125,7 +125,8 @@ bool AskRemoveAfterImport()
 
 // Yes to the removal puts the returned file where the user can take it back
 // from. Where no trash takes it, deleting it could not be undone: the user is
-// asked again, in those words, and the file stays unless they say delete.
+// asked again, in those words, and the file stays unless they choose Delete
+// (Keep is the default button).
 void RemoveImportedFile(const FolderItemPtr& file)
 {
     const QString path = file->NativePath();
@@ -136,9 +137,10 @@ void RemoveImportedFile(const FolderItemPtr& file)
     }
     const auto values = std::make_shared<Dictionary>();
     values->SetValue(QStringLiteral("%1%"), Variant(file->Name()));
-    if (VizuGUIConstUtil_UI::ShowDialog(
-            550, VizuGUIConstUtil_UI::g_Icon_Warning, QStringLiteral("RemoveImportedAssignmentForGood"), true,
-            QStringLiteral("Delete"), QString(), QStringLiteral("Keep"), values) != e_DialogResult::OK) {
+    if (VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                        QStringLiteral("RemoveImportedAssignmentForGood"), true,
+                                        QStringLiteral("Keep"), QStringLiteral("Delete"), QString(),
+                                        values) != e_DialogResult::Alternate) {
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : No trash takes \"") + path +
                                 QStringLiteral("\"; it is kept."));
         return;

@@ -626,7 +626,9 @@ TEST_F(FrettleSetTest, WhereNoTrashTakesTheReturnedFileItIsDeletedOnlyWhenTheUse
         const char* what;
         e_DialogResult answer;
         bool kept;
-    } cases[] = {{"kept", e_DialogResult::Cancel, true}, {"deleted for good", e_DialogResult::OK, false}};
+    } cases[] = {{"kept", e_DialogResult::OK, true},
+                 {"kept when closed", e_DialogResult::Cancel, true},
+                 {"deleted for good", e_DialogResult::Alternate, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString returned = Return(Export(member->GetID().ToInt32()));
