@@ -5,11 +5,10 @@
 #include "app/session/QMSession.h"
 #include "common/AccessRights.h"
 #include "common/FileContents.h"
-#include "common/FileSizeLimit.h"
 #include "common/ForeignLock.h"
 #include "common/IdmlPackages.h"
+#include "common/NoRoomForALock.h"
 #include "common/TestHome.h"
-#include "framework/FileWrite.h"
 #include "framework/FolderItem.h"
 #include "framework/SaveDialog.h"
 #include "library/core/VizuConstUtil_Busy.h"
@@ -129,6 +128,17 @@ public:
     {
         MakeFolder(relative + QStringLiteral("/Previews"));
         ASSERT_TRUE(qmtest::WriteSmallPackage(Path(relative + QStringLiteral("/Original.idml"))));
+    }
+    // A new program in the place of the one that ran (stopped), beside "pkg/bin", not yet started.
+    void NewProgram()
+    {
+        if (app->IsReady()) app->Stop();
+        VizuModule_App::SetAppQuitting(false);
+        VizuModule_App::SetAppInitialised(false);
+        app = std::make_unique<TestApplication>();
+        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+        dialogs.clear();
+        messages.clear();
     }
     // The program just started has loaded the assignment without a word,
     // holds it by a lock file of its own (no link), and lets it go on quit.
@@ -419,13 +429,7 @@ TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
     const QString outside = Path(QStringLiteral("outside"));
     // The program started anew, as a user starts it again.
     const auto restart = [this] {
-        if (app->IsReady()) app->Stop();
-        VizuModule_App::SetAppQuitting(false);
-        VizuModule_App::SetAppInitialised(false);
-        app = std::make_unique<TestApplication>();
-        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
-        dialogs.clear();
-        messages.clear();
+        NewProgram();
         app->Event_NewDocument();
     };
     for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
@@ -466,34 +470,13 @@ TEST_F(RecipientStartTest, AnAssignmentWhoseLockCannotBeWrittenIsToldAndNothingO
     ProgramIn(QStringLiteral("pkg/bin"));
     MakeAssignment(QStringLiteral("pkg/Assignment"));
     const QString folder = Path(QStringLiteral("pkg/Assignment"));
-    struct Case
-    {
-        const char* what;
-        std::function<std::unique_ptr<qmtest::FileSizeLimit>()> fill;
-    };
-    const std::vector<Case> cases{
-        {"a full disk", [] { return std::make_unique<qmtest::FileSizeLimit>(8); }},
-        {"no room for the lock's file",
-         [] {
-             FileWrite::Testing::SetStepHook(
-                 [](const char* what) { return QByteArray(what) == "create" ? ENOSPC : 0; });
-             return nullptr;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (app->IsReady()) app->Stop();
-        VizuModule_App::SetAppQuitting(false);
-        VizuModule_App::SetAppInitialised(false);
-        app = std::make_unique<TestApplication>();
-        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
-        dialogs.clear();
-        messages.clear();
+    for (const auto kind : qmtest::NoRoomForALock::kKinds) {
+        SCOPED_TRACE(qmtest::NoRoomForALock::Name(kind));
+        NewProgram();
         log.Clear();
         {
-            const auto full = c.fill();
+            const qmtest::NoRoomForALock full(kind);
             app->Event_NewDocument();
-            FileWrite::Testing::SetStepHook({});
         }
         EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentNotLocked")});
         ASSERT_EQ(messages.size(), 1);

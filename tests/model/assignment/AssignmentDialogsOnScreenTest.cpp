@@ -5,7 +5,6 @@
 #include "common/ForeignLock.h"
 #include "framework/FileWrite.h"
 #include "framework/FolderJournal.h"
-#include "framework/VariantArray.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/localization/QMLocalization_English.h"
@@ -431,14 +430,10 @@ TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBot
         const auto out = set->GetAssignmentByID(Variant(set->GetNextID() - 1));
         ASSERT_TRUE(out);
         const QString exportFolder = qmtest::MakeTempFolder(QStringLiteral("export"));
-        const auto data = std::make_shared<Dictionary>();
-        data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(exportFolder)));
-        data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({out->GetID()}));
-        data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
-        data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
         {
             VizuModule_Log::TestCapture quiet;
-            ASSERT_TRUE(set->ExportAssignmentPackage_TaskCallback(data));
+            ASSERT_TRUE(
+                set->ExportAssignmentPackage_TaskCallback(ExportTaskData(exportFolder, {out->GetID()})));
         }
         const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("recipient"));
         ASSERT_TRUE(VizuModule_FolderItem::Unzip(

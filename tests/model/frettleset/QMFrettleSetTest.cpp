@@ -4,9 +4,9 @@
 #include "model/frettleset/QMFrettleSet.h"
 
 #include "common/AccessRights.h"
-#include "common/FileSizeLimit.h"
 #include "common/ForeignLock.h"
 #include "common/KilledAtStep.h"
+#include "common/NoRoomForALock.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
@@ -131,13 +131,8 @@ protected:
     QString Export(int id)
     {
         const QString target = qmtest::MakeTempFolder(QStringLiteral("export"));
-        const auto data = std::make_shared<Dictionary>();
-        data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(target)));
-        data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({Variant(id)}));
-        data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
-        data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
         VizuModule_Log::TestCapture quiet;
-        EXPECT_TRUE(set->ExportAssignmentPackage_TaskCallback(data));
+        EXPECT_TRUE(set->ExportAssignmentPackage_TaskCallback(ExportTaskData(target, {Variant(id)})));
         const QStringList made = QDir(target).entryList(QDir::Files);
         return made.size() == 1 ? target + QLatin1Char('/') + made.front() : QString();
     }
@@ -342,27 +337,12 @@ TEST_F(FrettleSetTest, ASetWhoseLockCannotBeWrittenIsRefusedToldAndNotWritten)
     ASSERT_TRUE(set->Close(true));
     ASSERT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "the document, changed since"));
     const auto before = Snapshot(root);
-    struct Case
-    {
-        const char* what;
-        std::function<std::unique_ptr<qmtest::FileSizeLimit>()> fill;
-    };
-    const std::vector<Case> cases{
-        {"a full disk", [] { return std::make_unique<qmtest::FileSizeLimit>(8); }},
-        {"no room for the lock's file",
-         [] {
-             FileWrite::Testing::SetStepHook(
-                 [](const char* what) { return QByteArray(what) == "create" ? ENOSPC : 0; });
-             return nullptr;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto kind : qmtest::NoRoomForALock::kKinds) {
+        SCOPED_TRACE(qmtest::NoRoomForALock::Name(kind));
         asked.clear();
         {
-            const auto full = c.fill();
+            const qmtest::NoRoomForALock full(kind);
             EXPECT_FALSE(Open());
-            FileWrite::Testing::SetStepHook({});
         }
         EXPECT_FALSE(set->IsOpen());
         EXPECT_EQ(Snapshot(root), before);
@@ -675,11 +655,7 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
 
     full();
     asked.clear();
-    const auto data = std::make_shared<Dictionary>();
-    data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(exportFolder)));
-    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({member->GetID()}));
-    data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
-    data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
+    const auto data = ExportTaskData(exportFolder, {member->GetID()});
     {
         VizuModule_Log::TestCapture quiet;
         EXPECT_FALSE(set->ExportAssignmentPackage_TaskCallback(data));
@@ -754,14 +730,7 @@ TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPa
         next->Destructor();
         return opened && member;
     };
-    const auto exportData = [&exportFolder](const Variant& id) {
-        const auto data = std::make_shared<Dictionary>();
-        data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(exportFolder)));
-        data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({id}));
-        data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
-        data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
-        return data;
-    };
+    const auto exportData = [&exportFolder](const Variant& id) { return ExportTaskData(exportFolder, {id}); };
     const auto entries = [&exportFolder] {
         return QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
