@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The desktop's trash, as its specification has it: a file goes to the trash
+// The desktop's trash, as the desktops keep it: a file goes to the trash
 // of its own disk (".Trash/<uid>" in a sticky ".Trash" at the disk's top, or
 // ".Trash-<uid>" there) or, on the home's disk and when those cannot be had,
 // to the home trash in the user's data folder.
