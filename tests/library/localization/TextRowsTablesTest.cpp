@@ -107,8 +107,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 119);
     EXPECT_EQ(libraryGerman.GetSize(), 119);
-    EXPECT_EQ(english.GetSize(), 619);
-    EXPECT_EQ(german.GetSize(), 619);
+    EXPECT_EQ(english.GetSize(), 636);
+    EXPECT_EQ(german.GetSize(), 636);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {
