@@ -36,12 +36,22 @@ QString Quoted(const QString& path)
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
 
+bool FitsOnALine(const QString& text)
+{
+    return !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) && !text.contains(QChar(0));
+}
+
 // One name inside the folder that the journal's lines can hold.
 bool IsPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           name != FolderJournal::WorkFolderName() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\t')) && !name.contains(QLatin1Char('\n')) && !name.contains(QChar(0));
+           name != FolderJournal::WorkFolderName() && !name.contains(QLatin1Char('/')) && FitsOnALine(name);
+}
+
+// A file outside the folder that the journal's lines can hold.
+bool IsOutsidePath(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) && path.size() > 1 && FitsOnALine(path);
 }
 
 // Makes the folder's entries durable; 0 or the error number.
@@ -77,6 +87,12 @@ struct Recorded
     QByteArray digest; // SHA-256, hex
 };
 
+struct Journal
+{
+    std::vector<Recorded> changes;
+    std::vector<FolderJournal::Requirement> required;
+};
+
 QByteArray HexDigest(QCryptographicHash& hash)
 {
     return hash.result().toHex();
@@ -100,16 +116,52 @@ std::optional<std::pair<qint64, QByteArray>> SizeAndDigest(int fd)
     return std::make_pair(size, HexDigest(hash));
 }
 
-// Whether the regular file at the path holds exactly the recorded bytes (never read through a link).
-bool Holds(const std::string& path, const Recorded& change)
+// Whether the regular file at the path holds exactly these bytes (never read
+// through a link, nor waiting on a pipe).
+bool Holds(const std::string& path, qint64 size, const QByteArray& digest)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat held = {};
-    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == change.size;
+    const bool regular = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == size;
     const auto found = regular ? SizeAndDigest(fd) : std::nullopt;
     ::close(fd);
-    return found && found->first == change.size && found->second == change.digest;
+    return found && found->first == size && found->second == digest;
+}
+
+bool Holds(const std::string& path, const Recorded& change)
+{
+    return Holds(path, change.size, change.digest);
+}
+
+// The first required file that is not in place; empty when all are.
+QString NotInPlace(const std::vector<FolderJournal::Requirement>& required)
+{
+    for (const FolderJournal::Requirement& file : required)
+        if (!Holds(Native(file.path), file.size, file.digest)) return file.path;
+    return {};
+}
+
+bool IsThere(const std::string& path)
+{
+    struct stat held = {};
+    return ::lstat(path.c_str(), &held) == 0;
+}
+
+// The targets a change carried out part way, or not at all, left as they
+// were: those still staged, or removals not made; a target whose staged file
+// is gone and that does not hold its new bytes was never replaced either.
+QStringList LeftAsBefore(const QString& folder, const QString& work, const std::vector<Recorded>& changes)
+{
+    QStringList asBefore;
+    for (const Recorded& change : changes) {
+        const std::string target = Join(folder, change.target);
+        const bool before = change.staged.isEmpty()
+                                ? IsThere(target)
+                                : IsThere(Join(work, change.staged)) || !Holds(target, change);
+        if (before) asBefore << change.target;
+    }
+    return asBefore;
 }
 
 // Whether every file the journal puts is staged as recorded, or in place
@@ -130,7 +182,7 @@ bool StagedAsRecorded(const QString& folder, const QString& work, const std::vec
 }
 
 // The changes of a complete journal; false for none or a journal cut short.
-bool ReadJournal(const QString& work, std::vector<Recorded>& changes)
+bool ReadJournal(const QString& work, Journal& journal)
 {
     QFile file(QString::fromStdString(Join(work, QString::fromLatin1(kJournal))));
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -141,6 +193,14 @@ bool ReadJournal(const QString& work, std::vector<Recorded>& changes)
     for (const QByteArray& line : lines) {
         if (line.isEmpty()) continue;
         const QList<QByteArray> fields = line.split('\t');
+        if (fields[0] == "require") {
+            bool number = false;
+            const qint64 size = fields.size() == 4 ? fields[2].toLongLong(&number) : 0;
+            const QString path = QString::fromUtf8(fields.value(1));
+            if (!number || size < 0 || !IsOutsidePath(path)) return false;
+            journal.required.push_back({path, size, fields[3]});
+            continue;
+        }
         const bool put = fields[0] == "put";
         if (fields.size() != (put ? 5 : 3)) return false;
         const QString staged = QString::fromUtf8(fields[1]);
@@ -150,7 +210,7 @@ bool ReadJournal(const QString& work, std::vector<Recorded>& changes)
         bool number = !put;
         const qint64 size = put ? fields[3].toLongLong(&number) : 0;
         if (!number || size < 0) return false;
-        changes.push_back({target, put ? staged : QString(), size, put ? fields[4] : QByteArray()});
+        journal.changes.push_back({target, put ? staged : QString(), size, put ? fields[4] : QByteArray()});
     }
     return true;
 }
@@ -160,6 +220,14 @@ void RemoveWork(const QString& work)
 {
     std::error_code ec;
     fs::remove_all(fs::path(Native(work)), ec);
+}
+
+// Drops a recorded change: the journal goes first, so that a kill half way
+// leaves nothing the next open would carry out.
+void DropRecorded(const QString& work)
+{
+    ::unlink(Join(work, QString::fromLatin1(kJournal)).c_str());
+    RemoveWork(work);
 }
 
 // Carries the recorded changes out; each may have been made before.
@@ -234,23 +302,35 @@ void FolderJournal::Discard()
     if (m_Begun) RemoveWork(m_Work);
     m_Begun = false;
     m_Changes.clear();
+    m_Requirements.clear();
 }
 
-bool FolderJournal::Recover(const QString& folder, QString* error)
+bool FolderJournal::Recover(const QString& folder, QString* error, QStringList* asBefore)
 {
     const QString work = folder + QLatin1Char('/') + WorkFolderName();
     struct stat held = {};
     if (::lstat(Native(work).c_str(), &held) != 0) return true;
-    std::vector<Recorded> changes;
-    if (!S_ISDIR(held.st_mode) || !ReadJournal(work, changes)) {
+    Journal journal;
+    if (!S_ISDIR(held.st_mode) || !ReadJournal(work, journal)) {
         // Never recorded: the old files stand whole.
         RemoveWork(work);
         return true;
     }
+    // A change that goes with a file which never took its place was never made.
+    if (const QString missing = NotInPlace(journal.required); !missing.isEmpty()) {
+        DropRecorded(work);
+        if (error)
+            *error = QStringLiteral("A change of ") + Quoted(folder) +
+                     QStringLiteral(" was dropped: it goes with ") + Quoted(missing) +
+                     QStringLiteral(", which is not in place");
+        return true;
+    }
     // A journal whose files are not the ones it recorded (cut short or
-    // changed by a copy or a sync of the folder) would make a mix: the old files stand.
-    if (QString mismatch; !StagedAsRecorded(folder, work, changes, mismatch)) {
-        RemoveWork(work);
+    // changed by a copy or a sync of the folder) cannot be finished: what
+    // was not replaced yet stays as it was.
+    if (QString mismatch; !StagedAsRecorded(folder, work, journal.changes, mismatch)) {
+        if (asBefore) *asBefore = LeftAsBefore(folder, work, journal.changes);
+        DropRecorded(work);
         if (error)
             *error = QStringLiteral("A change of ") + Quoted(folder) +
                      QStringLiteral(" was dropped: the new ") + Quoted(mismatch) +
@@ -258,7 +338,8 @@ bool FolderJournal::Recover(const QString& folder, QString* error)
         return true;
     }
     QString why;
-    if (Apply(folder, work, changes, why)) return true;
+    if (Apply(folder, work, journal.changes, why)) return true;
+    if (asBefore) *asBefore = LeftAsBefore(folder, work, journal.changes);
     if (error)
         *error = QStringLiteral("A change of ") + Quoted(folder) + QStringLiteral(" was cut short: ") + why;
     return false;
@@ -388,6 +469,24 @@ bool FolderJournal::Remove(const QString& name)
     return true;
 }
 
+bool FolderJournal::RequireFile(const QString& path, const QString& bytesOf)
+{
+    if (!IsOutsidePath(path))
+        return Fail(Quoted(path) + QStringLiteral(" is not a path the journal can hold"));
+    const int fd = ::open(Native(bytesOf).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int error = fd < 0 ? errno : 0;
+    const auto found = fd >= 0 ? SizeAndDigest(fd) : std::nullopt;
+    if (fd >= 0) ::close(fd);
+    if (!found) {
+        Discard();
+        return Fail(Quoted(bytesOf) + QStringLiteral(" cannot be read: ") +
+                        FileWrite::Reason(error != 0 ? error : EIO),
+                    error != 0 ? error : EIO);
+    }
+    m_Requirements.push_back({path, found->first, found->second});
+    return true;
+}
+
 bool FolderJournal::CheckTargets()
 {
     for (const Change& change : m_Changes) {
@@ -410,6 +509,9 @@ bool FolderJournal::WriteJournal()
         if (put) text += '\t' + QByteArray::number(change.size) + '\t' + change.digest;
         text += '\n';
     }
+    for (const Requirement& file : m_Requirements)
+        text += "require\t" + file.path.toUtf8() + '\t' + QByteArray::number(file.size) + '\t' + file.digest +
+                '\n';
     text += kEnd;
     const std::string fresh = Join(m_Work, QString::fromLatin1(kJournalNew));
     int failure = SyncFolder(Native(m_Work));
@@ -425,15 +527,29 @@ bool FolderJournal::WriteJournal()
                 failure);
 }
 
-bool FolderJournal::Commit()
+bool FolderJournal::Record()
 {
-    if (m_Recorded) return Fail(QStringLiteral("the change was made already"));
-    if (m_Changes.empty()) return true;
+    if (m_Recorded || m_Changes.empty()) return true;
     if (!CheckTargets() || !WriteJournal()) {
         Discard();
         return false;
     }
     m_Recorded = true;
+    return true;
+}
+
+bool FolderJournal::Commit()
+{
+    if (m_Applied) return Fail(QStringLiteral("the change was made already"));
+    if (m_Changes.empty()) return true;
+    if (!Record()) return false;
+    if (const QString missing = NotInPlace(m_Requirements); !missing.isEmpty()) {
+        DropRecorded(m_Work);
+        m_Recorded = false;
+        Discard();
+        return Fail(Quoted(missing) + QStringLiteral(" is not in place: nothing was changed"));
+    }
+    m_Applied = true;
     std::vector<Recorded> changes;
     for (const Change& change : m_Changes)
         changes.push_back({change.target, change.staged, change.size, change.digest});

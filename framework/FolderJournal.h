@@ -18,6 +18,14 @@
 class FolderJournal
 {
 public:
+    // A file outside the folder that a change goes with, by its size and digest.
+    struct Requirement
+    {
+        QString path;
+        qint64 size = 0;
+        QByteArray digest;
+    };
+
     // The hidden folder the work lies in while a change is made.
     static QString WorkFolderName();
 
@@ -38,9 +46,19 @@ public:
     bool PutWrittenBy(const QString& name, const std::function<QString(const QString& path)>& write);
     // The file of that name goes with the change (when it is there).
     bool Remove(const QString& name);
-    // Records the change and carries it out. False, with the reason in
-    // Error(), when it could not be recorded (the folder is as it was) or,
-    // recorded, could not be finished (the next Recover finishes it).
+    // The change goes with a file outside the folder that the caller puts in
+    // place between Record and Commit: it is carried out, by Commit or by the
+    // next Recover, only when the file at the path (absolute) then holds
+    // exactly what the file at bytesOf holds now; else it is dropped, the
+    // folder as it was. False, with the reason, when bytesOf cannot be read.
+    bool RequireFile(const QString& path, const QString& bytesOf);
+    // Records the change without carrying it out; from here it stands, and
+    // the next Recover finishes it if Commit does not.
+    bool Record();
+    // Records the change (unless Record did) and carries it out. False, with
+    // the reason in Error(), when it could not be recorded or its required
+    // file is not in place (the folder is as it was) or, recorded, could not
+    // be finished (the next Recover finishes it).
     bool Commit();
     // Whether the change was recorded, so that it stands even if Commit failed after.
     bool IsRecorded() const { return m_Recorded; }
@@ -49,11 +67,14 @@ public:
     QString Reason() const { return m_Reason; }
 
     // Finishes a recorded change a killed process left in the folder, or
-    // drops work that was never recorded or whose files are not the ones
-    // recorded (then true, with what was dropped in error). False, with the reason, when a
-    // recorded change cannot be finished (the folder cannot be written): the
-    // folder then holds old and new files side by side and must not be read.
-    static bool Recover(const QString& folder, QString* error = nullptr);
+    // drops work that was never recorded, whose required file is not in
+    // place or whose files are not the ones recorded (then true, with what
+    // was dropped in error). False, with the reason, when a recorded change
+    // cannot be finished (the folder cannot be written): the folder then
+    // holds old and new files side by side and must not be read. asBefore
+    // names the files of a recorded change that are left as they were before
+    // it, when its files were not as recorded or it could not be finished.
+    static bool Recover(const QString& folder, QString* error = nullptr, QStringList* asBefore = nullptr);
 
 private:
     struct Change
@@ -63,7 +84,6 @@ private:
         qint64 size = 0;
         QByteArray digest;
     };
-
     // Records the staged file's size and digest for the change of that name.
     bool Staged(const QString& name, const QString& staged);
 
@@ -80,8 +100,10 @@ private:
     QString m_Folder;
     QString m_Work;
     std::vector<Change> m_Changes;
+    std::vector<Requirement> m_Requirements;
     bool m_Begun = false;
     bool m_Recorded = false;
+    bool m_Applied = false;
     QString m_Error;
     QString m_Reason;
 };

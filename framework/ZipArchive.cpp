@@ -69,16 +69,6 @@ bool WriteEmptyArchive(const QString& path)
     return out.write(record) == record.size() && out.commit();
 }
 
-// Whether the file ends with a zip archive's end record, as only a whole archive does.
-bool IsWholeArchive(const QByteArray& path)
-{
-    QFile file(QFile::decodeName(path));
-    // The end record and the longest comment it may carry.
-    constexpr qint64 kTail = 22 + 65535;
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - kTail))) return false;
-    return file.readAll().contains(QByteArrayLiteral("PK\x05\x06"));
-}
-
 // The mode a new file of this process gets (0666 less the umask), read
 // without changing the umask, which other threads may be using.
 mode_t NewFileMode()
@@ -101,15 +91,40 @@ mode_t NewFileMode()
 // so one left by a kill is known as ours whatever its mode or contents.
 constexpr char kTemporarySuffix[] = ".qmpart";
 
+// Makes the folder's entry for the file durable; 0 or the error number.
+int SyncFolderOf(const std::string& path)
+{
+    if (const int failure = FileWrite::Step("sync"); failure != 0) return failure;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int failure = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    return failure;
+}
+
+} // namespace
+
+struct ZipUnplaced
+{
+    bool keep = false;
+    std::string path; // the whole archive under its temporary name
+};
+
+namespace {
+
 // Where libzip writes a new archive: a temporary file beside it
 // ("Name.XXXXXX.qmpart", made for this user alone), synced before it is
-// renamed into place, and the folder synced after, every write a step of the
-// file write layer. The archive counts as missing, so nothing of a file it
-// replaces is read.
+// renamed into place (or kept unplaced, when asked), and the folder synced
+// after, every write a step of the file write layer. The archive counts as
+// missing, so nothing of a file it replaces is read.
 class ArchiveTarget
 {
 public:
-    explicit ArchiveTarget(std::string path) : m_path(std::move(path)) { zip_error_init(&m_error); }
+    ArchiveTarget(std::string path, std::shared_ptr<ZipUnplaced> unplaced)
+        : m_path(std::move(path)), m_unplaced(std::move(unplaced))
+    {
+        zip_error_init(&m_error);
+    }
     ~ArchiveTarget()
     {
         Drop();
@@ -169,6 +184,10 @@ private:
         // Readable as any new file of the user's is, once it is whole.
         if (failure == 0 && ::fchmod(m_fd, NewFileMode()) != 0) failure = errno;
         if (::close(std::exchange(m_fd, -1)) != 0 && failure == 0) failure = errno;
+        if (failure == 0 && m_unplaced->keep) {
+            m_unplaced->path = std::exchange(m_temp, std::string());
+            return 0;
+        }
         if (failure == 0) failure = FileWrite::Step("rename");
         if (failure == 0 && ::rename(m_temp.c_str(), m_path.c_str()) != 0) failure = errno;
         if (failure != 0) {
@@ -176,13 +195,7 @@ private:
             return Fail(ZIP_ER_WRITE, failure);
         }
         m_temp.clear();
-        const std::string folder = std::filesystem::path(m_path).parent_path().string();
-        failure = FileWrite::Step("sync");
-        const int fd = failure == 0
-                           ? ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                           : -1;
-        if (failure == 0 && (fd < 0 || ::fsync(fd) != 0)) failure = errno;
-        if (fd >= 0) ::close(fd);
+        failure = SyncFolderOf(m_path);
         return failure == 0 ? 0 : Fail(ZIP_ER_WRITE, failure);
     }
     zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
@@ -220,6 +233,7 @@ private:
     }
 
     std::string m_path;
+    std::shared_ptr<ZipUnplaced> m_unplaced;
     std::string m_temp; // the temporary file while it is written
     int m_fd = -1;
     zip_error_t m_error;
@@ -229,11 +243,12 @@ private:
 
 // --- ZipWriter ---
 
-ZipWriter::ZipWriter(const QString& archivePath) : m_path(archivePath)
+ZipWriter::ZipWriter(const QString& archivePath)
+    : m_path(archivePath), m_unplaced(std::make_shared<ZipUnplaced>())
 {
     zip_error_t error;
     zip_error_init(&error);
-    auto* target = new ArchiveTarget(QFile::encodeName(archivePath).toStdString());
+    auto* target = new ArchiveTarget(QFile::encodeName(archivePath).toStdString(), m_unplaced);
     zip_source_t* source = zip_source_function_create(&ArchiveTarget::Call, target, &error);
     if (!source) delete target;
     // The archive owns the source from here, and frees it (and the target) with itself.
@@ -253,19 +268,13 @@ bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
     const QRegularExpression ours(QStringLiteral("^") + name + QStringLiteral("\\.[A-Za-z0-9]{6}") +
                                   QRegularExpression::escape(QString::fromLatin1(kTemporarySuffix)) +
                                   QStringLiteral("$"));
-    const QRegularExpression earlier(QStringLiteral("^") + name + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     bool removed = true;
     for (const QString& entry : QDir(archive.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const bool marked = ours.match(entry).hasMatch();
-        if (!marked && !earlier.match(entry).hasMatch()) continue;
+        if (!ours.match(entry).hasMatch()) continue;
         const QByteArray path = QFile::encodeName(archive.dir().filePath(entry));
         struct stat held = {};
         if (::lstat(path.constData(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
             continue;
-        // Named by the mark, or as earlier versions left them: without access
-        // while written, or for this user alone and no whole archive.
-        const mode_t mode = held.st_mode & 07777;
-        if (!marked && mode != 0 && (mode != 0600 || IsWholeArchive(path))) continue;
         if (::unlink(path.constData()) != 0) removed = false;
     }
     return removed;
@@ -274,6 +283,32 @@ bool ZipWriter::RemoveLeftTemporaries(const QString& archivePath)
 ZipWriter::~ZipWriter()
 {
     Discard();
+    if (!m_unplaced->path.empty()) ::unlink(m_unplaced->path.c_str());
+}
+
+void ZipWriter::KeepUnplaced()
+{
+    m_unplaced->keep = true;
+}
+
+QString ZipWriter::UnplacedPath() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_unplaced->path));
+}
+
+bool ZipWriter::Place()
+{
+    if (m_unplaced->path.empty()) return false;
+    const std::string target = QFile::encodeName(m_path).toStdString();
+    int failure = FileWrite::Step("rename");
+    if (failure == 0 && ::rename(m_unplaced->path.c_str(), target.c_str()) != 0) failure = errno;
+    if (failure == 0) {
+        m_unplaced->path.clear();
+        failure = SyncFolderOf(target);
+    }
+    if (failure == 0) return true;
+    MarkFailed(m_path + QStringLiteral(": ") + FileWrite::Reason(failure));
+    return false;
 }
 
 bool ZipWriter::Fail(const QString& what)
@@ -352,6 +387,10 @@ bool ZipWriter::Close()
     if (m_entries == 0) {
         zip_discard(m_zip);
         m_zip = nullptr;
+        if (m_unplaced->keep) {
+            MarkFailed(m_path + QStringLiteral(": an archive without entries is not kept unplaced"));
+            return false;
+        }
         if (!WriteEmptyArchive(m_path)) {
             MarkFailed(m_path + QStringLiteral(": cannot be written"));
             return false;

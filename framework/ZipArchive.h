@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QIODevice;
+struct ZipUnplaced;
 struct zip;
 struct zip_source;
 
@@ -57,9 +58,22 @@ public:
     // from 0 to 1, and whether to give up. A cancelled Close leaves nothing.
     void SetProgress(std::function<void(double)> progress, std::function<bool()> cancelled);
     bool WasCancelled() const { return m_cancelled; }
+    // From here, a Close that succeeds leaves the archive (one with entries)
+    // whole and synced under its temporary name beside the target, for Place
+    // to put in place once what goes with it is recorded; an archive never
+    // placed is removed with the writer.
+    void KeepUnplaced();
+    // The archive Close left unplaced; empty when there is none.
+    QString UnplacedPath() const;
+    QString ArchivePath() const { return m_path; }
+    // Renames the unplaced archive into place and syncs its folder; false,
+    // with the reason in ErrorText(), when it could not be done.
+    bool Place();
     // Removes the temporary files a writer killed while writing the archive
-    // at that path left beside it ("Name.XXXXXX.qmpart", this user's, and
-    // those of earlier versions); false when one could not be removed.
+    // at that path left beside it ("Name.XXXXXX.qmpart", this user's); false
+    // when one could not be removed. Nothing else goes: the temporaries of
+    // earlier versions ("Name.XXXXXX") bore no mark of their own, so a file
+    // of that shape may be the user's.
     static bool RemoveLeftTemporaries(const QString& archivePath);
 
 private:
@@ -67,6 +81,8 @@ private:
     bool AddSource(const QString& entryName, zip_source* source, const QDateTime& date, Method method);
 
     QString m_path;
+    // The archive a Close kept under its temporary name, shared with the target that writes it.
+    std::shared_ptr<ZipUnplaced> m_unplaced;
     std::deque<QByteArray> m_data; // read by libzip only when the archive is closed
     zip* m_zip = nullptr;
     int64_t m_entries = 0;

@@ -150,16 +150,30 @@ void QMRecipientSession::OpenLocalAssignment()
 bool QMRecipientSession::LockAssignmentFolder(const FolderItemPtr& folder)
 {
     auto lock = std::make_unique<VizuFolderLock>(folder->NativePath());
-    if (lock->Lock() != VizuFolderLock::e_Result::HeldByOther) {
+    switch (lock->Lock()) {
+    case VizuFolderLock::e_Result::Locked:
+    case VizuFolderLock::e_Result::NotWritable:
         // A folder that takes no lock file cannot be saved into either: its
         // own check tells the user so.
         p_AssignmentLock = std::move(lock);
         return true;
+    case VizuFolderLock::e_Result::HeldByOther:
+        ShowStartupScreen(false);
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                        QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"),
+                                        QString(), QString(), lock->HolderValues(folder->Name()));
+        return false;
+    case VizuFolderLock::e_Result::Failed:
+        break;
     }
+    // A folder that could be written but took no lock (a full disk): another
+    // session could save over this one's work, so nothing of it is opened.
     ShowStartupScreen(false);
-    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
-                                    QStringLiteral("AssignmentInUse"), true, QStringLiteral("OK"), QString(),
-                                    QString(), lock->HolderValues(folder->Name()));
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(folder->NativePath()));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                    QStringLiteral("AssignmentNotLocked"), true, QStringLiteral("OK"),
+                                    QString(), QString(), values);
     return false;
 }
 

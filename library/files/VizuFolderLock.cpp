@@ -4,8 +4,8 @@
 #include "library/files/VizuModule_Log.h"
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -221,6 +221,12 @@ private:
     bool m_Held = false;
 };
 
+// What a folder in the lock file's place is renamed with, after the lock file's name.
+QString MovedAsideMark()
+{
+    return QStringLiteral("-moved-");
+}
+
 bool IsNotWritable(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -237,7 +243,7 @@ int RemoveEntry(const std::string& path)
     if (::rmdir(path.c_str()) == 0) return 0;
     if (errno != ENOTEMPTY && errno != EEXIST) return errno;
     const std::string aside =
-        path + "-moved-" +
+        path + MovedAsideMark().toStdString() +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz")).toStdString();
     return ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
 }
@@ -258,7 +264,8 @@ QString VizuFolderLock::FileName()
 
 bool VizuFolderLock::IsLockEntry(const QString& name)
 {
-    return name == FileName() || name.startsWith(FileName() + QLatin1Char('.'));
+    return name == FileName() || name.startsWith(FileName() + QLatin1Char('.')) ||
+           name.startsWith(FileName() + MovedAsideMark());
 }
 
 VizuFolderLock::e_Result VizuFolderLock::Lock()

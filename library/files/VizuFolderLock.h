@@ -52,8 +52,9 @@ public:
     // The lock file's name in the locked folder.
     static QString FileName();
     // Whether an entry of a locked folder belongs to the lock (the lock file,
-    // or a ".lock." file earlier versions guarded a take-over with): such an
-    // entry never leaves the folder in a package.
+    // a ".lock." file earlier versions guarded a take-over with, or a folder
+    // that stood in the lock's place, moved aside as ".lock-moved-<stamp>"):
+    // such an entry never leaves the folder in a package.
     static bool IsLockEntry(const QString& name);
 
 private:

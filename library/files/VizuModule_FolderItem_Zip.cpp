@@ -360,22 +360,27 @@ bool ZipFile(const FolderItemPtr& archive, const FolderItemPtr& folder)
     return Zip(archive, folder);
 }
 
-bool Zip(const FolderItemPtr& archive, const FolderItemPtr& folder)
+namespace {
+
+// The closed writer of a new archive of the folder; nil when it failed.
+std::shared_ptr<ZipWriter> ZipWritten(const FolderItemPtr& archive, const FolderItemPtr& folder,
+                                      bool unplaced)
 {
     const QString method = QStringLiteral("VizuModule_FolderItem.Zip");
     DebugCheckFile(method, archive, QStringLiteral("Zip File"), State::Writable);
-    const auto failed = [&](const QString& reason) {
+    const auto failed = [&](const QString& reason) -> std::shared_ptr<ZipWriter> {
         if (!reason.isEmpty()) VizuModule_Log::LogError(method + QStringLiteral(" : ") + reason);
         VizuModule_Log::LogError(method + QStringLiteral(" : ") + Quoted(folder) +
                                  QStringLiteral(" could not be zipped into ") + Quoted(archive) +
                                  QLatin1Char('.'));
-        return false;
+        return nullptr;
     };
     if (!CheckFolder(method, folder, QString(), State::Readable)) return failed({});
     if (!archive) return failed({});
 
     const auto zip = std::make_shared<ZipWriter>(archive->NativePath());
     if (!zip->IsOpen()) return failed(zip->ErrorText());
+    if (unplaced) zip->KeepUnplaced();
     // The IDML format wants "mimetype" as the first entry, uncompressed.
     QString skip;
     const FolderItemPtr mimetype = folder->Child(kMimetype);
@@ -395,7 +400,19 @@ bool Zip(const FolderItemPtr& archive, const FolderItemPtr& folder)
     // What could not be added has been logged already; a failed close has not.
     const bool entriesFailed = zip->HasFailed();
     if (!zip->Close()) return failed(entriesFailed ? QString() : zip->ErrorText());
-    return true;
+    return zip;
+}
+
+} // namespace
+
+bool Zip(const FolderItemPtr& archive, const FolderItemPtr& folder)
+{
+    return ZipWritten(archive, folder, false) != nullptr;
+}
+
+std::shared_ptr<ZipWriter> ZipUnplaced(const FolderItemPtr& archive, const FolderItemPtr& folder)
+{
+    return ZipWritten(archive, folder, true);
 }
 
 void ZipChildFolder(const Variant& zip, const FolderItemPtr& folder, const QString& prefix, bool addName)

@@ -3,9 +3,11 @@
 #include "framework/ArchiveLimits.h"
 #include "framework/FolderItem.h"
 #include "framework/Variant.h"
+#include "framework/ZipArchive.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <QString>
 
 // Zip archives and virtual volumes: packages, send-back files and IDML
@@ -27,6 +29,10 @@ bool ZipFile(const FolderItemPtr& archive, const FolderItemPtr& folder);
 // cannot be read, anything below it could not be added, or the archive could
 // not be written; the archive is then left as it was.
 bool Zip(const FolderItemPtr& archive, const FolderItemPtr& folder);
+// As Zip, but the archive is left whole under its temporary name beside the
+// target, for the caller to place (ZipWriter::Place) once what goes with it
+// is recorded; nil where Zip would fail.
+std::shared_ptr<ZipWriter> ZipUnplaced(const FolderItemPtr& archive, const FolderItemPtr& folder);
 // zip holds the ZipWriter that Zip made.
 void ZipChildFolder(const Variant& zip, const FolderItemPtr& folder, const QString& prefix, bool addName);
 void ZipChildFile(const Variant& zip, const FolderItemPtr& file, const QString& prefix);

@@ -13,6 +13,7 @@
 #include "library/data/VizuModule_Preferences.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
+#include "library/ui/VizuGUIConstUtil_UI.h"
 #include "model/base/QMSessionObj.h"
 #include "model/notes/QMActions.h"
 #include "model/notes/QMNotes.h"
@@ -383,7 +384,10 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
     }
     // A save or import a kill cut short is finished first, or dropped when it was never recorded.
     QString unfinished;
-    if (!FolderJournal::Recover(folder->NativePath(), &unfinished)) {
+    QStringList asBefore;
+    const bool recovered = FolderJournal::Recover(folder->NativePath(), &unfinished, &asBefore);
+    if (!asBefore.isEmpty()) TellUnfinishedSave(folder, asBefore, recovered);
+    if (!recovered) {
         VizuModule_Log::LogError(method + QStringLiteral(" : ") + unfinished + QStringLiteral("."));
         return false;
     }
@@ -421,6 +425,36 @@ bool QMAssignment::OpenRootFolder(const FolderItemPtr& folder)
         }
     }
     return true;
+}
+
+QString QMAssignment::NameInFolder(const FolderItemPtr& folder)
+{
+    // A link is never followed for a name either.
+    if (!folder || folder->Child(kPrefsFileName)->IsSymbolicLink()) return {};
+    Dictionary prefs;
+    if (!VizuModule_Preferences::LoadPrefs(prefs, QStringLiteral("QMAssignment.NameInFolder"),
+                                           QStringLiteral("assignment"), folder->Child(kPrefsFileName),
+                                           QString()))
+        return {};
+    return prefs.Value(QStringLiteral("Name")).ToText();
+}
+
+void QMAssignment::TellUnfinishedSave(const FolderItemPtr& folder, const QStringList& asBefore, bool dropped)
+{
+    const QString name = NameInFolder(folder);
+    VizuModule_Log::LogWarning(QStringLiteral("QMAssignment.OpenRootFolder : In \"") + folder->NativePath() +
+                               QStringLiteral("\" these files are as before the last save, which ") +
+                               (dropped ? QStringLiteral("was dropped: ") : QStringLiteral("waits: ")) +
+                               asBefore.join(QStringLiteral(", ")) + QStringLiteral("."));
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(name.isEmpty() ? folder->Name() : name));
+    values->SetValue(
+        QStringLiteral("%2%"),
+        Variant(QStringLiteral("\"") + asBefore.join(QStringLiteral("\", \"")) + QStringLiteral("\"")));
+    VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                    dropped ? QStringLiteral("AssignmentSaveDropped")
+                                            : QStringLiteral("AssignmentSaveUnfinished"),
+                                    true, QStringLiteral("OK"), QString(), QString(), values);
 }
 
 FolderItemPtr QMAssignment::GetFolder()

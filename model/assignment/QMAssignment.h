@@ -19,6 +19,7 @@
 #include <vector>
 
 class FolderJournal;
+class ZipWriter;
 class QMActions;
 class VirtualVolume;
 class QMColors;
@@ -244,7 +245,15 @@ public:
 
     // ---- Export, import, send-back (QMAssignment_Export.cpp) ------------------------------
 
+    // Copies the files into the package folder and marks the assignment exported (or not) by the outcome.
     virtual bool Export(const FolderItemPtr& packageFolder);
+    // The copy alone: the mark is left as it was.
+    bool CopyForExport(const FolderItemPtr& packageFolder);
+    // Marks the assignment exported together with its package, which the
+    // writer holds whole and unplaced: the mark is saved only with the
+    // package in place, so a kill leaves neither without the other. False,
+    // nothing marked, when the package did not take its place.
+    bool MarkExportedWith(ZipWriter& package);
     virtual bool Import(const std::shared_ptr<QMAssignment>& returned);
     // After an import whose return carried only the recipient's set-aside
     // copy of damaged notes: that copy's name, now beside the notes this
@@ -284,6 +293,8 @@ public:
     bool LastSaveSucceeded() const { return p_LastSaveSucceeded; }
     // Why the last save or import failed, in words, when the file system said so.
     QString LastWriteError() const { return p_LastWriteError; }
+    // The name the preferences in the folder give the assignment; empty when they cannot be read.
+    static QString NameInFolder(const FolderItemPtr& folder);
 
 protected:
     // The table of defaults.
@@ -295,7 +306,13 @@ protected:
     bool CheckIsExported();
     bool CheckIsNotExported();
     bool CheckIsFrettlable();
+    // Open, frettlable and not out: else logged as a failed export.
+    bool CheckExportable();
     bool OpenRootFolder(const FolderItemPtr& folder);
+    // Tells the user which files of the folder a recorded save left as they
+    // were before it: dropped (what it wrote into them is lost), or waiting
+    // for a folder it can be finished in.
+    static void TellUnfinishedSave(const FolderItemPtr& folder, const QStringList& asBefore, bool dropped);
     // The old single-file form (QMAssignment_VirtualVolume.cpp), which no
     // operation of the program calls: opened in place inside the volume with
     // a backup copy beside the file, and saved with that backup restored on

@@ -2,12 +2,15 @@
 // a package folder, import of a returned assignment, and the send-back that
 // this program refuses.
 #include "framework/FolderJournal.h"
+#include "framework/ZipArchive.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
 #include "library/files/VizuModule_Log.h"
 #include "model/assignment/QMAssignment.h"
+
+#include <QFileInfo>
 
 using State = VizuModule_FolderItem::e_FolderItem_State;
 
@@ -32,12 +35,25 @@ bool CopyInto(const QString& method, const FolderItemPtr& item, const QString& l
 
 } // namespace
 
+bool QMAssignment::CheckExportable()
+{
+    if (CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported()) return true;
+    VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
+    return false;
+}
+
 bool QMAssignment::Export(const FolderItemPtr& packageFolder)
 {
-    if (!(CheckIsOpen() && CheckIsFrettlable() && CheckIsNotExported())) {
-        VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
-        return false;
-    }
+    if (!CheckExportable()) return false;
+    const bool exported = CopyForExport(packageFolder);
+    SetPref(QStringLiteral("Exported"), Variant(exported));
+    SavePrefs();
+    return exported;
+}
+
+bool QMAssignment::CopyForExport(const FolderItemPtr& packageFolder)
+{
+    if (!CheckExportable()) return false;
     bool exported = !IsLoaded() || Unload(false);
     exported = exported && VizuModule_FolderItem::CheckFolder(kExport, packageFolder,
                                                               QStringLiteral("Assignment Package Folder"),
@@ -71,9 +87,31 @@ bool QMAssignment::Export(const FolderItemPtr& packageFolder)
             exported = CopyInto(kExport, notes, QStringLiteral("Notes File"), folder);
     }
     if (!exported) VizuModule_Log::LogError(kExport + QStringLiteral(" : Failed to export Assignment."));
-    SetPref(QStringLiteral("Exported"), Variant(exported));
-    SavePrefs();
     return exported;
+}
+
+bool QMAssignment::MarkExportedWith(ZipWriter& package)
+{
+    if (!p_Prefs || !p_RootFolder) return false;
+    Dictionary prefs = *p_Prefs;
+    prefs.SetValue(QStringLiteral("Exported"), Variant(true));
+    FolderJournal journal(p_RootFolder->NativePath());
+    const QString target = QFileInfo(package.ArchivePath()).absoluteFilePath();
+    if (!StagePrefs(journal, prefs) || !journal.RequireFile(target, package.UnplacedPath()) ||
+        !journal.Record()) {
+        VizuModule_Log::LogError(kExport + QStringLiteral(" : ") + journal.Error() + QStringLiteral("."));
+        return false;
+    }
+    if (!package.Place())
+        VizuModule_Log::LogError(kExport + QStringLiteral(" : ") + package.ErrorText() + QStringLiteral("."));
+    // A package that took its place is out, whether or not the mark is all written yet: the next open
+    // finishes it.
+    if (!journal.Commit()) {
+        VizuModule_Log::LogError(kExport + QStringLiteral(" : ") + journal.Error() + QStringLiteral("."));
+        if (!journal.IsRecorded()) return false;
+    }
+    SetPref(QStringLiteral("Exported"), Variant(true));
+    return true;
 }
 
 bool QMAssignment::Import(const std::shared_ptr<QMAssignment>& returned)

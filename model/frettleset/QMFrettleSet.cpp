@@ -259,6 +259,7 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
 {
     m_InUseBy.reset();
     m_ReadOnlyFolder.reset();
+    m_UnlockedFolder.reset();
     m_LeftOut.clear();
     // A folder that can be read but not written is told as such, not as a damaged set.
     const auto readOnly = [&] {
@@ -284,7 +285,11 @@ bool QMFrettleSet::OpenRootFolder(const FolderItemPtr& folder)
     case VizuFolderLock::e_Result::NotWritable:
         m_ReadOnlyFolder = folder;
         return false;
-    default:
+    case VizuFolderLock::e_Result::Failed:
+        // Unlocked, another session could save over this one's work.
+        m_UnlockedFolder = folder;
+        return false;
+    case VizuFolderLock::e_Result::Locked:
         break;
     }
     p_Compatible = true;
@@ -351,6 +356,14 @@ void QMFrettleSet::AlertNotOpened()
                                         QStringLiteral("OK"), QString(), QString(), values);
         return;
     }
+    if (m_UnlockedFolder) {
+        const auto values = std::make_shared<Dictionary>();
+        values->SetValue(QStringLiteral("%1%"), Variant(m_UnlockedFolder->NativePath()));
+        VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Error,
+                                        QStringLiteral("FrettleSetNotLocked"), true, QStringLiteral("OK"),
+                                        QString(), QString(), values);
+        return;
+    }
     VizuModule_Alert::AlertErrorKey(IsCompatible() ? QStringLiteral("FrettleSet_Invalid")
                                                    : QStringLiteral("FrettleSet_Incompatible"),
                                     true, QString(), QString());
@@ -387,7 +400,7 @@ bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)
         // A link would make a folder outside the set a member, read and written as one.
         if (item->IsSymbolicLink() || !item->IsVisible() || !item->IsFolder()) continue;
         if (!VizuModule_FolderItem::CheckFolder(kOpenRoot, item, QString(), e_FolderItem_State::Readable)) {
-            m_LeftOut << item->Name();
+            m_LeftOut << LeftOutName(item);
             continue;
         }
         const auto member = QMAssignment::New(p_Session.lock());
@@ -396,11 +409,19 @@ bool QMFrettleSet::OpenMembers(const FolderItemPtr& assignments)
         if (opened) AddData(member, true);
         if (!opened || !Was_Added()) {
             member->Destructor();
-            m_LeftOut << item->Name();
+            m_LeftOut << LeftOutName(item);
         }
         VizuTask::CheckThreadStop();
     }
     return true;
+}
+
+QString QMFrettleSet::LeftOutName(const FolderItemPtr& folder)
+{
+    const QString name = QMAssignment::NameInFolder(folder);
+    if (!name.isEmpty()) return name;
+    const FolderItemPtr parent = folder->Parent();
+    return (parent ? parent->Name() + QLatin1Char('/') : QString()) + folder->Name();
 }
 
 bool QMFrettleSet::Open_TaskCallback(const DictionaryPtr& data)

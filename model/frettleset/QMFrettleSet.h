@@ -171,9 +171,14 @@ private:
     DictionaryPtr m_InUseBy;
     // The set's folder when it could be read but not written.
     FolderItemPtr m_ReadOnlyFolder;
-    // The member folders the last open could not open.
+    // The set's folder when no lock could be written into it (a full disk).
+    FolderItemPtr m_UnlockedFolder;
+    // The members the last open could not open: by name, or by folder when
+    // no name could be read.
     QStringList m_LeftOut;
     bool OpenMembers(const FolderItemPtr& assignments);
+    // How the left-out member in the folder is named to the user.
+    static QString LeftOutName(const FolderItemPtr& folder);
     bool Save_Action();
     e_Result RemoveAssignmentData(const Variant& id);
     // Puts a member just made into the set, or deletes its folder.

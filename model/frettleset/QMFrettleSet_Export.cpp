@@ -2,6 +2,7 @@
 // the choice of the folder and systems, then one zip per member.
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
+#include "framework/ZipArchive.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -138,6 +139,11 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
                 QMPrefs::kNeverShowOverwriteAssignmentPackage.Key(), false);
             if (answer == e_DialogResult::Cancel) continue;
         }
+        // What an export of this package killed part way left beside it goes: its
+        // temporary archive here, its staging folder below.
+        if (!ZipWriter::RemoveLeftTemporaries(package->NativePath()))
+            VizuModule_Log::LogWarning(kExport + QStringLiteral(" : A temporary file beside \"") +
+                                       package->NativePath() + QStringLiteral("\" could not be removed."));
         FolderItemPtr staging = exportFolder->Child(name + QStringLiteral(".contents"));
         if (!VizuModule_FolderItem::CheckFolder(kExport, staging, QStringLiteral("Assignment Package Folder"),
                                                 State::Writable))
@@ -159,22 +165,18 @@ bool QMFrettleSet::ExportAssignmentPackage_TaskCallback(const DictionaryPtr& dat
             break;
         }
         const bool wasExported = member->IsExported();
-        const bool exported = member->Export(staging);
+        const bool exported = member->CopyForExport(staging);
         if (exported) {
             if (const auto session = p_Session.lock())
                 session->InstallResourceFiles(staging, forMac, forWin,
                                               member->GetFolderItem(QStringLiteral("DocumentFile")),
                                               member->GetFolderItem(QStringLiteral("PDFFile")));
         }
-        const bool zipped = exported && VizuModule_FolderItem::Zip(package, staging);
-        // Nothing of a failed package stays behind, in the export folder or elsewhere.
+        const auto archive = exported ? VizuModule_FolderItem::ZipUnplaced(package, staging) : nullptr;
+        // Nothing of the staging stays behind, in the export folder or elsewhere.
         VizuModule_FolderItem::DeleteFolderItemVizu(staging, true);
-        if (!zipped) {
-            // No package went out: the member is as it was before.
-            if (member->IsOpen() && member->IsExported() != wasExported) {
-                member->SetPref(QStringLiteral("Exported"), Variant(wasExported));
-                member->SavePrefs();
-            }
+        // The member is marked out only together with its package in place.
+        if (!archive || !member->MarkExportedWith(*archive)) {
             // A member out already, or kept open by its user, has been told of (or logged) already.
             if (!wasExported && !member->IsLoaded()) failed << member->GetName();
             continue;

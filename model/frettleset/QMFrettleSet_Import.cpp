@@ -3,6 +3,7 @@
 // belongs here, and the merge into the member it came from.
 #include "framework/Exceptions.h"
 #include "framework/OpenDialog.h"
+#include "framework/Trash.h"
 #include "framework/XmlDocument.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/core/VizuConstUtil_ValidObj.h"
@@ -123,17 +124,29 @@ bool AskRemoveAfterImport()
 }
 
 // Yes to the removal puts the returned file where the user can take it back
-// from; only a file system without a trash deletes it.
+// from. Where no trash takes it, deleting it could not be undone: the user is
+// asked again, in those words, and the file stays unless they choose Delete
+// (Keep is the default button).
 void RemoveImportedFile(const FolderItemPtr& file)
 {
     const QString path = file->NativePath();
-    if (QFile::moveToTrash(path)) {
+    if (Trash::MoveToTrash(path)) {
         VizuModule_Log::LogInfo(kImport + QStringLiteral(" : Moved \"") + path +
                                 QStringLiteral("\" to the trash."));
         return;
     }
+    const auto values = std::make_shared<Dictionary>();
+    values->SetValue(QStringLiteral("%1%"), Variant(file->Name()));
+    if (VizuGUIConstUtil_UI::ShowDialog(550, VizuGUIConstUtil_UI::g_Icon_Warning,
+                                        QStringLiteral("RemoveImportedAssignmentForGood"), true,
+                                        QStringLiteral("Keep"), QStringLiteral("Delete"), QString(),
+                                        values) != e_DialogResult::Alternate) {
+        VizuModule_Log::LogInfo(kImport + QStringLiteral(" : No trash takes \"") + path +
+                                QStringLiteral("\"; it is kept."));
+        return;
+    }
     VizuModule_Log::LogWarning(kImport + QStringLiteral(" : No trash takes \"") + path +
-                               QStringLiteral("\"; it is deleted."));
+                               QStringLiteral("\"; it is deleted as asked."));
     VizuModule_FolderItem::DeleteFolderItemVizu(file, false);
 }
 

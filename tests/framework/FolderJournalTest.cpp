@@ -8,6 +8,7 @@
 #include "tests/common/FileContents.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -285,4 +287,59 @@ TEST_F(FolderJournalTest, AChangeCarriedOutPartWayIsFinishedOnlyWithTheFilesItRe
         if (c.finished) expected = kNew;
         EXPECT_EQ(Held(folder), expected);
     }
+}
+// A change that goes with a file outside the folder (a package beside it)
+// stands only when that file holds what was recorded: carried out by Commit
+// or the next Recover then, else dropped with nothing of it left and
+// nothing reported as left half done.
+TEST_F(FolderJournalTest, AChangeThatGoesWithAnOutsideFileStandsOnlyWithThatFileInPlace)
+{
+    const QString outside = qmtest::MakeTempFolder(QStringLiteral("outside"));
+    const QString target = outside + QStringLiteral("/Package.zip");
+    const QString staged = outside + QStringLiteral("/Package.zip.Ab12Cd.qmpart");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> place; // between Record and Commit, or before Recover
+        bool stands;
+    };
+    const std::vector<Case> cases{
+        {"placed as recorded", [&] { ASSERT_TRUE(QFile::rename(staged, target)); }, true},
+        {"never placed", [] {}, false},
+        {"placed, then changed",
+         [&] {
+             ASSERT_TRUE(QFile::rename(staged, target));
+             Write(target, "another package");
+         },
+         false},
+        {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0); },
+         false},
+    };
+    for (const bool byRecover : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byRecover ? ", found by the next open" : ", committed"));
+            SetUp();
+            QFile::remove(target);
+            Write(staged, "the new package");
+            {
+                FolderJournal journal(folder);
+                ASSERT_TRUE(journal.Put(QStringLiteral("Preferences.qmp"), "new prefs"));
+                ASSERT_TRUE(journal.RequireFile(target, staged));
+                ASSERT_TRUE(journal.Record());
+                c.place();
+                if (!byRecover) {
+                    EXPECT_EQ(journal.Commit(), c.stands) << journal.Error().toStdString();
+                }
+            }
+            QString dropped;
+            QStringList asBefore;
+            ASSERT_TRUE(FolderJournal::Recover(folder, &dropped, &asBefore));
+            EXPECT_TRUE(asBefore.isEmpty()) << "a change that never took its place left nothing half done";
+            Files expected = kOld;
+            if (c.stands) expected[QStringLiteral("Preferences.qmp")] = "new prefs";
+            EXPECT_EQ(Held(folder), expected);
+            QFile::remove(staged);
+        }
+    }
+    EXPECT_FALSE(FolderJournal(folder).RequireFile(QStringLiteral("relative/Package.zip"), target));
 }

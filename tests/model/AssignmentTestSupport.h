@@ -6,6 +6,7 @@
 // registry and the dialogs answered by a script.
 
 #include "framework/MenuItem.h"
+#include "framework/VariantArray.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/files/VizuFolderLock.h"
 #include "library/files/VizuModule_Log.h"
@@ -62,6 +63,18 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The data of the export task: the members of those IDs, packaged for the
+// program's own system into the folder.
+inline DictionaryPtr ExportTaskData(const QString& folder, const std::vector<Variant>& ids)
+{
+    const auto data = std::make_shared<Dictionary>();
+    data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(folder)));
+    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap(ids));
+    data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
+    data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
+    return data;
 }
 
 // Empty when "unzip -t" finds the archive sound, else what it said.

@@ -7,6 +7,7 @@
 #include "common/FileContents.h"
 #include "common/ForeignLock.h"
 #include "common/IdmlPackages.h"
+#include "common/NoRoomForALock.h"
 #include "common/TestHome.h"
 #include "framework/FolderItem.h"
 #include "framework/SaveDialog.h"
@@ -127,6 +128,17 @@ public:
     {
         MakeFolder(relative + QStringLiteral("/Previews"));
         ASSERT_TRUE(qmtest::WriteSmallPackage(Path(relative + QStringLiteral("/Original.idml"))));
+    }
+    // A new program in the place of the one that ran (stopped), beside "pkg/bin", not yet started.
+    void NewProgram()
+    {
+        if (app->IsReady()) app->Stop();
+        VizuModule_App::SetAppQuitting(false);
+        VizuModule_App::SetAppInitialised(false);
+        app = std::make_unique<TestApplication>();
+        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+        dialogs.clear();
+        messages.clear();
     }
     // The program just started has loaded the assignment without a word,
     // holds it by a lock file of its own (no link), and lets it go on quit.
@@ -417,13 +429,7 @@ TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
     const QString outside = Path(QStringLiteral("outside"));
     // The program started anew, as a user starts it again.
     const auto restart = [this] {
-        if (app->IsReady()) app->Stop();
-        VizuModule_App::SetAppQuitting(false);
-        VizuModule_App::SetAppInitialised(false);
-        app = std::make_unique<TestApplication>();
-        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
-        dialogs.clear();
-        messages.clear();
+        NewProgram();
         app->Event_NewDocument();
     };
     for (const qmtest::AbandonedLock& c : qmtest::AbandonedLocks()) {
@@ -454,6 +460,32 @@ TEST_F(RecipientStartTest, ALockNamingNoOneIsTakenOverAndOnlyWhatIsTrueIsTold)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentFolderReadOnly")});
     EXPECT_EQ(qmtest::ReadBytes(lockFile), stale);
+}
+
+// A folder that can be written but takes no lock (a full disk; the lock's
+// file refused for want of room): the user is told, the program quits, and
+// nothing of the assignment is written, not even its edited package.
+TEST_F(RecipientStartTest, AnAssignmentWhoseLockCannotBeWrittenIsToldAndNothingOfItWritten)
+{
+    ProgramIn(QStringLiteral("pkg/bin"));
+    MakeAssignment(QStringLiteral("pkg/Assignment"));
+    const QString folder = Path(QStringLiteral("pkg/Assignment"));
+    for (const auto kind : qmtest::NoRoomForALock::kKinds) {
+        SCOPED_TRACE(qmtest::NoRoomForALock::Name(kind));
+        NewProgram();
+        log.Clear();
+        {
+            const qmtest::NoRoomForALock full(kind);
+            app->Event_NewDocument();
+        }
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("AssignmentNotLocked")});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().contains(folder)) << messages.front().toStdString();
+        EXPECT_TRUE(VizuModule_App::IsAppQuitting() ||
+                    Count(QStringLiteral("QMApplication.SessionQuit : Session requesting quit.")) == 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Original.idml", "Previews"}));
+    }
 }
 
 TEST_F(RecipientStartTest, AReadOnlyAssignmentFolderIsToldAsSuchAndQuits)

@@ -317,47 +317,70 @@ TEST_F(RecipientOnScreen, RevertWithAnUnstoredEditFromEitherWindowInEitherAnswer
     }
 }
 
-// A second program on an assignment another session holds: the message names
-// who holds it, in English and German, and the program quits without
-// touching the folder.
-TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereIsToldInBothLanguages)
+// A second program on an assignment another session holds, or one whose lock
+// cannot be written for want of room: the message says which, in English and
+// German, and the program quits without touching the folder.
+TEST_F(RecipientOnScreen, AnAssignmentHeldElsewhereOrTakingNoLockIsToldInBothLanguages)
 {
+    struct Case
+    {
+        const char* name;
+        std::function<void(RecipientOnScreen&)> spoil;
+        QStringList told; // in English, then German
+        std::vector<const char*> parts;
+    };
+    const std::vector<Case> cases{
+        {"in_use",
+         [](RecipientOnScreen& t) {
+             ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(t.AssignmentPath(), "parcelmate"));
+         },
+         {QStringLiteral("already open"), QStringLiteral("bereits geöffnet")},
+         {"Parcelmate", "drafting-mac"}},
+        {"not_locked",
+         [](RecipientOnScreen&) {
+             FileWrite::Testing::SetStepHook(
+                 [](const char* what) { return QByteArray(what) == "create" ? ENOSPC : 0; });
+         },
+         {QStringLiteral("could not be locked"), QStringLiteral("konnte nicht gesperrt werden")},
+         {"pkg/Assignment"}},
+    };
     for (const char* code : {"en_US", "de_DE"}) {
-        SCOPED_TRACE(code);
-        TearDown();
-        SetUp();
-        UseLanguage(QString::fromLatin1(code));
-        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("pkg/bin"))));
-        ASSERT_TRUE(QDir().mkpath(AssignmentPath(QStringLiteral("Previews"))));
-        ASSERT_TRUE(qmtest::WriteSmallPackage(AssignmentPath(QStringLiteral("Original.idml"))));
-        ASSERT_TRUE(qmtest::WriteLockFromAnotherComputer(AssignmentPath(), "parcelmate"));
-        app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + " " + c.name);
+            TearDown();
+            SetUp();
+            UseLanguage(QString::fromLatin1(code));
+            ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("pkg/bin"))));
+            ASSERT_TRUE(QDir().mkpath(AssignmentPath(QStringLiteral("Previews"))));
+            ASSERT_TRUE(qmtest::WriteSmallPackage(AssignmentPath(QStringLiteral("Original.idml"))));
+            c.spoil(*this);
+            app->programFolder = FolderItem::FromPath(Path(QStringLiteral("pkg/bin")));
 
-        VizuGUIConstUtil_UI::Testing::SetDialogScript({});
-        QString shownText;
-        recipienttest::WhenShown([&](QDialog* dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            windowtest::FlushEvents();
-            windowtest::SaveWindowScreenshot(*dialog,
-                                             ShotName(QStringLiteral("recipient_assignment_in_use")));
-            ExpectTextFits(*dialog, "assignment in use");
-            shownText = dialog->windowTitle() + QLatin1Char('\n');
-            for (const QLabel* label : dialog->findChildren<QLabel*>())
-                shownText += label->text() + QLatin1Char('\n');
-            QTest::keyClick(dialog, Qt::Key_Return);
-        });
-        app->Event_NewDocument();
-        EXPECT_TRUE(
-            windowtest::WaitFor([&] { return !shownText.isEmpty() && !QApplication::activeModalWidget(); }));
-        for (const char* part : {"Parcelmate", "drafting-mac"})
-            EXPECT_TRUE(shownText.contains(QString::fromLatin1(part))) << shownText.toStdString();
-        EXPECT_TRUE(shownText.contains(QString::fromLatin1(code).startsWith("de")
-                                           ? QStringLiteral("bereits geöffnet")
-                                           : QStringLiteral("already open")))
-            << shownText.toStdString();
-        EXPECT_TRUE(QuitRequested());
-        EXPECT_FALSE(QFile::exists(AssignmentPath(QStringLiteral("Frettled.idml"))));
-        ScriptDialogs();
+            VizuGUIConstUtil_UI::Testing::SetDialogScript({});
+            QString shownText;
+            recipienttest::WhenShown([&](QDialog* dialog) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                windowtest::FlushEvents();
+                windowtest::SaveWindowScreenshot(
+                    *dialog, ShotName(QStringLiteral("recipient_assignment_") + QString::fromLatin1(c.name)));
+                ExpectTextFits(*dialog, c.name);
+                shownText = dialog->windowTitle() + QLatin1Char('\n');
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    shownText += label->text() + QLatin1Char('\n');
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            app->Event_NewDocument();
+            EXPECT_TRUE(windowtest::WaitFor(
+                [&] { return !shownText.isEmpty() && !QApplication::activeModalWidget(); }));
+            FileWrite::Testing::SetStepHook({});
+            for (const char* part : c.parts)
+                EXPECT_TRUE(shownText.contains(QString::fromLatin1(part))) << shownText.toStdString();
+            EXPECT_TRUE(shownText.contains(c.told.at(QString::fromLatin1(code).startsWith("de") ? 1 : 0)))
+                << shownText.toStdString();
+            EXPECT_TRUE(QuitRequested());
+            EXPECT_FALSE(QFile::exists(AssignmentPath(QStringLiteral("Frettled.idml"))));
+            ScriptDialogs();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // leaves the destination as it was, and the send-back as the user starts it.
 #include "common/AccessRights.h"
 #include "common/ArchiveTools.h"
+#include "common/FileContents.h"
 #include "common/FileSizeLimit.h"
 #include "common/ProgramLanguages.h"
 #include "common/TestHome.h"
@@ -143,8 +144,14 @@ TEST_F(SendBackTest, EveryArchiveToolGivesBackTheNamesOfTheRecipientsFiles)
 
 TEST_F(SendBackTest, TheSessionsLockOnTheFolderStaysOutOfThePackage)
 {
+    // A folder with contents in the lock's place, which the lock moves aside.
+    Write(QStringLiteral("Assignment/.lock/held"), "what stood in the lock's place");
     VizuFolderLock lock(Path(QStringLiteral("Assignment")));
     ASSERT_EQ(lock.Lock(), VizuFolderLock::e_Result::Locked);
+    ASSERT_EQ(QDir(Path(QStringLiteral("Assignment")))
+                  .entryList({QStringLiteral(".lock-moved-*")}, QDir::Dirs | QDir::Hidden)
+                  .size(),
+              1);
     // The file that guards the take-over of a stale lock, caught in passing.
     Write(QStringLiteral("Assignment/.lock.rmlock"), "");
     ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
@@ -287,8 +294,9 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
     };
     const QStringList folder = folderState();
     Write(QStringLiteral("out/Back.qmas.backup"), "the user's own copy");
-    // As earlier versions left them: this user's alone, an archive cut short;
-    // and a whole archive of the user's, named alike.
+    // As earlier versions left them (this user's alone, an archive cut short,
+    // no mark of the program's: they stay), and a whole archive of the
+    // user's, named alike.
     Write(QStringLiteral("out/Back.qmas.a1B2c3"), "PK\x03\x04cut short");
     Write(QStringLiteral("out/Back.qmas.copy01"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
     for (const char* name : {"out/Back.qmas.a1B2c3", "out/Back.qmas.copy01"})
@@ -321,15 +329,57 @@ TEST_F(SendBackTest, ASendBackKilledAtAnyWriteLeavesTheOldPackageOrTheNewOne)
                             .match(left)
                             .hasMatch() ||
                         left == QLatin1String("Back.qmas.backup") ||
+                        left == QLatin1String("Back.qmas.a1B2c3") ||
                         left == QLatin1String("Back.qmas.copy01"))
                 << left.toStdString();
     }
     EXPECT_TRUE(completed);
     ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
     EXPECT_EQ(Leftovers(QStringLiteral("out")),
-              (QStringList{"Back.qmas", "Back.qmas.backup", "Back.qmas.copy01"}));
+              (QStringList{"Back.qmas", "Back.qmas.a1B2c3", "Back.qmas.backup", "Back.qmas.copy01"}));
     EXPECT_TRUE(
         Output(QStringLiteral("unzip"), {QStringLiteral("-t"), destination}).contains("No errors detected"));
+}
+
+// Beside the package, the next send-back removes only what bears the
+// program's own mark: never a file of the user's named alike, nor what
+// earlier versions left without a mark, nor anything through a link.
+TEST_F(SendBackTest, TheNextSendBackRemovesOnlyTheTemporariesThatBearItsMark)
+{
+    Write(QStringLiteral("elsewhere/target"), "the link's target");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QFileDevice::Permissions mode;
+        bool removed;
+    };
+    const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const std::vector<Case> cases{
+        {"Back.qmas.Ab12Cd.qmpart", "PK\x03\x04cut short", own, true},
+        {"Back.qmas.notes1", "the user's notes, under umask 077", own, false},
+        {"Back.qmas.a1B2c3", "PK\x03\x04cut short by an earlier version", own, false},
+        {"Back.qmas.Zz9Yy8", "PK\x03\x04 no access, as another earlier version left it", {}, false},
+        {"Road.qmas.Ab12Cd.qmpart", "another package's", own, false},
+    };
+    for (const Case& c : cases) {
+        Write(QStringLiteral("out/") + QString::fromLatin1(c.name), c.bytes);
+        ASSERT_TRUE(
+            QFile::setPermissions(Path(QStringLiteral("out/") + QString::fromLatin1(c.name)), c.mode));
+    }
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/target")),
+                            Path(QStringLiteral("out/Back.qmas.Lk34Mn.qmpart"))));
+    ASSERT_TRUE(Send(QStringLiteral("out/Back.qmas")));
+    const QStringList left = Leftovers(QStringLiteral("out"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(left.contains(QString::fromLatin1(c.name)), !c.removed);
+        if (c.removed) continue;
+        QFile::setPermissions(Path(QStringLiteral("out/") + QString::fromLatin1(c.name)), own);
+        EXPECT_EQ(qmtest::ReadBytes(Path(QStringLiteral("out/") + QString::fromLatin1(c.name))), c.bytes);
+    }
+    EXPECT_TRUE(left.contains(QStringLiteral("Back.qmas.Lk34Mn.qmpart"))) << "a link is no temporary of ours";
+    EXPECT_EQ(qmtest::ReadBytes(Path(QStringLiteral("elsewhere/target"))), QByteArray("the link's target"));
 }
 
 } // namespace

@@ -30,12 +30,14 @@ const TableGroup kLibraryGroups[] = {
     {"LibraryLoggingTexts", VizuTextRows::LibraryLoggingTexts, 8},
 };
 const TableGroup kProgramGroups[] = {
-    // With the two messages of damaged returned notes.
-    {"ProgramTexts", VizuTextRows::ProgramTexts, 268},
+    // With the two messages of damaged returned notes and the buttons to delete or keep a returned file.
+    {"ProgramTexts", VizuTextRows::ProgramTexts, 270},
     // With the three rows of the send-back's "saved" message, and three each of
     // a read-only edited document, a read-only Frettle Set and members left out,
-    // and of the two ways the layout host's socket folder cannot serve.
-    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 206},
+    // of the two ways the layout host's socket folder cannot serve, of a set and
+    // an assignment that took no lock, of a save dropped or left unfinished, and
+    // of a returned file no trash takes.
+    {"ProgramDialogTexts", VizuTextRows::ProgramDialogTexts, 221},
     {"ProgramScriptTexts", VizuTextRows::ProgramScriptTexts, 26},
 };
 
@@ -69,7 +71,7 @@ TEST(TextRowsTablesTest, NoKeyIsDefinedTwiceAcrossGroupsAndEveryKeyIsATableKey)
     QStringList all;
     for (const auto& rows : AllTableGroups())
         all += qmtest::RowKeys(rows, Language::English);
-    EXPECT_EQ(all.size(), 620);
+    EXPECT_EQ(all.size(), 637);
     EXPECT_EQ(qmtest::Duplicates(all), QStringList());
     for (const auto& key : all)
         EXPECT_TRUE(key.startsWith(QStringLiteral("#Text>>"))) << key.toStdString();
@@ -106,8 +108,8 @@ TEST(TextRowsTablesTest, BuiltTablesHoldEveryRowWithoutRedefinitions)
 
     EXPECT_EQ(libraryEnglish.GetSize(), 120);
     EXPECT_EQ(libraryGerman.GetSize(), 120);
-    EXPECT_EQ(english.GetSize(), 620);
-    EXPECT_EQ(german.GetSize(), 620);
+    EXPECT_EQ(english.GetSize(), 637);
+    EXPECT_EQ(german.GetSize(), 637);
     EXPECT_EQ(german.GetKeys(), english.GetKeys());
     EXPECT_EQ(log.Count(QStringLiteral("Already defined")), 0);
     for (const auto& rows : AllTableGroups()) {

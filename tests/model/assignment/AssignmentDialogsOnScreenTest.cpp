@@ -4,6 +4,9 @@
 #include "common/AccessRights.h"
 #include "common/ForeignLock.h"
 #include "framework/FileWrite.h"
+#include "framework/FolderJournal.h"
+#include "library/files/VizuModule_FolderItem.h"
+#include "library/files/VizuModule_FolderItem_Zip.h"
 #include "library/localization/QMLocalization_English.h"
 #include "library/localization/QMLocalization_German.h"
 #include "library/localization/VizuModule_Localization.h"
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +85,24 @@ public:
             window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(image.save(QStringLiteral(QM_SCREENSHOT_DIR "/%1_%2.png")
                                    .arg(name, german ? QStringLiteral("de") : QStringLiteral("en"))));
+    }
+
+    // A Frettle Set "Summer" of the fixture's package, without members; its folder.
+    QString MakeSet()
+    {
+        const QString root = qmtest::MakeTempFolder(QStringLiteral("sets")) + QStringLiteral("/Summer.qmts");
+        const QString base = root + QStringLiteral("/Base");
+        EXPECT_TRUE(QDir().mkpath(base + QStringLiteral("/Previews")));
+        EXPECT_TRUE(
+            QFile::copy(Path(QStringLiteral("Original.idml")), base + QStringLiteral("/Original.idml")));
+        EXPECT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "the document copy"));
+        VizuModule_Log::TestCapture quiet;
+        const auto prefs = QMAssignment::New(session);
+        EXPECT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
+        prefs->SetPref(QStringLiteral("QuillmateVersion"), Variant(QStringLiteral("1.9.0")));
+        EXPECT_TRUE(prefs->SavePrefs());
+        prefs->Destructor();
+        return root;
     }
 
     // Saves the window's picture and its texts, then clicks the button.
@@ -251,20 +273,8 @@ TEST_F(AssignmentDialogsOnScreen, ASetHeldByAnotherSessionIsToldInBothLanguages)
 TEST_F(AssignmentDialogsOnScreen, AReadOnlySetOrAMemberLeftOutIsToldInBothLanguages)
 {
     QMTEST_SKIP_UNLESS_ACCESS_RIGHTS_ARE_ENFORCED();
-    const QString root = qmtest::MakeTempFolder(QStringLiteral("sets")) + QStringLiteral("/Summer.qmts");
-    const QString base = root + QStringLiteral("/Base");
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Previews")));
+    const QString root = MakeSet();
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Assignments/Kept out")));
-    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("Original.idml")), base + QStringLiteral("/Original.idml")));
-    ASSERT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "the document copy"));
-    {
-        VizuModule_Log::TestCapture quiet;
-        const auto prefs = QMAssignment::New(session);
-        ASSERT_TRUE(prefs->OpenAssignmentFolder(FolderItem::FromPath(base), nullptr, false));
-        prefs->SetPref(QStringLiteral("QuillmateVersion"), Variant(QStringLiteral("1.9.0")));
-        ASSERT_TRUE(prefs->SavePrefs());
-        prefs->Destructor();
-    }
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
     const auto writable = readOnly | QFileDevice::WriteOwner;
     const struct
@@ -303,4 +313,156 @@ TEST_F(AssignmentDialogsOnScreen, AReadOnlySetOrAMemberLeftOutIsToldInBothLangua
             set->Destructor();
         }
     }
+}
+
+// The alerts of a set that took no lock, of members left out by name, of a
+// save the next open cannot finish or drops, and of a returned file no trash
+// takes, as the program shows them in English and German.
+TEST_F(AssignmentDialogsOnScreen, LocksSavesLeftOutMembersAndNoTrashAreToldInBothLanguages)
+{
+    const QString root = MakeSet();
+    const auto set = QMFrettleSet::New(session, nullptr);
+    // Where an import unpacks the returned file.
+    VizuModule_FolderItem::g_TempFolder =
+        FolderItem::FromPath(qmtest::MakeTempFolder(QStringLiteral("apptemp")));
+    // Each alert the step brings up: its picture and its texts, then OK.
+    const auto shown = [this](const QString& name, bool german, const std::function<void()>& step,
+                              QAbstractButton* (*button)(VizuDialog_Message&) = nullptr) {
+        QStringList texts;
+        std::function<void(VizuDialog_Message&)> take;
+        take = [&](VizuDialog_Message& window) {
+            SaveShot(window, name + (texts.isEmpty() ? QString() : QStringLiteral("_%1").arg(texts.size())),
+                     german);
+            QString text;
+            for (const QLabel* label : window.findChildren<QLabel*>())
+                if (label->isVisible()) text += label->text() + QLatin1Char('|');
+            for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+                if (b->isVisible()) text += b->text() + QLatin1Char('|');
+            texts << text;
+            QTest::mouseClick(button ? button(window) : window.bbnOK(), Qt::LeftButton);
+        };
+        WhenOpen(take);
+        VizuModule_Log::TestCapture quiet;
+        step();
+        return texts;
+    };
+    const auto noRoomFor = [](const char* step) {
+        FileWrite::Testing::SetStepHook(
+            [step](const char* what) { return QByteArray(what) == step ? ENOSPC : 0; });
+    };
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "de" : "en");
+        UseLanguage(german);
+        VizuModule_Localization::ResetPreferredLanguageForTests();
+        VizuModule_Localization::SetPreferredLanguage(german ? QStringLiteral("de_DE")
+                                                             : QStringLiteral("en_US"));
+        // No room for the lock's file.
+        QStringList texts = shown(QStringLiteral("frettle_set_not_locked"), german, [&] {
+            noRoomFor("create");
+            EXPECT_FALSE(set->OpenFolder(FolderItem::FromPath(root), true));
+            FileWrite::Testing::SetStepHook({});
+        });
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(root)) << texts.front().toStdString();
+
+        // A member whose edited package cannot be made, named by its name.
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(set->OpenFolder(FolderItem::FromPath(root), false));
+            ASSERT_TRUE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+        }
+        const auto member = set->GetAssignmentByID(Variant(set->GetNextID() - 1));
+        ASSERT_TRUE(member);
+        const QString memberFolder = member->GetFolder()->NativePath();
+        member->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Chapter 3")));
+        ASSERT_TRUE(member->SavePrefs());
+        ASSERT_TRUE(set->Close(true));
+        ASSERT_TRUE(QFile::remove(memberFolder + QStringLiteral("/Frettled.idml")));
+        texts = shown(QStringLiteral("frettle_set_member_named"), german, [&] {
+            noRoomFor("mkdir");
+            EXPECT_TRUE(set->OpenFolder(FolderItem::FromPath(root), true));
+            FileWrite::Testing::SetStepHook({});
+        });
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(QStringLiteral("\"Chapter 3\""))) << texts.front().toStdString();
+        ASSERT_TRUE(set->Close(true));
+        ASSERT_TRUE(QDir(memberFolder).removeRecursively());
+
+        // A save recorded and cut short before its files took their places,
+        // its work then found by the next open: left waiting for room, then
+        // dropped once a staged file is lost.
+        OpenAndLoad();
+        assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Chapter 3")));
+        ASSERT_TRUE(assignment->SavePrefs());
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(assignment->Close(true));
+            FolderJournal save(folder);
+            ASSERT_TRUE(save.Put(QStringLiteral("Preferences.qmp"), "Name=Chapter 3\n"));
+            ASSERT_TRUE(save.Put(QStringLiteral("Frettled.idml"), "the edited package"));
+            ASSERT_TRUE(save.Record());
+        }
+        const auto reopen = [this] {
+            const auto other = QMAssignment::New(session);
+            other->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true);
+            other->Destructor();
+        };
+        texts = shown(QStringLiteral("save_unfinished"), german, [&] {
+            noRoomFor("rename");
+            reopen();
+            FileWrite::Testing::SetStepHook({});
+        });
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(QStringLiteral("\"Frettled.idml\"")))
+            << texts.front().toStdString();
+        const QString work = folder + QLatin1Char('/') + FolderJournal::WorkFolderName();
+        ASSERT_TRUE(QFile::remove(work + QStringLiteral("/2")));
+        texts = shown(QStringLiteral("save_dropped"), german, reopen);
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(QStringLiteral("\"Chapter 3\""))) << texts.front().toStdString();
+
+        // A returned file to be removed after its import, where no trash can be made: kept.
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(set->OpenFolder(FolderItem::FromPath(root), false));
+            ASSERT_TRUE(set->NewAssignment_TaskCallback(std::make_shared<Dictionary>()));
+        }
+        const auto out = set->GetAssignmentByID(Variant(set->GetNextID() - 1));
+        ASSERT_TRUE(out);
+        const QString exportFolder = qmtest::MakeTempFolder(QStringLiteral("export"));
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(
+                set->ExportAssignmentPackage_TaskCallback(ExportTaskData(exportFolder, {out->GetID()})));
+        }
+        const QString unpacked = qmtest::MakeTempFolder(QStringLiteral("recipient"));
+        ASSERT_TRUE(VizuModule_FolderItem::Unzip(
+            FolderItem::FromPath(exportFolder + QLatin1Char('/') +
+                                 QDir(exportFolder).entryList(QDir::Files).front()),
+            FolderItem::FromPath(unpacked)));
+        const QString returned =
+            qmtest::MakeTempFolder(QStringLiteral("returned")) + QStringLiteral("/Back.qmas");
+        ASSERT_TRUE(
+            VizuModule_FolderItem::Zip(FolderItem::FromPath(returned), FolderItem::FromPath(unpacked)));
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        QDir(trash).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(trash).path()));
+        ASSERT_TRUE(WriteFile(trash, "not a trash"));
+        const auto importData = std::make_shared<Dictionary>();
+        importData->SetValue(QStringLiteral("AssignmentPackage"), Variant(FolderItem::FromPath(returned)));
+        importData->SetValue(QStringLiteral("RemoveAfter"), Variant(true));
+        texts = shown(
+            QStringLiteral("returned_file_no_trash"), german,
+            [&] { EXPECT_TRUE(set->ImportAssignmentPackage_TaskCallback(importData)); },
+            [](VizuDialog_Message& w) { return static_cast<QAbstractButton*>(w.bbnOK()); });
+        QFile::remove(trash);
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.front().contains(german ? QStringLiteral("Behalten") : QStringLiteral("Keep")))
+            << texts.front().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(returned));
+        ASSERT_TRUE(set->Close(true));
+    }
+    set->Destructor();
+    VizuModule_FolderItem::g_TempFolder.reset();
 }

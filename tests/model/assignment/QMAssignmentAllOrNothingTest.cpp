@@ -20,6 +20,7 @@
 #include <map>
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <unistd.h>
 
 using namespace assignmenttest;
@@ -65,19 +66,6 @@ std::map<QString, QByteArray> FilesOf(const QString& folder)
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         files[info.fileName()] = qmtest::ReadBytes(info.filePath());
     return files;
-}
-
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDir(to).removeRecursively();
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(path, target);
-    }
 }
 
 // The exit status of the last child a kill test ran.
@@ -279,7 +267,7 @@ TEST_F(NestedAssignment, ASaveKilledAtAnyWriteLeavesTheOldOrTheNewAssignment)
     OpenAndLoad();
     const Held old = HeldBy(*assignment);
     const QString pristine = qmtest::MakeTempFolder(QStringLiteral("pristine"));
-    CopyFolder(folder, pristine);
+    qmtest::CopyFolder(folder, pristine);
     // Work in every file: two stories, a footnote, a lock, a note.
     TypeAt(QStringLiteral("u1"), 0, QStringLiteral("A"));
     TypeAt(StoryOfType(e_IDML_StoryType::Footnote), 0, QStringLiteral("B"));
@@ -291,14 +279,14 @@ TEST_F(NestedAssignment, ASaveKilledAtAnyWriteLeavesTheOldOrTheNewAssignment)
     std::vector<Held> seen;
     bool completed = false;
     for (int kill = 1; !completed && kill < 2000; kill += 1 + static_cast<int>(random.bounded(3))) {
-        CopyFolder(pristine, folder);
+        qmtest::CopyFolder(pristine, folder);
         EXPECT_EXIT(KilledAt(kill, [this] { assignment->Save_Action(); }), RecordStatus, "");
         completed = WIFEXITED(g_ChildStatus);
         seen.push_back(Reopened(folder));
         EXPECT_EQ(HiddenEntries(folder), QStringList()) << "after a kill at step " << kill;
     }
     ASSERT_TRUE(completed) << "the save ends within the steps tried";
-    CopyFolder(pristine, folder);
+    qmtest::CopyFolder(pristine, folder);
     {
         VizuModule_Log::TestCapture quiet;
         ASSERT_TRUE(assignment->Save_Action());
@@ -312,6 +300,97 @@ TEST_F(NestedAssignment, ASaveKilledAtAnyWriteLeavesTheOldOrTheNewAssignment)
     }
     EXPECT_GT(olds, 0);
     EXPECT_EQ(seen.back(), saved);
+}
+
+// A save cut short whose staged files are then lost or cut (as a copy of the
+// folder taken while it saved has them), or that cannot be finished for want
+// of room: the next open tells, once and in the user's words, which files are
+// as they were before that save, and exactly those are.
+TEST_F(NestedAssignment, ASaveThatCannotBeFinishedIsToldOnceNamingTheFilesAsBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    OpenAndLoad();
+    assignment->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Road")));
+    AddNote(QStringLiteral("from before"));
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(assignment->Save_Action());
+    }
+    const QString pristine = qmtest::MakeTempFolder(QStringLiteral("pristine"));
+    qmtest::CopyFolder(folder, pristine);
+    const auto old = FilesOf(folder);
+    // Work in every file the save writes.
+    TypeAt(QStringLiteral("u1"), 0, QStringLiteral("A"));
+    AddNote(QStringLiteral("look here"));
+    assignment->SetPref(QStringLiteral("Comments"), Variant(QStringLiteral("with a comment")));
+    const QStringList written{"Preferences.qmp", "Frettled.idml", "Notes.xml"};
+    const QStringList keys{"AssignmentSaveDropped", "AssignmentSaveUnfinished"};
+
+    // A fresh program opens the folder: whether it opened, and what it told.
+    const auto reopen = [this, &keys](QList<DialogRequest>& told) {
+        asked.clear();
+        VizuModule_Log::TestCapture quiet;
+        AssignmentOfSession other;
+        const bool opened =
+            other.assignment->OpenAssignmentFolder(FolderItem::FromPath(folder), nullptr, true);
+        other.assignment->Destructor();
+        told.clear();
+        for (const DialogRequest& request : asked)
+            if (keys.contains(request.textKey)) told << request;
+        return opened;
+    };
+    enum class e_Cut { Lost, Short, NoRoom };
+    int cutShort = 0;
+    bool completed = false;
+    for (int kill = 1; !completed && kill < 2000; ++kill) {
+        SCOPED_TRACE(kill);
+        qmtest::CopyFolder(pristine, folder);
+        EXPECT_EXIT(KilledAt(kill, [this] { assignment->Save_Action(); }), RecordStatus, "");
+        completed = WIFEXITED(g_ChildStatus);
+        const QString work = folder + QLatin1Char('/') + FolderJournal::WorkFolderName();
+        const QStringList staged =
+            QDir(work).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^[0-9]+$")));
+        QList<DialogRequest> told;
+        if (!QFileInfo::exists(work + QStringLiteral("/journal")) || staged.isEmpty()) {
+            // Never recorded, or all in place: the old or the new files, nothing to tell.
+            EXPECT_TRUE(reopen(told));
+            EXPECT_TRUE(told.isEmpty());
+            continue;
+        }
+        const auto cut = static_cast<e_Cut>(cutShort++ % 3);
+        const QString victim = work + QLatin1Char('/') + staged.at(kill % staged.size());
+        if (cut == e_Cut::Lost) {
+            ASSERT_TRUE(QFile::remove(victim));
+        }
+        if (cut == e_Cut::Short) {
+            ASSERT_TRUE(QFile::resize(victim, QFileInfo(victim).size() / 2));
+        }
+        if (cut == e_Cut::NoRoom)
+            FileWrite::Testing::SetStepHook(
+                [](const char* what) { return QByteArray(what) == "rename" ? ENOSPC : 0; });
+        const bool opened = reopen(told);
+        FileWrite::Testing::SetStepHook({});
+        EXPECT_EQ(opened, cut != e_Cut::NoRoom);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.front().textKey, cut == e_Cut::NoRoom ? keys[1] : keys[0]);
+        const QString message = told.front().message;
+        EXPECT_TRUE(message.contains(QStringLiteral("\"Road\""))) << message.toStdString();
+        EXPECT_FALSE(message.contains(work)) << "the program's own work is no name of the user's";
+        for (const QString& name : written) {
+            EXPECT_EQ(message.contains(QLatin1Char('"') + name + QLatin1Char('"')),
+                      qmtest::ReadBytes(Path(name)) == old.at(name))
+                << name.toStdString() << " in " << message.toStdString();
+        }
+        // Told once: the next open has nothing to tell, and finishes what waited for room.
+        EXPECT_TRUE(reopen(told));
+        EXPECT_TRUE(told.isEmpty());
+        if (cut != e_Cut::NoRoom) continue;
+        for (const QString& name : written) {
+            EXPECT_NE(qmtest::ReadBytes(Path(name)), old.at(name)) << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(cutShort, 3) << "every way of cutting a save short was tried";
 }
 
 TEST_F(MemberAssignment, AnImportKilledAtAnyWriteLeavesTheMemberAsItWasOrAsReturned)
@@ -343,7 +422,7 @@ TEST_F(MemberAssignment, AnImportKilledAtAnyWriteLeavesTheMemberAsItWasOrAsRetur
         return files;
     };
     const QString pristine = qmtest::MakeTempFolder(QStringLiteral("pristine-member"));
-    CopyFolder(memberFolder, pristine);
+    qmtest::CopyFolder(memberFolder, pristine);
     const auto before = found();
     ASSERT_EQ(before.at(QStringLiteral("(exported)")), "yes");
 
@@ -351,14 +430,14 @@ TEST_F(MemberAssignment, AnImportKilledAtAnyWriteLeavesTheMemberAsItWasOrAsRetur
     std::vector<std::map<QString, QByteArray>> seen;
     bool completed = false;
     for (int kill = 1; !completed && kill < 2000; kill += 1 + static_cast<int>(random.bounded(2))) {
-        CopyFolder(pristine, memberFolder);
+        qmtest::CopyFolder(pristine, memberFolder);
         EXPECT_EXIT(KilledAt(kill, [&] { assignment->Import(returned.assignment); }), RecordStatus, "");
         completed = WIFEXITED(g_ChildStatus);
         seen.push_back(found());
         EXPECT_EQ(HiddenEntries(memberFolder), QStringList()) << "after a kill at step " << kill;
     }
     ASSERT_TRUE(completed);
-    CopyFolder(pristine, memberFolder);
+    qmtest::CopyFolder(pristine, memberFolder);
     ASSERT_TRUE(assignment->ReOpen());
     ASSERT_TRUE(assignment->Import(returned.assignment));
     const auto after = found();

@@ -6,9 +6,11 @@
 #include "common/AccessRights.h"
 #include "common/ForeignLock.h"
 #include "common/KilledAtStep.h"
+#include "common/NoRoomForALock.h"
 #include "framework/FileWrite.h"
 #include "framework/OpenDialog.h"
 #include "framework/VariantArray.h"
+#include "framework/ZipArchive.h"
 #include "library/core/VizuConstUtil_Busy.h"
 #include "library/core/VizuConstUtil_Language.h"
 #include "library/files/VizuModule_FolderItem.h"
@@ -57,6 +59,23 @@ void WriteLinkArchive(const QString& path)
     zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                      static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
     ASSERT_EQ(zip_close(archive), 0);
+}
+
+// The names of the archive's entries; none when it cannot be read.
+QStringList ZipEntryNames(const QString& archive)
+{
+    QStringList names;
+    const auto reader = ZipReader::OpenFile(archive);
+    for (int64_t i = 0; reader->Status() == ZipReader::kOk && i < reader->Count(); ++i)
+        names << reader->EntryAt(i).name;
+    return names;
+}
+
+// The set's one member; nil when it has another number of them.
+std::shared_ptr<QMAssignment> OnlyMember(QMFrettleSet& set)
+{
+    const auto values = set.GetDataValues();
+    return values.size() == 1 ? std::dynamic_pointer_cast<QMAssignment>(values.front()) : nullptr;
 }
 
 bool ZipFolder(const QString& folder, const QString& archive)
@@ -112,13 +131,8 @@ protected:
     QString Export(int id)
     {
         const QString target = qmtest::MakeTempFolder(QStringLiteral("export"));
-        const auto data = std::make_shared<Dictionary>();
-        data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(target)));
-        data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({Variant(id)}));
-        data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
-        data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
         VizuModule_Log::TestCapture quiet;
-        EXPECT_TRUE(set->ExportAssignmentPackage_TaskCallback(data));
+        EXPECT_TRUE(set->ExportAssignmentPackage_TaskCallback(ExportTaskData(target, {Variant(id)})));
         const QStringList made = QDir(target).entryList(QDir::Files);
         return made.size() == 1 ? target + QLatin1Char('/') + made.front() : QString();
     }
@@ -306,8 +320,75 @@ TEST_F(FrettleSetTest, AReadOnlySetFolderOrAMemberThatCannotBeOpenedIsTold)
     EXPECT_FALSE(set->HasData());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetMembersLeftOut"));
-    EXPECT_TRUE(asked.front().message.contains(QFileInfo(memberFolder).fileName()))
+    // Named as the user named it, never by its folder's id.
+    EXPECT_TRUE(asked.front().message.contains(QStringLiteral("\"New Assignment 000\"")))
         << asked.front().message.toStdString();
+    EXPECT_FALSE(asked.front().message.contains(QFileInfo(memberFolder).fileName()))
+        << asked.front().message.toStdString();
+}
+
+// A set folder that takes no lock (a full disk; the lock's file refused for
+// want of room): the set is refused and told, and nothing of it is written,
+// not even what the open would write (the document's new digest).
+TEST_F(FrettleSetTest, ASetWhoseLockCannotBeWrittenIsRefusedToldAndNotWritten)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(AddMember());
+    ASSERT_TRUE(set->Close(true));
+    ASSERT_TRUE(WriteFile(base + QStringLiteral("/Assignment.indd"), "the document, changed since"));
+    const auto before = Snapshot(root);
+    for (const auto kind : qmtest::NoRoomForALock::kKinds) {
+        SCOPED_TRACE(qmtest::NoRoomForALock::Name(kind));
+        asked.clear();
+        {
+            const qmtest::NoRoomForALock full(kind);
+            EXPECT_FALSE(Open());
+        }
+        EXPECT_FALSE(set->IsOpen());
+        EXPECT_EQ(Snapshot(root), before);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetNotLocked"));
+        EXPECT_TRUE(asked.front().message.contains(root)) << asked.front().message.toStdString();
+    }
+    ASSERT_TRUE(Open()) << "with room again";
+}
+
+// Members that do not open are named as the user named them; one whose name
+// cannot be read (its preferences a link, never followed) by its folder.
+TEST_F(FrettleSetTest, MembersLeftOutAreNamedByTheirNamesOrWithoutOneByTheirFolders)
+{
+    ASSERT_TRUE(Open());
+    const auto road = AddMember();
+    const auto lane = AddMember();
+    ASSERT_TRUE(road && lane);
+    road->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Road")));
+    lane->SetPref(QStringLiteral("Name"), Variant(QStringLiteral("Lane")));
+    ASSERT_TRUE(road->SavePrefs() && lane->SavePrefs());
+    const QString roadFolder = road->GetFolder()->NativePath();
+    const QString laneFolder = lane->GetFolder()->NativePath();
+    ASSERT_TRUE(set->Close(true));
+    // Road's edited package must be made anew, on a disk without room for it.
+    ASSERT_TRUE(QFile::remove(roadFolder + QStringLiteral("/Frettled.idml")));
+    // Lane's preferences are a link to a copy elsewhere.
+    const QString elsewhere = qmtest::MakeTempFolder(QStringLiteral("elsewhere")) + QStringLiteral("/prefs");
+    ASSERT_TRUE(QFile::rename(laneFolder + QStringLiteral("/Preferences.qmp"), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, laneFolder + QStringLiteral("/Preferences.qmp")));
+    FileWrite::Testing::SetStepHook(
+        [](const char* what) { return QByteArray(what) == "mkdir" ? ENOSPC : 0; });
+    asked.clear();
+    const bool opened = Open();
+    FileWrite::Testing::SetStepHook({});
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(set->HasData());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().textKey, QStringLiteral("FrettleSetMembersLeftOut"));
+    const QString message = asked.front().message;
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Road\""))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QFileInfo(roadFolder).fileName())) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Lane"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Assignments/") + QFileInfo(laneFolder).fileName() +
+                                 QLatin1Char('"')))
+        << message.toStdString();
 }
 
 TEST_F(FrettleSetTest, NewMembersGetRandomFoldersUniqueNamesAndTheirOwnEditedPackage)
@@ -506,6 +587,50 @@ TEST_F(FrettleSetTest, AReturnedFileRemovedAfterItsImportGoesToTheTrash)
     EXPECT_EQ(trashed.size(), 1) << "the returned file lies in the trash, whole";
 }
 
+// Where no trash can be made for the returned file, the user is asked again
+// with words that say deleting it cannot be undone; the file goes only on
+// Delete.
+TEST_F(FrettleSetTest, WhereNoTrashTakesTheReturnedFileItIsDeletedOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    // The home trash cannot be made: a file stands in its place.
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    QDir(trash).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(trash).path()));
+    ASSERT_TRUE(WriteFile(trash, "not a trash"));
+    const struct
+    {
+        const char* what;
+        e_DialogResult answer;
+        bool kept;
+    } cases[] = {{"kept", e_DialogResult::OK, true},
+                 {"kept when closed", e_DialogResult::Cancel, true},
+                 {"deleted for good", e_DialogResult::Alternate, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString returned = Return(Export(member->GetID().ToInt32()));
+        asked.clear();
+        answer.result = c.answer;
+        {
+            VizuModule_Log::TestCapture quiet;
+            ASSERT_TRUE(Import(returned, true));
+        }
+        answer.result = e_DialogResult::OK;
+        EXPECT_FALSE(member->IsExported());
+        EXPECT_EQ(QFileInfo::exists(returned), c.kept);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().textKey, QStringLiteral("RemoveImportedAssignmentForGood"));
+        EXPECT_TRUE(asked.front().message.contains(QStringLiteral("\"Back.qmas\"")))
+            << asked.front().message.toStdString();
+        EXPECT_TRUE(asked.front().explanation.contains(QStringLiteral("cannot be undone")))
+            << asked.front().explanation.toStdString();
+    }
+    QFile::remove(trash);
+}
+
 // A full disk under the export folder or the member: the older package stays
 // until a new one is complete, no staging folder is left, "Exported" stays as
 // it was, the member's files are as they were, and the user is told.
@@ -530,11 +655,7 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
 
     full();
     asked.clear();
-    const auto data = std::make_shared<Dictionary>();
-    data->SetValue(QStringLiteral("ExportFolder"), Variant(FolderItem::FromPath(exportFolder)));
-    data->SetValue(QStringLiteral("AssignmentIDs"), VariantArray::Wrap({member->GetID()}));
-    data->SetValue(QStringLiteral("ExportForMac"), Variant(true));
-    data->SetValue(QStringLiteral("ExportForWin"), Variant(false));
+    const auto data = ExportTaskData(exportFolder, {member->GetID()});
     {
         VizuModule_Log::TestCapture quiet;
         EXPECT_FALSE(set->ExportAssignmentPackage_TaskCallback(data));
@@ -573,6 +694,111 @@ TEST_F(FrettleSetTest, AnExportOrAnImportOntoAFullDiskKeepsWhatWasThereAndIsTold
     EXPECT_EQ(asked.back().textKey, "ImportAssignmentFailed");
     EXPECT_TRUE(asked.back().message.contains(QStringLiteral("No space left on device")))
         << asked.back().message.toStdString();
+}
+
+// Killed at any file call of its export, the member is found by the next
+// program either out with its new package whole in place or in as it was,
+// beside the older package or none; what the kill left beside the package
+// goes with the next export.
+TEST_F(FrettleSetTest, AnExportKilledAtAnyFileCallLeavesTheMemberOutWithItsNewPackageOrInAsItWas)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(Open());
+    const auto member = AddMember();
+    ASSERT_TRUE(member);
+    // Out once and back, with the notes of its return: only the new package holds them.
+    const QString older = Export(member->GetID().ToInt32());
+    ASSERT_FALSE(older.isEmpty());
+    {
+        VizuModule_Log::TestCapture quiet;
+        ASSERT_TRUE(Import(Return(older)));
+    }
+    const QString exportFolder = QFileInfo(older).path();
+    const QString name = QFileInfo(older).fileName();
+    const QByteArray olderBytes = qmtest::ReadBytes(older);
+    ASSERT_TRUE(set->Close(true));
+    const QString pristine = qmtest::MakeTempFolder(QStringLiteral("pristine"));
+    qmtest::CopyFolder(root, pristine);
+
+    // The set as the next program finds it: whether its one member is out.
+    const auto reopened = [this](bool& out) {
+        const auto next = QMFrettleSet::New(session, nullptr);
+        VizuModule_Log::TestCapture quiet;
+        const bool opened = next->OpenFolder(FolderItem::FromPath(root), false);
+        const auto member = OnlyMember(*next);
+        out = member && member->IsExported();
+        next->Destructor();
+        return opened && member;
+    };
+    const auto exportData = [&exportFolder](const Variant& id) { return ExportTaskData(exportFolder, {id}); };
+    const auto entries = [&exportFolder] {
+        return QDir(exportFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const struct
+    {
+        const char* what;
+        bool withOlder;
+    } cases[] = {{"beside the older package", true}, {"into a folder without one", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int status = 0;
+        bool completed = false;
+        int outs = 0;
+        for (int kill = 1; !completed && kill < 2000; ++kill) {
+            SCOPED_TRACE(kill);
+            qmtest::CopyFolder(pristine, root);
+            QDir(exportFolder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(exportFolder));
+            if (c.withOlder) {
+                ASSERT_TRUE(WriteFile(older, olderBytes));
+            }
+            // Opened first, so that the steps counted are the export's.
+            EXPECT_EXIT(
+                {
+                    VizuModule_Log::TestCapture quiet;
+                    set->OpenFolder(FolderItem::FromPath(root), false);
+                    const auto only = OnlyMember(*set);
+                    qmtest::KilledAtStep(kill, [&] {
+                        if (only) set->ExportAssignmentPackage_TaskCallback(exportData(only->GetID()));
+                    });
+                },
+                [&status](int code) {
+                    status = code;
+                    return true;
+                },
+                "");
+            completed = WIFEXITED(status);
+            bool out = false;
+            ASSERT_TRUE(reopened(out));
+            if (out) {
+                ++outs;
+                EXPECT_EQ(UnzipProblem(older), QString()) << "the new package, whole";
+                EXPECT_TRUE(ZipEntryNames(older).contains(QStringLiteral("Assignment/Notes.xml")))
+                    << "the new package, not the older one";
+                EXPECT_EQ(entries(), QStringList{name}) << "nothing left beside it";
+                continue;
+            }
+            EXPECT_EQ(qmtest::ReadBytes(older), c.withOlder ? olderBytes : QByteArray())
+                << "the member is in, its package as it was";
+            if (entries() == (c.withOlder ? QStringList{name} : QStringList())) continue;
+            // What the kill left goes with the next export.
+            bool outNow = false;
+            {
+                ASSERT_TRUE(set->OpenFolder(FolderItem::FromPath(root), false));
+                VizuModule_Log::TestCapture quiet;
+                const auto only = OnlyMember(*set);
+                ASSERT_TRUE(only);
+                EXPECT_TRUE(set->ExportAssignmentPackage_TaskCallback(exportData(only->GetID())))
+                    << quiet.Messages().join(QLatin1Char('\n')).toStdString();
+                ASSERT_TRUE(set->Close(true));
+            }
+            ASSERT_TRUE(reopened(outNow));
+            EXPECT_TRUE(outNow);
+            EXPECT_EQ(entries(), QStringList{name});
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_GT(outs, 0);
+    }
 }
 
 TEST_F(FrettleSetTest, HostileReturnedFilesAreRefusedAndTouchNoMember)
