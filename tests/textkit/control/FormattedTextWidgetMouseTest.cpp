@@ -146,22 +146,6 @@ protected:
     std::unique_ptr<DragControl> control;
 };
 
-// The edit view as the story window sets it (a margin of 0.72 pixels), the
-// others with margins of whole pixels.
-const EditingView kClickViews[] = {
-    {"edit", [](TestControl& control) { control.setEditViewMode(0.01); }},
-    {"page",
-     [](TestControl& control) {
-         control.setPageViewMode();
-         control.setMargins(0.25, 0.25, 0.25, 0.25);
-     }},
-    {"wrap-off",
-     [](TestControl& control) {
-         control.setNormalViewMode();
-         control.setMargins(0.25, 0.25, 0.25, 0.25);
-     }},
-};
-
 // ---- Clicks ---------------------------------------------------------------------------------------
 
 TEST_F(FormattedTextWidgetMouseTest, ASeriesLastsTwiceTheDoubleClickIntervalFromItsFirstPress)
@@ -202,7 +186,7 @@ TEST_F(FormattedTextWidgetMouseTest, AClickWhereTheCaretStandsPutsItThereInEvery
     const QString text = QStringLiteral("eight left\nleft");
     // The first paragraph's space before, which a page's first row does not draw.
     for (const double before : {0.0, 0.25}) {
-        for (const auto& view : kClickViews) {
+        for (const auto& view : kPointingViews) {
             const std::string where =
                 std::string(view.name) + " view, space before " + std::to_string(before);
             view.set(*control);
@@ -252,7 +236,7 @@ TEST_F(FormattedTextWidgetMouseTest, AClickInAParagraphsSpacesLandsOnItsNearestL
     };
     constexpr double kBefore = 0.125; // 9 pixels
     constexpr double kAfter = 0.25;   // 18 pixels
-    for (const auto& view : kClickViews) {
+    for (const auto& view : kPointingViews) {
         view.set(*control);
         for (const auto& c : cases) {
             const std::string where = std::string(view.name) + " view, " + c.name;
