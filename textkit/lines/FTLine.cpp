@@ -338,8 +338,20 @@ std::optional<bool> FTLine::runsRightToLeftAt(double x, double scale)
     for (const FTObjectPtr& item : items) {
         const double width = item->getWidth(scale, measured);
         if (const std::vector<FTCharacterPlace>* places = TurnedPlaces(item, scale)) {
-            for (const FTCharacterPlace& place : *places)
-                if (measured + place.left <= x && x < measured + place.right) return place.rightToLeft;
+            // The units of a cluster share its place: a letter's direction
+            // decides, not that of a joiner or a mark set with it.
+            const QString text = item->getText(false);
+            std::optional<bool> found;
+            for (size_t unit = 0; unit < places->size(); ++unit) {
+                const FTCharacterPlace& place = (*places)[unit];
+                if (x < measured + place.left || x >= measured + place.right) continue;
+                if (!found) found = place.rightToLeft;
+                const QChar::Direction direction =
+                    unit < static_cast<size_t>(text.size()) ? text.at(unit).direction() : QChar::DirON;
+                if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)
+                    return place.rightToLeft;
+            }
+            if (found) return found;
         } else if (item->getLength() > 0 && measured <= x && x < measured + width) {
             return false;
         }

@@ -256,8 +256,8 @@ int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
     // Where the text turns direction, the edge of a letter on screen need not
     // be the caret of either offset beside it: the press takes the offset
     // whose caret stands nearest, so a press on a caret lands where it stands;
-    // a press right of every caret is past the line, one left of every caret
-    // and of the line's start before it. Two carets at one place are told
+    // a press right of the text and of every caret is past the line, one left
+    // of every caret and of the line's start before it. Two carets at one place are told
     // apart by the letter under the press: the caret its stretch leaves.
     int32_t nearest = 0;
     double nearestPlace = 0.0;
@@ -287,7 +287,10 @@ int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
     // A caret may stand left of the line's start (a mark hanging before its
     // letter): a press at it is on the line.
     if (x < 0 && (leftmost >= 0.0 || x <= leftmost - 1.0)) return -1;
-    return x >= rightmost + 1.0 ? length : nearest;
+    // Over a letter that ends the line on screen no caret need stand at its
+    // right: only right of the text and of every caret is past the line.
+    const double right = std::max(rightmost, std::min(getWidth(scale), limit));
+    return x >= right + 1.0 ? length : nearest;
 }
 
 bool FTLine::findPictureCoordinates(const FTPicture& picture, int32_t& x, int32_t& y) const

@@ -248,6 +248,20 @@ TEST_F(FormattedTextWidgetRightToLeftTest, PressesTakeTheCaretOfTheStretchUnderT
          {5, 0},
          {5, 0},
          "ab [\u05e9\u05dc\u05d5\u05dd] \u0639\u0631\u0628\u064a cd"},
+        // The joiner is set in the letter's cluster: the letter decides.
+        {"a press a pixel into a letter after a joiner",
+         "\u200d\u0627",
+         Drag,
+         {2, 1},
+         {2, 1},
+         "\u200d\u0627|"},
+        // No caret stands right of the letter that ends the line on screen.
+        {"a press two pixels into the letter that ends the line on screen",
+         "x \u05e9\u05dc",
+         Drag,
+         {3, 2},
+         {3, 2},
+         "x \u05e9|\u05dc"},
         // The mark's caret hangs left of the line's start.
         {"a press right after an Arabic letter with a mark, before a marker",
          "\u0627\u064e\u00a4",
