@@ -257,8 +257,9 @@ int32_t FTLine::findTurnedOffset(double x, double scale, double limit)
     // be the caret of either offset beside it: the press takes the offset
     // whose caret stands nearest, so a press on a caret lands where it stands;
     // a press right of the text and of every caret is past the line, one left
-    // of every caret and of the line's start before it. Two carets at one place are told
-    // apart by the letter under the press: the caret its stretch leaves.
+    // of every caret and of the line's start before it. Of two carets at one
+    // place the press takes the one that a letter of the direction under it
+    // leaves.
     int32_t nearest = 0;
     double nearestPlace = 0.0;
     double distance = std::numeric_limits<double>::max();
