@@ -50,6 +50,7 @@
 #include "textkit/document/FTDocument.h"
 #include "textkit/lines/FTInsertionOffset.h"
 #include "textkit/lines/FTInsertionPoint.h"
+#include "textkit/lines/FTLine.h"
 #include "textkit/paragraph/FTParagraph.h"
 #include "textkit/pictures/FTSpecialChar.h"
 #include "textkit/pictures/QMModule_FTC.h"
@@ -61,6 +62,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -642,6 +644,18 @@ protected:
             if (std::abs(at - x) <= 1) near.insert(offset);
         return near;
     }
+    // The offsets among the places whose caret stands nearest x, with a
+    // pixel's slack for carets drawn at whole pixels.
+    static std::set<int> NearestOf(const std::vector<std::pair<int, int>>& places, int x)
+    {
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& place : places)
+            nearest = std::min(nearest, std::abs(place.second - x));
+        std::set<int> offsets;
+        for (const auto& [offset, at] : places)
+            if (std::abs(at - x) <= nearest + 1) offsets.insert(offset);
+        return offsets;
+    }
     // The whole-character offsets a press at the point may rightly land on:
     // those whose caret stands within a pixel of it on its line (marks of no
     // width share their base's place, and so do two offsets where the text
@@ -703,7 +717,7 @@ protected:
         const QPoint point(x, above ? line.top() - space / 2 : line.bottom() + space / 2);
         return Pointed{point, Within(places, x)};
     }
-    // A point a pixel inside the left edge of a word that runs right to left
+    // A point just inside the left edge of a word that runs right to left
     // (the number picks it among the text's), where its last letter is drawn.
     // It lands on the caret standing nearest (a pixel's slack for carets
     // drawn at whole pixels); where one stands at the word's edge with the
@@ -726,17 +740,15 @@ protected:
         const auto [start, end] = words.at(static_cast<size_t>(pick) % words.size());
         const QPoint left = PointOf(end);
         if (PointOf(start).y() != left.y()) return std::nullopt;
-        const QPoint point(left.x() + 1, left.y());
+        // Two pixels in: a caret's rectangle stands at whole pixels, a pixel
+        // of which may lie left of where the caret's place is.
+        const QPoint point(left.x() + 2, left.y());
         const auto places = PlacesOnLine(shown, point.y(), end, std::numeric_limits<int>::min() / 2,
                                          std::numeric_limits<int>::max() / 2);
-        int nearest = std::numeric_limits<int>::max();
-        for (const auto& place : places)
-            nearest = std::min(nearest, std::abs(place.second - point.x()));
         std::set<int> landings;
-        for (const auto& [offset, x] : places) {
+        for (const int offset : NearestOf(places, point.x())) {
             const bool outside = offset <= start || offset > end;
-            if (std::abs(x - point.x()) <= nearest + 1 && !(outside && x == left.x()))
-                landings.insert(offset);
+            if (!(outside && PointOf(offset).x() == left.x())) landings.insert(offset);
         }
         return Pointed{point, landings};
     }
@@ -1198,18 +1210,29 @@ protected:
             const int32_t paragraph = step.at % Document().getParagraphCount();
             const int end = OffsetOf(FTInsertionOffset(
                 Field()->getDoc(), paragraph, Document().getParagraph(paragraph)->getLength(), false));
-            // Right of the carets of its last line: where that line turns
-            // direction, its end need not be the caret farthest right.
+            // Right of the carets of its last line and of its text: where that
+            // line turns direction, its end need not be the caret farthest
+            // right, nor need a caret stand at the right of its last letter.
+            // The text begins at the line's leftmost caret.
             const int y = InView(end).y();
             const int wanted = Field()->width() - 30;
+            const auto places = PlacesOnLine(before, y, end, wanted, wanted);
             int right = wanted;
-            for (const auto& place : PlacesOnLine(before, y, end, wanted, wanted))
+            int left = std::numeric_limits<int>::max();
+            for (const auto& place : places) {
                 right = std::max(right, place.second + 2);
+                left = std::min(left, place.second);
+            }
+            const FTParagraph& last = *Document().getParagraph(paragraph);
+            const double width = last.getLine(last.getLineCount() - 1)->getWidth(Field()->getDisplayScale());
+            if (HoldsRightToLeft(before.text) && left < std::numeric_limits<int>::max())
+                right = std::max(right, left + static_cast<int>(std::ceil(width)) + 2);
             const QPoint point(std::min(right, Field()->getDisplayWidth() - 1), y);
             Click(point);
             const Shown after = Now();
-            // A line filled to the display's edge has no room right of it.
-            if (right >= Field()->getDisplayWidth() && LandingsAt(before, point, end).count(after.caret))
+            // A line filled to the display's edge has no room right of it:
+            // the nearest caret then.
+            if (right >= Field()->getDisplayWidth() && NearestOf(places, point.x()).count(after.caret))
                 return {};
             if (after.selected || after.caret != end)
                 return QStringLiteral("a click right of paragraph %1 did not put the caret at its end @%2")
