@@ -31,8 +31,9 @@
 // its steps, then cut down to the fewest that still fail; QM_EDIT_LIST lists
 // every failing seed in a line instead; QM_EDIT_KNOWN also runs the seeds
 // that meet a fault still open (kKnownOpen). A longer run, on
-// seeds CI does not use: QM_EDIT_FIRST_SEED=100001 QM_EDIT_SEEDS=1000
-// QM_EDIT_STEPS=120.
+// seeds CI does not use: QM_EDIT_FIRST_SEED=4000001 QM_EDIT_SEEDS=1000
+// QM_EDIT_STEPS=150 (each slice's test runs alone, so four may run side by
+// side: --gtest_filter='Seeds/*/0' and so on).
 
 #include "app/SessionTestSupport.h"
 #include "framework/Dictionary.h"
